@@ -1,0 +1,70 @@
+#include "platform/Locations/Locations.hpp"
+
+#include <unistd.h>
+
+#include <map>
+#include <mutex>
+#include <shared_mutex>
+
+namespace vorlo::Locations {
+
+namespace {
+
+std::shared_mutex mutex;
+std::map<std::string, std::string, std::less<>> overrides;
+std::string systemRoot = "/";
+
+// Programs a Linux distribution keeps at another path than macOS does.
+const std::map<std::string, std::string, std::less<>> kDistributionPaths = {
+    {"/usr/sbin/lsof", "/usr/bin/lsof"},
+    {"/usr/sbin/sysctl", "/usr/bin/sysctl"},
+};
+
+bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+}  // namespace
+
+std::string resolve(std::string_view path) {
+    std::shared_lock lock(mutex);
+    if (auto it = overrides.find(path); it != overrides.end()) {
+        return it->second;
+    }
+    if (systemRoot != "/" && !path.empty() && path.front() == '/') {
+        return systemRoot + std::string(path);
+    }
+    std::string result(path);
+    if (auto it = kDistributionPaths.find(path); it != kDistributionPaths.end()) {
+        if (!exists(result) && exists(it->second)) {
+            return it->second;
+        }
+    }
+    return result;
+}
+
+void setOverride(std::string_view path, std::string replacement) {
+    std::unique_lock lock(mutex);
+    overrides.insert_or_assign(std::string(path), std::move(replacement));
+}
+
+void removeOverride(std::string_view path) {
+    std::unique_lock lock(mutex);
+    if (auto it = overrides.find(path); it != overrides.end()) {
+        overrides.erase(it);
+    }
+}
+
+void setSystemRoot(std::string root) {
+    while (root.size() > 1 && root.back() == '/') {
+        root.pop_back();
+    }
+    std::unique_lock lock(mutex);
+    systemRoot = root.empty() ? "/" : root;
+}
+
+void resetForTesting() {
+    std::unique_lock lock(mutex);
+    overrides.clear();
+    systemRoot = "/";
+}
+
+}  // namespace vorlo::Locations

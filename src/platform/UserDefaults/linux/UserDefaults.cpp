@@ -1,0 +1,395 @@
+#include "platform/UserDefaults/UserDefaults.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "platform/FileSystem/AtomicFile.hpp"
+
+namespace vorlo {
+
+namespace {
+
+// Dates and data are stored as tagged objects so they read back as what they were.
+constexpr const char* kDateTag = "$date";
+constexpr const char* kDataTag = "$data";
+
+const std::string kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string base64Encode(const std::vector<std::uint8_t>& bytes) {
+    std::string out;
+    std::size_t i = 0;
+    while (i + 2 < bytes.size()) {
+        std::uint32_t n = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
+        for (int shift = 18; shift >= 0; shift -= 6) {
+            out += kBase64[(n >> shift) & 63];
+        }
+        i += 3;
+    }
+    if (i + 1 == bytes.size()) {
+        std::uint32_t n = bytes[i] << 16;
+        out += kBase64[(n >> 18) & 63];
+        out += kBase64[(n >> 12) & 63];
+        out += "==";
+    } else if (i + 2 == bytes.size()) {
+        std::uint32_t n = (bytes[i] << 16) | (bytes[i + 1] << 8);
+        out += kBase64[(n >> 18) & 63];
+        out += kBase64[(n >> 12) & 63];
+        out += kBase64[(n >> 6) & 63];
+        out += '=';
+    }
+    return out;
+}
+
+std::optional<std::vector<std::uint8_t>> base64Decode(const std::string& text) {
+    std::vector<std::uint8_t> out;
+    std::uint32_t buffer = 0;
+    int bits = 0;
+    for (char c : text) {
+        if (c == '=') {
+            break;
+        }
+        auto pos = kBase64.find(c);
+        if (pos == std::string::npos) {
+            return std::nullopt;
+        }
+        buffer = (buffer << 6) | static_cast<std::uint32_t>(pos);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<std::uint8_t>((buffer >> bits) & 0xFF));
+        }
+    }
+    return out;
+}
+
+std::string isoDate(UserDefaults::Clock::time_point date) {
+    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(date.time_since_epoch());
+    auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()) -
+                  std::chrono::duration_cast<std::chrono::milliseconds>(seconds);
+    std::time_t t = static_cast<std::time_t>(seconds.count());
+    if (millis.count() < 0) {
+        t -= 1;
+        millis += std::chrono::seconds(1);
+    }
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+    char full[48];
+    std::snprintf(full, sizeof full, "%s.%03dZ", text, static_cast<int>(millis.count()));
+    return full;
+}
+
+std::optional<UserDefaults::Clock::time_point> parseIsoDate(const std::string& text) {
+    std::tm utc{};
+    int millis = 0;
+    int consumed = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &utc.tm_year, &utc.tm_mon,
+                    &utc.tm_mday, &utc.tm_hour, &utc.tm_min, &utc.tm_sec, &consumed) != 6) {
+        return std::nullopt;
+    }
+    if (text.size() > static_cast<std::size_t>(consumed) && text[consumed] == '.') {
+        std::sscanf(text.c_str() + consumed + 1, "%3d", &millis);
+    }
+    utc.tm_year -= 1900;
+    utc.tm_mon -= 1;
+    std::time_t t = timegm(&utc);
+    return UserDefaults::Clock::from_time_t(t) + std::chrono::milliseconds(millis);
+}
+
+std::optional<bool> coerceBool(const nlohmann::json& v) {
+    if (v.is_boolean()) {
+        return v.get<bool>();
+    }
+    if (v.is_number()) {
+        return v.get<double>() != 0;
+    }
+    if (v.is_string()) {
+        std::string s = v.get<std::string>();
+        for (auto& c : s) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        if (s == "yes" || s == "true") {
+            return true;
+        }
+        if (s == "no" || s == "false") {
+            return false;
+        }
+        char* end = nullptr;
+        long n = std::strtol(s.c_str(), &end, 10);
+        if (end != s.c_str()) {
+            return n != 0;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<double> coerceNumber(const nlohmann::json& v) {
+    if (v.is_number()) {
+        return v.get<double>();
+    }
+    if (v.is_boolean()) {
+        return v.get<bool>() ? 1.0 : 0.0;
+    }
+    if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        char* end = nullptr;
+        double d = std::strtod(s.c_str(), &end);
+        if (end != s.c_str()) {
+            return d;
+        }
+    }
+    return std::nullopt;
+}
+
+std::map<std::string, std::string> parseArguments(const std::vector<std::string>& args) {
+    std::map<std::string, std::string> result;
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.size() > 1 && a[0] == '-' && a[1] != '-') {
+            result[a.substr(1)] = args[i + 1];
+            ++i;
+        }
+    }
+    return result;
+}
+
+std::mutex standardMutex;
+std::shared_ptr<UserDefaults> standardInstance;
+std::vector<std::string> standardArguments;
+
+}  // namespace
+
+UserDefaults::UserDefaults(std::string filePath, const std::vector<std::string>& launchArguments)
+    : filePath_(std::move(filePath)), arguments_(parseArguments(launchArguments)) {
+    load();
+}
+
+std::string UserDefaults::standardFilePath() {
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
+        base = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = std::string(home) + "/.config";
+    } else {
+        base = "/tmp";
+    }
+    return base + "/local.glimbrook.vavez.orvell.app/defaults.json";
+}
+
+UserDefaults& UserDefaults::standard() {
+    std::lock_guard lock(standardMutex);
+    if (!standardInstance) {
+        standardInstance = std::make_shared<UserDefaults>(standardFilePath(), standardArguments);
+    }
+    return *standardInstance;
+}
+
+void UserDefaults::configureStandard(const std::vector<std::string>& launchArguments) {
+    std::lock_guard lock(standardMutex);
+    standardArguments = launchArguments;
+    standardInstance.reset();
+}
+
+void UserDefaults::setStandardForTesting(std::shared_ptr<UserDefaults> defaults) {
+    std::lock_guard lock(standardMutex);
+    standardInstance = std::move(defaults);
+}
+
+void UserDefaults::load() {
+    auto text = AtomicFile::read(filePath_);
+    if (!text) {
+        return;
+    }
+    try {
+        auto parsed = nlohmann::json::parse(*text);
+        if (parsed.is_object()) {
+            stored_ = std::move(parsed);
+            return;
+        }
+    } catch (const nlohmann::json::exception&) {
+    }
+    // A damaged file is kept beside the new one, never silently overwritten.
+    AtomicFile::moveAside(filePath_);
+    std::fprintf(stderr, "Glimbrook: settings file was damaged and was moved aside\n");
+}
+
+void UserDefaults::save() {
+    if (auto error = AtomicFile::write(filePath_, stored_.dump(2))) {
+        std::fprintf(stderr, "Glimbrook: cannot save settings: %s\n", error->c_str());
+    }
+}
+
+void UserDefaults::registerDefaults(const nlohmann::json& values) {
+    std::lock_guard lock(mutex_);
+    if (values.is_object()) {
+        registered_.update(values);
+    }
+}
+
+std::optional<nlohmann::json> UserDefaults::object(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    if (auto it = arguments_.find(key); it != arguments_.end()) {
+        return nlohmann::json(it->second);
+    }
+    if (auto it = stored_.find(key); it != stored_.end()) {
+        return *it;
+    }
+    if (auto it = registered_.find(key); it != registered_.end()) {
+        return *it;
+    }
+    return std::nullopt;
+}
+
+bool UserDefaults::boolForKey(const std::string& key) const {
+    auto v = object(key);
+    return v ? coerceBool(*v).value_or(false) : false;
+}
+
+std::int64_t UserDefaults::integerForKey(const std::string& key) const {
+    auto v = object(key);
+    if (!v) {
+        return 0;
+    }
+    if (v->is_number_integer()) {
+        return v->get<std::int64_t>();
+    }
+    return static_cast<std::int64_t>(coerceNumber(*v).value_or(0));
+}
+
+double UserDefaults::doubleForKey(const std::string& key) const {
+    auto v = object(key);
+    return v ? coerceNumber(*v).value_or(0) : 0;
+}
+
+std::optional<std::string> UserDefaults::stringForKey(const std::string& key) const {
+    auto v = object(key);
+    if (!v) {
+        return std::nullopt;
+    }
+    if (v->is_string()) {
+        return v->get<std::string>();
+    }
+    if (v->is_number_integer()) {
+        return std::to_string(v->get<std::int64_t>());
+    }
+    if (v->is_number()) {
+        return v->dump();
+    }
+    return std::nullopt;
+}
+
+std::optional<UserDefaults::Clock::time_point> UserDefaults::dateForKey(const std::string& key) const {
+    auto v = object(key);
+    if (v && v->is_object() && v->contains(kDateTag) && (*v)[kDateTag].is_string()) {
+        return parseIsoDate((*v)[kDateTag].get<std::string>());
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> UserDefaults::dataForKey(const std::string& key) const {
+    auto v = object(key);
+    if (v && v->is_object() && v->contains(kDataTag) && (*v)[kDataTag].is_string()) {
+        return base64Decode((*v)[kDataTag].get<std::string>());
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> UserDefaults::stringArrayForKey(const std::string& key) const {
+    auto v = object(key);
+    if (!v || !v->is_array()) {
+        return std::nullopt;
+    }
+    std::vector<std::string> result;
+    for (const auto& element : *v) {
+        if (!element.is_string()) {
+            return std::nullopt;
+        }
+        result.push_back(element.get<std::string>());
+    }
+    return result;
+}
+
+void UserDefaults::set(const std::string& key, nlohmann::json value) {
+    {
+        std::lock_guard lock(mutex_);
+        stored_[key] = std::move(value);
+        save();
+    }
+    notify(key);
+}
+
+void UserDefaults::setDate(const std::string& key, Clock::time_point value) {
+    set(key, nlohmann::json{{kDateTag, isoDate(value)}});
+}
+
+void UserDefaults::setData(const std::string& key, const std::vector<std::uint8_t>& value) {
+    set(key, nlohmann::json{{kDataTag, base64Encode(value)}});
+}
+
+void UserDefaults::setStringArray(const std::string& key, const std::vector<std::string>& value) {
+    set(key, nlohmann::json(value));
+}
+
+void UserDefaults::removeObject(const std::string& key) {
+    {
+        std::lock_guard lock(mutex_);
+        if (stored_.erase(key) == 0) {
+            return;
+        }
+        save();
+    }
+    notify(key);
+}
+
+std::vector<std::string> UserDefaults::storedKeys() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> keys;
+    for (auto it = stored_.begin(); it != stored_.end(); ++it) {
+        keys.push_back(it.key());
+    }
+    return keys;
+}
+
+void UserDefaults::removePersistentDomain() {
+    std::vector<std::string> keys = storedKeys();
+    {
+        std::lock_guard lock(mutex_);
+        stored_ = nlohmann::json::object();
+        std::error_code ec;
+        std::filesystem::remove(filePath_, ec);
+    }
+    for (const auto& key : keys) {
+        notify(key);
+    }
+}
+
+std::shared_ptr<void> UserDefaults::onChange(ChangeHandler handler) {
+    std::lock_guard lock(mutex_);
+    std::uint64_t id = nextHandler_++;
+    handlers_[id] = std::move(handler);
+    std::weak_ptr<bool> alive = alive_;
+    return std::shared_ptr<void>(nullptr, [this, id, alive](void*) {
+        if (alive.lock()) {
+            std::lock_guard inner(mutex_);
+            handlers_.erase(id);
+        }
+    });
+}
+
+void UserDefaults::notify(const std::string& key) {
+    std::vector<ChangeHandler> handlers;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [id, handler] : handlers_) {
+            handlers.push_back(handler);
+        }
+    }
+    for (const auto& handler : handlers) {
+        handler(key);
+    }
+}
+
+}  // namespace vorlo
