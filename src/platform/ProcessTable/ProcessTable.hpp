@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlo {
+
+// What the system reads of one running process.
+struct ProcessInfo {
+    int pid = 0;
+    int parentPid = 0;
+    int uid = -1;
+    // The short command name the kernel keeps (at most 15 characters on Linux).
+    std::string name;
+    // The resolved path of the running executable; empty when it cannot be read
+    // (another user's process, a kernel thread).
+    std::string executablePath;
+    // The current working directory; nothing when it cannot be read.
+    std::optional<std::string> workingDirectory;
+    std::vector<std::string> arguments;
+};
+
+// The table of running processes. Processes that cannot be read (another
+// user's, or gone while being read) are left out or carry empty fields.
+class ProcessTable {
+  public:
+    virtual ~ProcessTable() = default;
+    virtual std::vector<ProcessInfo> processes() const = 0;
+    virtual std::optional<ProcessInfo> process(int pid) const = 0;
+    virtual bool isAlive(int pid) const;
+
+    // The live table (/proc on Linux).
+    static const ProcessTable& live();
+};
+
+// A fixed table for tests.
+class FakeProcessTable final : public ProcessTable {
+  public:
+    FakeProcessTable() = default;
+    explicit FakeProcessTable(std::vector<ProcessInfo> entries) : entries(std::move(entries)) {}
+    std::vector<ProcessInfo> processes() const override { return entries; }
+    std::optional<ProcessInfo> process(int pid) const override;
+
+    std::vector<ProcessInfo> entries;
+};
+
+}  // namespace vorlo
