@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // The app bundle this program runs from (Glimbrook.app/Contents/MacOS/<exe>).
 namespace vorlo::Bundle {
@@ -17,6 +18,21 @@ std::optional<std::string> resourcePath(const std::string& name, const std::stri
 // A value of Contents/Info.plist ("CFBundleShortVersionString", "CFBundleVersion").
 std::optional<std::string> infoValue(const std::string& key);
 
+// The translation of `key` in the string table `table` for the current locale,
+// read from "<Resources>/<language>.lproj/<table>.json" (one JSON object of
+// key -> text). Without a translation: `value`, or `key` when `value` is empty.
+// `resourcesDirectory` names another bundle's resources (default: this one's).
+std::string localizedString(const std::string& key, const std::string& value = {},
+                            const std::string& table = "Localizable",
+                            const std::optional<std::string>& resourcesDirectory = std::nullopt);
+
+// The languages tried for translations, most preferred first ("de_DE", "de"),
+// from $LANGUAGE, $LC_ALL, $LC_MESSAGES and $LANG.
+std::vector<std::string> preferredLanguages();
+
 void setResourcesDirectoryForTesting(std::optional<std::string> directory);
+// Replaces the locale's languages (nothing: back to the environment) and
+// forgets the string tables read so far.
+void setPreferredLanguagesForTesting(std::optional<std::vector<std::string>> languages);
 
 }  // namespace vorlo::Bundle

@@ -2,9 +2,15 @@
 
 #include <plist/plist.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <mutex>
+#include <tuple>
+#include <unordered_map>
 
 #include "platform/FileSystem/AtomicFile.hpp"
 
@@ -15,6 +21,61 @@ namespace vorlo::Bundle {
 namespace {
 std::mutex mutex;
 std::optional<std::string> resourcesOverride;
+std::optional<std::vector<std::string>> languagesOverride;
+
+// String tables read so far, by (resources folder, language, table); a table
+// that is missing or unreadable is remembered as empty. Tables never change
+// while the program runs.
+using StringTable = std::unordered_map<std::string, std::string>;
+std::map<std::tuple<std::string, std::string, std::string>, StringTable> tableCache;
+
+// "de_DE.UTF-8@euro" -> {"de_DE", "de"}; "C" and "POSIX" name no language.
+void appendLocale(std::string locale, std::vector<std::string>& out) {
+    if (auto at = locale.find('@'); at != std::string::npos) {
+        locale.erase(at);
+    }
+    if (auto dot = locale.find('.'); dot != std::string::npos) {
+        locale.erase(dot);
+    }
+    if (locale.empty() || locale == "C" || locale == "POSIX") {
+        return;
+    }
+    auto add = [&](const std::string& language) {
+        if (std::find(out.begin(), out.end(), language) == out.end()) {
+            out.push_back(language);
+        }
+    };
+    add(locale);
+    if (auto underscore = locale.find('_'); underscore != std::string::npos) {
+        add(locale.substr(0, underscore));
+    }
+}
+
+std::string environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+const StringTable& tableLocked(const std::string& directory, const std::string& language,
+                               const std::string& table) {
+    auto key = std::make_tuple(directory, language, table);
+    auto found = tableCache.find(key);
+    if (found != tableCache.end()) {
+        return found->second;
+    }
+    StringTable entries;
+    if (auto text = AtomicFile::read(directory + "/" + language + ".lproj/" + table + ".json")) {
+        auto json = nlohmann::json::parse(*text, nullptr, false);
+        if (json.is_object()) {
+            for (const auto& [name, value] : json.items()) {
+                if (value.is_string()) {
+                    entries.emplace(name, value.get<std::string>());
+                }
+            }
+        }
+    }
+    return tableCache.emplace(std::move(key), std::move(entries)).first->second;
+}
 }  // namespace
 
 std::string executablePath() {
@@ -39,7 +100,8 @@ std::string resourcesDirectory() {
 }
 
 std::optional<std::string> resourcePath(const std::string& name, const std::string& extension) {
-    std::string path = resourcesDirectory() + "/" + name + (extension.empty() ? "" : "." + extension);
+    std::string path =
+        resourcesDirectory() + "/" + name + (extension.empty() ? "" : "." + extension);
     std::error_code ec;
     if (fs::is_regular_file(path, ec)) {
         return path;
@@ -71,6 +133,56 @@ std::optional<std::string> infoValue(const std::string& key) {
     }
     plist_free(root);
     return result;
+}
+
+std::vector<std::string> preferredLanguages() {
+    {
+        std::lock_guard lock(mutex);
+        if (languagesOverride) {
+            return *languagesOverride;
+        }
+    }
+    std::vector<std::string> languages;
+    std::string list = environmentValue("LANGUAGE");
+    std::size_t start = 0;
+    while (start <= list.size() && !list.empty()) {
+        auto end = list.find(':', start);
+        appendLocale(list.substr(start, end == std::string::npos ? std::string::npos : end - start),
+                     languages);
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        auto value = environmentValue(name);
+        if (!value.empty()) {
+            appendLocale(value, languages);
+            break;
+        }
+    }
+    return languages;
+}
+
+std::string localizedString(const std::string& key, const std::string& value,
+                            const std::string& table,
+                            const std::optional<std::string>& resourcesDirectory) {
+    std::string directory = resourcesDirectory ? *resourcesDirectory : Bundle::resourcesDirectory();
+    auto languages = preferredLanguages();
+    std::lock_guard lock(mutex);
+    for (const auto& language : languages) {
+        const auto& entries = tableLocked(directory, language, table);
+        if (auto found = entries.find(key); found != entries.end()) {
+            return found->second;
+        }
+    }
+    return value.empty() ? key : value;
+}
+
+void setPreferredLanguagesForTesting(std::optional<std::vector<std::string>> languages) {
+    std::lock_guard lock(mutex);
+    languagesOverride = std::move(languages);
+    tableCache.clear();
 }
 
 void setResourcesDirectoryForTesting(std::optional<std::string> directory) {
