@@ -54,3 +54,27 @@ TEST(BundleLocalizedString, ReadsTheLanguagesFromTheLocaleEnvironment) {
     ScopedEnv c("LC_ALL", "C.UTF-8");
     EXPECT_TRUE(Bundle::preferredLanguages().empty());
 }
+
+TEST(BundleFormatString, FillsSequentialAndPositionalPlaceholders) {
+    struct Case {
+        std::string format;
+        std::vector<std::string> arguments;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"%@ %@", {"3", "more screenshots"}, "3 more screenshots"},
+        {"%@ %lld Check First items (%@)",
+         {"Also select", "2", "1.5 GB"},
+         "Also select 2 Check First items (1.5 GB)"},
+        // A translation may move the arguments.
+        {"%2$@, %1$@ Mal", {"4", "Photoshop"}, "Photoshop, 4 Mal"},
+        {"100%% of %d", {"7"}, "100% of 7"},
+        {"%@ and %@", {"one"}, "one and "},
+        {"50% off %s %", {"x"}, "50% off %s %"},
+        {"%0$@", {"x"}, "%0$@"},
+        {"%99999999999999999999999$@!", {"x"}, "!"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Bundle::formatString(c.format, c.arguments), c.expected) << c.format;
+    }
+}

@@ -26,6 +26,17 @@ std::string localizedString(const std::string& key, const std::string& value = {
                             const std::string& table = "Localizable",
                             const std::optional<std::string>& resourcesDirectory = std::nullopt);
 
+// Fills a format text of the string tables with texts already written out:
+// "%@" and the integer forms ("%lld", "%ld", "%d", "%llu", "%lu", "%u") take the
+// next argument, their positional forms ("%2$@", "%1$lld") the numbered one,
+// and "%%" is "%". A missing argument reads as the empty text; anything else
+// is copied unchanged.
+std::string formatString(const std::string& format, const std::vector<std::string>& arguments);
+
+// `formatString` of the translation of `key` (the key itself when none).
+std::string localizedFormat(const std::string& key, const std::vector<std::string>& arguments,
+                            const std::string& table = "Localizable");
+
 // The languages tried for translations, most preferred first ("de_DE", "de"),
 // from $LANGUAGE, $LC_ALL, $LC_MESSAGES and $LANG.
 std::vector<std::string> preferredLanguages();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 
@@ -177,6 +178,62 @@ std::string localizedString(const std::string& key, const std::string& value,
         }
     }
     return value.empty() ? key : value;
+}
+
+std::string formatString(const std::string& format, const std::vector<std::string>& arguments) {
+    std::string out;
+    out.reserve(format.size());
+    std::size_t nextArgument = 0;
+    std::size_t i = 0;
+    while (i < format.size()) {
+        if (format[i] != '%' || i + 1 >= format.size()) {
+            out += format[i++];
+            continue;
+        }
+        if (format[i + 1] == '%') {
+            out += '%';
+            i += 2;
+            continue;
+        }
+        // Optional "<n>$", then "@" or an integer conversion.
+        std::size_t j = i + 1;
+        std::optional<std::size_t> position;
+        std::size_t digitsEnd = j;
+        while (digitsEnd < format.size() && format[digitsEnd] >= '0' && format[digitsEnd] <= '9') {
+            ++digitsEnd;
+        }
+        if (digitsEnd > j && digitsEnd < format.size() && format[digitsEnd] == '$') {
+            std::size_t number = 0;
+            for (std::size_t k = j; k < digitsEnd && number <= arguments.size(); ++k) {
+                number = number * 10 + static_cast<std::size_t>(format[k] - '0');
+            }
+            position = number;
+            j = digitsEnd + 1;
+        }
+        std::size_t length = 0;
+        for (const char* conversion : {"@", "lld", "llu", "ld", "lu", "d", "u"}) {
+            std::string_view text(conversion);
+            if (format.compare(j, text.size(), text) == 0) {
+                length = text.size();
+                break;
+            }
+        }
+        if (length == 0 || (position && *position == 0)) {
+            out += format[i++];
+            continue;
+        }
+        std::size_t index = position ? *position - 1 : nextArgument++;
+        if (index < arguments.size()) {
+            out += arguments[index];
+        }
+        i = j + length;
+    }
+    return out;
+}
+
+std::string localizedFormat(const std::string& key, const std::vector<std::string>& arguments,
+                            const std::string& table) {
+    return formatString(localizedString(key, key, table), arguments);
 }
 
 void setPreferredLanguagesForTesting(std::optional<std::vector<std::string>> languages) {
