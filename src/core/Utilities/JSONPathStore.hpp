@@ -1,0 +1,146 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+namespace vorlo {
+
+namespace JSONPathStoreFile {
+
+// What was found on disk: the top-level object (nothing when the file is
+// missing or is not a JSON object) and whether the file is damaged.
+struct Contents {
+    std::optional<nlohmann::json> object;
+    bool damaged = false;
+};
+
+// Creates the data folder; errors are ignored (the read or write that follows
+// fails on its own terms).
+void ensureDirectory();
+// Reads and parses the file. A missing file is not damaged; an unreadable file,
+// invalid JSON or any value other than an object is.
+Contents read(const std::string& path);
+// Writes the object pretty-printed with sorted member names, atomically. When
+// `moveAsideFirst` is set, the file on disk is first moved aside (kept as
+// "<name>.damaged-<time>") and the flag cleared; if that move fails while the
+// file is still there, nothing is written, so a damaged file is never lost.
+bool write(const std::string& path, const nlohmann::json& object, bool& moveAsideFirst);
+// The file's path: AppSupportFolder::url() + "/" + fileName.
+std::string path(const std::string& fileName);
+
+}  // namespace JSONPathStoreFile
+
+// The lock-guarded store of one path-keyed JSON file in the data folder. The
+// file holds one object whose member names are paths and whose values are
+// `Entry` objects (coded with nlohmann::json's to_json / from_json). The file is
+// read at most once per instance; every update writes the whole dictionary.
+//
+// A damaged file never costs the user data: entries that decode are kept,
+// those that do not are dropped from what is read, and the original file is
+// moved aside before the first rewrite.
+template <typename Entry>
+class JSONPathStore {
+  public:
+    using Dictionary = std::map<std::string, Entry>;
+    // Applied to every dictionary read from disk; callable from any thread.
+    using Migration = std::function<Dictionary(Dictionary)>;
+
+    explicit JSONPathStore(std::string fileName, Migration migrate = {})
+        : fileName_(std::move(fileName)), migrate_(std::move(migrate)) {}
+
+    JSONPathStore(const JSONPathStore&) = delete;
+    JSONPathStore& operator=(const JSONPathStore&) = delete;
+
+    const std::string& fileName() const { return fileName_; }
+    // Computed on each use, so it follows the data folder.
+    std::string fileURL() const { return JSONPathStoreFile::path(fileName_); }
+
+    // Runs `body` on the dictionary under the store's lock. `body` must not call
+    // this store again.
+    template <typename Body>
+    std::invoke_result_t<Body, const Dictionary&> read(Body&& body) {
+        std::lock_guard guard(lock_);
+        return std::forward<Body>(body)(static_cast<const Dictionary&>(loadLocked()));
+    }
+
+    // Lets `change` edit a copy of the dictionary under the lock. When it returns
+    // false nothing is written and the result is true. Otherwise the copy becomes
+    // the cached dictionary (even if writing fails, so the change holds for this
+    // run) and the result is whether the file was written.
+    template <typename Change>
+    bool update(Change&& change) {
+        std::lock_guard guard(lock_);
+        Dictionary copy = loadLocked();
+        if (!std::forward<Change>(change)(copy)) {
+            return true;
+        }
+        loadedEntries_ = copy;
+        return write(copy);
+    }
+
+    // Forgets the cached dictionary, so the next access reads the file again.
+    void resetForTesting() {
+        std::lock_guard guard(lock_);
+        loadedEntries_.reset();
+        fileNeedsMovingAside_ = false;
+    }
+
+  private:
+    Dictionary& loadLocked() {
+        if (!loadedEntries_) {
+            loadedEntries_ = readFromDisk();
+        }
+        return *loadedEntries_;
+    }
+
+    Dictionary readFromDisk() {
+        JSONPathStoreFile::ensureDirectory();
+        JSONPathStoreFile::Contents contents = JSONPathStoreFile::read(fileURL());
+        fileNeedsMovingAside_ = contents.damaged;
+        Dictionary entries;
+        if (contents.object) {
+            for (const auto& [key, value] : contents.object->items()) {
+                try {
+                    entries.emplace(key, value.template get<Entry>());
+                } catch (const std::exception&) {
+                    fileNeedsMovingAside_ = true;
+                }
+            }
+        }
+        if (migrate_) {
+            entries = migrate_(std::move(entries));
+        }
+        return entries;
+    }
+
+    bool write(const Dictionary& entries) {
+        JSONPathStoreFile::ensureDirectory();
+        nlohmann::json object = nlohmann::json::object();
+        try {
+            for (const auto& [key, entry] : entries) {
+                object[key] = entry;
+            }
+        } catch (const std::exception&) {
+            return false;
+        }
+        return JSONPathStoreFile::write(fileURL(), object, fileNeedsMovingAside_);
+    }
+
+    const std::string fileName_;
+    const Migration migrate_;
+    std::mutex lock_;
+    std::optional<Dictionary> loadedEntries_;
+    // The file on disk held something that did not decode: keep it aside
+    // before replacing it.
+    bool fileNeedsMovingAside_ = false;
+};
+
+}  // namespace vorlo

@@ -1,0 +1,130 @@
+#include "core/Utilities/PathContainment.hpp"
+
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace vorlo::PathContainment {
+
+namespace {
+
+std::vector<std::string_view> splitParts(std::string_view path) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) {
+            end = path.size();
+        }
+        if (end > start) {
+            parts.push_back(path.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return parts;
+}
+
+bool isSymbolicLink(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return false;
+    }
+    return S_ISLNK(info.st_mode);
+}
+
+}  // namespace
+
+std::string standardized(std::string_view path) {
+    std::string absolute;
+    if (path.empty() || path.front() != '/') {
+        std::error_code ec;
+        std::string current = std::filesystem::current_path(ec).string();
+        absolute = (ec ? std::string("/") : current) + "/" + std::string(path);
+    } else {
+        absolute = std::string(path);
+    }
+    std::vector<std::string_view> kept;
+    for (std::string_view part : splitParts(absolute)) {
+        if (part == ".") {
+            continue;
+        }
+        if (part == "..") {
+            if (!kept.empty()) {
+                kept.pop_back();
+            }
+            continue;
+        }
+        kept.push_back(part);
+    }
+    if (kept.empty()) {
+        return "/";
+    }
+    std::string result;
+    for (std::string_view part : kept) {
+        result += '/';
+        result += part;
+    }
+    return result;
+}
+
+std::string resolved(std::string_view path) {
+    std::string standard = standardized(path);
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(standard.c_str(), nullptr),
+                                                     &std::free);
+    if (!real) {
+        return standard;
+    }
+    return std::string(real.get());
+}
+
+bool isInside(std::string_view path, std::string_view root) {
+    std::string prefix(root);
+    if (prefix.empty() || prefix.back() != '/') {
+        prefix += '/';
+    }
+    return path.size() > prefix.size() && path.starts_with(prefix);
+}
+
+bool isSameOrInside(std::string_view path, std::string_view root) {
+    return path == root || isInside(path, root);
+}
+
+bool containsSymlinkComponent(std::string_view path, std::string_view home) {
+    std::string standard = standardized(path);
+    if (!isSameOrInside(standard, home)) {
+        return true;
+    }
+    std::string_view below = std::string_view(standard).substr(home.size());
+    std::string current(home);
+    for (std::string_view part : splitParts(below)) {
+        if (current.empty() || current.back() != '/') {
+            current += '/';
+        }
+        current += part;
+        if (isSymbolicLink(current)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool staysInside(std::string_view root, std::string_view path, std::string_view home,
+                 bool includingRoot) {
+    std::string rootPath = standardized(root);
+    if (containsSymlinkComponent(rootPath, home)) {
+        return false;
+    }
+    std::string resolvedRoot = resolved(rootPath);
+    if (resolvedRoot != root) {
+        return false;
+    }
+    std::string resolvedPath = resolved(path);
+    return includingRoot ? isSameOrInside(resolvedPath, resolvedRoot)
+                         : isInside(resolvedPath, resolvedRoot);
+}
+
+}  // namespace vorlo::PathContainment
