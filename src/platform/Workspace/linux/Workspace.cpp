@@ -1,0 +1,253 @@
+#include "platform/Workspace/Workspace.hpp"
+
+#include <plist/plist.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "platform/Locations/Locations.hpp"
+#include "platform/StandardFolders/StandardFolders.hpp"
+
+namespace fs = std::filesystem;
+
+namespace vorlo {
+namespace {
+
+// Other apps' property lists are small; anything larger is not read.
+constexpr std::uintmax_t maxInfoPlistBytes = 8u << 20;
+constexpr std::string_view macOSFolderMarker = ".app/Contents/MacOS/";
+
+std::string lowercased(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::optional<std::string> stringValue(plist_t node) {
+    if (node == nullptr || plist_get_node_type(node) != PLIST_STRING) {
+        return std::nullopt;
+    }
+    char* value = nullptr;
+    plist_get_string_val(node, &value);
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    std::string text(value);
+    std::free(value);
+    return text;
+}
+
+std::vector<std::string> urlSchemes(plist_t root) {
+    std::vector<std::string> schemes;
+    plist_t types = plist_dict_get_item(root, "CFBundleURLTypes");
+    if (types == nullptr || plist_get_node_type(types) != PLIST_ARRAY) {
+        return schemes;
+    }
+    const uint32_t typeCount = plist_array_get_size(types);
+    for (uint32_t i = 0; i < typeCount; ++i) {
+        plist_t type = plist_array_get_item(types, i);
+        if (type == nullptr || plist_get_node_type(type) != PLIST_DICT) {
+            continue;
+        }
+        plist_t list = plist_dict_get_item(type, "CFBundleURLSchemes");
+        if (list == nullptr || plist_get_node_type(list) != PLIST_ARRAY) {
+            continue;
+        }
+        const uint32_t count = plist_array_get_size(list);
+        for (uint32_t j = 0; j < count; ++j) {
+            if (auto scheme = stringValue(plist_array_get_item(list, j))) {
+                schemes.push_back(std::move(*scheme));
+            }
+        }
+    }
+    return schemes;
+}
+
+ApplicationBundleInfo readInfoPlist(const std::string& plistPath) {
+    ApplicationBundleInfo info;
+    std::error_code ec;
+    const auto size = fs::file_size(plistPath, ec);
+    if (ec || size == 0 || size > maxInfoPlistBytes) {
+        return info;
+    }
+    std::ifstream in(plistPath, std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        return info;
+    }
+    plist_t root = nullptr;
+    plist_from_memory(data.data(), static_cast<uint32_t>(data.size()), &root);
+    if (root == nullptr) {
+        return info;
+    }
+    if (plist_get_node_type(root) == PLIST_DICT) {
+        info.bundleIdentifier = stringValue(plist_dict_get_item(root, "CFBundleIdentifier"));
+        info.displayName = stringValue(plist_dict_get_item(root, "CFBundleDisplayName"));
+        info.urlSchemes = urlSchemes(root);
+    }
+    plist_free(root);
+    return info;
+}
+
+bool isAppBundleName(const std::string& name) {
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".app") == 0 && name[0] != '.';
+}
+
+// The visible children of a folder, sorted by name; nothing when it cannot be listed.
+std::vector<fs::directory_entry> sortedChildren(const std::string& folder) {
+    std::vector<fs::directory_entry> children;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        if (it->path().filename().string().starts_with(".")) {
+            continue;
+        }
+        children.push_back(*it);
+    }
+    std::sort(children.begin(), children.end(),
+              [](const auto& a, const auto& b) { return a.path() < b.path(); });
+    return children;
+}
+
+bool isRealFolder(const fs::directory_entry& entry) {
+    std::error_code ec;
+    return entry.is_directory(ec) && !entry.is_symlink(ec);
+}
+
+std::atomic<const Workspace*> testingWorkspace{nullptr};
+
+}  // namespace
+
+std::optional<ApplicationBundleInfo> Workspace::bundleInfo(const std::string& bundlePath) {
+    std::error_code ec;
+    if (!fs::is_directory(bundlePath, ec)) {
+        return std::nullopt;
+    }
+    return readInfoPlist(bundlePath + "/Contents/Info.plist");
+}
+
+const Workspace& Workspace::shared() {
+    if (const Workspace* replaced = testingWorkspace.load()) {
+        return *replaced;
+    }
+    static const LinuxWorkspace live;
+    return live;
+}
+
+void Workspace::setSharedForTesting(const Workspace* workspace) {
+    testingWorkspace.store(workspace);
+}
+
+LinuxWorkspace::LinuxWorkspace(const ProcessTable& processes) : processes_(processes) {}
+
+std::vector<std::string> LinuxWorkspace::applicationFolders() {
+    return {Locations::resolve("/Applications"), StandardFolders::home() + "/Applications"};
+}
+
+ApplicationBundleInfo LinuxWorkspace::cachedInfo(const std::string& bundlePath) const {
+    const std::string plistPath = bundlePath + "/Contents/Info.plist";
+    std::error_code ec;
+    const auto status = fs::status(plistPath, ec);
+    std::int64_t stamp = 0;
+    std::int64_t size = -1;
+    if (!ec && fs::is_regular_file(status)) {
+        stamp = fs::last_write_time(plistPath, ec).time_since_epoch().count();
+        size = static_cast<std::int64_t>(fs::file_size(plistPath, ec));
+    }
+    {
+        std::lock_guard lock(mutex_);
+        auto found = cache_.find(bundlePath);
+        if (found != cache_.end() && found->second.stamp == stamp && found->second.size == size) {
+            return found->second.info;
+        }
+    }
+    ApplicationBundleInfo info = size < 0 ? ApplicationBundleInfo{} : readInfoPlist(plistPath);
+    std::lock_guard lock(mutex_);
+    cache_[bundlePath] = CachedInfo{stamp, size, info};
+    return info;
+}
+
+std::vector<LinuxWorkspace::Installed> LinuxWorkspace::installedApplications() const {
+    std::vector<Installed> apps;
+    for (const auto& folder : applicationFolders()) {
+        for (const auto& child : sortedChildren(folder)) {
+            if (!isRealFolder(child)) {
+                continue;
+            }
+            const std::string name = child.path().filename().string();
+            if (isAppBundleName(name)) {
+                apps.push_back({child.path().string(), cachedInfo(child.path().string())});
+                continue;
+            }
+            for (const auto& nested : sortedChildren(child.path().string())) {
+                if (isRealFolder(nested) && isAppBundleName(nested.path().filename().string())) {
+                    apps.push_back({nested.path().string(), cachedInfo(nested.path().string())});
+                }
+            }
+        }
+    }
+    return apps;
+}
+
+std::vector<std::string> LinuxWorkspace::urlsForApplicationsToOpen(const std::string& url) const {
+    const auto colon = url.find(':');
+    if (colon == std::string::npos || colon == 0) {
+        return {};
+    }
+    const std::string scheme = lowercased(url.substr(0, colon));
+    std::vector<std::string> result;
+    for (const auto& app : installedApplications()) {
+        const bool claims = std::any_of(
+            app.info.urlSchemes.begin(), app.info.urlSchemes.end(),
+            [&](const std::string& declared) { return lowercased(declared) == scheme; });
+        if (claims) {
+            result.push_back(app.path);
+        }
+    }
+    return result;
+}
+
+std::vector<std::string> LinuxWorkspace::urlsForApplications(
+    const std::string& bundleIdentifier) const {
+    if (bundleIdentifier.empty()) {
+        return {};
+    }
+    const std::string wanted = lowercased(bundleIdentifier);
+    std::vector<std::string> result;
+    for (const auto& app : installedApplications()) {
+        if (app.info.bundleIdentifier && lowercased(*app.info.bundleIdentifier) == wanted) {
+            result.push_back(app.path);
+        }
+    }
+    return result;
+}
+
+std::vector<RunningApplication> LinuxWorkspace::runningApplications() const {
+    std::vector<RunningApplication> result;
+    for (const auto& process : processes_.processes()) {
+        const std::string& exe = process.executablePath;
+        const auto marker = exe.rfind(macOSFolderMarker);
+        if (marker == std::string::npos) {
+            continue;
+        }
+        const auto nameStart = marker + macOSFolderMarker.size();
+        if (nameStart >= exe.size() || exe.find('/', nameStart) != std::string::npos) {
+            continue;  // not directly in Contents/MacOS
+        }
+        RunningApplication app;
+        app.pid = process.pid;
+        app.executablePath = exe;
+        app.bundlePath = exe.substr(0, marker + 4);
+        app.bundleIdentifier = cachedInfo(app.bundlePath).bundleIdentifier;
+        result.push_back(std::move(app));
+    }
+    return result;
+}
+
+}  // namespace vorlo
