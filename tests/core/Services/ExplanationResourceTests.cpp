@@ -1,0 +1,322 @@
+// Checks the shipped explanation database and its English string table: the
+// file must decode in the array form, every name must lead to one record only,
+// and every key the scanners look up must have a record.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+const std::string kResources = GLIMBROOK_SOURCE_DIR "/resources";
+
+struct Entry {
+    std::string key;
+    std::string displayName;
+    std::string tag;
+    std::string explanation;
+    std::vector<std::string> bundleIds;
+    std::vector<std::string> aliases;
+    std::optional<std::string> kind;
+};
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+json readJson(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return json::parse(buffer.str(), nullptr, false);
+}
+
+std::vector<std::string> stringList(const json& object, const char* member, std::string& problem) {
+    std::vector<std::string> out;
+    if (!object.contains(member)) {
+        return out;
+    }
+    const json& list = object.at(member);
+    if (!list.is_array()) {
+        problem = std::string(member) + " is not a list";
+        return out;
+    }
+    for (const json& item : list) {
+        if (!item.is_string()) {
+            problem = std::string(member) + " holds a value that is not text";
+            return out;
+        }
+        out.push_back(item.get<std::string>());
+    }
+    return out;
+}
+
+// Decodes the array form with the rules the loader applies: a missing required
+// member or a member of the wrong type fails the whole file.
+std::vector<Entry> loadEntries() {
+    json document = readJson(kResources + "/explanations.json");
+    EXPECT_TRUE(document.is_array()) << "explanations.json must be a JSON array";
+    std::vector<Entry> entries;
+    if (!document.is_array()) {
+        return entries;
+    }
+    for (const json& object : document) {
+        if (!object.is_object()) {
+            ADD_FAILURE() << "an entry is not an object";
+            continue;
+        }
+        Entry entry;
+        std::string problem;
+        for (auto [member, field] : {std::pair{"key", &entry.key},
+                                     {"display_name", &entry.displayName},
+                                     {"tag", &entry.tag},
+                                     {"explanation", &entry.explanation}}) {
+            if (!object.contains(member) || !object.at(member).is_string()) {
+                problem = std::string(member) + " is missing or not text";
+                break;
+            }
+            *field = object.at(member).get<std::string>();
+        }
+        if (problem.empty()) {
+            entry.bundleIds = stringList(object, "bundle_ids", problem);
+        }
+        if (problem.empty()) {
+            entry.aliases = stringList(object, "aliases", problem);
+        }
+        if (problem.empty() && object.contains("kind")) {
+            if (object.at("kind").is_string()) {
+                entry.kind = object.at("kind").get<std::string>();
+            } else {
+                problem = "kind is not text";
+            }
+        }
+        EXPECT_TRUE(problem.empty()) << object.value("key", std::string("?")) << ": " << problem;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+// The lookups the database answers, built the way its index is built: exact
+// keys, and lower-cased keys, aliases and bundle identifiers, tried in that order.
+class Lookup {
+  public:
+    explicit Lookup(const std::vector<Entry>& entries) {
+        for (const Entry& entry : entries) {
+            records_[entry.key] = &entry;
+            byKey_[lower(entry.key)] = entry.key;
+            for (const std::string& alias : entry.aliases) {
+                byAlias_[lower(alias)] = entry.key;
+            }
+            for (const std::string& id : entry.bundleIds) {
+                byBundleID_[lower(id)] = entry.key;
+            }
+        }
+    }
+
+    std::optional<std::string> definitionKey(const std::string& folderName) const {
+        std::string name = lower(folderName);
+        for (const auto* map : {&byKey_, &byAlias_, &byBundleID_}) {
+            if (auto found = map->find(name); found != map->end()) {
+                return found->second;
+            }
+        }
+        return std::nullopt;
+    }
+
+    const Entry* record(const std::string& key) const {
+        auto found = records_.find(key);
+        return found == records_.end() ? nullptr : found->second;
+    }
+
+  private:
+    std::map<std::string, const Entry*> records_;
+    std::map<std::string, std::string> byKey_, byAlias_, byBundleID_;
+};
+
+const std::set<std::string> kCacheKinds = {
+    "updater", "browser", "messaging", "calls",     "ai",    "media",    "photos",
+    "store",   "design",  "documents", "cloud",     "code",  "terminal", "packages",
+    "build",   "devices", "logs",      "utilities", "games", "system"};
+
+TEST(ExplanationResource, DecodesAndEveryEntryIsComplete) {
+    std::vector<Entry> entries = loadEntries();
+    ASSERT_GT(entries.size(), 300u);
+    std::set<std::string> keys;
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(entry.key);
+        EXPECT_FALSE(entry.key.empty());
+        EXPECT_TRUE(keys.insert(entry.key).second) << "key listed twice";
+        EXPECT_FALSE(entry.displayName.empty());
+        EXPECT_FALSE(entry.explanation.empty());
+        // Only the three levels the app shows; "danger" would silently read as unknown.
+        EXPECT_TRUE(entry.tag == "safe" || entry.tag == "medium" || entry.tag == "unknown")
+            << "tag " << entry.tag;
+        if (entry.kind) {
+            EXPECT_TRUE(kCacheKinds.count(*entry.kind)) << "kind " << *entry.kind;
+        }
+        for (const auto* list : {&entry.bundleIds, &entry.aliases}) {
+            for (const std::string& name : *list) {
+                EXPECT_FALSE(name.empty());
+            }
+        }
+    }
+}
+
+// A name that two records claim (as key, alias or bundle identifier, in any
+// letter case) is silently answered by one of them; the other can never match it.
+TEST(ExplanationResource, EveryNameLeadsToOneRecord) {
+    std::vector<Entry> entries = loadEntries();
+    std::map<std::string, std::string> owner;
+    for (const Entry& entry : entries) {
+        std::vector<std::string> names{entry.key};
+        names.insert(names.end(), entry.aliases.begin(), entry.aliases.end());
+        names.insert(names.end(), entry.bundleIds.begin(), entry.bundleIds.end());
+        std::set<std::string> own;
+        for (const std::string& name : names) {
+            std::string folded = lower(name);
+            EXPECT_TRUE(own.insert(folded).second)
+                << entry.key << " lists " << name << " twice (in some letter case)";
+            auto [it, inserted] = owner.emplace(folded, entry.key);
+            EXPECT_TRUE(inserted || it->second == entry.key)
+                << name << " is claimed by " << it->second << " and " << entry.key;
+        }
+    }
+}
+
+TEST(ExplanationResource, EveryTextHasAnEnglishTranslation) {
+    std::vector<Entry> entries = loadEntries();
+    json table = readJson(kResources + "/en.lproj/Explanations.json");
+    ASSERT_TRUE(table.is_object()) << "en.lproj/Explanations.json must be a JSON object";
+    for (const Entry& entry : entries) {
+        for (const std::string& text : {entry.displayName, entry.explanation}) {
+            ASSERT_TRUE(table.contains(text)) << entry.key << ": no translation for " << text;
+            const json& value = table.at(text);
+            EXPECT_TRUE(value.is_string() && !value.get<std::string>().empty())
+                << entry.key << ": empty translation for " << text;
+        }
+    }
+}
+
+// The developer scan and the project rows look records up by these keys, and the
+// row icons read the kind of exactly the same key, so each needs a record under
+// exactly this spelling.
+TEST(ExplanationResource, EveryDeveloperKeyHasARecord) {
+    const std::vector<std::string> toolKeys = {
+        // Keys of the tool label table.
+        "DerivedData", "xcode-device-support", "xcode-archives", "xcode-app", "homebrew-cache",
+        "gradle-global-cache", "docker", "npm-cache", "pnpm-store", "yarn-cache",
+        "cocoapods-spec-repos", "android-sdk", "vscode", "cursor", "jetbrains", "zed", "go",
+        "maven", "sbt", "rubygems", "bundler", "composer", "cargo", "terraform", "githubactions",
+        "vagrant", "zsh", "electron", "playwright-unused-builds", "npm-npx-cache", "npm-logs",
+        "xcode-docs-cache", "corepack-cache", "cursor-agent-leftover", "orphaned-git-worktree",
+        "deno-cache", "coresimulator-caches", "xctest-devices", "old-cli-versions",
+        "cursor-agent-install-leftovers", "claude-code-downloads", "android-system-images",
+        "old-figma-profiles", "pub-cache", "pre-commit-cache", "prisma-nodejs", "expo-cache",
+        "version-manager-downloads", "oh-my-zsh-cache", "opam-download-cache", "puppeteer-browsers",
+        "conda-packages", "dart-analysis-cache", "hermes-agent-cache", "antigravity-browser-cache",
+        "bun-cache", "nvm-download-cache", "giget-cache", "firebase-emulators", "gradle-leftovers",
+        "clang-module-cache", "orphaned-editor-workspace-storage",
+        // Catalogue labels the table leaves as their own key.
+        "Hex Package Cache", "Rebar3 Cache", "NuGet Packages", "Cabal Packages", "Stack Cache",
+        "Bazel Cache", "Swift Package Cache",
+        // Android NDK version rows.
+        "android-ndk-version",
+        // Explanation keys of the project artefact kinds.
+        "node_modules", "venv", "gradle-cache", "target", "Pods", "dart-tool", "flutter-cache",
+        "elixir-build", "elixir-deps", "next-build", "nuxt-build", "nuxt-output", "sveltekit-build",
+        "astro-build", "angular-cache", "turbo-cache", "parcel-cache", "vite-cache", "pytest-cache",
+        "mypy-cache", "ruff-cache", "tox-environments", "swiftpm-build", "maven-target",
+        "gradle-build", "sbt-target", "dotnet-bin", "dotnet-obj", "composer-vendor",
+        "bundler-vendor", "stack-work", "cabal-dist", "zig-cache", "zig-out", "dune-build",
+        "cmake-build", "terraform-plugins", "godot-cache", "unity-library", "unity-temp",
+        "unreal-intermediate", "unreal-derived-data"};
+    std::vector<Entry> entries = loadEntries();
+    Lookup lookup(entries);
+    for (const std::string& key : toolKeys) {
+        EXPECT_NE(lookup.record(key), nullptr) << "no record for " << key;
+    }
+}
+
+// The cache scan looks these folder names up and groups its rows by the key it
+// gets back; the store then recognises system junk and browsers by fixed keys.
+TEST(ExplanationResource, CacheScanNamesResolveToTheKeysTheStoreExpects) {
+    struct Case {
+        std::string folderName;
+        std::optional<std::string> expectedKey;  // nothing: any record will do
+        std::optional<std::string> expectedKind;
+    };
+    const std::vector<Case> cases = {
+        // Names given by the scan's own builders and tables.
+        {"Logs", "applogs", "logs"},
+        {"DiagnosticReports", "crashreports", "logs"},
+        {"macOS Installer", "macos-installer", std::nullopt},
+        {"macOS Install Data", std::nullopt, std::nullopt},
+        {"Unfinished Downloads", std::nullopt, std::nullopt},
+        {"Electron Updater Downloads", std::nullopt, std::nullopt},
+        {"Telegram Media Cache", "telegram-media-cache", std::nullopt},
+        {"Adobe Media Cache Files", "adobe-media-cache-files", std::nullopt},
+        {"Adobe Media Cache", "adobe-media-cache", std::nullopt},
+        {"Device Software Updates", std::nullopt, std::nullopt},
+        {"CacheClip", std::nullopt, std::nullopt},
+        {"Aerial Wallpaper Videos", std::nullopt, std::nullopt},
+        {"Messages Previews", std::nullopt, std::nullopt},
+        {"Mail Downloads", std::nullopt, std::nullopt},
+        // Browser folders: the store counts these keys as browser caches.
+        {"com.apple.Safari", "safari", "browser"},
+        {"com.google.Chrome", "chrome", "browser"},
+        {"org.mozilla.firefox", "firefox", "browser"},
+        {"BraveSoftware", "brave", "browser"},
+        {"company.thebrowser.Browser", "arc-browser", "browser"},
+        {"zen", "zen", "browser"},
+        {"com.operasoftware.Opera", "opera", "browser"},
+    };
+    std::vector<Entry> entries = loadEntries();
+    Lookup lookup(entries);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folderName);
+        std::optional<std::string> key = lookup.definitionKey(c.folderName);
+        ASSERT_TRUE(key.has_value()) << "no record for this name";
+        if (c.expectedKey) {
+            EXPECT_EQ(*key, *c.expectedKey);
+        }
+        if (c.expectedKind) {
+            const Entry* entry = lookup.record(*key);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(entry->kind.value_or(""), *c.expectedKind);
+        }
+    }
+}
+
+// A database record wins over the tier list, so a record for an app the tier
+// list holds at "check first" must not quietly make it "safe".
+TEST(ExplanationResource, CheckFirstAppsAreNotMadeSafe) {
+    const std::vector<std::string> checkFirst = {
+        "com.apple.Spotlight",    "com.apple.mail",         "com.apple.Photos",
+        "com.apple.Music",        "com.apple.Maps",         "com.apple.GeoServices",
+        "com.dropbox.client2",    "com.google.GoogleDrive", "com.google.drivefs",
+        "com.microsoft.OneDrive", "com.apple.cloudd",       "com.1password.1password",
+        "com.apple.icloud"};
+    std::vector<Entry> entries = loadEntries();
+    Lookup lookup(entries);
+    for (const std::string& id : checkFirst) {
+        if (auto key = lookup.definitionKey(id)) {
+            EXPECT_NE(lookup.record(*key)->tag, "safe") << id << " is rated safe by " << *key;
+        }
+    }
+}
+
+}  // namespace
