@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Bundle/Bundle.hpp"
+
 namespace vorlo {
 
 std::string_view rawValue(SafetyLevel level) {
@@ -28,13 +30,13 @@ std::optional<SafetyLevel> safetyLevelFromRawValue(std::string_view raw) {
 std::string displayName(SafetyLevel level) {
     switch (level) {
         case SafetyLevel::safe:
-            return "Safe to Clean";
+            return Bundle::localizedString("Safe to Clean");
         case SafetyLevel::medium:
-            return "Check First";
+            return Bundle::localizedString("Check First");
         case SafetyLevel::unknown:
-            return "Not Sure";
+            break;
     }
-    return "Not Sure";
+    return Bundle::localizedString("Not Sure");
 }
 
 bool canSurfaceInScanResults(SafetyLevel level) {

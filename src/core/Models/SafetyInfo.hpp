@@ -23,7 +23,7 @@ std::string_view rawValue(SafetyLevel level);
 // Exactly one of the three raw values (case-sensitive); nothing otherwise.
 std::optional<SafetyLevel> safetyLevelFromRawValue(std::string_view raw);
 
-// The user-facing name: "Safe to Clean", "Check First", "Not Sure".
+// The user-facing name, translated: "Safe to Clean", "Check First", "Not Sure".
 std::string displayName(SafetyLevel level);
 // False only for `unknown`: such rows are never listed.
 bool canSurfaceInScanResults(SafetyLevel level);
