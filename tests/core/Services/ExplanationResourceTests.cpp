@@ -1,6 +1,7 @@
-// Checks the shipped explanation database and its English string table: the
-// file must decode in the array form, every name must lead to one record only,
-// and every key the scanners look up must have a record.
+// Checks the shipped explanation database: the file must decode in the array
+// form, every name must lead to one record only, and every key the scanners look
+// up must have a record. (English needs no string table: the texts of the file
+// are the keys of the "Explanations" table and its English fallback.)
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,11 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "core/Models/CacheKind.hpp"
+#include "core/Models/ProjectModels.hpp"
+#include "core/Services/CacheDiscoveryPaths.hpp"
+#include "support/TempDir.hpp"
 
 namespace {
 
@@ -147,11 +153,6 @@ class Lookup {
     std::map<std::string, std::string> byKey_, byAlias_, byBundleID_;
 };
 
-const std::set<std::string> kCacheKinds = {
-    "updater", "browser", "messaging", "calls",     "ai",    "media",    "photos",
-    "store",   "design",  "documents", "cloud",     "code",  "terminal", "packages",
-    "build",   "devices", "logs",      "utilities", "games", "system"};
-
 TEST(ExplanationResource, DecodesAndEveryEntryIsComplete) {
     std::vector<Entry> entries = loadEntries();
     ASSERT_GT(entries.size(), 300u);
@@ -166,7 +167,8 @@ TEST(ExplanationResource, DecodesAndEveryEntryIsComplete) {
         EXPECT_TRUE(entry.tag == "safe" || entry.tag == "medium" || entry.tag == "unknown")
             << "tag " << entry.tag;
         if (entry.kind) {
-            EXPECT_TRUE(kCacheKinds.count(*entry.kind)) << "kind " << *entry.kind;
+            EXPECT_TRUE(vorlo::cacheKindFromRawValue(*entry.kind).has_value())
+                << "kind " << *entry.kind;
         }
         for (const auto* list : {&entry.bundleIds, &entry.aliases}) {
             for (const std::string& name : *list) {
@@ -197,20 +199,6 @@ TEST(ExplanationResource, EveryNameLeadsToOneRecord) {
     }
 }
 
-TEST(ExplanationResource, EveryTextHasAnEnglishTranslation) {
-    std::vector<Entry> entries = loadEntries();
-    json table = readJson(kResources + "/en.lproj/Explanations.json");
-    ASSERT_TRUE(table.is_object()) << "en.lproj/Explanations.json must be a JSON object";
-    for (const Entry& entry : entries) {
-        for (const std::string& text : {entry.displayName, entry.explanation}) {
-            ASSERT_TRUE(table.contains(text)) << entry.key << ": no translation for " << text;
-            const json& value = table.at(text);
-            EXPECT_TRUE(value.is_string() && !value.get<std::string>().empty())
-                << entry.key << ": empty translation for " << text;
-        }
-    }
-}
-
 // The developer scan and the project rows look records up by these keys, and the
 // row icons read the kind of exactly the same key, so each needs a record under
 // exactly this spelling.
@@ -234,47 +222,35 @@ TEST(ExplanationResource, EveryDeveloperKeyHasARecord) {
         "Hex Package Cache", "Rebar3 Cache", "NuGet Packages", "Cabal Packages", "Stack Cache",
         "Bazel Cache", "Swift Package Cache",
         // Android NDK version rows.
-        "android-ndk-version",
-        // Explanation keys of the project artefact kinds.
-        "node_modules", "venv", "gradle-cache", "target", "Pods", "dart-tool", "flutter-cache",
-        "elixir-build", "elixir-deps", "next-build", "nuxt-build", "nuxt-output", "sveltekit-build",
-        "astro-build", "angular-cache", "turbo-cache", "parcel-cache", "vite-cache", "pytest-cache",
-        "mypy-cache", "ruff-cache", "tox-environments", "swiftpm-build", "maven-target",
-        "gradle-build", "sbt-target", "dotnet-bin", "dotnet-obj", "composer-vendor",
-        "bundler-vendor", "stack-work", "cabal-dist", "zig-cache", "zig-out", "dune-build",
-        "cmake-build", "terraform-plugins", "godot-cache", "unity-library", "unity-temp",
-        "unreal-intermediate", "unreal-derived-data"};
+        "android-ndk-version"};
     std::vector<Entry> entries = loadEntries();
     Lookup lookup(entries);
     for (const std::string& key : toolKeys) {
         EXPECT_NE(lookup.record(key), nullptr) << "no record for " << key;
     }
+    for (vorlo::DeletableArtifactKind kind : vorlo::allDeletableArtifactKinds()) {
+        std::string key(vorlo::explanationKey(kind));
+        EXPECT_NE(lookup.record(key), nullptr) << "no record for artefact key " << key;
+    }
 }
 
 // The cache scan looks these folder names up and groups its rows by the key it
-// gets back; the store then recognises system junk and browsers by fixed keys.
-TEST(ExplanationResource, CacheScanNamesResolveToTheKeysTheStoreExpects) {
+// gets back; the store recognises system junk and browsers, and the row icons
+// their brands, by these fixed keys.
+TEST(ExplanationResource, CacheScanNamesResolveToTheKeysOthersExpect) {
     struct Case {
         std::string folderName;
         std::optional<std::string> expectedKey;  // nothing: any record will do
         std::optional<std::string> expectedKind;
     };
-    const std::vector<Case> cases = {
-        // Names given by the scan's own builders and tables.
+    std::vector<Case> cases = {
+        // Names the scan's row builders give.
         {"Logs", "applogs", "logs"},
         {"DiagnosticReports", "crashreports", "logs"},
         {"macOS Installer", "macos-installer", std::nullopt},
         {"macOS Install Data", std::nullopt, std::nullopt},
         {"Unfinished Downloads", std::nullopt, std::nullopt},
-        {"Electron Updater Downloads", std::nullopt, std::nullopt},
-        {"Telegram Media Cache", "telegram-media-cache", std::nullopt},
-        {"Adobe Media Cache Files", "adobe-media-cache-files", std::nullopt},
-        {"Adobe Media Cache", "adobe-media-cache", std::nullopt},
-        {"Device Software Updates", std::nullopt, std::nullopt},
-        {"CacheClip", std::nullopt, std::nullopt},
-        {"Aerial Wallpaper Videos", std::nullopt, std::nullopt},
-        {"Messages Previews", std::nullopt, std::nullopt},
-        {"Mail Downloads", std::nullopt, std::nullopt},
+        {"Electron Updater Downloads", std::nullopt, "updater"},
         // Browser folders: the store counts these keys as browser caches.
         {"com.apple.Safari", "safari", "browser"},
         {"com.google.Chrome", "chrome", "browser"},
@@ -284,6 +260,28 @@ TEST(ExplanationResource, CacheScanNamesResolveToTheKeysTheStoreExpects) {
         {"zen", "zen", "browser"},
         {"com.operasoftware.Opera", "opera", "browser"},
     };
+    // Names of the catalogue tables.
+    for (const auto& entry : vorlo::CacheDiscoveryPaths::knownCacheEntries()) {
+        cases.push_back({entry.key, std::nullopt, std::nullopt});
+    }
+    const std::map<std::string, std::string> adobeKeys = {
+        {"Adobe Media Cache Files", "adobe-media-cache-files"},
+        {"Adobe Media Cache", "adobe-media-cache"}};
+    for (const auto& entry : vorlo::CacheDiscoveryPaths::adobeMediaCacheEntries()) {
+        auto expected = adobeKeys.find(entry.key);
+        cases.push_back(
+            {entry.key,
+             expected == adobeKeys.end() ? std::nullopt : std::optional(expected->second),
+             std::nullopt});
+    }
+    // The Telegram finder names its findings itself: run it on a fixture home.
+    vorlo::testing::TempDir home;
+    home.makeDir(
+        "Library/Group Containers/6N38VWS5BX.ru.keepcoder.Telegram/account-1/postbox/media");
+    auto telegram = vorlo::CacheDiscoveryPaths::telegramMediaCacheURLs(home.path());
+    ASSERT_EQ(telegram.size(), 1u);
+    cases.push_back({telegram[0].key, "telegram-media-cache", "messaging"});
+
     std::vector<Entry> entries = loadEntries();
     Lookup lookup(entries);
     for (const Case& c : cases) {
