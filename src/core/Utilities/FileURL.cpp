@@ -1,0 +1,67 @@
+#include "core/Utilities/FileURL.hpp"
+
+#include <cctype>
+
+#include "core/Utilities/TextLines.hpp"
+
+namespace vorlo::FileURL {
+
+namespace {
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::optional<std::string> path(std::string_view uri) {
+    for (char c : uri) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7F) {
+            return std::nullopt;
+        }
+    }
+    constexpr std::string_view scheme = "file:";
+    if (uri.substr(0, scheme.size()) != scheme) {
+        return std::nullopt;
+    }
+    std::string_view rest = uri.substr(scheme.size());
+    if (rest.substr(0, 2) == "//") {
+        rest.remove_prefix(2);
+        auto slash = rest.find('/');
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+    }
+    rest = rest.substr(0, rest.find_first_of("?#"));
+    std::string decoded;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] != '%') {
+            decoded.push_back(rest[i]);
+            continue;
+        }
+        if (rest.size() - i < 3) {
+            return std::nullopt;
+        }
+        const int high = hexValue(rest[i + 1]);
+        const int low = hexValue(rest[i + 2]);
+        if (high < 0 || low < 0) {
+            return std::nullopt;
+        }
+        decoded.push_back(static_cast<char>(high * 16 + low));
+        i += 2;
+    }
+    if (decoded.empty() || decoded[0] != '/' || !isValidUTF8(decoded)) {
+        return std::nullopt;
+    }
+    return decoded;
+}
+
+}  // namespace vorlo::FileURL

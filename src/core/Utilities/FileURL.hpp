@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Reading the "file:" URIs other programs store in their settings files.
+namespace vorlo::FileURL {
+
+// The absolute path of a URI whose scheme is exactly "file"
+// ("file:///Users/ann/my%20app" gives "/Users/ann/my app"; a host part is
+// passed over). Nothing for any other scheme, for text that is not a URI
+// (white space, control characters, bad percent escapes) and for a URI
+// without an absolute path.
+std::optional<std::string> path(std::string_view uri);
+
+}  // namespace vorlo::FileURL
