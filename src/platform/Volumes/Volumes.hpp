@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Volumes (mounted file systems) and their capacities.
+namespace vorlo::Volumes {
+
+struct Statistics {
+    std::int64_t totalBytes = 0;
+    // Bytes an unprivileged user may still write.
+    std::int64_t availableBytes = 0;
+};
+
+// The capacity of the volume that holds `path` (statvfs), read afresh; nothing
+// when the volume cannot be asked (for example a path that does not exist).
+std::optional<Statistics> statistics(const std::string& path);
+
+}  // namespace vorlo::Volumes
