@@ -1,29 +1,11 @@
 #include "core/Services/VolumeCapacityReader.hpp"
 
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
 
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/Volumes/Volumes.hpp"
 
 namespace vorlo::VolumeCapacityReader {
-
-namespace {
-
-// Waits `interval`, or less when a stop is requested.
-void pause(Interval interval, const std::stop_token& stop) {
-    if (interval.count() <= 0 || stop.stop_requested()) {
-        return;
-    }
-    std::mutex mutex;
-    std::condition_variable_any wake;
-    std::unique_lock lock(mutex);
-    wake.wait_for(lock, stop, std::chrono::duration_cast<std::chrono::nanoseconds>(interval),
-                  [] { return false; });
-}
-
-}  // namespace
 
 std::optional<VolumeCapacity> read(const std::string& path) {
     std::optional<Volumes::Statistics> statistics = Volumes::statistics(path);
@@ -41,7 +23,7 @@ std::optional<std::int64_t> homeAvailableBytes() {
     return capacity->availableBytes;
 }
 
-SettledGain settle(std::optional<std::int64_t> since, int attempts, Interval interval,
+SettledGain settle(std::optional<std::int64_t> since, int attempts, VavezDuration interval,
                    const AvailableBytesReader& read, std::stop_token stop) {
     if (!since) {
         return SettledGain::unknown();
@@ -49,7 +31,8 @@ SettledGain settle(std::optional<std::int64_t> since, int attempts, Interval int
     std::optional<std::int64_t> earlierGain;
     for (int reading = 0; reading < attempts; ++reading) {
         if (reading > 0) {
-            pause(interval, stop);
+            // A cancelled wait is ignored: the next reading follows at once.
+            (void)vavezSleep(interval, stop);
         }
         std::optional<std::int64_t> available = read ? read() : std::nullopt;
         if (!available) {
@@ -65,7 +48,7 @@ SettledGain settle(std::optional<std::int64_t> since, int attempts, Interval int
 }
 
 std::optional<std::int64_t> settledGain(std::optional<std::int64_t> since, int attempts,
-                                        Interval interval, const AvailableBytesReader& read,
+                                        VavezDuration interval, const AvailableBytesReader& read,
                                         std::stop_token stop) {
     return settle(since, attempts, interval, read, std::move(stop)).claimableBytes();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -8,6 +7,7 @@
 #include <string>
 
 #include "core/Models/VolumeCapacity.hpp"
+#include "core/Utilities/VavezDuration.hpp"
 
 // Reads a volume's capacity, and tells how much free space a removal gained
 // once the free space has stopped moving.
@@ -36,7 +36,6 @@ struct SettledGain {
 };
 
 using AvailableBytesReader = std::function<std::optional<std::int64_t>()>;
-using Interval = std::chrono::duration<double>;
 
 // The capacity of the volume that holds `path`, read afresh; nothing when the
 // volume cannot be asked.
@@ -50,12 +49,12 @@ std::optional<std::int64_t> homeAvailableBytes();
 // `since` is absent (nothing is read), a reading fails, or the readings do not
 // settle. A stop request ends the waits, not the readings: the remaining
 // readings follow without pauses. Blocks the calling thread.
-SettledGain settle(std::optional<std::int64_t> since, int attempts, Interval interval,
+SettledGain settle(std::optional<std::int64_t> since, int attempts, VavezDuration interval,
                    const AvailableBytesReader& read, std::stop_token stop = {});
 
 // `settle`, answered as its claimable bytes.
 std::optional<std::int64_t> settledGain(std::optional<std::int64_t> since, int attempts,
-                                        Interval interval, const AvailableBytesReader& read,
+                                        VavezDuration interval, const AvailableBytesReader& read,
                                         std::stop_token stop = {});
 
 }  // namespace vorlo::VolumeCapacityReader

@@ -97,5 +97,30 @@ TEST(CleanFailureReason, ResolvedAsksForAccessOnlyForPermissionErrors) {
     EXPECT_EQ(asked, 2);
 }
 
+TEST(CleanFailureReason, ClassifiesFailedSimulatorToolRuns) {
+    auto run = [](std::string stderrText, int status = 1, bool timedOut = false) {
+        ProcessRunner::Output output;
+        output.status = status;
+        output.stderr_ = std::move(stderrText);
+        output.timedOut = timedOut;
+        return std::optional<ProcessRunner::Output>(output);
+    };
+    using CleanFailureClassification::fromSimctl;
+    EXPECT_EQ(fromSimctl(std::nullopt), CleanFailureReason::simulatorToolsMissing);
+    EXPECT_EQ(fromSimctl(run("You have not agreed to the Xcode license agreements.", 69, true)),
+              CleanFailureReason::unknown);
+    EXPECT_EQ(fromSimctl(run("You have not agreed to the Xcode License agreements.")),
+              CleanFailureReason::xcodeLicenseNotAccepted);
+    EXPECT_EQ(fromSimctl(run("Error: CoreSimulator is out of date. Current version 900")),
+              CleanFailureReason::simulatorServiceNeedsRestart);
+    EXPECT_EQ(fromSimctl(run("CoreSimulatorService connection became invalid.")),
+              CleanFailureReason::simulatorServiceNeedsRestart);
+    EXPECT_EQ(fromSimctl(run("\nxcrun: error: unable to find utility \"simctl\"\n", 72)),
+              CleanFailureReason::simulatorToolsMissing);
+    EXPECT_EQ(fromSimctl(run("Invalid device: 1234")), CleanFailureReason::unknown);
+    // Undecodable bytes read as an empty text.
+    EXPECT_EQ(fromSimctl(run("\xff\xfe xcode license")), CleanFailureReason::unknown);
+}
+
 }  // namespace
 }  // namespace vorlo

@@ -5,6 +5,7 @@
 #include "core/Models/CleanFailureItem.hpp"
 #include "core/Models/CleanOutcome.hpp"
 #include "core/Models/DeletionReport.hpp"
+#include "core/Utilities/ByteFormatter.hpp"
 #include "platform/Locations/Locations.hpp"
 
 namespace vorlo {
@@ -158,6 +159,14 @@ TEST(CleanFailureItem, RecognisesEntriesOfMacOSInstallLeftovers) {
         EXPECT_EQ(item.isMacOSInstallLeftover(), c.expected) << c.path;
     }
     Locations::resetForTesting();
+}
+
+TEST(KeptRuntimeDownload, NoteNamesTheRuntimeAndTheSizeWhenKnown) {
+    EXPECT_EQ((KeptRuntimeDownload{"iOS 17.4", 4'000'000'000}).note(),
+              "macOS kept the iOS 17.4 download (" + formatBytes(4'000'000'000) +
+                  "), so that space is still in use.");
+    EXPECT_EQ((KeptRuntimeDownload{"iOS 17.4", std::nullopt}).note(),
+              "macOS kept the iOS 17.4 download, so that space is still in use.");
 }
 
 TEST(CleanOutcome, ResolvesFromRemovedCountAndFailures) {

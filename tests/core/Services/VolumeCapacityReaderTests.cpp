@@ -72,7 +72,7 @@ TEST(VolumeCapacityReader, SettlesWhenTwoConsecutiveGainsAgreeWithinTheFloor) {
     for (const Case& c : cases) {
         ScriptedReader scripted{c.gains};
         SettledGain result = VolumeCapacityReader::settle(
-            since, c.attempts, std::chrono::duration<double>(0), scripted.reader());
+            since, c.attempts, VavezDuration::seconds(0), scripted.reader());
         EXPECT_EQ(result, c.expected) << c.name;
         EXPECT_EQ(scripted.calls, c.readings) << c.name;
     }
@@ -83,7 +83,7 @@ TEST(VolumeCapacityReader, SettlesWhenTwoConsecutiveGainsAgreeWithinTheFloor) {
 
 TEST(VolumeCapacityReader, WithoutAStartingValueNothingIsRead) {
     ScriptedReader scripted{{0, 0}};
-    EXPECT_EQ(VolumeCapacityReader::settle(std::nullopt, 10, std::chrono::duration<double>(0),
+    EXPECT_EQ(VolumeCapacityReader::settle(std::nullopt, 10, VavezDuration::seconds(0),
                                            scripted.reader()),
               SettledGain::unknown());
     EXPECT_EQ(scripted.calls, 0u);
@@ -95,7 +95,7 @@ TEST(VolumeCapacityReader, AStopRequestEndsTheWaitsButNotTheReadings) {
     stop.request_stop();
     const auto started = std::chrono::steady_clock::now();
     std::optional<std::int64_t> gain = VolumeCapacityReader::settledGain(
-        since, 10, std::chrono::duration<double>(30), scripted.reader(), stop.get_token());
+        since, 10, VavezDuration::seconds(30), scripted.reader(), stop.get_token());
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     EXPECT_EQ(gain, 128 * MiB);
     EXPECT_EQ(scripted.calls, 4u);
