@@ -71,8 +71,12 @@ std::optional<std::string> write(const std::string& path, std::string_view conte
         data += written;
         left -= static_cast<std::size_t>(written);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        std::string reason = errnoText("cannot flush");
+    const bool flushed = ::fsync(fd) == 0;
+    std::string reason = flushed ? std::string() : errnoText("cannot flush");
+    if (::close(fd) != 0 && flushed) {
+        reason = errnoText("cannot close");
+    }
+    if (!reason.empty()) {
         ::unlink(temporary.c_str());
         return reason;
     }
