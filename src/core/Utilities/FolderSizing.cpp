@@ -8,7 +8,6 @@
 #include <array>
 #include <charconv>
 #include <condition_variable>
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -18,6 +17,7 @@
 #include <thread>
 #include <utility>
 
+#include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
 #include "platform/Locations/Locations.hpp"
 
@@ -71,16 +71,9 @@ TimePoint toTimePoint(const timespec& time) {
         std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec)));
 }
 
-// Absolute, "." and ".." removed, no trailing slash: the form sizes are keyed by.
+// The form sizes are keyed by and du gets its operands in.
 std::string standardized(const std::string& path) {
-    if (path.empty()) {
-        return path;
-    }
-    std::string result = std::filesystem::path(path).lexically_normal().string();
-    while (result.size() > 1 && result.back() == '/') {
-        result.pop_back();
-    }
-    return result;
+    return PathContainment::standardized(path);
 }
 
 std::counting_semaphore<4>& duChunkLimiter() {

@@ -135,9 +135,10 @@ exit 1)");
 
 TEST_F(FolderSizingTests, DuGetsStandardizedOperandsAfterItsOptions) {
     fakeDu("exit 0");
-    FolderSizing::directorySizes({"/a/./b/", "/c/../d", "-e"}, Split::coarse);
+    FolderSizing::directorySizes({"/a/./b/", "/c/../d", "//e//f", "-g"}, Split::coarse);
     FolderSizing::directorySizes({"/a"}, Split::coarse, true);
-    const std::vector<std::string> expected = {"-skl -- /a/b /d -e", "-sklx -- /a"};
+    const std::vector<std::string> expected = {
+        "-skl -- /a/b /d /e/f " + fs::current_path().string() + "/-g", "-sklx -- /a"};
     EXPECT_EQ(loggedRuns(), expected);
 }
 
