@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vorlo {
+
+// The privileged helper's verdict on a whole move (its raw values travel in the
+// helper's messages; an unknown value counts as `accepted`).
+enum class HelperMoveRefusal {
+    accepted = 0,
+    notAdministrator = 1,
+    invalidTrash = 2,
+    invalidPeer = 3,
+    approvalUnavailable = 4,
+};
+
+// The raw value's refusal; `accepted` for an unknown value.
+inline HelperMoveRefusal helperMoveRefusalFromRawValue(int raw) {
+    return raw >= 0 && raw <= 4 ? static_cast<HelperMoveRefusal>(raw) : HelperMoveRefusal::accepted;
+}
+
+// What the privileged helper did with a list of items.
+//  - helper answered: requested paths split into `moved` and `failed`;
+//    `ownershipIncomplete` the moved ones it could not fully hand to the user;
+//    `failureCodes` the POSIX error numbers of failed ones, in the helper's order;
+//  - connection lost or deadline passed: every path `indeterminate`,
+//    `helperAvailable` true;
+//  - no helper usable: every path `failed`, `helperAvailable` false;
+//  - empty request: empty lists, `helperAvailable` true.
+struct PrivilegedMoveResult {
+    std::vector<std::string> moved;
+    std::vector<std::string> failed;
+    std::vector<std::string> indeterminate;
+    std::vector<std::string> ownershipIncomplete;
+    bool helperAvailable = true;
+    HelperMoveRefusal refusal = HelperMoveRefusal::accepted;
+    std::vector<std::pair<std::string, int>> failureCodes;
+
+    friend bool operator==(const PrivilegedMoveResult&, const PrivilegedMoveResult&) = default;
+};
+
+}  // namespace vorlo
