@@ -32,9 +32,10 @@ Line line(std::string id, std::string prefix, const char* link = kLinkText) {
 
 std::optional<std::string> url(const UserDefaults& defaults) {
     auto address = defaults.stringForKey(kDonationURLKey);
+    // A secure web address with a host.
     const std::string scheme = "https://";
     if (!address || address->size() <= scheme.size() ||
-        address->compare(0, scheme.size(), scheme) != 0 ||
+        address->compare(0, scheme.size(), scheme) != 0 || (*address)[scheme.size()] == '/' ||
         address->find_first_of(" \t\r\n") != std::string::npos) {
         return std::nullopt;
     }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include "core/Services/ExplanationDatabase.hpp"
+
 #include "platform/Bundle/Bundle.hpp"
+#include "platform/FileSystem/AtomicFile.hpp"
 #include "support/TempDir.hpp"
 
 using namespace vorlo;
@@ -194,4 +197,23 @@ TEST_F(Explanations, TheIndexIsReadOnceAndLaterEntriesWinCollisions) {
     // Changing the resource has no effect until the index is rebuilt.
     resources.writeFile("explanations.json", "[]");
     EXPECT_EQ(DB::definitionKey("TOOL"), "tool");
+}
+
+TEST_F(Explanations, TheShippedResourceLoadsInTheArrayForm) {
+    const std::string shipped = GLIMBROOK_BUNDLE_DIR "/Contents/Resources";
+    Bundle::setResourcesDirectoryForTesting(shipped);
+    DB::resetForTesting();
+    auto text = AtomicFile::read(shipped + "/explanations.json");
+    ASSERT_TRUE(text);
+    auto entries = nlohmann::json::parse(*text, nullptr, false);
+    ASSERT_TRUE(entries.is_array());
+    ASSERT_FALSE(entries.empty());
+    for (const auto& entry : entries) {
+        const std::string key = entry.at("key");
+        auto record = DB::record(key);
+        ASSERT_TRUE(record) << key;
+        EXPECT_EQ(DB::safetyInfo(*record).headline, entry.at("display_name").get<std::string>())
+            << key;
+        EXPECT_EQ(DB::definitionKey(key), key);
+    }
 }

@@ -75,8 +75,8 @@ TEST_F(SupportNudgeTest, FooterShowsForBigCleansAtMostOnceAWeek) {
 }
 
 TEST_F(SupportNudgeTest, NoDonationAddressMeansNoNudge) {
-    for (const std::string address :
-         {"", "http://example.org/donate", "https://", "javascript:x", "https://example.org/a b"}) {
+    for (const std::string address : {"", "http://example.org/donate", "https://", "https:///path",
+                                      "javascript:x", "https://example.org/a b"}) {
         defaults.setString(Nudge::kDonationURLKey, address);
         EXPECT_EQ(Nudge::url(defaults), std::nullopt) << address;
         EXPECT_FALSE(Nudge::showsFooterLink(50 * GB, kNow, defaults)) << address;
