@@ -8,6 +8,7 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -73,6 +74,10 @@ std::optional<std::int64_t> directoryByteSizeIfMeasurable(const std::string& fol
                                                           bool staysOnVolume);
 // The same, 0 when unmeasurable.
 std::int64_t directoryByteSize(const std::string& folder);
+
+// Whether a folder of this name is a package macOS shows as one file (".app",
+// ".bundle", ... by its extension, in any letter case).
+bool isPackageFolderName(std::string_view name);
 
 // The item's logical size; 0 when it cannot be read (or is a folder).
 std::int64_t singleFileSize(const std::string& path);
