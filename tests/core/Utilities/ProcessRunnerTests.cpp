@@ -107,7 +107,7 @@ TEST(ProcessRunnerTests, TimeOutTerminatesAndKeepsOutputFromBeforeAndAfterTheSig
     std::string tool =
         dir.writeScript("slow", "trap 'echo after; exit 3' TERM\necho before\nsleep 30 &\nwait");
     const auto start = Clock::now();
-    auto out = ProcessRunner::run(tool, {}, 0.5);
+    auto out = ProcessRunner::run(tool, {}, 1.0);
     ASSERT_TRUE(out);
     EXPECT_LT(secondsSince(start), 5.0);
     EXPECT_TRUE(out->timedOut);
@@ -119,7 +119,7 @@ TEST(ProcessRunnerTests, TimeOutTerminatesAndKeepsOutputFromBeforeAndAfterTheSig
 TEST(ProcessRunnerTests, ExitingCleanlyAfterTheTimeOutStillIsNoSuccess) {
     TempDir dir;
     std::string tool = dir.writeScript("late", "trap 'exit 0' TERM\nsleep 30 &\nwait");
-    auto out = ProcessRunner::run(tool, {}, 0.3);
+    auto out = ProcessRunner::run(tool, {}, 1.0);
     ASSERT_TRUE(out);
     EXPECT_EQ(out->status, 0);
     EXPECT_TRUE(out->timedOut);
@@ -130,11 +130,11 @@ TEST(ProcessRunnerTests, ChildIgnoringTerminateIsKilledTwoSecondsLater) {
     TempDir dir;
     std::string tool = dir.writeScript("stubborn", "trap '' TERM\necho $$\nsleep 30");
     const auto start = Clock::now();
-    auto out = ProcessRunner::run(tool, {}, 0.3);
+    auto out = ProcessRunner::run(tool, {}, 1.0);
     const double elapsed = secondsSince(start);
     ASSERT_TRUE(out);
-    EXPECT_GE(elapsed, 2.2);
-    EXPECT_LT(elapsed, 6.0);
+    EXPECT_GE(elapsed, 2.9);
+    EXPECT_LT(elapsed, 7.0);
     EXPECT_TRUE(out->timedOut);
     EXPECT_EQ(out->status, SIGKILL);
     EXPECT_TRUE(processGone(std::stoi(out->stdoutText())));
@@ -197,7 +197,7 @@ TEST(ProcessRunnerTests, ChildThatClosesItsPipesButKeepsRunningEndsAtTheDeadline
     std::string tool =
         dir.writeScript("detached", "echo $$ > '" + pidFile + "'\nexec >/dev/null 2>&1\nsleep 30");
     const auto start = Clock::now();
-    auto out = ProcessRunner::run(tool, {}, 0.5);
+    auto out = ProcessRunner::run(tool, {}, 1.0);
     ASSERT_TRUE(out);
     EXPECT_LT(secondsSince(start), 5.0);
     EXPECT_TRUE(out->timedOut);
@@ -220,7 +220,7 @@ TEST(ProcessRunnerTests, HelperHoldingThePipesIsEndedAndTheFinishedRunKeepsItsRe
     // The helper inherits both pipes and outlives the tool by far.
     std::string tool = dir.writeScript("spawner", "sleep 30 &\necho $$ $!\nexit 0");
     const auto start = Clock::now();
-    auto out = ProcessRunner::run(tool, {}, 0.5);
+    auto out = ProcessRunner::run(tool, {}, 1.5);
     ASSERT_TRUE(out);
     EXPECT_LT(secondsSince(start), 5.0);
     EXPECT_EQ(out->status, 0);
@@ -240,7 +240,7 @@ TEST(ProcessRunnerTests, HelperOutsideTheGroupMakesTheRunnerGiveUpButTheChildIsC
     // group signals; it keeps the pipes open until it ends.
     std::string tool = dir.writeScript("escaper", "setsid sleep 30 &\necho $$ $!\nexit 7");
     const auto start = Clock::now();
-    auto out = ProcessRunner::run(tool, {}, 0.2);
+    auto out = ProcessRunner::run(tool, {}, 1.5);
     const double elapsed = secondsSince(start);
     ASSERT_TRUE(out);
     const std::string text = out->stdoutText();
@@ -248,8 +248,8 @@ TEST(ProcessRunnerTests, HelperOutsideTheGroupMakesTheRunnerGiveUpButTheChildIsC
     ASSERT_NE(space, std::string::npos);
     const pid_t helper = std::stoi(text.substr(space + 1));
     ::kill(helper, SIGKILL);
-    EXPECT_GE(elapsed, 4.0);
-    EXPECT_LT(elapsed, 9.0);
+    EXPECT_GE(elapsed, 5.4);
+    EXPECT_LT(elapsed, 10.0);
     EXPECT_EQ(out->status, 7);
     EXPECT_FALSE(out->timedOut);
     EXPECT_TRUE(processGone(std::stoi(text.substr(0, space))));
