@@ -1,7 +1,7 @@
-// Checks the shipped explanation database: the file must decode in the array
-// form, every name must lead to one record only, and every key the scanners look
-// up must have a record. (English needs no string table: the texts of the file
-// are the keys of the "Explanations" table and its English fallback.)
+// Checks the shipped explanation database: the database must load it in the
+// array form, every name must lead to one record only, and every key the scanners
+// look up must have a record. (English needs no string table: the texts of the
+// file are the keys of the "Explanations" table and its English fallback.)
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,8 @@
 #include "core/Models/CacheKind.hpp"
 #include "core/Models/ProjectModels.hpp"
 #include "core/Services/CacheDiscoveryPaths.hpp"
+#include "core/Services/ExplanationDatabase.hpp"
+#include "platform/Bundle/Bundle.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -116,44 +118,23 @@ std::vector<Entry> loadEntries() {
     return entries;
 }
 
-// The lookups the database answers, built the way its index is built: exact
-// keys, and lower-cased keys, aliases and bundle identifiers, tried in that order.
-class Lookup {
-  public:
-    explicit Lookup(const std::vector<Entry>& entries) {
-        for (const Entry& entry : entries) {
-            records_[entry.key] = &entry;
-            byKey_[lower(entry.key)] = entry.key;
-            for (const std::string& alias : entry.aliases) {
-                byAlias_[lower(alias)] = entry.key;
-            }
-            for (const std::string& id : entry.bundleIds) {
-                byBundleID_[lower(id)] = entry.key;
-            }
-        }
-    }
+namespace DB = vorlo::ExplanationDatabase;
 
-    std::optional<std::string> definitionKey(const std::string& folderName) const {
-        std::string name = lower(folderName);
-        for (const auto* map : {&byKey_, &byAlias_, &byBundleID_}) {
-            if (auto found = map->find(name); found != map->end()) {
-                return found->second;
-            }
-        }
-        return std::nullopt;
+// Points the bundle's resources at the repository's resources folder, so the
+// database reads the file that ships.
+class ExplanationResource : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        vorlo::Bundle::setResourcesDirectoryForTesting(kResources);
+        DB::resetForTesting();
     }
-
-    const Entry* record(const std::string& key) const {
-        auto found = records_.find(key);
-        return found == records_.end() ? nullptr : found->second;
+    void TearDown() override {
+        vorlo::Bundle::setResourcesDirectoryForTesting(std::nullopt);
+        DB::resetForTesting();
     }
-
-  private:
-    std::map<std::string, const Entry*> records_;
-    std::map<std::string, std::string> byKey_, byAlias_, byBundleID_;
 };
 
-TEST(ExplanationResource, DecodesAndEveryEntryIsComplete) {
+TEST_F(ExplanationResource, DecodesAndEveryEntryIsComplete) {
     std::vector<Entry> entries = loadEntries();
     ASSERT_GT(entries.size(), 300u);
     std::set<std::string> keys;
@@ -175,12 +156,20 @@ TEST(ExplanationResource, DecodesAndEveryEntryIsComplete) {
                 EXPECT_FALSE(name.empty());
             }
         }
+        // The database read the same entry (an array it could not decode would
+        // leave it empty).
+        auto record = DB::record(entry.key);
+        ASSERT_TRUE(record.has_value()) << "the database did not load this entry";
+        EXPECT_EQ(record->displayName, entry.displayName);
+        EXPECT_EQ(record->explanation, entry.explanation);
+        EXPECT_EQ(record->tag, entry.tag);
+        EXPECT_EQ(DB::allBundleIDs(entry.key), entry.bundleIds);
     }
 }
 
 // A name that two records claim (as key, alias or bundle identifier, in any
 // letter case) is silently answered by one of them; the other can never match it.
-TEST(ExplanationResource, EveryNameLeadsToOneRecord) {
+TEST_F(ExplanationResource, EveryNameLeadsToOneRecord) {
     std::vector<Entry> entries = loadEntries();
     std::map<std::string, std::string> owner;
     for (const Entry& entry : entries) {
@@ -195,6 +184,7 @@ TEST(ExplanationResource, EveryNameLeadsToOneRecord) {
             auto [it, inserted] = owner.emplace(folded, entry.key);
             EXPECT_TRUE(inserted || it->second == entry.key)
                 << name << " is claimed by " << it->second << " and " << entry.key;
+            EXPECT_EQ(DB::definitionKey(name).value_or("(none)"), entry.key) << name;
         }
     }
 }
@@ -202,7 +192,7 @@ TEST(ExplanationResource, EveryNameLeadsToOneRecord) {
 // The developer scan and the project rows look records up by these keys, and the
 // row icons read the kind of exactly the same key, so each needs a record under
 // exactly this spelling.
-TEST(ExplanationResource, EveryDeveloperKeyHasARecord) {
+TEST_F(ExplanationResource, EveryDeveloperKeyHasARecord) {
     const std::vector<std::string> toolKeys = {
         // Keys of the tool label table.
         "DerivedData", "xcode-device-support", "xcode-archives", "xcode-app", "homebrew-cache",
@@ -223,21 +213,20 @@ TEST(ExplanationResource, EveryDeveloperKeyHasARecord) {
         "Bazel Cache", "Swift Package Cache",
         // Android NDK version rows.
         "android-ndk-version"};
-    std::vector<Entry> entries = loadEntries();
-    Lookup lookup(entries);
     for (const std::string& key : toolKeys) {
-        EXPECT_NE(lookup.record(key), nullptr) << "no record for " << key;
+        EXPECT_TRUE(DB::record(key).has_value()) << "no record for " << key;
+        EXPECT_TRUE(DB::kind(key).has_value()) << "no kind for " << key;
     }
     for (vorlo::DeletableArtifactKind kind : vorlo::allDeletableArtifactKinds()) {
         std::string key(vorlo::explanationKey(kind));
-        EXPECT_NE(lookup.record(key), nullptr) << "no record for artefact key " << key;
+        EXPECT_TRUE(DB::record(key).has_value()) << "no record for artefact key " << key;
     }
 }
 
 // The cache scan looks these folder names up and groups its rows by the key it
 // gets back; the store recognises system junk and browsers, and the row icons
 // their brands, by these fixed keys.
-TEST(ExplanationResource, CacheScanNamesResolveToTheKeysOthersExpect) {
+TEST_F(ExplanationResource, CacheScanNamesResolveToTheKeysOthersExpect) {
     struct Case {
         std::string folderName;
         std::optional<std::string> expectedKey;  // nothing: any record will do
@@ -282,37 +271,33 @@ TEST(ExplanationResource, CacheScanNamesResolveToTheKeysOthersExpect) {
     ASSERT_EQ(telegram.size(), 1u);
     cases.push_back({telegram[0].key, "telegram-media-cache", "messaging"});
 
-    std::vector<Entry> entries = loadEntries();
-    Lookup lookup(entries);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folderName);
-        std::optional<std::string> key = lookup.definitionKey(c.folderName);
+        std::optional<std::string> key = DB::definitionKey(c.folderName);
         ASSERT_TRUE(key.has_value()) << "no record for this name";
         if (c.expectedKey) {
             EXPECT_EQ(*key, *c.expectedKey);
         }
         if (c.expectedKind) {
-            const Entry* entry = lookup.record(*key);
-            ASSERT_NE(entry, nullptr);
-            EXPECT_EQ(entry->kind.value_or(""), *c.expectedKind);
+            auto kind = DB::kind(*key);
+            ASSERT_TRUE(kind.has_value());
+            EXPECT_EQ(vorlo::rawValue(*kind), *c.expectedKind);
         }
     }
 }
 
 // A database record wins over the tier list, so a record for an app the tier
 // list holds at "check first" must not quietly make it "safe".
-TEST(ExplanationResource, CheckFirstAppsAreNotMadeSafe) {
+TEST_F(ExplanationResource, CheckFirstAppsAreNotMadeSafe) {
     const std::vector<std::string> checkFirst = {
         "com.apple.Spotlight",    "com.apple.mail",         "com.apple.Photos",
         "com.apple.Music",        "com.apple.Maps",         "com.apple.GeoServices",
         "com.dropbox.client2",    "com.google.GoogleDrive", "com.google.drivefs",
         "com.microsoft.OneDrive", "com.apple.cloudd",       "com.1password.1password",
         "com.apple.icloud"};
-    std::vector<Entry> entries = loadEntries();
-    Lookup lookup(entries);
     for (const std::string& id : checkFirst) {
-        if (auto key = lookup.definitionKey(id)) {
-            EXPECT_NE(lookup.record(*key)->tag, "safe") << id << " is rated safe by " << *key;
+        if (auto record = DB::matchBundledDatabase(id)) {
+            EXPECT_NE(record->safetyLevel(), vorlo::SafetyLevel::safe) << id << " is rated safe";
         }
     }
 }
