@@ -12,10 +12,13 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/Models/ProjectArtifactCatalog.hpp"
+#include "core/Services/CacheDiscoveryPaths.hpp"
 #include "core/Services/DeletionSafetyPolicyLinks.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
 #include "platform/Locations/Locations.hpp"
+#include "platform/StandardFolders/StandardFolders.hpp"
 
 namespace vorlo::DeletionSafetyPolicy {
 
@@ -246,7 +249,7 @@ std::unique_ptr<State>& stateHolder() {
 State& initialized() {
     State* state = stateHolder().get();
     std::call_once(state->once, [state] {
-        state->home = PathContainment::standardized(links::currentHomeFolder());
+        state->home = PathContainment::standardized(StandardFolders::home());
         state->whitelistedPrefixes = whitelistedAbsolutePrefixes(state->home);
         if (auto dir = darwinUserCacheDirectory()) {
             std::string base = *dir;
@@ -553,7 +556,7 @@ bool isWhitelistedApplicationSupportCachePath(const std::string& path, const std
     }
     const std::string appRoot = root + parts.front();
     std::vector<std::string> rest(parts.begin() + 1, parts.end());
-    return links::isApplicationSupportCachePath(rest, appRoot);
+    return CacheDiscoveryPaths::isApplicationSupportCachePath(rest, appRoot);
 }
 
 bool isWhitelistedChromiumUserDataCachePath(const std::string& path, const std::string& home) {
@@ -565,10 +568,11 @@ bool isWhitelistedChromiumUserDataCachePath(const std::string& path, const std::
         if (parts.empty()) {
             continue;
         }
-        if (links::isChromiumUserDataCachePath({parts[0]}, root)) {
+        if (CacheDiscoveryPaths::isChromiumUserDataCachePath({parts[0]}, root)) {
             return true;
         }
-        if (parts.size() >= 2 && links::isChromiumUserDataCachePath({parts[0], parts[1]}, root)) {
+        if (parts.size() >= 2 &&
+            CacheDiscoveryPaths::isChromiumUserDataCachePath({parts[0], parts[1]}, root)) {
             return true;
         }
     }
@@ -745,5 +749,16 @@ bool isWhitelistedProjectArtifactPath(const std::string& path, const std::string
     }
     return false;
 }
+
+namespace links {
+
+const std::vector<ProjectArtifactRule>& projectArtifactRules(const std::string& folderName) {
+    static const std::vector<ProjectArtifactRule> none;
+    const auto& byName = ProjectArtifactCatalog::rulesByFolderName();
+    auto it = byName.find(folderName);
+    return it == byName.end() ? none : it->second;
+}
+
+}  // namespace links
 
 }  // namespace vorlo::DeletionSafetyPolicy

@@ -137,14 +137,8 @@ std::optional<DevTool> devToolFilteredToOfferedCleanup(const DevTool& tool);
 std::optional<ProjectGroup> projectGroupFilteredToOfferedCleanup(const ProjectGroup& group);
 std::optional<SimulatorDevice> simulatorFilteredToOfferedCleanup(const SimulatorDevice& device);
 
-// ---- Seams for tests ----
+// ---- Seams for tests (the running applications come from Workspace::shared()) ----
 
-struct RunningApplication {
-    std::optional<std::string> bundleIdentifier;
-    RunningProcessPaths paths;
-};
-// Replaces the running-applications list the live rules read.
-void setRunningApplicationsForTesting(std::function<std::vector<RunningApplication>()> provider);
 // Forgets the once-per-process home path, tables and memo.
 void resetForTesting();
 std::size_t memoCountForTesting();

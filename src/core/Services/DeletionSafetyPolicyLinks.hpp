@@ -9,19 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "core/Models/ProjectArtifactCatalog.hpp"
 #include "core/Services/DeletionSafetyPolicy.hpp"
 
 namespace vorlo::DeletionSafetyPolicy::links {
 
-std::string currentHomeFolder();
-std::vector<RunningApplication> liveRunningApplications();
-std::optional<std::string> executablePathOfProcess(std::int32_t pid);
-
 bool isAppModelCachePath(const std::string& path, const std::string& home);
-bool isApplicationSupportCachePath(const std::vector<std::string>& components,
-                                   const std::string& appRoot);
-bool isChromiumUserDataCachePath(const std::vector<std::string>& prefix,
-                                 const std::string& userData);
 bool isMacOSInstallLeftoverEntry(const std::string& path);
 bool isOldToolVersionPath(const std::string& path, const std::string& home);
 bool oldToolVersionRefusesOffer(const std::string& path, const std::string& home);
@@ -32,12 +25,7 @@ bool isCursorAgentLeftoverPath(const std::string& path, const std::string& home)
 bool isAgentWorktreeHomeRootPath(const std::string& path, const std::string& home);
 bool isAgentWorktreeProjectWorktreePath(const std::string& path, const std::string& home);
 
-// One project-artefact rule, as the gate uses it.
-struct ArtifactRule {
-    std::string folder;
-    std::function<bool(const std::string& root)> matchesRoot;
-    std::function<bool(const std::string& artifact)> refusesArtifact;
-};
-std::vector<ArtifactRule> projectArtifactRules(const std::string& folderName);
+// The artefact rules for a folder name (empty when none).
+const std::vector<ProjectArtifactRule>& projectArtifactRules(const std::string& folderName);
 
 }  // namespace vorlo::DeletionSafetyPolicy::links

@@ -14,8 +14,10 @@
 
 #include "core/Services/DeletionSafetyPolicy.hpp"
 #include "core/Services/DeletionSafetyPolicyLinks.hpp"
+#include "core/Services/ProcessWorkingDirectories.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/Locations/Locations.hpp"
+#include "platform/Workspace/Workspace.hpp"
 
 namespace fs = std::filesystem;
 
@@ -75,17 +77,22 @@ const std::vector<std::string> kSystemCacheDeletionPrefixes = {
     "/Library/Logs/DiagnosticReports",
 };
 
-std::mutex runningAppsMutex;
-std::function<std::vector<RunningApplication>()> runningAppsOverride;
-
 std::vector<RunningApplication> runningApplications() {
-    {
-        std::lock_guard lock(runningAppsMutex);
-        if (runningAppsOverride) {
-            return runningAppsOverride();
-        }
+    return Workspace::shared().runningApplications();
+}
+
+std::optional<std::string> presentPath(const std::string& path) {
+    return path.empty() ? std::nullopt
+                        : std::optional<std::string>(PathContainment::standardized(path));
+}
+
+// One entry per running application: the standardized paths of its bundle and executable.
+std::vector<RunningProcessPaths> runningProcessPaths() {
+    std::vector<RunningProcessPaths> result;
+    for (const auto& app : runningApplications()) {
+        result.push_back({presentPath(app.bundlePath), presentPath(app.executablePath)});
     }
-    return links::liveRunningApplications();
+    return result;
 }
 
 std::optional<std::string> readLinkDestination(const std::string& path) {
@@ -325,11 +332,6 @@ bool isTelegramMediaCacheDirectory(const std::string& path, const std::string& h
 
 }  // namespace
 
-void setRunningApplicationsForTesting(std::function<std::vector<RunningApplication>()> provider) {
-    std::lock_guard lock(runningAppsMutex);
-    runningAppsOverride = std::move(provider);
-}
-
 // ---- Stale browser frameworks ----
 
 bool isWhitelistedStaleBrowserFrameworkPath(const std::string& path) {
@@ -355,11 +357,7 @@ bool staleBrowserFrameworkRefusesDeletion(const std::string& rawPath) {
     if (!version || !app) {
         return true;
     }
-    std::vector<RunningProcessPaths> processes;
-    for (const auto& running : runningApplications()) {
-        processes.push_back(running.paths);
-    }
-    auto loaded = loadedFrameworkVersions(*app, processes);
+    auto loaded = loadedFrameworkVersions(*app, runningProcessPaths());
     auto current = currentFrameworkVersion(path);
     return !shouldOfferStaleFrameworkVersion(*version, current, loaded.versions,
                                              loaded.appIsRunning);
@@ -517,7 +515,7 @@ bool isGradleDaemonRunning(std::int32_t pid) {
     if (!isProcessRunning(pid)) {
         return false;
     }
-    auto executable = links::executablePathOfProcess(pid);
+    auto executable = ProcessWorkingDirectories::executablePath(pid);
     if (!executable || executable->empty()) {
         return true;
     }

@@ -6,6 +6,7 @@
 
 #include "core/Services/DeletionSafetyPolicy.hpp"
 #include "platform/Locations/Locations.hpp"
+#include "support/FakeWorkspace.hpp"
 #include "support/TempDir.hpp"
 
 namespace fs = std::filesystem;
@@ -45,12 +46,10 @@ class DeletionSafetyPolicyTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Policy::resetForTesting();
-        Policy::setRunningApplicationsForTesting([this] { return running; });
         vorlo::Locations::resetForTesting();
         vorlo::Locations::setSystemRoot(system.path());
     }
     void TearDown() override {
-        Policy::setRunningApplicationsForTesting(nullptr);
         vorlo::Locations::resetForTesting();
         Policy::resetForTesting();
     }
@@ -72,7 +71,9 @@ class DeletionSafetyPolicyTest : public ::testing::Test {
     TempDir home;
     TempDir system;
     ScopedEnv homeEnv{"HOME", home.path()};
-    std::vector<Policy::RunningApplication> running;
+    vorlo::testing::FakeWorkspace workspace;
+    vorlo::testing::ScopedWorkspace scopedWorkspace{workspace};
+    std::vector<vorlo::RunningApplication>& running = workspace.running;
 };
 
 TEST_F(DeletionSafetyPolicyTest, ProtectedLocationsWinOverEveryAllowList) {
@@ -210,6 +211,39 @@ TEST_F(DeletionSafetyPolicyTest, AdmittedPathsThatLinkOutOfTheAdmittedAreaAreRef
     });
 }
 
+TEST_F(DeletionSafetyPolicyTest, ApplicationSupportCachesOfKnownShapeAreAdmitted) {
+    mkdir("~/Library/Application Support/Slack/Crashpad/completed");
+    expect({
+        {"~/Library/Application Support/Slack/Crashpad/completed", allowed},
+        {"~/Library/Application Support/Slack/Crashpad", notAllowListed},
+        {"~/Library/Application Support/Slack", notAllowListed},
+    });
+}
+
+TEST_F(DeletionSafetyPolicyTest, ProjectArtefactsNeedAProjectStrictlyInsideHome) {
+    home.writeFile("proj/composer.json", "{}");
+    mkdir("~/proj/vendor");
+    mkdir("~/loose/vendor");
+    home.writeFile("infra/main.tf", "");
+    home.writeFile("infra/.terraform/terraform.tfstate", "{}");
+    // One stray marker file in the home folder must not make the home folder a project.
+    home.writeFile("composer.json", "{}");
+    mkdir("~/vendor");
+    home.writeFile("Pictures/site/composer.json", "{}");
+    mkdir("~/Pictures/site/vendor");
+    fs::create_symlink(p("~/Pictures/site"), p("~/site"));
+    expect({
+        {"~/proj/vendor", allowed},
+        {"~/loose/vendor", notAllowListed},
+        {"~/vendor", notAllowListed},
+        {"~/infra/.terraform", notAllowListed},  // holds state that cannot be rebuilt
+        {"~/site/vendor", protected_},           // really inside ~/Pictures
+    });
+    EXPECT_TRUE(Policy::projectArtifactRefusesDeletion(p("~/infra/.terraform")));
+    EXPECT_FALSE(Policy::projectArtifactRefusesDeletion(p("~/proj/vendor")));
+    EXPECT_FALSE(Policy::isOfferedForCleanup(p("~/infra/.terraform")));
+}
+
 TEST_F(DeletionSafetyPolicyTest, MailDownloadsAreRefusedWhileMailRuns) {
     const std::string downloads =
         p("~/Library/Containers/com.apple.mail/Data/Library/Mail Downloads/a.pdf");
@@ -329,15 +363,15 @@ TEST_F(DeletionSafetyPolicyTest, StaleFrameworkVersionsAreOfferedOnlyWhenNeither
     // The current version is refused even while the browser is closed.
     EXPECT_TRUE(Policy::staleBrowserFrameworkRefusesDeletion(versions + "/120.0.1"));
     EXPECT_FALSE(Policy::staleBrowserFrameworkRefusesDeletion(versions + "/119.0.1/x"));
-    running.push_back({.bundleIdentifier = "com.google.Chrome",
-                       .paths = {.bundlePath = "/Applications/Google Chrome.app",
-                                 .executablePath = "/Applications/Google Chrome.app/Contents/MacOS/"
-                                                   "Google Chrome"}});
+    running.push_back(
+        {.bundleIdentifier = "com.google.Chrome",
+         .bundlePath = "/Applications/Google Chrome.app",
+         .executablePath = "/Applications/Google Chrome.app/Contents/MacOS/Google Chrome"});
     // Running, but no process shows a loaded version: every version is refused.
     EXPECT_TRUE(Policy::staleBrowserFrameworkRefusesDeletion(versions + "/119.0.1"));
-    running.push_back(
-        {.paths = {.executablePath = versions + "/120.0.1/Helpers/Google Chrome Helper.app/"
-                                                "Contents/MacOS/Google Chrome Helper"}});
+    running.push_back({.executablePath = versions +
+                                         "/120.0.1/Helpers/Google Chrome Helper.app/Contents/MacOS/"
+                                         "Google Chrome Helper"});
     fs::remove(real + "/Current");
     EXPECT_TRUE(Policy::staleBrowserFrameworkRefusesDeletion(versions + "/120.0.1"));  // loaded
     EXPECT_FALSE(Policy::staleBrowserFrameworkRefusesDeletion(versions + "/119.0.1"));
