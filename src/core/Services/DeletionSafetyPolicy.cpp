@@ -13,8 +13,11 @@
 #include <unordered_set>
 
 #include "core/Models/ProjectArtifactCatalog.hpp"
+#include "core/Services/AgentWorktreeScanPolicy.hpp"
 #include "core/Services/CacheDiscoveryPaths.hpp"
+#include "core/Services/CursorAgentLeftoverScanPolicy.hpp"
 #include "core/Services/DeletionSafetyPolicyLinks.hpp"
+#include "core/Services/EditorWorkspaceStoragePolicy.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
 #include "platform/Locations/Locations.hpp"
@@ -334,7 +337,7 @@ DeletionSafetyDecision decide(const std::string& path, const std::string& home) 
         isWhitelistedGemDownloadCachePath(path, home) ||
         isWhitelistedEditorWorkspaceStorageEntry(path, home) ||
         isWhitelistedCursorAgentLeftoverPath(path, home) ||
-        links::isAgentWorktreeHomeRootPath(path, home)) {
+        AgentWorktreeScanPolicy::isWhitelistedHomeRootPath(path, home)) {
         return D::allowed;
     }
     for (const auto& prefix : neverDeletePrefixes(home)) {
@@ -353,7 +356,7 @@ DeletionSafetyDecision decide(const std::string& path, const std::string& home) 
     if (isWhitelistedProjectArtifactPath(path, home)) {
         return resolvesIntoNeverDelete(path, home) ? D::protected_ : D::allowed;
     }
-    if (links::isAgentWorktreeProjectWorktreePath(path, home)) {
+    if (AgentWorktreeScanPolicy::isWhitelistedProjectWorktreePath(path, home)) {
         return D::allowed;
     }
     return D::notAllowListed;
@@ -717,11 +720,11 @@ bool isWhitelistedGemDownloadCachePath(const std::string& path, const std::strin
 }
 
 bool isWhitelistedEditorWorkspaceStorageEntry(const std::string& path, const std::string& home) {
-    return links::isEditorWorkspaceStorageEntry(path, home);
+    return EditorWorkspaceStoragePolicy::isEntryPath(path, home);
 }
 
 bool isWhitelistedCursorAgentLeftoverPath(const std::string& path, const std::string& home) {
-    return links::isCursorAgentLeftoverPath(path, home);
+    return CursorAgentLeftoverScanPolicy::isWhitelistedPath(path, home);
 }
 
 bool isWhitelistedProjectArtifactPath(const std::string& path, const std::string& home) {

@@ -20,10 +20,6 @@ bool isOldToolVersionPath(const std::string& path, const std::string& home);
 bool oldToolVersionRefusesOffer(const std::string& path, const std::string& home);
 bool isPlaywrightBuildPath(const std::string& path, const std::string& home);
 bool playwrightRefusesDeletion(const std::string& path, const std::string& home);
-bool isEditorWorkspaceStorageEntry(const std::string& path, const std::string& home);
-bool isCursorAgentLeftoverPath(const std::string& path, const std::string& home);
-bool isAgentWorktreeHomeRootPath(const std::string& path, const std::string& home);
-bool isAgentWorktreeProjectWorktreePath(const std::string& path, const std::string& home);
 
 // The artefact rules for a folder name (empty when none).
 const std::vector<ProjectArtifactRule>& projectArtifactRules(const std::string& folderName);
