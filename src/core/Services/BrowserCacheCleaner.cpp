@@ -11,6 +11,7 @@
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
+#include "platform/Trash/Trash.hpp"
 #include "platform/Workspace/Workspace.hpp"
 
 namespace fs = std::filesystem;
@@ -265,6 +266,12 @@ std::vector<BrowserCacheEntry> installedBrowsers() {
     std::stable_sort(entries.begin(), entries.end(),
                      [](const auto& a, const auto& b) { return finderLess(a.name, b.name); });
     return entries;
+}
+
+CleanResult clean(const std::vector<BrowserCacheEntry>& entries) {
+    return clean(entries, [](const std::string& path) {
+        return static_cast<bool>(Trash::live().moveToTrash(path));
+    });
 }
 
 CleanResult clean(const std::vector<BrowserCacheEntry>& entries, const MoveToTrash& moveToTrash) {

@@ -51,9 +51,12 @@ struct CleanResult {
 // Moves an item to the user's Trash; true when it was moved.
 using MoveToTrash = std::function<bool(const std::string& path)>;
 
-// Derives every entry's folders again and moves those still derived, one after
-// another, each folder once across all entries. Blocking: run it off the main
-// actor. Ignores cancellation (a half-moved browser is worse than a finished one).
+// Derives every entry's folders again and moves those still derived to the
+// user's Trash, one after another, each folder once across all entries.
+// Blocking: run it off the main actor. Ignores cancellation (a half-moved
+// browser is worse than a finished one).
+CleanResult clean(const std::vector<BrowserCacheEntry>& entries);
+// The same with another way to the Trash (tests).
 CleanResult clean(const std::vector<BrowserCacheEntry>& entries, const MoveToTrash& moveToTrash);
 
 }  // namespace vorlo::BrowserCacheCleaner

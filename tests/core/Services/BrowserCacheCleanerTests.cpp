@@ -183,3 +183,14 @@ TEST_F(BrowserCacheCleanerTest, UnmeasurableMovedFolderMakesTheByteTotalUnknown)
     EXPECT_EQ(result, (cleaner::CleanResult{2, 0, std::nullopt}));
     EXPECT_EQ(cleaner::clean({}, trash.effect()), (cleaner::CleanResult{0, 0, 0}));
 }
+
+TEST_F(BrowserCacheCleanerTest, CleanWithoutAnotherTrashUsesTheUsersTrash) {
+    TempDir data;
+    ScopedEnv dataEnv("XDG_DATA_HOME", data.path());
+    const auto cache = dir("Library/Caches/com.apple.Safari");
+    home.writeFile("Library/Caches/com.apple.Safari/entry", "x");
+    const auto result = cleaner::clean({{"com.apple.Safari", "Safari", "", {cache}}});
+    EXPECT_EQ(result, (cleaner::CleanResult{1, 0, 1024}));
+    EXPECT_FALSE(fs::exists(cache));
+    EXPECT_TRUE(fs::exists(data / "Trash/files/com.apple.Safari/entry"));
+}
