@@ -364,6 +364,18 @@ DeletionSafetyDecision decide(const std::string& path, const std::string& home) 
 
 }  // namespace
 
+const std::unordered_set<std::string>& protectedSystemCacheFolderNames() {
+    return kProtectedSystemCacheFolderNames;
+}
+
+const std::unordered_set<std::string>& unfinishedDownloadExtensions() {
+    return kUnfinishedDownloadExtensions;
+}
+
+const std::unordered_set<std::string>& unfinishedDownloadFolderExtensions() {
+    return kUnfinishedDownloadFolderExtensions;
+}
+
 const std::string& cachedHomePath() {
     return initialized().home;
 }

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/Services/DeletionSafetyDecision.hpp"
@@ -58,6 +59,13 @@ bool isWhitelistedContainerCachePath(const std::string& path, const std::string&
 bool isWhitelistedTelegramMediaCachePath(const std::string& path, const std::string& home);
 bool isWhitelistedMacOSInstallerPath(const std::string& path);
 bool isMacOSInstallerAppName(const std::string& name);
+
+// The tables and name test the general cache scan reads as they are.
+const std::unordered_set<std::string>& protectedSystemCacheFolderNames();
+const std::unordered_set<std::string>& unfinishedDownloadExtensions();
+const std::unordered_set<std::string>& unfinishedDownloadFolderExtensions();
+// Ends with " Framework.framework" and has something before it.
+bool isChromiumFrameworkName(const std::string& name);
 bool isWhitelistedMacOSInstallLeftoverPath(const std::string& path);
 bool isWhitelistedOldCLIVersionPath(const std::string& path, const std::string& home);
 bool isWhitelistedClangModuleCachePath(const std::string& path,

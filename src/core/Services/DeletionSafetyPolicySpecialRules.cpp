@@ -170,11 +170,6 @@ int compareNumeric(const std::string& a, const std::string& b) {
 
 // ---- Stale browser frameworks ----
 
-bool isChromiumFrameworkName(const std::string& name) {
-    static const std::string suffix = " Framework.framework";
-    return name.size() > suffix.size() && endsWith(name, suffix);
-}
-
 std::optional<std::string> frameworkVersion(const std::string& path) {
     auto parts = components(path);
     for (std::size_t i = parts.size(); i-- > 0;) {
@@ -331,6 +326,11 @@ bool isTelegramMediaCacheDirectory(const std::string& path, const std::string& h
 }
 
 }  // namespace
+
+bool isChromiumFrameworkName(const std::string& name) {
+    static const std::string suffix = " Framework.framework";
+    return name.size() > suffix.size() && endsWith(name, suffix);
+}
 
 // ---- Stale browser frameworks ----
 
