@@ -77,6 +77,12 @@ std::vector<std::string> nestedChromiumStorageFolders(const std::string& folder,
 // app folder.
 bool isNestedChromiumStorageCachePath(const std::vector<std::string>& components,
                                       const std::string& appRoot);
+// "<app>/Contents/Frameworks/<first framework by name>/Versions" (not tested
+// for existence).
+std::optional<std::string> chromiumFrameworkVersionsDir(const std::string& app);
+// Old framework versions of the Chromium browsers in "/Applications" that
+// "Current" no longer points at, in browser order, then listing order.
+std::vector<std::string> staleChromiumFrameworkVersionURLs();
 // The browser a framework version folder belongs to ("Google Chrome").
 std::string chromiumBrowserAppName(const std::string& frameworkVersion);
 
@@ -95,6 +101,13 @@ std::string applicationSupportGroupKey(const std::string& appFolderName);
 std::vector<CacheFinding> adobeMediaCacheURLs(const std::string& home, ScanAccess access);
 // A "*-updater" folder (any letter case) with a "pending" folder inside.
 bool isElectronUpdaterCache(const std::string& folder);
+// Unfinished downloads in ~/Downloads at least a week old, sorted by path.
+std::vector<std::string> unfinishedDownloadURLs(const std::string& home,
+                                                std::chrono::system_clock::time_point now);
 std::vector<CacheFinding> telegramMediaCacheURLs(const std::string& home);
+// The cache folders of the apps' sandbox containers, in container order.
+std::vector<std::string> containerCacheURLs(const std::string& home);
+// Genuine macOS installer apps in a folder, sorted by path.
+std::vector<std::string> macOSInstallerURLs(const std::string& applications);
 
 }  // namespace vorlo::CacheDiscoveryPaths

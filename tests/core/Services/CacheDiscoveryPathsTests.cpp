@@ -4,10 +4,13 @@
 
 #include "core/Services/CacheDiscoveryPaths.hpp"
 #include "core/Services/CacheFolderListing.hpp"
+#include "platform/Locations/Locations.hpp"
+#include "support/AppBundleFixture.hpp"
 #include "support/TempDir.hpp"
 
 namespace paths = vorlo::CacheDiscoveryPaths;
 namespace fs = std::filesystem;
+namespace Locations = vorlo::Locations;
 using vorlo::ScanAccess;
 using vorlo::testing::ScopedEnv;
 using vorlo::testing::TempDir;
@@ -293,4 +296,93 @@ TEST(CacheFolderListing, ListsSortedSkipsHiddenAndDoesNotFollowLinks) {
     EXPECT_EQ((*entries)[2], (vorlo::CacheFolderListing::Entry{dir / "c", "c", false}));
     EXPECT_EQ(vorlo::CacheFolderListing::list(dir.path(), true)->size(), 4u);
     EXPECT_FALSE(vorlo::CacheFolderListing::list(dir / "missing").has_value());
+}
+
+namespace {
+
+void setModified(const std::string& path, std::chrono::system_clock::time_point when) {
+    fs::last_write_time(path, std::chrono::file_clock::from_sys(when));
+}
+
+}  // namespace
+
+TEST_F(CacheDiscoveryPathsTest, UnfinishedDownloadsAWeekOldOrUndated) {
+    const auto now = std::chrono::system_clock::time_point(std::chrono::seconds(1'900'000'000));
+    const auto week = std::chrono::seconds(604800);
+    const auto exactlyAWeek = home.writeFile("Downloads/movie.CRDOWNLOAD", "x");
+    setModified(exactlyAWeek, now - week);
+    setModified(home.writeFile("Downloads/almost.crdownload", "x"),
+                now - week + std::chrono::seconds(1));
+    setModified(home.writeFile("Downloads/old.txt", "x"), now - 2 * week);
+    const auto partFolder = dir("Downloads/folder.part");
+    setModified(partFolder, now - 2 * week);
+    const auto downloadFolder = dir("Downloads/Installer.download");
+    setModified(downloadFolder, now - 2 * week);
+    fs::create_symlink(home / "nowhere", home / "Downloads/broken.part");  // no readable date
+    EXPECT_EQ(paths::unfinishedDownloadURLs(home.path(), now),
+              (Strings{home / "Downloads/Installer.download", home / "Downloads/broken.part",
+                       exactlyAWeek}));
+    EXPECT_TRUE(paths::unfinishedDownloadURLs(home / "missing", now).empty());
+}
+
+TEST_F(CacheDiscoveryPathsTest, ContainerCachesFoldersOrTheWholeCachesFolder) {
+    const std::string root = "Library/Containers/";
+    dir(root + "com.example.Notes/Data/Library/Caches/WebKit");
+    dir(root + "com.example.Notes/Data/Library/Caches/fsCachedData");
+    home.writeFile(root + "com.example.Notes/Data/Library/Caches/loose.db", "x");
+    home.writeFile(root + "com.example.Files/Data/Library/Caches/only.db", "x");
+    dir(root + "com.example.Empty/Data/Library/Caches");
+    dir(root + "com.example.NoCaches/Data");
+    dir(root + "com.example.KeyboardInputMethod/Data/Library/Caches/x");
+    dir(root + "com.apple.Safari/Data/Library/Caches/x");
+    dir(root + "com.1password.app/Data/Library/Caches/x");
+    EXPECT_EQ(paths::containerCacheURLs(home.path()),
+              (Strings{home / (root + "com.example.Empty/Data/Library/Caches"),
+                       home / (root + "com.example.Files/Data/Library/Caches"),
+                       home / (root + "com.example.Notes/Data/Library/Caches/WebKit"),
+                       home / (root + "com.example.Notes/Data/Library/Caches/fsCachedData")}));
+}
+
+TEST_F(CacheDiscoveryPathsTest, InstallersAndStaleBrowserFrameworks) {
+    TempDir system;
+    Locations::setOverride("/Applications", system.makeDir("Applications"));
+    const auto sonoma = vorlo::testing::writeAppBundle(
+        system, "Applications/Install macOS Sonoma.app", "com.apple.InstallAssistant.Sonoma");
+    vorlo::testing::writeAppBundle(system, "Applications/Install macOS Fake.app",
+                                   "com.example.fake");
+    vorlo::testing::writeAppBundle(system, "Applications/Installer.app",
+                                   "com.apple.InstallAssistant.Other");
+    EXPECT_EQ(paths::macOSInstallerURLs(system / "Applications"), Strings{sonoma});
+
+    // Chrome: "Current" points at 121; 120 and 119 are stale. Of two framework
+    // folders the first by name is used.
+    const std::string chrome = "Applications/Google Chrome.app/Contents/Frameworks/";
+    system.makeDir(chrome + "Google Chrome Framework.framework/Versions/119.0");
+    system.makeDir(chrome + "Google Chrome Framework.framework/Versions/120.0");
+    system.makeDir(chrome + "Google Chrome Framework.framework/Versions/121.0");
+    system.writeFile(chrome + "Google Chrome Framework.framework/Versions/notes.txt", "x");
+    fs::create_directory_symlink(
+        "121.0", system / (chrome + "Google Chrome Framework.framework/Versions/Current"));
+    system.makeDir(chrome + "Z Framework.framework/Versions/1.0");
+    EXPECT_EQ(paths::chromiumFrameworkVersionsDir(system / "Applications/Google Chrome.app"),
+              system / (chrome + "Google Chrome Framework.framework/Versions"));
+    // Arc: "Current" is a plain folder, so nothing is known to be stale.
+    system.makeDir(
+        "Applications/Arc.app/Contents/Frameworks/Arc Framework.framework/Versions/Current");
+    system.makeDir("Applications/Arc.app/Contents/Frameworks/Arc Framework.framework/Versions/1.0");
+    // Brave: stale version, comes after Chrome in the browser table.
+    const std::string brave =
+        "Applications/Brave Browser.app/Contents/Frameworks/Brave Browser "
+        "Framework.framework/Versions/";
+    system.makeDir(brave + "2.0");
+    system.makeDir(brave + "1.0");
+    fs::create_directory_symlink(system / (brave + "2.0"), system / (brave + "Current"));
+    // Only in ~/Applications: not examined.
+    home.makeDir(
+        "Applications/Vivaldi.app/Contents/Frameworks/Vivaldi Framework.framework/Versions/1.0");
+    EXPECT_EQ(paths::staleChromiumFrameworkVersionURLs(),
+              (Strings{system / (chrome + "Google Chrome Framework.framework/Versions/119.0"),
+                       system / (chrome + "Google Chrome Framework.framework/Versions/120.0"),
+                       system / (brave + "1.0")}));
+    Locations::resetForTesting();
 }
