@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Utilities/ByteFormatter.hpp"
 #include "platform/Bundle/Bundle.hpp"
 
 namespace vorlo {
@@ -312,6 +313,8 @@ void from_json(const nlohmann::json& json, GitWorktreeStatus& status) {
     }
     status = *parsed;
 }
+
+std::string ProjectCacheArtifact::formattedSize() const { return formatBytes(sizeBytes); }
 
 std::int64_t ProjectGroup::totalBytes() const {
     std::int64_t total = 0;

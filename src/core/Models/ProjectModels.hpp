@@ -159,6 +159,8 @@ struct ProjectCacheArtifact {
 
     // The artefact folder's path.
     const std::string& id() const { return path; }
+    // `formatBytes(sizeBytes)`.
+    std::string formattedSize() const;
 
     friend bool operator==(const ProjectCacheArtifact&, const ProjectCacheArtifact&) = default;
 };

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/Models/ProjectModels.hpp"
+#include "core/Utilities/ByteFormatter.hpp"
 #include "support/TempDir.hpp"
 
 using namespace vorlo;
@@ -88,6 +89,7 @@ TEST(ProjectModels, GroupTotalsAndFieldEquality) {
     EXPECT_EQ(ProjectGroup{}.totalBytes(), 0);
     EXPECT_EQ(group.id(), "/p/app");
     EXPECT_EQ(a.id(), "/p/app/node_modules");
+    EXPECT_EQ(a.formattedSize(), vorlo::formatBytes(1000));
 
     ProjectCacheArtifact unselected = a;
     unselected.isSelected = false;
