@@ -1,28 +1,37 @@
 #include "core/Services/DeletionSafetyPolicyLinks.hpp"
 
-// The policies for model caches, old tool versions, browser builds and macOS
-// installer leftovers join the gate with their own files. Until then the gate
-// admits none of those paths (the cautious answer for an allow-list) and
-// refuses none of them live.
+#include <chrono>
+
+#include "core/PrivilegedHelper/MacOSInstallLeftovers.hpp"
+#include "core/Services/AIModelScanPolicy.hpp"
+#include "core/Services/OldToolVersionScanPolicy.hpp"
+#include "core/Services/PlaywrightBuildScanPolicy.hpp"
+#include "platform/MainActor/MainActor.hpp"
+
+// The gate's steps that other policies decide, each with the arguments the
+// gate passes: the current date, no Android context (built from the process
+// environment when needed), no scan access (found out when needed), and a
+// recent Playwright read reused only on the main thread.
 namespace vorlo::DeletionSafetyPolicy::links {
 
-bool isAppModelCachePath(const std::string&, const std::string&) {
-    return false;
+bool isAppModelCachePath(const std::string& path, const std::string& home) {
+    return AIModelScanPolicy::isAppModelCachePath(path, home);
 }
-bool isMacOSInstallLeftoverEntry(const std::string&) {
-    return false;
+bool isMacOSInstallLeftoverEntry(const std::string& path) {
+    return MacOSInstallLeftovers::isEntryPath(path, MacOSInstallLeftovers::root());
 }
-bool isOldToolVersionPath(const std::string&, const std::string&) {
-    return false;
+bool isOldToolVersionPath(const std::string& path, const std::string& home) {
+    return OldToolVersionScanPolicy::isWhitelistedPath(path, home);
 }
-bool oldToolVersionRefusesOffer(const std::string&, const std::string&) {
-    return false;
+bool oldToolVersionRefusesOffer(const std::string& path, const std::string& home) {
+    return OldToolVersionScanPolicy::refusesDeletion(path, home, std::chrono::system_clock::now());
 }
-bool isPlaywrightBuildPath(const std::string&, const std::string&) {
-    return false;
+bool isPlaywrightBuildPath(const std::string& path, const std::string& home) {
+    return PlaywrightBuildScanPolicy::buildRoot(path, home).has_value();
 }
-bool playwrightRefusesDeletion(const std::string&, const std::string&) {
-    return false;
+bool playwrightRefusesDeletion(const std::string& path, const std::string& home) {
+    return PlaywrightBuildScanPolicy::refusesDeletion(path, home, std::chrono::system_clock::now(),
+                                                      std::nullopt, MainActor::isOnMainThread());
 }
 
 }  // namespace vorlo::DeletionSafetyPolicy::links

@@ -19,6 +19,13 @@ MainActor& MainActor::shared() {
     return *actor;
 }
 
-void MainActor::setShared(MainActor* actor) { sharedActor.store(actor); }
+void MainActor::setShared(MainActor* actor) {
+    sharedActor.store(actor);
+}
+
+bool MainActor::isOnMainThread() {
+    MainActor* actor = sharedActor.load();
+    return actor != nullptr && actor->isMainThread();
+}
 
 }  // namespace vorlo

@@ -9,7 +9,7 @@ namespace vorlo {
 // A handle to work scheduled with MainActor::postAfter. Cancelling it before the
 // work runs means the work never runs; cancelling afterwards does nothing.
 class ScheduledWork {
-public:
+  public:
     ScheduledWork() = default;
     explicit ScheduledWork(std::shared_ptr<std::function<void()>> cancel)
         : cancel_(std::move(cancel)) {}
@@ -20,14 +20,14 @@ public:
     }
     explicit operator bool() const { return cancel_ != nullptr; }
 
-private:
+  private:
     std::shared_ptr<std::function<void()>> cancel_;
 };
 
 // The executor all user-visible state lives on. The desktop app runs it on the
 // Qt event loop; tests use ManualMainActor with a virtual clock.
 class MainActor {
-public:
+  public:
     using Task = std::function<void()>;
     using Duration = std::chrono::nanoseconds;
 
@@ -43,6 +43,9 @@ public:
     // The process's main actor. Set once by the app (or by a test) at start-up.
     static MainActor& shared();
     static void setShared(MainActor* actor);
+    // Whether the calling thread is the installed main actor's; false when no
+    // main actor is installed (the helper daemon, plain tests).
+    static bool isOnMainThread();
 };
 
 }  // namespace vorlo
