@@ -1,56 +1,31 @@
 #include "support/GitFixture.hpp"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+
+#include "core/Utilities/ProcessRunner.hpp"
 
 namespace vorlo::testing {
 
 int runGit(const std::string& folder, const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv = {"/usr/bin/git",
-                                     "-C",
-                                     folder,
-                                     "-c",
-                                     "user.name=x",
-                                     "-c",
-                                     "user.email=y",
-                                     "-c",
-                                     "init.defaultBranch=main",
-                                     "-c",
-                                     "advice.detachedHead=false"};
+    std::vector<std::string> argv = {"-C", folder,
+                                     "-c", "user.name=x",
+                                     "-c", "user.email=y",
+                                     "-c", "init.defaultBranch=main",
+                                     "-c", "advice.detachedHead=false"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     // Only what git needs; nothing from the test's own environment.
-    std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + folder, "LC_ALL=C",
-                                    "GIT_CONFIG_NOSYSTEM=1", "GIT_CONFIG_GLOBAL=/dev/null"};
-    std::vector<char*> argp;
-    for (auto& a : argv) {
-        argp.push_back(a.data());
-    }
-    argp.push_back(nullptr);
-    std::vector<char*> envp;
-    for (auto& e : env) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int rc = ::posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
+    const ProcessRunner::Environment environment = {{"PATH", "/usr/bin:/bin"},
+                                                    {"HOME", folder},
+                                                    {"LC_ALL", "C"},
+                                                    {"GIT_CONFIG_NOSYSTEM", "1"},
+                                                    {"GIT_CONFIG_GLOBAL", "/dev/null"}};
+    auto output = ProcessRunner::run("/usr/bin/git", argv, 60, environment);
+    if (!output || output->timedOut) {
         return -1;
     }
-    int status = 0;
-    if (::waitpid(pid, &status, 0) < 0 || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
+    return output->status;
 }
 
 void makeRepository(const std::string& folder) {
