@@ -9,7 +9,8 @@ namespace vorlo {
 QtMainActor::QtMainActor() : owner_(std::this_thread::get_id()) {}
 
 void QtMainActor::post(Task task) {
-    QMetaObject::invokeMethod(this, [task = std::move(task)] { task(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [task = std::move(task)] { task(); }, Qt::QueuedConnection);
 }
 
 ScheduledWork QtMainActor::postAfter(Duration delay, Task task) {
@@ -25,9 +26,12 @@ ScheduledWork QtMainActor::postAfter(Duration delay, Task task) {
             });
         },
         Qt::QueuedConnection);
-    return ScheduledWork(std::make_shared<std::function<void()>>([cancelled] { cancelled->store(true); }));
+    return ScheduledWork(
+        std::make_shared<std::function<void()>>([cancelled] { cancelled->store(true); }));
 }
 
-bool QtMainActor::isMainThread() const { return std::this_thread::get_id() == owner_; }
+bool QtMainActor::isMainThread() const {
+    return std::this_thread::get_id() == owner_;
+}
 
 }  // namespace vorlo

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "QtMainActor.hpp"
+#include "QuitOnSignal.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 
 int main(int argc, char* argv[]) {
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     vorlo::UserDefaults::configureStandard(arguments);
 
+    vorlo::QuitOnSignal quitOnSignal;
     vorlo::QtMainActor mainActor;
     vorlo::MainActor::setShared(&mainActor);
 
