@@ -10,6 +10,7 @@
 #include "core/PrivilegedHelper/MacOSInstallLeftovers.hpp"
 #include "core/Services/AgentWorktreeScanPolicy.hpp"
 #include "core/Services/CursorAgentLeftoverScanPolicy.hpp"
+#include "core/Services/DeletionSafetyPolicy.hpp"
 #include "core/Services/FileProtection.hpp"
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/PathContainment.hpp"
@@ -107,10 +108,11 @@ FileDeleter::Effects::Effects()
           return removeSimulatorDevice(udid, folder, Simctl::run, fileExists, 0.5);
       }),
       privilegedMover(PrivilegedMover::live()),
-      // Whether an installation's leftovers may go is decided by the helper's
-      // own rule, which is not part of this build yet: until then they are
-      // skipped for safety.
-      installLeftoverRule([] { return false; }),
+      installLeftoverRule([] {
+          return MacOSInstallLeftovers::isLeftover(
+              MacOSInstallLeftovers::root(), MacOSInstallLeftovers::systemVersionFile(),
+              MacOSInstallLeftovers::installHistoryFile(), std::chrono::system_clock::now());
+      }),
       home(StandardFolders::home()),
       trash([](const std::string& path) -> std::optional<PlatformError> {
           TrashOutcome outcome = Trash::live().moveToTrash(path);
@@ -121,9 +123,8 @@ FileDeleter::Effects::Effects()
       }),
       listContents(visibleContents),
       fullDiskAccessGranted([] { return PermissionChecker().hasFullDiskAccess(); }),
-      gate{[](const std::string&) { return false; },
-           [](const std::string&) { return DeletionSafetyDecision::notAllowListed; },
-           [](const std::string&) { return false; }},
+      gate{DeletionSafetyPolicy::isOfferedForCleanup, DeletionSafetyPolicy::evaluate,
+           DeletionSafetyPolicy::shouldDeleteContentsOnly},
       userSelected{{}, {}, {}, {}},
       appBundles{{}, {}, {}, {}, {}, {}},
       environment(processEnvironment) {}

@@ -115,9 +115,11 @@ class FileDeleter {
         // The process environment the AI model rule reads.
         std::function<Environment()> environment;
 
-        // The live effects. The rules of subsystems that are not part of this
-        // build yet answer conservatively (nothing offered, nothing eligible,
-        // no installer leftover removable) until they are wired in.
+        // The live effects: the deletion gate, the installer-leftover rule,
+        // the Trash, the simulator tool. The eligibility rules of the screens
+        // that offer user-picked items and the app-bundle rules of the
+        // privileged fallback are wired in by the subsystems that own them;
+        // until then they answer "not eligible" and "unreachable".
         Effects();
     };
 

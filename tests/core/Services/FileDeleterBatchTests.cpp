@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "DeletionTestSupport.hpp"
+#include "core/Services/DeletionSafetyPolicy.hpp"
 #include "core/Services/FileDeleter.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/Locations/Locations.hpp"
@@ -428,6 +429,18 @@ TEST_F(FileDeleterBatchTest, InstallerLeftoversGoToTheHelperInOneRequest) {
               (std::vector<Event>{Event::itemStarted("Locked Files"),
                                   Event::itemStarted("Leftover A"), Event::itemFinished(100)}));
     Locations::resetForTesting();
+}
+
+TEST_F(FileDeleterBatchTest, TheLiveDeleterAsksTheDeletionGate) {
+    const std::string document = dir.writeFile("Users/ann/Documents/letter.txt", 10);
+    const DeletionSafetyDecision verdict = DeletionSafetyPolicy::evaluate(document);
+    ASSERT_NE(verdict, DeletionSafetyDecision::allowed);
+    DeletionReport report = FileDeleter().deleteItems({document}, {}, {}, {}, record());
+    ASSERT_EQ(report.skippedItems.size(), 1u);
+    EXPECT_EQ(report.skippedItems[0].reason, "This file was skipped for safety");
+    EXPECT_TRUE(report.deletedItems.empty());
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(exists(document));
 }
 
 }  // namespace
