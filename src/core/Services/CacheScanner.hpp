@@ -15,6 +15,7 @@
 #include "core/Models/CacheScanEvent.hpp"
 #include "core/PrivilegedHelper/MacOSInstallLeftovers.hpp"
 #include "core/Services/ScanAccess.hpp"
+#include "core/Utilities/FilePathDisplay.hpp"
 #include "core/Utilities/FolderSizing.hpp"
 
 namespace vorlo {
@@ -77,7 +78,8 @@ class CacheScanner {
         };
         // The display name of the installed app with a bundle identifier. None
         // when empty.
-        std::function<std::optional<std::string>(const std::string& bundleID)> appDisplayName;
+        std::function<std::optional<std::string>(const std::string& bundleID)> appDisplayName =
+            [](const std::string& bundleID) { return vorlo::appDisplayName(bundleID); };
         std::function<std::chrono::system_clock::time_point()> now = [] {
             return std::chrono::system_clock::now();
         };

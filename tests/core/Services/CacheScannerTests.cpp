@@ -514,3 +514,13 @@ TEST_F(CacheScannerTest, CancellingDuringSizingStopsTheEventsAndDroppingTheHandl
     EXPECT_EQ(sizeEvents.load(), 1);
     EXPECT_LE(sizeCalls.load(), 5);  // no chunk started after the cancellation
 }
+
+TEST_F(CacheScannerTest, UnknownCacheFolderIsTitledWithTheInstalledAppsName) {
+    files("Library/Caches/com.example.viewer", 1);
+    vorlo::testing::writeAppBundle(system, "Applications/Picture Viewer.app", "com.example.viewer");
+    const CacheScanner scanner(dependencies().isOfferedForCleanup);  // live display names
+    const auto rows = run(scanner, ScanAccess::full).found();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].appName, "Picture Viewer");
+    EXPECT_EQ(rows[0].bundleID(), "com.example.viewer");
+}
