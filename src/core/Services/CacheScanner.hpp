@@ -14,6 +14,7 @@
 
 #include "core/Models/CacheScanEvent.hpp"
 #include "core/PrivilegedHelper/MacOSInstallLeftovers.hpp"
+#include "core/Services/DevScanner.hpp"
 #include "core/Services/ScanAccess.hpp"
 #include "core/Utilities/FilePathDisplay.hpp"
 #include "core/Utilities/FolderSizing.hpp"
@@ -60,7 +61,9 @@ class CacheScanner {
         OfferedForCleanup isOfferedForCleanup;
         // Standardized paths the developer scan claims; they never become
         // app-cache rows. Nothing claimed when empty.
-        std::function<std::set<std::string>()> claimedGlobalCachePaths;
+        std::function<std::set<std::string>()> claimedGlobalCachePaths = [] {
+            return DevScanner::claimedGlobalCachePaths();
+        };
         // One disk-usage run over a chunk of folders (standardized path -> bytes).
         std::function<FolderSizing::Sizes(const std::vector<std::string>&, std::stop_token)>
             sizeChunk = [](const std::vector<std::string>& chunk, std::stop_token stop) {

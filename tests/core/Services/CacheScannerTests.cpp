@@ -524,3 +524,12 @@ TEST_F(CacheScannerTest, UnknownCacheFolderIsTitledWithTheInstalledAppsName) {
     EXPECT_EQ(rows[0].appName, "Picture Viewer");
     EXPECT_EQ(rows[0].bundleID(), "com.example.viewer");
 }
+
+TEST_F(CacheScannerTest, FoldersTheDeveloperScanClaimsAreLeftToIt) {
+    files("Library/Caches/JetBrains", 1);
+    files("Library/Caches/com.example.kept", 1);
+    const auto rows =
+        run(CacheScanner(dependencies().isOfferedForCleanup), ScanAccess::full).found();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].path(), at("Library/Caches/com.example.kept"));
+}
