@@ -9,9 +9,10 @@
 #include "core/Services/CursorAgentLeftoverScanPolicy.hpp"
 #include "core/Services/DeletionSafetyPolicy.hpp"
 #include "core/Services/DevScanner.hpp"
-#include "core/Services/DevScannerSources.hpp"
 #include "core/Services/EditorWorkspaceStoragePolicy.hpp"
 #include "core/Services/ExcludedPathsStore.hpp"
+#include "core/Services/OldToolVersionScanPolicy.hpp"
+#include "core/Services/PlaywrightBuildScanPolicy.hpp"
 #include "core/Services/ProtectedLocations.hpp"
 #include "core/Services/ReinstallSafetyEvaluator.hpp"
 #include "core/Services/SafetyInfoExplanations.hpp"
@@ -113,7 +114,7 @@ std::string DevScanner::definitionKey(const std::string& label) {
 
 SafetyInfo DevScanner::automaticSafetyInfo(const std::string& label,
                                            const std::optional<std::string>& primaryPath) {
-    if (const auto version = DevScannerSources::ndkVersion(label)) {
+    if (const auto version = OldToolVersionScanPolicy::ndkVersion(label)) {
         SafetyInfo info = SafetyInfoExplanations::fromExplanationDatabase(
             "android-ndk-version", label, std::nullopt, primaryPath);
         info.headline = Bundle::localizedFormat("Android NDK %@", {*version});
@@ -231,9 +232,8 @@ std::vector<ToolDefinition> DevScanner::allToolDefinitions(ScanAccess access,
     };
     append(EditorWorkspaceStoragePolicy::definitions(home, access));
     append(oldCLIVersionDefinitions(home));
-    append(DevScannerSources::oldToolVersionDefinitions(home, std::chrono::system_clock::now()));
-    append(DevScannerSources::playwrightBuildDefinitions(home, access,
-                                                         std::chrono::system_clock::now()));
+    append(OldToolVersionScanPolicy::definitions(home, std::chrono::system_clock::now()));
+    append(PlaywrightBuildScanPolicy::definitions(home, access, std::chrono::system_clock::now()));
     if (access == ScanAccess::full) {
         append(CursorAgentLeftoverScanPolicy::agentLeftoverDefinitions(home));
     }

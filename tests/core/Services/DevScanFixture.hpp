@@ -90,6 +90,8 @@ class DevScanFixture : public ::testing::Test {
            "explanation": "Cargo build output."},
           {"key": "maven-target", "display_name": "Maven build", "tag": "safe",
            "explanation": "Maven build output."},
+          {"key": "android-ndk-version", "display_name": "Android NDK", "tag": "medium",
+           "explanation": "One version of the Android NDK."},
           {"key": "terraform-plugins", "display_name": "Terraform plugins", "tag": "medium",
            "explanation": "Providers."}
         ])");

@@ -108,6 +108,21 @@ TEST_F(DevScannerToolRows, AutomaticVerdictsComeFromOverrideDatabaseOrFallback) 
               SafetyLevel::medium);
 }
 
+TEST_F(DevScannerToolRows, AndroidNDKRowsShowTheirVersion) {
+    const std::string ndk = root.makeDir("home/Library/Android/sdk/ndk/26.1.10909125");
+    const SafetyInfo info = DevScanner::automaticSafetyInfo("Android NDK 26.1.10909125", ndk);
+    EXPECT_EQ(info.level, SafetyLevel::medium);
+    EXPECT_EQ(info.headline, "Android NDK 26.1.10909125");
+    EXPECT_EQ(info.explanation, "One version of the Android NDK.");
+    for (const char* label : {"Android NDK beta", "Android NDK 26"}) {
+        EXPECT_EQ(DevScanner::automaticSafetyInfo(label, ndk).level, SafetyLevel::unknown) << label;
+    }
+    overrideSafety(ndk, "safe");
+    const SafetyInfo overridden = DevScanner::automaticSafetyInfo("Android NDK 26.1.10909125", ndk);
+    EXPECT_EQ(overridden.level, SafetyLevel::safe);
+    EXPECT_EQ(overridden.headline, "Android NDK 26.1.10909125");
+}
+
 TEST_F(DevScannerToolRows, XcodeArchivesAreSafeOnlyWhenSurelyEmptyOfArchives) {
     const std::string archives = root.makeDir("home/Library/Developer/Xcode/Archives");
     EXPECT_EQ(DevScanner::automaticSafetyInfo("Xcode Archives", archives).level, SafetyLevel::safe);
