@@ -569,6 +569,8 @@ CacheScanner::CacheScanner(OfferedForCleanup isOfferedForCleanup) {
     dependencies_.isOfferedForCleanup = std::move(isOfferedForCleanup);
 }
 
+CacheScanner::CacheScanner() = default;
+
 CacheScanner::CacheScanner(Dependencies dependencies) : dependencies_(std::move(dependencies)) {}
 
 std::unique_ptr<CacheScanStream> CacheScanner::scanGeneralStream(

@@ -14,6 +14,7 @@
 
 #include "core/Models/CacheScanEvent.hpp"
 #include "core/PrivilegedHelper/MacOSInstallLeftovers.hpp"
+#include "core/Services/DeletionSafetyPolicy.hpp"
 #include "core/Services/DevScanner.hpp"
 #include "core/Services/ScanAccess.hpp"
 #include "core/Utilities/FilePathDisplay.hpp"
@@ -52,13 +53,14 @@ class CacheScanStream {
 // rows without sizes first, then the measured size of every folder.
 class CacheScanner {
   public:
-    // THE DELETION GATE. Every folder the scan offers passes this predicate
-    // (the deletion policy's isOfferedForCleanup) with the path as found; the
-    // scanner is not built without it.
+    // The deletion gate: every folder the scan offers passes this predicate
+    // with the path as found.
     using OfferedForCleanup = std::function<bool(const std::string& path)>;
 
     struct Dependencies {
-        OfferedForCleanup isOfferedForCleanup;
+        OfferedForCleanup isOfferedForCleanup = [](const std::string& path) {
+            return DeletionSafetyPolicy::isOfferedForCleanup(path);
+        };
         // Standardized paths the developer scan claims; they never become
         // app-cache rows. Nothing claimed when empty.
         std::function<std::set<std::string>()> claimedGlobalCachePaths = [] {
@@ -89,6 +91,8 @@ class CacheScanner {
     };
 
     explicit CacheScanner(OfferedForCleanup isOfferedForCleanup);
+    // The live scanner: the deletion gate and every other effect at their defaults.
+    CacheScanner();
     explicit CacheScanner(Dependencies dependencies);
 
     // Starts a scan on a background thread of its own and returns at once.

@@ -533,3 +533,32 @@ TEST_F(CacheScannerTest, FoldersTheDeveloperScanClaimsAreLeftToIt) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].path(), at("Library/Caches/com.example.kept"));
 }
+
+TEST_F(CacheScannerTest, EveryRowOfTheLiveGateScanIsAdmittedByTheDeletionPolicy) {
+    buildFixtureHome();
+    vorlo::DeletionSafetyPolicy::resetForTesting();
+    auto live = dependencies();
+    live.isOfferedForCleanup = CacheScanner::Dependencies{}.isOfferedForCleanup;
+    const auto scan = run(CacheScanner(live), ScanAccess::full);
+    const auto rows = scan.grouped();
+    ASSERT_FALSE(rows.empty());
+    for (const auto& [id, row] : rows) {
+        for (const auto& path : row.standardizedPaths()) {
+            EXPECT_EQ(vorlo::DeletionSafetyPolicy::evaluate(path),
+                      vorlo::DeletionSafetyDecision::allowed)
+                << path;
+            EXPECT_TRUE(vorlo::DeletionSafetyPolicy::isOfferedForCleanup(path)) << path;
+        }
+    }
+    // The home rows a permissive stand-in gate lets through are offered by the
+    // real gate too, and the folder the stand-in refused is an ordinary cache.
+    const auto permissive = run(CacheScanner(dependencies()), ScanAccess::full).grouped();
+    for (const auto& [id, row] : permissive) {
+        if (vorlo::PathContainment::isInside(row.standardizedPaths().front(), home.path())) {
+            EXPECT_TRUE(rows.count(id) > 0) << id;
+        }
+    }
+    EXPECT_TRUE(rows.count("path:" + at("Library/Caches/com.example.refused")) > 0);
+    // Protected places never become rows.
+    EXPECT_EQ(rows.count("path:" + at("Library/Caches/CloudKit")), 0u);
+}
