@@ -368,6 +368,10 @@ const std::unordered_set<std::string>& protectedSystemCacheFolderNames() {
     return kProtectedSystemCacheFolderNames;
 }
 
+const std::unordered_set<std::string>& whitelistedFolderNames() {
+    return kWhitelistedFolderNames;
+}
+
 const std::unordered_set<std::string>& unfinishedDownloadExtensions() {
     return kUnfinishedDownloadExtensions;
 }

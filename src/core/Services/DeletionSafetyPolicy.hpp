@@ -63,6 +63,9 @@ bool isMacOSInstallerAppName(const std::string& name);
 // The tables and name test the general cache scan reads as they are.
 const std::unordered_set<std::string>& protectedSystemCacheFolderNames();
 const std::unordered_set<std::string>& unfinishedDownloadExtensions();
+// The folder names admitted anywhere inside the home folder (build output and
+// dependency folders that their projects recreate).
+const std::unordered_set<std::string>& whitelistedFolderNames();
 const std::unordered_set<std::string>& unfinishedDownloadFolderExtensions();
 // Ends with " Framework.framework" and has something before it.
 bool isChromiumFrameworkName(const std::string& name);

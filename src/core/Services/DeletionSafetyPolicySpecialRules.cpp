@@ -15,6 +15,7 @@
 #include "core/Services/DeletionSafetyPolicy.hpp"
 #include "core/Services/DeletionSafetyPolicyLinks.hpp"
 #include "core/Services/ProcessWorkingDirectories.hpp"
+#include "core/Utilities/NumericTextOrder.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/Workspace/Workspace.hpp"
@@ -124,48 +125,6 @@ std::optional<std::vector<std::string>> listNames(const std::string& folder) {
     }
     ::closedir(dir);
     return names;
-}
-
-// Orders digit runs by their value and everything else character by character.
-int compareNumeric(const std::string& a, const std::string& b) {
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (isDigit(a[i]) && isDigit(b[j])) {
-            std::size_t si = i;
-            std::size_t sj = j;
-            while (i < a.size() && isDigit(a[i])) {
-                ++i;
-            }
-            while (j < b.size() && isDigit(b[j])) {
-                ++j;
-            }
-            std::string_view ra(a.data() + si, i - si);
-            std::string_view rb(b.data() + sj, j - sj);
-            while (ra.size() > 1 && ra.front() == '0') {
-                ra.remove_prefix(1);
-            }
-            while (rb.size() > 1 && rb.front() == '0') {
-                rb.remove_prefix(1);
-            }
-            if (ra.size() != rb.size()) {
-                return ra.size() < rb.size() ? -1 : 1;
-            }
-            if (int c = ra.compare(rb); c != 0) {
-                return c < 0 ? -1 : 1;
-            }
-            continue;
-        }
-        if (a[i] != b[j]) {
-            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]) ? -1 : 1;
-        }
-        ++i;
-        ++j;
-    }
-    if (i == a.size() && j == b.size()) {
-        return 0;
-    }
-    return i == a.size() ? -1 : 1;
 }
 
 // ---- Stale browser frameworks ----
@@ -469,7 +428,7 @@ std::optional<std::set<std::string>> keptCLIVersions(const std::string& versions
         if (name.front() == '.' || !accepts(entry, name, versionsRoot)) {
             continue;
         }
-        if (!newest || compareNumeric(name, *newest) > 0) {
+        if (!newest || NumericTextOrder::compare(name, *newest) > 0) {
             newest = name;
         }
     }
