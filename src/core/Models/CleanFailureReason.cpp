@@ -4,11 +4,14 @@
 #include <cctype>
 
 #include "core/Services/FileProtection.hpp"
+#include "core/Utilities/PathText.hpp"
 #include "platform/Bundle/Bundle.hpp"
 
 namespace vorlo {
 
 namespace {
+
+using PathText::asciiLowercased;
 
 struct ReasonInfo {
     std::string_view raw;
@@ -56,12 +59,6 @@ constexpr std::array<ReasonInfo, 12> infos = {{
 
 const ReasonInfo& info(CleanFailureReason reason) {
     return infos[static_cast<std::size_t>(reason)];
-}
-
-std::string lowercased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 bool contains(const std::string& text, std::string_view part) {
@@ -136,7 +133,7 @@ std::optional<CleanFailureReason> from(const PlatformError& error) {
                 break;
         }
     }
-    const std::string description = lowercased(error.localizedDescription);
+    const std::string description = asciiLowercased(error.localizedDescription);
     if (contains(description, "busy") || contains(description, "in use")) {
         return CleanFailureReason::inUse;
     }

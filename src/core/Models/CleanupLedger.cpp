@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "core/Utilities/ISO8601Date.hpp"
+#include "core/Utilities/PathText.hpp"
 #include "platform/Bundle/Bundle.hpp"
 
 namespace vorlo {
@@ -243,16 +244,6 @@ std::vector<std::string_view> split(std::string_view text, char separator, bool 
     }
 }
 
-std::string asciiLowercased(std::string_view text) {
-    std::string lowered(text);
-    for (char& c : lowered) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lowered;
-}
-
 std::mutex ownAppMutex;
 std::optional<OwnApp> ownAppOverride;
 
@@ -333,7 +324,7 @@ std::string ownerName(std::string_view component, const BundleIDResolver& resolv
     }
     std::vector<std::string_view> pieces = split(working, '.', false);
     for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
-        if (!contains(kGenericBundleSuffixes, asciiLowercased(*piece))) {
+        if (!contains(kGenericBundleSuffixes, PathText::asciiLowercased(*piece))) {
             return std::string(*piece);
         }
     }

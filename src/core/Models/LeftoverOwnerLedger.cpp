@@ -5,20 +5,9 @@
 
 #include "core/Utilities/ISO8601Date.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
 
 namespace vorlo {
-
-namespace {
-
-std::string asciiLowercased(std::string_view text) {
-    std::string lowered(text);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    });
-    return lowered;
-}
-
-}  // namespace
 
 void LeftoverOwnerLedger::record(const std::string& bundleID, const std::string& displayName,
                                  const std::vector<std::string>& folders,
@@ -32,9 +21,9 @@ void LeftoverOwnerLedger::record(const std::string& bundleID, const std::string&
     if (bundleID.empty() || given.empty()) {
         return;
     }
-    const std::string key = asciiLowercased(bundleID);
+    const std::string key = PathText::asciiLowercased(bundleID);
     auto existing = std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) {
-        return asciiLowercased(entry.bundleID) == key;
+        return PathText::asciiLowercased(entry.bundleID) == key;
     });
     if (existing == entries.end()) {
         entries.push_back({bundleID, displayName, std::move(given), seenAt});

@@ -1,4 +1,5 @@
 #include "core/Models/ProjectArtifactCatalog.hpp"
+#include "core/Utilities/PathText.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +15,8 @@ namespace {
 using Kind = DeletableArtifactKind;
 using Type = ProjectType;
 using Strings = std::vector<std::string>;
+using PathText::asciiLowercased;
+using PathText::lastComponent;
 
 ReinstallInstruction command(const std::string& tail) {
     return ReinstallInstruction::makeCommand("cd {root} && " + tail);
@@ -154,17 +157,6 @@ std::vector<ProjectArtifactRule> buildRules() {
     };
 }
 
-std::string lastComponent(const std::string& folder) {
-    auto slash = folder.rfind('/');
-    return slash == std::string::npos ? folder : folder.substr(slash + 1);
-}
-
-std::string lowercased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 bool exists(const std::string& path) {
     std::error_code ec;
     return fs::exists(path, ec);
@@ -183,7 +175,7 @@ bool ProjectArtifactRule::matchesRoot(const std::string& root) const {
     }
     std::set<std::string> wanted;
     for (const auto& extension : rootMarkerExtensions) {
-        wanted.insert(lowercased(extension));
+        wanted.insert(asciiLowercased(extension));
     }
     std::error_code ec;
     fs::directory_iterator it(root, ec);
@@ -204,7 +196,7 @@ bool ProjectArtifactRule::matchesRoot(const std::string& root) const {
         if (dot == std::string::npos || dot == 0) {
             continue;
         }
-        if (wanted.count(lowercased(name.substr(dot + 1))) > 0) {
+        if (wanted.count(asciiLowercased(name.substr(dot + 1))) > 0) {
             return true;
         }
     }

@@ -9,11 +9,18 @@
 #include "core/Utilities/DirectoryListing.hpp"
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
 #include "platform/Bundle/Bundle.hpp"
 
 namespace vorlo::AIModelScanPolicy {
 
 namespace {
+
+using PathText::asciiLowercased;
+using PathText::beginsWith;
+using PathText::components;
+using PathText::lastComponent;
+using PathText::pathExtension;
 
 struct StoreEntry {
     Store store;
@@ -57,55 +64,12 @@ constexpr std::array<StoreEntry, 12> storeTable = {{
      "app that downloaded them, and that app may still list the model as installed."},
 }};
 
-std::string lowercased(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-// The path extension: what follows the last "." of a name that does not
-// begin with it.
-std::string extension(std::string_view name) {
-    auto dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) {
-        return {};
-    }
-    return std::string(name.substr(dot + 1));
-}
-
-std::string lastComponent(std::string_view path) {
-    auto slash = path.rfind('/');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
 std::string parentFolder(std::string_view path) {
     auto slash = path.rfind('/');
     if (slash == std::string_view::npos) {
         return ".";
     }
     return slash == 0 ? "/" : std::string(path.substr(0, slash));
-}
-
-std::vector<std::string> components(std::string_view text) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        auto slash = text.find('/', start);
-        auto end = slash == std::string_view::npos ? text.size() : slash;
-        if (end > start) {
-            pieces.emplace_back(text.substr(start, end - start));
-        }
-        if (slash == std::string_view::npos) {
-            break;
-        }
-        start = slash + 1;
-    }
-    return pieces;
 }
 
 // The components of `path` below `root` (the root's length plus one "/").
@@ -125,7 +89,7 @@ std::string expanded(const std::string& text, const std::string& home) {
     std::string path = text;
     if (path == "~") {
         path = home;
-    } else if (startsWith(path, "~/")) {
+    } else if (beginsWith(path, "~/")) {
         path = home + path.substr(1);
     }
     return PathContainment::standardized(path);
@@ -304,9 +268,9 @@ std::vector<std::string> rootsInsideLargeFileScan(const std::string& home,
         const std::string resolved = PathContainment::resolved(root);
         const bool inside =
             std::any_of(plain.begin(), plain.end(),
-                        [&](const std::string& prefix) { return startsWith(root, prefix); }) ||
+                        [&](const std::string& prefix) { return beginsWith(root, prefix); }) ||
             std::any_of(walked.begin(), walked.end(),
-                        [&](const std::string& prefix) { return startsWith(resolved, prefix); });
+                        [&](const std::string& prefix) { return beginsWith(resolved, prefix); });
         if (inside) {
             out.push_back(root);
         }
@@ -325,26 +289,27 @@ bool isUsableRoot(const std::string& path) {
 }
 
 bool isWeightBundle(std::string_view name) {
-    return weightBundleExtensions().count(lowercased(extension(name))) > 0;
+    return weightBundleExtensions().count(asciiLowercased(pathExtension(name))) > 0;
 }
 
 bool isWeightFile(std::string_view name, bool insideKnownStore) {
-    const std::string ext = lowercased(extension(name));
+    const std::string ext = asciiLowercased(pathExtension(name));
     if (weightFileExtensions().count(ext) > 0) {
         return true;
     }
-    return ext == "bin" && (insideKnownStore || lowercased(name).find("ggml") != std::string::npos);
+    return ext == "bin" &&
+           (insideKnownStore || asciiLowercased(name).find("ggml") != std::string::npos);
 }
 
 bool isWeightCompanion(std::string_view name) {
-    const std::string lower = lowercased(name);
+    const std::string lower = asciiLowercased(name);
     constexpr std::string_view suffix = ".ckpt-tensordata";
     return lower.size() >= suffix.size() &&
            std::string_view(lower).substr(lower.size() - suffix.size()) == suffix;
 }
 
 std::optional<std::string> companion(const std::string& weightFile) {
-    if (lowercased(extension(lastComponent(weightFile))) != "ckpt") {
+    if (asciiLowercased(pathExtension(lastComponent(weightFile))) != "ckpt") {
         return std::nullopt;
     }
     const std::string sibling = weightFile + "-tensordata";
@@ -356,10 +321,10 @@ std::optional<std::string> companion(const std::string& weightFile) {
 }
 
 bool sweepSkipsDirectory(std::string_view name) {
-    if (startsWith(name, "com.apple.") || startsWith(name, ".") || name == "node_modules") {
+    if (beginsWith(name, "com.apple.") || beginsWith(name, ".") || name == "node_modules") {
         return true;
     }
-    const std::string ext = lowercased(extension(name));
+    const std::string ext = asciiLowercased(pathExtension(name));
     return ext == "app" || ext == "bundle" || ext == "framework";
 }
 
@@ -368,7 +333,7 @@ bool isModelFolder(const std::string& path) {
         return true;
     }
     for (const auto& name : directoryEntryNames(path).value_or(std::vector<std::string>{})) {
-        if (startsWith(name, ".")) {
+        if (beginsWith(name, ".")) {
             continue;
         }
         const std::string child = path + "/" + name;
@@ -377,7 +342,7 @@ bool isModelFolder(const std::string& path) {
             continue;
         }
         if (S_ISREG(st.st_mode)) {
-            const std::string ext = lowercased(extension(name));
+            const std::string ext = asciiLowercased(pathExtension(name));
             if (weightFileExtensions().count(ext) > 0 || ext == "bin" ||
                 modelFolderMarkers().count(name) > 0) {
                 return true;
@@ -395,7 +360,7 @@ bool isStoreModel(const std::string& path, bool isDirectoryItem, const std::stri
         return false;
     }
     for (const auto& part : parts) {
-        if (startsWith(part, ".")) {
+        if (beginsWith(part, ".")) {
             return false;
         }
     }
@@ -419,7 +384,7 @@ bool isEligibleLooseWeight(const std::string& path, const std::string& home,
                            std::int64_t sizeFloor) {
     std::optional<std::string> root;
     for (const auto& candidate : looseWeightRoots(home)) {
-        if (startsWith(path, candidate + "/")) {
+        if (beginsWith(path, candidate + "/")) {
             root = candidate;
             break;
         }
@@ -432,7 +397,7 @@ bool isEligibleLooseWeight(const std::string& path, const std::string& home,
         return false;
     }
     for (const auto& part : parts) {
-        if (startsWith(part, ".")) {
+        if (beginsWith(part, ".")) {
             return false;
         }
     }
@@ -476,16 +441,16 @@ bool isEligibleForDeletion(const std::string& rawPath, const std::string& home,
         return false;
     }
     const std::string ollama = ollamaRoot(home, environment);
-    if (startsWith(path, ollama + "/")) {
+    if (beginsWith(path, ollama + "/")) {
         return !isDir;  // manifests and blobs alike; never a folder
     }
     const std::string hub = huggingFaceHubRoot(home, environment);
-    if (startsWith(path, hub + "/")) {
-        return isDir && parentFolder(path) == hub && startsWith(lastComponent(path), "models--");
+    if (beginsWith(path, hub + "/")) {
+        return isDir && parentFolder(path) == hub && beginsWith(lastComponent(path), "models--");
     }
     for (Store store : folderStores()) {
         for (const auto& root : roots(store, home, environment)) {
-            if (startsWith(path, root + "/")) {
+            if (beginsWith(path, root + "/")) {
                 return isStoreModel(path, isDir, root);
             }
         }
@@ -494,8 +459,8 @@ bool isEligibleForDeletion(const std::string& rawPath, const std::string& home,
 }
 
 bool isAppModelCachePath(const std::string& path, const std::string& home) {
-    return PathContainment::isSameOrInside(lowercased(path),
-                                           lowercased(home + "/Library/Caches/huggingface"));
+    return PathContainment::isSameOrInside(asciiLowercased(path),
+                                           asciiLowercased(home + "/Library/Caches/huggingface"));
 }
 
 }  // namespace vorlo::AIModelScanPolicy

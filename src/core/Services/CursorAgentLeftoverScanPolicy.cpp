@@ -13,6 +13,7 @@
 #include "core/Utilities/DirectoryListing.hpp"
 #include "core/Utilities/FileURL.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/Workspace/Workspace.hpp"
@@ -20,6 +21,8 @@
 namespace vorlo::CursorAgentLeftoverScanPolicy {
 
 namespace {
+
+using PathText::beginsWith;
 
 constexpr std::string_view namespaceRoot = "/.cursor/projects";
 constexpr std::string_view windowStateFile = "User/globalStorage/storage.json";
@@ -90,10 +93,6 @@ std::optional<std::u32string> scalars(std::string_view text) {
         i += extra + 1;
     }
     return out;
-}
-
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
 }
 
 // The UUID at the end of the slug, or nothing.
@@ -240,20 +239,20 @@ bool isNumericProjectSlug(std::string_view slug) {
 }
 
 bool isJunkProjectSlug(std::string_view slug) {
-    if (startsWith(slug, ".")) {
+    if (beginsWith(slug, ".")) {
         return false;
     }
-    if (startsWith(slug, "var-folders-")) {
+    if (beginsWith(slug, "var-folders-")) {
         return true;
     }
-    if (startsWith(slug, "tmp-") || startsWith(slug, "private-tmp-")) {
+    if (beginsWith(slug, "tmp-") || beginsWith(slug, "private-tmp-")) {
         return uuidSuffix(slug).has_value();
     }
     return isNumericProjectSlug(slug);
 }
 
 std::string encodedProjectSlug(std::string_view path) {
-    std::string slug(startsWith(path, "/") ? path.substr(1) : path);
+    std::string slug(beginsWith(path, "/") ? path.substr(1) : path);
     for (char& c : slug) {
         if (c == '/' || c == '_') {
             c = '-';
@@ -268,10 +267,10 @@ std::optional<std::string> resolvedTemporaryWorkspace(std::string_view slug,
     if (!uuid) {
         return std::nullopt;
     }
-    if (startsWith(slug, "var-folders-")) {
+    if (beginsWith(slug, "var-folders-")) {
         return live.temporaryDirectory + "/" + *uuid;
     }
-    if (startsWith(slug, "tmp-") || startsWith(slug, "private-tmp-")) {
+    if (beginsWith(slug, "tmp-") || beginsWith(slug, "private-tmp-")) {
         return live.systemTemporaryDirectory + "/" + *uuid;
     }
     return std::nullopt;
@@ -340,7 +339,7 @@ bool isWhitelistedPath(const std::string& path, const std::string& home) {
         return false;
     }
     const std::string prefix = home + std::string(namespaceRoot) + "/";
-    if (!startsWith(path, prefix)) {
+    if (!beginsWith(path, prefix)) {
         return false;
     }
     const std::string slug = path.substr(prefix.size());
@@ -354,7 +353,7 @@ bool isWhitelistedPath(const std::string& path, const std::string& home) {
 }
 
 bool looksLikeCursorLeftoverPath(const std::string& path, const std::string& home) {
-    return startsWith(PathContainment::standardized(path),
+    return beginsWith(PathContainment::standardized(path),
                       PathContainment::standardized(home) + std::string(namespaceRoot) + "/");
 }
 

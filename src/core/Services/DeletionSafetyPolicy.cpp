@@ -19,6 +19,7 @@
 #include "core/Services/DeletionSafetyPolicyLinks.hpp"
 #include "core/Services/EditorWorkspaceStoragePolicy.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
@@ -29,51 +30,12 @@ namespace {
 
 using PathContainment::isInside;
 using PathContainment::isSameOrInside;
-
-std::string lowercased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-bool beginsWith(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
-bool endsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-// The remainder after `root` split on "/", empty pieces dropped.
-std::vector<std::string> components(std::string_view remainder) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= remainder.size()) {
-        auto end = remainder.find('/', start);
-        if (end == std::string_view::npos) {
-            end = remainder.size();
-        }
-        if (end > start) {
-            parts.emplace_back(remainder.substr(start, end - start));
-        }
-        start = end + 1;
-    }
-    return parts;
-}
-
-std::string lastComponent(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string pathExtension(const std::string& name) {
-    auto dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0) {
-        return "";
-    }
-    return name.substr(dot + 1);
-}
+using PathText::asciiLowercased;
+using PathText::beginsWith;
+using PathText::components;
+using PathText::endsWith;
+using PathText::lastComponent;
+using PathText::pathExtension;
 
 const std::unordered_set<std::string> kProtectedSystemCacheFolderNames = {
     "CloudKit",
@@ -510,14 +472,14 @@ bool isProtectedSystemCacheFolderName(const std::string& name) {
     if (kProtectedSystemCacheFolderNames.count(name) > 0 || hasProtectedCacheFolderPrefix(name)) {
         return true;
     }
-    const std::string lower = lowercased(name);
+    const std::string lower = asciiLowercased(name);
     return std::any_of(kProtectedSystemCacheFolderFragments.begin(),
                        kProtectedSystemCacheFolderFragments.end(),
                        [&](const std::string& f) { return lower.find(f) != std::string::npos; });
 }
 
 bool hasProtectedCacheFolderPrefix(const std::string& name) {
-    const std::string lower = lowercased(name);
+    const std::string lower = asciiLowercased(name);
     return std::any_of(kProtectedCacheFolderPrefixes.begin(), kProtectedCacheFolderPrefixes.end(),
                        [&](const std::string& p) { return beginsWith(lower, p); });
 }
@@ -533,7 +495,7 @@ bool isProtectedAppContainer(const std::string& path) {
 
 bool isProtectedContainerBundleID(const std::string& id) {
     if (kProtectedContainerBundleIDs.count(id) > 0 || hasProtectedCacheFolderPrefix(id) ||
-        lowercased(id).find("inputmethod") != std::string::npos) {
+        asciiLowercased(id).find("inputmethod") != std::string::npos) {
         return true;
     }
     return std::any_of(kProtectedContainerBundleIDPrefixes.begin(),
@@ -718,7 +680,7 @@ bool isWhitelistedUnfinishedDownloadPath(const std::string& path, const std::str
         return false;
     }
     const std::string& name = parts.front();
-    const std::string ext = lowercased(pathExtension(name));
+    const std::string ext = asciiLowercased(pathExtension(name));
     if (ext.empty() || kUnfinishedDownloadExtensions.count(ext) == 0 ||
         name.size() <= ext.size() + 1) {
         return false;

@@ -17,6 +17,7 @@
 #include "core/Services/ProcessWorkingDirectories.hpp"
 #include "core/Utilities/NumericTextOrder.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/Workspace/Workspace.hpp"
 
@@ -28,36 +29,10 @@ namespace {
 
 using PathContainment::isInside;
 using PathContainment::isSameOrInside;
-
-bool beginsWith(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
-bool endsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-std::vector<std::string> components(std::string_view text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        auto end = text.find('/', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        if (end > start) {
-            parts.emplace_back(text.substr(start, end - start));
-        }
-        start = end + 1;
-    }
-    return parts;
-}
-
-std::string lastComponent(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+using PathText::beginsWith;
+using PathText::components;
+using PathText::endsWith;
+using PathText::lastComponent;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';

@@ -1,4 +1,5 @@
 #include "core/Services/ExplanationDatabase.hpp"
+#include "core/Utilities/PathText.hpp"
 
 #include <atomic>
 #include <memory>
@@ -14,16 +15,9 @@ namespace vorlo {
 
 namespace {
 
-constexpr const char* kTable = "Explanations";
+using PathText::asciiLowercased;
 
-std::string lowercased(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
+constexpr const char* kTable = "Explanations";
 
 std::optional<std::vector<std::string>> optionalStrings(const nlohmann::json& json,
                                                         const char* name) {
@@ -95,7 +89,7 @@ bool decodeArrayForm(const nlohmann::json& json, Index& index) {
             index.bundleIDsByKey[entry.key] = *entry.record.bundleIds;
         }
         for (const auto& alias : entry.aliases) {
-            auto lowered = lowercased(alias);
+            auto lowered = asciiLowercased(alias);
             index.recordByAlias[lowered] = entry.record;
             index.keyByAlias[lowered] = entry.key;
         }
@@ -138,9 +132,9 @@ Index loadIndex() {
     }
     for (const auto& key : index.keyOrder) {
         const auto& record = index.records.at(key);
-        index.keyByLowercasedKey[lowercased(key)] = key;
+        index.keyByLowercasedKey[asciiLowercased(key)] = key;
         for (const auto& bundleID : record.bundleIds.value_or(std::vector<std::string>{})) {
-            auto lowered = lowercased(bundleID);
+            auto lowered = asciiLowercased(bundleID);
             index.recordByBundleID[lowered] = record;
             index.keyByBundleID[lowered] = key;
         }
@@ -191,7 +185,7 @@ const typename Map::mapped_type* find(const Map& map, const std::string& key) {
 }  // namespace
 
 SafetyLevel BundledExplanationRecord::safetyLevel() const {
-    auto lowered = lowercased(tag);
+    auto lowered = asciiLowercased(tag);
     if (lowered == "safe") {
         return SafetyLevel::safe;
     }
@@ -230,7 +224,7 @@ namespace ExplanationDatabase {
 
 std::optional<std::string> definitionKey(const std::string& folderName) {
     const Index& idx = index();
-    auto lowered = lowercased(folderName);
+    auto lowered = asciiLowercased(folderName);
     for (const auto* map : {&idx.keyByLowercasedKey, &idx.keyByAlias, &idx.keyByBundleID}) {
         if (const auto* key = find(*map, lowered)) {
             return *key;
@@ -241,7 +235,7 @@ std::optional<std::string> definitionKey(const std::string& folderName) {
 
 std::optional<BundledExplanationRecord> matchBundledDatabase(const std::string& folderName) {
     const Index& idx = index();
-    auto lowered = lowercased(folderName);
+    auto lowered = asciiLowercased(folderName);
     if (const auto* key = find(idx.keyByLowercasedKey, lowered)) {
         if (const auto* found = find(idx.records, *key)) {
             return *found;

@@ -7,6 +7,7 @@
 
 #include "core/Services/GitRepositoryFinder.hpp"
 #include "core/Utilities/FileIdentity.hpp"
+#include "core/Utilities/PathText.hpp"
 #include "core/Utilities/TextLines.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
 #include "platform/Locations/Locations.hpp"
@@ -32,31 +33,14 @@ EntryKind entryKind(const std::string& path, bool followingLinks) {
     return EntryKind::other;
 }
 
-std::vector<std::string_view> pieces(std::string_view path) {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        auto slash = path.find('/', start);
-        auto end = slash == std::string_view::npos ? path.size() : slash;
-        if (end > start) {
-            out.push_back(path.substr(start, end - start));
-        }
-        if (slash == std::string_view::npos) {
-            break;
-        }
-        start = slash + 1;
-    }
-    return out;
-}
-
 }  // namespace
 
 bool isOnUnmountedVolume(const std::string& path) {
-    auto parts = pieces(path);
+    auto parts = PathText::components(path);
     if (parts.size() < 2 || parts[0] != "Volumes") {
         return false;
     }
-    const std::string mount = Locations::resolve("/Volumes/" + std::string(parts[1]));
+    const std::string mount = Locations::resolve("/Volumes/" + parts[1]);
     struct stat st {};
     return ::stat(mount.c_str(), &st) != 0;
 }

@@ -10,18 +10,14 @@
 #include "core/Services/ProtectedLocations.hpp"
 #include "core/Utilities/DirectoryListing.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
 
 namespace vorlo::ProjectActivityPolicy {
 
 namespace {
 
 using Clock = std::chrono::system_clock;
-
-std::string lowercased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
+using PathText::asciiLowercased;
 
 std::string lastComponent(std::string_view path) {
     while (path.size() > 1 && path.back() == '/') {
@@ -165,10 +161,10 @@ bool isInUse(const std::string& projectRoot, const LiveContext& live, ScanAccess
              const std::string& home) {
     auto spellings = pathSpellings(projectRoot, access, home);
     for (auto& spelling : spellings) {
-        spelling = lowercased(spelling);
+        spelling = asciiLowercased(spelling);
     }
     for (const auto& directory : live.workingDirectories) {
-        const std::string lower = lowercased(directory);
+        const std::string lower = asciiLowercased(directory);
         for (const auto& spelling : spellings) {
             if (PathContainment::isSameOrInside(lower, spelling)) {
                 return true;

@@ -6,10 +6,13 @@
 #include <functional>
 
 #include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
 
 namespace vorlo::ProtectedLocations {
 
 namespace {
+
+using PathText::asciiLowercased;
 
 // More links than this on one resolution end it: a loop or a hostile chain.
 constexpr int kMaximumLinks = 8;
@@ -116,14 +119,6 @@ std::optional<std::string> resolvingLinks(std::string_view path,
     return finalPath;
 }
 
-std::string lowercased(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return result;
-}
-
 std::vector<std::string> rootsUnder(const std::string& home) {
     std::vector<std::string> roots;
     roots.reserve(homeRelativeRoots().size());
@@ -189,9 +184,9 @@ std::vector<std::string> resolvedRootPaths(std::string_view home) {
 }
 
 bool isPath(std::string_view path, const std::vector<std::string>& roots) {
-    std::string lowerPath = lowercased(path);
+    std::string lowerPath = asciiLowercased(path);
     for (const auto& root : roots) {
-        std::string lowerRoot = lowercased(root);
+        std::string lowerRoot = asciiLowercased(root);
         if (lowerPath == lowerRoot) {
             return true;
         }

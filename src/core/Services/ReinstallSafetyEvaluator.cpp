@@ -5,24 +5,14 @@
 
 #include "core/Models/ProjectArtifactCatalog.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
 
 namespace vorlo::ReinstallSafetyEvaluator {
 
 namespace {
 
-std::string lowercased(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
-std::string lastComponent(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+using PathText::asciiLowercased;
+using PathText::lastComponent;
 
 bool exists(const std::string& folder, const std::string& name) {
     std::error_code ec;
@@ -80,10 +70,10 @@ ReinstallSafetyStatus evaluate(DeletableArtifactKind artifactKind,
 }
 
 ReinstallSafetyStatus evaluateByFolderNameDeleting(const std::string& path) {
-    std::string name = lowercased(lastComponent(PathContainment::standardized(path)));
+    std::string name = asciiLowercased(lastComponent(PathContainment::standardized(path)));
     std::vector<const ProjectArtifactRule*> rules;
     for (const auto& rule : ProjectArtifactCatalog::rules()) {
-        if (lowercased(lastComponent(rule.folder)) == name) {
+        if (asciiLowercased(lastComponent(rule.folder)) == name) {
             rules.push_back(&rule);
         }
     }

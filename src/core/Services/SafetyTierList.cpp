@@ -6,40 +6,27 @@
 #include "core/Services/AgentWorktreeScanPolicy.hpp"
 #include "core/Services/CacheDiscoveryPaths.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 
 namespace vorlo::SafetyTierList {
 
 namespace {
 
-std::string lowercased(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
+using PathText::asciiLowercased;
+using PathText::beginsWith;
+using PathText::endsWith;
 
 std::unordered_set<std::string> lowercasedSet(const std::vector<std::string>& names) {
     std::unordered_set<std::string> result;
     for (const auto& name : names) {
-        result.insert(lowercased(name));
+        result.insert(asciiLowercased(name));
     }
     return result;
 }
 
 bool contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
-}
-
-bool hasPrefix(const std::string& text, const std::string& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-bool hasSuffix(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 // A cache below an app's folder in ".../Library/Application Support/<app>/",
@@ -170,7 +157,7 @@ std::optional<SafetyLevel> evaluate(const std::string& folderName,
     static const std::vector<std::string> safePrefixes = [] {
         std::vector<std::string> result;
         for (const auto& prefix : definitelySafeBundlePrefixes()) {
-            result.push_back(lowercased(prefix));
+            result.push_back(asciiLowercased(prefix));
         }
         return result;
     }();
@@ -178,7 +165,7 @@ std::optional<SafetyLevel> evaluate(const std::string& folderName,
 
     if (path) {
         std::string standardized = PathContainment::standardized(*path);
-        std::string text = lowercased(standardized);
+        std::string text = asciiLowercased(standardized);
         if (contains(text, "/service worker/")) {
             return std::nullopt;
         }
@@ -205,18 +192,18 @@ std::optional<SafetyLevel> evaluate(const std::string& folderName,
         }
     }
 
-    std::string name = lowercased(folderName);
+    std::string name = asciiLowercased(folderName);
     if (name == "stale-browser-framework") {
         return SafetyLevel::medium;
     }
-    if (hasSuffix(name, ".shipit")) {
+    if (endsWith(name, ".shipit")) {
         return SafetyLevel::safe;
     }
     if (safeNames.count(name) > 0) {
         return SafetyLevel::safe;
     }
     if (std::any_of(safePrefixes.begin(), safePrefixes.end(),
-                    [&](const std::string& prefix) { return hasPrefix(name, prefix); })) {
+                    [&](const std::string& prefix) { return beginsWith(name, prefix); })) {
         return SafetyLevel::safe;
     }
     if (checkFirstNames.count(name) > 0) {

@@ -5,6 +5,7 @@
 #include "core/Utilities/ISO8601Date.hpp"
 #include "core/Utilities/JSONPathStore.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
 #include "platform/Bundle/Bundle.hpp"
 
 namespace vorlo {
@@ -26,6 +27,7 @@ namespace UserOverridesStore {
 namespace {
 
 using Store = JSONPathStore<UserOverrideEntry>;
+using PathText::asciiLowercased;
 
 std::string canonicalKey(const std::string& path) {
     return PathContainment::standardized(path);
@@ -34,15 +36,6 @@ std::string canonicalKey(const std::string& path) {
 Store& store() {
     static Store instance(kFileName);
     return instance;
-}
-
-std::string lowercased(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
 }
 
 }  // namespace
@@ -74,7 +67,7 @@ bool remove(const std::string& path) {
 }
 
 SafetyInfo safetyInfo(const UserOverrideEntry& entry, const std::string& friendlyHeadline) {
-    auto tag = lowercased(entry.overrideTag);
+    auto tag = asciiLowercased(entry.overrideTag);
     SafetyInfo info;
     if (tag == "safe") {
         info.level = SafetyLevel::safe;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Small text helpers on paths and names that many scans and rules share. They
+// work on the text alone: nothing is read from disk, no link is resolved.
+namespace vorlo::PathText {
+
+// Whether `text` begins (ends) with `prefix` (`suffix`), compared exactly.
+bool beginsWith(std::string_view text, std::string_view prefix);
+bool endsWith(std::string_view text, std::string_view suffix);
+
+// The text with "A"-"Z" turned into "a"-"z"; every other byte (UTF-8 included)
+// stays as it is.
+std::string asciiLowercased(std::string_view text);
+
+// What follows the last "/" (the whole text when there is none). A trailing
+// slash is not skipped: "/a/b/" gives "".
+std::string lastComponent(std::string_view path);
+
+// The text split on "/", empty pieces dropped: "/a//b/" gives {"a", "b"}.
+std::vector<std::string> components(std::string_view path);
+
+// What follows the last "." of a name, or "" when the name has no "." or only
+// begins with one (".zshrc").
+std::string pathExtension(std::string_view name);
+
+}  // namespace vorlo::PathText

@@ -1,0 +1,44 @@
+#include "core/Utilities/PathText.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vorlo {
+namespace {
+
+TEST(PathTextTests, ComponentsDropEmptyPiecesAndKeepDots) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(PathText::components("/a//b/"), (V{"a", "b"}));
+    EXPECT_EQ(PathText::components("a/./b"), (V{"a", ".", "b"}));
+    EXPECT_EQ(PathText::components(""), V{});
+    EXPECT_EQ(PathText::components("/"), V{});
+}
+
+TEST(PathTextTests, LastComponentAndExtensionWorkOnTheTextAsGiven) {
+    EXPECT_EQ(PathText::lastComponent("/a/b.app"), "b.app");
+    EXPECT_EQ(PathText::lastComponent("name"), "name");
+    EXPECT_EQ(PathText::lastComponent("/a/b/"), "");
+
+    EXPECT_EQ(PathText::pathExtension("model.tar.GZ"), "GZ");
+    EXPECT_EQ(PathText::pathExtension(".zshrc"), "");
+    EXPECT_EQ(PathText::pathExtension("README"), "");
+    EXPECT_EQ(PathText::pathExtension("name."), "");
+}
+
+TEST(PathTextTests, LowercasingTouchesOnlyAsciiLetters) {
+    EXPECT_EQ(PathText::asciiLowercased("Com.Apple-ÄÖ_9Z"), "com.apple-ÄÖ_9z");
+    EXPECT_EQ(PathText::asciiLowercased("\xC0\xDE"), "\xC0\xDE");
+}
+
+TEST(PathTextTests, PrefixAndSuffixAreExact) {
+    EXPECT_TRUE(PathText::beginsWith("/var/folders/x", "/var/"));
+    EXPECT_FALSE(PathText::beginsWith("/va", "/var/"));
+    EXPECT_FALSE(PathText::beginsWith("/Var/x", "/var/"));
+    EXPECT_TRUE(PathText::endsWith("Install macOS.app", ".app"));
+    EXPECT_FALSE(PathText::endsWith("app", ".app"));
+}
+
+}  // namespace
+}  // namespace vorlo
