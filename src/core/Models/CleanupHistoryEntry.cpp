@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/Utilities/ISO8601Date.hpp"
+#include "core/Utilities/StrictJSON.hpp"
 
 namespace vorlo {
 
@@ -59,45 +60,15 @@ void CleanupHistoryFile::append(CleanupHistoryEntry entry, std::size_t maxEntrie
 
 namespace {
 
+using StrictJSON::boolValue;
+using StrictJSON::int64Value;
+using StrictJSON::optionalMember;
+using StrictJSON::stringValue;
+
 // Strict readers: a missing key or a value of another type throws, which makes
 // the entry being read fail.
 const json& member(const json& object, const char* key) {
     return object.at(key);
-}
-
-std::int64_t int64Value(const json& value) {
-    if (!value.is_number_integer()) {
-        throw std::invalid_argument("not an integer");
-    }
-    if (value.is_number_unsigned() &&
-        value.get<std::uint64_t>() >
-            static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-        throw std::invalid_argument("out of range");
-    }
-    return value.get<std::int64_t>();
-}
-
-std::string stringValue(const json& value) {
-    if (!value.is_string()) {
-        throw std::invalid_argument("not a string");
-    }
-    return value.get<std::string>();
-}
-
-bool boolValue(const json& value) {
-    if (!value.is_boolean()) {
-        throw std::invalid_argument("not a boolean");
-    }
-    return value.get<bool>();
-}
-
-// A member that may be missing or null.
-const json* optionalMember(const json& object, const char* key) {
-    auto found = object.find(key);
-    if (found == object.end() || found->is_null()) {
-        return nullptr;
-    }
-    return &*found;
 }
 
 CleanupHistoryEntry decodeEntry(const json& object) {

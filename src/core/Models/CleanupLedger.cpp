@@ -8,6 +8,7 @@
 
 #include "core/Utilities/ISO8601Date.hpp"
 #include "core/Utilities/PathText.hpp"
+#include "core/Utilities/StrictJSON.hpp"
 #include "platform/Bundle/Bundle.hpp"
 
 namespace vorlo {
@@ -43,6 +44,10 @@ std::optional<CleanupSource> cleanupSourceFromRawValue(std::string_view raw) {
 
 namespace {
 
+using StrictJSON::boolValue;
+using StrictJSON::int64Value;
+using StrictJSON::stringValue;
+
 // Strict readers: a missing key or a value of another type throws, so the
 // object being read fails to decode.
 const json& required(const json& object, const char* key) {
@@ -51,40 +56,6 @@ const json& required(const json& object, const char* key) {
         throw std::invalid_argument(key);
     }
     return value;
-}
-
-const json* optional(const json& object, const char* key) {
-    auto found = object.find(key);
-    if (found == object.end() || found->is_null()) {
-        return nullptr;
-    }
-    return &*found;
-}
-
-std::int64_t int64Value(const json& value) {
-    if (!value.is_number_integer()) {
-        throw std::invalid_argument("not an integer");
-    }
-    if (value.is_number_unsigned() &&
-        value.get<std::uint64_t>() >
-            static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-        throw std::invalid_argument("out of range");
-    }
-    return value.get<std::int64_t>();
-}
-
-std::string stringValue(const json& value) {
-    if (!value.is_string()) {
-        throw std::invalid_argument("not a string");
-    }
-    return value.get<std::string>();
-}
-
-bool boolValue(const json& value) {
-    if (!value.is_boolean()) {
-        throw std::invalid_argument("not a boolean");
-    }
-    return value.get<bool>();
 }
 
 // The writer's settings: sorted keys (nlohmann keeps them so), no white space,
@@ -138,7 +109,7 @@ std::optional<CleanupLedgerSession> CleanupLedgerSession::decode(std::string_vie
         session.date = ISO8601Date::fromJSON(required(object, "date"));
         session.bytesMovedToTrash = int64Value(required(object, "bytesMovedToTrash"));
         session.bytesRemovedDirectly = int64Value(required(object, "bytesRemovedDirectly"));
-        if (const json* reclaimed = optional(object, "bytesReclaimedOnVolume")) {
+        if (const json* reclaimed = StrictJSON::optionalMember(object, "bytesReclaimedOnVolume")) {
             session.bytesReclaimedOnVolume = int64Value(*reclaimed);
         }
         session.skippedForSafetyCount = int64Value(required(object, "skippedForSafetyCount"));
@@ -189,13 +160,13 @@ std::optional<CleanupLedgerBaseline> CleanupLedgerBaseline::decode(std::string_v
         baseline.lifetimeMovedBytes = int64Value(required(object, "lifetimeMovedBytes"));
         baseline.historyEntryCount = int64Value(required(object, "historyEntryCount"));
         baseline.historyMovedBytes = int64Value(required(object, "historyMovedBytes"));
-        if (const json* oldest = optional(object, "historyOldestDate")) {
+        if (const json* oldest = StrictJSON::optionalMember(object, "historyOldestDate")) {
             baseline.historyOldestDate = ISO8601Date::fromJSON(*oldest);
         }
-        if (const json* firstSeen = optional(object, "firstSeenAt")) {
+        if (const json* firstSeen = StrictJSON::optionalMember(object, "firstSeenAt")) {
             baseline.firstSeenAt = ISO8601Date::fromJSON(*firstSeen);
         }
-        if (const json* version = optional(object, "firstSeenVersion")) {
+        if (const json* version = StrictJSON::optionalMember(object, "firstSeenVersion")) {
             baseline.firstSeenVersion = stringValue(*version);
         }
         return baseline;
