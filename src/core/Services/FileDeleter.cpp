@@ -9,6 +9,7 @@
 
 #include "core/PrivilegedHelper/MacOSInstallLeftovers.hpp"
 #include "core/Services/AgentWorktreeScanPolicy.hpp"
+#include "core/Services/CommandLineToolScanPolicy.hpp"
 #include "core/Services/CursorAgentLeftoverScanPolicy.hpp"
 #include "core/Services/DeletionSafetyPolicy.hpp"
 #include "core/Services/FileProtection.hpp"
@@ -125,7 +126,16 @@ FileDeleter::Effects::Effects()
       fullDiskAccessGranted([] { return PermissionChecker().hasFullDiskAccess(); }),
       gate{DeletionSafetyPolicy::isOfferedForCleanup, DeletionSafetyPolicy::evaluate,
            DeletionSafetyPolicy::shouldDeleteContentsOnly},
-      userSelected{{}, {}, {}, {}},
+      userSelected{{},
+                   {},
+                   {},
+                   [](const std::string& home) {
+                       // Computed afresh per deletion: a tool that stopped pairing since
+                       // the scan is no longer removable as a command-line tool.
+                       const auto paths = CommandLineToolScanPolicy::eligiblePaths(
+                           home, CommandLineToolCatalog::shared(), sharedAppCatalogFolders());
+                       return PathSet(paths.begin(), paths.end());
+                   }},
       appBundles{{}, {}, {}, {}, {}, {}},
       environment(processEnvironment) {}
 

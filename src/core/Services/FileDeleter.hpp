@@ -116,10 +116,11 @@ class FileDeleter {
         std::function<Environment()> environment;
 
         // The live effects: the deletion gate, the installer-leftover rule,
-        // the Trash, the simulator tool. The eligibility rules of the screens
-        // that offer user-picked items and the app-bundle rules of the
-        // privileged fallback are wired in by the subsystems that own them;
-        // until then they answer "not eligible" and "unreachable".
+        // the Trash, the simulator tool, the command-line tool pairing. The
+        // other eligibility rules of the screens that offer user-picked items
+        // and the app-bundle rules of the privileged fallback are wired in by
+        // the subsystems that own them; until then they answer "not eligible"
+        // and "unreachable".
         Effects();
     };
 

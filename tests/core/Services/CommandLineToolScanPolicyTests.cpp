@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Services/CommandLineToolScanPolicy.hpp"
+#include "core/Services/FileDeleter.hpp"
 #include "support/PropertyListFixture.hpp"
 #include "support/TempDir.hpp"
 
@@ -379,4 +380,15 @@ TEST(CommandLineToolSettingsFiles, SettingsAndCredentialsByName) {
               (std::vector<std::string>{".env.local", "auth.json", "config.json", "Credentials",
                                         "notes.md", "tool.yml", "x.TOML"}));
     EXPECT_TRUE(Policy::settingsFiles(f.path(".missing")).empty());
+}
+
+TEST(CommandLineToolCatalogPairing, TheDeleterVetsToolPathsAgainstThePairingOfNow) {
+    FixtureHome f;
+    f.program(".foo/bin/foo");
+    f.link(".local/bin/foo", f.path(".foo/bin/foo"));
+    const auto vet = vorlo::FileDeleter::Effects().userSelected.commandLineToolPaths;
+    ASSERT_TRUE(static_cast<bool>(vet));
+    EXPECT_EQ(vet(f.home), (vorlo::FileDeleter::PathSet{f.path(".foo"), f.path(".local/bin/foo")}));
+    fs::remove(f.path(".local/bin/foo"));
+    EXPECT_TRUE(vet(f.home).empty());
 }

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Models/CommandLineToolRemovalPlan.hpp"
 #include "core/Services/CommandLineToolScanner.hpp"
-#include "core/Utilities/ProcessRunner.hpp"
+#include "core/Services/PackageManagerUninstaller.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "support/FakeDiskUsage.hpp"
@@ -54,11 +55,14 @@ class CommandLineToolScannerTest : public ::testing::Test {
         ::chmod(p.c_str(), 0755);
         return p;
     }
-    // A fake manager that records its arguments and environment in <tools>/<name>.log.
-    std::string fakeManager(const std::string& relative, const std::string& name) const {
+    // A fake manager that records its arguments and environment in
+    // <tools>/<name>.log and then runs `removal`, finding the package the way
+    // the real manager would: from its arguments and environment.
+    std::string fakeManager(const std::string& relative, const std::string& name,
+                            const std::string& removal) const {
         const std::string log = tools / (name + ".log");
-        return root.writeScript(
-            relative, "printf 'args:%s\\n' \"$*\" >> '" + log + "'\nenv | sort >> '" + log + "'");
+        return root.writeScript(relative, "printf 'args:%s\\n' \"$*\" >> '" + log +
+                                              "'\nenv | sort >> '" + log + "'\n" + removal);
     }
     std::string log(const std::string& name) const {
         std::ifstream in(tools / (name + ".log"));
@@ -101,26 +105,29 @@ TEST_F(CommandLineToolScannerTest, FindsSizesAndSortsEveryKindOfTool) {
     root.writeFile("opt/homebrew/Cellar/wget/1.24/bin/wget", "x");
     root.writeFile("opt/homebrew/Cellar/libidn2/2.3/INSTALL_RECEIPT.json",
                    R"({"installed_on_request": false})");
-    fakeManager("opt/homebrew/bin/brew", "brew");
+    // (Homebrew's prefix is where the recorded PATH begins.)
+    fakeManager("opt/homebrew/bin/brew", "brew", "rm -rf \"${PATH%%/bin:*}/Cellar/$3\"");
     // npm: a global package of Homebrew's Node and one of an nvm Node.
+    const std::string npmRemoval = "rm -rf \"$npm_config_prefix/lib/node_modules/$3\"";
     root.writeFile("opt/homebrew/lib/node_modules/typescript/package.json", "{}");
     program("opt/homebrew/bin/node");
-    fakeManager("opt/homebrew/bin/npm", "npm-brew");
+    fakeManager("opt/homebrew/bin/npm", "npm-brew", npmRemoval);
     files(".nvm/versions/node/v20.11.1/lib/node_modules/@openai/codex", 3);
     program("Users/ann/.nvm/versions/node/v20.11.1/bin/node");
-    fakeManager("Users/ann/.nvm/versions/node/v20.11.1/bin/npm", "npm-nvm");
+    fakeManager("Users/ann/.nvm/versions/node/v20.11.1/bin/npm", "npm-nvm", npmRemoval);
     // pipx and uv.
     files(".local/pipx/venvs/black", 4);
-    fakeManager("Users/ann/.local/bin/pipx", "pipx");
+    fakeManager("Users/ann/.local/bin/pipx", "pipx", "rm -rf \"$PIPX_HOME/venvs/$2\"");
     files(".local/share/uv/tools/ruff", 5);
-    fakeManager("Users/ann/.local/bin/uv", "uv");
+    fakeManager("Users/ann/.local/bin/uv", "uv", "rm -rf \"$UV_TOOL_DIR/$3\"");
     // cargo: two binaries of one crate.
     root.writeFile(
         "Users/ann/.cargo/.crates2.json",
         R"json({"installs": {"fd-find 10.1.0 (registry+x)": {"bins": ["fd", "fdfind"]}}})json");
     program("Users/ann/.cargo/bin/fd");
     program("Users/ann/.cargo/bin/fdfind");
-    fakeManager("Users/ann/.cargo/bin/cargo", "cargo");
+    fakeManager("Users/ann/.cargo/bin/cargo", "cargo",
+                "rm -f \"$CARGO_HOME/bin/fd\" \"$CARGO_HOME/bin/fdfind\"");
     // A catalogued tool (the shipped catalogue) and a paired one with a launch agent.
     files(".opencode/bin", 2);
     program("Users/ann/.opencode/bin/opencode");
@@ -173,13 +180,20 @@ TEST_F(CommandLineToolScannerTest, FindsSizesAndSortsEveryKindOfTool) {
                            std::istreambuf_iterator<char>());
     EXPECT_EQ(std::count(runs.begin(), runs.end(), '\n'), 9);
 
-    // Every recorded removal runs exactly as recorded.
+    // The plan of removing everything stops the agent first and moves the
+    // standalone tools' removal paths.
+    const vorlo::CommandLineToolRemovalPlan plan(result.standalone, result.managed);
+    EXPECT_EQ(plan.itemCount(), 8u);
+    EXPECT_EQ(plan.launchAgents(), foo.launchAgents);
+
+    // Every recorded removal runs exactly as recorded and removes the tool.
     for (const PackageManagerTool& tool : result.managed) {
         ASSERT_TRUE(tool.canRun()) << tool.id();
-        const auto output =
-            vorlo::ProcessRunner::run(*tool.executable, tool.arguments, 10, tool.environment);
-        ASSERT_TRUE(output.has_value() && output->succeeded()) << tool.id();
+        EXPECT_EQ(vorlo::PackageManagerUninstaller::uninstall(tool),
+                  vorlo::PackageManagerUninstaller::Outcome::removed())
+            << tool.id();
     }
+    EXPECT_TRUE(fs::exists(root / "opt/homebrew/Cellar/libidn2"));
     const std::string brewLog = log("brew");
     EXPECT_NE(brewLog.find("args:uninstall --formula wget\n"), std::string::npos);
     EXPECT_NE(brewLog.find("HOMEBREW_NO_AUTO_UPDATE=1\n"), std::string::npos);
