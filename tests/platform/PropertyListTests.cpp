@@ -35,3 +35,27 @@ TEST(PropertyList, UnreadableOrForeignFilesGiveNothing) {
     EXPECT_FALSE(vorlo::PropertyList::read(dir.makeDir("folder.plist")).has_value());
     EXPECT_FALSE(vorlo::PropertyList::parse("bplist00garbage").has_value());
 }
+
+TEST(PropertyList, DeepNestingIsCutOffInsteadOfExhaustingTheStack) {
+    std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0">)";
+    for (int i = 0; i < 200; ++i) {
+        xml += "<array>";
+    }
+    xml += "<string>deep</string>";
+    for (int i = 0; i < 200; ++i) {
+        xml += "</array>";
+    }
+    xml += "</plist>";
+    const auto value = vorlo::PropertyList::parse(xml);
+    if (!value) {
+        GTEST_SKIP() << "this libplist refuses such nesting itself";
+    }
+    const nlohmann::json* node = &*value;
+    int depth = 0;
+    while (node->is_array() && !node->empty()) {
+        node = &(*node)[0];
+        ++depth;
+    }
+    EXPECT_TRUE(node->is_null());
+    EXPECT_EQ(depth, 129);
+}

@@ -131,7 +131,7 @@ TEST(PackageManagerToolScanner, CargoInstallsFromTheLedger) {
     const std::string bin = f.home + "/.cargo/bin";
     f.dir.writeFile("home/.cargo/.crates2.json", R"json({"installs": {
         "ripgrep 14.1.0 (registry+https://github.com/rust-lang/crates.io-index)":
-            {"bins": ["rg", "../../evil", "", ".."]},
+            {"bins": ["rg", "../../evil", "", "..", "."]},
         "cargo-edit 0.12.2 (registry+x)": {"bins": ["cargo-add", "cargo-rm", "cargo-missing"]},
         "ghost 1.0 (registry+x)": {"bins": ["ghost"]},
         "bad.name 1.0 (registry+x)": {"bins": ["bad"]},
