@@ -1,5 +1,7 @@
 #include "core/Services/CommandLineToolScanPolicy.hpp"
 
+#include "core/Services/AIModelScanPolicy.hpp"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,8 +63,8 @@ struct Pending {
 
 }  // namespace
 
-std::vector<std::string> liveAIModelRoots(const std::string&, const Environment&) {
-    return {};
+std::vector<std::string> liveAIModelRoots(const std::string& home, const Environment& environment) {
+    return AIModelScanPolicy::allRoots(home, environment);
 }
 
 const std::array<std::string_view, 5>& systemPathPrefixes() {

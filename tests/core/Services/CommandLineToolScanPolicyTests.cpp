@@ -275,7 +275,8 @@ TEST(CommandLineToolCatalogPairing, AIModelStoresAreNeverTools) {
     f.program(".diffusionbee/bin/diffusionbee");
     f.folder(".diffusionbee/downloads");
     f.link(".local/bin/diffusionbee", f.path(".diffusionbee/bin/diffusionbee"));
-    EXPECT_EQ(f.installs().size(), 1u);
+    // The live model-store roots know DiffusionBee's store.
+    EXPECT_TRUE(f.installs().empty());
     const auto roots = [](const std::string& home, const Policy::Environment&) {
         return std::vector<std::string>{home + "/.DiffusionBee/downloads"};
     };
