@@ -42,7 +42,8 @@ TEST(UserDefaults, StoredValuesSurviveANewInstanceWithTheirTypes) {
 TEST(UserDefaults, LaunchArgumentsWinOverStoredAndAreNeverWritten) {
     TempDir dir;
     const std::string file = dir / "defaults.json";
-    UserDefaults defaults(file, {"-removedApps.launchedForReview", "YES", "-NSDocumentRevisionsDebugMode", "NO"});
+    UserDefaults defaults(
+        file, {"-removedApps.launchedForReview", "YES", "-NSDocumentRevisionsDebugMode", "NO"});
     defaults.setBool("removedApps.launchedForReview", false);
     EXPECT_TRUE(defaults.boolForKey("removedApps.launchedForReview"));
     EXPECT_FALSE(defaults.boolForKey("NSDocumentRevisionsDebugMode"));

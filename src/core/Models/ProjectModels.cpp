@@ -314,7 +314,9 @@ void from_json(const nlohmann::json& json, GitWorktreeStatus& status) {
     status = *parsed;
 }
 
-std::string ProjectCacheArtifact::formattedSize() const { return formatBytes(sizeBytes); }
+std::string ProjectCacheArtifact::formattedSize() const {
+    return formatBytes(sizeBytes);
+}
 
 std::int64_t ProjectGroup::totalBytes() const {
     std::int64_t total = 0;

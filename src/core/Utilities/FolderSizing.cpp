@@ -166,7 +166,9 @@ struct ChunkGroup {
 
 }  // namespace
 
-bool isPackageFolderName(std::string_view name) { return isPackageName(name); }
+bool isPackageFolderName(std::string_view name) {
+    return isPackageName(name);
+}
 
 WalkedSize walkedSize(const std::string& folder, bool skipsPackages,
                       const std::function<bool()>& isCancelled) {

@@ -37,7 +37,9 @@ std::string temporarySibling(const fs::path& target) {
     return (target.parent_path() / name.str()).string();
 }
 
-std::string errnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string errnoText(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 }  // namespace
 

@@ -19,8 +19,8 @@ std::optional<std::string> write(const std::string& path, std::string_view conte
 // Moves a damaged file aside as "<name>.damaged-<UTC time>" so it is never lost
 // when its replacement is written. Returns the new path, or nothing when there
 // was no file to move or the move failed.
-std::optional<std::string> moveAside(const std::string& path,
-                                     std::chrono::system_clock::time_point now =
-                                         std::chrono::system_clock::now());
+std::optional<std::string> moveAside(
+    const std::string& path,
+    std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
 }  // namespace vorlo::AtomicFile

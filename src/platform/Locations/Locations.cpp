@@ -20,7 +20,9 @@ const std::map<std::string, std::string, std::less<>> kDistributionPaths = {
     {"/usr/sbin/sysctl", "/usr/bin/sysctl"},
 };
 
-bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+bool exists(const std::string& path) {
+    return ::access(path.c_str(), F_OK) == 0;
+}
 
 }  // namespace
 

@@ -23,7 +23,9 @@ ScheduledWork ManualMainActor::postAfter(Duration delay, Task task) {
     return ScheduledWork(std::move(cancel));
 }
 
-bool ManualMainActor::isMainThread() const { return std::this_thread::get_id() == owner_; }
+bool ManualMainActor::isMainThread() const {
+    return std::this_thread::get_id() == owner_;
+}
 
 bool ManualMainActor::runOneReady() {
     Task task;

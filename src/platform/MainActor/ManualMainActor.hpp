@@ -14,7 +14,7 @@ namespace vorlo {
 // runUntilIdle() or advance(), on the calling thread, so timed behaviour is
 // tested deterministically and without sleeping.
 class ManualMainActor final : public MainActor {
-public:
+  public:
     ManualMainActor();
 
     void post(Task task) override;
@@ -31,7 +31,7 @@ public:
     // Number of timers still waiting.
     std::size_t pendingTimers() const;
 
-private:
+  private:
     struct Timer {
         Duration due;
         std::uint64_t sequence;

@@ -18,13 +18,14 @@ namespace vorlo {
 // places in turn: the launch-argument domain ("-key value" pairs, never written
 // back), the stored values, then the registered defaults (never stored).
 class UserDefaults {
-public:
+  public:
     using Clock = std::chrono::system_clock;
     using ChangeHandler = std::function<void(const std::string& key)>;
 
     // `filePath`: where the stored values live. `launchArguments`: the program's
     // arguments after argv[0]; each "-key value" pair becomes an argument value.
-    explicit UserDefaults(std::string filePath, const std::vector<std::string>& launchArguments = {});
+    explicit UserDefaults(std::string filePath,
+                          const std::vector<std::string>& launchArguments = {});
 
     // The app's defaults: $XDG_CONFIG_HOME/local.glimbrook.vavez.orvell.app/defaults.json
     // (else ~/.config/...). `configure` must run before the first use to pass
@@ -88,7 +89,7 @@ public:
 
     const std::string& filePath() const { return filePath_; }
 
-private:
+  private:
     void load();
     void save();
     void notify(const std::string& key);

@@ -281,7 +281,8 @@ std::optional<std::string> UserDefaults::stringForKey(const std::string& key) co
     return std::nullopt;
 }
 
-std::optional<UserDefaults::Clock::time_point> UserDefaults::dateForKey(const std::string& key) const {
+std::optional<UserDefaults::Clock::time_point> UserDefaults::dateForKey(
+    const std::string& key) const {
     auto v = object(key);
     if (v && v->is_object() && v->contains(kDateTag) && (*v)[kDateTag].is_string()) {
         return parseIsoDate((*v)[kDateTag].get<std::string>());
@@ -297,7 +298,8 @@ std::optional<std::vector<std::uint8_t>> UserDefaults::dataForKey(const std::str
     return std::nullopt;
 }
 
-std::optional<std::vector<std::string>> UserDefaults::stringArrayForKey(const std::string& key) const {
+std::optional<std::vector<std::string>> UserDefaults::stringArrayForKey(
+    const std::string& key) const {
     auto v = object(key);
     if (!v || !v->is_array()) {
         return std::nullopt;
