@@ -8,7 +8,7 @@ namespace vorlo::testing {
 // A fresh temporary folder for one test, removed (with everything in it) when
 // the object goes away.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -25,19 +25,19 @@ public:
     // Writes an executable shell script (a fake outside tool).
     std::string writeScript(const std::string& relative, const std::string& body) const;
 
-private:
+  private:
     std::string path_;
 };
 
 // Points HOME at a fixture home for the life of the object and restores it after.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(std::string name, const std::string& value);
     ~ScopedEnv();
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
-private:
+  private:
     std::string name_;
     bool hadValue_ = false;
     std::string oldValue_;

@@ -137,7 +137,7 @@ std::string percentEncoded(const std::string& path) {
     return out;
 }
 
-// "YYYY-MM-DDThh:mm:ss" in local time, as the specification asks.
+// "YYYY-MM-DDThh:mm:ss" in local time, as the freedesktop.org Trash specification asks.
 std::string deletionDate() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
