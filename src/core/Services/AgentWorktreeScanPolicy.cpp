@@ -12,6 +12,7 @@
 #include "core/Services/ProcessWorkingDirectories.hpp"
 #include "core/Utilities/DirectoryListing.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
 
 namespace vorlo::AgentWorktreeScanPolicy {
@@ -21,23 +22,9 @@ namespace {
 constexpr std::string_view projectFragment = "/.claude/worktrees/";
 constexpr std::string_view projectWorktreeFolder = ".claude/worktrees";
 
-std::vector<std::string> splitKeepingEmpty(std::string_view text) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (true) {
-        auto slash = text.find('/', start);
-        if (slash == std::string_view::npos) {
-            pieces.emplace_back(text.substr(start));
-            return pieces;
-        }
-        pieces.emplace_back(text.substr(start, slash - start));
-        start = slash + 1;
-    }
-}
-
 std::vector<std::string> splitDroppingEmpty(std::string_view text) {
     std::vector<std::string> pieces;
-    for (auto& piece : splitKeepingEmpty(text)) {
+    for (auto& piece : PathText::componentsKeepingEmpty(text)) {
         if (!piece.empty()) {
             pieces.push_back(std::move(piece));
         }
@@ -119,7 +106,8 @@ bool isWhitelistedHomeRootPath(const std::string& path, const std::string& home)
         if (!PathContainment::isInside(path, root)) {
             continue;
         }
-        auto pieces = splitKeepingEmpty(std::string_view(path).substr(root.size() + 1));
+        auto pieces =
+            PathText::componentsKeepingEmpty(std::string_view(path).substr(root.size() + 1));
         if (pieces.empty() || pieces.size() > 2) {
             return false;
         }

@@ -13,6 +13,7 @@
 #include "core/Utilities/DirectoryListing.hpp"
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
 #include "core/Utilities/TextLines.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
 
@@ -71,20 +72,6 @@ std::string parentFolder(std::string_view path) {
         return ".";
     }
     return slash == 0 ? "/" : std::string(path.substr(0, slash));
-}
-
-std::vector<std::string> splitKeepingEmpty(std::string_view text) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (true) {
-        auto slash = text.find('/', start);
-        if (slash == std::string_view::npos) {
-            pieces.emplace_back(text.substr(start));
-            return pieces;
-        }
-        pieces.emplace_back(text.substr(start, slash - start));
-        start = slash + 1;
-    }
 }
 
 std::optional<std::int64_t> modificationSeconds(const std::string& path) {
@@ -277,7 +264,8 @@ std::optional<Kind> kind(const std::string& path, const std::string& home) {
     }
     const std::string images = systemImageFolder(home) + "/";
     if (startsWith(path, images)) {
-        auto pieces = splitKeepingEmpty(std::string_view(path).substr(images.size()));
+        auto pieces =
+            PathText::componentsKeepingEmpty(std::string_view(path).substr(images.size()));
         if (pieces.size() == 3 && std::all_of(pieces.begin(), pieces.end(), [](const auto& p) {
                 return !p.empty() && p[0] != '.';
             })) {
@@ -729,7 +717,8 @@ std::optional<std::set<std::string>> pinnedNDKVersions(
             if (!startsWith(spelling, prefix)) {
                 continue;
             }
-            for (const auto& piece : splitKeepingEmpty(spelling.substr(prefix.size()))) {
+            for (const auto& piece :
+                 PathText::componentsKeepingEmpty(spelling.substr(prefix.size()))) {
                 if (!piece.empty()) {
                     pinned.insert(piece);
                     break;

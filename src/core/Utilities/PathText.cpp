@@ -49,4 +49,18 @@ std::string pathExtension(std::string_view name) {
     return std::string(name.substr(dot + 1));
 }
 
+std::vector<std::string> componentsKeepingEmpty(std::string_view text) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (true) {
+        auto slash = text.find('/', start);
+        if (slash == std::string_view::npos) {
+            pieces.emplace_back(text.substr(start));
+            return pieces;
+        }
+        pieces.emplace_back(text.substr(start, slash - start));
+        start = slash + 1;
+    }
+}
+
 }  // namespace vorlo::PathText

@@ -22,6 +22,9 @@ std::string lastComponent(std::string_view path);
 
 // The text split on "/", empty pieces dropped: "/a//b/" gives {"a", "b"}.
 std::vector<std::string> components(std::string_view path);
+// The text split on "/" with every piece kept, empty ones included ("a//b/" gives
+// "a", "", "b", "").
+std::vector<std::string> componentsKeepingEmpty(std::string_view text);
 
 // What follows the last "." of a name, or "" when the name has no "." or only
 // begins with one (".zshrc").

@@ -42,3 +42,10 @@ TEST(PathTextTests, PrefixAndSuffixAreExact) {
 
 }  // namespace
 }  // namespace vorlo
+
+TEST(PathText, ComponentsKeepingEmptyKeepEveryPiece) {
+    using Pieces = std::vector<std::string>;
+    EXPECT_EQ(vorlo::PathText::componentsKeepingEmpty("a//b/"), (Pieces{"a", "", "b", ""}));
+    EXPECT_EQ(vorlo::PathText::componentsKeepingEmpty(""), (Pieces{""}));
+    EXPECT_EQ(vorlo::PathText::componentsKeepingEmpty("/x"), (Pieces{"", "x"}));
+}
