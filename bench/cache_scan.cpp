@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Services/CacheScanner.hpp"
+#include "core/Caches/CacheScanner.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
 #include "platform/Bundle/Bundle.hpp"

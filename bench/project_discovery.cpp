@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Services/DevScanner.hpp"
+#include "core/Developer/DevScanner.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 #include "support/TempDir.hpp"
 

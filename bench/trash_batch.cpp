@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Services/FileDeleter.hpp"
+#include "core/Deletion/FileDeleter.hpp"
 #include "support/TempDir.hpp"
 
 int main() {

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <stop_token>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/Caches/CacheScanEvent.hpp"
+#include "core/Helper/MacOSInstallLeftovers.hpp"
+#include "core/Safety/DeletionSafetyPolicy.hpp"
+#include "core/Developer/DevScanner.hpp"
+#include "core/Safety/ScanAccess.hpp"
+#include "core/Utilities/FilePathDisplay.hpp"
+#include "core/Utilities/FolderSizing.hpp"
+
+namespace vorlo {
+
+// A running general cache scan, seen from its consumer. Dropping the handle
+// ends the consumption: the scan is cancelled and the handle waits for its
+// thread. Do not drop it from inside the event callback (that is the scan's own
+// thread).
+class CacheScanStream {
+  public:
+    ~CacheScanStream();
+    CacheScanStream(const CacheScanStream&) = delete;
+    CacheScanStream& operator=(const CacheScanStream&) = delete;
+
+    // Asks the scan to stop; it finishes at its next check.
+    void cancel();
+    // Blocks until the scan has finished (its finish callback has returned).
+    void waitUntilFinished();
+    bool isFinished() const;
+
+  private:
+    friend class CacheScanner;
+    CacheScanStream() = default;
+
+    mutable std::mutex mutex_;
+    std::condition_variable finishedChanged_;
+    bool finished_ = false;
+    std::jthread thread_;
+};
+
+// The "general" scan behind the App Caches tab: the cache folders, logs,
+// installers and other regenerable data of the user's home folder, streamed as
+// rows without sizes first, then the measured size of every folder.
+class CacheScanner {
+  public:
+    // The deletion gate: every folder the scan offers passes this predicate
+    // with the path as found.
+    using OfferedForCleanup = std::function<bool(const std::string& path)>;
+
+    struct Dependencies {
+        OfferedForCleanup isOfferedForCleanup = [](const std::string& path) {
+            return DeletionSafetyPolicy::isOfferedForCleanup(path);
+        };
+        // Standardized paths the developer scan claims; they never become
+        // app-cache rows. Nothing claimed when empty.
+        std::function<std::set<std::string>()> claimedGlobalCachePaths = [] {
+            return DevScanner::claimedGlobalCachePaths();
+        };
+        // One disk-usage run over a chunk of folders (standardized path -> bytes).
+        std::function<FolderSizing::Sizes(const std::vector<std::string>&, std::stop_token)>
+            sizeChunk = [](const std::vector<std::string>& chunk, std::stop_token stop) {
+                return FolderSizing::directorySizesForChunk(chunk, stop);
+            };
+        // Whether the macOS installation data folder is left over from a
+        // finished installation, and its entries. Nothing left over when empty.
+        std::function<bool()> installDataIsLeftOver = [] {
+            return MacOSInstallLeftovers::isLeftover(
+                MacOSInstallLeftovers::root(), MacOSInstallLeftovers::systemVersionFile(),
+                MacOSInstallLeftovers::installHistoryFile(), std::chrono::system_clock::now());
+        };
+        std::function<std::vector<std::string>()> installLeftoverEntries = [] {
+            return MacOSInstallLeftovers::entries(MacOSInstallLeftovers::root());
+        };
+        // The display name of the installed app with a bundle identifier. None
+        // when empty.
+        std::function<std::optional<std::string>(const std::string& bundleID)> appDisplayName =
+            [](const std::string& bundleID) { return vorlo::appDisplayName(bundleID); };
+        std::function<std::chrono::system_clock::time_point()> now = [] {
+            return std::chrono::system_clock::now();
+        };
+    };
+
+    explicit CacheScanner(OfferedForCleanup isOfferedForCleanup);
+    // The live scanner: the deletion gate and every other effect at their defaults.
+    CacheScanner();
+    explicit CacheScanner(Dependencies dependencies);
+
+    // Starts a scan on a background thread of its own and returns at once.
+    // `onEvent` receives the events in order on that thread: every `Found`
+    // before the first `SizeResolved`. `onFinish` runs once, last, when the
+    // scan ends: after the last size, after a cancellation, or at once when it
+    // cannot start. The scan works from copies of the scanner's dependencies.
+    std::unique_ptr<CacheScanStream> scanGeneralStream(
+        ScanAccess access, std::function<void(const CacheScanEvent&)> onEvent,
+        std::function<void()> onFinish = {}) const;
+
+  private:
+    Dependencies dependencies_;
+};
+
+}  // namespace vorlo

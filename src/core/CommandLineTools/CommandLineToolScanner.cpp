@@ -1,0 +1,74 @@
+#include "core/CommandLineTools/CommandLineToolScanner.hpp"
+
+#include <algorithm>
+
+#include "core/Utilities/FolderSizing.hpp"
+#include "core/Utilities/PathContainment.hpp"
+#include "platform/StandardFolders/StandardFolders.hpp"
+
+namespace vorlo {
+
+CommandLineToolScanner::CommandLineToolScanner()
+    : home(StandardFolders::home()), managerRoots(PackageManagerToolScanner::Roots::live(home)) {}
+
+std::future<CommandLineToolScanResult> CommandLineToolScanner::scan() const {
+    return std::async(std::launch::async,
+                      [home = home, roots = managerRoots] { return run(home, roots); });
+}
+
+CommandLineToolScanResult CommandLineToolScanner::run(
+    const std::string& home, const PackageManagerToolScanner::Roots& managerRoots) {
+    return run(home, managerRoots, CommandLineToolCatalog::shared(), sharedAppCatalogFolders(),
+               CommandLineToolScanPolicy::processEnvironment());
+}
+
+CommandLineToolScanResult CommandLineToolScanner::run(
+    const std::string& home, const PackageManagerToolScanner::Roots& managerRoots,
+    const CommandLineToolCatalog& catalog, const AppCatalogFolders& appCatalog,
+    const CommandLineToolScanPolicy::Environment& environment,
+    const CommandLineToolScanPolicy::AIModelRoots& aiModelRoots) {
+    std::vector<CommandLineToolInstall> installs = CommandLineToolScanPolicy::pairedInstalls(
+        home, catalog, appCatalog, environment, aiModelRoots);
+    std::vector<PackageManagerTool> managed = PackageManagerToolScanner::tools(managerRoots);
+
+    std::vector<std::string> paths;
+    for (const CommandLineToolInstall& install : installs) {
+        paths.push_back(install.folder);
+    }
+    for (const PackageManagerTool& tool : managed) {
+        paths.insert(paths.end(), tool.locations.begin(), tool.locations.end());
+    }
+    const FolderSizing::Sizes sizes =
+        FolderSizing::directorySizes(paths, FolderSizing::Split::fine, false);
+    const auto sizeOf = [&](const std::string& path) -> std::int64_t {
+        const auto found = sizes.find(PathContainment::standardized(path));
+        return found == sizes.end() ? 0 : found->second;
+    };
+
+    CommandLineToolScanResult result;
+    for (CommandLineToolInstall& install : installs) {
+        StandaloneCommandLineTool tool;
+        tool.sizeBytes = sizeOf(install.folder);
+        tool.settingsFiles = CommandLineToolScanPolicy::settingsFiles(install.folder);
+        tool.install = std::move(install);
+        result.standalone.push_back(std::move(tool));
+    }
+    for (PackageManagerTool& tool : managed) {
+        tool.sizeBytes = 0;
+        for (const std::string& location : tool.locations) {
+            tool.sizeBytes += sizeOf(location);
+        }
+        result.managed.push_back(std::move(tool));
+    }
+    std::stable_sort(result.standalone.begin(), result.standalone.end(),
+                     [](const StandaloneCommandLineTool& a, const StandaloneCommandLineTool& b) {
+                         return a.sizeBytes > b.sizeBytes;
+                     });
+    std::stable_sort(result.managed.begin(), result.managed.end(),
+                     [](const PackageManagerTool& a, const PackageManagerTool& b) {
+                         return a.sizeBytes > b.sizeBytes;
+                     });
+    return result;
+}
+
+}  // namespace vorlo

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <future>
+#include <string>
+
+#include "core/CommandLineTools/CommandLineToolCatalog.hpp"
+#include "core/CommandLineTools/CommandLineToolScanResult.hpp"
+#include "core/CommandLineTools/CommandLineToolScanPolicy.hpp"
+#include "core/CommandLineTools/PackageManagerToolScanner.hpp"
+
+namespace vorlo {
+
+// The command-line tool scan step: the standalone tools of the home folder
+// and the tools of package managers, each sized, biggest first. The result
+// arrives whole; nothing is streamed.
+struct CommandLineToolScanner {
+    // The current user's home folder and the live manager roots for it.
+    CommandLineToolScanner();
+
+    std::string home;
+    PackageManagerToolScanner::Roots managerRoots;
+
+    // `run` with this scanner's fields on a background thread.
+    std::future<CommandLineToolScanResult> scan() const;
+
+    // Pairs the standalone installs (shared catalogues, this process's
+    // environment), lists the managed tools, sizes every tool folder and
+    // location in one batched disk-usage request, and sorts both lists by
+    // size, largest first (stable). Blocks.
+    static CommandLineToolScanResult run(const std::string& home,
+                                         const PackageManagerToolScanner::Roots& managerRoots);
+
+    // The same with the catalogues, environment and model-store roots given.
+    static CommandLineToolScanResult run(
+        const std::string& home, const PackageManagerToolScanner::Roots& managerRoots,
+        const CommandLineToolCatalog& catalog, const AppCatalogFolders& appCatalog,
+        const CommandLineToolScanPolicy::Environment& environment,
+        const CommandLineToolScanPolicy::AIModelRoots& aiModelRoots =
+            CommandLineToolScanPolicy::liveAIModelRoots);
+};
+
+}  // namespace vorlo

@@ -1,0 +1,232 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <stop_token>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Deletion/DeletionReport.hpp"
+#include "core/Deletion/RetryOutcome.hpp"
+#include "core/Deletion/PrivilegedMover.hpp"
+#include "core/Deletion/DeletionProgressEvent.hpp"
+#include "core/Safety/DeletionSafetyDecision.hpp"
+#include "core/Deletion/SimulatorDeviceRemoval.hpp"
+#include "core/Deletion/SimulatorRuntimeRemoval.hpp"
+#include "core/Deletion/VolumeCapacityReader.hpp"
+#include "core/Utilities/ProcessRunner.hpp"
+#include "core/Utilities/VavezDuration.hpp"
+#include "platform/FileSystem/PlatformError.hpp"
+#include "platform/Log/Log.hpp"
+#include "platform/UUID/UUID.hpp"
+
+namespace vorlo {
+
+// The one object through which the app removes anything. Items move to the
+// Trash one by one; simulator devices and runtimes are deleted by the
+// simulator tool; leftovers of macOS installations go to the privileged helper.
+// No removal throws: every item ends in the returned report as deleted, failed
+// (with a reason) or skipped (with a sentence and a visibility flag), except an
+// item already gone when it is moved, which is only logged.
+//
+// Every effect on the file system or on other processes goes through a field
+// of `Effects`, whose defaults are the live effects, so tests replace them.
+// The deleter holds no mutable state: one instance may serve several runs.
+class FileDeleter {
+  public:
+    template <typename Value>
+    using PathMap = std::unordered_map<std::string, Value>;
+    using PathSet = std::set<std::string>;
+    using Environment = std::map<std::string, std::string>;
+
+    // A folder's direct children (full paths), or the error that stopped the
+    // listing.
+    struct Listing {
+        std::optional<std::vector<std::string>> entries;
+        PlatformError error;
+    };
+
+    using SimctlRunner = std::function<std::optional<ProcessRunner::Output>(
+        const std::vector<std::string>& arguments, double timeout)>;
+
+    // The deletion gate's answers on a path (the deletion safety policy).
+    struct CleaningGate {
+        std::function<bool(const std::string& path)> isOfferedForCleanup;
+        std::function<DeletionSafetyDecision(const std::string& path)> evaluate;
+        std::function<bool(const std::string& path)> shouldDeleteContentsOnly;
+    };
+
+    // The eligibility rules of the screens that offer user-picked items.
+    struct UserSelectedRules {
+        // AI model files (path, home, environment, loose-weight size floor).
+        std::function<bool(const std::string&, const std::string&, const Environment&,
+                           std::int64_t)>
+            aiModelEligible;
+        // Large files (path, home, volumes folder).
+        std::function<bool(const std::string&, const std::string&, const std::string&)>
+            largeFileEligible;
+        // App uninstalls (path, home).
+        std::function<bool(const std::string&, const std::string&)> uninstallEligible;
+        // Removal paths of the command-line tool installs found now (home).
+        std::function<PathSet(const std::string&)> commandLineToolPaths;
+    };
+
+    // What the privileged fallback asks about app bundles.
+    struct AppBundleRules {
+        // The bundle has a "Contents/Info.plist".
+        std::function<bool(const std::string& bundle)> isRealAppBundle;
+        // The user's application folders (home).
+        std::function<std::vector<std::string>(const std::string& home)> appFolderRoots;
+        // A depth when the bundle lies inside one of the roots (bundle, roots, home).
+        std::function<std::optional<int>(const std::string&, const std::vector<std::string>&,
+                                         const std::string&)>
+            folderDepth;
+        // The path lies on the home folder's volume (path, home).
+        std::function<bool(const std::string&, const std::string&)> isOnHomeVolume;
+        // "/Applications" and the home folder's "Applications" (home).
+        std::function<std::vector<std::string>(const std::string& home)> builtInRoots;
+        // A depth when the helper can reach the bundle from the roots (bundle, roots).
+        std::function<std::optional<int>(const std::string&, const std::vector<std::string>&)>
+            reachDepth;
+    };
+
+    struct Effects {
+        // Deletes one simulator runtime (identifier); a stop request ends its waits.
+        std::function<SimulatorRuntimeRemoval(const std::string& identifier, std::stop_token)>
+            simulatorRuntimeRemover;
+        // Deletes one simulator device (UDID, device folder).
+        std::function<SimulatorDeviceRemoval(const std::string& udid, const std::string& folder)>
+            simulatorDeviceRemover;
+        PrivilegedMover::Function privilegedMover;
+        // Whether the macOS installer data may be removed now.
+        std::function<bool()> installLeftoverRule;
+        std::string home;
+        // Moves one item to the Trash; the error when it could not.
+        std::function<std::optional<PlatformError>(const std::string& path)> trash;
+        std::function<Listing(const std::string& folder)> listContents;
+        std::function<bool()> fullDiskAccessGranted;
+        CleaningGate gate;
+        UserSelectedRules userSelected;
+        AppBundleRules appBundles;
+        // The process environment the AI model rule reads.
+        std::function<Environment()> environment;
+
+        // The live effects: the deletion gate, the installer-leftover rule,
+        // the Trash, the simulator tool, the command-line tool pairing. The
+        // other eligibility rules of the screens that offer user-picked items
+        // and the app-bundle rules of the privileged fallback are wired in by
+        // the subsystems that own them; until then they answer "not eligible"
+        // and "unreachable".
+        Effects();
+    };
+
+    explicit FileDeleter(Effects effects = Effects());
+
+    const Effects& effects() const { return effects_; }
+
+    // Removes a batch of cleaning items, in order (route `cache`). The maps are
+    // keyed by standardized path. Blocks; call it off the main actor.
+    DeletionReport deleteItems(const std::vector<std::string>& items,
+                               const PathMap<std::string>& pathToDisplayName,
+                               const PathMap<std::int64_t>& pathToExpectedSizeBytes,
+                               const PathMap<std::string>& simulatorRuntimeIDsByPath,
+                               const DeletionProgressCallback& onProgress = {},
+                               std::stop_token stop = {}) const;
+
+    // Removes items the user picked one by one (route `userSelected`), each
+    // judged by the rule of the screen that offered it; failures of items in
+    // `privilegedEligiblePaths` may be moved by the privileged helper.
+    DeletionReport deleteUserSelectedFiles(const std::vector<std::string>& items,
+                                           const PathMap<std::string>& pathToDisplayName,
+                                           const PathMap<std::int64_t>& pathToExpectedSizeBytes,
+                                           const PathSet& aiModelPaths,
+                                           const PathSet& privilegedEligiblePaths,
+                                           const PathSet& privilegedBundlePaths,
+                                           const DeletionProgressCallback& onProgress = {}) const;
+
+    // Retries one failure row along the route it came by.
+    RetryOutcome retryDeleteItem(const std::string& path,
+                                 const std::optional<std::string>& displayName,
+                                 std::int64_t expectedSizeBytes, const DeletionRoute& route,
+                                 const std::optional<std::string>& simulatorRuntimeID) const;
+
+    // The structured log of simulator removals.
+    static const Log::Logger& simulatorLog();
+
+    // A folder's direct children, hidden ones skipped, sorted by name.
+    static Listing visibleContents(const std::string& folder);
+    // Whether the item is deleted permanently rather than moved to the Trash.
+    static bool removesDirectly(const std::string& path, const PathSet& simulatorRuntimePaths);
+    // The bytes credited for a removed runtime.
+    static std::int64_t runtimeRemovedBytes(std::int64_t listed,
+                                            const VolumeCapacityReader::SettledGain& freed,
+                                            const RuntimeDownloadAfterRemoval& download,
+                                            bool isLegacyImage);
+    // The UDID when the path is a simulator device folder (a UUID-named folder
+    // directly inside a "CoreSimulator/Devices" folder).
+    static std::optional<std::string> coreSimulatorDeviceUDID(const std::string& path);
+    // The size of each entry of a folder being emptied (every input has one):
+    // files and links by their allocated size, folders by one disk-usage run.
+    static PathMap<std::int64_t> contentsEntrySizes(const std::vector<std::string>& entries);
+    // False only when the path does not exist (ENOENT or ENOTDIR); a final
+    // symbolic link counts as present.
+    static bool stillOnDisk(const std::string& path);
+    // The reason of an item the helper did not move.
+    static CleanFailureReason reasonAfterHelperFailure(const std::string& path,
+                                                       std::optional<int> code,
+                                                       HelperMoveRefusal refusal);
+    // Folds the helper's answer into a run's lists: moved items become deleted
+    // ones, the others sent to it get a reason from its answer.
+    static void foldPrivilegedResult(const PrivilegedMoveResult& result,
+                                     const std::set<UUID>& candidateIDs,
+                                     std::int64_t& bytesMovedToTrash,
+                                     std::vector<DeletedItem>& deletedItems,
+                                     std::vector<FailedDeletionItem>& failedItems,
+                                     std::vector<std::string>& ownershipWarningPaths,
+                                     const PathMap<std::string>& pathToDisplayName,
+                                     const DeletionProgressCallback& onProgress);
+
+    // Deletes one runtime with the simulator tool and waits until the tool's
+    // list no longer names it. A stop request ends the waits; once stopped, the
+    // remover does not poll the tool again.
+    static SimulatorRuntimeRemoval removeSimulatorRuntime(
+        const std::string& identifier, const SimctlRunner& runSimctl, const std::string& assetsRoot,
+        const VolumeCapacityReader::AvailableBytesReader& readAvailableBytes, double pollInterval,
+        VavezDuration settle, std::stop_token stop = {},
+        VavezDuration listWaitLimit = VavezDuration::seconds(180));
+    // The live runtime remover: Apple's downloads looked for in the system's
+    // asset folder, polls every 1 s, free space settled 1 s apart.
+    static SimulatorRuntimeRemoval liveSimulatorRuntimeRemover(const std::string& identifier,
+                                                               std::stop_token stop);
+    // Deletes one device with the simulator tool and checks the device list
+    // and its folder. Blocks its thread while it waits.
+    static SimulatorDeviceRemoval removeSimulatorDevice(
+        const std::string& udid, const std::string& folder, const SimctlRunner& runSimctl,
+        const std::function<bool(const std::string&)>& folderExists, double pollInterval);
+
+  private:
+    struct Run;
+    void recordDeletionFailure(Run& run, const std::string& path, const PlatformError& error,
+                               const std::optional<std::string>& displayName,
+                               std::int64_t sizeBytes, const DeletionRoute& route) const;
+    bool knownFullDiskAccess(Run& run) const;
+    void deleteContentsOnly(Run& run, const std::string& folder, const std::string& key,
+                            const std::optional<std::string>& mappedName,
+                            const PathMap<std::int64_t>& sizes) const;
+    void moveInstallLeftovers(Run& run, const std::vector<std::string>& leftovers,
+                              const PathMap<std::string>& pathToDisplayName,
+                              const PathMap<std::int64_t>& pathToExpectedSizeBytes) const;
+    void applyPrivilegedFallback(Run& run, const PathSet& privilegedEligiblePaths,
+                                 const PathSet& privilegedBundlePaths,
+                                 const PathMap<std::string>& pathToDisplayName) const;
+    bool isChosenBundle(const std::string& path, const PathSet& privilegedBundlePaths) const;
+    bool helperCanReach(const std::string& path, const PathSet& privilegedBundlePaths) const;
+
+    const Effects effects_;
+};
+
+}  // namespace vorlo

@@ -1,0 +1,19 @@
+#include "core/Deletion/PrivilegedMover.hpp"
+
+namespace vorlo::PrivilegedMover {
+
+PrivilegedMoveResult helperNotInstalled(const std::vector<std::string>& paths) {
+    PrivilegedMoveResult result;
+    if (paths.empty()) {
+        return result;
+    }
+    result.failed = paths;
+    result.helperAvailable = false;
+    return result;
+}
+
+Function live() {
+    return helperNotInstalled;
+}
+
+}  // namespace vorlo::PrivilegedMover

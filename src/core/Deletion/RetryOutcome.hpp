@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Deletion/CleanFailureReason.hpp"
+#include "core/Deletion/FailedDeletionItem.hpp"
+#include "core/Deletion/KeptRuntimeDownload.hpp"
+
+namespace vorlo {
+
+// The result of retrying one failure row:
+//  - cleared: something was removed; `bytes` is the retry's Trash plus direct
+//    bytes, `movedToTrash` whether every removed item went to the Trash, and
+//    what the retry's report still lists;
+//  - stillFailed: nothing removed; the reason to show;
+//  - alreadyGone: nothing is left to remove.
+struct RetryOutcome {
+    enum class Kind { cleared, stillFailed, alreadyGone };
+    Kind kind = Kind::alreadyGone;
+    std::int64_t bytes = 0;
+    bool movedToTrash = false;
+    std::vector<FailedDeletionItem> remainingFailures;
+    std::vector<KeptRuntimeDownload> keptRuntimeDownloads;
+    CleanFailureReason reason = CleanFailureReason::unknown;
+
+    static RetryOutcome cleared(std::int64_t bytes, bool movedToTrash,
+                                std::vector<FailedDeletionItem> remainingFailures,
+                                std::vector<KeptRuntimeDownload> keptRuntimeDownloads) {
+        RetryOutcome outcome;
+        outcome.kind = Kind::cleared;
+        outcome.bytes = bytes;
+        outcome.movedToTrash = movedToTrash;
+        outcome.remainingFailures = std::move(remainingFailures);
+        outcome.keptRuntimeDownloads = std::move(keptRuntimeDownloads);
+        return outcome;
+    }
+    static RetryOutcome stillFailed(CleanFailureReason reason) {
+        RetryOutcome outcome;
+        outcome.kind = Kind::stillFailed;
+        outcome.reason = reason;
+        return outcome;
+    }
+    static RetryOutcome alreadyGone() { return {}; }
+};
+
+}  // namespace vorlo

@@ -1,0 +1,401 @@
+#include "core/Deletion/TrashStore.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <utility>
+
+#include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/ProcessRunner.hpp"
+#include "platform/Locations/Locations.hpp"
+#include "platform/StandardFolders/StandardFolders.hpp"
+#include "platform/Trash/Trash.hpp"
+
+namespace vorlo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What listing one folder gave.
+struct LocationListing {
+    enum class Kind { entries, missing, permissionDenied, failed };
+    Kind kind = Kind::entries;
+    std::int64_t count = 0;
+};
+
+LocationListing listing(const std::string& folder, int pass) {
+    std::error_code ec;
+    std::int64_t count = 0;
+    fs::directory_iterator it(folder, ec);
+    for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        ++count;  // hidden entries count too
+    }
+    if (!ec) {
+        return {LocationListing::Kind::entries, count};
+    }
+    std::error_code existsError;
+    if (fs::symlink_status(folder, existsError).type() == fs::file_type::not_found) {
+        return {LocationListing::Kind::missing, 0};
+    }
+    if (TrashStore::isPermissionDenial(PlatformError::posix(ec.value()))) {
+        return {LocationListing::Kind::permissionDenied, 0};
+    }
+    std::fprintf(stderr, "TrashStore: pass %d cannot list %s: %s\n", pass, folder.c_str(),
+                 ec.message().c_str());
+    return {LocationListing::Kind::failed, 0};
+}
+
+}  // namespace
+
+TrashStore::TrashStore(std::vector<std::string> trashURLs, MeasureSizes measureSizes,
+                       bool pollsWhileActive)
+    : TrashStore(std::move(trashURLs), std::move(measureSizes), pollsWhileActive, Environment{}) {}
+
+TrashStore::TrashStore(std::vector<std::string> trashURLs, MeasureSizes measureSizes,
+                       bool pollsWhileActive, Environment environment)
+    : trashURLs_(std::move(trashURLs)),
+      measureSizes_(std::move(measureSizes)),
+      actor_(environment.mainActor ? *environment.mainActor : MainActor::shared()),
+      fileEvents_(environment.fileEvents ? *environment.fileEvents : FileEvents::live()),
+      isApplicationActive_(std::move(environment.isApplicationActive)),
+      openURL_(std::move(environment.openURL)),
+      self_(std::make_shared<TrashStore*>(this)) {
+    if (!isApplicationActive_) {
+        // Without a way to ask, the app counts as active: the poll measures.
+        isApplicationActive_ = [] { return true; };
+    }
+    if (!openURL_) {
+        openURL_ = [](const std::string& path) {
+            ProcessRunner::runAsync(Locations::resolve("/usr/bin/xdg-open"), {path}, 30);
+        };
+    }
+    actor_.post([weak = std::weak_ptr<TrashStore*>(self_)] {
+        if (auto self = weak.lock()) {
+            (*self)->refresh("start");
+        }
+    });
+    startWatchingIfNeeded();
+    if (pollsWhileActive) {
+        startPolling();
+    }
+}
+
+TrashStore::~TrashStore() {
+    self_.reset();
+    debounceWork_.cancel();
+    retryWork_.cancel();
+    pollWork_.cancel();
+    watchers_.clear();
+}
+
+std::vector<std::string> TrashStore::trashDirectories() {
+    std::vector<std::string> folders;
+    std::vector<std::string> trashes = Trash::live().trashFolders();
+    if (!trashes.empty()) {
+        folders.push_back(PathContainment::standardized(trashes.front() + "/files"));
+    }
+    folders.push_back(PathContainment::standardized(StandardFolders::home() +
+                                                    "/Library/Mobile Documents/.Trash"));
+    return folders;
+}
+
+TrashStore::MeasureSizes TrashStore::defaultMeasureSizes() {
+    return [](const std::vector<std::string>& folders) {
+        return FolderSizing::directorySizes(folders, FolderSizing::Split::coarse, false);
+    };
+}
+
+int TrashStore::subscribe(std::function<void()> observer) {
+    observers_.emplace(++nextObserver_, std::move(observer));
+    return nextObserver_;
+}
+
+void TrashStore::unsubscribe(int token) {
+    observers_.erase(token);
+}
+
+void TrashStore::notify() {
+    // Copied: an observer may unsubscribe while being told.
+    auto observers = observers_;
+    for (auto& [token, observer] : observers) {
+        observer();
+    }
+}
+
+std::vector<std::string> TrashStore::watchedFolders() const {
+    std::vector<std::string> folders;
+    for (const auto& [folder, watch] : watchers_) {
+        folders.push_back(folder);
+    }
+    return folders;
+}
+
+void TrashStore::startWatchingIfNeeded() {
+    for (const std::string& folder : trashURLs_) {
+        if (watchers_.contains(folder)) {
+            continue;
+        }
+        MainActor* actor = &actor_;
+        auto weak = std::weak_ptr<TrashStore*>(self_);
+        auto watch = fileEvents_.watch({folder}, [actor, weak, folder](const auto& events) {
+            bool gone = false;
+            for (const FileEvent& event : events) {
+                gone = gone || event.folderGone;
+            }
+            actor->post([weak, folder, gone] {
+                if (auto self = weak.lock()) {
+                    (*self)->folderChanged(folder, gone);
+                }
+            });
+        });
+        if (watch) {
+            watchers_.emplace(folder, std::move(watch));
+            loggedWatcherFailures_.erase(folder);
+        } else if (loggedWatcherFailures_.insert(folder).second) {
+            std::fprintf(stderr, "TrashStore: cannot watch %s\n", folder.c_str());
+        }
+    }
+}
+
+void TrashStore::folderChanged(const std::string& folder, bool folderGone) {
+    if (folderGone) {
+        // The folder went away or moved; the next pass watches its path again.
+        watchers_.erase(folder);
+    }
+    scheduleRefresh();
+}
+
+void TrashStore::scheduleRefresh() {
+    debounceWork_.cancel();
+    debounceWork_ = actor_.postAfter(debounce, [weak = std::weak_ptr<TrashStore*>(self_)] {
+        if (auto self = weak.lock()) {
+            (*self)->refresh("change");
+        }
+    });
+}
+
+void TrashStore::scheduleRetry() {
+    retryWork_.cancel();
+    retryWork_ = actor_.postAfter(retryDelay, [weak = std::weak_ptr<TrashStore*>(self_)] {
+        if (auto self = weak.lock()) {
+            (*self)->refresh("retry");
+        }
+    });
+}
+
+void TrashStore::startPolling() {
+    pollWork_.cancel();
+    ++pollGeneration_;
+    schedulePoll();
+}
+
+void TrashStore::schedulePoll() {
+    const int generation = pollGeneration_;
+    pollWork_ = actor_.postAfter(
+        activePollInterval, [weak = std::weak_ptr<TrashStore*>(self_), generation] {
+            auto self = weak.lock();
+            if (!self || (*self)->pollGeneration_ != generation) {
+                return;
+            }
+            TrashStore* store = *self;
+            if (!store->isApplicationActive_()) {
+                store->schedulePoll();  // keeps ticking without measuring
+                return;
+            }
+            store->refresh("poll", [weak, generation] {
+                if (auto again = weak.lock(); again && (*again)->pollGeneration_ == generation) {
+                    (*again)->schedulePoll();
+                }
+            });
+        });
+}
+
+void TrashStore::refresh(const std::string& trigger, std::function<void()> completion) {
+    (void)trigger;
+    if (trashURLs_.empty()) {
+        if (completion) {
+            completion();
+        }
+        return;
+    }
+    ++requestedPasses_;
+    if (completion) {
+        waiters_.push_back(std::move(completion));
+    }
+    if (!passRunning_) {
+        passRunning_ = true;
+        actor_.post([weak = std::weak_ptr<TrashStore*>(self_)] {
+            if (auto self = weak.lock()) {
+                (*self)->runPasses();
+            }
+        });
+    }
+}
+
+void TrashStore::runPasses() {
+    if (answeredPasses_ < requestedPasses_) {
+        const int target = requestedPasses_;
+        measureOnce([this, target] {
+            answeredPasses_ = target;
+            runPasses();
+        });
+        return;
+    }
+    passRunning_ = false;
+    // Every request of this run is answered now; they return together.
+    std::vector<std::function<void()>> waiters = std::exchange(waiters_, {});
+    for (auto& waiter : waiters) {
+        waiter();
+    }
+}
+
+void TrashStore::measureOnce(std::function<void()> done) {
+    const int pass = ++passNumber_;
+    MainActor* actor = &actor_;
+    background_.async([actor, urls = trashURLs_, pass, measure = measureSizes_,
+                       weak = std::weak_ptr<TrashStore*>(self_), done = std::move(done)] {
+        TrashReading reading = readTrash(urls, pass, measure);
+        actor->post([weak, reading, done] {
+            auto self = weak.lock();
+            if (!self) {
+                return;
+            }
+            (*self)->apply(resolveMeasurement(reading));
+            (*self)->startWatchingIfNeeded();
+            done();
+        });
+    });
+}
+
+void TrashStore::apply(const TrashMeasurement& measurement) {
+    const std::int64_t oldBytes = trashBytes_;
+    const TrashAccess oldAccess = access_;
+    switch (measurement.kind) {
+        case TrashMeasurement::Kind::measured:
+            retryWork_.cancel();
+            access_ = TrashAccess::readable;
+            trashBytes_ = measurement.bytes;
+            break;
+        case TrashMeasurement::Kind::permissionDenied:
+            retryWork_.cancel();
+            access_ = TrashAccess::unreadable;
+            trashBytes_ = 0;
+            break;
+        case TrashMeasurement::Kind::inconclusive:
+            // The last figure stays on screen; a retry follows.
+            if (trashBytes_ > 0) {
+                access_ = TrashAccess::readable;
+            }
+            scheduleRetry();
+            break;
+    }
+    if (trashBytes_ != oldBytes || access_ != oldAccess) {
+        notify();
+    }
+}
+
+void TrashStore::openTrashInFinder() {
+    if (!trashURLs_.empty()) {
+        openURL_(trashURLs_.front());
+    }
+}
+
+TrashStore::TrashReading TrashStore::readTrash(const std::vector<std::string>& urls, int pass,
+                                               const MeasureSizes& measureSizes) {
+    std::vector<LocationListing> listings;
+    std::vector<std::string> nonEmpty;
+    for (const std::string& url : urls) {
+        listings.push_back(listing(url, pass));
+        if (listings.back().kind == LocationListing::Kind::entries && listings.back().count > 0) {
+            nonEmpty.push_back(url);
+        }
+    }
+    // The disk-usage tool runs only for folders that hold something.
+    FolderSizing::Sizes sizes;
+    if (!nonEmpty.empty() && measureSizes) {
+        sizes = measureSizes(nonEmpty);
+    }
+    std::vector<LocationReading> readings;
+    for (std::size_t i = 0; i < urls.size(); ++i) {
+        switch (listings[i].kind) {
+            case LocationListing::Kind::missing:
+                readings.push_back(LocationReading::missing());
+                break;
+            case LocationListing::Kind::permissionDenied:
+                readings.push_back(LocationReading::permissionDenied());
+                break;
+            case LocationListing::Kind::failed:
+                readings.push_back(LocationReading::failed());
+                break;
+            case LocationListing::Kind::entries: {
+                std::optional<std::int64_t> bytes;
+                if (listings[i].count == 0) {
+                    bytes = 0;
+                } else if (auto found = sizes.find(urls[i]); found != sizes.end()) {
+                    bytes = found->second;
+                }
+                readings.push_back(LocationReading::counted(listings[i].count, bytes));
+                break;
+            }
+        }
+    }
+    return combine(readings);
+}
+
+TrashStore::TrashReading TrashStore::combine(const std::vector<LocationReading>& readings) {
+    using Kind = LocationReading::Kind;
+    for (const LocationReading& reading : readings) {
+        if (reading.kind == Kind::permissionDenied) {
+            return {TrashReading::Listing::permissionDenied, 0, std::nullopt};
+        }
+    }
+    for (const LocationReading& reading : readings) {
+        if (reading.kind == Kind::failed) {
+            return {TrashReading::Listing::failed, 0, std::nullopt};
+        }
+    }
+    TrashReading combined{TrashReading::Listing::counted, 0, 0};
+    for (const LocationReading& reading : readings) {
+        if (reading.kind != Kind::counted) {
+            continue;
+        }
+        combined.entries += reading.entries;
+        if (combined.measuredBytes && reading.bytes) {
+            *combined.measuredBytes += *reading.bytes;
+        } else {
+            combined.measuredBytes.reset();
+        }
+    }
+    return combined;
+}
+
+TrashStore::TrashMeasurement TrashStore::resolveMeasurement(const TrashReading& reading) {
+    using Kind = TrashMeasurement::Kind;
+    if (reading.listing == TrashReading::Listing::permissionDenied) {
+        return {Kind::permissionDenied, 0};
+    }
+    if (!reading.measuredBytes) {
+        return {Kind::inconclusive, 0};
+    }
+    if (*reading.measuredBytes > 0) {
+        return {Kind::measured, *reading.measuredBytes};
+    }
+    if (reading.listing == TrashReading::Listing::failed) {
+        return {Kind::inconclusive, 0};
+    }
+    if (reading.entries != 0) {
+        return {Kind::inconclusive, 0};  // a Trash with entries but 0 bytes is not believed
+    }
+    return {Kind::measured, 0};
+}
+
+bool TrashStore::isPermissionDenial(const PlatformError& error) {
+    if (error.domain == PlatformError::cocoaDomain && error.code == 257) {
+        return true;
+    }
+    return error.domain == PlatformError::posixDomain &&
+           (error.code == EACCES || error.code == EPERM);
+}
+
+}  // namespace vorlo

@@ -1,0 +1,81 @@
+// The developer scan stream and its orchestration: every tool row first,
+// then the three slow passes (tool sizes, simulators, runtimes) side by side.
+
+#include "core/Developer/DevScanner.hpp"
+
+#include <thread>
+
+#include "core/Utilities/Simctl.hpp"
+#include "platform/StandardFolders/StandardFolders.hpp"
+
+namespace vorlo {
+
+std::shared_ptr<DevScanner> DevScanner::make() {
+    return std::shared_ptr<DevScanner>(new DevScanner());
+}
+
+std::unique_ptr<DeveloperScanStream> DevScanner::scanDevToolsStream(
+    ScanAccess access, DeveloperScanContinuation::OnEvent onEvent,
+    DeveloperScanContinuation::OnFinish onFinish) {
+    std::weak_ptr<DevScanner> scanner = weak_from_this();
+    return std::make_unique<DeveloperScanStream>(
+        std::move(onEvent), std::move(onFinish),
+        [scanner, access](DeveloperScanContinuation& continuation, std::stop_token stop) {
+            if (scanner.expired()) {
+                return;
+            }
+            runDeveloperScan(access, continuation, stop);
+        });
+}
+
+void DevScanner::runDeveloperScan(ScanAccess access, DeveloperScanContinuation& continuation,
+                                  std::stop_token stop) {
+    const Placeholders placeholders = scanGlobalCachePlaceholders(access);
+    for (const auto& tool : placeholders.tools) {
+        if (stop.stop_requested()) {
+            continuation.finish();
+            return;
+        }
+        continuation.yield(DeveloperScanEvents::DevToolFound{tool});
+    }
+
+    const auto deviceListing = DeviceListingOnce::live();
+    {
+        // The three passes; each sends its results as soon as it has them.
+        std::jthread toolSizes([&] { runDevToolSizeJobs(placeholders.jobs, continuation, stop); });
+        std::jthread simulators([&] {
+            if (stop.stop_requested()) {
+                return;
+            }
+            const SimulatorListing listing = discoverSimulatorsWithoutSizes(access, *deviceListing);
+            for (const auto& device : listing.shutdown) {
+                if (stop.stop_requested()) {
+                    return;
+                }
+                continuation.yield(DeveloperScanEvents::SimulatorFound{device});
+            }
+            runSimulatorSizeJobs(listing.shutdown, continuation, stop);
+            if (!listing.running.empty() && !stop.stop_requested()) {
+                continuation.yield(
+                    DeveloperScanEvents::RunningSimulatorsFound{sized(listing.running)});
+            }
+        });
+        std::jthread runtimes([&] {
+            if (stop.stop_requested()) {
+                return;
+            }
+            const auto now = std::chrono::system_clock::now();
+            const bool present = Simctl::coreSimulatorPresent(StandardFolders::home(),
+                                                              Simctl::coreSimulatorSystemFolders());
+            for (auto& runtime : discoverSimulatorRuntimes(now, present, *deviceListing)) {
+                if (stop.stop_requested()) {
+                    return;
+                }
+                continuation.yield(DeveloperScanEvents::SimulatorRuntimeFound{std::move(runtime)});
+            }
+        });
+    }
+    continuation.finish();
+}
+
+}  // namespace vorlo

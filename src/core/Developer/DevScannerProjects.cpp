@@ -1,0 +1,525 @@
+// Project discovery: a shallow, bounded walk of the usual code folders for
+// project roots, then, four projects at a time, their build artefacts with
+// verdicts, activity checks and sizes.
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
+
+#include "core/Developer/DevToolsStalenessOption.hpp"
+#include "core/Safety/DeletionSafetyPolicy.hpp"
+#include "core/Developer/DevScanner.hpp"
+#include "core/Safety/ExcludedPathsStore.hpp"
+#include "core/Utilities/ProcessWorkingDirectories.hpp"
+#include "core/Safety/ProtectedLocations.hpp"
+#include "core/Safety/ReinstallSafetyEvaluator.hpp"
+#include "core/Safety/SafetyInfoExplanations.hpp"
+#include "core/Utilities/CalendarArithmetic.hpp"
+#include "core/Utilities/FileIdentity.hpp"
+#include "core/Utilities/FolderSizing.hpp"
+#include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/ShellQuoting.hpp"
+#include "platform/Bundle/Bundle.hpp"
+#include "platform/StandardFolders/StandardFolders.hpp"
+#include "platform/UserDefaults/UserDefaults.hpp"
+
+namespace vorlo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kMaxListingToDescend = 2000;
+constexpr std::size_t kProjectsSizedAtOnce = 4;
+
+bool somethingExists(const std::string& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+std::string lowercased(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
+    return text;
+}
+
+// The characters of a path (UTF-8 sequences counted once).
+std::size_t characterCount(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+std::string lastComponent(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Folders the walk never enters, besides hidden ones and artefact folders.
+bool isNeverWalked(const std::string& name) {
+    return name == ".git" || name == "DerivedData" || name == "android" || name == "ios" ||
+           ProjectArtifactCatalog::artifactFolderNames().count(name) > 0;
+}
+
+struct Walk {
+    const std::string& home;
+    const std::vector<std::string>& protectedRoots;
+    const DevScanner::VisitCallback& onDirectory;
+    std::stop_token stop;
+    std::vector<DevScanner::ProjectRoot> found;
+
+    void folder(const std::string& path, const std::optional<std::string>& realPath, int depth,
+                int budget) {
+        if (depth > budget || stop.stop_requested()) {
+            return;
+        }
+        if (onDirectory) {
+            onDirectory(path);
+        }
+        const auto listing = DevScanner::listFolder(path);
+        auto types = DevScanner::projectTypes(path, listing);
+        // A project root lies strictly inside the home folder: a stray marker
+        // file in the home folder itself must not offer ~/build or ~/Library.
+        if (!types.empty() && PathContainment::isInside(path, home)) {
+            found.push_back({path, std::move(types)});
+        }
+        if (depth >= budget || !listing || listing->size() > kMaxListingToDescend) {
+            return;
+        }
+        for (const auto& entry : *listing) {
+            if (entry.name.empty() || entry.name.front() == '.' || isNeverWalked(entry.name)) {
+                continue;
+            }
+            std::optional<std::string> entryRealPath;
+            if (realPath) {
+                entryRealPath = *realPath + "/" + entry.name;
+                if (ProtectedLocations::isPath(*entryRealPath, protectedRoots)) {
+                    continue;
+                }
+            }
+            if (!entry.isDirectory || !entry.isSymlink || *entry.isSymlink || !*entry.isDirectory) {
+                continue;
+            }
+            folder(entry.path, entryRealPath, depth + 1, budget);
+        }
+    }
+};
+
+}  // namespace
+
+// ---- Discovery ----
+
+std::unique_ptr<DeveloperScanStream> DevScanner::discoverProjectsStream(
+    ScanAccess access, DeveloperScanContinuation::OnEvent onEvent,
+    DeveloperScanContinuation::OnFinish onFinish) {
+    std::weak_ptr<DevScanner> scanner = weak_from_this();
+    return std::make_unique<DeveloperScanStream>(
+        std::move(onEvent), std::move(onFinish),
+        [scanner, access](DeveloperScanContinuation& continuation, std::stop_token stop) {
+            if (scanner.expired()) {
+                return;
+            }
+            discoverProjects(access, 4, std::nullopt, StandardFolders::home(), &continuation, {},
+                             stop);
+        });
+}
+
+std::vector<ProjectGroup> DevScanner::discoverProjects(
+    ScanAccess access, int maxDepth, const std::optional<std::vector<std::string>>& roots,
+    const std::string& home, DeveloperScanContinuation* continuation,
+    const VisitCallback& onDirectory, std::stop_token stop, const ProcessTable& processes) {
+    const std::vector<std::string> searchRoots = roots ? *roots : projectSearchRoots(home);
+    const auto found = findProjectRoots(searchRoots, home, access, maxDepth, onDirectory, stop);
+    if (stop.stop_requested()) {
+        return {};
+    }
+    ProjectListingFilter filter;
+    filter.staleDays = devToolsStalenessThresholdDays(UserDefaults::standard());
+    filter.now = std::chrono::system_clock::now();
+    filter.live.workingDirectories =
+        ProcessWorkingDirectories::allDirectoriesIfReadable(processes).value_or(
+            std::set<std::string>{});
+    filter.activityEntryLimit = 20000;
+    return buildProjectGroups(found, access, filter, continuation, stop);
+}
+
+std::vector<std::string> DevScanner::projectSearchRoots(const std::string& home) {
+    static const char* const names[] = {
+        "Developer", "developer", "Development", "development", "Documents", "Desktop",
+        "Downloads", "Projects",  "projects",    "Code",        "code",      "Work",
+        "work",      "dev",       "Dev",         "src",         "Src",       "repos",
+        "Repos",     "GitHub",    "github",      "GitLab",      "gitlab",    "Sites",
+        "sites",     "workspace", "Workspace",   "coding",      "Coding",    "apps",
+        "Apps"};
+    const std::string homePath = PathContainment::standardized(home);
+    std::vector<std::string> roots = {homePath};
+    for (const char* name : names) {
+        roots.push_back(homePath + "/" + name);
+    }
+    return roots;
+}
+
+std::optional<std::vector<DevScanner::ListingEntry>> DevScanner::listFolder(
+    const std::string& folder) {
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    if (error) {
+        return std::nullopt;
+    }
+    std::vector<ListingEntry> entries;
+    for (; it != fs::directory_iterator(); it.increment(error)) {
+        ListingEntry entry;
+        entry.name = it->path().filename().string();
+        entry.path = folder + "/" + entry.name;
+        entry.isHidden = !entry.name.empty() && entry.name.front() == '.';
+        std::error_code statusError;
+        const auto status = it->symlink_status(statusError);
+        if (!statusError) {
+            entry.isSymlink = fs::is_symlink(status);
+            entry.isDirectory = fs::is_directory(status);
+        }
+        entries.push_back(std::move(entry));
+    }
+    if (error) {
+        return std::nullopt;
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const ListingEntry& a, const ListingEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+std::vector<ProjectType> DevScanner::projectTypes(
+    const std::string& folder, const std::optional<std::vector<ListingEntry>>& listing) {
+    std::set<std::string> names;
+    if (listing) {
+        for (const auto& entry : *listing) {
+            names.insert(lowercased(entry.name));
+        }
+    }
+    auto exists = [&](const std::string& marker) {
+        if (listing) {
+            const std::string first = lowercased(marker.substr(0, marker.find('/')));
+            if (names.count(first) == 0) {
+                return false;
+            }
+        }
+        return somethingExists(folder + "/" + marker);
+    };
+    auto anyExists = [&](std::initializer_list<const char*> markers) {
+        return std::any_of(markers.begin(), markers.end(),
+                           [&](const char* marker) { return exists(marker); });
+    };
+
+    std::set<ProjectType> types;
+    static const std::vector<std::pair<ProjectType, std::vector<const char*>>> markers = {
+        {ProjectType::node, {"package.json"}},
+        {ProjectType::rust, {"Cargo.toml"}},
+        {ProjectType::flutter, {"pubspec.yaml"}},
+        {ProjectType::python, {"requirements.txt", "pyproject.toml", "tox.ini"}},
+        {ProjectType::elixir, {"mix.exs"}},
+        {ProjectType::swiftPackage, {"Package.swift"}},
+        {ProjectType::maven, {"pom.xml"}},
+        {ProjectType::sbt, {"build.sbt"}},
+        {ProjectType::composer, {"composer.json"}},
+        {ProjectType::bundler, {"Gemfile"}},
+        {ProjectType::haskellStack, {"stack.yaml"}},
+        {ProjectType::zig, {"build.zig"}},
+        {ProjectType::ocamlDune, {"dune-project"}},
+        {ProjectType::cmake, {"CMakeLists.txt"}},
+        {ProjectType::godot, {"project.godot"}},
+        {ProjectType::unity, {"ProjectSettings/ProjectVersion.txt"}},
+        {ProjectType::xcode, {"ios/Podfile"}},
+    };
+    for (const auto& [type, list] : markers) {
+        if (std::any_of(list.begin(), list.end(),
+                        [&](const char* marker) { return exists(marker); })) {
+            types.insert(type);
+        }
+    }
+    if (anyExists({"build.gradle", "build.gradle.kts", "settings.gradle", "settings.gradle.kts",
+                   "android/build.gradle", "android/build.gradle.kts"})) {
+        types.insert(ProjectType::androidGradle);
+        if (!anyExists({"android/build.gradle", "android/build.gradle.kts",
+                        "app/src/main/AndroidManifest.xml"}) &&
+            anyExists({"build.gradle", "build.gradle.kts"})) {
+            types.insert(ProjectType::gradleJVM);
+        }
+    }
+    if (listing) {
+        for (const auto& entry : *listing) {
+            if (entry.isHidden) {
+                continue;
+            }
+            const std::string& name = entry.name;
+            auto endsWith = [&name](const std::string& suffix) {
+                return name.size() >= suffix.size() &&
+                       name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+            };
+            if (endsWith(".xcodeproj") || endsWith(".xcworkspace")) {
+                types.insert(ProjectType::xcode);
+            }
+            std::string extension = fs::path(name).extension().string();
+            if (!extension.empty()) {
+                extension = lowercased(extension.substr(1));
+            }
+            if (extension == "csproj" || extension == "fsproj" || extension == "vbproj" ||
+                extension == "sln") {
+                types.insert(ProjectType::dotnet);
+            } else if (extension == "cabal") {
+                types.insert(ProjectType::haskellCabal);
+            } else if (extension == "tf") {
+                types.insert(ProjectType::terraform);
+            } else if (extension == "uproject") {
+                types.insert(ProjectType::unreal);
+            }
+        }
+    }
+    std::vector<ProjectType> sorted(types.begin(), types.end());
+    std::sort(sorted.begin(), sorted.end(),
+              [](ProjectType a, ProjectType b) { return rawValue(a) < rawValue(b); });
+    return sorted;
+}
+
+std::vector<DevScanner::ProjectRoot> DevScanner::firstOfEachProject(
+    const std::vector<ProjectRoot>& roots) {
+    std::set<std::string> paths;
+    std::set<std::pair<std::int64_t, std::uint64_t>> identities;
+    std::vector<ProjectRoot> kept;
+    for (const auto& root : roots) {
+        if (!paths.insert(root.path).second) {
+            continue;
+        }
+        if (const auto identity = FileIdentity::forPath(root.path)) {
+            if (!identities.insert({identity->device, identity->inode}).second) {
+                continue;
+            }
+        }
+        kept.push_back(root);
+    }
+    return kept;
+}
+
+std::vector<DevScanner::ProjectRoot> DevScanner::findProjectRoots(
+    const std::vector<std::string>& roots, const std::string& home, ScanAccess access, int maxDepth,
+    const VisitCallback& onDirectory, std::stop_token stop) {
+    const std::string homePath = PathContainment::standardized(home);
+    const std::vector<std::string> protectedRoots = ProtectedLocations::resolvedRootPaths(homePath);
+    Walk walk{homePath, protectedRoots, onDirectory, stop, {}};
+    std::unordered_map<FileIdentity, int> walked;
+    for (const auto& given : roots) {
+        if (stop.stop_requested()) {
+            continue;
+        }
+        const std::string root = PathContainment::standardized(given);
+        std::optional<std::string> realPath;
+        if (access == ScanAccess::limited) {
+            realPath = ProtectedLocations::readablePath(root, homePath);
+            if (!realPath) {
+                continue;
+            }
+        }
+        if (!somethingExists(root)) {
+            continue;
+        }
+        const int budget = root == homePath ? 1 : maxDepth;
+        if (const auto identity = FileIdentity::forPath(root)) {
+            const auto previous = walked.find(*identity);
+            if (previous != walked.end() && previous->second >= budget) {
+                continue;
+            }
+            walked[*identity] = budget;
+        }
+        walk.folder(root, realPath, 0, budget);
+    }
+    auto result = firstOfEachProject(walk.found);
+    std::stable_sort(result.begin(), result.end(), [](const ProjectRoot& a, const ProjectRoot& b) {
+        return characterCount(a.path) < characterCount(b.path);
+    });
+    return result;
+}
+
+// ---- Groups ----
+
+std::optional<std::string> DevScanner::reinstallCommand(const ProjectArtifactRule& rule,
+                                                        const std::string& root) {
+    using Case = ReinstallInstruction::Case;
+    switch (rule.reinstall.kind) {
+        case Case::command:
+            return fillingRootTemplate(rule.reinstall.text, root);
+        case Case::guidance:
+            return Bundle::localizedString(rule.reinstall.text, rule.reinstall.text);
+        case Case::nodePackageManager:
+            return commandInFolder(root, installCommand(detectNodePackageManager(root)));
+        case Case::cocoaPods: {
+            const std::string ios = root + "/ios";
+            return commandInFolder(somethingExists(ios + "/Podfile") ? ios : root, "pod install");
+        }
+        case Case::none:
+            break;
+    }
+    return std::nullopt;
+}
+
+std::vector<DevScanner::SizedArtifactIntermediate> DevScanner::collectArtifacts(
+    const std::string& projectRoot, const std::vector<ProjectType>& types, ScanAccess access) {
+    const std::string root = PathContainment::standardized(projectRoot);
+    const std::string home = PathContainment::standardized(StandardFolders::home());
+    std::map<std::string, SizedArtifactIntermediate> byPath;
+    for (const auto& rule : ProjectArtifactCatalog::rules()) {
+        if (std::find(types.begin(), types.end(), rule.projectType) == types.end() ||
+            !rule.matchesRoot(root)) {
+            continue;
+        }
+        const std::string candidate = PathContainment::standardized(root + "/" + rule.folder);
+        if (access == ScanAccess::limited && !ProtectedLocations::readablePath(candidate, home)) {
+            continue;
+        }
+        if (rule.refusesArtifact(candidate)) {
+            continue;
+        }
+        if (!somethingExists(candidate) || !DeletionSafetyPolicy::isOfferedForCleanup(candidate) ||
+            ExcludedPathsStore::isExcluded(candidate)) {
+            continue;
+        }
+        std::error_code error;
+        const auto status = fs::symlink_status(candidate, error);
+        if (error || !fs::is_directory(status)) {
+            continue;
+        }
+        const auto command = reinstallCommand(rule, root);
+        byPath.insert_or_assign(
+            candidate,
+            SizedArtifactIntermediate{rule.kind, candidate, root,
+                                      SafetyInfoExplanations::forStaleProjectArtifact(
+                                          rule.kind, candidate, command, rule.level, std::nullopt),
+                                      ReinstallSafetyEvaluator::evaluate(rule.kind, candidate)});
+    }
+    std::vector<SizedArtifactIntermediate> result;
+    for (const auto& [path, intermediate] : byPath) {
+        const bool nested = std::any_of(byPath.begin(), byPath.end(), [&](const auto& other) {
+            return other.first != path && PathContainment::isInside(path, other.first);
+        });
+        if (!nested) {
+            result.push_back(intermediate);
+        }
+    }
+    return result;
+}
+
+std::optional<ProjectGroup> DevScanner::sizeProjectGroup(const std::string& rootURL,
+                                                         const std::vector<ProjectType>& types,
+                                                         ScanAccess access,
+                                                         const ProjectListingFilter& filter) {
+    const std::string root = PathContainment::standardized(rootURL);
+    const std::string home = PathContainment::standardized(StandardFolders::home());
+    if (!PathContainment::isInside(root, home)) {
+        return std::nullopt;
+    }
+    const auto intermediates = collectArtifacts(root, types, access);
+    if (intermediates.empty()) {
+        return std::nullopt;
+    }
+    if (ProjectActivityPolicy::isInUse(root, filter.live, access, home)) {
+        return std::nullopt;
+    }
+    const int window = filter.staleDays == 0 ? 180 : filter.staleDays;
+    const auto cutoff = CalendarArithmetic::addingDays(filter.now, -window).value_or(filter.now);
+    std::vector<std::string> paths;
+    paths.reserve(intermediates.size());
+    for (const auto& intermediate : intermediates) {
+        paths.push_back(intermediate.path);
+    }
+    const auto activity = ProjectActivityPolicy::activity(cutoff, root, paths, access, home,
+                                                          filter.activityEntryLimit);
+    std::optional<ProjectCheckFirstReason> reason;
+    switch (activity) {
+        case ProjectActivityPolicy::Activity::active:
+            if (filter.staleDays != 0) {
+                return std::nullopt;
+            }
+            reason = ProjectCheckFirstReason::usedRecently;
+            break;
+        case ProjectActivityPolicy::Activity::inactive:
+            break;
+        case ProjectActivityPolicy::Activity::tooBigToCheck:
+            reason = ProjectCheckFirstReason::tooBigToCheck;
+            break;
+    }
+    const FolderSizing::Sizes sizes =
+        FolderSizing::directorySizes(paths, FolderSizing::Split::fine, false);
+    std::vector<ProjectCacheArtifact> artifacts;
+    artifacts.reserve(intermediates.size());
+    for (const auto& intermediate : intermediates) {
+        const auto found = sizes.find(PathContainment::standardized(intermediate.path));
+        artifacts.push_back(
+            ProjectCacheArtifact{intermediate.kind, intermediate.path, intermediate.projectRoot,
+                                 found == sizes.end() ? 0 : found->second,
+                                 FolderSizing::contentModificationDate(intermediate.path), false,
+                                 reason ? SafetyInfoExplanations::heldAtCheckFirst(
+                                              intermediate.safetyInfo, intermediate.path)
+                                        : intermediate.safetyInfo,
+                                 intermediate.reinstallSafety, GitWorktreeStatus::unknown, reason});
+    }
+    std::stable_sort(artifacts.begin(), artifacts.end(),
+                     [](const ProjectCacheArtifact& a, const ProjectCacheArtifact& b) {
+                         return a.sizeBytes > b.sizeBytes;
+                     });
+    return ProjectGroup{lastComponent(root), root, types, std::move(artifacts)};
+}
+
+std::vector<ProjectGroup> DevScanner::buildProjectGroups(const std::vector<ProjectRoot>& roots,
+                                                         ScanAccess access,
+                                                         const ProjectListingFilter& filter,
+                                                         DeveloperScanContinuation* continuation,
+                                                         std::stop_token stop) {
+    std::vector<ProjectGroup> groups;
+    if (roots.empty()) {
+        return groups;
+    }
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::deque<std::optional<ProjectGroup>> results;
+    std::vector<std::jthread> children;
+    std::size_t next = 0;
+    std::size_t running = 0;
+    auto start = [&] {
+        const ProjectRoot& root = roots[next++];
+        ++running;
+        children.emplace_back([&, root] {
+            auto group = sizeProjectGroup(root.path, root.types, access, filter);
+            std::lock_guard guard(lock);
+            results.push_back(std::move(group));
+            arrived.notify_one();
+        });
+    };
+    while (next < roots.size() && next < kProjectsSizedAtOnce) {
+        start();
+    }
+    while (running > 0) {
+        std::optional<ProjectGroup> result;
+        {
+            std::unique_lock guard(lock);
+            arrived.wait(guard, [&] { return !results.empty(); });
+            result = std::move(results.front());
+            results.pop_front();
+        }
+        --running;
+        if (result) {
+            if (continuation) {
+                continuation->yield(DeveloperScanEvents::ProjectGroupFound{*result});
+            }
+            groups.push_back(std::move(*result));
+        }
+        if (!stop.stop_requested() && next < roots.size()) {
+            start();
+        }
+    }
+    return groups;
+}
+
+}  // namespace vorlo

@@ -1,0 +1,258 @@
+#include "core/Developer/GitStatusChecker.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <system_error>
+#include <thread>
+
+#include "core/Developer/GitRepositoryFinder.hpp"
+#include "core/Developer/GitWarningPolicy.hpp"
+#include "core/Safety/ProtectedLocations.hpp"
+#include "core/Utilities/DeveloperDirectory.hpp"
+#include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/ProcessRunner.hpp"
+#include "platform/Locations/Locations.hpp"
+#include "platform/StandardFolders/StandardFolders.hpp"
+
+extern char** environ;
+
+namespace vorlo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kReadsAtOnce = 4;
+constexpr double kStatusTimeout = 60;
+constexpr double kConfigTimeout = 10;
+
+std::string gitPath() {
+    return Locations::resolve("/usr/bin/git");
+}
+
+std::vector<std::string> gitArguments(const std::string& repository,
+                                      std::initializer_list<const char*> command) {
+    std::vector<std::string> arguments = {"-C", repository};
+    const auto& untrusted = GitStatusChecker::untrustedRepositoryArguments();
+    arguments.insert(arguments.end(), untrusted.begin(), untrusted.end());
+    arguments.insert(arguments.end(), command.begin(), command.end());
+    return arguments;
+}
+
+std::string trimmed(const std::string& text) {
+    const char* space = " \t\n\r\v\f";
+    const auto first = text.find_first_not_of(space);
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(space) - first + 1);
+}
+
+std::string parentOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0) {
+        return "/";
+    }
+    return path.substr(0, slash);
+}
+
+}  // namespace
+
+GitStatusChecker::GitStatusChecker(ReadStatus readStatus) : readStatus_(std::move(readStatus)) {}
+
+void GitStatusChecker::setAccess(ScanAccess access) {
+    std::lock_guard guard(lock_);
+    access_ = access;
+}
+
+void GitStatusChecker::clearSessionCache() {
+    std::lock_guard guard(lock_);
+    cache_.clear();
+    ++session_;
+}
+
+const std::vector<std::string>& GitStatusChecker::untrustedRepositoryArguments() {
+    static const std::vector<std::string> arguments = {
+        "--no-optional-locks", "-c", "core.fsmonitor=false", "-c", "core.hooksPath=/dev/null"};
+    return arguments;
+}
+
+std::map<std::string, GitWorktreeStatus> GitStatusChecker::cleanupStatuses(
+    const std::vector<std::string>& paths) {
+    const std::string home = PathContainment::standardized(StandardFolders::home());
+    ScanAccess access;
+    {
+        std::lock_guard guard(lock_);
+        access = access_;
+    }
+    std::map<std::string, GitWorktreeStatus> result;
+    std::map<std::string, std::string> repositoryOfFolder;
+    std::set<std::string> toRead;
+    for (const auto& path : paths) {
+        const std::string folder = PathContainment::standardized(path);
+        repositoryOfFolder.erase(folder);
+        if (GitWarningPolicy::isRebuildableFolder(folder)) {
+            result[folder] = GitWorktreeStatus::clean;
+            continue;
+        }
+        const auto repository = GitRepositoryFinder::enclosingRepository(folder);
+        if (!repository || parentOf(folder) != *repository) {
+            // Outside any repository, the root itself, or deeper than its
+            // first level: nothing there needs a check.
+            result[folder] = GitWorktreeStatus::clean;
+            continue;
+        }
+        if (*repository == home) {
+            result[folder] = GitWorktreeStatus::unknown;
+            continue;
+        }
+        if (access == ScanAccess::limited) {
+            const auto gitFolder = GitRepositoryFinder::gitDirectory(*repository);
+            if (!ProtectedLocations::isReadable(*repository + "/.git", ScanAccess::limited, home) ||
+                !gitFolder ||
+                !ProtectedLocations::isReadable(*gitFolder, ScanAccess::limited, home)) {
+                result[folder] = GitWorktreeStatus::unknown;
+                continue;
+            }
+        }
+        repositoryOfFolder[folder] = *repository;
+        toRead.insert(*repository);
+    }
+    fetchMissingRepoStatuses({toRead.begin(), toRead.end()});
+    std::lock_guard guard(lock_);
+    for (const auto& [folder, repository] : repositoryOfFolder) {
+        const auto cached = cache_.find(repository);
+        result[folder] = cached == cache_.end() ? GitWorktreeStatus::unknown : cached->second;
+    }
+    return result;
+}
+
+void GitStatusChecker::fetchMissingRepoStatuses(const std::vector<std::string>& repositories) {
+    std::vector<std::string> pending;
+    long session;
+    {
+        std::lock_guard guard(lock_);
+        for (const auto& repository : repositories) {
+            if (cache_.count(repository) == 0) {
+                pending.push_back(repository);
+            }
+        }
+        session = session_;
+    }
+    if (pending.empty()) {
+        return;
+    }
+    bool sessionChanged = false;
+    auto worker = [&] {
+        while (true) {
+            std::string repository;
+            {
+                std::lock_guard guard(lock_);
+                if (sessionChanged || pending.empty()) {
+                    return;
+                }
+                repository = pending.back();
+                pending.pop_back();
+            }
+            const GitWorktreeStatus status = readStatus_(repository);
+            std::lock_guard guard(lock_);
+            if (session_ != session) {
+                // A clear came in meanwhile: drop this and read nothing more.
+                sessionChanged = true;
+                return;
+            }
+            cache_[repository] = status;
+        }
+    };
+    const std::size_t workers = std::min(kReadsAtOnce, pending.size());
+    std::vector<std::jthread> threads;
+    threads.reserve(workers);
+    for (std::size_t i = 0; i < workers; ++i) {
+        threads.emplace_back(worker);
+    }
+}
+
+GitWorktreeStatus GitStatusChecker::runGitStatus(const std::string& repository) {
+    return invokeGit(repository, [] { return DeveloperDirectory::exists(); });
+}
+
+GitWorktreeStatus GitStatusChecker::invokeGit(
+    const std::string& repository, const std::function<bool()>& developerDirectoryExists) {
+    if (!developerDirectoryExists()) {
+        return GitWorktreeStatus::unknown;
+    }
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(repository + "/.gitmodules", error))) {
+        return GitWorktreeStatus::unknown;
+    }
+    const auto filters = repositoryDefinesFilters(repository);
+    if (!filters || *filters) {
+        return GitWorktreeStatus::unknown;
+    }
+    const auto output = ProcessRunner::run(
+        gitPath(), gitArguments(repository, {"status", "--porcelain", "--ignore-submodules=all"}),
+        kStatusTimeout, gitEnvironment());
+    if (!output || !output->succeeded()) {
+        return GitWorktreeStatus::unknown;
+    }
+    return trimmed(output->stdoutText()).empty() ? GitWorktreeStatus::clean
+                                                 : GitWorktreeStatus::dirty;
+}
+
+std::optional<bool> GitStatusChecker::repositoryDefinesFilters(const std::string& repository) {
+    const auto output = ProcessRunner::run(
+        gitPath(),
+        gitArguments(repository,
+                     {"config", "--show-scope", "--includes", "--get-regexp", "^filter\\."}),
+        kConfigTimeout, gitEnvironment());
+    if (!output || output->timedOut) {
+        return std::nullopt;
+    }
+    if (output->status == 1) {
+        if (output->stdout_.empty()) {
+            return false;
+        }
+        return std::nullopt;
+    }
+    if (output->status != 0) {
+        return std::nullopt;
+    }
+    const std::string text = output->stdoutText();
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.empty()) {
+            continue;
+        }
+        const std::string scope = line.substr(0, line.find('\t'));
+        if (scope != "global" && scope != "system") {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::map<std::string, std::string> GitStatusChecker::gitEnvironment() {
+    std::map<std::string, std::string> environment;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        const std::string text = *entry;
+        const auto equals = text.find('=');
+        if (equals == std::string::npos) {
+            continue;
+        }
+        std::string name = text.substr(0, equals);
+        if (name.rfind("GIT_", 0) == 0) {
+            continue;
+        }
+        environment.emplace(std::move(name), text.substr(equals + 1));
+    }
+    return environment;
+}
+
+}  // namespace vorlo

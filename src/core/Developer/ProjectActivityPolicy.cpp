@@ -1,0 +1,266 @@
+#include "core/Developer/ProjectActivityPolicy.hpp"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/Developer/ProjectArtifactCatalog.hpp"
+#include "core/Developer/GitRepositoryFinder.hpp"
+#include "core/Safety/ProtectedLocations.hpp"
+#include "core/Utilities/DirectoryListing.hpp"
+#include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
+
+namespace vorlo::ProjectActivityPolicy {
+
+namespace {
+
+using Clock = std::chrono::system_clock;
+using PathText::asciiLowercased;
+
+std::string lastComponent(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/') {
+        path.remove_suffix(1);
+    }
+    auto slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string parentFolder(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/') {
+        path.remove_suffix(1);
+    }
+    auto slash = path.rfind('/');
+    if (slash == std::string_view::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : std::string(path.substr(0, slash));
+}
+
+std::vector<std::string> pathSpellings(const std::string& path, ScanAccess access,
+                                       const std::string& home) {
+    std::vector<std::string> spellings = {path};
+    std::optional<std::string> resolved;
+    if (access == ScanAccess::full) {
+        resolved = PathContainment::resolved(path);
+    } else {
+        resolved = ProtectedLocations::readablePath(path, home);
+    }
+    if (resolved && *resolved != path) {
+        spellings.push_back(*resolved);
+    }
+    return spellings;
+}
+
+bool isRecent(const std::string& path, Clock::time_point since) {
+    auto date = modificationDate(path);
+    return date && *date > since;
+}
+
+}  // namespace
+
+const std::vector<std::string>& gitLockFiles() {
+    static const std::vector<std::string> names = {"index.lock", "HEAD.lock"};
+    return names;
+}
+
+const std::vector<std::string>& gitActivityFiles() {
+    static const std::vector<std::string> names = {"index", "HEAD", "logs/HEAD", "FETCH_HEAD",
+                                                   "ORIG_HEAD"};
+    return names;
+}
+
+const std::set<std::string>& neverEditedFolderNames() {
+    static const std::set<std::string> names = {
+        ".git", "node_modules", "venv", "Pods", "DerivedDataCache", "dist-newstyle", "zig-cache"};
+    return names;
+}
+
+std::optional<Clock::time_point> modificationDate(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return Clock::from_time_t(st.st_mtim.tv_sec);
+}
+
+bool isNeverEdited(std::string_view folderName) {
+    const std::string name(folderName);
+    if (neverEditedFolderNames().count(name) > 0) {
+        return true;
+    }
+    return !name.empty() && name[0] == '.' &&
+           ProjectArtifactCatalog::artifactFolderNames().count(name) > 0;
+}
+
+bool isBuildOutput(const std::string& folder, std::string_view name) {
+    for (const auto& rule : ProjectArtifactCatalog::rules()) {
+        std::vector<std::string> pieces;
+        std::size_t start = 0;
+        while (start <= rule.folder.size()) {
+            auto slash = rule.folder.find('/', start);
+            auto end = slash == std::string::npos ? rule.folder.size() : slash;
+            if (end > start) {
+                pieces.push_back(rule.folder.substr(start, end - start));
+            }
+            if (slash == std::string::npos) {
+                break;
+            }
+            start = slash + 1;
+        }
+        if (pieces.empty() || pieces.back() != name) {
+            continue;
+        }
+        std::string current = folder;
+        bool matches = true;
+        for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+            if (lastComponent(current) != *it) {
+                matches = false;
+                break;
+            }
+            current = parentFolder(current);
+        }
+        if (matches && rule.matchesRoot(current)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::string> gitDirectory(const std::string& projectRoot, ScanAccess access,
+                                        const std::string& home) {
+    const std::string homePrefix = !home.empty() && home.back() == '/' ? home : home + "/";
+    std::string current = projectRoot;
+    std::optional<std::string> holder;
+    while (current.rfind(homePrefix, 0) == 0) {
+        if (modificationDate(current + "/.git")) {
+            holder = current;
+            break;
+        }
+        current = parentFolder(current);
+    }
+    if (!holder) {
+        return std::nullopt;
+    }
+    if (access == ScanAccess::limited &&
+        !ProtectedLocations::readablePath(*holder + "/.git", home)) {
+        return std::nullopt;
+    }
+    auto directory = GitRepositoryFinder::gitDirectory(*holder);
+    if (!directory) {
+        return std::nullopt;
+    }
+    if (access == ScanAccess::limited && !ProtectedLocations::readablePath(*directory, home)) {
+        return std::nullopt;
+    }
+    return directory;
+}
+
+bool isInUse(const std::string& projectRoot, const LiveContext& live, ScanAccess access,
+             const std::string& home) {
+    auto spellings = pathSpellings(projectRoot, access, home);
+    for (auto& spelling : spellings) {
+        spelling = asciiLowercased(spelling);
+    }
+    for (const auto& directory : live.workingDirectories) {
+        const std::string lower = asciiLowercased(directory);
+        for (const auto& spelling : spellings) {
+            if (PathContainment::isSameOrInside(lower, spelling)) {
+                return true;
+            }
+        }
+    }
+    auto git = gitDirectory(projectRoot, access, home);
+    if (!git) {
+        return false;
+    }
+    for (const auto& lock : gitLockFiles()) {
+        if (modificationDate(*git + "/" + lock)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Activity activity(Clock::time_point since, const std::string& projectRoot,
+                  const std::vector<std::string>& artifactPaths, ScanAccess access,
+                  const std::string& home, std::size_t entryLimit) {
+    for (const auto& artifact : artifactPaths) {
+        if (isRecent(artifact, since)) {
+            return Activity::active;
+        }
+    }
+    if (auto git = gitDirectory(projectRoot, access, home)) {
+        for (const auto& file : gitActivityFiles()) {
+            if (isRecent(*git + "/" + file, since)) {
+                return Activity::active;
+            }
+        }
+    }
+    if (isRecent(projectRoot, since)) {
+        return Activity::active;
+    }
+    if (projectRoot == home) {
+        return Activity::inactive;
+    }
+    auto top = directoryEntryNames(projectRoot);
+    if (!top) {
+        return Activity::inactive;
+    }
+    std::set<std::string> artifacts;
+    for (const auto& artifact : artifactPaths) {
+        artifacts.insert(PathContainment::resolved(artifact));
+    }
+    const auto& artifactNames = ProjectArtifactCatalog::artifactFolderNames();
+
+    // A depth-first walk in listing order; each folder's entries are listed
+    // when the walk reaches them. Unreadable entries and folders are passed
+    // over, as an enumeration that always continues would.
+    struct Level {
+        std::string folder;
+        std::vector<std::string> names;
+        std::size_t next = 0;
+    };
+    std::vector<Level> stack;
+    stack.push_back({projectRoot, std::move(*top), 0});
+    std::size_t count = 0;
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        if (level.next >= level.names.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const std::string name = level.names[level.next++];
+        const std::string path = level.folder + "/" + name;
+        if (++count > entryLimit) {
+            return Activity::tooBigToCheck;
+        }
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) {
+            continue;
+        }
+        if (Clock::from_time_t(st.st_mtim.tv_sec) > since) {
+            return Activity::active;
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            continue;
+        }
+        if (isNeverEdited(name)) {
+            continue;
+        }
+        if (artifactNames.count(name) > 0 &&
+            (artifacts.count(PathContainment::resolved(path)) > 0 || isBuildOutput(path, name))) {
+            continue;
+        }
+        if (!ProtectedLocations::isReadable(path, access, home)) {
+            continue;
+        }
+        if (auto names = directoryEntryNames(path)) {
+            stack.push_back({path, std::move(*names), 0});
+        }
+    }
+    return Activity::inactive;
+}
+
+}  // namespace vorlo::ProjectActivityPolicy

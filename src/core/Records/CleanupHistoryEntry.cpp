@@ -1,0 +1,207 @@
+#include "core/Records/CleanupHistoryEntry.hpp"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "core/Utilities/ISO8601Date.hpp"
+#include "core/Utilities/StrictJSON.hpp"
+
+namespace vorlo {
+
+using nlohmann::json;
+
+std::string_view rawValue(CleanupTrigger trigger) {
+    switch (trigger) {
+        case CleanupTrigger::manual:
+            return "manual";
+        case CleanupTrigger::scheduled:
+            return "scheduled";
+    }
+    return "manual";
+}
+
+std::optional<CleanupTrigger> cleanupTriggerFromRawValue(std::string_view raw) {
+    if (raw == "manual") {
+        return CleanupTrigger::manual;
+    }
+    if (raw == "scheduled") {
+        return CleanupTrigger::scheduled;
+    }
+    return std::nullopt;
+}
+
+std::string_view rawValue(CleanupHistoryKind kind) {
+    switch (kind) {
+        case CleanupHistoryKind::appleIntelligenceModels:
+            return "appleIntelligenceModels";
+        case CleanupHistoryKind::iCloudDownloadsRemoved:
+            return "iCloudDownloadsRemoved";
+    }
+    return "appleIntelligenceModels";
+}
+
+std::optional<CleanupHistoryKind> cleanupHistoryKindFromRawValue(std::string_view raw) {
+    if (raw == "appleIntelligenceModels") {
+        return CleanupHistoryKind::appleIntelligenceModels;
+    }
+    if (raw == "iCloudDownloadsRemoved") {
+        return CleanupHistoryKind::iCloudDownloadsRemoved;
+    }
+    return std::nullopt;
+}
+
+void CleanupHistoryFile::append(CleanupHistoryEntry entry, std::size_t maxEntries) {
+    entries.insert(entries.begin(), std::move(entry));
+    if (entries.size() > maxEntries) {
+        entries.resize(maxEntries);
+    }
+}
+
+namespace {
+
+using StrictJSON::boolValue;
+using StrictJSON::int64Value;
+using StrictJSON::optionalMember;
+using StrictJSON::stringValue;
+
+// Strict readers: a missing key or a value of another type throws, which makes
+// the entry being read fail.
+const json& member(const json& object, const char* key) {
+    return object.at(key);
+}
+
+CleanupHistoryEntry decodeEntry(const json& object) {
+    if (!object.is_object()) {
+        throw std::invalid_argument("not an object");
+    }
+    CleanupHistoryEntry entry;
+    auto id = UUID::fromString(stringValue(member(object, "id")));
+    if (!id) {
+        throw std::invalid_argument("bad id");
+    }
+    entry.id = *id;
+    entry.date = ISO8601Date::fromJSON(member(object, "date"));
+    auto trigger = cleanupTriggerFromRawValue(stringValue(member(object, "trigger")));
+    if (!trigger) {
+        throw std::invalid_argument("bad trigger");
+    }
+    entry.trigger = *trigger;
+    if (const json* kind = optionalMember(object, "kind"); kind && kind->is_string()) {
+        // An unknown kind reads as an ordinary run; the entry is kept.
+        entry.kind = cleanupHistoryKindFromRawValue(kind->get<std::string>());
+    }
+    if (const json* moved = optionalMember(object, "bytesMovedToTrash")) {
+        entry.bytesMovedToTrash = int64Value(*moved);
+    } else {
+        // Files of earlier versions named the figure "totalFreedBytes".
+        entry.bytesMovedToTrash = int64Value(member(object, "totalFreedBytes"));
+    }
+    if (const json* reclaimed = optionalMember(object, "bytesReclaimedOnVolume")) {
+        entry.bytesReclaimedOnVolume = int64Value(*reclaimed);
+    }
+    const json& deleted = member(object, "deletedItems");
+    if (!deleted.is_array()) {
+        throw std::invalid_argument("deletedItems");
+    }
+    for (const json& item : deleted) {
+        CleanupHistoryDeletedItemDTO dto;
+        dto.path = stringValue(member(item, "path"));
+        dto.sizeBytes = int64Value(member(item, "sizeBytes"));
+        if (const json* moved = optionalMember(item, "movedToTrash")) {
+            dto.movedToTrash = boolValue(*moved);
+        }
+        entry.deletedItems.push_back(std::move(dto));
+    }
+    if (const json* skipped = optionalMember(object, "skippedItems")) {
+        if (!skipped->is_array()) {
+            throw std::invalid_argument("skippedItems");
+        }
+        for (const json& item : *skipped) {
+            entry.skippedItems.push_back({stringValue(member(item, "path")),
+                                          stringValue(member(item, "reason")),
+                                          boolValue(member(item, "isUserVisible"))});
+        }
+    }
+    if (const json* failed = optionalMember(object, "failedItems")) {
+        if (!failed->is_array()) {
+            throw std::invalid_argument("failedItems");
+        }
+        for (const json& item : *failed) {
+            entry.failedItems.emplace_back(stringValue(member(item, "path")),
+                                           int64Value(member(item, "sizeBytes")),
+                                           stringValue(member(item, "reason")));
+        }
+    }
+    return entry;
+}
+
+json encodeEntry(const CleanupHistoryEntry& entry) {
+    json deleted = json::array();
+    for (const auto& item : entry.deletedItems) {
+        json object = {{"path", item.path}, {"sizeBytes", item.sizeBytes}};
+        if (item.movedToTrash) {
+            object["movedToTrash"] = *item.movedToTrash;
+        }
+        deleted.push_back(std::move(object));
+    }
+    json skipped = json::array();
+    for (const auto& item : entry.skippedItems) {
+        skipped.push_back(
+            {{"isUserVisible", item.isUserVisible}, {"path", item.path}, {"reason", item.reason}});
+    }
+    json failed = json::array();
+    for (const auto& item : entry.failedItems) {
+        failed.push_back(
+            {{"path", item.path}, {"reason", item.reason}, {"sizeBytes", item.sizeBytes}});
+    }
+    json object = {{"bytesMovedToTrash", entry.bytesMovedToTrash},
+                   {"date", ISO8601Date::format(entry.date)},
+                   {"deletedItems", std::move(deleted)},
+                   {"failedItems", std::move(failed)},
+                   {"id", entry.id.uuidString()},
+                   {"skippedItems", std::move(skipped)},
+                   {"trigger", std::string(rawValue(entry.trigger))}};
+    if (entry.bytesReclaimedOnVolume) {
+        object["bytesReclaimedOnVolume"] = *entry.bytesReclaimedOnVolume;
+    }
+    if (entry.kind) {
+        object["kind"] = std::string(rawValue(*entry.kind));
+    }
+    return object;
+}
+
+}  // namespace
+
+std::string CleanupHistoryFile::encode() const {
+    json list = json::array();
+    for (const auto& entry : entries) {
+        list.push_back(encodeEntry(entry));
+    }
+    // nlohmann's objects keep their keys sorted, as the file wants them.
+    json file = {{"entries", std::move(list)}};
+    return file.dump(2, ' ', false, json::error_handler_t::replace);
+}
+
+CleanupHistoryFile::Decoded CleanupHistoryFile::decode(std::string_view text) {
+    Decoded decoded;
+    json file = json::parse(text, nullptr, false);
+    if (!file.is_object()) {
+        return decoded;
+    }
+    auto list = file.find("entries");
+    if (list == file.end() || !list->is_array()) {
+        return decoded;
+    }
+    decoded.readable = true;
+    for (const json& element : *list) {
+        try {
+            decoded.file.entries.push_back(decodeEntry(element));
+        } catch (const std::exception&) {
+            ++decoded.droppedEntries;
+        }
+    }
+    return decoded;
+}
+
+}  // namespace vorlo

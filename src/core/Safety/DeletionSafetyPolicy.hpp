@@ -1,0 +1,158 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "core/Safety/DeletionSafetyDecision.hpp"
+
+namespace vorlo {
+
+struct CacheItem;
+struct DevTool;
+struct ProjectGroup;
+struct SimulatorDevice;
+
+// The allow-list gate that stands between every path and its removal. Nothing
+// is removable by default: a path is removable only when no protected-location
+// test claims it and one allow-list admits it.
+namespace DeletionSafetyPolicy {
+
+// ---- The decision and the offer gate ----
+
+// May this path ever be removed by the cleaning features?
+DeletionSafetyDecision evaluate(const std::string& path);
+// May this path be offered and cleaned now? Applies the live refusal rules,
+// refuses paths that need administrator rights, then asks `evaluate`. The
+// `evaluate` part of the answer is memoised per path.
+bool isOfferedForCleanup(const std::string& path);
+
+bool isMacOSInstallerBundle(const std::string& bundlePath);
+bool isProtectedContainerBundleID(const std::string& bundleID);
+std::vector<std::string> whitelistedAbsolutePrefixes(const std::string& home);
+std::vector<std::string> neverDeletePrefixes(const std::string& home);
+std::vector<std::string> neverDeleteExactPaths(const std::string& home);
+std::vector<std::string> chromiumUserDataRoots(const std::string& home);
+
+struct ChromiumUserDataStore {
+    std::string relative;
+    std::string label;
+};
+const std::vector<ChromiumUserDataStore>& chromiumUserDataStores();
+
+// The tests the decision is made of, in the order `evaluate` runs them.
+bool isProtectedSystemCache(const std::string& path);
+bool isProtectedSystemCacheFolderName(const std::string& name);
+bool hasProtectedCacheFolderPrefix(const std::string& name);
+bool isProtectedAppContainer(const std::string& path);
+bool isProtectedLogFolder(const std::string& path);
+bool isProtectedJetBrainsCachePath(const std::string& path, const std::string& home);
+bool isWhitelistedApplicationSupportCachePath(const std::string& path, const std::string& home);
+bool isWhitelistedChromiumUserDataCachePath(const std::string& path, const std::string& home);
+bool isWhitelistedContainerCachePath(const std::string& path, const std::string& home);
+bool isWhitelistedTelegramMediaCachePath(const std::string& path, const std::string& home);
+bool isWhitelistedMacOSInstallerPath(const std::string& path);
+bool isMacOSInstallerAppName(const std::string& name);
+
+// The tables and name test the general cache scan reads as they are.
+const std::unordered_set<std::string>& protectedSystemCacheFolderNames();
+const std::unordered_set<std::string>& unfinishedDownloadExtensions();
+// The folder names admitted anywhere inside the home folder (build output and
+// dependency folders that their projects recreate).
+const std::unordered_set<std::string>& whitelistedFolderNames();
+const std::unordered_set<std::string>& unfinishedDownloadFolderExtensions();
+// Ends with " Framework.framework" and has something before it.
+bool isChromiumFrameworkName(const std::string& name);
+bool isWhitelistedMacOSInstallLeftoverPath(const std::string& path);
+bool isWhitelistedOldCLIVersionPath(const std::string& path, const std::string& home);
+bool isWhitelistedClangModuleCachePath(const std::string& path,
+                                       const std::vector<std::string>& cachePaths);
+std::optional<std::string> darwinUserCacheDirectory();
+std::vector<std::string> bothVarSpellings(const std::string& path);
+bool isWhitelistedUnfinishedDownloadPath(const std::string& path, const std::string& home);
+bool isWhitelistedGemDownloadCachePath(const std::string& path, const std::string& home);
+bool isWhitelistedEditorWorkspaceStorageEntry(const std::string& path, const std::string& home);
+bool isWhitelistedCursorAgentLeftoverPath(const std::string& path, const std::string& home);
+bool isWhitelistedProjectArtifactPath(const std::string& path, const std::string& home);
+
+// ---- Special rules: live refusals, shared path tests, admin and contents-only ----
+
+// One running application: the standardized paths of its bundle and executable.
+struct RunningProcessPaths {
+    std::optional<std::string> bundlePath;
+    std::optional<std::string> executablePath;
+    bool operator==(const RunningProcessPaths&) const = default;
+};
+
+enum class CLIVersionEntry { anyName, grokBinary };
+bool accepts(CLIVersionEntry entry, const std::string& name, const std::string& folder);
+bool matches(CLIVersionEntry entry, const std::string& name);
+bool isGrokBinaryName(const std::string& name);
+
+struct CLIVersionStore {
+    std::string versions;
+    std::string command;
+    std::string label;
+    CLIVersionEntry entry;
+};
+const std::vector<CLIVersionStore>& cliVersionStores();
+
+struct CLIVersionInfo {
+    std::string versionsRoot;
+    std::string command;
+    std::string version;
+    CLIVersionEntry entry;
+};
+
+enum class GradleLeftover { daemonVersion, tmpFolder };
+
+bool projectArtifactRefusesDeletion(const std::string& path);
+bool staleBrowserFrameworkRefusesDeletion(const std::string& path);
+bool spotifyOfflineMusicRefusesDeletion(const std::string& path);
+bool oldCLIVersionRefusesDeletion(const std::string& path);
+bool mailRunningRefusesDeletion(const std::string& path);
+bool gradleLeftoverRefusesDeletion(const std::string& path, const std::string& home,
+                                   std::chrono::system_clock::time_point now,
+                                   const std::function<bool(std::int32_t)>& isRunning);
+bool requiresAdminPrivileges(const std::string& path);
+bool shouldDeleteContentsOnly(const std::string& path);
+bool isWhitelistedStaleBrowserFrameworkPath(const std::string& path);
+std::optional<CLIVersionInfo> cliVersion(const std::string& path, const std::string& home);
+std::optional<std::string> cliVersionInUse(const std::string& versionsRoot,
+                                           const std::string& command);
+std::optional<std::set<std::string>> keptCLIVersions(const std::string& versionsRoot,
+                                                     const std::string& command,
+                                                     CLIVersionEntry entry);
+std::optional<GradleLeftover> gradleLeftover(const std::string& path, const std::string& home);
+std::optional<std::vector<std::string>> telegramGroupContainerRelativeParts(
+    const std::string& path, const std::string& home);
+std::optional<std::size_t> telegramMediaSuffixStart(const std::vector<std::string>& parts);
+bool isAppRunning(const std::string& bundleID);
+bool spotifyHasOfflineTrackFiles(const std::string& home);
+bool isGradleDaemonRunning(std::int32_t pid);
+
+// The current user's home folder, read once per process.
+const std::string& cachedHomePath();
+
+// ---- Offered-row filters ----
+
+std::vector<CacheItem> filterCacheItems(const std::vector<CacheItem>& items);
+std::optional<CacheItem> filterCacheItem(const CacheItem& item);
+std::optional<DevTool> devToolFilteredToOfferedCleanup(const DevTool& tool);
+std::optional<ProjectGroup> projectGroupFilteredToOfferedCleanup(const ProjectGroup& group);
+std::optional<SimulatorDevice> simulatorFilteredToOfferedCleanup(const SimulatorDevice& device);
+
+// ---- Seams for tests (the running applications come from Workspace::shared()) ----
+
+// Forgets the once-per-process home path, tables and memo.
+void resetForTesting();
+std::size_t memoCountForTesting();
+
+}  // namespace DeletionSafetyPolicy
+}  // namespace vorlo

@@ -1,0 +1,105 @@
+#include "core/Safety/ExcludedPathsStore.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "core/Utilities/ISO8601Date.hpp"
+#include "core/Utilities/JSONPathStore.hpp"
+#include "core/Utilities/PathContainment.hpp"
+
+namespace vorlo {
+
+void to_json(nlohmann::json& json, const ExcludedPathEntry& entry) {
+    json = nlohmann::json{{"path", entry.path},
+                          {"displayName", entry.displayName},
+                          {"dateAdded", ISO8601Date::format(entry.dateAdded)}};
+}
+
+void from_json(const nlohmann::json& json, ExcludedPathEntry& entry) {
+    entry.path = json.at("path").get<std::string>();
+    entry.displayName = json.at("displayName").get<std::string>();
+    entry.dateAdded = ISO8601Date::fromJSON(json.at("dateAdded"));
+}
+
+namespace ExcludedPathsStore {
+
+namespace {
+
+using Store = JSONPathStore<ExcludedPathEntry>;
+
+std::string canonicalKey(const std::string& path) {
+    return PathContainment::resolved(path);
+}
+
+// Entries are filed under the canonical key of their own "path", whatever the
+// member names in the file say; of two entries with the same key, the later
+// one in the dictionary's order wins.
+Store::Dictionary rekeyed(Store::Dictionary entries) {
+    Store::Dictionary result;
+    for (auto& [name, entry] : entries) {
+        std::string key = canonicalKey(entry.path);
+        entry.path = key;
+        result.insert_or_assign(key, std::move(entry));
+    }
+    return result;
+}
+
+Store& store() {
+    static Store instance(kFileName, rekeyed);
+    return instance;
+}
+
+}  // namespace
+
+bool isExcluded(const std::string& path) {
+    auto keys = allExcludedPaths();
+    if (keys.empty()) {
+        return false;
+    }
+    std::string key = canonicalKey(path);
+    if (keys.count(key) > 0) {
+        return true;
+    }
+    for (const auto& excluded : keys) {
+        if (PathContainment::isInside(key, excluded)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::set<std::string> allExcludedPaths() {
+    return store().read([](const Store::Dictionary& entries) {
+        std::set<std::string> keys;
+        for (const auto& [key, entry] : entries) {
+            keys.insert(key);
+        }
+        return keys;
+    });
+}
+
+bool contains(const std::string& path) {
+    std::string key = canonicalKey(path);
+    return store().read([&](const Store::Dictionary& entries) { return entries.count(key) > 0; });
+}
+
+bool write(const std::string& path, const std::string& displayName,
+           std::chrono::system_clock::time_point date) {
+    std::string key = canonicalKey(path);
+    return store().update([&](Store::Dictionary& entries) {
+        entries.insert_or_assign(key, ExcludedPathEntry{key, displayName, date});
+        return true;
+    });
+}
+
+bool remove(const std::string& path) {
+    std::string key = canonicalKey(path);
+    return store().update([&](Store::Dictionary& entries) { return entries.erase(key) > 0; });
+}
+
+void resetForTesting() {
+    store().resetForTesting();
+}
+
+}  // namespace ExcludedPathsStore
+
+}  // namespace vorlo

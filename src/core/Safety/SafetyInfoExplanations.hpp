@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/Developer/ProjectModels.hpp"
+#include "core/Safety/SafetyInfo.hpp"
+
+// Verdicts built from the explanation database, with the user's manual
+// override of a path taking precedence. Every call reads the override store
+// and the database (both guard their own state), so any thread may call.
+namespace vorlo::SafetyInfoExplanations {
+
+// The user's override of `path` (when a path is given and has one), with
+// `friendlyFallback` as headline; otherwise the database's record for `key`
+// (matched by name or alias, any case) with `reinstallCommand`; otherwise the
+// not-sure verdict with `friendlyFallback` as headline and `reinstallCommand`.
+// `bundleResources` names the resources whose string table translates the
+// record (the app's own when nothing is given).
+SafetyInfo fromExplanationDatabase(
+    const std::string& key, const std::string& friendlyFallback,
+    const std::optional<std::string>& reinstallCommand, const std::optional<std::string>& path,
+    const std::optional<std::string>& bundleResources = std::nullopt);
+
+// The verdict held at "Check First": unchanged when the user has an override
+// for `path` or when it is not `safe`; otherwise the same texts at `medium`.
+SafetyInfo heldAtCheckFirst(SafetyInfo info, const std::string& path);
+
+// A project artefact's verdict: the kind's explanation (its row tag as the
+// fallback headline) with the reinstall command; without an override for
+// `path` the given level, held at "Check First" when a reason is given. With
+// an override, the override's level and texts (and the reinstall command).
+SafetyInfo forStaleProjectArtifact(DeletableArtifactKind kind, const std::string& path,
+                                   const std::optional<std::string>& reinstallCommand,
+                                   SafetyLevel level,
+                                   std::optional<ProjectCheckFirstReason> checkFirstReason);
+
+}  // namespace vorlo::SafetyInfoExplanations

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Safety/SafetyInfo.hpp"
+
+// Rates a folder by its name and location when the explanation database does
+// not know it: definitely safe, check first, or no opinion (nothing).
+namespace vorlo::SafetyTierList {
+
+// `path`: the folder's location, when known; its path tests come before the
+// name tests.
+std::optional<SafetyLevel> evaluate(const std::string& folderName,
+                                    const std::optional<std::string>& path = std::nullopt);
+
+// The built-in tables: folder names that are always safe (any case), bundle
+// identifier prefixes that are safe, and bundle identifiers to check first.
+const std::vector<std::string>& definitelySafe();
+const std::vector<std::string>& definitelySafeBundlePrefixes();
+const std::vector<std::string>& checkFirst();
+
+}  // namespace vorlo::SafetyTierList

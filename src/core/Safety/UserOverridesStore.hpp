@@ -1,0 +1,51 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <set>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "core/Safety/SafetyInfo.hpp"
+
+namespace vorlo {
+
+// The user's own safety verdict for one path.
+struct UserOverrideEntry {
+    std::string overrideTag;  // "safe", "medium", "danger" or "unknown", any case
+    std::chrono::system_clock::time_point overrideDate;
+    std::string originalTag;  // the verdict the app had computed
+
+    friend bool operator==(const UserOverrideEntry&, const UserOverrideEntry&) = default;
+};
+
+// JSON members "overrideTag", "overrideDate" (ISO 8601, whole seconds) and
+// "originalTag", all required; decoding anything else throws
+// nlohmann::json::exception.
+void to_json(nlohmann::json& json, const UserOverrideEntry& entry);
+void from_json(const nlohmann::json& json, UserOverrideEntry& entry);
+
+// The user's safety overrides, kept in "user_overrides.json" in the data folder
+// and keyed by standardised path (links are not resolved). Entries found in the
+// file are honoured, listed and removed; every operation takes the store's lock
+// and may be called from any thread.
+namespace UserOverridesStore {
+
+inline constexpr const char* kFileName = "user_overrides.json";
+
+// The override stored under the path's standardised form.
+std::optional<UserOverrideEntry> read(const std::string& path);
+std::set<std::string> allOverriddenPaths();
+// Removes the override of `path`; true when there was none or the file was
+// written, false when writing failed (the removal holds until the program ends).
+bool remove(const std::string& path);
+// The verdict the override stands for, with the given headline.
+SafetyInfo safetyInfo(const UserOverrideEntry& entry, const std::string& friendlyHeadline);
+
+// Forgets what was read, so the next call reads the file again.
+void resetForTesting();
+
+}  // namespace UserOverridesStore
+
+}  // namespace vorlo

@@ -1,9 +1,0 @@
-#include "core/Services/ScanAccess.hpp"
-
-namespace vorlo {
-
-ScanAccess currentScanAccess(const PermissionChecker& checker) {
-    return checker.hasFullDiskAccess() ? ScanAccess::full : ScanAccess::limited;
-}
-
-}  // namespace vorlo

@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <stop_token>
+
+#include "core/Developer/DevScanFixture.hpp"
+#include "core/Developer/DevScanner.hpp"
+#include "core/Utilities/ShellQuoting.hpp"
+
+using namespace vorlo;
+namespace fs = std::filesystem;
+using Clock = std::chrono::system_clock;
+
+namespace {
+
+class DevScannerProjects : public vorlo::testing::DevScanFixture {
+  protected:
+    std::vector<std::string> foundRoots(ScanAccess access = ScanAccess::full) {
+        std::vector<std::string> paths;
+        for (const auto& root : DevScanner::findProjectRoots(DevScanner::projectSearchRoots(home),
+                                                             home, access, 4, {})) {
+            paths.push_back(root.path);
+        }
+        return paths;
+    }
+
+    // Every file and folder of the tree (links themselves included) last
+    // changed `days` days ago.
+    void age(const std::string& path, int days) {
+        const auto when = Clock::now() - std::chrono::hours(24 * days);
+        const timespec stamp{Clock::to_time_t(when), 0};
+        const timespec times[2] = {stamp, stamp};
+        std::vector<std::string> items;
+        for (const auto& entry : fs::recursive_directory_iterator(path)) {
+            items.push_back(entry.path().string());
+        }
+        items.push_back(path);
+        // Deepest first, so setting a child does not touch its folder again.
+        std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a > b; });
+        for (const auto& item : items) {
+            ::utimensat(AT_FDCWD, item.c_str(), times, AT_SYMLINK_NOFOLLOW);
+        }
+    }
+
+    DevScanner::ProjectListingFilter filter(int staleDays) {
+        DevScanner::ProjectListingFilter value;
+        value.staleDays = staleDays;
+        value.now = Clock::now();
+        return value;
+    }
+
+    std::optional<ProjectGroup> group(const std::string& root,
+                                      const DevScanner::ProjectListingFilter& f) {
+        const auto types = DevScanner::projectTypes(root, DevScanner::listFolder(root));
+        return DevScanner::sizeProjectGroup(root, types, ScanAccess::full, f);
+    }
+
+    std::vector<std::string> artifactPaths(const std::string& root) {
+        std::vector<std::string> paths;
+        const auto types = DevScanner::projectTypes(root, DevScanner::listFolder(root));
+        for (const auto& artifact : DevScanner::collectArtifacts(root, types, ScanAccess::full)) {
+            paths.push_back(artifact.path);
+        }
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    }
+};
+
+std::vector<ProjectType> types(std::initializer_list<ProjectType> list) {
+    return list;
+}
+
+}  // namespace
+
+TEST_F(DevScannerProjects, TheWalkIsShallowAndBounded) {
+    root.writeFile("home/Developer/a/b/c/d/package.json", "{}");    // depth 4: found
+    root.writeFile("home/Developer/a/b/c/d/e/package.json", "{}");  // depth 5: not
+    root.writeFile("home/misc/Cargo.toml", "");                     // directly under home
+    root.writeFile("home/misc/deeper/Cargo.toml", "");              // two below home
+    root.writeFile("home/package.json", "{}");                      // never the home itself
+    for (const char* skipped : {"node_modules", "Library", "build", "vendor", "android", "ios",
+                                ".git", "DerivedData", ".hidden"}) {
+        root.writeFile(std::string("home/Code/app/") + skipped + "/inner/package.json", "{}");
+    }
+    root.writeFile("home/Code/app/package.json", "{}");
+    root.writeFile("home/Code/app/packages/web/package.json", "{}");  // nested projects too
+    root.writeFile("home/Code/mobile/ios/Podfile", "");
+    root.writeFile("home/elsewhere/linked/package.json", "{}");
+    fs::create_directory_symlink(home + "/elsewhere/linked", home + "/Code/link");
+
+    EXPECT_EQ(foundRoots(), (std::vector<std::string>{
+                                home + "/misc", home + "/Code/app", home + "/Code/mobile",
+                                home + "/Developer/a/b/c/d", home + "/Code/app/packages/web"}));
+    const auto mobile = DevScanner::projectTypes(home + "/Code/mobile",
+                                                 DevScanner::listFolder(home + "/Code/mobile"));
+    EXPECT_EQ(mobile, types({ProjectType::xcode}));
+}
+
+TEST_F(DevScannerProjects, CrowdedFoldersAreTypedButNotEntered) {
+    for (int i = 0; i < 1998; ++i) {
+        root.writeFile("home/Code/crowded/f" + std::to_string(i), "");
+    }
+    root.writeFile("home/Code/crowded/package.json", "{}");
+    root.writeFile("home/Code/crowded/inner/Cargo.toml", "");  // entry 2000
+    EXPECT_EQ(foundRoots(),
+              (std::vector<std::string>{home + "/Code/crowded", home + "/Code/crowded/inner"}));
+    root.writeFile("home/Code/crowded/one-more", "");
+    EXPECT_EQ(foundRoots(), std::vector<std::string>{home + "/Code/crowded"});
+}
+
+TEST_F(DevScannerProjects, ProjectTypesFromMarkersAndEntries) {
+    struct Case {
+        std::vector<std::string> files;
+        std::vector<ProjectType> expected;
+    };
+    const Case cases[] = {
+        {{"build.gradle"}, types({ProjectType::androidGradle, ProjectType::gradleJVM})},
+        {{"build.gradle", "app/src/main/AndroidManifest.xml"}, types({ProjectType::androidGradle})},
+        {{"android/build.gradle", "package.json"},
+         types({ProjectType::androidGradle, ProjectType::node})},
+        {{".App.xcodeproj/project.pbxproj"}, {}},
+        {{"App.xcodeproj/project.pbxproj", "App.CSPROJ"},
+         types({ProjectType::dotnet, ProjectType::xcode})},
+        {{"main.tf", "x.cabal", "Game.uproject", "ProjectSettings/ProjectVersion.txt"},
+         types({ProjectType::haskellCabal, ProjectType::terraform, ProjectType::unity,
+                ProjectType::unreal})},
+        {{"README.md"}, {}},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        const std::string folder = root.makeDir("types" + std::to_string(index++));
+        for (const auto& file : c.files) {
+            root.writeFile(folder.substr(root.path().size() + 1) + "/" + file, "");
+        }
+        EXPECT_EQ(DevScanner::projectTypes(folder, DevScanner::listFolder(folder)), c.expected)
+            << folder;
+    }
+}
+
+TEST_F(DevScannerProjects, SearchRootsReachedTwiceAreWalkedOnce) {
+    root.writeFile("home/Developer/tool/package.json", "{}");
+    fs::create_directory_symlink(home + "/Developer", home + "/developer");
+    int visits = 0;
+    const auto roots =
+        DevScanner::findProjectRoots(DevScanner::projectSearchRoots(home), home, ScanAccess::full,
+                                     4, [&visits, this](const std::string& folder) {
+                                         visits += folder.find("/tool") != std::string::npos;
+                                     });
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_EQ(roots[0].path, home + "/Developer/tool");
+    EXPECT_EQ(visits, 1);
+}
+
+TEST_F(DevScannerProjects, WithLimitedAccessASearchRootLinkedIntoAProtectedPlaceIsSkipped) {
+    root.writeFile("home/Library/Mail/docs/project/package.json", "{}");
+    fs::create_directory_symlink(home + "/Library/Mail/docs", home + "/Documents");
+    EXPECT_TRUE(foundRoots(ScanAccess::limited).empty());
+    EXPECT_EQ(foundRoots(ScanAccess::full), std::vector<std::string>{home + "/Documents/project"});
+}
+
+TEST_F(DevScannerProjects, ArtefactsAreCollectedByTheRulesOfTheProjectsTypes) {
+    root.writeFile("home/Code/web/package.json", "{}");
+    root.writeFile("home/Code/web/node_modules/.vite/deps.js", "x");
+    EXPECT_EQ(artifactPaths(home + "/Code/web"),
+              std::vector<std::string>{home + "/Code/web/node_modules"});
+
+    root.writeFile("home/Code/both/Cargo.toml", "");
+    root.writeFile("home/Code/both/pom.xml", "");
+    root.writeFile("home/Code/both/target/classes/A.class", "x");
+    const auto both = DevScanner::collectArtifacts(
+        home + "/Code/both", types({ProjectType::maven, ProjectType::rust}), ScanAccess::full);
+    ASSERT_EQ(both.size(), 1u);
+    EXPECT_EQ(both[0].kind, DeletableArtifactKind::mavenTarget);
+    EXPECT_EQ(both[0].safetyInfo.explanation, "Maven build output.");
+    EXPECT_EQ(both[0].safetyInfo.reinstallCommand,
+              "cd " + shellQuoted(home + "/Code/both") + " && mvn package");
+
+    root.writeFile("home/Code/file/Cargo.toml", "");
+    root.writeFile("home/Code/file/target", "not a folder");
+    EXPECT_TRUE(artifactPaths(home + "/Code/file").empty());
+
+    root.writeFile("home/Code/infra/main.tf", "");
+    root.writeFile("home/Code/infra/.terraform/terraform.tfstate", "{}");
+    EXPECT_TRUE(artifactPaths(home + "/Code/infra").empty());
+    fs::remove(home + "/Code/infra/.terraform/terraform.tfstate");
+    root.writeFile("home/Code/infra/.terraform/providers/p", "x");
+    const auto infra = DevScanner::collectArtifacts(
+        home + "/Code/infra", types({ProjectType::terraform}), ScanAccess::full);
+    ASSERT_EQ(infra.size(), 1u);
+    EXPECT_EQ(infra[0].safetyInfo.level, SafetyLevel::medium);
+}
+
+TEST_F(DevScannerProjects, ReinstallCommandsQuoteThePath) {
+    const std::string root = this->root.makeDir("home/Code/it's $(here)");
+    this->root.writeFile("home/Code/it's $(here)/pnpm-lock.yaml", "");
+    this->root.writeFile("home/Code/it's $(here)/ios/Podfile", "");
+    const auto& rules = ProjectArtifactCatalog::rules();
+    auto ruleOf = [&rules](DeletableArtifactKind kind) {
+        return *std::find_if(rules.begin(), rules.end(),
+                             [kind](const ProjectArtifactRule& r) { return r.kind == kind; });
+    };
+    EXPECT_EQ(DevScanner::reinstallCommand(ruleOf(DeletableArtifactKind::nodeModules), root),
+              "cd '" + home + "/Code/it'\\''s $(here)' && pnpm install");
+    EXPECT_EQ(DevScanner::reinstallCommand(ruleOf(DeletableArtifactKind::pods), root),
+              "cd " + shellQuoted(root + "/ios") + " && pod install");
+    EXPECT_EQ(DevScanner::reinstallCommand(ruleOf(DeletableArtifactKind::target), root),
+              "cd " + shellQuoted(root) + " && cargo build");
+    EXPECT_EQ(DevScanner::reinstallCommand(ruleOf(DeletableArtifactKind::pytestCache), root),
+              "Recreated automatically the next time you run your tests.");
+}
+
+TEST_F(DevScannerProjects, RecentWorkHidesOrHoldsAProject) {
+    const std::string project = root.makeDir("home/Code/app");
+    root.writeFile("home/Code/app/package.json", "{}");
+    root.writeFile("home/Code/app/package-lock.json", "{}");
+    for (int i = 0; i < 5; ++i) {
+        root.writeFile("home/Code/app/node_modules/p" + std::to_string(i), "x");
+    }
+    root.writeFile("home/Code/app/.turbo/t1", "x");
+    root.writeFile("home/Code/app/.turbo/t2", "x");
+    root.writeFile("home/Code/app/.next/n", "x");
+
+    age(project, 10);
+    EXPECT_EQ(group(project, filter(90)), std::nullopt);  // worked on within 90 days
+    const auto held = group(project, filter(0));          // threshold off: held instead
+    ASSERT_TRUE(held.has_value());
+    for (const auto& artifact : held->artifacts) {
+        EXPECT_EQ(artifact.checkFirstReason, ProjectCheckFirstReason::usedRecently);
+        EXPECT_EQ(artifact.safetyInfo.level, SafetyLevel::medium);
+    }
+
+    age(project, 200);
+    const auto stale = group(project, filter(90));
+    ASSERT_TRUE(stale.has_value());
+    EXPECT_EQ(stale->displayName, "app");
+    EXPECT_EQ(stale->rootPath, project);
+    EXPECT_EQ(stale->inferredTypes, types({ProjectType::node}));
+    ASSERT_EQ(stale->artifacts.size(), 3u);
+    // Largest first.
+    EXPECT_EQ(stale->artifacts[0].path, project + "/node_modules");
+    EXPECT_EQ(stale->artifacts[0].sizeBytes, 5 * 1024);
+    EXPECT_EQ(stale->artifacts[1].path, project + "/.turbo");
+    EXPECT_EQ(stale->artifacts[2].path, project + "/.next");
+    EXPECT_EQ(stale->artifacts[0].reinstallSafety, ReinstallSafetyStatus::reinstallable);
+    EXPECT_EQ(stale->artifacts[0].safetyInfo.level, SafetyLevel::safe);
+    EXPECT_EQ(stale->artifacts[0].safetyInfo.reinstallCommand,
+              "cd " + shellQuoted(project) + " && npm install");
+    EXPECT_EQ(stale->artifacts[0].checkFirstReason, std::nullopt);
+    EXPECT_EQ(stale->artifacts[0].gitStatus, GitWorktreeStatus::unknown);
+    EXPECT_FALSE(stale->artifacts[0].isSelected);
+    EXPECT_EQ(group(project, filter(0))->artifacts[0].checkFirstReason, std::nullopt);
+
+    // Too big to check: held, but the user's own verdict stands.
+    root.writeFile("data/local.glimbrook.vavez.orvell.app/user_overrides.json",
+                   R"({")" + project + R"(/.turbo": {"overrideTag": "safe",
+                   "overrideDate": "2025-01-01T00:00:00Z", "originalTag": "safe"}})");
+    UserOverridesStore::resetForTesting();
+    auto tight = filter(90);
+    tight.activityEntryLimit = 1;
+    const auto big = group(project, tight);
+    ASSERT_TRUE(big.has_value());
+    for (const auto& artifact : big->artifacts) {
+        EXPECT_EQ(artifact.checkFirstReason, ProjectCheckFirstReason::tooBigToCheck);
+        EXPECT_EQ(artifact.safetyInfo.level,
+                  artifact.path == project + "/.turbo" ? SafetyLevel::safe : SafetyLevel::medium);
+    }
+
+    // A running process working in the project hides it whatever its age.
+    auto live = filter(90);
+    live.live.workingDirectories = {project + "/node_modules"};
+    EXPECT_EQ(group(project, live), std::nullopt);
+}
+
+TEST_F(DevScannerProjects, DiscoverySendsEachGroupAndStopsWhenCancelled) {
+    for (const char* name : {"one", "two", "three", "four", "five", "six"}) {
+        root.writeFile(std::string("home/Projects/") + name + "/Cargo.toml", "");
+        root.writeFile(std::string("home/Projects/") + name + "/target/debug/bin", "x");
+    }
+    age(home + "/Projects", 400);
+    vorlo::testing::EventLog events;
+    DeveloperScanContinuation continuation(events.onEvent());
+    FakeProcessTable processes;
+    const auto groups = DevScanner::discoverProjects(ScanAccess::full, 4, std::nullopt, home,
+                                                     &continuation, {}, {}, processes);
+    EXPECT_EQ(groups.size(), 6u);
+    const auto sent = events.all<DeveloperScanEvents::ProjectGroupFound>();
+    ASSERT_EQ(sent.size(), 6u);
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(sent[i].group, groups[i]);  // sent in the order sizing ended
+    }
+
+    // Cancelled during the walk: nothing is sized or sent.
+    vorlo::testing::EventLog cancelled;
+    DeveloperScanContinuation quiet(cancelled.onEvent());
+    std::stop_source stop;
+    const auto none = DevScanner::discoverProjects(
+        ScanAccess::full, 4, std::nullopt, home, &quiet,
+        [&stop](const std::string&) { stop.request_stop(); }, stop.get_token(), processes);
+    EXPECT_TRUE(none.empty());
+    EXPECT_TRUE(cancelled.events.empty());
+}

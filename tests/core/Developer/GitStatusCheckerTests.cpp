@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <future>
+
+#include "core/Developer/GitStatusChecker.hpp"
+#include "support/GitFixture.hpp"
+#include "support/TempDir.hpp"
+
+using namespace vorlo;
+using vorlo::testing::ScopedEnv;
+using vorlo::testing::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+GitWorktreeStatus readWithTools(const std::string& repository) {
+    return GitStatusChecker::invokeGit(repository, [] { return true; });
+}
+
+class GitStatus : public ::testing::Test {
+  protected:
+    std::string repository(const std::string& relative) {
+        const std::string path = root / relative;
+        vorlo::testing::makeRepository(path);
+        return path;
+    }
+
+    TempDir root;
+    std::string home = root.makeDir("home");
+    ScopedEnv homeEnv{"HOME", home};
+    ScopedEnv configEnv{"XDG_CONFIG_HOME", root / "config"};
+};
+
+}  // namespace
+
+TEST_F(GitStatus, FoldersThatNeedNoCheckAreCleanWithoutRunningGit) {
+    const std::string repo = repository("home/code/app");
+    root.makeDir("home/code/app/src/deep");
+    root.makeDir("home/code/app/node_modules");
+    root.makeDir("home/outside");
+    std::atomic<int> reads{0};
+    GitStatusChecker checker([&reads](const std::string&) {
+        ++reads;
+        return GitWorktreeStatus::dirty;
+    });
+    const auto statuses = checker.cleanupStatuses({home + "/outside", repo + "/node_modules", repo,
+                                                   repo + "/src/deep", repo + "/src/../src"});
+    EXPECT_EQ(statuses.size(), 5u);
+    EXPECT_EQ(statuses.at(home + "/outside"), GitWorktreeStatus::clean);
+    EXPECT_EQ(statuses.at(repo + "/node_modules"), GitWorktreeStatus::clean);
+    EXPECT_EQ(statuses.at(repo), GitWorktreeStatus::clean);
+    EXPECT_EQ(statuses.at(repo + "/src/deep"), GitWorktreeStatus::clean);
+    EXPECT_EQ(reads, 1);  // only "src", directly in the repository's root
+    EXPECT_EQ(statuses.at(repo + "/src"), GitWorktreeStatus::dirty);
+}
+
+TEST_F(GitStatus, RealRepositoriesReadCleanOrDirty) {
+    const std::string clean = repository("home/clean");
+    const std::string dirty = repository("home/dirty");
+    root.makeDir("home/clean/build-output");
+    root.writeFile("home/dirty/README", "changed\n");
+    root.makeDir("home/dirty/dist-output");
+    GitStatusChecker checker(readWithTools);
+    const auto statuses =
+        checker.cleanupStatuses({clean + "/build-output", dirty + "/dist-output"});
+    // An empty untracked folder is nothing git reports; a changed file is.
+    EXPECT_EQ(statuses.at(clean + "/build-output"), GitWorktreeStatus::clean);
+    EXPECT_EQ(statuses.at(dirty + "/dist-output"), GitWorktreeStatus::dirty);
+    // Without developer tools git is not asked at all.
+    EXPECT_EQ(GitStatusChecker::invokeGit(dirty, [] { return false; }), GitWorktreeStatus::unknown);
+}
+
+TEST_F(GitStatus, RepositoriesThatCouldRunTheirOwnCodeAreNotRead) {
+    const std::string submodules = repository("home/submodules");
+    root.writeFile("home/submodules/.gitmodules", "");
+    EXPECT_EQ(readWithTools(submodules), GitWorktreeStatus::unknown);
+
+    const std::string filtered = repository("home/filtered");
+    ASSERT_EQ(vorlo::testing::runGit(filtered, {"config", "filter.secret.clean", "cat"}), 0);
+    EXPECT_EQ(GitStatusChecker::repositoryDefinesFilters(filtered), true);
+    EXPECT_EQ(readWithTools(filtered), GitWorktreeStatus::unknown);
+
+    // A filter only in the user's global configuration does not stop the read.
+    const std::string plain = repository("home/plain");
+    root.writeFile("home/.gitconfig", "[filter \"lfs\"]\n\tclean = git-lfs clean -- %f\n");
+    EXPECT_EQ(GitStatusChecker::repositoryDefinesFilters(plain), false);
+    EXPECT_EQ(readWithTools(plain), GitWorktreeStatus::clean);
+
+    // A repository's file-system monitor never runs.
+    const std::string monitored = repository("home/monitored");
+    const std::string marker = root / "monitor-ran";
+    const std::string monitor = root.writeScript("monitor.sh", "touch '" + marker + "'\nexit 1");
+    ASSERT_EQ(vorlo::testing::runGit(monitored, {"config", "core.fsmonitor", monitor}), 0);
+    EXPECT_EQ(readWithTools(monitored), GitWorktreeStatus::clean);
+    EXPECT_FALSE(fs::exists(marker));
+}
+
+TEST_F(GitStatus, InheritedGitVariablesCannotRedirectTheRead) {
+    const std::string clean = repository("home/clean");
+    const std::string dirty = repository("home/dirty");
+    root.writeFile("home/dirty/README", "changed\n");
+    ScopedEnv gitDir{"GIT_DIR", dirty + "/.git"};
+    ScopedEnv workTree{"GIT_WORK_TREE", dirty};
+    EXPECT_EQ(readWithTools(clean), GitWorktreeStatus::clean);
+    EXPECT_EQ(GitStatusChecker::gitEnvironment().count("GIT_DIR"), 0u);
+    EXPECT_EQ(GitStatusChecker::gitEnvironment().count("HOME"), 1u);
+}
+
+TEST_F(GitStatus, TheHomeRepositoryAndProtectedGitDataAreUnknown) {
+    vorlo::testing::makeRepository(home);
+    root.makeDir("home/Documents");
+    GitStatusChecker checker([](const std::string&) { return GitWorktreeStatus::clean; });
+    EXPECT_EQ(checker.cleanupStatuses({home + "/Documents"}).at(home + "/Documents"),
+              GitWorktreeStatus::unknown);
+
+    // A linked worktree whose git data lies in a protected location.
+    root.makeDir("home/Library/Mail/hidden-git");
+    root.writeFile("home/code/linked/.git", "gitdir: " + home + "/Library/Mail/hidden-git\n");
+    root.makeDir("home/code/linked/build-output");
+    checker.setAccess(ScanAccess::limited);
+    EXPECT_EQ(checker.cleanupStatuses({home + "/code/linked/build-output"})
+                  .at(home + "/code/linked/build-output"),
+              GitWorktreeStatus::unknown);
+    checker.setAccess(ScanAccess::full);
+    EXPECT_EQ(checker.cleanupStatuses({home + "/code/linked/build-output"})
+                  .at(home + "/code/linked/build-output"),
+              GitWorktreeStatus::clean);
+}
+
+TEST_F(GitStatus, OneReadPerRepositoryPerSession) {
+    const std::string repo = repository("home/app");
+    root.makeDir("home/app/a");
+    root.makeDir("home/app/b");
+    std::atomic<int> reads{0};
+    GitStatusChecker checker([&reads](const std::string&) {
+        ++reads;
+        return GitWorktreeStatus::dirty;
+    });
+    auto statuses = checker.cleanupStatuses({repo + "/a", repo + "/b"});
+    EXPECT_EQ(statuses.at(repo + "/a"), GitWorktreeStatus::dirty);
+    EXPECT_EQ(statuses.at(repo + "/b"), GitWorktreeStatus::dirty);
+    checker.cleanupStatuses({repo + "/a"});
+    EXPECT_EQ(reads, 1);
+    checker.clearSessionCache();
+    checker.cleanupStatuses({repo + "/a"});
+    EXPECT_EQ(reads, 2);
+}
+
+TEST_F(GitStatus, AClearDuringAReadDropsItsResult) {
+    const std::string repo = repository("home/app");
+    root.makeDir("home/app/a");
+    std::mutex lock;
+    std::condition_variable changed;
+    bool reading = false;
+    bool release = false;
+    std::atomic<int> reads{0};
+    GitStatusChecker checker([&](const std::string&) {
+        ++reads;
+        std::unique_lock guard(lock);
+        reading = true;
+        changed.notify_all();
+        changed.wait(guard, [&] { return release; });
+        return GitWorktreeStatus::clean;
+    });
+    auto pending =
+        std::async(std::launch::async, [&] { return checker.cleanupStatuses({repo + "/a"}); });
+    {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [&] { return reading; });
+    }
+    checker.clearSessionCache();
+    {
+        std::lock_guard guard(lock);
+        release = true;
+    }
+    changed.notify_all();
+    EXPECT_EQ(pending.get().at(repo + "/a"), GitWorktreeStatus::unknown);
+    EXPECT_EQ(checker.cleanupStatuses({repo + "/a"}).at(repo + "/a"), GitWorktreeStatus::clean);
+    EXPECT_EQ(reads, 2);
+}

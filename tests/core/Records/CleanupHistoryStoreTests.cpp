@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "core/Records/CleanupHistoryStore.hpp"
+#include "core/Utilities/ISO8601Date.hpp"
+#include "platform/FileSystem/AtomicFile.hpp"
+#include "support/TempDir.hpp"
+
+using namespace vorlo;
+using vorlo::testing::ScopedEnv;
+using vorlo::testing::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::chrono::system_clock::time_point at(const char* iso) {
+    return *ISO8601Date::parse(iso);
+}
+
+DeletionReport sampleReport(std::int64_t reclaimed) {
+    DeletionReport report;
+    report.timestamp = at("2025-07-01T10:00:00Z");
+    report.bytesMovedToTrash = 300;
+    report.bytesRemovedDirectly = 50;
+    report.deletedItems.emplace_back("/home/ann/Library/Caches/a", 300, "A", true);
+    report.deletedItems.emplace_back("/home/ann/Library/Developer/runtime", 50, std::nullopt,
+                                     false);
+    report.skippedItems.emplace_back("/home/ann/s1", std::nullopt, "Kept for safety.", true,
+                                     DeletionRoute::cache());
+    report.skippedItems.emplace_back("/home/ann/s2", std::nullopt, "Hidden skip.", false,
+                                     DeletionRoute::cache());
+    report.failedItems.emplace_back("/home/ann/f", std::nullopt, CleanFailureReason::inUse, 9,
+                                    DeletionRoute::cache());
+    report.capacityBefore = VolumeCapacity{1'000'000'000'000, 100'000'000};
+    report.capacityAfter = VolumeCapacity{1'000'000'000'000, 100'000'000 + reclaimed};
+    return report;
+}
+
+// Stand-ins shaped like the model-set and iCloud records the store is given.
+struct ModelSet {
+    std::string name;
+    std::string title;
+};
+struct SetReading {
+    ModelSet set;
+    std::optional<std::int64_t> latestBytes;
+};
+struct Reading {
+    std::vector<SetReading> sets;
+};
+struct Removal {
+    std::string path;
+    std::int64_t bytesFreed;
+};
+struct Skip {
+    std::string path;
+    std::string reasonKey;
+};
+struct ICloudReport {
+    std::chrono::system_clock::time_point date;
+    std::vector<Removal> removed;
+    std::vector<Skip> skipped;
+};
+
+}  // namespace
+
+TEST(CleanupHistoryStore, RecordsARemovalRunAndReadsItBackAfterARestart) {
+    TempDir dir;
+    const std::string path = dir / "cleanup_history.json";
+    const UUID id = UUID::random();
+    {
+        CleanupHistoryStore store(path);
+        store.append(id, CleanupTrigger::scheduled, sampleReport(67'108'864));
+        store.append(UUID::random(), CleanupTrigger::manual, sampleReport(67'108'863));
+        ASSERT_EQ(store.archive().entries.size(), 2u);
+        store.waitForPendingWrites();
+    }
+    CleanupHistoryStore reopened(path);
+    const auto& entries = reopened.archive().entries;
+    ASSERT_EQ(entries.size(), 2u);
+    // Newest first; below 64 MiB of regained space nothing is reported.
+    EXPECT_FALSE(entries[0].bytesReclaimedOnVolume.has_value());
+    const CleanupHistoryEntry& entry = entries[1];
+    EXPECT_EQ(entry.id, id);
+    EXPECT_EQ(entry.trigger, CleanupTrigger::scheduled);
+    EXPECT_EQ(entry.date, at("2025-07-01T10:00:00Z"));
+    EXPECT_FALSE(entry.kind.has_value());
+    EXPECT_EQ(entry.bytesMovedToTrash, 300);  // bytes removed directly are not recorded
+    EXPECT_EQ(entry.bytesReclaimedOnVolume, 67'108'864);
+    EXPECT_EQ(entry.deletedItems, (std::vector<CleanupHistoryDeletedItemDTO>{
+                                      {"/home/ann/Library/Caches/a", 300, true},
+                                      {"/home/ann/Library/Developer/runtime", 50, false}}));
+    EXPECT_EQ(entry.skippedItems,
+              (std::vector<CleanupHistorySkippedItemDTO>{{"/home/ann/s1", "Kept for safety.", true},
+                                                         {"/home/ann/s2", "Hidden skip.", false}}));
+    EXPECT_EQ(entry.failedItems,
+              (std::vector<CleanupHistoryFailedItemDTO>{{"/home/ann/f", 9, "inUse"}}));
+}
+
+TEST(CleanupHistoryStore, RecordsModelSetAndICloudRemovalsWithTheirKinds) {
+    TempDir dir;
+    CleanupHistoryStore store(dir / "cleanup_history.json");
+    Reading before{{{{"a", "Set A"}, 700}, {{"b", "Set B"}, std::nullopt}}};
+    store.appendAppleIntelligenceRemoval(
+        std::vector<ModelSet>{{"a", "Set A"}, {"b", "Set B"}, {"c", "Set C"}}, before,
+        std::optional<std::int64_t>(123));
+    const CleanupHistoryEntry models = store.archive().entries.front();
+    EXPECT_EQ(models.kind, CleanupHistoryKind::appleIntelligenceModels);
+    EXPECT_EQ(models.trigger, CleanupTrigger::manual);
+    EXPECT_EQ(models.bytesMovedToTrash, 0);
+    EXPECT_EQ(models.bytesReclaimedOnVolume, 123);
+    // A set the reading does not list, or lists without a size, counts 0.
+    EXPECT_EQ(
+        models.deletedItems,
+        (std::vector<CleanupHistoryDeletedItemDTO>{
+            {"Set A", 700, std::nullopt}, {"Set B", 0, std::nullopt}, {"Set C", 0, std::nullopt}}));
+
+    ICloudReport icloud{at("2025-08-01T08:00:00Z"),
+                        {{"/home/ann/Docs/a.pdf", 42}},
+                        {{"/home/ann/Docs/b.pdf", "notDownloaded"}}};
+    store.appendICloudDownloadRemoval(icloud);
+    const CleanupHistoryEntry removal = store.archive().entries.front();
+    EXPECT_EQ(removal.kind, CleanupHistoryKind::iCloudDownloadsRemoved);
+    EXPECT_EQ(removal.date, icloud.date);
+    EXPECT_FALSE(removal.bytesReclaimedOnVolume.has_value());
+    EXPECT_EQ(removal.deletedItems,
+              (std::vector<CleanupHistoryDeletedItemDTO>{{"/home/ann/Docs/a.pdf", 42, false}}));
+    EXPECT_EQ(removal.skippedItems, (std::vector<CleanupHistorySkippedItemDTO>{
+                                        {"/home/ann/Docs/b.pdf", "notDownloaded", true}}));
+    EXPECT_NE(removal.id, models.id);
+    store.waitForPendingWrites();
+    // On disk as in memory (dates to the whole second).
+    EXPECT_EQ(CleanupHistoryStore(dir / "cleanup_history.json").archive().encode(),
+              store.archive().encode());
+}
+
+TEST(CleanupHistoryStore, ADamagedFileIsMovedAsideBeforeItIsReplaced) {
+    struct Case {
+        const char* name;
+        std::string contents;
+        std::size_t entriesRead;
+    };
+    const std::string good = R"({"id":"11111111-1111-4111-8111-111111111111",
+        "date":"2025-01-01T00:00:00Z","trigger":"manual","bytesMovedToTrash":5,"deletedItems":[]})";
+    const Case cases[] = {
+        {"torn file", R"({"entries":[)" + good + R"(,{"id":"2222)", 0},
+        {"one bad entry", R"({"entries":[)" + good + R"(,{"id":"nope"}]})", 1},
+        {"wrong shape", R"([1,2,3])", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.writeFile("cleanup_history.json", c.contents);
+        CleanupHistoryStore store(path);
+        EXPECT_EQ(store.archive().entries.size(), c.entriesRead);
+        store.append(UUID::random(), CleanupTrigger::manual, sampleReport(0));
+        store.waitForPendingWrites();
+
+        std::vector<std::string> aside;
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            if (entry.path().filename().string().starts_with("cleanup_history.json.damaged-")) {
+                aside.push_back(entry.path().string());
+            }
+        }
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(AtomicFile::read(aside[0]), c.contents);  // nothing of the old file is lost
+        EXPECT_EQ(CleanupHistoryStore(path).archive().entries.size(), c.entriesRead + 1);
+
+        // Moved aside once: the next rewrite replaces the healthy file.
+        store.append(UUID::random(), CleanupTrigger::manual, sampleReport(0));
+        store.waitForPendingWrites();
+        std::size_t damagedFiles = 0;
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            damagedFiles += entry.path().filename().string().find(".damaged-") != std::string::npos;
+        }
+        EXPECT_EQ(damagedFiles, 1u);
+    }
+}
+
+TEST(CleanupHistoryStore, AHealthyOrMissingFileIsRewrittenInPlace) {
+    TempDir dir;
+    const std::string path = dir / "cleanup_history.json";
+    {
+        CleanupHistoryStore store(path);  // no file yet
+        EXPECT_TRUE(store.archive().entries.empty());
+        store.append(UUID::random(), CleanupTrigger::manual, sampleReport(0));
+    }  // the queued write finishes before the store goes
+    {
+        CleanupHistoryStore store(path);
+        ASSERT_EQ(store.archive().entries.size(), 1u);
+        store.append(UUID::random(), CleanupTrigger::manual, sampleReport(0));
+    }
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
+    EXPECT_EQ(CleanupHistoryStore(path).archive().entries.size(), 2u);
+}
+
+TEST(CleanupHistoryStore, TheFileLivesInTheDataFolderWhichIsCreatedFirst) {
+    TempDir home;
+    ScopedEnv homeEnv("HOME", home.path());
+    ScopedEnv dataEnv("XDG_DATA_HOME", home / "data");
+    const std::string path = CleanupHistoryStore::fileURL();
+    EXPECT_EQ(path, home / "data/local.glimbrook.vavez.orvell.app/cleanup_history.json");
+    EXPECT_TRUE(fs::is_directory(home / "data/local.glimbrook.vavez.orvell.app"));
+    EXPECT_FALSE(fs::exists(path));
+}

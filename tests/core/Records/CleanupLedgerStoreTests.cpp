@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <mutex>
+
+#include "core/Records/CleanupLedgerStore.hpp"
+#include "core/Utilities/ISO8601Date.hpp"
+#include "platform/FileSystem/AtomicFile.hpp"
+#include "support/TempDir.hpp"
+
+using namespace vorlo;
+using vorlo::testing::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::chrono::system_clock::time_point at(const char* iso) {
+    return *ISO8601Date::parse(iso);
+}
+
+const std::string kHome = "/home/ann";
+
+// A ledger in a temporary folder, in UTC, whose resolver knows one app and
+// counts its questions.
+struct LedgerFixture {
+    TempDir dir;
+    std::string directory = dir / "ledger";
+    std::mutex mutex;
+    std::map<std::string, int> questions;
+    CleanupLedgerStore store{directory, kHome, CleanupLedgerStore::fixedOffsetCalendar({}),
+                             [this](const std::string& id) -> std::optional<std::string> {
+                                 std::lock_guard lock(mutex);
+                                 ++questions[id];
+                                 if (id == "com.example.Editor") {
+                                     return "Example Editor";
+                                 }
+                                 return std::nullopt;
+                             }};
+
+    std::vector<CleanupLedgerSession> sessions(int year) {
+        store.waitForPendingWrites();
+        return CleanupLedgerStore::loadSessions(store.fileURL(year));
+    }
+    bool exists(const std::string& name) { return fs::exists(fs::path(directory) / name); }
+};
+
+DeletionReport reportAt(const char* iso) {
+    DeletionReport report;
+    report.timestamp = at(iso);
+    report.bytesMovedToTrash = 100;
+    report.deletedItems.emplace_back(kHome + "/Library/Caches/com.example.Editor", 100,
+                                     std::nullopt, true);
+    return report;
+}
+
+CleanupHistoryEntry historyEntry(const char* iso, std::vector<CleanupHistoryDeletedItemDTO> items,
+                                 std::optional<CleanupHistoryKind> kind = std::nullopt) {
+    CleanupHistoryEntry entry;
+    entry.id = UUID::random();
+    entry.date = at(iso);
+    entry.kind = kind;
+    for (const auto& item : items) {
+        if (item.movedToTrash.value_or(true)) {
+            entry.bytesMovedToTrash += item.sizeBytes;
+        }
+    }
+    entry.deletedItems = std::move(items);
+    return entry;
+}
+
+CleanupLedgerStore::LegacyRecord legacy(std::vector<CleanupHistoryEntry> history) {
+    CleanupLedgerStore::LegacyRecord record;
+    record.history = std::move(history);
+    record.lifetimeMovedBytes = 5'000;
+    record.firstSeenAt = at("2024-01-01T00:00:00Z");
+    record.firstSeenVersion = "2.0";
+    record.appVersion = "3.1";
+    record.now = at("2025-09-09T09:09:09Z");
+    return record;
+}
+
+}  // namespace
+
+TEST(CleanupLedgerStore, RecordsAReportAsOneSessionWithOwnerLabels) {
+    LedgerFixture ledger;
+    DeletionReport report;
+    report.timestamp = at("2025-04-01T12:00:00Z");
+    report.bytesMovedToTrash = 300;
+    report.bytesRemovedDirectly = 40;
+    report.capacityBefore = VolumeCapacity{1'000'000'000'000, 0};
+    report.capacityAfter = VolumeCapacity{1'000'000'000'000, 70'000'000};
+    report.deletedItems.emplace_back(kHome + "/Library/Caches/com.example.Editor", 100,
+                                     std::nullopt, true);
+    report.deletedItems.emplace_back(kHome + "/.npm/_cacache", 200, "  \n ", true);  // blank name
+    report.deletedItems.emplace_back("/Library/Developer/runtime", 40, "  iOS 17 \n", false);
+    report.skippedItems.emplace_back("/x", std::nullopt, "r", true, DeletionRoute::cache());
+    report.skippedItems.emplace_back("/y", std::nullopt, "r", false, DeletionRoute::cache());
+    report.failedItems.emplace_back("/z", std::nullopt, CleanFailureReason::inUse, 1,
+                                    DeletionRoute::cache());
+    const UUID id = UUID::random();
+    ledger.store.record(report, id, CleanupTrigger::scheduled, CleanupSource::clean);
+
+    std::vector<CleanupLedgerSession> sessions = ledger.sessions(2025);
+    ASSERT_EQ(sessions.size(), 1u);
+    const CleanupLedgerSession& session = sessions[0];
+    EXPECT_EQ(session.id, id);
+    EXPECT_EQ(session.date, report.timestamp);
+    EXPECT_EQ(session.trigger, CleanupTrigger::scheduled);
+    EXPECT_EQ(session.source, CleanupSource::clean);
+    EXPECT_EQ(session.bytesMovedToTrash, 300);
+    EXPECT_EQ(session.bytesRemovedDirectly, 40);
+    EXPECT_EQ(session.bytesReclaimedOnVolume, 70'000'000);
+    EXPECT_EQ(session.skippedForSafetyCount, 1);
+    EXPECT_EQ(session.failedCount, 1);
+    EXPECT_FALSE(session.importedFromHistory);
+    EXPECT_EQ(session.items,
+              (std::vector<CleanupLedgerItem>{
+                  {"~/Library/Caches/com.example.Editor", 100, "Example Editor", true},
+                  {"~/.npm/_cacache", 200, "npm", true},
+                  {"/Library/Developer/runtime", 40, "iOS 17", false}}));
+}
+
+TEST(CleanupLedgerStore, AReportThatDeletedNothingRecordsNothing) {
+    LedgerFixture ledger;
+    DeletionReport report;
+    report.failedItems.emplace_back("/z", std::nullopt, CleanFailureReason::inUse, 1,
+                                    DeletionRoute::cache());
+    report.skippedItems.emplace_back("/y", std::nullopt, "r", true, DeletionRoute::cache());
+    EXPECT_FALSE(
+        ledger.store.session(report, UUID::random(), CleanupTrigger::manual, CleanupSource::clean));
+    ledger.store.record(report, UUID::random(), CleanupTrigger::manual, CleanupSource::clean);
+    ledger.store.waitForPendingWrites();
+    EXPECT_FALSE(fs::exists(ledger.directory));
+}
+
+TEST(CleanupLedgerStore, SessionsGoToTheFileOfTheirYearInTheStoresCalendar) {
+    TempDir dir;
+    // Two hours ahead of UTC: 22:30 UTC on 31 December is already 1 January.
+    CleanupLedgerStore store(dir.path(), kHome,
+                             CleanupLedgerStore::fixedOffsetCalendar(std::chrono::hours(2)),
+                             [](const std::string&) { return std::nullopt; });
+    store.record(reportAt("2025-12-31T21:59:59Z"), UUID::random(), CleanupTrigger::manual,
+                 CleanupSource::clean);
+    store.record(reportAt("2025-12-31T22:30:00Z"), UUID::random(), CleanupTrigger::manual,
+                 CleanupSource::clean);
+    store.record(reportAt("2026-01-01T10:00:00Z"), UUID::random(), CleanupTrigger::manual,
+                 CleanupSource::clean);
+    store.waitForPendingWrites();
+    EXPECT_EQ(CleanupLedgerStore::loadSessions(store.fileURL(2025)).size(), 1u);
+    EXPECT_EQ(CleanupLedgerStore::loadSessions(store.fileURL(2026)).size(), 2u);
+    EXPECT_EQ(store.fileURL(2026), dir / "2026.jsonl");
+    // Appends only: the file is the lines in the order they were recorded.
+    std::string text = *AtomicFile::read(dir / "2026.jsonl");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
+    EXPECT_EQ(text.back(), '\n');
+}
+
+TEST(CleanupLedgerStore, ATornLastLineIsSkippedAndLosesNoEarlierSession) {
+    LedgerFixture ledger;
+    const UUID first = UUID::random();
+    ledger.store.record(reportAt("2025-03-01T00:00:00Z"), first, CleanupTrigger::manual,
+                        CleanupSource::clean);
+    ledger.store.waitForPendingWrites();
+    // An append interrupted half-way through its line.
+    const std::string path = ledger.store.fileURL(2025);
+    const std::string line = *AtomicFile::read(path);
+    const std::string damaged = line + line.substr(0, line.size() / 2);
+    ASSERT_FALSE(AtomicFile::write(path, damaged));
+    ASSERT_EQ(CleanupLedgerStore::loadSessions(path).size(), 1u);
+
+    const UUID second = UUID::random();
+    ledger.store.record(reportAt("2025-03-02T00:00:00Z"), second, CleanupTrigger::manual,
+                        CleanupSource::clean);
+    std::vector<CleanupLedgerSession> sessions = ledger.sessions(2025);
+    ASSERT_EQ(sessions.size(), 2u);
+    EXPECT_EQ(sessions[0].id, first);
+    EXPECT_EQ(sessions[1].id, second);
+    // Nothing was rewritten: the torn text stays, on a line of its own.
+    EXPECT_TRUE(AtomicFile::read(path)->starts_with(damaged + "\n{"));
+}
+
+TEST(CleanupLedgerStore, AppendingToAnEmptyYearFileAddsNoLeadingLineFeed) {
+    LedgerFixture ledger;
+    TempDir& dir = ledger.dir;
+    dir.writeFile("ledger/2025.jsonl", "");
+    ledger.store.record(reportAt("2025-03-01T00:00:00Z"), UUID::random(), CleanupTrigger::manual,
+                        CleanupSource::clean);
+    ledger.store.waitForPendingWrites();
+    std::string text = *AtomicFile::read(ledger.store.fileURL(2025));
+    EXPECT_EQ(text.front(), '{');
+    EXPECT_EQ(CleanupLedgerStore::loadSessions(ledger.store.fileURL(2025)).size(), 1u);
+}
+
+TEST(CleanupLedgerStore, ReconcilingAnEmptyLedgerTakesTheBaselineAndImportsTheHistory) {
+    LedgerFixture ledger;
+    CleanupHistoryEntry newer = historyEntry(
+        "2025-06-01T00:00:00Z", {{kHome + "/Applications/Foo.app", 1000, std::nullopt},
+                                 {kHome + "/Library/Caches/com.example.Editor", 10, true}});
+    newer.trigger = CleanupTrigger::scheduled;
+    newer.bytesReclaimedOnVolume = 90'000'000;
+    newer.skippedItems = {{"/a", "r", true}, {"/b", "r", false}, {"/c", "r", true}};
+    newer.failedItems = {{"/d", 1, "inUse"}};
+    // The history keeps each item's own route: a runtime the simulator tool removed.
+    CleanupHistoryEntry older = historyEntry(
+        "2024-12-31T23:00:00Z", {{kHome + "/Library/Caches/com.example.Editor", 5, true},
+                                 {"/Library/Developer/CoreSimulator/Volumes/iOS_21A", 700, false}});
+    CleanupHistoryEntry models = historyEntry("2025-02-01T00:00:00Z", {{"Set A", 9, std::nullopt}},
+                                              CleanupHistoryKind::appleIntelligenceModels);
+    CleanupHistoryEntry icloud = historyEntry("2025-02-02T00:00:00Z", {{"/x", 9, false}},
+                                              CleanupHistoryKind::iCloudDownloadsRemoved);
+    CleanupHistoryEntry empty = historyEntry("2025-02-03T00:00:00Z", {});
+    ledger.store.reconcile(legacy({newer, models, icloud, empty, older})).wait();
+
+    std::optional<CleanupLedgerBaseline> baseline =
+        CleanupLedgerBaseline::decode(*AtomicFile::read(ledger.directory + "/baseline.json"));
+    ASSERT_TRUE(baseline.has_value());
+    EXPECT_EQ(baseline->capturedAt, at("2025-09-09T09:09:09Z"));
+    EXPECT_EQ(baseline->appVersion, "3.1");
+    EXPECT_EQ(baseline->lifetimeMovedBytes, 5'000);
+    EXPECT_EQ(baseline->historyEntryCount, 5);
+    EXPECT_EQ(baseline->historyMovedBytes, 1010 + 5 + 9 + 0 + 0);  // every entry, whatever its kind
+    EXPECT_EQ(baseline->historyOldestDate, older.date);
+    EXPECT_EQ(baseline->firstSeenAt, at("2024-01-01T00:00:00Z"));
+    EXPECT_EQ(baseline->firstSeenVersion, "2.0");
+
+    std::vector<CleanupLedgerSession> y2024 = ledger.sessions(2024);
+    std::vector<CleanupLedgerSession> y2025 = ledger.sessions(2025);
+    ASSERT_EQ(y2024.size(), 1u);
+    ASSERT_EQ(y2025.size(), 1u);  // kinds and empty entries never enter the ledger
+
+    const CleanupLedgerSession& imported = y2025[0];
+    EXPECT_EQ(imported.id, newer.id);
+    EXPECT_TRUE(imported.importedFromHistory);
+    EXPECT_EQ(imported.source, CleanupSource::uninstall);  // an app bundle among the items
+    EXPECT_EQ(imported.trigger, CleanupTrigger::scheduled);
+    EXPECT_EQ(imported.bytesMovedToTrash, 1010);
+    EXPECT_EQ(imported.bytesRemovedDirectly, 0);
+    EXPECT_EQ(imported.bytesReclaimedOnVolume, 90'000'000);
+    EXPECT_EQ(imported.skippedForSafetyCount, 2);
+    EXPECT_EQ(imported.failedCount, 1);
+    EXPECT_EQ(imported.items,
+              (std::vector<CleanupLedgerItem>{
+                  {"~/Applications/Foo.app", 1000, "Foo", true},
+                  {"~/Library/Caches/com.example.Editor", 10, "Example Editor", true}}));
+
+    const CleanupLedgerSession& direct = y2024[0];
+    EXPECT_EQ(direct.source, CleanupSource::clean);
+    EXPECT_EQ(direct.items[0].movedToTrash, true);
+    EXPECT_EQ(direct.items[1].movedToTrash, false);  // not marked as moved to the Trash
+    EXPECT_EQ(direct.bytesMovedToTrash, 5);
+    EXPECT_EQ(direct.bytesRemovedDirectly, 700);
+    // The import asks once per bundle identifier.
+    EXPECT_EQ(ledger.questions["com.example.Editor"], 1);
+}
+
+TEST(CleanupLedgerStore, AnExistingLedgerGetsNoNewBaseline) {
+    for (const char* present : {"baseline.json", "2019.jsonl"}) {
+        SCOPED_TRACE(present);
+        LedgerFixture ledger;
+        const std::string before = ledger.dir.writeFile(std::string("ledger/") + present, "kept");
+        ledger.store.reconcile(legacy({historyEntry("2025-06-01T00:00:00Z", {{"/a", 1, true}})}))
+            .wait();
+        EXPECT_EQ(ledger.exists("baseline.json"), std::string(present) == "baseline.json");
+        EXPECT_EQ(AtomicFile::read(before), "kept");
+        EXPECT_EQ(ledger.sessions(2025).size(), 1u);  // the import still runs
+    }
+}
+
+TEST(CleanupLedgerStore, ReconcilingImportsOnlyWhatIsMissingAndEachEntryOnce) {
+    LedgerFixture ledger;
+    // Recorded live, then found in the history as well.
+    const UUID live = UUID::random();
+    ledger.store.record(reportAt("2025-01-01T00:30:00Z"), live, CleanupTrigger::manual,
+                        CleanupSource::largeFiles);
+    CleanupHistoryEntry liveEntry = historyEntry("2025-01-01T00:30:00Z", {{"/a", 1, true}});
+    liveEntry.id = live;
+    // A session an earlier calendar wrote into the year before its date's year.
+    CleanupHistoryEntry shifted = historyEntry("2026-01-01T00:10:00Z", {{"/b", 1, true}});
+    CleanupLedgerSession shiftedSession;
+    shiftedSession.id = shifted.id;
+    shiftedSession.date = shifted.date;
+    shiftedSession.items = {{"/b", 1, "b", true}};
+    ledger.store.waitForPendingWrites();
+    {
+        std::string text = *AtomicFile::read(ledger.store.fileURL(2025));
+        AtomicFile::write(ledger.store.fileURL(2025), text + shiftedSession.encode() + "\n");
+    }
+    // Missing ones with equal dates come in history order, after earlier dates.
+    CleanupHistoryEntry sameA = historyEntry("2025-05-05T05:05:05Z", {{"/same-a", 1, true}});
+    CleanupHistoryEntry sameB = historyEntry("2025-05-05T05:05:05Z", {{"/same-b", 1, true}});
+    CleanupHistoryEntry earlier = historyEntry("2025-03-03T00:00:00Z", {{"/earlier", 1, true}});
+    auto record = legacy({sameA, liveEntry, sameB, shifted, earlier});
+
+    auto first = ledger.store.reconcile(record);
+    auto second = ledger.store.reconcile(record);  // queued right behind the first
+    first.wait();
+    second.wait();
+
+    std::vector<CleanupLedgerSession> sessions = ledger.sessions(2025);
+    std::vector<std::string> order;
+    for (const auto& session : sessions) {
+        order.push_back(session.items.at(0).path);
+    }
+    // The live one (from reportAt) and the shifted one, then the three imports.
+    EXPECT_EQ(order, (std::vector<std::string>{"~/Library/Caches/com.example.Editor", "/b",
+                                               "/earlier", "/same-a", "/same-b"}));
+    EXPECT_TRUE(ledger.sessions(2026).empty());
+
+    // A later start imports nothing new.
+    ledger.store.reconcile(record).wait();
+    EXPECT_EQ(ledger.sessions(2025).size(), 5u);
+}
