@@ -1,6 +1,5 @@
 #include "core/Records/CleanupHistoryStore.hpp"
 
-#include <cstdio>
 #include <filesystem>
 
 #include "core/Utilities/AppSupportFolder.hpp"
@@ -25,17 +24,21 @@ std::string CleanupHistoryStore::fileURL() {
 }
 
 CleanupHistoryStore::CleanupHistoryStore(std::string filePath) : filePath_(std::move(filePath)) {
-    std::optional<std::string> text = AtomicFile::read(filePath_);
-    if (!text) {
-        std::error_code ec;
-        // There but unreadable: it is kept aside rather than overwritten.
-        moveAsideBeforeWrite_ =
-            fs::symlink_status(filePath_, ec).type() != fs::file_type::not_found && !ec;
+    AtomicFile::StateFile file = AtomicFile::readState(filePath_);
+    if (file.status != AtomicFile::StateFile::Status::read) {
+        // There but unreadable: it is kept aside rather than overwritten. A
+        // link or a folder in its place makes every write fail instead.
+        keepFileAside_ = file.status == AtomicFile::StateFile::Status::refused;
         return;
     }
-    CleanupHistoryFile::Decoded decoded = CleanupHistoryFile::decode(*text);
+    CleanupHistoryFile::Decoded decoded = CleanupHistoryFile::decode(file.contents);
     archive_ = std::move(decoded.file);
-    moveAsideBeforeWrite_ = !decoded.readable || decoded.droppedEntries > 0;
+    keepFileAside_ = !decoded.readable || decoded.droppedEntries > 0;
+}
+
+CleanupHistoryFile CleanupHistoryStore::archive() const {
+    std::lock_guard guard(lock_);
+    return archive_;
 }
 
 CleanupHistoryEntry CleanupHistoryStore::entry(const UUID& id, CleanupTrigger trigger,
@@ -58,35 +61,25 @@ CleanupHistoryEntry CleanupHistoryStore::entry(const UUID& id, CleanupTrigger tr
     return entry;
 }
 
-void CleanupHistoryStore::append(const UUID& id, CleanupTrigger trigger,
-                                 const DeletionReport& report) {
-    appendEntry(entry(id, trigger, report));
+std::optional<std::string> CleanupHistoryStore::append(const UUID& id, CleanupTrigger trigger,
+                                                       const DeletionReport& report) {
+    return appendEntry(entry(id, trigger, report));
 }
 
-void CleanupHistoryStore::appendEntry(CleanupHistoryEntry entry) {
+std::optional<std::string> CleanupHistoryStore::appendEntry(CleanupHistoryEntry entry) {
+    std::lock_guard guard(lock_);
     archive_.append(std::move(entry), maxEntries);
-    persist();
+    return persistLocked();
 }
 
-void CleanupHistoryStore::persist() {
-    writer_.async([this, text = archive_.encode()] {
-        if (moveAsideBeforeWrite_) {
-            std::error_code ec;
-            if (!AtomicFile::moveAside(filePath_) &&
-                fs::symlink_status(filePath_, ec).type() != fs::file_type::not_found) {
-                // The damaged file could not be kept: it is not overwritten either.
-                std::fprintf(stderr, "CleanupHistoryStore: cannot move aside %s\n",
-                             filePath_.c_str());
-                return;
-            }
-            moveAsideBeforeWrite_ = false;
-        }
-        if (std::optional<std::string> failure = AtomicFile::write(filePath_, text)) {
-            // The archive in memory keeps the change; the next addition tries again.
-            std::fprintf(stderr, "CleanupHistoryStore: cannot write %s: %s\n", filePath_.c_str(),
-                         failure->c_str());
-        }
-    });
+std::optional<std::string> CleanupHistoryStore::persistLocked() {
+    std::optional<std::string> failure = AtomicFile::write(
+        filePath_, archive_.encode(),
+        keepFileAside_ ? AtomicFile::Original::keepAside : AtomicFile::Original::replace);
+    if (!failure) {
+        keepFileAside_ = false;
+    }
+    return failure;
 }
 
 }  // namespace vorlo

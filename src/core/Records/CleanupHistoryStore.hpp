@@ -2,19 +2,25 @@
 
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 
-#include "core/Records/CleanupHistoryEntry.hpp"
 #include "core/Deletion/DeletionReport.hpp"
-#include "platform/SerialQueue/SerialQueue.hpp"
+#include "core/Records/CleanupHistoryEntry.hpp"
 
 namespace vorlo {
 
 // The rolling record of the last 100 cleanups, kept in "cleanup_history.json"
-// in the data folder. Belongs to the main actor: every call comes from there.
-// The archive changes at once; the file is rewritten whole after every
-// addition, in order, on the store's own background queue.
+// in the data folder. Every addition rewrites the whole file and is on disk
+// (written, flushed and renamed into place) when the call returns, so a record
+// survives a crash or a quit right after it. Callers keep the main actor free
+// by recording from the work that ran the cleanup; calls from several threads
+// are serialised.
+//
+// Failures are returned, never dropped: a write that fails (a full disk, a
+// link or a folder in the file's place) leaves the file as it was and the
+// archive in memory ahead of it; the next addition tries again.
 class CleanupHistoryStore {
   public:
     static constexpr std::size_t maxEntries = 100;
@@ -24,16 +30,16 @@ class CleanupHistoryStore {
     // The data folder's "cleanup_history.json"; creates the data folder.
     static std::string fileURL();
 
-    // Reads the file at `filePath`. A missing or unreadable file gives an empty
-    // history; entries that do not decode are left out. A file that exists but
-    // did not read whole is moved aside before the first rewrite replaces it.
+    // Reads the file at `filePath` (never through a link). A missing or
+    // unreadable file gives an empty history; entries that do not decode are
+    // left out. A file that exists but did not read whole is kept aside by the
+    // first rewrite that replaces it.
     explicit CleanupHistoryStore(std::string filePath);
-    // Finishes the writes already queued.
-    ~CleanupHistoryStore() = default;
     CleanupHistoryStore(const CleanupHistoryStore&) = delete;
     CleanupHistoryStore& operator=(const CleanupHistoryStore&) = delete;
 
-    const CleanupHistoryFile& archive() const { return archive_; }
+    // A copy of the entries as they stand.
+    CleanupHistoryFile archive() const;
     const std::string& filePath() const { return filePath_; }
 
     // The entry of one removal run.
@@ -41,40 +47,38 @@ class CleanupHistoryStore {
                                      const DeletionReport& report);
 
     // Records a removal run under the caller's id (the ledger's session of the
-    // same run uses the same id).
-    void append(const UUID& id, CleanupTrigger trigger, const DeletionReport& report);
+    // same run uses the same id). Returns why the file could not be written.
+    [[nodiscard]] std::optional<std::string> append(const UUID& id, CleanupTrigger trigger,
+                                                    const DeletionReport& report);
 
     // Records a removal of Apple Intelligence model sets: one item per set,
     // named by its title and sized by the reading taken before the removal.
     // `Sets` is a list of sets with `name` and `title`; `Reading` has `sets`,
     // each with `set` and an optional `latestBytes`.
     template <class Sets, class Reading>
-    void appendAppleIntelligenceRemoval(const Sets& sets, const Reading& bytesBefore,
-                                        std::optional<std::int64_t> freedShownBytes);
+    [[nodiscard]] std::optional<std::string> appendAppleIntelligenceRemoval(
+        const Sets& sets, const Reading& bytesBefore, std::optional<std::int64_t> freedShownBytes);
 
     // Records a removal of local iCloud downloads. `Report` has `date`,
     // `removed` (each with `path` and `bytesFreed`) and `skipped` (each with
     // `path` and `reasonKey`).
     template <class Report>
-    void appendICloudDownloadRemoval(const Report& report);
-
-    // Blocks until every queued write has reached the disk (tests; quitting).
-    void waitForPendingWrites() { writer_.waitUntilIdle(); }
+    [[nodiscard]] std::optional<std::string> appendICloudDownloadRemoval(const Report& report);
 
   private:
-    void appendEntry(CleanupHistoryEntry entry);
-    void persist();
+    std::optional<std::string> appendEntry(CleanupHistoryEntry entry);
+    // Writes the archive; the caller holds the lock.
+    std::optional<std::string> persistLocked();
 
     std::string filePath_;
+    mutable std::mutex lock_;
     CleanupHistoryFile archive_;
-    // The file on disk did not read whole: it is moved aside before the first
-    // rewrite. Set by the constructor, then touched only by the writer's work.
-    bool moveAsideBeforeWrite_ = false;
-    SerialQueue writer_;
+    // The file on disk did not read whole: the first rewrite keeps it aside.
+    bool keepFileAside_ = false;
 };
 
 template <class Sets, class Reading>
-void CleanupHistoryStore::appendAppleIntelligenceRemoval(
+std::optional<std::string> CleanupHistoryStore::appendAppleIntelligenceRemoval(
     const Sets& sets, const Reading& bytesBefore, std::optional<std::int64_t> freedShownBytes) {
     CleanupHistoryEntry entry;
     entry.id = UUID::random();
@@ -93,11 +97,11 @@ void CleanupHistoryStore::appendAppleIntelligenceRemoval(
         }
         entry.deletedItems.push_back({set.title, size, std::nullopt});
     }
-    appendEntry(std::move(entry));
+    return appendEntry(std::move(entry));
 }
 
 template <class Report>
-void CleanupHistoryStore::appendICloudDownloadRemoval(const Report& report) {
+std::optional<std::string> CleanupHistoryStore::appendICloudDownloadRemoval(const Report& report) {
     CleanupHistoryEntry entry;
     entry.id = UUID::random();
     entry.date = report.date;
@@ -110,7 +114,7 @@ void CleanupHistoryStore::appendICloudDownloadRemoval(const Report& report) {
     for (const auto& skip : report.skipped) {
         entry.skippedItems.push_back({skip.path, skip.reasonKey, true});
     }
-    appendEntry(std::move(entry));
+    return appendEntry(std::move(entry));
 }
 
 }  // namespace vorlo

@@ -1,11 +1,6 @@
 #include "core/Records/CleanupLedgerStore.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -132,15 +127,15 @@ std::optional<CleanupLedgerSession> CleanupLedgerStore::session(const DeletionRe
     return session;
 }
 
-void CleanupLedgerStore::record(const DeletionReport& report, const UUID& id,
-                                CleanupTrigger trigger, CleanupSource source) {
+std::optional<std::string> CleanupLedgerStore::record(const DeletionReport& report, const UUID& id,
+                                                      CleanupTrigger trigger,
+                                                      CleanupSource source) {
     std::optional<CleanupLedgerSession> made = session(report, id, trigger, source);
     if (!made) {
-        return;
+        return std::nullopt;
     }
-    worker_.async([this, sessions = std::vector<CleanupLedgerSession>{std::move(*made)}] {
-        append(sessions);
-    });
+    std::lock_guard guard(fileLock_);
+    return append({std::move(*made)});
 }
 
 std::shared_future<void> CleanupLedgerStore::reconcile(const LegacyRecord& legacy) {
@@ -155,8 +150,14 @@ std::shared_future<void> CleanupLedgerStore::reconcile(const LegacyRecord& legac
     // when it looks for the ledger and reads the year files, and a second
     // reconciliation reads what this one appended.
     worker_.async([this, legacy, snapshots = std::move(snapshots), done] {
-        captureBaselineIfNeeded(legacy);
-        append(sessionsMissing(snapshots));
+        {
+            std::lock_guard guard(fileLock_);
+            captureBaselineIfNeeded(legacy);
+            if (auto failure = append(sessionsMissing(snapshots))) {
+                // The history still holds these entries: the next start imports them.
+                std::fprintf(stderr, "CleanupLedgerStore: %s\n", failure->c_str());
+            }
+        }
         done->set_value();
     });
     return future;
@@ -168,10 +169,11 @@ std::string CleanupLedgerStore::fileURL(int year, const std::string& directory) 
 
 std::vector<CleanupLedgerSession> CleanupLedgerStore::loadSessions(const std::string& path) {
     std::vector<CleanupLedgerSession> sessions;
-    std::optional<std::string> text = AtomicFile::read(path);
-    if (!text) {
+    AtomicFile::StateFile file = AtomicFile::readState(path);
+    if (file.status != AtomicFile::StateFile::Status::read) {
         return sessions;
     }
+    const std::string* text = &file.contents;
     std::size_t start = 0;
     while (start < text->size()) {
         std::size_t end = text->find('\n', start);
@@ -189,9 +191,13 @@ std::vector<CleanupLedgerSession> CleanupLedgerStore::loadSessions(const std::st
     return sessions;
 }
 
-void CleanupLedgerStore::append(const std::vector<CleanupLedgerSession>& sessions) const {
-    if (sessions.empty() || !ensureDirectory()) {
-        return;
+std::optional<std::string> CleanupLedgerStore::append(
+    const std::vector<CleanupLedgerSession>& sessions) const {
+    if (sessions.empty()) {
+        return std::nullopt;
+    }
+    if (!ensureDirectory()) {
+        return "cannot create the ledger folder " + directory_;
     }
     std::map<int, std::string> buffers;
     for (const CleanupLedgerSession& session : sessions) {
@@ -199,62 +205,14 @@ void CleanupLedgerStore::append(const std::vector<CleanupLedgerSession>& session
         buffer += session.encode();
         buffer += '\n';
     }
+    std::optional<std::string> firstFailure;
     for (const auto& [year, buffer] : buffers) {
-        if (!appendLines(buffer, fileURL(year))) {
-            std::fprintf(stderr, "CleanupLedgerStore: cannot append to %s\n",
-                         fileURL(year).c_str());
+        std::optional<std::string> failure = AtomicFile::appendLines(fileURL(year), buffer);
+        if (failure && !firstFailure) {
+            firstFailure = std::move(failure);
         }
     }
-}
-
-bool CleanupLedgerStore::appendLines(const std::string& data, const std::string& path) {
-    if (data.empty()) {
-        return true;
-    }
-    std::error_code ec;
-    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) {
-        return !AtomicFile::write(path, data).has_value();
-    }
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    auto fail = [fd] {
-        ::close(fd);
-        return false;
-    };
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        return fail();
-    }
-    off_t length = info.st_size;
-    std::string lines;
-    if (length > 0) {
-        char last = 0;
-        // A last line without its line feed (an interrupted write) stays a line
-        // of its own; the new lines start on a fresh one.
-        if (::pread(fd, &last, 1, length - 1) != 1 || last != '\n') {
-            lines += '\n';
-        }
-    }
-    lines += data;
-    const char* bytes = lines.data();
-    std::size_t left = lines.size();
-    off_t offset = length;
-    while (left > 0) {
-        ssize_t written = ::pwrite(fd, bytes, left, offset);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return fail();
-        }
-        bytes += written;
-        offset += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    ::fdatasync(fd);
-    return ::close(fd) == 0;
+    return firstFailure;
 }
 
 void CleanupLedgerStore::captureBaselineIfNeeded(const LegacyRecord& legacy) const {

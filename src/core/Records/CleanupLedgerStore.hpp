@@ -4,14 +4,15 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/Deletion/DeletionReport.hpp"
 #include "core/Records/CleanupHistoryEntry.hpp"
 #include "core/Records/CleanupLedger.hpp"
-#include "core/Deletion/DeletionReport.hpp"
 #include "platform/SerialQueue/SerialQueue.hpp"
 
 namespace vorlo {
@@ -20,11 +21,14 @@ namespace vorlo {
 // year ("2025.jsonl") with one session per cleaning, and "baseline.json" with
 // what had been cleaned before the ledger began. Lines are only ever appended.
 //
-// The store belongs to the main actor: every call comes from there. Its file
-// work (appends, the baseline, the reading and import of a reconciliation) runs
-// on the store's own background queue, one piece after the other in the order
-// it was asked for, so an import always reads the year files after the appends
-// that were asked for before it.
+// A recorded session is on disk when record() returns: appended with
+// O_APPEND under an advisory lock held for the write, flushed, and cut back
+// on failure, so no session is lost or torn whichever process writes, and a
+// crash right after the call keeps it. Callers keep the main actor free by
+// recording from the work that ran the cleaning. A reconciliation (the
+// baseline, then reading the year files and importing what is missing) runs
+// on the store's own background queue; it and record() exclude each other
+// within the process, so an import never races an append.
 class CleanupLedgerStore {
   public:
     // The calendar year a date falls in.
@@ -83,9 +87,11 @@ class CleanupLedgerStore {
     static CleanupLedgerLabel::BundleIDResolver defaultResolver();
 
     // Records one cleaning's report under the id its history entry has.
-    // Nothing is recorded when the report deleted nothing.
-    void record(const DeletionReport& report, const UUID& id, CleanupTrigger trigger,
-                CleanupSource source);
+    // Nothing is recorded when the report deleted nothing. Returns why the
+    // session could not be written (a full disk, a link or a folder in the
+    // year file's place); the year file is then as it was.
+    [[nodiscard]] std::optional<std::string> record(const DeletionReport& report, const UUID& id,
+                                                    CleanupTrigger trigger, CleanupSource source);
     // The session a report makes; none when it deleted nothing. Writes nothing.
     std::optional<CleanupLedgerSession> session(const DeletionReport& report, const UUID& id,
                                                 CleanupTrigger trigger, CleanupSource source) const;
@@ -102,13 +108,13 @@ class CleanupLedgerStore {
     // (a torn last line, a damaged one) are skipped.
     static std::vector<CleanupLedgerSession> loadSessions(const std::string& path);
 
-    // Blocks until the queued file work is done (tests; quitting).
+    // Blocks until a reconciliation under way is written (tests; quitting).
+    // Destroying the store waits for it too.
     void waitForPendingWrites() { worker_.waitUntilIdle(); }
 
   private:
-    // All below run on the worker.
-    void append(const std::vector<CleanupLedgerSession>& sessions) const;
-    static bool appendLines(const std::string& data, const std::string& path);
+    // The caller holds fileLock_. Returns the first failure.
+    std::optional<std::string> append(const std::vector<CleanupLedgerSession>& sessions) const;
     void captureBaselineIfNeeded(const LegacyRecord& legacy) const;
     void writeBaseline(const CleanupLedgerBaseline& baseline) const;
     bool ensureDirectory() const;
@@ -123,6 +129,8 @@ class CleanupLedgerStore {
     std::string homePath_;
     Calendar calendar_;
     CleanupLedgerLabel::BundleIDResolver resolveBundleID_;
+    // Orders appends and reconciliations of this process.
+    std::mutex fileLock_;
     SerialQueue worker_;
 };
 

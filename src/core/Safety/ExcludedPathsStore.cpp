@@ -31,14 +31,17 @@ std::string canonicalKey(const std::string& path) {
 }
 
 // Entries are filed under the canonical key of their own "path", whatever the
-// member names in the file say; of two entries with the same key, the later
-// one in the dictionary's order wins.
+// member names in the file say. Of two entries with the same key the one added
+// last wins (the user's last word); the store keeps the file with both aside.
 Store::Dictionary rekeyed(Store::Dictionary entries) {
     Store::Dictionary result;
     for (auto& [name, entry] : entries) {
         std::string key = canonicalKey(entry.path);
         entry.path = key;
-        result.insert_or_assign(key, std::move(entry));
+        auto [found, inserted] = result.try_emplace(key, entry);
+        if (!inserted && entry.dateAdded >= found->second.dateAdded) {
+            found->second = std::move(entry);
+        }
     }
     return result;
 }

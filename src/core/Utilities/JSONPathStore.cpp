@@ -11,11 +11,6 @@ namespace vorlo::JSONPathStoreFile {
 
 namespace {
 
-bool exists(const std::string& path) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
-}
-
 // The readers of these files accept "\/" and "/" alike; the files escape it.
 // Outside strings JSON text holds no "/", so every one is inside a string.
 std::string escapingSlashes(const std::string& text) {
@@ -39,11 +34,14 @@ void ensureDirectory() {
 }
 
 Contents read(const std::string& path) {
-    auto bytes = AtomicFile::read(path);
-    if (!bytes) {
-        return Contents{std::nullopt, exists(path)};
+    AtomicFile::StateFile file = AtomicFile::readState(path);
+    if (file.status != AtomicFile::StateFile::Status::read) {
+        // A link or a folder in the file's place is not read through; the
+        // write refuses it too, so the caller learns of it.
+        return Contents{std::nullopt, file.status == AtomicFile::StateFile::Status::refused};
     }
-    nlohmann::json parsed = nlohmann::json::parse(*bytes, nullptr, /*allow_exceptions=*/false);
+    nlohmann::json parsed =
+        nlohmann::json::parse(file.contents, nullptr, /*allow_exceptions=*/false);
     if (!parsed.is_object()) {
         return Contents{std::nullopt, true};
     }
@@ -59,13 +57,13 @@ bool write(const std::string& path, const nlohmann::json& object, bool& moveAsid
     } catch (const std::exception&) {
         return false;
     }
-    if (moveAsideFirst) {
-        if (!AtomicFile::moveAside(path) && exists(path)) {
-            return false;
-        }
-        moveAsideFirst = false;
+    if (AtomicFile::write(
+            path, text,
+            moveAsideFirst ? AtomicFile::Original::keepAside : AtomicFile::Original::replace)) {
+        return false;
     }
-    return !AtomicFile::write(path, text).has_value();
+    moveAsideFirst = false;
+    return true;
 }
 
 std::string path(const std::string& fileName) {

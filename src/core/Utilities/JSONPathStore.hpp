@@ -26,12 +26,13 @@ struct Contents {
 // fails on its own terms).
 void ensureDirectory();
 // Reads and parses the file. A missing file is not damaged; an unreadable file,
-// invalid JSON or any value other than an object is.
+// a link or a folder in its place, invalid JSON or any value other than an
+// object is.
 Contents read(const std::string& path);
 // Writes the object pretty-printed with sorted member names, atomically. When
-// `moveAsideFirst` is set, the file on disk is first moved aside (kept as
-// "<name>.damaged-<time>") and the flag cleared; if that move fails while the
-// file is still there, nothing is written, so a damaged file is never lost.
+// `moveAsideFirst` is set, the file on disk is kept as "<name>.damaged-<time>"
+// once the new one is safely written, and the flag is cleared; a failed write
+// leaves the damaged file where it was, so it is never lost.
 bool write(const std::string& path, const nlohmann::json& object, bool& moveAsideFirst);
 // The file's path: AppSupportFolder::url() + "/" + fileName.
 std::string path(const std::string& fileName);
@@ -44,8 +45,8 @@ std::string path(const std::string& fileName);
 // read at most once per instance; every update writes the whole dictionary.
 //
 // A damaged file never costs the user data: entries that decode are kept,
-// those that do not are dropped from what is read, and the original file is
-// moved aside before the first rewrite.
+// those that do not (or that the migration merges away) are dropped from what
+// is read, and the original file is kept aside by the first rewrite.
 template <typename Entry>
 class JSONPathStore {
   public:
@@ -116,7 +117,10 @@ class JSONPathStore {
             }
         }
         if (migrate_) {
+            const std::size_t decoded = entries.size();
             entries = migrate_(std::move(entries));
+            // An entry the migration merged into another is only in the file.
+            fileNeedsMovingAside_ = fileNeedsMovingAside_ || entries.size() < decoded;
         }
         return entries;
     }

@@ -95,6 +95,8 @@ class UserDefaults {
     void notify(const std::string& key);
 
     std::string filePath_;
+    // The file on disk did not read: the first save keeps it aside.
+    bool keepFileAside_ = false;
     mutable std::recursive_mutex mutex_;
     nlohmann::json stored_ = nlohmann::json::object();
     nlohmann::json registered_ = nlohmann::json::object();

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "core/Records/CleanupHistoryStore.hpp"
@@ -72,13 +78,15 @@ TEST(CleanupHistoryStore, RecordsARemovalRunAndReadsItBackAfterARestart) {
     const UUID id = UUID::random();
     {
         CleanupHistoryStore store(path);
-        store.append(id, CleanupTrigger::scheduled, sampleReport(67'108'864));
-        store.append(UUID::random(), CleanupTrigger::manual, sampleReport(67'108'863));
+        EXPECT_EQ(store.append(id, CleanupTrigger::scheduled, sampleReport(67'108'864)),
+                  std::nullopt);
+        EXPECT_EQ(store.append(UUID::random(), CleanupTrigger::manual, sampleReport(67'108'863)),
+                  std::nullopt);
         ASSERT_EQ(store.archive().entries.size(), 2u);
-        store.waitForPendingWrites();
     }
     CleanupHistoryStore reopened(path);
-    const auto& entries = reopened.archive().entries;
+    const CleanupHistoryFile archive = reopened.archive();
+    const auto& entries = archive.entries;
     ASSERT_EQ(entries.size(), 2u);
     // Newest first; below 64 MiB of regained space nothing is reported.
     EXPECT_FALSE(entries[0].bytesReclaimedOnVolume.has_value());
@@ -103,9 +111,10 @@ TEST(CleanupHistoryStore, RecordsModelSetAndICloudRemovalsWithTheirKinds) {
     TempDir dir;
     CleanupHistoryStore store(dir / "cleanup_history.json");
     Reading before{{{{"a", "Set A"}, 700}, {{"b", "Set B"}, std::nullopt}}};
-    store.appendAppleIntelligenceRemoval(
-        std::vector<ModelSet>{{"a", "Set A"}, {"b", "Set B"}, {"c", "Set C"}}, before,
-        std::optional<std::int64_t>(123));
+    EXPECT_EQ(store.appendAppleIntelligenceRemoval(
+                  std::vector<ModelSet>{{"a", "Set A"}, {"b", "Set B"}, {"c", "Set C"}}, before,
+                  std::optional<std::int64_t>(123)),
+              std::nullopt);
     const CleanupHistoryEntry models = store.archive().entries.front();
     EXPECT_EQ(models.kind, CleanupHistoryKind::appleIntelligenceModels);
     EXPECT_EQ(models.trigger, CleanupTrigger::manual);
@@ -120,7 +129,7 @@ TEST(CleanupHistoryStore, RecordsModelSetAndICloudRemovalsWithTheirKinds) {
     ICloudReport icloud{at("2025-08-01T08:00:00Z"),
                         {{"/home/ann/Docs/a.pdf", 42}},
                         {{"/home/ann/Docs/b.pdf", "notDownloaded"}}};
-    store.appendICloudDownloadRemoval(icloud);
+    EXPECT_EQ(store.appendICloudDownloadRemoval(icloud), std::nullopt);
     const CleanupHistoryEntry removal = store.archive().entries.front();
     EXPECT_EQ(removal.kind, CleanupHistoryKind::iCloudDownloadsRemoved);
     EXPECT_EQ(removal.date, icloud.date);
@@ -130,7 +139,6 @@ TEST(CleanupHistoryStore, RecordsModelSetAndICloudRemovalsWithTheirKinds) {
     EXPECT_EQ(removal.skippedItems, (std::vector<CleanupHistorySkippedItemDTO>{
                                         {"/home/ann/Docs/b.pdf", "notDownloaded", true}}));
     EXPECT_NE(removal.id, models.id);
-    store.waitForPendingWrites();
     // On disk as in memory (dates to the whole second).
     EXPECT_EQ(CleanupHistoryStore(dir / "cleanup_history.json").archive().encode(),
               store.archive().encode());
@@ -155,8 +163,8 @@ TEST(CleanupHistoryStore, ADamagedFileIsMovedAsideBeforeItIsReplaced) {
         const std::string path = dir.writeFile("cleanup_history.json", c.contents);
         CleanupHistoryStore store(path);
         EXPECT_EQ(store.archive().entries.size(), c.entriesRead);
-        store.append(UUID::random(), CleanupTrigger::manual, sampleReport(0));
-        store.waitForPendingWrites();
+        EXPECT_EQ(store.append(UUID::random(), CleanupTrigger::manual, sampleReport(0)),
+                  std::nullopt);
 
         std::vector<std::string> aside;
         for (const auto& entry : fs::directory_iterator(dir.path())) {
@@ -169,8 +177,8 @@ TEST(CleanupHistoryStore, ADamagedFileIsMovedAsideBeforeItIsReplaced) {
         EXPECT_EQ(CleanupHistoryStore(path).archive().entries.size(), c.entriesRead + 1);
 
         // Moved aside once: the next rewrite replaces the healthy file.
-        store.append(UUID::random(), CleanupTrigger::manual, sampleReport(0));
-        store.waitForPendingWrites();
+        EXPECT_EQ(store.append(UUID::random(), CleanupTrigger::manual, sampleReport(0)),
+                  std::nullopt);
         std::size_t damagedFiles = 0;
         for (const auto& entry : fs::directory_iterator(dir.path())) {
             damagedFiles += entry.path().filename().string().find(".damaged-") != std::string::npos;
@@ -185,12 +193,14 @@ TEST(CleanupHistoryStore, AHealthyOrMissingFileIsRewrittenInPlace) {
     {
         CleanupHistoryStore store(path);  // no file yet
         EXPECT_TRUE(store.archive().entries.empty());
-        store.append(UUID::random(), CleanupTrigger::manual, sampleReport(0));
+        EXPECT_EQ(store.append(UUID::random(), CleanupTrigger::manual, sampleReport(0)),
+                  std::nullopt);
     }  // the queued write finishes before the store goes
     {
         CleanupHistoryStore store(path);
         ASSERT_EQ(store.archive().entries.size(), 1u);
-        store.append(UUID::random(), CleanupTrigger::manual, sampleReport(0));
+        EXPECT_EQ(store.append(UUID::random(), CleanupTrigger::manual, sampleReport(0)),
+                  std::nullopt);
     }
     std::size_t files = 0;
     for (const auto& entry : fs::directory_iterator(dir.path())) {
@@ -209,4 +219,74 @@ TEST(CleanupHistoryStore, TheFileLivesInTheDataFolderWhichIsCreatedFirst) {
     EXPECT_EQ(path, home / "data/local.glimbrook.vavez.orvell.app/cleanup_history.json");
     EXPECT_TRUE(fs::is_directory(home / "data/local.glimbrook.vavez.orvell.app"));
     EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(CleanupHistoryStore, AnEntryIsOnDiskWhenAppendReturns) {
+    TempDir dir;
+    const std::string path = dir / "cleanup_history.json";
+    std::vector<UUID> appended;
+    for (int round = 0; round < 30; ++round) {
+        const UUID id = UUID::random();
+        appended.insert(appended.begin(), id);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            CleanupHistoryStore store(path);
+            if (store.append(id, CleanupTrigger::manual, sampleReport(0))) {
+                ::_exit(1);
+            }
+            ::raise(SIGKILL);  // the moment the call has returned
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << round;
+    }
+    std::vector<UUID> found;
+    for (const CleanupHistoryEntry& entry : CleanupHistoryStore(path).archive().entries) {
+        found.push_back(entry.id);
+    }
+    EXPECT_EQ(found, appended);
+}
+
+TEST(CleanupHistoryStore, AFailedWriteKeepsADamagedFileWhereItWas) {
+    TempDir dir;
+    const std::string damaged =
+        R"({"entries":[{"id":"11111111-1111-4111-8111-111111111111","date":"2025-01-01T00:00:00Z",)"
+        R"("trigger":"manual","bytesMovedToTrash":5,"deletedItems":[]},{"id":"nope"}]})";
+    const std::string path = dir.writeFile("cleanup_history.json", damaged);
+    CleanupHistoryStore store(path);
+    {
+        AtomicFile::ScopedWriteFault fullDisk(ENOSPC, 100);
+        EXPECT_TRUE(store.append(UUID::random(), CleanupTrigger::manual, sampleReport(0)));
+    }
+    // Nothing moved, nothing left over: the next start reads what it read before.
+    EXPECT_EQ(AtomicFile::read(path), damaged);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(store.archive().entries.size(), 2u);  // memory stays ahead of the file
+
+    ASSERT_EQ(store.append(UUID::random(), CleanupTrigger::manual, sampleReport(0)), std::nullopt);
+    EXPECT_EQ(CleanupHistoryStore(path).archive().entries.size(), 3u);
+    std::vector<std::string> aside;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        if (entry.path() != fs::path(path)) {
+            aside.push_back(entry.path().string());
+        }
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(
+        fs::path(aside[0]).filename().string().starts_with("cleanup_history.json.damaged-"));
+    EXPECT_EQ(AtomicFile::read(aside[0]), damaged);
+}
+
+TEST(CleanupHistoryStore, ALinkInPlaceOfTheFileIsReportedAndItsTargetNeverWritten) {
+    TempDir dir;
+    const std::string target = dir.writeFile("elsewhere.json", R"({"entries":[]})");
+    const std::string path = dir / "cleanup_history.json";
+    fs::create_symlink(target, path);
+    CleanupHistoryStore store(path);
+    auto failure = store.append(UUID::random(), CleanupTrigger::manual, sampleReport(0));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_NE(failure->find("symbolic link"), std::string::npos) << *failure;
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(AtomicFile::read(target), R"({"entries":[]})");
 }

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <mutex>
+#include <set>
 
 #include "core/Records/CleanupLedgerStore.hpp"
 #include "core/Utilities/ISO8601Date.hpp"
@@ -98,7 +105,8 @@ TEST(CleanupLedgerStore, RecordsAReportAsOneSessionWithOwnerLabels) {
     report.failedItems.emplace_back("/z", std::nullopt, CleanFailureReason::inUse, 1,
                                     DeletionRoute::cache());
     const UUID id = UUID::random();
-    ledger.store.record(report, id, CleanupTrigger::scheduled, CleanupSource::clean);
+    EXPECT_EQ(ledger.store.record(report, id, CleanupTrigger::scheduled, CleanupSource::clean),
+              std::nullopt);
 
     std::vector<CleanupLedgerSession> sessions = ledger.sessions(2025);
     ASSERT_EQ(sessions.size(), 1u);
@@ -128,8 +136,9 @@ TEST(CleanupLedgerStore, AReportThatDeletedNothingRecordsNothing) {
     report.skippedItems.emplace_back("/y", std::nullopt, "r", true, DeletionRoute::cache());
     EXPECT_FALSE(
         ledger.store.session(report, UUID::random(), CleanupTrigger::manual, CleanupSource::clean));
-    ledger.store.record(report, UUID::random(), CleanupTrigger::manual, CleanupSource::clean);
-    ledger.store.waitForPendingWrites();
+    EXPECT_EQ(
+        ledger.store.record(report, UUID::random(), CleanupTrigger::manual, CleanupSource::clean),
+        std::nullopt);
     EXPECT_FALSE(fs::exists(ledger.directory));
 }
 
@@ -139,13 +148,15 @@ TEST(CleanupLedgerStore, SessionsGoToTheFileOfTheirYearInTheStoresCalendar) {
     CleanupLedgerStore store(dir.path(), kHome,
                              CleanupLedgerStore::fixedOffsetCalendar(std::chrono::hours(2)),
                              [](const std::string&) { return std::nullopt; });
-    store.record(reportAt("2025-12-31T21:59:59Z"), UUID::random(), CleanupTrigger::manual,
-                 CleanupSource::clean);
-    store.record(reportAt("2025-12-31T22:30:00Z"), UUID::random(), CleanupTrigger::manual,
-                 CleanupSource::clean);
-    store.record(reportAt("2026-01-01T10:00:00Z"), UUID::random(), CleanupTrigger::manual,
-                 CleanupSource::clean);
-    store.waitForPendingWrites();
+    EXPECT_EQ(store.record(reportAt("2025-12-31T21:59:59Z"), UUID::random(), CleanupTrigger::manual,
+                           CleanupSource::clean),
+              std::nullopt);
+    EXPECT_EQ(store.record(reportAt("2025-12-31T22:30:00Z"), UUID::random(), CleanupTrigger::manual,
+                           CleanupSource::clean),
+              std::nullopt);
+    EXPECT_EQ(store.record(reportAt("2026-01-01T10:00:00Z"), UUID::random(), CleanupTrigger::manual,
+                           CleanupSource::clean),
+              std::nullopt);
     EXPECT_EQ(CleanupLedgerStore::loadSessions(store.fileURL(2025)).size(), 1u);
     EXPECT_EQ(CleanupLedgerStore::loadSessions(store.fileURL(2026)).size(), 2u);
     EXPECT_EQ(store.fileURL(2026), dir / "2026.jsonl");
@@ -158,9 +169,9 @@ TEST(CleanupLedgerStore, SessionsGoToTheFileOfTheirYearInTheStoresCalendar) {
 TEST(CleanupLedgerStore, ATornLastLineIsSkippedAndLosesNoEarlierSession) {
     LedgerFixture ledger;
     const UUID first = UUID::random();
-    ledger.store.record(reportAt("2025-03-01T00:00:00Z"), first, CleanupTrigger::manual,
-                        CleanupSource::clean);
-    ledger.store.waitForPendingWrites();
+    EXPECT_EQ(ledger.store.record(reportAt("2025-03-01T00:00:00Z"), first, CleanupTrigger::manual,
+                                  CleanupSource::clean),
+              std::nullopt);
     // An append interrupted half-way through its line.
     const std::string path = ledger.store.fileURL(2025);
     const std::string line = *AtomicFile::read(path);
@@ -169,8 +180,9 @@ TEST(CleanupLedgerStore, ATornLastLineIsSkippedAndLosesNoEarlierSession) {
     ASSERT_EQ(CleanupLedgerStore::loadSessions(path).size(), 1u);
 
     const UUID second = UUID::random();
-    ledger.store.record(reportAt("2025-03-02T00:00:00Z"), second, CleanupTrigger::manual,
-                        CleanupSource::clean);
+    EXPECT_EQ(ledger.store.record(reportAt("2025-03-02T00:00:00Z"), second, CleanupTrigger::manual,
+                                  CleanupSource::clean),
+              std::nullopt);
     std::vector<CleanupLedgerSession> sessions = ledger.sessions(2025);
     ASSERT_EQ(sessions.size(), 2u);
     EXPECT_EQ(sessions[0].id, first);
@@ -183,9 +195,9 @@ TEST(CleanupLedgerStore, AppendingToAnEmptyYearFileAddsNoLeadingLineFeed) {
     LedgerFixture ledger;
     TempDir& dir = ledger.dir;
     dir.writeFile("ledger/2025.jsonl", "");
-    ledger.store.record(reportAt("2025-03-01T00:00:00Z"), UUID::random(), CleanupTrigger::manual,
-                        CleanupSource::clean);
-    ledger.store.waitForPendingWrites();
+    EXPECT_EQ(ledger.store.record(reportAt("2025-03-01T00:00:00Z"), UUID::random(),
+                                  CleanupTrigger::manual, CleanupSource::clean),
+              std::nullopt);
     std::string text = *AtomicFile::read(ledger.store.fileURL(2025));
     EXPECT_EQ(text.front(), '{');
     EXPECT_EQ(CleanupLedgerStore::loadSessions(ledger.store.fileURL(2025)).size(), 1u);
@@ -270,8 +282,9 @@ TEST(CleanupLedgerStore, ReconcilingImportsOnlyWhatIsMissingAndEachEntryOnce) {
     LedgerFixture ledger;
     // Recorded live, then found in the history as well.
     const UUID live = UUID::random();
-    ledger.store.record(reportAt("2025-01-01T00:30:00Z"), live, CleanupTrigger::manual,
-                        CleanupSource::largeFiles);
+    EXPECT_EQ(ledger.store.record(reportAt("2025-01-01T00:30:00Z"), live, CleanupTrigger::manual,
+                                  CleanupSource::largeFiles),
+              std::nullopt);
     CleanupHistoryEntry liveEntry = historyEntry("2025-01-01T00:30:00Z", {{"/a", 1, true}});
     liveEntry.id = live;
     // A session an earlier calendar wrote into the year before its date's year.
@@ -309,4 +322,138 @@ TEST(CleanupLedgerStore, ReconcilingImportsOnlyWhatIsMissingAndEachEntryOnce) {
     // A later start imports nothing new.
     ledger.store.reconcile(record).wait();
     EXPECT_EQ(ledger.sessions(2025).size(), 5u);
+}
+
+namespace {
+
+// Runs `body` in a child process and waits for it; the child's exit status,
+// or 128 + the signal that ended it.
+template <class Body>
+int inChildProcess(Body&& body) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        body();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+CleanupLedgerStore utcLedger(const std::string& directory) {
+    return CleanupLedgerStore(directory, kHome, CleanupLedgerStore::fixedOffsetCalendar({}),
+                              [](const std::string&) { return std::nullopt; });
+}
+
+}  // namespace
+
+TEST(CleanupLedgerStore, ASessionIsOnDiskWhenRecordReturns) {
+    TempDir dir;
+    std::set<UUID> recorded;
+    for (int round = 0; round < 30; ++round) {
+        const UUID id = UUID::random();
+        recorded.insert(id);
+        // Killed the moment the call has returned: no queue gets to finish.
+        int ended = inChildProcess([&] {
+            CleanupLedgerStore store = utcLedger(dir.path());
+            if (store.record(reportAt("2025-06-01T00:00:00Z"), id, CleanupTrigger::manual,
+                             CleanupSource::clean)) {
+                ::_exit(1);
+            }
+            ::raise(SIGKILL);
+        });
+        ASSERT_EQ(ended, 128 + SIGKILL) << round;
+    }
+    std::set<UUID> found;
+    for (const CleanupLedgerSession& session :
+         CleanupLedgerStore::loadSessions(dir / "2025.jsonl")) {
+        found.insert(session.id);
+    }
+    EXPECT_EQ(found, recorded);
+}
+
+TEST(CleanupLedgerStore, TwoProcessesAppendingAtOnceLoseNoSessionAndTearNoLine) {
+    TempDir dir;
+    constexpr int perProcess = 300;
+    pid_t writers[2];
+    for (pid_t& writer : writers) {
+        writer = ::fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            CleanupLedgerStore store = utcLedger(dir.path());
+            int failures = 0;
+            for (int i = 0; i < perProcess; ++i) {
+                failures += store
+                                .record(reportAt("2025-06-01T00:00:00Z"), UUID::random(),
+                                        CleanupTrigger::manual, CleanupSource::clean)
+                                .has_value();
+            }
+            ::_exit(failures == 0 ? 0 : 1);
+        }
+    }
+    for (pid_t writer : writers) {
+        int status = 0;
+        ::waitpid(writer, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::string text = *AtomicFile::read(dir / "2025.jsonl");
+    std::set<UUID> ids;
+    std::size_t lines = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        ASSERT_NE(end, std::string::npos) << "the last line ends with a line feed";
+        auto session =
+            CleanupLedgerSession::decode(std::string_view(text).substr(start, end - start));
+        ASSERT_TRUE(session.has_value()) << "line " << lines << " is whole";
+        ids.insert(session->id);
+        ++lines;
+        start = end + 1;
+    }
+    EXPECT_EQ(lines, 2u * perProcess);
+    EXPECT_EQ(ids.size(), 2u * perProcess);
+}
+
+TEST(CleanupLedgerStore, AFailedAppendIsReportedAndLeavesTheYearFileAsItWas) {
+    LedgerFixture ledger;
+    ASSERT_EQ(ledger.store.record(reportAt("2025-03-01T00:00:00Z"), UUID::random(),
+                                  CleanupTrigger::manual, CleanupSource::clean),
+              std::nullopt);
+    const std::string path = ledger.store.fileURL(2025);
+    const std::string before = *AtomicFile::read(path);
+    {
+        AtomicFile::ScopedWriteFault fullDisk(ENOSPC, 40);  // part of a line gets out
+        auto failure = ledger.store.record(reportAt("2025-03-02T00:00:00Z"), UUID::random(),
+                                           CleanupTrigger::manual, CleanupSource::clean);
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_NE(failure->find(path), std::string::npos) << *failure;
+    }
+    EXPECT_EQ(AtomicFile::read(path), before);
+
+    ASSERT_EQ(ledger.store.record(reportAt("2025-03-03T00:00:00Z"), UUID::random(),
+                                  CleanupTrigger::manual, CleanupSource::clean),
+              std::nullopt);
+    const std::string after = *AtomicFile::read(path);
+    EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 2) << "no blank or torn line";
+    EXPECT_EQ(ledger.sessions(2025).size(), 2u);
+}
+
+TEST(CleanupLedgerStore, ALinkOrAFolderInPlaceOfAYearFileIsRefusedAndReported) {
+    for (bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "folder" : "link");
+        TempDir dir;
+        const std::string target = dir.writeFile("elsewhere.txt", "someone else's file\n");
+        const std::string ledgerFolder = dir.makeDir("ledger");
+        if (folder) {
+            dir.makeDir("ledger/2025.jsonl");
+        } else {
+            fs::create_symlink(target, ledgerFolder + "/2025.jsonl");
+        }
+        CleanupLedgerStore store = utcLedger(ledgerFolder);
+        auto failure = store.record(reportAt("2025-03-01T00:00:00Z"), UUID::random(),
+                                    CleanupTrigger::manual, CleanupSource::clean);
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_NE(failure->find("2025.jsonl"), std::string::npos) << *failure;
+        EXPECT_EQ(AtomicFile::read(target), "someone else's file\n");
+        EXPECT_EQ(folder, fs::is_directory(ledgerFolder + "/2025.jsonl"));
+    }
 }

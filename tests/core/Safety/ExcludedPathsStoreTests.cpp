@@ -124,12 +124,12 @@ TEST_F(ExcludedPaths, EntriesAreReKeyedByTheirOwnPathWhenRead) {
     std::string real = root.makeDir("real/cache");
     fs::create_directory_symlink(root / "real", root / "link");
     // Member names that are not the entries' paths, a path through a link, and
-    // two entries for one folder: the later one in member order wins.
+    // two entries for one folder: the one added last wins, wherever it stands.
     std::string text = R"({
-        "a-stale-name": {"dateAdded": "2025-01-01T00:00:00Z", "displayName": "first", "path": ")" +
-                       real + R"("},
-        "b-other-name": {"dateAdded": "2025-01-02T00:00:00+01:00", "displayName": "second", "path": ")" +
+        "a-stale-name": {"dateAdded": "2025-01-02T00:00:00+01:00", "displayName": "second", "path": ")" +
                        root / "link/cache" + R"("},
+        "b-other-name": {"dateAdded": "2025-01-01T00:00:00Z", "displayName": "first", "path": ")" +
+                       real + R"("},
         "c": {"dateAdded": "2025-01-03T00:00:00Z", "displayName": "outside", "path": "/x/../y/z/"}
     })";
     root.writeFile("data/local.glimbrook.vavez.orvell.app/excluded_paths.json", text);
@@ -146,7 +146,10 @@ TEST_F(ExcludedPaths, EntriesAreReKeyedByTheirOwnPathWhenRead) {
     EXPECT_EQ(json[real]["dateAdded"], "2025-01-01T23:00:00Z");
     EXPECT_EQ(json["/y/z"]["path"], "/y/z");
     EXPECT_EQ(json.size(), 3u);
-    EXPECT_TRUE(damagedCopies().empty());
+    // The entry that lost is kept in the copy set aside.
+    auto copies = damagedCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(AtomicFile::read(copies[0]), text);
 }
 
 TEST_F(ExcludedPaths, OneDamagedEntryCostsOnlyThatEntryAndTheFileIsKeptAside) {

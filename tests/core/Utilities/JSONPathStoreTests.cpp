@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <iterator>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -137,6 +139,17 @@ TEST_F(DataFolder, OneBadEntryKeepsTheOthersAndTheOriginalIsMovedAsideBeforeRewr
     JSONPathStore<Note> store("notes.json");
     EXPECT_EQ(readAll(store), (std::map<std::string, Note>{{"/good", {"ok", kDate}}}));
     EXPECT_TRUE(damagedCopies(folder).empty()) << "reading alone moves nothing";
+
+    // On a full disk the update fails and the damaged file stays where it was.
+    {
+        vorlo::AtomicFile::ScopedWriteFault fullDisk(ENOSPC, 10);
+        EXPECT_FALSE(store.update([](auto& entries) {
+            entries["/new"] = Note{"added", kDate};
+            return true;
+        }));
+    }
+    EXPECT_EQ(vorlo::AtomicFile::read(file), original);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 
     ASSERT_TRUE(store.update([](auto& entries) {
         entries["/new"] = Note{"added", kDate};

@@ -199,27 +199,32 @@ void UserDefaults::setStandardForTesting(std::shared_ptr<UserDefaults> defaults)
 }
 
 void UserDefaults::load() {
-    auto text = AtomicFile::read(filePath_);
-    if (!text) {
+    AtomicFile::StateFile file = AtomicFile::readState(filePath_);
+    if (file.status == AtomicFile::StateFile::Status::missing) {
         return;
     }
-    try {
-        auto parsed = nlohmann::json::parse(*text);
+    if (file.status == AtomicFile::StateFile::Status::read) {
+        auto parsed = nlohmann::json::parse(file.contents, nullptr, /*allow_exceptions=*/false);
         if (parsed.is_object()) {
             stored_ = std::move(parsed);
             return;
         }
-    } catch (const nlohmann::json::exception&) {
     }
-    // A damaged file is kept beside the new one, never silently overwritten.
-    AtomicFile::moveAside(filePath_);
-    std::fprintf(stderr, "Glimbrook: settings file was damaged and was moved aside\n");
+    // A damaged file is kept beside its replacement once that is written,
+    // never silently overwritten.
+    keepFileAside_ = true;
+    std::fprintf(stderr, "Glimbrook: settings file %s is damaged and will be kept aside\n",
+                 filePath_.c_str());
 }
 
 void UserDefaults::save() {
-    if (auto error = AtomicFile::write(filePath_, stored_.dump(2))) {
+    if (auto error = AtomicFile::write(
+            filePath_, stored_.dump(2),
+            keepFileAside_ ? AtomicFile::Original::keepAside : AtomicFile::Original::replace)) {
         std::fprintf(stderr, "Glimbrook: cannot save settings: %s\n", error->c_str());
+        return;
     }
+    keepFileAside_ = false;
 }
 
 void UserDefaults::registerDefaults(const nlohmann::json& values) {
