@@ -1,0 +1,163 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Caches/CacheItem.hpp"
+#include "core/Developer/DevTool.hpp"
+#include "core/Developer/ProjectModels.hpp"
+#include "core/Developer/SimulatorDevice.hpp"
+#include "core/Developer/SimulatorRuntime.hpp"
+#include "core/Utilities/MainTask.hpp"
+#include "core/Utilities/VavezClock.hpp"
+
+namespace vorlo {
+
+// One measured folder of a cache row, keyed by its standardized path.
+struct CacheSizeUpdate {
+    std::int64_t sizeBytes = 0;
+    std::chrono::system_clock::time_point lastModified;
+};
+using CacheSizeUpdates = std::map<std::string, CacheSizeUpdate>;
+
+// The measured size of one developer tool.
+struct DevToolSizeUpdate {
+    std::map<std::string, std::int64_t> pathSizeBytesByPath;
+    std::int64_t sizeBytes = 0;
+    std::chrono::system_clock::time_point lastModified;
+};
+
+// What one flush of the developer buffer hands over, in the buffer's order.
+struct DeveloperScanSnapshot {
+    std::vector<std::pair<std::string, DevTool>> tools;
+    std::vector<std::pair<std::string, DevToolSizeUpdate>> toolSizes;
+    std::vector<std::pair<UUID, SimulatorDevice>> simulators;
+    std::vector<std::pair<UUID, std::int64_t>> simulatorSizes;
+    std::vector<std::pair<std::string, SimulatorRuntime>> simulatorRuntimes;
+
+    bool isEmpty() const {
+        return tools.empty() && toolSizes.empty() && simulators.empty() && simulatorSizes.empty() &&
+               simulatorRuntimes.empty();
+    }
+};
+
+// A buffer of streamed scan events waiting to be published in one batch.
+// Lives for one consumer run, on the main actor.
+class ScanCoalesceBuffer {
+  public:
+    virtual ~ScanCoalesceBuffer() = default;
+    // The pending delayed flush.
+    TaskHandle debounceTask;
+    // When the buffer was last flushed; none before its first flush.
+    std::optional<VavezClock::Instant> lastFlushAt;
+    virtual std::size_t eventCount() const = 0;
+};
+
+// Keyed entries in arrival order; a later entry with the same key replaces
+// the earlier one in place.
+template <class Key, class Value>
+class ArrivalOrderedMap {
+  public:
+    void put(const Key& key, Value value) {
+        auto found = index_.find(key);
+        if (found != index_.end()) {
+            entries_[found->second].second = std::move(value);
+            return;
+        }
+        index_.emplace(key, entries_.size());
+        entries_.emplace_back(key, std::move(value));
+    }
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    std::vector<std::pair<Key, Value>> take() {
+        index_.clear();
+        return std::exchange(entries_, {});
+    }
+
+  private:
+    std::map<Key, std::size_t> index_;
+    std::vector<std::pair<Key, Value>> entries_;
+};
+
+class CacheScanCoalesceBuffers final : public ScanCoalesceBuffer {
+  public:
+    void ingestFound(CacheItem item) { pendingFound_.push_back(std::move(item)); }
+    void ingestSize(const std::string& path, std::int64_t sizeBytes,
+                    std::chrono::system_clock::time_point lastModified) {
+        pendingSizeUpdates_[path] = {sizeBytes, lastModified};
+    }
+    std::size_t eventCount() const override {
+        return pendingFound_.size() + pendingSizeUpdates_.size();
+    }
+    std::pair<std::vector<CacheItem>, CacheSizeUpdates> takeSnapshot() {
+        return {std::exchange(pendingFound_, {}), std::exchange(pendingSizeUpdates_, {})};
+    }
+
+  private:
+    std::vector<CacheItem> pendingFound_;
+    CacheSizeUpdates pendingSizeUpdates_;
+};
+
+class DeveloperScanCoalesceBuffers final : public ScanCoalesceBuffer {
+  public:
+    void ingestDevTool(DevTool tool) {
+        auto id = tool.id();
+        pendingTools_.put(id, std::move(tool));
+    }
+    void ingestDevToolSize(const std::string& id, DevToolSizeUpdate update) {
+        pendingToolSizes_.put(id, std::move(update));
+    }
+    void ingestSimulator(SimulatorDevice device) {
+        auto id = device.id;
+        pendingSimulators_.put(id, std::move(device));
+    }
+    void ingestSimulatorSize(const UUID& id, std::int64_t sizeBytes) {
+        pendingSimulatorSizes_.put(id, sizeBytes);
+    }
+    void ingestSimulatorRuntime(SimulatorRuntime runtime) {
+        auto id = runtime.id;
+        pendingSimulatorRuntimes_.put(id, std::move(runtime));
+    }
+    std::size_t eventCount() const override {
+        return pendingTools_.size() + pendingToolSizes_.size() + pendingSimulators_.size() +
+               pendingSimulatorSizes_.size() + pendingSimulatorRuntimes_.size();
+    }
+    DeveloperScanSnapshot takeSnapshot() {
+        return {pendingTools_.take(), pendingToolSizes_.take(), pendingSimulators_.take(),
+                pendingSimulatorSizes_.take(), pendingSimulatorRuntimes_.take()};
+    }
+
+  private:
+    ArrivalOrderedMap<std::string, DevTool> pendingTools_;
+    ArrivalOrderedMap<std::string, DevToolSizeUpdate> pendingToolSizes_;
+    ArrivalOrderedMap<UUID, SimulatorDevice> pendingSimulators_;
+    ArrivalOrderedMap<UUID, std::int64_t> pendingSimulatorSizes_;
+    ArrivalOrderedMap<std::string, SimulatorRuntime> pendingSimulatorRuntimes_;
+};
+
+class ProjectGroupCoalesceBuffers final : public ScanCoalesceBuffer {
+  public:
+    void ingest(ProjectGroup group) {
+        auto id = group.id();
+        pendingGroups_.put(id, std::move(group));
+    }
+    std::size_t eventCount() const override { return pendingGroups_.size(); }
+    std::vector<ProjectGroup> takeSnapshot() {
+        std::vector<ProjectGroup> groups;
+        for (auto& [id, group] : pendingGroups_.take()) {
+            groups.push_back(std::move(group));
+        }
+        return groups;
+    }
+
+  private:
+    ArrivalOrderedMap<std::string, ProjectGroup> pendingGroups_;
+};
+
+}  // namespace vorlo

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Caches/CacheScanEvent.hpp"
+#include "core/Developer/DeveloperScanEvent.hpp"
+#include "core/Developer/ProjectModels.hpp"
+#include "core/Safety/ScanAccess.hpp"
+#include "core/Store/ScanStep.hpp"
+#include "core/Utilities/MainTask.hpp"
+
+namespace vorlo {
+
+class BackgroundWork;
+class CacheScanner;
+class DevScanner;
+class GitStatusChecker;
+
+// One running stream as the store reads it: the events arrive in `inbox`
+// from the producer's threads; `stop` ends the store's interest and asks the
+// producer to stop. The producer keeps no reference to the store.
+template <class Event>
+struct ScanEventStream {
+    MainEventInbox<Event> inbox;
+    // Ends the producer (may block until it has stopped: the store calls it
+    // off the main actor). Empty for a producer that needs no stopping.
+    std::function<void()> stop;
+};
+
+using GitStatusMap = std::map<std::string, GitWorktreeStatus>;
+
+// The scan entry points the store is built with; a test passes its own.
+struct ScanSources {
+    template <class Event>
+    using StreamSource = std::function<ScanEventStream<Event>(ScanAccess)>;
+
+    // Whether the app has Full Disk Access, asked anew on every call.
+    std::function<bool()> fullDiskAccess;
+    StreamSource<CacheScanEvent> general;
+    StreamSource<DeveloperScanEvent> developer;
+    // One ProjectGroupFound per project; ends when discovery is complete.
+    StreamSource<DeveloperScanEvent> projects;
+    // Runs the large-file, app and leftover steps in place of the store's own
+    // scans when present.
+    std::function<MainTask<void>(ScanStep, bool forced)> fullAccessStep;
+    // The repository status of every path, keyed by its standardized path.
+    std::function<MainTask<GitStatusMap>(std::vector<std::string>)> gitStatuses;
+
+    // The live record over the store's scanners and git checker; blocking
+    // work runs on `background`.
+    static ScanSources live(std::shared_ptr<CacheScanner> cacheScanner,
+                            std::shared_ptr<DevScanner> devScanner,
+                            std::shared_ptr<GitStatusChecker> gitChecker,
+                            std::shared_ptr<BackgroundWork> background);
+};
+
+}  // namespace vorlo

@@ -1,0 +1,70 @@
+#include <utility>
+
+#include "core/Caches/CacheScanner.hpp"
+#include "core/Developer/DevScanner.hpp"
+#include "core/Developer/GitStatusChecker.hpp"
+#include "core/Safety/PermissionChecker.hpp"
+#include "core/Store/ScanSources.hpp"
+#include "core/Utilities/BackgroundWork.hpp"
+
+namespace vorlo {
+
+namespace {
+
+template <class Event, class Handle>
+ScanEventStream<Event> wrap(MainEventInbox<Event> inbox, std::unique_ptr<Handle> handle) {
+    std::shared_ptr<Handle> shared = std::move(handle);
+    return {std::move(inbox), [shared]() mutable {
+                if (shared) {
+                    shared->cancel();
+                    shared.reset();
+                }
+            }};
+}
+
+MainTask<GitStatusMap> liveGitStatuses(std::shared_ptr<GitStatusChecker> checker,
+                                       std::shared_ptr<BackgroundWork> background,
+                                       std::vector<std::string> paths) {
+    auto future =
+        background->value<GitStatusMap>([checker, paths = std::move(paths)](std::stop_token) {
+            return checker->cleanupStatuses(paths);
+        });
+    co_return co_await future;
+}
+
+}  // namespace
+
+ScanSources ScanSources::live(std::shared_ptr<CacheScanner> cacheScanner,
+                              std::shared_ptr<DevScanner> devScanner,
+                              std::shared_ptr<GitStatusChecker> gitChecker,
+                              std::shared_ptr<BackgroundWork> background) {
+    ScanSources sources;
+    sources.fullDiskAccess = [] { return PermissionChecker().hasFullDiskAccess(); };
+    sources.general = [cacheScanner](ScanAccess access) {
+        MainEventInbox<CacheScanEvent> inbox;
+        auto handle = cacheScanner->scanGeneralStream(
+            access, [inbox](const CacheScanEvent& event) { inbox.push(event); },
+            [inbox] { inbox.finish(); });
+        return wrap(std::move(inbox), std::move(handle));
+    };
+    sources.developer = [devScanner](ScanAccess access) {
+        MainEventInbox<DeveloperScanEvent> inbox;
+        auto handle = devScanner->scanDevToolsStream(
+            access, [inbox](DeveloperScanEvent event) { inbox.push(std::move(event)); },
+            [inbox] { inbox.finish(); });
+        return wrap(std::move(inbox), std::move(handle));
+    };
+    sources.projects = [devScanner](ScanAccess access) {
+        MainEventInbox<DeveloperScanEvent> inbox;
+        auto handle = devScanner->discoverProjectsStream(
+            access, [inbox](DeveloperScanEvent event) { inbox.push(std::move(event)); },
+            [inbox] { inbox.finish(); });
+        return wrap(std::move(inbox), std::move(handle));
+    };
+    sources.gitStatuses = [gitChecker, background](std::vector<std::string> paths) {
+        return liveGitStatuses(gitChecker, background, std::move(paths));
+    };
+    return sources;
+}
+
+}  // namespace vorlo

@@ -1,0 +1,426 @@
+#include <algorithm>
+
+#include "core/Developer/DevScanner.hpp"
+#include "core/Safety/ExcludedPathsStore.hpp"
+#include "core/Safety/ExplanationDatabase.hpp"
+#include "core/Safety/ExplanationResolver.hpp"
+#include "core/Safety/SafetyInfoExplanations.hpp"
+#include "core/Safety/UserOverridesStore.hpp"
+#include "core/Store/VorloStore.hpp"
+#include "core/Utilities/FilePathDisplay.hpp"
+#include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
+#include "platform/Bundle/Bundle.hpp"
+
+namespace vorlo {
+
+namespace {
+
+const std::string& exclusionFailureMessage() {
+    static const std::string message = Bundle::localizedString(
+        "Glimbrook couldn't save your exclusions. This change lasts until Glimbrook quits.");
+    return message;
+}
+
+const std::string kDash = " \xE2\x80\x94 ";  // " — "
+
+// The row trimmed to the locations `keep` accepts: none left gives nothing.
+std::optional<CacheItem> trimmed(const CacheItem& item,
+                                 const std::function<bool(const CacheLocation&)>& keep) {
+    std::vector<CacheLocation> kept;
+    for (const auto& location : item.locations()) {
+        if (keep(location)) {
+            kept.push_back(location);
+        }
+    }
+    if (kept.empty()) {
+        return std::nullopt;
+    }
+    if (kept.size() == item.locations().size()) {
+        return item;
+    }
+    return item.withLocations(std::move(kept));
+}
+
+std::vector<CacheItem> trimmedAll(const std::vector<CacheItem>& items,
+                                  const std::function<bool(const CacheLocation&)>& keep) {
+    std::vector<CacheItem> result;
+    result.reserve(items.size());
+    for (const auto& item : items) {
+        if (auto kept = trimmed(item, keep)) {
+            result.push_back(std::move(*kept));
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+void VorloStore::refreshUserOverridePaths() {
+    assign(userOverridePaths_, UserOverridesStore::allOverriddenPaths());
+}
+
+void VorloStore::refreshExcludedPaths() {
+    excludedPaths_ = ExcludedPathsStore::allExcludedPaths();
+    excludedSimulatorRuntimes_ = ExcludedSimulatorRuntimesStore::allEntries();
+    ++exclusionRevision_;
+    didChange();
+}
+
+void VorloStore::writeExclusion(const std::string& path, const std::string& displayName) {
+    if (!ExcludedPathsStore::write(path, displayName, now_())) {
+        assign(errorMessage_, std::optional<std::string>(exclusionFailureMessage()));
+    }
+}
+
+void VorloStore::excludeFromScans(const CacheItem& item) {
+    for (const auto& path : item.paths()) {
+        writeExclusion(path, item.appName);
+    }
+    refreshExcludedPaths();
+    std::set<std::string> excluded(item.standardizedPaths().begin(),
+                                   item.standardizedPaths().end());
+    std::vector<CacheItem> staged;
+    for (const auto& row : stagedGeneralCacheItems_) {
+        if (row.id() == item.id()) {
+            continue;
+        }
+        if (auto kept = trimmed(row, [&](const CacheLocation& location) {
+                return excluded.count(PathContainment::standardized(location.path)) == 0;
+            })) {
+            staged.push_back(std::move(*kept));
+        }
+    }
+    stagedGeneralCacheItems_ = std::move(staged);
+    for (const auto& path : excluded) {
+        pendingCacheSizePaths_.erase(path);
+    }
+    scanSelection_.cacheIDs.erase(item.id());
+    auto rows = cacheItems_;
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [&](const CacheItem& row) { return row.id() == item.id(); }),
+               rows.end());
+    setCacheItems(std::move(rows));
+}
+
+void VorloStore::excludeFromScans(const DevTool& tool) {
+    for (const auto& path : tool.paths()) {
+        writeExclusion(path, tool.toolName);
+    }
+    refreshExcludedPaths();
+    stagedDevToolsByID_.erase(tool.id());
+    pendingDevToolSizeIDs_.erase(tool.id());
+    scanSelection_.devToolIDs.erase(tool.id());
+    auto rows = devTools_;
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [&](const DevTool& row) { return row.id() == tool.id(); }),
+               rows.end());
+    setDevTools(std::move(rows));
+}
+
+void VorloStore::excludeFromScans(const SimulatorDevice& device) {
+    writeExclusion(device.folderURL, device.deviceName + kDash + device.runtimeVersion);
+    refreshExcludedPaths();
+    stagedSimulatorsByID_.erase(device.id);
+    scanSelection_.simulatorIDs.erase(device.id);
+    auto rows = simulatorDevices_;
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [&](const SimulatorDevice& row) { return row.id == device.id; }),
+               rows.end());
+    setSimulatorDevices(std::move(rows));
+}
+
+void VorloStore::excludeFromScans(const SimulatorRuntime& runtime) {
+    if (!ExcludedSimulatorRuntimesStore::write(runtime, now_())) {
+        assign(errorMessage_, std::optional<std::string>(exclusionFailureMessage()));
+    }
+    refreshExcludedPaths();
+    scanSelection_.simulatorRuntimeIDs.erase(runtime.id);
+    auto rows = simulatorRuntimes_;
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [&](const SimulatorRuntime& row) { return row.id == runtime.id; }),
+               rows.end());
+    setSimulatorRuntimes(std::move(rows));
+}
+
+void VorloStore::excludeProjectArtifactFromScans(const std::string& groupID,
+                                                 const std::string& artifactID) {
+    auto indices = projectArtifactIndices(groupID, artifactID);
+    if (!indices) {
+        return;
+    }
+    const auto& group = projectGroups_[indices->first];
+    const auto& artifact = group.artifacts[indices->second];
+    writeExclusion(artifact.path, group.displayName + kDash + rowTag(artifact.kind));
+    refreshExcludedPaths();
+    scanSelection_.artifactIDs.erase(artifactID);
+    auto groups = projectGroups_;
+    auto& artifacts = groups[indices->first].artifacts;
+    artifacts.erase(
+        std::remove_if(artifacts.begin(), artifacts.end(),
+                       [&](const ProjectCacheArtifact& a) { return a.id() == artifactID; }),
+        artifacts.end());
+    groups.erase(std::remove_if(groups.begin(), groups.end(),
+                                [](const ProjectGroup& g) { return g.artifacts.empty(); }),
+                 groups.end());
+    setProjectGroups(std::move(groups));
+}
+
+void VorloStore::excludeProjectGroupFromScans(const std::string& groupID) {
+    auto group = std::find_if(projectGroups_.begin(), projectGroups_.end(),
+                              [&](const ProjectGroup& g) { return g.id() == groupID; });
+    if (group == projectGroups_.end()) {
+        return;
+    }
+    writeExclusion(group->rootPath, group->displayName);
+    refreshExcludedPaths();
+    for (const auto& artifact : group->artifacts) {
+        scanSelection_.artifactIDs.erase(artifact.id());
+    }
+    auto groups = projectGroups_;
+    groups.erase(std::remove_if(groups.begin(), groups.end(),
+                                [&](const ProjectGroup& g) { return g.id() == groupID; }),
+                 groups.end());
+    setProjectGroups(std::move(groups));
+}
+
+void VorloStore::excludeFoldersFromScans(const std::vector<std::string>& folders) {
+    bool excludedSomething = false;
+    for (const auto& folder : folders) {
+        if (ExcludedPathsStore::isExcluded(folder)) {
+            continue;
+        }
+        writeExclusion(folder, PathText::lastComponent(folder));
+        excludedSomething = true;
+    }
+    if (excludedSomething) {
+        refreshExcludedPaths();
+        pruneExcludedResults();
+    }
+}
+
+void VorloStore::pruneExcludedResults() {
+    auto excluded = [](const std::string& path) { return ExcludedPathsStore::isExcluded(path); };
+    removeScanRows(excluded);
+    for (auto it = stagedDevToolsByID_.begin(); it != stagedDevToolsByID_.end();) {
+        const auto& paths = it->second.paths();
+        bool keep = std::any_of(paths.begin(), paths.end(),
+                                [&](const std::string& path) { return !excluded(path); });
+        it = keep ? std::next(it) : stagedDevToolsByID_.erase(it);
+    }
+    for (auto it = stagedSimulatorsByID_.begin(); it != stagedSimulatorsByID_.end();) {
+        it = excluded(it->second.folderURL) ? stagedSimulatorsByID_.erase(it) : std::next(it);
+    }
+    for (auto it = pendingCacheSizePaths_.begin(); it != pendingCacheSizePaths_.end();) {
+        it = excluded(*it) ? pendingCacheSizePaths_.erase(it) : std::next(it);
+    }
+    std::set<std::string> cacheIDs;
+    for (const auto& item : cacheItems_) {
+        if (scanSelection_.cacheIDs.count(item.id()) != 0) {
+            cacheIDs.insert(item.id());
+        }
+    }
+    std::set<std::string> artifactIDs;
+    for (const auto& group : projectGroups_) {
+        for (const auto& artifact : group.artifacts) {
+            if (scanSelection_.artifactIDs.count(artifact.id()) != 0) {
+                artifactIDs.insert(artifact.id());
+            }
+        }
+    }
+    std::set<UUID> simulatorIDs;
+    for (const auto& device : simulatorDevices_) {
+        if (scanSelection_.simulatorIDs.count(device.id) != 0) {
+            simulatorIDs.insert(device.id);
+        }
+    }
+    scanSelection_.cacheIDs = std::move(cacheIDs);
+    scanSelection_.artifactIDs = std::move(artifactIDs);
+    scanSelection_.simulatorIDs = std::move(simulatorIDs);
+    didChange();
+    // Excluded large-file rows go with the large-file subsystem's rows.
+}
+
+void VorloStore::removeScanRows(const std::function<bool(const std::string& path)>& matches) {
+    auto keepLocation = [&](const CacheLocation& location) { return !matches(location.path); };
+    auto cacheRows = trimmedAll(cacheItems_, keepLocation);
+    if (cacheRows != cacheItems_) {
+        setCacheItems(std::move(cacheRows));
+    }
+    stagedGeneralCacheItems_ = trimmedAll(stagedGeneralCacheItems_, keepLocation);
+
+    std::vector<DevTool> tools;
+    bool toolsChanged = false;
+    for (const auto& tool : devTools_) {
+        std::vector<std::string> kept;
+        for (const auto& path : tool.paths()) {
+            if (!matches(path)) {
+                kept.push_back(path);
+            }
+        }
+        if (kept.size() == tool.paths().size()) {
+            tools.push_back(tool);
+            continue;
+        }
+        toolsChanged = true;
+        if (kept.empty()) {
+            continue;
+        }
+        DevTool rebuilt(tool.definitionKey(), tool.toolName, kept, 0, {}, tool.lastModified,
+                        tool.isSelected, tool.isDetected, tool.safetyInfo, tool.reinstallSafety);
+        for (const auto& standardized : rebuilt.standardizedPaths()) {
+            auto size = tool.pathSizeBytesByPath.find(standardized);
+            if (size != tool.pathSizeBytesByPath.end()) {
+                rebuilt.pathSizeBytesByPath.emplace(standardized, size->second);
+                rebuilt.sizeBytes += size->second;
+            }
+        }
+        tools.push_back(std::move(rebuilt));
+    }
+    if (toolsChanged) {
+        setDevTools(std::move(tools));
+    }
+
+    auto devices = simulatorDevices_;
+    auto devicesEnd = std::remove_if(devices.begin(), devices.end(), [&](const SimulatorDevice& d) {
+        return matches(d.folderURL);
+    });
+    if (devicesEnd != devices.end()) {
+        devices.erase(devicesEnd, devices.end());
+        setSimulatorDevices(std::move(devices));
+    }
+    auto runtimes = simulatorRuntimes_;
+    auto runtimesEnd =
+        std::remove_if(runtimes.begin(), runtimes.end(), [&](const SimulatorRuntime& r) {
+            return !r.locationURL.empty() && matches(r.locationURL);
+        });
+    if (runtimesEnd != runtimes.end()) {
+        runtimes.erase(runtimesEnd, runtimes.end());
+        setSimulatorRuntimes(std::move(runtimes));
+    }
+    auto groups = projectGroups_;
+    bool groupsChanged = false;
+    for (auto& group : groups) {
+        auto before = group.artifacts.size();
+        group.artifacts.erase(
+            std::remove_if(group.artifacts.begin(), group.artifacts.end(),
+                           [&](const ProjectCacheArtifact& a) { return matches(a.path); }),
+            group.artifacts.end());
+        groupsChanged = groupsChanged || group.artifacts.size() != before;
+    }
+    auto groupsEnd = std::remove_if(groups.begin(), groups.end(), [&](const ProjectGroup& g) {
+        return g.artifacts.empty() || matches(g.rootPath);
+    });
+    groupsChanged = groupsChanged || groupsEnd != groups.end();
+    if (groupsChanged) {
+        groups.erase(groupsEnd, groups.end());
+        setProjectGroups(std::move(groups));
+    }
+
+    std::set<std::string> toolIDs;
+    for (const auto& tool : devTools_) {
+        if (scanSelection_.devToolIDs.count(tool.id()) != 0) {
+            toolIDs.insert(tool.id());
+        }
+    }
+    scanSelection_.devToolIDs = std::move(toolIDs);
+    auto statuses = devToolRepoStatusByPath_;
+    bool statusesChanged = false;
+    for (auto it = statuses.begin(); it != statuses.end();) {
+        if (matches(it->first)) {
+            it = statuses.erase(it);
+            statusesChanged = true;
+        } else {
+            ++it;
+        }
+    }
+    if (statusesChanged) {
+        setDevToolRepoStatusByPath(std::move(statuses));
+    }
+    invalidateSafeCleanupSummary();
+    if (lastScanCompletedAt_) {
+        persistLastScanSafeRecoverableBytes();
+    }
+}
+
+SafetyInfo VorloStore::resolvedAutomaticSafety(const CacheItem& item) const {
+    if (const auto& key = item.definitionKey()) {
+        if (auto record = ExplanationDatabase::record(*key)) {
+            return ExplanationDatabase::safetyInfo(*record);
+        }
+    }
+    if (item.locations().empty()) {
+        return item.safetyInfo;
+    }
+    const auto& first = item.locations().front();
+    auto headline = appDisplayName(first.folderName).value_or(item.appName);
+    return ExplanationResolver::initialSafetyForCacheFolder(first.folderName, headline, first.path);
+}
+
+void VorloStore::resetCacheItemToAutomatic(const std::string& id) {
+    auto row = std::find_if(cacheItems_.begin(), cacheItems_.end(),
+                            [&](const CacheItem& item) { return item.id() == id; });
+    if (row == cacheItems_.end()) {
+        return;
+    }
+    auto index = static_cast<std::size_t>(row - cacheItems_.begin());
+    for (const auto& location : row->locations()) {
+        UserOverridesStore::remove(location.path);
+    }
+    refreshUserOverridePaths();
+    auto safety = resolvedAutomaticSafety(cacheItems_[index]);
+    auto rows = cacheItems_;
+    rows[index].safetyInfo = safety;
+    setCacheItems(rows);
+    rows[index].appName = safety.headline;
+    setCacheItems(std::move(rows));
+}
+
+void VorloStore::resetDevToolToAutomatic(const std::string& id) {
+    auto row = std::find_if(devTools_.begin(), devTools_.end(),
+                            [&](const DevTool& tool) { return tool.id() == id; });
+    if (row == devTools_.end()) {
+        return;
+    }
+    auto primary = row->primaryOverridePath();
+    if (!primary) {
+        return;
+    }
+    auto index = static_cast<std::size_t>(row - devTools_.begin());
+    UserOverridesStore::remove(*primary);
+    refreshUserOverridePaths();
+    auto rows = devTools_;
+    rows[index].safetyInfo = DevScanner::automaticSafetyInfo(rows[index].toolName, primary);
+    setDevTools(std::move(rows));
+}
+
+void VorloStore::resetProjectArtifactToAutomatic(std::ptrdiff_t groupIndex,
+                                                 std::ptrdiff_t artifactIndex) {
+    if (groupIndex < 0 || static_cast<std::size_t>(groupIndex) >= projectGroups_.size()) {
+        return;
+    }
+    auto g = static_cast<std::size_t>(groupIndex);
+    if (artifactIndex < 0 ||
+        static_cast<std::size_t>(artifactIndex) >= projectGroups_[g].artifacts.size()) {
+        return;
+    }
+    auto a = static_cast<std::size_t>(artifactIndex);
+    const auto artifact = projectGroups_[g].artifacts[a];
+    UserOverridesStore::remove(artifact.path);
+    refreshUserOverridePaths();
+    auto groups = projectGroups_;
+    groups[g].artifacts[a].safetyInfo = SafetyInfoExplanations::forStaleProjectArtifact(
+        artifact.kind, artifact.path, artifact.safetyInfo.reinstallCommand, SafetyLevel::safe,
+        artifact.checkFirstReason);
+    setProjectGroups(std::move(groups));
+}
+
+void VorloStore::resetProjectArtifactToAutomatic(const std::string& groupID,
+                                                 const std::string& artifactID) {
+    if (auto indices = projectArtifactIndices(groupID, artifactID)) {
+        resetProjectArtifactToAutomatic(static_cast<std::ptrdiff_t>(indices->first),
+                                        static_cast<std::ptrdiff_t>(indices->second));
+    }
+}
+
+}  // namespace vorlo

@@ -1,0 +1,141 @@
+#include "core/Safety/ExcludedPathsStore.hpp"
+#include "core/Safety/ReinstallSafetyEvaluator.hpp"
+#include "core/Store/VorloStore.hpp"
+#include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
+
+namespace vorlo {
+
+namespace {
+
+int reinstallRank(ReinstallSafetyStatus status) {
+    switch (status) {
+        case ReinstallSafetyStatus::notApplicable:
+            return 0;
+        case ReinstallSafetyStatus::reinstallable:
+            return 1;
+        case ReinstallSafetyStatus::missingLockfile:
+            return 2;
+    }
+    return 0;
+}
+
+int gitRank(GitWorktreeStatus status) {
+    switch (status) {
+        case GitWorktreeStatus::clean:
+            return 0;
+        case GitWorktreeStatus::unknown:
+            return 1;
+        case GitWorktreeStatus::dirty:
+            return 2;
+    }
+    return 1;
+}
+
+ReinstallSafetyStatus cacheReinstallStatus(const std::string& standardizedPath) {
+    if (PathText::asciiLowercased(PathText::lastComponent(standardizedPath)) == "deriveddata") {
+        return ReinstallSafetyStatus::notApplicable;
+    }
+    return ReinstallSafetyEvaluator::evaluateByFolderNameDeleting(standardizedPath);
+}
+
+GitWorktreeStatus lookUp(const GitStatusMap& answer, const std::string& path) {
+    auto found = answer.find(PathContainment::standardized(path));
+    return found == answer.end() ? GitWorktreeStatus::unknown : found->second;
+}
+
+}  // namespace
+
+MainTask<void> VorloStore::hydrateCacheSafetyMetadataParallel(std::int64_t generation) {
+    if (cacheItems_.empty()) {
+        co_return;
+    }
+    assign(isEnrichingGeneral_, true);
+    auto request = ++cacheHydrationRequests_;
+    std::vector<std::string> paths;
+    for (const auto& item : cacheItems_) {
+        for (const auto& location : item.locations()) {
+            paths.push_back(location.path);
+        }
+    }
+    auto answer = co_await scanSources_.gitStatuses(std::move(paths));
+    if (!isCurrent(generation) || request != cacheHydrationRequests_) {
+        // A newer scan or a newer request asked since: this answer must not
+        // overwrite what the newer one brings.
+        if (request == cacheHydrationRequests_) {
+            assign(isEnrichingGeneral_, false);
+        }
+        co_return;
+    }
+    auto rows = cacheItems_;
+    for (auto& row : rows) {
+        auto reinstall = ReinstallSafetyStatus::notApplicable;
+        auto git = GitWorktreeStatus::clean;
+        for (const auto& location : row.locations()) {
+            auto standardized = PathContainment::standardized(location.path);
+            auto candidate = cacheReinstallStatus(standardized);
+            if (reinstallRank(candidate) > reinstallRank(reinstall)) {
+                reinstall = candidate;
+            }
+            auto status = lookUp(answer, standardized);
+            if (gitRank(status) > gitRank(git)) {
+                git = status;
+            }
+        }
+        row.reinstallSafety = reinstall;
+        row.gitStatus = git;
+    }
+    setCacheItems(std::move(rows));
+    assign(isEnrichingGeneral_, false);
+}
+
+MainTask<void> VorloStore::hydrateDeveloperToolRepoStatusesParallel(std::int64_t generation) {
+    std::vector<std::string> paths;
+    for (const auto& tool : devTools_) {
+        paths.insert(paths.end(), tool.paths().begin(), tool.paths().end());
+    }
+    if (paths.empty()) {
+        setDevToolRepoStatusByPath({});
+        co_return;
+    }
+    auto request = ++toolHydrationRequests_;
+    auto answer = co_await scanSources_.gitStatuses(std::move(paths));
+    if (!isCurrent(generation) || request != toolHydrationRequests_) {
+        co_return;
+    }
+    setDevToolRepoStatusByPath(std::move(answer));
+}
+
+MainTask<void> VorloStore::hydrateDeveloperGitStatusesParallel(std::int64_t generation) {
+    std::vector<std::string> paths;
+    for (const auto& group : projectGroups_) {
+        for (const auto& artifact : group.artifacts) {
+            paths.push_back(artifact.path);
+        }
+    }
+    if (paths.empty()) {
+        co_return;
+    }
+    auto request = ++artifactHydrationRequests_;
+    auto answer = co_await scanSources_.gitStatuses(std::move(paths));
+    if (!isCurrent(generation) || request != artifactHydrationRequests_) {
+        co_return;
+    }
+    auto groups = projectGroups_;
+    for (auto& group : groups) {
+        for (auto& artifact : group.artifacts) {
+            artifact.gitStatus = lookUp(answer, artifact.path);
+        }
+    }
+    setProjectGroups(std::move(groups));
+}
+
+void VorloStore::refreshExclusionListsIfChanged() {
+    if (ExcludedPathsStore::allExcludedPaths() == excludedPaths_ &&
+        ExcludedSimulatorRuntimesStore::allEntries() == excludedSimulatorRuntimes_) {
+        return;
+    }
+    refreshExcludedPaths();
+}
+
+}  // namespace vorlo

@@ -1,0 +1,274 @@
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/Caches/DefinitionCacheGrouper.hpp"
+#include "core/Safety/DeletionSafetyPolicy.hpp"
+#include "core/Safety/SafetyInfo.hpp"
+#include "core/Store/CacheRowMerging.hpp"
+#include "core/Store/VorloStore.hpp"
+#include "core/Utilities/PathContainment.hpp"
+
+namespace vorlo {
+
+void VorloStore::flushCacheScanBuffers(std::vector<CacheItem> found, CacheSizeUpdates sizes,
+                                       bool /*animate*/) {
+    if (found.empty() && sizes.empty()) {
+        return;
+    }
+    auto rows = stagedGeneralCacheItems_;
+    if (!found.empty()) {
+        for (const auto& item : found) {
+            for (const auto& path : item.standardizedPaths()) {
+                pendingCacheSizePaths_.insert(path);
+            }
+        }
+        rows.insert(rows.end(), std::make_move_iterator(found.begin()),
+                    std::make_move_iterator(found.end()));
+    }
+    if (!sizes.empty()) {
+        rows = CacheRowMerging::applyCacheSizeUpdates(rows, sizes);
+        for (const auto& [path, update] : sizes) {
+            pendingCacheSizePaths_.erase(path);
+        }
+    }
+    rows = DefinitionCacheGrouper::group(rows);
+    rows = CacheRowMerging::dedupeCacheItemsByPath(rows);
+    stagedGeneralCacheItems_ = DeletionSafetyPolicy::filterCacheItems(rows);
+    setCacheItems(publishedCacheItems(stagedGeneralCacheItems_));
+    reconcileCrossTabCacheDuplicates();
+}
+
+std::vector<CacheItem> VorloStore::publishedCacheItems(const std::vector<CacheItem>& staged) const {
+    std::unordered_map<std::string, const CacheItem*> shown;
+    for (const auto& item : cacheItems_) {
+        shown.emplace(item.id(), &item);
+    }
+    std::vector<CacheItem> published;
+    published.reserve(staged.size());
+    for (const auto& item : staged) {
+        std::vector<CacheLocation> sized;
+        for (const auto& location : item.locations()) {
+            if (location.sizeBytes > 0) {
+                sized.push_back(location);
+            }
+        }
+        if (sized.empty()) {
+            continue;
+        }
+        CacheItem row =
+            sized.size() == item.locations().size() ? item : item.withLocations(std::move(sized));
+        auto previous = shown.find(row.id());
+        if (previous != shown.end() && previous->second->safetyInfo.level != row.safetyInfo.level) {
+            row.safetyInfo = previous->second->safetyInfo;
+            row.appName = previous->second->appName;
+        }
+        if (canSurfaceInScanResults(row.safetyInfo.level)) {
+            published.push_back(std::move(row));
+        }
+    }
+    return published;
+}
+
+void VorloStore::reconcileCrossTabCacheDuplicates() {
+    std::unordered_set<std::string> claimed;
+    for (const auto& tool : devTools_) {
+        if (tool.isDetected) {
+            claimed.insert(tool.standardizedPaths().begin(), tool.standardizedPaths().end());
+        }
+    }
+    if (claimed.empty()) {
+        return;
+    }
+    auto unclaimed = [&](const std::vector<CacheItem>& items) {
+        std::vector<CacheItem> result;
+        for (const auto& item : items) {
+            std::vector<CacheLocation> kept;
+            for (const auto& location : item.locations()) {
+                if (claimed.count(PathContainment::standardized(location.path)) == 0) {
+                    kept.push_back(location);
+                }
+            }
+            if (kept.empty()) {
+                continue;
+            }
+            result.push_back(kept.size() == item.locations().size()
+                                 ? item
+                                 : item.withLocations(std::move(kept)));
+        }
+        return result;
+    };
+    stagedGeneralCacheItems_ = unclaimed(stagedGeneralCacheItems_);
+    setCacheItems(unclaimed(cacheItems_));
+}
+
+bool VorloStore::cacheItemHasPendingSize(const CacheItem& item) const {
+    if (pendingCacheSizePaths_.empty()) {
+        return false;
+    }
+    return std::any_of(item.standardizedPaths().begin(), item.standardizedPaths().end(),
+                       [&](const std::string& path) { return pendingCacheSizePaths_.count(path); });
+}
+
+namespace {
+
+template <class Rows, class Key>
+void stableSortDescending(Rows& rows, Key key) {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const auto& a, const auto& b) { return key(a) > key(b); });
+}
+
+}  // namespace
+
+void VorloStore::flushDeveloperScanBuffers(DeveloperScanSnapshot snapshot, bool /*animate*/) {
+    if (snapshot.isEmpty()) {
+        return;
+    }
+    for (auto& [id, tool] : snapshot.tools) {
+        auto offered = DeletionSafetyPolicy::devToolFilteredToOfferedCleanup(tool);
+        if (!offered) {
+            continue;
+        }
+        pendingDevToolSizeIDs_.insert(offered->id());
+        stagedDevToolsByID_.insert_or_assign(offered->id(), *offered);
+    }
+    for (auto& [id, update] : snapshot.toolSizes) {
+        pendingDevToolSizeIDs_.erase(id);
+        std::optional<DevTool> base;
+        auto staged = stagedDevToolsByID_.find(id);
+        if (staged != stagedDevToolsByID_.end()) {
+            base = std::move(staged->second);
+            stagedDevToolsByID_.erase(staged);
+        } else {
+            auto listed = std::find_if(devTools_.begin(), devTools_.end(),
+                                       [&](const DevTool& tool) { return tool.id() == id; });
+            if (listed != devTools_.end()) {
+                base = *listed;
+            }
+        }
+        if (!base) {
+            continue;
+        }
+        DevTool sized(base->definitionKey(), base->toolName, base->paths(), update.sizeBytes,
+                      update.pathSizeBytesByPath, update.lastModified, false, update.sizeBytes > 0,
+                      base->safetyInfo, base->reinstallSafety);
+        auto position = std::find_if(devTools_.begin(), devTools_.end(),
+                                     [&](const DevTool& tool) { return tool.id() == id; });
+        auto offered = DeletionSafetyPolicy::devToolFilteredToOfferedCleanup(sized);
+        auto tools = devTools_;
+        auto index = position - devTools_.begin();
+        if (offered && offered->isDetected) {
+            if (position != devTools_.end()) {
+                tools[static_cast<std::size_t>(index)] = std::move(*offered);
+            } else {
+                tools.push_back(std::move(*offered));
+            }
+            setDevTools(std::move(tools));
+        } else if (position != devTools_.end()) {
+            tools.erase(tools.begin() + index);
+            scanSelection_.devToolIDs.erase(id);
+            setDevTools(std::move(tools));
+        }
+    }
+    if (!snapshot.tools.empty() || !snapshot.toolSizes.empty()) {
+        auto tools = devTools_;
+        stableSortDescending(tools, [](const DevTool& tool) { return tool.sizeBytes; });
+        setDevTools(std::move(tools));
+    }
+
+    for (auto& [id, device] : snapshot.simulators) {
+        if (auto offered = DeletionSafetyPolicy::simulatorFilteredToOfferedCleanup(device)) {
+            stagedSimulatorsByID_.insert_or_assign(offered->id, *offered);
+        }
+    }
+    for (auto& [id, bytes] : snapshot.simulatorSizes) {
+        auto staged = stagedSimulatorsByID_.find(id);
+        auto devices = simulatorDevices_;
+        auto listed = std::find_if(devices.begin(), devices.end(),
+                                   [&](const SimulatorDevice& device) { return device.id == id; });
+        if (staged != stagedSimulatorsByID_.end()) {
+            auto device = std::move(staged->second);
+            stagedSimulatorsByID_.erase(staged);
+            if (bytes < 1) {
+                continue;
+            }
+            device.sizeOnDisk = bytes;
+            if (listed != devices.end()) {
+                *listed = std::move(device);
+            } else {
+                devices.push_back(std::move(device));
+            }
+            setSimulatorDevices(std::move(devices));
+        } else if (listed != devices.end()) {
+            if (bytes < 1) {
+                devices.erase(listed);
+            } else {
+                listed->sizeOnDisk = bytes;
+            }
+            setSimulatorDevices(std::move(devices));
+        }
+    }
+    if (!snapshot.simulators.empty() || !snapshot.simulatorSizes.empty()) {
+        auto devices = simulatorDevices_;
+        stableSortDescending(devices,
+                             [](const SimulatorDevice& d) { return d.sizeOnDisk.value_or(0); });
+        setSimulatorDevices(std::move(devices));
+    }
+
+    for (auto& [id, runtime] : snapshot.simulatorRuntimes) {
+        if (!canSurfaceInScanResults(runtime.safetyInfo.level) || runtime.sizeBytes < 1) {
+            continue;
+        }
+        auto runtimes = simulatorRuntimes_;
+        auto listed = std::find_if(runtimes.begin(), runtimes.end(),
+                                   [&](const SimulatorRuntime& r) { return r.id == runtime.id; });
+        if (listed != runtimes.end()) {
+            *listed = runtime;
+        } else {
+            runtimes.push_back(runtime);
+        }
+        setSimulatorRuntimes(std::move(runtimes));
+    }
+    if (!snapshot.simulatorRuntimes.empty()) {
+        auto runtimes = simulatorRuntimes_;
+        stableSortDescending(runtimes, [](const SimulatorRuntime& r) { return r.sizeBytes; });
+        setSimulatorRuntimes(std::move(runtimes));
+    }
+    reconcileCrossTabCacheDuplicates();
+}
+
+void VorloStore::flushProjectGroupBuffers(std::vector<ProjectGroup> groups, bool /*animate*/) {
+    if (groups.empty()) {
+        return;
+    }
+    for (const auto& group : groups) {
+        auto offered = DeletionSafetyPolicy::projectGroupFilteredToOfferedCleanup(group);
+        if (!offered) {
+            continue;
+        }
+        std::set<std::string> seen;
+        for (const auto& artifact : offered->artifacts) {
+            auto path = PathContainment::standardized(artifact.path);
+            if (!seen.insert(path).second) {
+                continue;
+            }
+            if (artifact.sizeBytes == 0) {
+                pendingProjectArtifactPaths_.insert(path);
+            }
+        }
+        auto list = projectGroups_;
+        auto listed = std::find_if(list.begin(), list.end(),
+                                   [&](const ProjectGroup& g) { return g.id() == offered->id(); });
+        if (listed != list.end()) {
+            *listed = std::move(*offered);
+        } else {
+            list.push_back(std::move(*offered));
+        }
+        setProjectGroups(std::move(list));
+    }
+    auto list = projectGroups_;
+    stableSortDescending(list, [](const ProjectGroup& g) { return g.totalBytes(); });
+    setProjectGroups(std::move(list));
+}
+
+}  // namespace vorlo

@@ -1,0 +1,138 @@
+#pragma once
+
+// A store on the manual main actor over a fixture home, with scan sources the
+// test feeds by hand (or the live ones over the fixture home).
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Developer/DevScanFixture.hpp"
+#include "core/Store/VorloStore.hpp"
+#include "core/Utilities/MainTask.hpp"
+#include "platform/MainActor/ManualMainActor.hpp"
+
+namespace vorlo::testing {
+
+// Scan sources whose streams the test fills: every call opens a new inbox.
+struct FakeScanSources {
+    std::vector<MainEventInbox<CacheScanEvent>> general;
+    std::vector<MainEventInbox<DeveloperScanEvent>> developer;
+    std::vector<MainEventInbox<DeveloperScanEvent>> projects;
+    bool fullDiskAccess = true;
+    // The answer of every repository request; a path without an entry is
+    // left out of the answer.
+    std::map<std::string, GitWorktreeStatus> gitAnswers;
+    std::vector<std::vector<std::string>> gitRequests;
+    // Virtual delay before each repository answer.
+    std::chrono::milliseconds gitDelay{0};
+
+    ScanSources make() {
+        ScanSources sources;
+        sources.fullDiskAccess = [this] { return fullDiskAccess; };
+        sources.general = [this](ScanAccess) {
+            ScanEventStream<CacheScanEvent> stream;
+            general.push_back(stream.inbox);
+            return stream;
+        };
+        sources.developer = [this](ScanAccess) {
+            ScanEventStream<DeveloperScanEvent> stream;
+            developer.push_back(stream.inbox);
+            return stream;
+        };
+        sources.projects = [this](ScanAccess) {
+            ScanEventStream<DeveloperScanEvent> stream;
+            projects.push_back(stream.inbox);
+            return stream;
+        };
+        sources.gitStatuses = [this](std::vector<std::string> paths) {
+            return answerGit(std::move(paths));
+        };
+        return sources;
+    }
+
+    MainTask<GitStatusMap> answerGit(std::vector<std::string> paths) {
+        gitRequests.push_back(paths);
+        auto delay = gitDelay;
+        if (delay.count() > 0) {
+            // Like the live request, the wait is not cut short by cancellation.
+            MainFuture<bool> answered;
+            MainActor::shared().postAfter(delay, [answered] { answered.set(true); });
+            co_await answered;
+        }
+        GitStatusMap answer;
+        for (const auto& path : paths) {
+            auto found = gitAnswers.find(path);
+            if (found != gitAnswers.end()) {
+                answer.emplace(path, found->second);
+            }
+        }
+        co_return answer;
+    }
+};
+
+class StoreFixture : public DevScanFixture {
+  protected:
+    void SetUp() override {
+        DevScanFixture::SetUp();
+        MainActor::setShared(&actor);
+    }
+    void TearDown() override {
+        scope.reset();
+        store.reset();
+        actor.runUntilIdle();
+        MainActor::setShared(nullptr);
+        DevScanFixture::TearDown();
+    }
+
+    VorloStore& makeStore(bool liveSources = false) {
+        VorloStore::Dependencies deps;
+        if (!liveSources) {
+            deps.scanSources = fake.make();
+        }
+        deps.initialFullDiskAccess = [this] { return fake.fullDiskAccess; };
+        deps.monotonicNow = [this] {
+            return VavezClock::Instant{std::chrono::duration<double>(actor.now()).count()};
+        };
+        deps.now = [this] { return wallClock; };
+        store = std::make_unique<VorloStore>(*defaults, std::move(deps));
+        scope = std::make_unique<TaskScope>();
+        return *store;
+    }
+
+    // Starts `task` as a root task; `done` turns true when it ends.
+    TaskHandle start(MainTask<void> task) {
+        auto handle = scope->spawn(std::move(task));
+        actor.runUntilIdle();
+        return handle;
+    }
+
+    void advance(std::chrono::milliseconds by) { actor.advance(by); }
+
+    // A cache row as the cache scan sends it: one folder, size 0.
+    CacheItem cacheRow(const std::string& relative, SafetyLevel level = SafetyLevel::safe,
+                       std::optional<std::string> key = std::nullopt) const {
+        SafetyInfo safety;
+        safety.level = level;
+        safety.headline = relative;
+        return CacheItem(key, CacheLocation{home + "/" + relative, 0, {}, relative}, relative,
+                         false, safety, ReinstallSafetyStatus::notApplicable,
+                         GitWorktreeStatus::unknown);
+    }
+
+    std::string at(const std::string& relative) const { return home + "/" + relative; }
+
+    ManualMainActor actor;
+    FakeScanSources fake;
+    std::chrono::system_clock::time_point wallClock =
+        std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000));
+    std::unique_ptr<VorloStore> store;
+    std::unique_ptr<TaskScope> scope;
+};
+
+}  // namespace vorlo::testing

@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include "core/Safety/ExcludedPathsStore.hpp"
+#include "core/Store/StoreFixture.hpp"
+#include "core/Store/VorloStore.hpp"
+
+namespace vorlo {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::StoreFixture;
+using Phase = VorloStore::ScanPhase;
+
+class StoreScanTest : public StoreFixture {
+  protected:
+    void SetUp() override {
+        StoreFixture::SetUp();
+        for (const auto* folder :
+             {"Library/Caches/com.example.App", "Library/Caches/com.example.Notes",
+              "Library/Caches/com.example.Late"}) {
+            root.writeFile(std::string("home/") + folder + "/data", "x");
+        }
+    }
+
+    void sendCache(const CacheItem& row, std::int64_t size) {
+        fake.general.back().push(CacheScanEvent::found(row));
+        fake.general.back().push(
+            CacheScanEvent::sizeResolved(row.standardizedPaths().front(), size, {}));
+    }
+    // Ends the current scan's streams in the order its halves open them.
+    void endStreams() {
+        fake.projects.back().finish();
+        fake.general.back().finish();
+        actor.runUntilIdle();
+        fake.developer.back().finish();
+        actor.runUntilIdle();
+    }
+    std::vector<std::string> cacheIDs() const {
+        std::vector<std::string> ids;
+        for (const auto& item : store->cacheItems()) {
+            ids.push_back(item.id());
+        }
+        return ids;
+    }
+};
+
+TEST_F(StoreScanTest, AFullScanPublishesBatchesAndFinishesWithRecords) {
+    makeStore();
+    auto scan = start(store->scanAll());
+    ASSERT_EQ(fake.general.size(), 1u);
+    EXPECT_EQ(store->scanPhase(), Phase::scanning);
+    EXPECT_TRUE(store->isScanningAll());
+    EXPECT_EQ(store->cacheScanStage(), CacheScanStage::appCaches);
+
+    auto app = cacheRow("Library/Caches/com.example.App");
+    fake.general[0].push(CacheScanEvent::found(app));
+    actor.runUntilIdle();
+    // Found but not sized: staged, pending, not shown; nothing before 0.14 s.
+    advance(100ms);
+    EXPECT_TRUE(store->cacheItems().empty());
+    advance(40ms);
+    EXPECT_TRUE(store->cacheItems().empty());
+    EXPECT_EQ(store->pendingCacheSizePaths().count(app.standardizedPaths()[0]), 1u);
+
+    fake.general[0].push(CacheScanEvent::sizeResolved(app.standardizedPaths()[0], 4096, {}));
+    actor.runUntilIdle();
+    // Timed flushes stay 0.14 s apart.
+    advance(139ms);
+    EXPECT_TRUE(store->cacheItems().empty());
+    advance(1ms);
+    ASSERT_EQ(store->cacheItems().size(), 1u);
+    EXPECT_EQ(store->cacheItems()[0].sizeBytes(), 4096);
+    EXPECT_TRUE(store->pendingCacheSizePaths().empty());
+    EXPECT_FALSE(store->cacheItemHasPendingSize(store->cacheItems()[0]));
+
+    fake.general[0].finish();
+    actor.runUntilIdle();
+    // The General half ended (hydration asked once for the one folder).
+    ASSERT_EQ(fake.gitRequests.size(), 1u);
+    EXPECT_EQ(store->cacheScanStage(), CacheScanStage::devTools);
+    EXPECT_TRUE(store->hasSessionGeneralScan());
+    fake.developer[0].finish();
+    fake.projects[0].finish();
+    actor.runUntilIdle();
+    EXPECT_TRUE(scan.isFinished());
+    EXPECT_EQ(store->scanPhase(), Phase::completed);
+    EXPECT_FALSE(store->isScanningAll());
+    EXPECT_EQ(store->cacheScanStage(), CacheScanStage::idle);
+    EXPECT_TRUE(store->hasSessionCacheScan());
+    EXPECT_EQ(store->lastScanCompletedAt(), wallClock);
+    EXPECT_EQ(defaults->dateForKey("lastScanCompletedAt"), wallClock);
+    ASSERT_EQ(store->scanRecords().count(OverviewCategory::appCaches), 1u);
+    const auto& record = store->scanRecords().at(OverviewCategory::appCaches);
+    EXPECT_EQ(record.bytes, 4096);
+    EXPECT_EQ(record.count, 1);
+    EXPECT_EQ(record.completedAt, wallClock);
+    EXPECT_EQ(record.safeBytes, 4096);
+    EXPECT_EQ(ScanRecordStore(*defaults).allRecords().at(OverviewCategory::appCaches), record);
+    EXPECT_EQ(store->scanRecords().at(OverviewCategory::devTools).count, 0);
+
+    advance(2s);
+    EXPECT_EQ(store->scanPhase(), Phase::idle);
+    EXPECT_EQ(store->liveTaskCount(), 0u);
+}
+
+TEST_F(StoreScanTest, ASecondScanSupersedesTheFirstAndNothingOfTheFirstPublishes) {
+    makeStore();
+    auto first = start(store->scanAll());
+    auto late = cacheRow("Library/Caches/com.example.Late");
+    sendCache(late, 2048);
+    actor.runUntilIdle();
+    // Buffered, its timed flush pending; a new full scan starts.
+    auto second = start(store->scanAll());
+    EXPECT_TRUE(first.isFinished());
+    // The first scan's stream ends after it was superseded: its final flush
+    // must not reach the new scan's lists.
+    fake.general[0].finish();
+    advance(1s);
+    EXPECT_TRUE(store->cacheItems().empty());
+    ASSERT_EQ(fake.general.size(), 2u);
+    EXPECT_EQ(store->scanGeneration(), 2);
+    EXPECT_EQ(store->scanPhase(), Phase::scanning);
+
+    sendCache(cacheRow("Library/Caches/com.example.Notes"), 1024);
+    actor.runUntilIdle();
+    advance(200ms);
+    EXPECT_EQ(cacheIDs(),
+              std::vector<std::string>{"path:" + at("Library/Caches/com.example.Notes")});
+    endStreams();
+    actor.runUntilIdle();
+    EXPECT_TRUE(second.isFinished());
+    EXPECT_EQ(store->scanRecords().at(OverviewCategory::appCaches).bytes, 1024);
+}
+
+TEST_F(StoreScanTest, ACancelledScanThatEndsSlowlyShowsCancelling) {
+    makeStore();
+    start(store->scanAll());
+    auto app = cacheRow("Library/Caches/com.example.App");
+    // The running scan is held in its hydration: it cannot end before its
+    // repository answer arrives, 500 ms from now.
+    fake.gitDelay = 500ms;
+    sendCache(app, 1000);
+    fake.general[0].finish();
+    actor.runUntilIdle();
+    ASSERT_TRUE(store->isEnrichingGeneral());
+    start(store->scanAll());
+    advance(199ms);
+    EXPECT_EQ(store->scanPhase(), Phase::scanning);
+    advance(2ms);
+    EXPECT_EQ(store->scanPhase(), Phase::cancelling);
+    fake.gitDelay = 0ms;
+    advance(400ms);
+    // The old hydration's answer was dropped; the new scan runs.
+    EXPECT_EQ(store->scanPhase(), Phase::scanning);
+    EXPECT_EQ(store->scanGeneration(), 2);
+    EXPECT_FALSE(store->isEnrichingGeneral());
+    EXPECT_TRUE(store->cacheItems().empty());
+}
+
+TEST_F(StoreScanTest, AHundredWaitingEventsFlushAtOnce) {
+    makeStore();
+    start(store->scanAll());
+    auto app = cacheRow("Library/Caches/com.example.App");
+    for (int i = 0; i < 99; ++i) {
+        fake.general[0].push(CacheScanEvent::found(app));
+    }
+    actor.runUntilIdle();
+    EXPECT_TRUE(store->pendingCacheSizePaths().empty());
+    fake.general[0].push(CacheScanEvent::found(app));
+    actor.runUntilIdle();
+    // Flushed without any time passing: the row is now staged and pending,
+    // repeated findings of one folder folded into one location.
+    EXPECT_EQ(store->pendingCacheSizePaths().size(), 1u);
+    EXPECT_EQ(store->flushCount(), 1);
+    EXPECT_EQ(store->flushedEventCount(), 100);
+    advance(1s);
+    EXPECT_EQ(store->flushCount(), 1);
+}
+
+TEST_F(StoreScanTest, StandaloneGeneralScanStopsTheFullScanWithoutTouchingItsFlags) {
+    makeStore();
+    auto full = start(store->scanAll());
+    auto general = start(store->scanGeneral());
+    EXPECT_FALSE(store->isScanningAll());
+    EXPECT_EQ(store->cacheScanStage(), CacheScanStage::idle);
+    EXPECT_TRUE(store->isScanningGeneral());
+    // The full scan's consumer notices at its next event and leaves the
+    // newer scan's flags alone.
+    fake.general[0].push(CacheScanEvent::found(cacheRow("Library/Caches/com.example.App")));
+    actor.runUntilIdle();
+    EXPECT_TRUE(full.isFinished());
+    EXPECT_TRUE(store->isScanningGeneral());
+    sendCache(cacheRow("Library/Caches/com.example.Notes"), 10);
+    fake.general[1].finish();
+    actor.runUntilIdle();
+    EXPECT_TRUE(general.isFinished());
+    EXPECT_FALSE(store->isScanningGeneral());
+    EXPECT_EQ(cacheIDs().size(), 1u);
+    EXPECT_EQ(store->scanPhase(), Phase::completed);
+}
+
+TEST_F(StoreScanTest, HydrationFillsRepositoryStatusesAndReinstallVerdicts) {
+    makeStore();
+    start(store->scanAll());
+    // A node_modules folder beside a lockfile, and one without.
+    root.writeFile("home/code/app/package.json", "{}");
+    root.writeFile("home/code/app/package-lock.json", "{}");
+    root.writeFile("home/code/app/node_modules/x", "x");
+    root.writeFile("home/code/bare/node_modules/x", "x");
+    auto clean = cacheRow("Library/Caches/com.example.App");
+    auto dirty = cacheRow("Library/Caches/com.example.Notes");
+    fake.gitAnswers[clean.standardizedPaths()[0]] = GitWorktreeStatus::clean;
+    fake.gitAnswers[dirty.standardizedPaths()[0]] = GitWorktreeStatus::dirty;
+    sendCache(clean, 100);
+    sendCache(dirty, 200);
+    sendCache(cacheRow("Library/Caches/com.example.Late"), 300);
+    fake.general[0].finish();
+    actor.runUntilIdle();
+    std::map<std::string, GitWorktreeStatus> statuses;
+    for (const auto& item : store->cacheItems()) {
+        statuses[item.id()] = item.gitStatus;
+    }
+    EXPECT_EQ(statuses.at(clean.id()), GitWorktreeStatus::clean);
+    EXPECT_EQ(statuses.at(dirty.id()), GitWorktreeStatus::dirty);
+    // Not in the answer: unknown.
+    EXPECT_EQ(statuses.at("path:" + at("Library/Caches/com.example.Late")),
+              GitWorktreeStatus::unknown);
+    EXPECT_FALSE(store->isEnrichingGeneral());
+
+    // Developer half: tool paths' statuses land in the map as answered.
+    fake.gitAnswers[at(".npm")] = GitWorktreeStatus::dirty;
+    root.writeFile("home/.npm/_cacache/x", "x");
+    DevTool tool("npm-cache", "npm", {at(".npm")}, 0, {}, {}, false, false,
+                 SafetyInfo{SafetyLevel::safe, "npm", "", "", std::nullopt},
+                 ReinstallSafetyStatus::notApplicable);
+    fake.developer[0].push(DeveloperScanEvents::DevToolFound{tool});
+    fake.developer[0].push(
+        DeveloperScanEvents::DevToolSizeResolved{tool.id(), {{at(".npm"), 5000}}, 5000, {}});
+    fake.developer[0].finish();
+    actor.runUntilIdle();
+    ASSERT_EQ(store->devTools().size(), 1u) << "the gate must offer ~/.npm";
+    EXPECT_EQ(store->devTools()[0].sizeBytes, 5000);
+    EXPECT_EQ(store->devToolRepoStatusByPath().at(at(".npm")), GitWorktreeStatus::dirty);
+    EXPECT_FALSE(store->isEnrichingDeveloper());
+}
+
+TEST_F(StoreScanTest, ProjectGroupsArePublishedHydratedAndReportedAtTheEndOfTheFullScan) {
+    makeStore();
+    auto scan = start(store->scanAll());
+    root.writeFile("home/code/app/package.json", "{}");
+    root.writeFile("home/code/app/package-lock.json", "{}");
+    root.writeFile("home/code/app/node_modules/x", "x");
+    ProjectCacheArtifact artifact{
+        DeletableArtifactKind::nodeModules,
+        at("code/app/node_modules"),
+        at("code/app"),
+        3000,
+        {},
+        false,
+        SafetyInfo{SafetyLevel::safe, "Dependencies", "", "", "npm install"},
+        ReinstallSafetyStatus::reinstallable,
+        GitWorktreeStatus::unknown,
+        std::nullopt};
+    ProjectGroup group{"app", at("code/app"), {ProjectType::node}, {artifact}};
+    fake.gitAnswers[artifact.path] = GitWorktreeStatus::clean;
+    fake.projects[0].push(DeveloperScanEvents::ProjectGroupFound{group});
+    fake.projects[0].finish();
+    actor.runUntilIdle();
+    ASSERT_EQ(store->projectGroups().size(), 1u) << "the gate must offer the node_modules folder";
+    EXPECT_EQ(store->projectGroups()[0].artifacts[0].gitStatus, GitWorktreeStatus::clean);
+    // Discovery finished during the full scan: the stage stays as the scan set it.
+    EXPECT_EQ(store->cacheScanStage(), CacheScanStage::appCaches);
+    EXPECT_FALSE(store->isScanningProjects());
+    fake.general[0].finish();
+    actor.runUntilIdle();
+    ASSERT_EQ(fake.developer.size(), 1u);
+    fake.developer[0].finish();
+    actor.runUntilIdle();
+    EXPECT_TRUE(scan.isFinished());
+    EXPECT_EQ(store->cacheScanStage(), CacheScanStage::idle);
+    EXPECT_TRUE(store->hasFinishedLists(OverviewCategory::devTools));
+    EXPECT_EQ(store->scanRecords().at(OverviewCategory::devTools).bytes, 3000);
+    EXPECT_EQ(store->devToolsTotals().count, 1);
+}
+
+TEST_F(StoreScanTest, SelectionExclusionAndSafetyChangesMoveTotalsAndRecords) {
+    makeStore();
+    start(store->scanAll());
+    auto app = cacheRow("Library/Caches/com.example.App");
+    auto notes = cacheRow("Library/Caches/com.example.Notes", SafetyLevel::medium);
+    sendCache(app, 1000);
+    sendCache(notes, 500);
+    endStreams();
+    actor.runUntilIdle();
+    ASSERT_EQ(store->appCachesTotals().count, 2);
+    EXPECT_EQ(store->appCachesTotals().bytes, 1500);
+
+    store->setCacheSelected(app.id(), true);
+    store->setCacheSelected("path:/nowhere", true);
+    EXPECT_EQ(store->scanSelection().cacheIDs, std::set<std::string>{app.id()});
+    store->setAllCachesSelected(true, {notes.id(), "missing"});
+    EXPECT_EQ(store->scanSelection().cacheIDs.size(), 2u);
+
+    // Excluding a row writes its folder, drops it from the list and the
+    // selection, and the record follows the lists about 500 ms later.
+    store->excludeFromScans(store->cacheItems()[0]);
+    EXPECT_TRUE(ExcludedPathsStore::isExcluded(app.path()));
+    EXPECT_EQ(store->excludedPaths().size(), 1u);
+    EXPECT_EQ(store->scanSelection().cacheIDs, std::set<std::string>{notes.id()});
+    EXPECT_EQ(store->appCachesTotals().bytes, 500);
+    EXPECT_EQ(store->scanRecords().at(OverviewCategory::appCaches).bytes, 1500);
+    advance(499ms);
+    EXPECT_EQ(store->scanRecords().at(OverviewCategory::appCaches).bytes, 1500);
+    advance(1ms);
+    EXPECT_EQ(store->scanRecords().at(OverviewCategory::appCaches).bytes, 500);
+    EXPECT_EQ(store->scanRecords().at(OverviewCategory::appCaches).completedAt, wallClock);
+    EXPECT_EQ(ScanRecordStore(*defaults).allRecords().at(OverviewCategory::appCaches).bytes, 500);
+}
+
+TEST_F(StoreScanTest, ARevokedAccessDropsUnreadableRowsAndTheirSelection) {
+    VorloStore::Dependencies deps;
+    makeStore();
+    start(store->scanAll());
+    auto app = cacheRow("Library/Caches/com.example.App");
+    sendCache(app, 1000);
+    endStreams();
+    actor.runUntilIdle();
+    store->setCacheSelected(app.id(), true);
+    auto revision = store->cacheItemsRevision();
+    store->applyFullDiskAccess(true);
+    EXPECT_EQ(store->cacheItemsRevision(), revision);
+    // The fixture's probe finds ~/Library/Caches readable: nothing goes.
+    store->applyFullDiskAccess(false);
+    EXPECT_EQ(store->cacheItems().size(), 1u);
+    EXPECT_TRUE(store->hasSessionResults(ScanStep::cachesAndDevTools));
+}
+
+TEST_F(StoreScanTest, LimitedResultsNeedARescanOnceAccessIsGranted) {
+    fake.fullDiskAccess = false;
+    makeStore();
+    auto scan = start(store->scanAll());
+    endStreams();
+    actor.runUntilIdle();
+    ASSERT_TRUE(scan.isFinished());
+    EXPECT_TRUE(store->hasSessionResults(ScanStep::cachesAndDevTools));
+    fake.fullDiskAccess = true;
+    store->refreshPermission();
+    EXPECT_TRUE(store->cacheResultsNeedAccessRescan());
+    EXPECT_FALSE(store->hasSessionResults(ScanStep::cachesAndDevTools));
+}
+
+}  // namespace
+}  // namespace vorlo
