@@ -94,7 +94,7 @@ int main() {
                 bytes += size->sizeBytes;
             }
         });
-    stream->waitUntilFinished();
+    stream->wait();
     const double scanSeconds = std::chrono::duration<double>(Clock::now() - scanStart).count();
 
     std::vector<std::string> arguments{"-sk", "--"};

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "core/Caches/CacheItem.hpp"
+#include "core/Scanning/ScanStream.hpp"
 
 namespace vorlo {
 
@@ -38,5 +39,8 @@ struct CacheScanEvent {
 
     friend bool operator==(const CacheScanEvent&, const CacheScanEvent&) = default;
 };
+
+// A running general cache scan, seen from its consumer.
+using CacheScanStream = ScanStream<CacheScanEvent>;
 
 }  // namespace vorlo

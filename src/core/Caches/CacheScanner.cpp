@@ -1,16 +1,16 @@
 #include "core/Caches/CacheScanner.hpp"
 
-#include <deque>
 #include <filesystem>
 #include <map>
 
 #include "core/Caches/CacheDiscoveryPaths.hpp"
-#include "core/Scanning/CacheFolderListing.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Safety/ExplanationDatabase.hpp"
 #include "core/Safety/ExplanationResolver.hpp"
 #include "core/Safety/ProtectedLocations.hpp"
+#include "core/Scanning/CacheFolderListing.hpp"
+#include "core/Utilities/Executor.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/Locations/Locations.hpp"
@@ -18,6 +18,9 @@
 
 namespace vorlo {
 namespace {
+
+// Size chunks measured side by side within one scan.
+constexpr std::size_t kChunksInFlight = 4;
 
 using Clock = std::chrono::system_clock;
 
@@ -101,8 +104,11 @@ bool isExcludedFromGeneralScan(const std::string& name) {
 class GeneralScan {
   public:
     GeneralScan(const CacheScanner::Dependencies& dependencies, ScanAccess access,
-                std::stop_token stop, const std::function<void(const CacheScanEvent&)>& onEvent)
-        : deps_(dependencies), access_(access), stop_(std::move(stop)), onEvent_(onEvent) {}
+                std::stop_token stop, std::function<void(const CacheScanEvent&)> onEvent)
+        : deps_(dependencies),
+          access_(access),
+          stop_(std::move(stop)),
+          onEvent_(std::move(onEvent)) {}
 
     void run();
 
@@ -163,7 +169,7 @@ class GeneralScan {
     const CacheScanner::Dependencies& deps_;
     ScanAccess access_;
     std::stop_token stop_;
-    const std::function<void(const CacheScanEvent&)>& onEvent_;
+    std::function<void(const CacheScanEvent&)> onEvent_;
     std::string home_;
     std::set<std::string> collected_;
     std::vector<std::string> sizeJobs_;
@@ -471,99 +477,38 @@ void GeneralScan::runSizeJobs() {
             jobs.push_back(job);
         }
     }
-    if (jobs.empty()) {
-        return;
-    }
     const auto chunks = FolderSizing::chunks(jobs, FolderSizing::Split::fine);
-
-    struct Result {
-        std::size_t index = 0;
-        std::optional<FolderSizing::Sizes> sizes;
-    };
-    std::mutex mutex;
-    std::condition_variable resultArrived;
-    std::deque<Result> results;
-    std::stop_source group;
-    std::stop_callback cancelGroup(stop_, [&group] { group.request_stop(); });
-    // Declared last, so they are joined before what they use goes away.
-    std::map<std::size_t, std::jthread> running;
-
-    std::size_t next = 0;
-    auto startNext = [&] {
-        const std::size_t index = next++;
-        running.emplace(index, std::jthread([&, index] {
-                            const auto token = group.get_token();
-                            std::optional<FolderSizing::Sizes> sizes;
-                            if (!token.stop_requested()) {
-                                auto measured = deps_.sizeChunk(chunks[index], token);
-                                if (!token.stop_requested()) {
-                                    sizes = std::move(measured);
-                                }
-                            }
-                            {
-                                std::lock_guard lock(mutex);
-                                results.push_back({index, std::move(sizes)});
-                            }
-                            resultArrived.notify_one();
-                        }));
-    };
-    while (next < chunks.size() && next < 4) {
-        startNext();
-    }
-    while (!running.empty()) {
-        Result result;
-        {
-            std::unique_lock lock(mutex);
-            resultArrived.wait(lock, [&] { return !results.empty(); });
-            result = std::move(results.front());
-            results.pop_front();
-        }
-        running.erase(result.index);  // joins a thread that has already delivered
-        if (result.sizes) {
-            for (const auto& job : chunks[result.index]) {
+    runBounded(
+        chunks, kChunksInFlight, stop_,
+        [this](const std::vector<std::string>& chunk,
+               std::stop_token token) -> std::optional<FolderSizing::Sizes> {
+            if (token.stop_requested()) {
+                return std::nullopt;
+            }
+            auto measured = deps_.sizeChunk(chunk, token);
+            if (token.stop_requested()) {
+                return std::nullopt;
+            }
+            return measured;
+        },
+        [&](std::size_t index, std::optional<FolderSizing::Sizes> sizes) {
+            if (!sizes) {
+                return !cancelled();
+            }
+            for (const auto& job : chunks[index]) {
                 if (cancelled()) {
-                    group.request_stop();
-                    return;
+                    return false;
                 }
                 const std::string path = PathContainment::standardized(job);
-                const auto found = result.sizes->find(path);
-                emit(CacheScanEvent::sizeResolved(path,
-                                                  found == result.sizes->end() ? 0 : found->second,
+                const auto found = sizes->find(path);
+                emit(CacheScanEvent::sizeResolved(path, found == sizes->end() ? 0 : found->second,
                                                   FolderSizing::contentModificationDate(job)));
             }
-        }
-        if (cancelled()) {
-            group.request_stop();
-            return;
-        }
-        if (next < chunks.size()) {
-            startNext();
-        }
-    }
+            return !cancelled();
+        });
 }
 
 }  // namespace
-
-CacheScanStream::~CacheScanStream() {
-    cancel();
-    if (thread_.joinable()) {
-        thread_.join();
-    }
-}
-
-void CacheScanStream::cancel() {
-    thread_.request_stop();
-}
-
-void CacheScanStream::waitUntilFinished() {
-    std::unique_lock lock(mutex_);
-    finishedChanged_.wait(lock, [this] { return finished_; });
-}
-
-bool CacheScanStream::isFinished() const {
-    std::lock_guard lock(mutex_);
-    return finished_;
-}
 
 CacheScanner::CacheScanner(OfferedForCleanup isOfferedForCleanup) {
     dependencies_.isOfferedForCleanup = std::move(isOfferedForCleanup);
@@ -574,24 +519,15 @@ CacheScanner::CacheScanner() = default;
 CacheScanner::CacheScanner(Dependencies dependencies) : dependencies_(std::move(dependencies)) {}
 
 std::unique_ptr<CacheScanStream> CacheScanner::scanGeneralStream(
-    ScanAccess access, std::function<void(const CacheScanEvent&)> onEvent,
-    std::function<void()> onFinish) const {
-    std::unique_ptr<CacheScanStream> stream(new CacheScanStream());
-    CacheScanStream* handle = stream.get();
-    stream->thread_ =
-        std::jthread([handle, access, deps = dependencies_, onEvent = std::move(onEvent),
-                      onFinish = std::move(onFinish)](std::stop_token stop) {
-            GeneralScan(deps, access, stop, onEvent).run();
-            if (onFinish) {
-                onFinish();
-            }
-            {
-                std::lock_guard lock(handle->mutex_);
-                handle->finished_ = true;
-            }
-            handle->finishedChanged_.notify_all();
+    ScanAccess access, CacheScanStream::OnEvent onEvent, CacheScanStream::OnFinish onFinish) const {
+    return std::make_unique<CacheScanStream>(
+        std::move(onEvent), std::move(onFinish),
+        [access, deps = dependencies_](ScanContinuation<CacheScanEvent>& out,
+                                       std::stop_token stop) {
+            GeneralScan(deps, access, stop, [&out](const CacheScanEvent& event) {
+                out.yield(event);
+            }).run();
         });
-    return stream;
 }
 
 }  // namespace vorlo

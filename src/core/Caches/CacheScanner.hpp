@@ -1,52 +1,23 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <stop_token>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/Caches/CacheScanEvent.hpp"
+#include "core/Developer/DevScanner.hpp"
 #include "core/Helper/MacOSInstallLeftovers.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
-#include "core/Developer/DevScanner.hpp"
 #include "core/Safety/ScanAccess.hpp"
 #include "core/Utilities/FilePathDisplay.hpp"
 #include "core/Utilities/FolderSizing.hpp"
 
 namespace vorlo {
-
-// A running general cache scan, seen from its consumer. Dropping the handle
-// ends the consumption: the scan is cancelled and the handle waits for its
-// thread. Do not drop it from inside the event callback (that is the scan's own
-// thread).
-class CacheScanStream {
-  public:
-    ~CacheScanStream();
-    CacheScanStream(const CacheScanStream&) = delete;
-    CacheScanStream& operator=(const CacheScanStream&) = delete;
-
-    // Asks the scan to stop; it finishes at its next check.
-    void cancel();
-    // Blocks until the scan has finished (its finish callback has returned).
-    void waitUntilFinished();
-    bool isFinished() const;
-
-  private:
-    friend class CacheScanner;
-    CacheScanStream() = default;
-
-    mutable std::mutex mutex_;
-    std::condition_variable finishedChanged_;
-    bool finished_ = false;
-    std::jthread thread_;
-};
 
 // The "general" scan behind the App Caches tab: the cache folders, logs,
 // installers and other regenerable data of the user's home folder, streamed as
@@ -95,14 +66,14 @@ class CacheScanner {
     CacheScanner();
     explicit CacheScanner(Dependencies dependencies);
 
-    // Starts a scan on a background thread of its own and returns at once.
-    // `onEvent` receives the events in order on that thread: every `Found`
-    // before the first `SizeResolved`. `onFinish` runs once, last, when the
-    // scan ends: after the last size, after a cancellation, or at once when it
-    // cannot start. The scan works from copies of the scanner's dependencies.
+    // Starts a scan on the shared executor and returns at once. `onEvent`
+    // receives the events in order: every `Found` before the first
+    // `SizeResolved`. `onFinish` runs once, last, when the scan ends: after
+    // the last size, after a cancellation, or at once when it cannot start.
+    // The scan works from copies of the scanner's dependencies.
     std::unique_ptr<CacheScanStream> scanGeneralStream(
-        ScanAccess access, std::function<void(const CacheScanEvent&)> onEvent,
-        std::function<void()> onFinish = {}) const;
+        ScanAccess access, CacheScanStream::OnEvent onEvent,
+        CacheScanStream::OnFinish onFinish = {}) const;
 
   private:
     Dependencies dependencies_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Utilities/Executor.hpp"
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
@@ -12,8 +13,8 @@ CommandLineToolScanner::CommandLineToolScanner()
     : home(StandardFolders::home()), managerRoots(PackageManagerToolScanner::Roots::live(home)) {}
 
 std::future<CommandLineToolScanResult> CommandLineToolScanner::scan() const {
-    return std::async(std::launch::async,
-                      [home = home, roots = managerRoots] { return run(home, roots); });
+    return Executor::shared().async(
+        [home = home, roots = managerRoots] { return run(home, roots); });
 }
 
 CommandLineToolScanResult CommandLineToolScanner::run(

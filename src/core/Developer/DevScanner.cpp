@@ -3,8 +3,7 @@
 
 #include "core/Developer/DevScanner.hpp"
 
-#include <thread>
-
+#include "core/Utilities/Executor.hpp"
 #include "core/Utilities/Simctl.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 
@@ -41,9 +40,11 @@ void DevScanner::runDeveloperScan(ScanAccess access, DeveloperScanContinuation& 
 
     const auto deviceListing = DeviceListingOnce::live();
     {
-        // The three passes; each sends its results as soon as it has them.
-        std::jthread toolSizes([&] { runDevToolSizeJobs(placeholders.jobs, continuation, stop); });
-        std::jthread simulators([&] {
+        // The three passes side by side; each sends its results as soon as it
+        // has them.
+        TaskGroup passes(stop);
+        passes.run([&] { runDevToolSizeJobs(placeholders.jobs, continuation, stop); });
+        passes.run([&] {
             if (stop.stop_requested()) {
                 return;
             }
@@ -60,7 +61,7 @@ void DevScanner::runDeveloperScan(ScanAccess access, DeveloperScanContinuation& 
                     DeveloperScanEvents::RunningSimulatorsFound{sized(listing.running)});
             }
         });
-        std::jthread runtimes([&] {
+        passes.run([&] {
             if (stop.stop_requested()) {
                 return;
             }
@@ -74,6 +75,7 @@ void DevScanner::runDeveloperScan(ScanAccess access, DeveloperScanContinuation& 
                 continuation.yield(DeveloperScanEvents::SimulatorRuntimeFound{std::move(runtime)});
             }
         });
+        passes.wait();
     }
     continuation.finish();
 }

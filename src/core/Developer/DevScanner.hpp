@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -16,14 +17,13 @@
 
 #include "core/Developer/DevTool.hpp"
 #include "core/Developer/DeveloperScanEvent.hpp"
+#include "core/Developer/ProjectActivityPolicy.hpp"
 #include "core/Developer/ProjectArtifactCatalog.hpp"
 #include "core/Developer/ProjectModels.hpp"
-#include "core/Safety/SafetyInfo.hpp"
 #include "core/Developer/SimulatorDevice.hpp"
 #include "core/Developer/SimulatorRuntime.hpp"
 #include "core/Developer/ToolDefinition.hpp"
-#include "core/Scanning/DeveloperScanStream.hpp"
-#include "core/Developer/ProjectActivityPolicy.hpp"
+#include "core/Safety/SafetyInfo.hpp"
 #include "core/Safety/ScanAccess.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
 #include "platform/ProcessTable/ProcessTable.hpp"
@@ -204,7 +204,8 @@ class DevScanner : public std::enable_shared_from_this<DevScanner> {
     // ---- Simulator devices ----
 
     // Runs the simulator tool's device listing at most once, however many ask
-    // and from whatever threads; every asker gets the same output.
+    // and from whatever threads; every asker gets the same output. The first
+    // asker runs it; the others wait for its answer.
     class DeviceListingOnce {
       public:
         using Run = std::function<std::optional<ProcessRunner::Output>()>;
@@ -216,7 +217,10 @@ class DevScanner : public std::enable_shared_from_this<DevScanner> {
       private:
         Run run_;
         std::mutex lock_;
-        std::optional<std::shared_future<std::optional<ProcessRunner::Output>>> listing_;
+        std::condition_variable listed_;
+        bool started_ = false;
+        // Set once the first asker's run has ended.
+        std::optional<std::optional<ProcessRunner::Output>> listing_;
     };
 
     struct SimulatorListing {

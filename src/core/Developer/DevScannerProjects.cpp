@@ -3,25 +3,23 @@
 // verdicts, activity checks and sizes.
 
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <system_error>
-#include <thread>
 #include <unordered_map>
 
+#include "core/Developer/DevScanner.hpp"
 #include "core/Developer/DevToolsStalenessOption.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
-#include "core/Developer/DevScanner.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
-#include "core/Utilities/ProcessWorkingDirectories.hpp"
 #include "core/Safety/ProtectedLocations.hpp"
 #include "core/Safety/ReinstallSafetyEvaluator.hpp"
 #include "core/Safety/SafetyInfoExplanations.hpp"
 #include "core/Utilities/CalendarArithmetic.hpp"
+#include "core/Utilities/Executor.hpp"
 #include "core/Utilities/FileIdentity.hpp"
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/ProcessWorkingDirectories.hpp"
 #include "core/Utilities/ShellQuoting.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
@@ -481,44 +479,20 @@ std::vector<ProjectGroup> DevScanner::buildProjectGroups(const std::vector<Proje
     if (roots.empty()) {
         return groups;
     }
-    std::mutex lock;
-    std::condition_variable arrived;
-    std::deque<std::optional<ProjectGroup>> results;
-    std::vector<std::jthread> children;
-    std::size_t next = 0;
-    std::size_t running = 0;
-    auto start = [&] {
-        const ProjectRoot& root = roots[next++];
-        ++running;
-        children.emplace_back([&, root] {
-            auto group = sizeProjectGroup(root.path, root.types, access, filter);
-            std::lock_guard guard(lock);
-            results.push_back(std::move(group));
-            arrived.notify_one();
-        });
-    };
-    while (next < roots.size() && next < kProjectsSizedAtOnce) {
-        start();
-    }
-    while (running > 0) {
-        std::optional<ProjectGroup> result;
-        {
-            std::unique_lock guard(lock);
-            arrived.wait(guard, [&] { return !results.empty(); });
-            result = std::move(results.front());
-            results.pop_front();
-        }
-        --running;
-        if (result) {
-            if (continuation) {
-                continuation->yield(DeveloperScanEvents::ProjectGroupFound{*result});
+    runBounded(
+        roots, kProjectsSizedAtOnce, stop,
+        [&](const ProjectRoot& root, std::stop_token) {
+            return sizeProjectGroup(root.path, root.types, access, filter);
+        },
+        [&](std::size_t, std::optional<ProjectGroup> group) {
+            if (group) {
+                if (continuation) {
+                    continuation->yield(DeveloperScanEvents::ProjectGroupFound{*group});
+                }
+                groups.push_back(std::move(*group));
             }
-            groups.push_back(std::move(*result));
-        }
-        if (!stop.stop_requested() && next < roots.size()) {
-            start();
-        }
-    }
+            return true;
+        });
     return groups;
 }
 

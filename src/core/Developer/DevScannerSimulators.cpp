@@ -8,10 +8,10 @@
 
 #include <plist/plist.h>
 
-#include "core/Developer/SimulatorDeviceList.hpp"
 #include "core/Developer/DevScanner.hpp"
-#include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Developer/ExcludedSimulatorRuntimesStore.hpp"
+#include "core/Developer/SimulatorDeviceList.hpp"
+#include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Safety/ProtectedLocations.hpp"
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/PathContainment.hpp"
@@ -174,15 +174,23 @@ std::shared_ptr<DevScanner::DeviceListingOnce> DevScanner::DeviceListingOnce::li
 }
 
 std::optional<ProcessRunner::Output> DevScanner::DeviceListingOnce::output() {
-    std::shared_future<std::optional<ProcessRunner::Output>> listing;
-    {
-        std::lock_guard guard(lock_);
-        if (!listing_) {
-            listing_ = std::async(std::launch::async, run_).share();
-        }
-        listing = *listing_;
+    std::unique_lock guard(lock_);
+    if (started_) {
+        listed_.wait(guard, [this] { return listing_.has_value(); });
+        return *listing_;
     }
-    return listing.get();
+    started_ = true;
+    guard.unlock();
+    std::optional<ProcessRunner::Output> output;
+    try {
+        output = run_();
+    } catch (...) {
+        // No listing: the askers see a tool that could not run.
+    }
+    guard.lock();
+    listing_.emplace(std::move(output));
+    listed_.notify_all();
+    return *listing_;
 }
 
 std::string DevScanner::runtimeVersionLabel(const std::string& identifier) {

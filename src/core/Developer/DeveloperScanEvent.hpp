@@ -11,6 +11,7 @@
 #include "core/Developer/ProjectModels.hpp"
 #include "core/Developer/SimulatorDevice.hpp"
 #include "core/Developer/SimulatorRuntime.hpp"
+#include "core/Scanning/ScanStream.hpp"
 #include "platform/UUID/UUID.hpp"
 
 namespace vorlo {
@@ -65,5 +66,9 @@ using DeveloperScanEvent =
                  DeveloperScanEvents::SimulatorSizeResolved,
                  DeveloperScanEvents::RunningSimulatorsFound,
                  DeveloperScanEvents::SimulatorRuntimeFound>;
+
+// The two developer streams (the developer scan, project discovery).
+using DeveloperScanStream = ScanStream<DeveloperScanEvent>;
+using DeveloperScanContinuation = ScanContinuation<DeveloperScanEvent>;
 
 }  // namespace vorlo

@@ -11,7 +11,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
+#include <vector>
+
+#include "core/Utilities/Executor.hpp"
 
 extern char** environ;
 
@@ -31,6 +36,49 @@ constexpr auto kExitCheckInterval = 10ms;
 constexpr auto kEscalationGrace = 2s;
 // Longest time-out honoured; keeps the deadline arithmetic finite.
 constexpr double kMaxTimeoutSeconds = 100.0 * 365 * 24 * 3600;
+
+// Collects the children the runner gave up on, whenever they end. One thread
+// for the whole process, started on first use and joined when it exits.
+class Reaper {
+  public:
+    static Reaper& shared() {
+        static Reaper reaper;
+        return reaper;
+    }
+
+    void adopt(pid_t pid) {
+        {
+            std::lock_guard guard(lock_);
+            pids_.push_back(pid);
+        }
+        adopted_.notify_one();
+    }
+
+  private:
+    Reaper() : thread_([this](std::stop_token stop) { loop(stop); }) {}
+
+    void loop(std::stop_token stop) {
+        std::unique_lock guard(lock_);
+        while (!stop.stop_requested()) {
+            std::erase_if(pids_, [](pid_t pid) {
+                int raw = 0;
+                const pid_t collected = ::waitpid(pid, &raw, WNOHANG);
+                return collected == pid || (collected < 0 && errno == ECHILD);
+            });
+            if (pids_.empty()) {
+                adopted_.wait(guard, stop, [this] { return !pids_.empty(); });
+            } else {
+                adopted_.wait_for(guard, stop, kReapInterval, [] { return false; });
+            }
+        }
+    }
+
+    static constexpr auto kReapInterval = 50ms;
+    std::mutex lock_;
+    std::condition_variable_any adopted_;
+    std::vector<pid_t> pids_;
+    std::jthread thread_;  // last: it stops and joins before the rest goes
+};
 
 bool isValidUTF8(const std::string& bytes) {
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -179,8 +227,8 @@ class Child {
     }
 
     // Collects the child. One that has not ended (the runner gave up) is
-    // collected by a background thread whenever it ends, so none is left as a
-    // zombie.
+    // handed to the reaper, which collects it whenever it ends, so none is
+    // left as a zombie.
     void collect() {
         if (collected_) {
             return;
@@ -192,11 +240,7 @@ class Child {
             }
             return;
         }
-        std::thread([pid = pid_] {
-            int raw = 0;
-            while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
+        Reaper::shared().adopt(pid_);
     }
 
   private:
@@ -429,14 +473,11 @@ std::optional<Output> run(const std::string& executablePath,
 std::future<std::optional<Output>> runAsync(std::string executablePath,
                                             std::vector<std::string> arguments, double timeout,
                                             std::optional<Environment> environment) {
-    std::promise<std::optional<Output>> promise;
-    auto future = promise.get_future();
-    std::thread([promise = std::move(promise), executablePath = std::move(executablePath),
-                 arguments = std::move(arguments), timeout,
-                 environment = std::move(environment)]() mutable {
-        promise.set_value(run(executablePath, arguments, timeout, environment));
-    }).detach();
-    return future;
+    return Executor::shared().async([executablePath = std::move(executablePath),
+                                     arguments = std::move(arguments), timeout,
+                                     environment = std::move(environment)] {
+        return run(executablePath, arguments, timeout, environment);
+    });
 }
 
 }  // namespace vorlo::ProcessRunner

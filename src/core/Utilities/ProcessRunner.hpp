@@ -43,7 +43,7 @@ std::optional<Output> run(const std::string& executablePath,
                           const std::vector<std::string>& arguments, double timeout,
                           const std::optional<Environment>& environment = std::nullopt);
 
-// `run` on a background thread; the future holds its result. Dropping the
+// `run` on the shared executor; the future holds its result. Dropping the
 // future neither blocks nor stops the child: the run goes on to its own end.
 std::future<std::optional<Output>> runAsync(std::string executablePath,
                                             std::vector<std::string> arguments, double timeout,

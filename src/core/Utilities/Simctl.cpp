@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "core/Utilities/Executor.hpp"
 #include "platform/Locations/Locations.hpp"
 
 namespace vorlo::Simctl {
@@ -142,13 +143,8 @@ std::optional<ProcessRunner::Output> dispatch(const std::vector<std::string>& ar
 
 std::future<std::optional<ProcessRunner::Output>> runAsync(std::vector<std::string> arguments,
                                                            double timeout) {
-    std::promise<std::optional<ProcessRunner::Output>> promise;
-    auto future = promise.get_future();
-    std::thread([promise = std::move(promise), arguments = std::move(arguments),
-                 timeout]() mutable {
-        promise.set_value(run(arguments, timeout));
-    }).detach();
-    return future;
+    return Executor::shared().async(
+        [arguments = std::move(arguments), timeout] { return run(arguments, timeout); });
 }
 
 bool xcrunRefused(const ProcessRunner::Output& output) {

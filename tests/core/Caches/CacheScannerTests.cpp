@@ -145,7 +145,7 @@ class CacheScannerTest : public ::testing::Test {
                 result.events.push_back(event);
             },
             [&] { ++result.finishCount; });
-        stream->waitUntilFinished();
+        stream->wait();
         return result;
     }
 
@@ -475,7 +475,7 @@ TEST_F(CacheScannerTest, CancellingWhileRowsAreFoundEndsWithoutSizes) {
         [&] { ++finished; });
     handle = stream.get();
     hold.unlock();
-    stream->waitUntilFinished();
+    stream->wait();
     EXPECT_EQ(events.size(), 3u);
     EXPECT_EQ(finished.load(), 1);
     EXPECT_EQ(sizeCalls.load(), 0);

@@ -15,7 +15,6 @@
 
 #include "core/Developer/DeveloperScanEvent.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
-#include "core/Scanning/DeveloperScanStream.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Developer/ExcludedSimulatorRuntimesStore.hpp"
 #include "core/Safety/ExplanationDatabase.hpp"

@@ -1,0 +1,195 @@
+#include "core/Utilities/Executor.hpp"
+
+#include <algorithm>
+
+namespace vorlo {
+
+struct Executor::GroupState {
+    std::mutex lock;
+    // Signalled when a task is queued or finishes.
+    std::condition_variable changed;
+    std::deque<TaskGroup::Task> queued;
+    std::size_t running = 0;
+    std::uint64_t completed = 0;
+    std::stop_source stop;
+    std::exception_ptr failure;
+};
+
+// One entry per queued task, naming its group; an entry whose task a waiter
+// already ran finds the group's queue empty and is passed over.
+struct Executor::Queue {
+    std::mutex lock;
+    std::condition_variable_any ready;
+    std::deque<std::shared_ptr<GroupState>> groups;
+};
+
+Executor::Executor(std::size_t workers)
+    : workerCount_(std::max<std::size_t>(workers, 1)), queue_(std::make_shared<Queue>()) {
+    workers_.reserve(workerCount_);
+    for (std::size_t i = 0; i < workerCount_; ++i) {
+        workers_.emplace_back([this](std::stop_token stop) { workerLoop(stop); });
+    }
+}
+
+Executor::~Executor() {
+    shutdown_.request_stop();
+    for (auto& worker : workers_) {
+        worker.request_stop();
+    }
+    workers_.clear();  // joins; each worker first runs out the queue
+}
+
+Executor& Executor::shared() {
+    static Executor executor(std::max(4u, std::thread::hardware_concurrency()));
+    return executor;
+}
+
+void Executor::schedule(const std::shared_ptr<GroupState>& group) {
+    {
+        std::lock_guard guard(queue_->lock);
+        queue_->groups.push_back(group);
+    }
+    queue_->ready.notify_one();
+}
+
+void Executor::post(std::function<void()> task) {
+    auto group = std::make_shared<GroupState>();
+    {
+        std::lock_guard guard(group->lock);
+        group->queued.emplace_back([task = std::move(task)](std::stop_token) { task(); });
+    }
+    schedule(group);
+}
+
+void Executor::runOne(GroupState& group, std::unique_lock<std::mutex>& locked) {
+    TaskGroup::Task task = std::move(group.queued.front());
+    group.queued.pop_front();
+    ++group.running;
+    const std::stop_token token = group.stop.get_token();
+    locked.unlock();
+    std::exception_ptr failure;
+    try {
+        task(token);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    task = nullptr;  // what the task held goes before its group hears it finished
+    locked.lock();
+    if (failure) {
+        if (!group.failure) {
+            group.failure = failure;
+        }
+        group.stop.request_stop();
+    }
+    --group.running;
+    ++group.completed;
+    group.changed.notify_all();
+}
+
+void Executor::workerLoop(std::stop_token stop) {
+    for (;;) {
+        std::shared_ptr<GroupState> group;
+        {
+            std::unique_lock guard(queue_->lock);
+            queue_->ready.wait(guard, stop, [this] { return !queue_->groups.empty(); });
+            if (queue_->groups.empty()) {
+                return;  // stopping, and nothing is left to run
+            }
+            group = std::move(queue_->groups.front());
+            queue_->groups.pop_front();
+        }
+        std::unique_lock guard(group->lock);
+        if (!group->queued.empty()) {
+            runOne(*group, guard);
+        }
+    }
+}
+
+TaskGroup::TaskGroup(Executor& executor, std::stop_token parent)
+    : executor_(executor), state_(std::make_shared<Executor::GroupState>()) {
+    auto stop = [state = state_] { state->stop.request_stop(); };
+    if (parent.stop_possible()) {
+        parentLink_.emplace(parent, stop);
+    }
+    shutdownLink_.emplace(executor_.shutdown_.get_token(), stop);
+}
+
+TaskGroup::~TaskGroup() {
+    requestStop();
+    try {
+        wait();
+    } catch (...) {
+        // Nobody is left to hear it.
+    }
+}
+
+void TaskGroup::enqueue(Task task) {
+    {
+        std::lock_guard guard(state_->lock);
+        state_->queued.push_back(std::move(task));
+    }
+    state_->changed.notify_all();
+    executor_.schedule(state_);
+}
+
+void TaskGroup::wait() {
+    auto& state = *state_;
+    std::unique_lock guard(state.lock);
+    for (;;) {
+        if (!state.queued.empty()) {
+            Executor::runOne(state, guard);
+            continue;
+        }
+        if (state.running == 0) {
+            break;
+        }
+        state.changed.wait(guard);
+    }
+    if (auto failure = std::exchange(state.failure, nullptr)) {
+        guard.unlock();
+        std::rethrow_exception(failure);
+    }
+}
+
+bool TaskGroup::waitUntil(const std::function<bool()>& ready) {
+    auto& state = *state_;
+    for (;;) {
+        std::uint64_t seen = 0;
+        {
+            std::lock_guard guard(state.lock);
+            seen = state.completed;
+        }
+        if (ready()) {
+            return true;
+        }
+        std::unique_lock guard(state.lock);
+        if (!state.queued.empty()) {
+            Executor::runOne(state, guard);
+            continue;
+        }
+        if (state.running == 0) {
+            guard.unlock();
+            return ready();
+        }
+        state.changed.wait(guard, [&] { return state.completed != seen || !state.queued.empty(); });
+    }
+}
+
+void TaskGroup::requestStop() {
+    state_->stop.request_stop();
+}
+
+bool TaskGroup::stopRequested() const {
+    return state_->stop.stop_requested();
+}
+
+std::stop_token TaskGroup::stopToken() const {
+    return state_->stop.get_token();
+}
+
+std::size_t TaskGroup::queued() const {
+    std::lock_guard guard(state_->lock);
+    return state_->queued.size();
+}
+
+}  // namespace vorlo
