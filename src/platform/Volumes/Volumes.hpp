@@ -17,4 +17,12 @@ struct Statistics {
 // when the volume cannot be asked (for example a path that does not exist).
 std::optional<Statistics> statistics(const std::string& path);
 
+// Whether the volume holding `path` is a local disk of a local file-system
+// type (not a network or user-space mount). False when it cannot be asked.
+bool isOnLocalDisk(const std::string& path);
+
+// Whether the folder at `path` is the root of a mounted volume (its device
+// differs from its parent's, or it is "/"). False when it cannot be read.
+bool isVolumeRoot(const std::string& path);
+
 }  // namespace vorlo::Volumes

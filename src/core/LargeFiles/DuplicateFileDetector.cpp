@@ -1,0 +1,308 @@
+#include "core/LargeFiles/DuplicateFileDetector.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <unordered_set>
+
+#include "core/Utilities/FileIdentity.hpp"
+#include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/TextFolding.hpp"
+#include "platform/Sha256/Sha256.hpp"
+
+namespace vorlo {
+
+namespace {
+
+struct Candidate {
+    std::string fileID;
+    std::string path;
+};
+
+using Hasher = std::function<std::optional<std::string>(const Candidate&)>;
+using DigestMap = std::map<std::string, std::vector<Candidate>>;
+
+// A file handle that is closed in every case.
+class ReadOnlyFile {
+  public:
+    explicit ReadOnlyFile(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~ReadOnlyFile() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    // Up to `length` bytes at `offset` (reading on past short reads); -1 on an error.
+    ssize_t readAt(char* buffer, std::size_t length, off_t offset) const {
+        std::size_t done = 0;
+        while (done < length) {
+            const ssize_t got =
+                ::pread(fd_, buffer + done, length - done, offset + static_cast<off_t>(done));
+            if (got < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                return -1;
+            }
+            if (got == 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(got);
+        }
+        return static_cast<ssize_t>(done);
+    }
+    int fd() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+// Runs jobs on a fixed group of workers that lives for one detection, so the
+// many small buckets do not each start threads of their own.
+class HashingWorkers {
+  public:
+    explicit HashingWorkers(std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            threads_.emplace_back([this] { work(); });
+        }
+    }
+    ~HashingWorkers() {
+        {
+            std::lock_guard guard(lock_);
+            closing_ = true;
+        }
+        wake_.notify_all();
+    }
+
+    // Hashes every candidate, at most `count` at a time; returns the digests
+    // by position, when all are done.
+    std::vector<std::optional<std::string>> hashAll(const std::vector<Candidate>& candidates,
+                                                    const Hasher& hasher) {
+        std::vector<std::optional<std::string>> results(candidates.size());
+        if (candidates.size() == 1) {
+            results[0] = hasher(candidates[0]);
+            return results;
+        }
+        std::unique_lock guard(lock_);
+        job_ = {&candidates, &hasher, &results, 0, 0};
+        wake_.notify_all();
+        done_.wait(guard, [&] { return job_.finished == candidates.size(); });
+        job_ = {};
+        return results;
+    }
+
+  private:
+    struct Job {
+        const std::vector<Candidate>* candidates = nullptr;
+        const Hasher* hasher = nullptr;
+        std::vector<std::optional<std::string>>* results = nullptr;
+        std::size_t next = 0;
+        std::size_t finished = 0;
+    };
+
+    void work() {
+        std::unique_lock guard(lock_);
+        while (true) {
+            wake_.wait(guard, [&] {
+                return closing_ || (job_.candidates && job_.next < job_.candidates->size());
+            });
+            if (closing_) {
+                return;
+            }
+            const std::size_t index = job_.next++;
+            const Job job = job_;
+            guard.unlock();
+            auto digest = (*job.hasher)((*job.candidates)[index]);
+            guard.lock();
+            (*job.results)[index] = std::move(digest);
+            if (++job_.finished == job.candidates->size()) {
+                done_.notify_all();
+            }
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    Job job_;
+    bool closing_ = false;
+    std::vector<std::jthread> threads_;
+};
+
+DigestMap digest(const std::vector<Candidate>& candidates, const Hasher& hasher,
+                 HashingWorkers& workers, const std::stop_token& stop) {
+    DigestMap map;
+    if (candidates.empty() || stop.stop_requested()) {
+        return map;
+    }
+    const auto digests = workers.hashAll(candidates, hasher);
+    if (stop.stop_requested()) {
+        return {};
+    }
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (digests[i]) {
+            map[*digests[i]].push_back(candidates[i]);
+        }
+    }
+    return map;
+}
+
+std::vector<DuplicateGroup> confirmedGroups(const std::vector<Candidate>& candidates,
+                                            std::int64_t size, HashingWorkers& workers,
+                                            const std::stop_token& stop) {
+    const DigestMap samples = digest(
+        candidates,
+        [size](const Candidate& c) { return DuplicateFileDetector::sampleDigest(c.path, size); },
+        workers, stop);
+    std::vector<Candidate> agreeing;
+    for (const auto& [sample, members] : samples) {
+        if (members.size() >= 2) {
+            agreeing.insert(agreeing.end(), members.begin(), members.end());
+        }
+    }
+    if (agreeing.empty() || stop.stop_requested()) {
+        return {};
+    }
+    const DigestMap full = digest(
+        agreeing,
+        [&stop](const Candidate& c) { return DuplicateFileDetector::fullDigest(c.path, stop); },
+        workers, stop);
+    std::vector<DuplicateGroup> groups;
+    for (const auto& [hex, members] : full) {
+        if (members.size() < 2) {
+            continue;
+        }
+        DuplicateGroup group{hex, {}, size};
+        for (const auto& member : members) {
+            group.fileIDs.push_back(member.fileID);
+        }
+        std::sort(group.fileIDs.begin(), group.fileIDs.end(),
+                  [](const std::string& a, const std::string& b) {
+                      return TextFolding::compareComposed(a, b) < 0;
+                  });
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+}  // namespace
+
+std::optional<std::string> DuplicateFileDetector::sampleDigest(const std::string& path,
+                                                               std::int64_t size) {
+    ReadOnlyFile file(path);
+    if (!file.isOpen()) {
+        return std::nullopt;
+    }
+    Sha256 hash;
+    // The size in little-endian order, as the supported processors hold it.
+    unsigned char sizeBytes[8];
+    for (int i = 0; i < 8; ++i) {
+        sizeBytes[i] = static_cast<unsigned char>(static_cast<std::uint64_t>(size) >> (8 * i));
+    }
+    hash.update(sizeBytes, sizeof sizeBytes);
+    std::vector<char> buffer(static_cast<std::size_t>(kSampleWindow));
+    ssize_t got = file.readAt(buffer.data(), buffer.size(), 0);
+    if (got < 0) {
+        return std::nullopt;
+    }
+    hash.update(buffer.data(), static_cast<std::size_t>(got));
+    if (size > kSampleWindow) {
+        got = file.readAt(buffer.data(), buffer.size(), static_cast<off_t>(size - kSampleWindow));
+        if (got < 0) {
+            return std::nullopt;
+        }
+        hash.update(buffer.data(), static_cast<std::size_t>(got));
+    }
+    return Sha256::hex(hash.finish());
+}
+
+std::optional<std::string> DuplicateFileDetector::fullDigest(const std::string& path,
+                                                             std::stop_token stop) {
+    ReadOnlyFile file(path);
+    if (!file.isOpen()) {
+        return std::nullopt;
+    }
+    ::posix_fadvise(file.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    Sha256 hash;
+    if (stop.stop_requested()) {
+        return std::nullopt;
+    }
+    std::vector<char> buffer(kFullReadLength);
+    off_t offset = 0;
+    while (true) {
+        const ssize_t got = file.readAt(buffer.data(), buffer.size(), offset);
+        if (got < 0) {
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;
+        }
+        hash.update(buffer.data(), static_cast<std::size_t>(got));
+        offset += got;
+        if (stop.stop_requested()) {
+            return std::nullopt;
+        }
+    }
+    return Sha256::hex(hash.finish());
+}
+
+DuplicateIndex DuplicateFileDetector::findDuplicates(const std::vector<LargeFile>& files,
+                                                     std::stop_token stop) const {
+    // Size buckets of single, singly-linked, non-empty regular files.
+    std::map<std::int64_t, std::vector<Candidate>, std::greater<>> buckets;
+    std::unordered_set<FileIdentity> taken;
+    for (const auto& file : files) {
+        if (stop.stop_requested()) {
+            return DuplicateIndex::empty();
+        }
+        if (file.componentPaths.size() != 1) {
+            continue;
+        }
+        const std::string path = PathContainment::standardized(file.path);
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 1) {
+            continue;
+        }
+        if (st.st_nlink != 1) {
+            continue;  // hard links to one file are one file, never duplicates
+        }
+        if (auto identity = FileIdentity::forPath(path)) {
+            if (!taken.insert(*identity).second) {
+                continue;
+            }
+        }
+        buckets[static_cast<std::int64_t>(st.st_size)].push_back({file.id, path});
+    }
+    std::erase_if(buckets, [](const auto& bucket) { return bucket.second.size() < 2; });
+    if (buckets.empty() || stop.stop_requested()) {
+        return DuplicateIndex::empty();
+    }
+
+    HashingWorkers workers(kParallelHashes);
+    std::vector<DuplicateGroup> groups;
+    for (const auto& [size, candidates] : buckets) {
+        if (stop.stop_requested()) {
+            return DuplicateIndex::empty();
+        }
+        auto found = confirmedGroups(candidates, size, workers, stop);
+        groups.insert(groups.end(), std::make_move_iterator(found.begin()),
+                      std::make_move_iterator(found.end()));
+    }
+    if (stop.stop_requested()) {
+        return DuplicateIndex::empty();
+    }
+    return DuplicateIndex(std::move(groups));
+}
+
+}  // namespace vorlo

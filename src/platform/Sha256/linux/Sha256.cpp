@@ -1,0 +1,56 @@
+#include "platform/Sha256/Sha256.hpp"
+
+#include <openssl/evp.h>
+
+#include <stdexcept>
+
+namespace vorlo {
+
+struct Sha256::State {
+    EVP_MD_CTX* context = nullptr;
+};
+
+Sha256::Sha256() : state_(std::make_unique<State>()) {
+    state_->context = EVP_MD_CTX_new();
+    if (state_->context == nullptr ||
+        EVP_DigestInit_ex(state_->context, EVP_sha256(), nullptr) != 1) {
+        EVP_MD_CTX_free(state_->context);
+        throw std::runtime_error("SHA-256 is not available");
+    }
+}
+
+Sha256::~Sha256() {
+    EVP_MD_CTX_free(state_->context);
+}
+
+void Sha256::update(const void* data, std::size_t length) {
+    if (length > 0) {
+        EVP_DigestUpdate(state_->context, data, length);
+    }
+}
+
+Sha256::Digest Sha256::finish() {
+    Digest digest{};
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(state_->context, digest.data(), &length);
+    return digest;
+}
+
+std::string Sha256::hex(const Digest& digest) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(digest.size() * 2);
+    for (std::uint8_t byte : digest) {
+        out += digits[byte >> 4];
+        out += digits[byte & 0x0f];
+    }
+    return out;
+}
+
+Sha256::Digest Sha256::of(const std::string& data) {
+    Sha256 hash;
+    hash.update(data.data(), data.size());
+    return hash.finish();
+}
+
+}  // namespace vorlo

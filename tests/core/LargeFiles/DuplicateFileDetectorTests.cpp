@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "core/LargeFiles/DuplicateFileDetector.hpp"
+#include "platform/Sha256/Sha256.hpp"
+#include "support/TempDir.hpp"
+
+namespace fs = std::filesystem;
+using namespace vorlo;
+using vorlo::testing::TempDir;
+
+namespace {
+
+std::string content(std::size_t size, char fill, std::size_t marker = std::string::npos) {
+    std::string text(size, fill);
+    if (marker < size) {
+        text[marker] = '#';
+    }
+    return text;
+}
+
+LargeFile row(const std::string& path, LargeFile::Fields extra = {}) {
+    extra.path = path;
+    extra.sizeBytes = 1;
+    return LargeFile(extra, "/nonexistent-home");
+}
+
+std::vector<std::vector<std::string>> groupsOf(const DuplicateIndex& index) {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& group : index.groups) {
+        out.push_back(group.fileIDs);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+TEST(DuplicateFileDetector, GroupsByContentOnly) {
+    TempDir dir;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;  // name -> content
+        std::vector<std::vector<std::string>> groups;            // names
+    };
+    const std::string big = content(200'000, 'a');
+    const Case cases[] = {
+        {"nothing of equal size", {{"a", "1"}, {"b", "22"}}, {}},
+        {"two small copies", {{"a", "0123456789"}, {"b", "0123456789"}}, {{"a", "b"}}},
+        {"same head and tail, other middle",
+         {{"a", big}, {"b", content(200'000, 'a', 100'000)}},
+         {}},
+        {"overlapping sample windows",
+         {{"a", content(100'000, 'z')}, {"b", content(100'000, 'z')}},
+         {{"a", "b"}}},
+        {"two contents in one size",
+         {{"a", content(70'000, 'p')},
+          {"b", content(70'000, 'p')},
+          {"c", content(70'000, 'p')},
+          {"d", content(70'000, 'q')},
+          {"e", content(70'000, 'q')}},
+         {{"a", "b", "c"}, {"d", "e"}}},
+        {"empty files", {{"a", ""}, {"b", ""}}, {}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = dir.makeDir("case" + std::to_string(n++));
+        std::vector<LargeFile> rows;
+        for (const auto& [name, text] : c.files) {
+            rows.push_back(
+                row(dir.writeFile(fs::path(folder).filename().string() + "/" + name, text)));
+        }
+        std::vector<std::vector<std::string>> expected;
+        for (const auto& names : c.groups) {
+            std::vector<std::string> ids;
+            for (const auto& name : names) {
+                ids.push_back(folder + "/" + name);
+            }
+            expected.push_back(ids);
+        }
+        EXPECT_EQ(groupsOf(DuplicateFileDetector().findDuplicates(rows)), expected);
+    }
+
+    const std::string a = dir.writeFile("ten/a", "0123456789");
+    dir.writeFile("ten/b", "0123456789");
+    const auto index = DuplicateFileDetector().findDuplicates({row(a), row(dir / "ten/b")});
+    ASSERT_EQ(index.groups.size(), 1u);
+    EXPECT_EQ(index.groups[0].id, Sha256::hex(Sha256::of("0123456789")));
+    EXPECT_EQ(index.groups[0].sizeBytes, 10);
+    EXPECT_EQ(index.groups[0].copyCount(), 2u);
+}
+
+TEST(DuplicateFileDetector, OneFileIsNeverItsOwnDuplicate) {
+    TempDir dir;
+    const auto a = dir.writeFile("a.bin", "same bytes");
+    const auto b = dir / "b.bin";
+    ASSERT_EQ(::link(a.c_str(), b.c_str()), 0);  // two names, one inode
+    const auto c = dir.writeFile("c.bin", "same bytes");
+    fs::create_symlink(c, dir / "c-alias.bin");
+    dir.makeDir("sub");
+    fs::create_directory_symlink(dir.path(), dir / "sub/up");
+    const auto folder = dir.makeDir("Bundle.pvm");
+    dir.writeFile("d.bin", "same bytes");
+
+    // Hard links take no part; a link row is not a regular file; the same
+    // file reached through a linked folder counts once.
+    auto index = DuplicateFileDetector().findDuplicates(
+        {row(a), row(b), row(c), row(dir / "c-alias.bin"), row(dir / "sub/up/c.bin"), row(folder),
+         row(dir / "d.bin", {.componentPaths = std::vector<std::string>{dir / "d.bin", a}})});
+    EXPECT_TRUE(index.isEmpty());
+
+    index = DuplicateFileDetector().findDuplicates(
+        {row(c), row(dir / "sub/up/c.bin"), row(dir / "d.bin")});
+    EXPECT_EQ(groupsOf(index), (std::vector<std::vector<std::string>>{{c, dir / "d.bin"}}));
+}
+
+TEST(DuplicateFileDetector, FilesThatChangeOrVanishDropOut) {
+    TempDir dir;
+    const std::string text = content(300'000, 'k');
+    const auto a = dir.writeFile("a", text);
+    const auto b = dir.writeFile("b", text);
+    const auto c = dir.writeFile("c", text);
+    const auto d = dir.writeFile("d", text);
+    std::vector<LargeFile> rows = {row(a), row(b), row(c), row(d)};
+    // Between the scan and the detection: one file deleted, one unreadable,
+    // one grown.
+    fs::remove(b);
+    std::ofstream(d, std::ios::app) << "more";
+    ::chmod(c.c_str(), 0);
+    const bool readsAnything = ::geteuid() == 0;
+    const auto index = DuplicateFileDetector().findDuplicates(rows);
+    if (readsAnything) {
+        EXPECT_EQ(groupsOf(index), (std::vector<std::vector<std::string>>{{a, c}}));
+    } else {
+        EXPECT_TRUE(index.isEmpty());
+    }
+    // A file whose content differs from the size read first never matches.
+    const auto e = dir.writeFile("e", text);
+    const auto f = dir.writeFile("f", text);
+    std::vector<LargeFile> pair = {row(e), row(f)};
+    std::ofstream(f, std::ios::trunc) << content(300'000, 'j');
+    EXPECT_TRUE(DuplicateFileDetector().findDuplicates(pair).isEmpty());
+}
+
+TEST(DuplicateFileDetector, StopGivesTheEmptyIndex) {
+    TempDir dir;
+    std::vector<LargeFile> rows;
+    for (int i = 0; i < 6; ++i) {
+        rows.push_back(row(dir.writeFile("f" + std::to_string(i), content(3'000'000, 'm'))));
+    }
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_TRUE(DuplicateFileDetector().findDuplicates(rows, stop.get_token()).isEmpty());
+    EXPECT_EQ(DuplicateFileDetector().findDuplicates(rows).groups.size(), 1u);
+    EXPECT_EQ(DuplicateFileDetector::fullDigest(rows[0].path, stop.get_token()), std::nullopt);
+}
