@@ -48,6 +48,7 @@ Run measured(const std::function<void()>& work) {
         std::perror("pipe");
         std::exit(1);
     }
+    std::fflush(stdout);  // the child must not print the parent's pending output
     const auto start = Clock::now();
     const pid_t child = ::fork();
     if (child == 0) {

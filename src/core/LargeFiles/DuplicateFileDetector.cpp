@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/Utilities/FileIdentity.hpp"
@@ -140,6 +142,39 @@ class HashingWorkers {
     std::vector<std::jthread> threads_;
 };
 
+// One read buffer per hashing thread, reused, never zero-filled.
+char* readBuffer(std::size_t length) {
+    thread_local std::unique_ptr<char[]> buffer;
+    thread_local std::size_t capacity = 0;
+    if (capacity < length) {
+        buffer.reset(new char[length]);
+        capacity = length;
+    }
+    return buffer.get();
+}
+
+// Whole-file digests learned while sampling files that fit in one window,
+// so such files are read once.
+class KnownDigests {
+  public:
+    void remember(const std::string& path, std::string digest) {
+        std::lock_guard guard(lock_);
+        digests_[path] = std::move(digest);
+    }
+    std::optional<std::string> find(const std::string& path) const {
+        std::lock_guard guard(lock_);
+        auto it = digests_.find(path);
+        if (it == digests_.end()) {
+            return std::nullopt;
+        }
+        return it->second;
+    }
+
+  private:
+    mutable std::mutex lock_;
+    std::unordered_map<std::string, std::string> digests_;
+};
+
 DigestMap digest(const std::vector<Candidate>& candidates, const Hasher& hasher,
                  HashingWorkers& workers, const std::stop_token& stop) {
     DigestMap map;
@@ -161,9 +196,17 @@ DigestMap digest(const std::vector<Candidate>& candidates, const Hasher& hasher,
 std::vector<DuplicateGroup> confirmedGroups(const std::vector<Candidate>& candidates,
                                             std::int64_t size, HashingWorkers& workers,
                                             const std::stop_token& stop) {
+    KnownDigests known;
     const DigestMap samples = digest(
         candidates,
-        [size](const Candidate& c) { return DuplicateFileDetector::sampleDigest(c.path, size); },
+        [size, &known](const Candidate& c) {
+            std::optional<std::string> whole;
+            auto sample = DuplicateFileDetector::sampleDigest(c.path, size, &whole);
+            if (sample && whole) {
+                known.remember(c.path, std::move(*whole));
+            }
+            return sample;
+        },
         workers, stop);
     std::vector<Candidate> agreeing;
     for (const auto& [sample, members] : samples) {
@@ -176,7 +219,12 @@ std::vector<DuplicateGroup> confirmedGroups(const std::vector<Candidate>& candid
     }
     const DigestMap full = digest(
         agreeing,
-        [&stop](const Candidate& c) { return DuplicateFileDetector::fullDigest(c.path, stop); },
+        [&stop, &known](const Candidate& c) {
+            if (auto whole = known.find(c.path)) {
+                return whole;
+            }
+            return DuplicateFileDetector::fullDigest(c.path, stop);
+        },
         workers, stop);
     std::vector<DuplicateGroup> groups;
     for (const auto& [hex, members] : full) {
@@ -199,7 +247,8 @@ std::vector<DuplicateGroup> confirmedGroups(const std::vector<Candidate>& candid
 }  // namespace
 
 std::optional<std::string> DuplicateFileDetector::sampleDigest(const std::string& path,
-                                                               std::int64_t size) {
+                                                               std::int64_t size,
+                                                               std::optional<std::string>* whole) {
     ReadOnlyFile file(path);
     if (!file.isOpen()) {
         return std::nullopt;
@@ -211,18 +260,26 @@ std::optional<std::string> DuplicateFileDetector::sampleDigest(const std::string
         sizeBytes[i] = static_cast<unsigned char>(static_cast<std::uint64_t>(size) >> (8 * i));
     }
     hash.update(sizeBytes, sizeof sizeBytes);
-    std::vector<char> buffer(static_cast<std::size_t>(kSampleWindow));
-    ssize_t got = file.readAt(buffer.data(), buffer.size(), 0);
+    const auto window = static_cast<std::size_t>(kSampleWindow);
+    char* buffer = readBuffer(window);
+    ssize_t got = file.readAt(buffer, window, 0);
     if (got < 0) {
         return std::nullopt;
     }
-    hash.update(buffer.data(), static_cast<std::size_t>(got));
+    hash.update(buffer, static_cast<std::size_t>(got));
+    // A file that fits the first window and reads exactly its size is read
+    // whole here: its full digest comes for free.
+    if (whole != nullptr && size <= kSampleWindow && got == size) {
+        Sha256 full;
+        full.update(buffer, static_cast<std::size_t>(got));
+        *whole = Sha256::hex(full.finish());
+    }
     if (size > kSampleWindow) {
-        got = file.readAt(buffer.data(), buffer.size(), static_cast<off_t>(size - kSampleWindow));
+        got = file.readAt(buffer, window, static_cast<off_t>(size - kSampleWindow));
         if (got < 0) {
             return std::nullopt;
         }
-        hash.update(buffer.data(), static_cast<std::size_t>(got));
+        hash.update(buffer, static_cast<std::size_t>(got));
     }
     return Sha256::hex(hash.finish());
 }
@@ -238,17 +295,17 @@ std::optional<std::string> DuplicateFileDetector::fullDigest(const std::string& 
     if (stop.stop_requested()) {
         return std::nullopt;
     }
-    std::vector<char> buffer(kFullReadLength);
+    char* buffer = readBuffer(kFullReadLength);
     off_t offset = 0;
     while (true) {
-        const ssize_t got = file.readAt(buffer.data(), buffer.size(), offset);
+        const ssize_t got = file.readAt(buffer, kFullReadLength, offset);
         if (got < 0) {
             return std::nullopt;
         }
         if (got == 0) {
             break;
         }
-        hash.update(buffer.data(), static_cast<std::size_t>(got));
+        hash.update(buffer, static_cast<std::size_t>(got));
         offset += got;
         if (stop.stop_requested()) {
             return std::nullopt;

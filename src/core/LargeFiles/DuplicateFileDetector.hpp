@@ -32,7 +32,10 @@ class DuplicateFileDetector {
 
     // SHA-256 over the size (8 bytes, little-endian), the first 64 KiB and,
     // for larger files, the last 64 KiB. Nothing when the file cannot be read.
-    static std::optional<std::string> sampleDigest(const std::string& path, std::int64_t size);
+    // A file that fits the first window is read whole: its full digest goes
+    // to `whole` when given.
+    static std::optional<std::string> sampleDigest(const std::string& path, std::int64_t size,
+                                                   std::optional<std::string>* whole = nullptr);
     // SHA-256 of the whole file; nothing when it cannot be read or `stop` is
     // requested during the reads.
     static std::optional<std::string> fullDigest(const std::string& path,
