@@ -20,9 +20,8 @@
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
+#include "core/Utilities/ProcessEnvironment.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
-
-extern char** environ;
 
 namespace vorlo {
 
@@ -110,18 +109,6 @@ LargeFile modelRow(const std::string& path, const Measured& measured, Store stor
                       .canMoveToTrash = true,
                       .kind = LargeFileKind::aiModel(store)},
                      home);
-}
-
-AIModelScanPolicy::Environment processEnvironment() {
-    AIModelScanPolicy::Environment out;
-    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-        const std::string text(*entry);
-        const auto equals = text.find('=');
-        if (equals != std::string::npos) {
-            out.emplace(text.substr(0, equals), text.substr(equals + 1));
-        }
-    }
-    return out;
 }
 
 // ---- Ollama ----
@@ -611,7 +598,8 @@ std::vector<LargeFile> AIModelScanner::looseWeights(
 void AIModelScanner::run(const Options& options, const std::function<void(LargeFile)>& yield,
                          std::stop_token stop) {
     const std::string home = options.home ? *options.home : StandardFolders::home();
-    const auto environment = options.environment ? *options.environment : processEnvironment();
+    const auto environment =
+        options.environment ? *options.environment : currentProcessEnvironment();
     const auto now = Clock::now();
     std::vector<LargeFile> rows;
     if (options.pass == Pass::knownStores) {

@@ -20,12 +20,11 @@
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
+#include "core/Utilities/ProcessEnvironment.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/CloudItems/CloudItems.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/Workspace/Workspace.hpp"
-
-extern char** environ;
 
 namespace vorlo {
 
@@ -36,18 +35,6 @@ using Clock = std::chrono::system_clock;
 Clock::time_point timeOf(const struct timespec& spec) {
     return Clock::time_point(std::chrono::duration_cast<Clock::duration>(
         std::chrono::seconds(spec.tv_sec) + std::chrono::nanoseconds(spec.tv_nsec)));
-}
-
-AIModelScanPolicy::Environment processEnvironment() {
-    AIModelScanPolicy::Environment out;
-    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-        const std::string text(*entry);
-        const auto equals = text.find('=');
-        if (equals != std::string::npos) {
-            out.emplace(text.substr(0, equals), text.substr(equals + 1));
-        }
-    }
-    return out;
 }
 
 struct ListedEntry {
@@ -87,7 +74,8 @@ class Scan {
         isLocalDisk_ = options.isLocalDisk ? options.isLocalDisk : [](const std::string& path) {
             return LargeFileScanPolicy::isOnLocalDisk(path);
         };
-        const auto environment = options.environment ? *options.environment : processEnvironment();
+        const auto environment =
+            options.environment ? *options.environment : currentProcessEnvironment();
         for (const auto& root : AIModelScanPolicy::rootsInsideLargeFileScan(
                  home_, environment, LargeFileScanPolicy::scanRoots(home_),
                  walkedFoldersOfScanRoots())) {

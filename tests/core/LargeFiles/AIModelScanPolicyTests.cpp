@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/LargeFiles/AIModelScanPolicy.hpp"
+#include "support/AllocatedFile.hpp"
 #include "support/TempDir.hpp"
 
 namespace fs = std::filesystem;
@@ -18,11 +19,7 @@ namespace {
 
 // A file with `bytes` really allocated; returns its allocated size.
 std::int64_t allocatedFile(const std::string& path, off_t bytes) {
-    fs::create_directories(fs::path(path).parent_path());
-    int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
-    EXPECT_GE(fd, 0) << path;
-    EXPECT_EQ(::posix_fallocate(fd, 0, bytes), 0);
-    ::close(fd);
+    vorlo::testing::allocatedFile(path, bytes);
     struct stat st {};
     ::stat(path.c_str(), &st);
     return static_cast<std::int64_t>(st.st_blocks) * 512;

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "core/LargeFiles/AIModelScanner.hpp"
+#include "support/AllocatedFile.hpp"
 #include "support/TempDir.hpp"
 
 namespace fs = std::filesystem;
@@ -20,12 +21,7 @@ using Store = AIModelScanPolicy::Store;
 constexpr std::int64_t kMiB = 1'048'576;
 
 std::string allocated(const TempDir& home, const std::string& relative, off_t bytes) {
-    const std::string path = home / relative;
-    fs::create_directories(fs::path(path).parent_path());
-    const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
-    EXPECT_EQ(::posix_fallocate(fd, 0, bytes), 0);
-    ::close(fd);
-    return path;
+    return vorlo::testing::allocatedFile(home / relative, bytes);
 }
 
 std::string digest(char c) {

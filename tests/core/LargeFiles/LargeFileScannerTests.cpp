@@ -11,6 +11,7 @@
 #include "core/LargeFiles/LargeFileScanPolicy.hpp"
 #include "core/LargeFiles/LargeFileScanner.hpp"
 #include "platform/CloudItems/CloudItems.hpp"
+#include "support/AllocatedFile.hpp"
 #include "support/TempDir.hpp"
 
 namespace fs = std::filesystem;
@@ -22,14 +23,8 @@ namespace {
 using Clock = std::chrono::system_clock;
 constexpr std::int64_t kFloor = 64 * 1024;
 
-// A file whose blocks are really allocated.
 std::string allocated(const TempDir& home, const std::string& relative, off_t bytes) {
-    const std::string path = home / relative;
-    fs::create_directories(fs::path(path).parent_path());
-    const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
-    EXPECT_EQ(::posix_fallocate(fd, 0, bytes), 0);
-    ::close(fd);
-    return path;
+    return vorlo::testing::allocatedFile(home / relative, bytes);
 }
 
 // A file of `logical` bytes with no data blocks at all.
