@@ -595,6 +595,17 @@ std::vector<LargeFile> AIModelScanner::looseWeights(
     return rows;
 }
 
+std::unique_ptr<AIModelScanner::Stream> AIModelScanner::scanStream(Options options,
+                                                                   Stream::OnEvent onEvent,
+                                                                   Stream::OnFinish onFinish) {
+    return std::make_unique<Stream>(
+        std::move(onEvent), std::move(onFinish),
+        [options = std::move(options)](ScanContinuation<LargeFile>& out, std::stop_token stop) {
+            run(
+                options, [&out](LargeFile row) { out.yield(std::move(row)); }, std::move(stop));
+        });
+}
+
 void AIModelScanner::run(const Options& options, const std::function<void(LargeFile)>& yield,
                          std::stop_token stop) {
     const std::string home = options.home ? *options.home : StandardFolders::home();

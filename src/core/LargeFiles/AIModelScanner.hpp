@@ -10,6 +10,7 @@
 #include "core/LargeFiles/AIModelScanPolicy.hpp"
 #include "core/LargeFiles/LargeFile.hpp"
 #include "core/Safety/ScanAccess.hpp"
+#include "core/Scanning/ScanStream.hpp"
 
 namespace vorlo {
 
@@ -33,6 +34,14 @@ class AIModelScanner {
         std::optional<std::string> home;
         std::optional<AIModelScanPolicy::Environment> environment;
     };
+
+    using Stream = ScanStream<LargeFile>;
+
+    // Starts one pass on the shared executor at once; its rows reach
+    // `onEvent` after the pass has collected them all, `onFinish` runs last.
+    // Cancelling or dropping the stream stops the pass.
+    static std::unique_ptr<Stream> scanStream(Options options, Stream::OnEvent onEvent,
+                                              Stream::OnFinish onFinish = {});
 
     // The floor of the loose-weight sweep (100 MiB).
     static constexpr std::int64_t kLooseWeightFloor = 104'857'600;

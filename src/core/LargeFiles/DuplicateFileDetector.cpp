@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/Utilities/Executor.hpp"
 #include "core/Utilities/FileIdentity.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/TextFolding.hpp"
@@ -70,78 +71,6 @@ class ReadOnlyFile {
     int fd_;
 };
 
-// Runs jobs on a fixed group of workers that lives for one detection, so the
-// many small buckets do not each start threads of their own.
-class HashingWorkers {
-  public:
-    explicit HashingWorkers(std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) {
-            threads_.emplace_back([this] { work(); });
-        }
-    }
-    ~HashingWorkers() {
-        {
-            std::lock_guard guard(lock_);
-            closing_ = true;
-        }
-        wake_.notify_all();
-    }
-
-    // Hashes every candidate, at most `count` at a time; returns the digests
-    // by position, when all are done.
-    std::vector<std::optional<std::string>> hashAll(const std::vector<Candidate>& candidates,
-                                                    const Hasher& hasher) {
-        std::vector<std::optional<std::string>> results(candidates.size());
-        if (candidates.size() == 1) {
-            results[0] = hasher(candidates[0]);
-            return results;
-        }
-        std::unique_lock guard(lock_);
-        job_ = {&candidates, &hasher, &results, 0, 0};
-        wake_.notify_all();
-        done_.wait(guard, [&] { return job_.finished == candidates.size(); });
-        job_ = {};
-        return results;
-    }
-
-  private:
-    struct Job {
-        const std::vector<Candidate>* candidates = nullptr;
-        const Hasher* hasher = nullptr;
-        std::vector<std::optional<std::string>>* results = nullptr;
-        std::size_t next = 0;
-        std::size_t finished = 0;
-    };
-
-    void work() {
-        std::unique_lock guard(lock_);
-        while (true) {
-            wake_.wait(guard, [&] {
-                return closing_ || (job_.candidates && job_.next < job_.candidates->size());
-            });
-            if (closing_) {
-                return;
-            }
-            const std::size_t index = job_.next++;
-            const Job job = job_;
-            guard.unlock();
-            auto digest = (*job.hasher)((*job.candidates)[index]);
-            guard.lock();
-            (*job.results)[index] = std::move(digest);
-            if (++job_.finished == job.candidates->size()) {
-                done_.notify_all();
-            }
-        }
-    }
-
-    std::mutex lock_;
-    std::condition_variable wake_;
-    std::condition_variable done_;
-    Job job_;
-    bool closing_ = false;
-    std::vector<std::jthread> threads_;
-};
-
 // One read buffer per hashing thread, reused, never zero-filled.
 char* readBuffer(std::size_t length) {
     thread_local std::unique_ptr<char[]> buffer;
@@ -175,13 +104,22 @@ class KnownDigests {
     std::unordered_map<std::string, std::string> digests_;
 };
 
+// Hashes the candidates on the shared executor, at most three at a time, and
+// groups them by digest; a candidate without a digest drops out.
 DigestMap digest(const std::vector<Candidate>& candidates, const Hasher& hasher,
-                 HashingWorkers& workers, const std::stop_token& stop) {
+                 const std::stop_token& stop) {
     DigestMap map;
     if (candidates.empty() || stop.stop_requested()) {
         return map;
     }
-    const auto digests = workers.hashAll(candidates, hasher);
+    std::vector<std::optional<std::string>> digests(candidates.size());
+    runBounded(
+        candidates, DuplicateFileDetector::kParallelHashes, stop,
+        [&hasher](const Candidate& candidate, std::stop_token) { return hasher(candidate); },
+        [&digests](std::size_t index, std::optional<std::string> found) {
+            digests[index] = std::move(found);
+            return true;
+        });
     if (stop.stop_requested()) {
         return {};
     }
@@ -194,8 +132,7 @@ DigestMap digest(const std::vector<Candidate>& candidates, const Hasher& hasher,
 }
 
 std::vector<DuplicateGroup> confirmedGroups(const std::vector<Candidate>& candidates,
-                                            std::int64_t size, HashingWorkers& workers,
-                                            const std::stop_token& stop) {
+                                            std::int64_t size, const std::stop_token& stop) {
     KnownDigests known;
     const DigestMap samples = digest(
         candidates,
@@ -207,7 +144,7 @@ std::vector<DuplicateGroup> confirmedGroups(const std::vector<Candidate>& candid
             }
             return sample;
         },
-        workers, stop);
+        stop);
     std::vector<Candidate> agreeing;
     for (const auto& [sample, members] : samples) {
         if (members.size() >= 2) {
@@ -225,7 +162,7 @@ std::vector<DuplicateGroup> confirmedGroups(const std::vector<Candidate>& candid
             }
             return DuplicateFileDetector::fullDigest(c.path, stop);
         },
-        workers, stop);
+        stop);
     std::vector<DuplicateGroup> groups;
     for (const auto& [hex, members] : full) {
         if (members.size() < 2) {
@@ -346,13 +283,12 @@ DuplicateIndex DuplicateFileDetector::findDuplicates(const std::vector<LargeFile
         return DuplicateIndex::empty();
     }
 
-    HashingWorkers workers(kParallelHashes);
     std::vector<DuplicateGroup> groups;
     for (const auto& [size, candidates] : buckets) {
         if (stop.stop_requested()) {
             return DuplicateIndex::empty();
         }
-        auto found = confirmedGroups(candidates, size, workers, stop);
+        auto found = confirmedGroups(candidates, size, stop);
         groups.insert(groups.end(), std::make_move_iterator(found.begin()),
                       std::make_move_iterator(found.end()));
     }

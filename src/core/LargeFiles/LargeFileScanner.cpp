@@ -421,6 +421,19 @@ class Scan {
 
 }  // namespace
 
+std::unique_ptr<LargeFileScanner::Stream> LargeFileScanner::scanEvents(Options options,
+                                                                       Stream::OnEvent onEvent,
+                                                                       Stream::OnFinish onFinish) {
+    return std::make_unique<Stream>(
+        std::move(onEvent), std::move(onFinish),
+        [options = std::move(options)](ScanContinuation<LargeFileScanEvent>& out,
+                                       std::stop_token stop) {
+            run(
+                options, [&out](LargeFileScanEvent event) { out.yield(std::move(event)); },
+                std::move(stop));
+        });
+}
+
 std::vector<LargeFileScanner::Walk> LargeFileScanner::walks(const Options& options,
                                                             const std::string& home) {
     std::vector<Walk> out;

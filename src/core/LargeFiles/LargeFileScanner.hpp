@@ -13,6 +13,7 @@
 #include "core/LargeFiles/LargeFileKind.hpp"
 #include "core/LargeFiles/LargeFileScanSummary.hpp"
 #include "core/Safety/ScanExclusions.hpp"
+#include "core/Scanning/ScanStream.hpp"
 
 namespace vorlo {
 
@@ -63,6 +64,15 @@ class LargeFileScanner {
     };
 
     using Yield = std::function<void(LargeFileScanEvent)>;
+
+    using Stream = ScanStream<LargeFileScanEvent>;
+
+    // Starts the scan on the shared executor at once: each row reaches
+    // `onEvent` the moment it is decided, then the summary (not after a
+    // cancellation); `onFinish` runs last, in every case. Cancelling or
+    // dropping the stream stops the walk at its next item.
+    static std::unique_ptr<Stream> scanEvents(Options options, Stream::OnEvent onEvent,
+                                              Stream::OnFinish onFinish = {});
 
     // The walks of a scan, in order: ordinary, download-only, bundles-only.
     static std::vector<Walk> walks(const Options& options, const std::string& home);

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "core/LargeFiles/LargeFileScanPolicy.hpp"
 #include "core/LargeFiles/LargeFileScanner.hpp"
@@ -373,4 +375,66 @@ TEST(LargeFileScanPolicy, LinkedRootsAndDeletionGate) {
     }
     EXPECT_FALSE(LargeFileScanPolicy::isEligibleForDeletion(
         home / "Parallels/Win.pvm", h, volumes, local, [](const std::string&) { return true; }));
+}
+
+TEST(LargeFileScanStream, DeliversRowsThenTheSummaryAndCancelsPromptly) {
+    TempDir home;
+    for (int i = 0; i < 400; ++i) {
+        allocated(home, "Documents/d" + std::to_string(i % 20) + "/f" + std::to_string(i) + ".mov",
+                  kFloor);
+    }
+    std::mutex lock;
+    int rows = 0;
+    int summaries = 0;
+    bool finished = false;
+    auto o = options(home, {home / "Documents"});
+    auto stream = LargeFileScanner::scanEvents(
+        o,
+        [&](LargeFileScanEvent event) {
+            std::lock_guard guard(lock);
+            (event.file() ? rows : summaries) += 1;
+        },
+        [&] {
+            std::lock_guard guard(lock);
+            finished = true;
+        });
+    stream->wait();
+    EXPECT_EQ(rows, 400);
+    EXPECT_EQ(summaries, 1);
+    EXPECT_TRUE(finished);
+
+    // Cancelled from its first row: the walk stops at its next item, no
+    // summary comes, and the stream still finishes.
+    rows = summaries = 0;
+    finished = false;
+    std::unique_ptr<LargeFileScanner::Stream> cancelled;
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> cancelCalled{false};
+    const auto started = std::chrono::steady_clock::now();
+    cancelled = LargeFileScanner::scanEvents(
+        o,
+        [&](LargeFileScanEvent event) {
+            {
+                std::lock_guard guard(lock);
+                (event.file() ? rows : summaries) += 1;
+            }
+            cancel = true;
+            while (!cancelCalled) {
+                std::this_thread::yield();
+            }
+        },
+        [&] {
+            std::lock_guard guard(lock);
+            finished = true;
+        });
+    while (!cancel) {
+        std::this_thread::yield();
+    }
+    cancelled->cancel();
+    cancelCalled = true;
+    cancelled->wait();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(summaries, 0);
+    EXPECT_TRUE(finished);
 }
