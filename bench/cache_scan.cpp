@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/Caches/CacheScanner.hpp"
+#include "core/Composition/Composition.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
 #include "platform/Bundle/Bundle.hpp"
@@ -66,6 +67,7 @@ std::size_t generateHome(const fs::path& home) {
 }  // namespace
 
 int main() {
+    vorlo::Composition::installLive();
     vorlo::testing::TempDir home;
     vorlo::testing::TempDir data;
     vorlo::testing::ScopedEnv homeEnv("HOME", home.path());

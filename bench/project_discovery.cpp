@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Composition/Composition.hpp"
 #include "core/Developer/DevScanner.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 #include "support/TempDir.hpp"
@@ -76,6 +77,7 @@ double seconds(Clock::duration d) {
 }  // namespace
 
 int main() {
+    vorlo::Composition::installLive();
     vorlo::testing::TempDir root;
     const std::string home = root.makeDir("home");
     vorlo::testing::ScopedEnv homeEnv("HOME", home);

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/Composition/Composition.hpp"
 #include "core/Deletion/FileDeleter.hpp"
 #include "support/TempDir.hpp"
 
 int main() {
+    vorlo::Composition::installLive();
     using namespace vorlo;
     testing::TempDir dir;
     testing::ScopedEnv home("HOME", dir / "home");
@@ -34,7 +36,7 @@ int main() {
         sizes[items.back()] = 1000 * 4096;
     }
 
-    FileDeleter::Effects effects;
+    FileDeleter::Effects effects = Composition::liveDeleterEffects();
     effects.gate.isOfferedForCleanup = [](const std::string&) { return true; };
     effects.gate.evaluate = [](const std::string&) { return DeletionSafetyDecision::allowed; };
     effects.gate.shouldDeleteContentsOnly = [](const std::string&) { return false; };

@@ -5,6 +5,7 @@
 
 #include "QtMainActor.hpp"
 #include "QuitOnSignal.hpp"
+#include "core/Composition/Composition.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 
 int main(int argc, char* argv[]) {
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
 
     std::vector<std::string> arguments(argv + 1, argv + argc);
     vorlo::UserDefaults::configureStandard(arguments);
+    vorlo::Composition::installLive();
 
     vorlo::QuitOnSignal quitOnSignal;
     vorlo::QtMainActor mainActor;

@@ -3,8 +3,8 @@
 
 #include "core/Caches/CacheDiscoveryPaths.hpp"
 #include "core/Caches/CacheDiscoveryPathsDetail.hpp"
-#include "core/Scanning/CacheFolderListing.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
+#include "core/Scanning/CacheFolderListing.hpp"
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/Locations/Locations.hpp"
@@ -146,7 +146,7 @@ std::vector<std::string> macOSInstallerURLs(const std::string& applications) {
     std::vector<std::string> result;
     for (const auto& entry : *entries) {
         if (DeletionSafetyPolicy::isMacOSInstallerAppName(entry.name) &&
-            DeletionSafetyPolicy::isMacOSInstallerBundle(entry.path)) {
+            DeletionSafetyPolicy::isMacOSInstallerBundleAt(entry.path)) {
             result.push_back(PathContainment::standardized(entry.path));
         }
     }

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "core/Caches/CacheLocation.hpp"
-#include "core/Developer/ProjectModels.hpp"
+#include "core/Safety/ReinstallSafetyStatus.hpp"
 #include "core/Safety/SafetyInfo.hpp"
+#include "core/Scanning/GitWorktreeStatus.hpp"
 
 namespace vorlo {
 

@@ -204,7 +204,7 @@ std::optional<CacheItem> GeneralScan::cacheItem(const CacheFolderListing::Entry&
         return std::nullopt;
     }
     if (name == "com.spotify.client" &&
-        DeletionSafetyPolicy::spotifyHasOfflineTrackFiles(DeletionSafetyPolicy::cachedHomePath())) {
+        DeletionSafetyPolicy::spotifyHasOfflineTrackFiles(PathContainment::standardized(home_))) {
         return std::nullopt;
     }
     if (!claim(child.path, PathContainment::standardized(child.path))) {
@@ -417,7 +417,10 @@ std::optional<CacheItem> GeneralScan::crashReportsItem() {
 }
 
 void GeneralScan::run() {
-    home_ = StandardFolders::home();
+    home_ = deps_.home ? deps_.home() : std::string();
+    if (home_.empty()) {
+        return;  // nowhere to look
+    }
     if (deps_.claimedGlobalCachePaths) {
         collected_ = deps_.claimedGlobalCachePaths();
     }
@@ -528,6 +531,34 @@ std::unique_ptr<CacheScanStream> CacheScanner::scanGeneralStream(
                 out.yield(event);
             }).run();
         });
+}
+
+namespace {
+
+std::mutex& claimedLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::function<std::set<std::string>()>& installedClaims() {
+    static std::function<std::set<std::string>()> claimed;
+    return claimed;
+}
+
+}  // namespace
+
+std::set<std::string> CacheScanner::liveClaimedGlobalCachePaths() {
+    std::function<std::set<std::string>()> claimed;
+    {
+        std::lock_guard lock(claimedLock());
+        claimed = installedClaims();
+    }
+    return claimed ? claimed() : std::set<std::string>{};
+}
+
+void CacheScanner::installClaimedGlobalCachePaths(std::function<std::set<std::string>()> claimed) {
+    std::lock_guard lock(claimedLock());
+    installedClaims() = std::move(claimed);
 }
 
 }  // namespace vorlo

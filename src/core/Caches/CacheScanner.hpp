@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "core/Caches/CacheScanEvent.hpp"
-#include "core/Developer/DevScanner.hpp"
 #include "core/Helper/MacOSInstallLeftovers.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Safety/ScanAccess.hpp"
 #include "core/Utilities/FilePathDisplay.hpp"
 #include "core/Utilities/FolderSizing.hpp"
+#include "platform/StandardFolders/StandardFolders.hpp"
 
 namespace vorlo {
 
@@ -35,8 +35,10 @@ class CacheScanner {
         // Standardized paths the developer scan claims; they never become
         // app-cache rows. Nothing claimed when empty.
         std::function<std::set<std::string>()> claimedGlobalCachePaths = [] {
-            return DevScanner::claimedGlobalCachePaths();
+            return CacheScanner::liveClaimedGlobalCachePaths();
         };
+        // The home folder the scan looks in, read when a scan starts.
+        std::function<std::string()> home = [] { return StandardFolders::home(); };
         // One disk-usage run over a chunk of folders (standardized path -> bytes).
         std::function<FolderSizing::Sizes(const std::vector<std::string>&, std::stop_token)>
             sizeChunk = [](const std::vector<std::string>& chunk, std::stop_token stop) {
@@ -65,6 +67,11 @@ class CacheScanner {
     // The live scanner: the deletion gate and every other effect at their defaults.
     CacheScanner();
     explicit CacheScanner(Dependencies dependencies);
+
+    // The developer scan's claimed paths, as the composition root gives them
+    // (`installClaimedGlobalCachePaths`); nothing claimed before that.
+    static std::set<std::string> liveClaimedGlobalCachePaths();
+    static void installClaimedGlobalCachePaths(std::function<std::set<std::string>()> claimed);
 
     // Starts a scan on the shared executor and returns at once. `onEvent`
     // receives the events in order: every `Found` before the first

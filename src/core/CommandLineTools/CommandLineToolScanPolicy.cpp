@@ -1,12 +1,11 @@
 #include "core/CommandLineTools/CommandLineToolScanPolicy.hpp"
 
-#include "core/LargeFiles/AIModelScanPolicy.hpp"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 #include <unordered_map>
 
 #include "core/Utilities/DirectoryListing.hpp"
@@ -63,8 +62,32 @@ struct Pending {
 
 }  // namespace
 
+namespace {
+
+std::mutex& aiModelRootsLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+AIModelRoots& installedAIModelRoots() {
+    static AIModelRoots roots;
+    return roots;
+}
+
+}  // namespace
+
+void installAIModelRoots(AIModelRoots roots) {
+    std::lock_guard lock(aiModelRootsLock());
+    installedAIModelRoots() = std::move(roots);
+}
+
 std::vector<std::string> liveAIModelRoots(const std::string& home, const Environment& environment) {
-    return AIModelScanPolicy::allRoots(home, environment);
+    AIModelRoots roots;
+    {
+        std::lock_guard lock(aiModelRootsLock());
+        roots = installedAIModelRoots();
+    }
+    return roots ? roots(home, environment) : std::vector<std::string>{};
 }
 
 const std::array<std::string_view, 5>& systemPathPrefixes() {

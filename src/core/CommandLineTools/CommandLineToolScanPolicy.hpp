@@ -56,13 +56,12 @@ struct ShimLeadEntry {
 using AIModelRoots =
     std::function<std::vector<std::string>(const std::string& home, const Environment&)>;
 
-// The AI model stores' roots as the model scan knows them.
-//
-// The model-store rules are not part of this build yet; until they are, this
-// answers no roots (the stores' best-known folders, ".ollama" and
-// ".lmstudio", are shared folders and never pair anyway). Wire it to the
-// model-store policy's list of all roots when that lands.
+// The AI model stores' roots as the model scan knows them, given by the
+// composition root through `installAIModelRoots`. Before that it answers no
+// roots (the stores' best-known folders, ".ollama" and ".lmstudio", are shared
+// folders and never pair anyway).
 std::vector<std::string> liveAIModelRoots(const std::string& home, const Environment& environment);
+void installAIModelRoots(AIModelRoots roots);
 
 // --- Tables ---
 

@@ -7,21 +7,11 @@
 #include <cerrno>
 #include <regex>
 
-#include "core/Helper/MacOSInstallLeftovers.hpp"
-#include "core/Developer/AgentWorktreeScanPolicy.hpp"
-#include "core/CommandLineTools/CommandLineToolScanPolicy.hpp"
-#include "core/Developer/CursorAgentLeftoverScanPolicy.hpp"
-#include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Deletion/FileProtection.hpp"
+#include "core/Helper/MacOSInstallLeftovers.hpp"
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/PathContainment.hpp"
-#include "core/Safety/PermissionChecker.hpp"
-#include "core/Utilities/Simctl.hpp"
 #include "platform/Locations/Locations.hpp"
-#include "platform/StandardFolders/StandardFolders.hpp"
-#include "platform/Trash/Trash.hpp"
-
-extern char** environ;
 
 namespace vorlo {
 
@@ -43,18 +33,6 @@ template <typename Value>
 std::optional<Value> lookup(const FileDeleter::PathMap<Value>& map, const std::string& key) {
     auto found = map.find(key);
     return found == map.end() ? std::nullopt : std::optional<Value>(found->second);
-}
-
-FileDeleter::Environment processEnvironment() {
-    FileDeleter::Environment environment;
-    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-        const std::string text(*entry);
-        const auto equals = text.find('=');
-        if (equals != std::string::npos) {
-            environment.emplace(text.substr(0, equals), text.substr(equals + 1));
-        }
-    }
-    return environment;
 }
 
 bool fileExists(const std::string& path) {
@@ -104,42 +82,91 @@ struct FileDeleter::Run {
 };
 
 FileDeleter::Effects::Effects()
-    : simulatorRuntimeRemover(liveSimulatorRuntimeRemover),
-      simulatorDeviceRemover([](const std::string& udid, const std::string& folder) {
-          return removeSimulatorDevice(udid, folder, Simctl::run, fileExists, 0.5);
+    : simulatorRuntimeRemover([](const std::string&, std::stop_token) {
+          return SimulatorRuntimeRemoval::failed("no simulator runtime remover");
       }),
-      privilegedMover(PrivilegedMover::live()),
-      installLeftoverRule([] {
-          return MacOSInstallLeftovers::isLeftover(
-              MacOSInstallLeftovers::root(), MacOSInstallLeftovers::systemVersionFile(),
-              MacOSInstallLeftovers::installHistoryFile(), std::chrono::system_clock::now());
+      simulatorDeviceRemover([](const std::string&, const std::string&) {
+          return SimulatorDeviceRemoval::failed(CleanFailureReason::simulatorToolsMissing,
+                                                "no simulator device remover");
       }),
-      home(StandardFolders::home()),
-      trash([](const std::string& path) -> std::optional<PlatformError> {
-          TrashOutcome outcome = Trash::live().moveToTrash(path);
-          if (outcome) {
-              return std::nullopt;
-          }
-          return outcome.error->error;
+      privilegedMover([](const std::vector<std::string>& paths) {
+          return PrivilegedMover::helperNotInstalled(paths);
       }),
-      listContents(visibleContents),
-      fullDiskAccessGranted([] { return PermissionChecker().hasFullDiskAccess(); }),
-      gate{DeletionSafetyPolicy::isOfferedForCleanup, DeletionSafetyPolicy::evaluate,
-           DeletionSafetyPolicy::shouldDeleteContentsOnly},
-      userSelected{{},
-                   {},
-                   {},
-                   [](const std::string& home) {
-                       // Computed afresh per deletion: a tool that stopped pairing since
-                       // the scan is no longer removable as a command-line tool.
-                       const auto paths = CommandLineToolScanPolicy::eligiblePaths(
-                           home, CommandLineToolCatalog::shared(), sharedAppCatalogFolders());
-                       return PathSet(paths.begin(), paths.end());
-                   }},
-      appBundles{{}, {}, {}, {}, {}, {}},
-      environment(processEnvironment) {}
+      installLeftoverRule([] { return false; }),
+      trash([](const std::string&) -> std::optional<PlatformError> {
+          return PlatformError::posix(ENOSYS);
+      }),
+      listContents([](const std::string&) {
+          return Listing{std::nullopt, PlatformError::posix(ENOSYS)};
+      }),
+      fullDiskAccessGranted([] { return false; }),
+      gate{[](const std::string&) { return false; },
+           [](const std::string&) { return DeletionSafetyDecision::notAllowListed; },
+           [](const std::string&) { return false; },
+           [](const std::string&, const std::string&) { return false; }},
+      userSelected{[](const std::string&, const std::string&, const Environment&, std::int64_t) {
+                       return false;
+                   },
+                   [](const std::string&, const std::string&, const std::string&) { return false; },
+                   [](const std::string&, const std::string&) { return false; },
+                   [](const std::string&) { return PathSet{}; }},
+      appBundles{
+          [](const std::string&) { return false; },
+          [](const std::string&) { return std::vector<std::string>{}; },
+          [](const std::string&, const std::vector<std::string>&, const std::string&) {
+              return std::optional<int>();
+          },
+          [](const std::string&, const std::string&) { return false; },
+          [](const std::string&) { return std::vector<std::string>{}; },
+          [](const std::string&, const std::vector<std::string>&) { return std::optional<int>(); }},
+      environment([] { return Environment{}; }),
+      capacity([](const std::string&) { return std::optional<VolumeCapacity>(); }),
+      itemSize([](const std::string&) { return std::optional<std::int64_t>(); }),
+      fileSize([](const std::string&) { return std::int64_t{0}; }),
+      folderSizes([](const std::vector<std::string>&) { return FolderSizing::Sizes{}; }) {}
 
-FileDeleter::FileDeleter(Effects effects) : effects_(std::move(effects)) {}
+namespace {
+
+// Each effect the caller left empty takes its denying default.
+FileDeleter::Effects denyingWhereEmpty(FileDeleter::Effects effects) {
+    const FileDeleter::Effects deny;
+    const auto fill = [](auto& field, const auto& fallback) {
+        if (!field) {
+            field = fallback;
+        }
+    };
+    fill(effects.simulatorRuntimeRemover, deny.simulatorRuntimeRemover);
+    fill(effects.simulatorDeviceRemover, deny.simulatorDeviceRemover);
+    fill(effects.privilegedMover, deny.privilegedMover);
+    fill(effects.installLeftoverRule, deny.installLeftoverRule);
+    fill(effects.trash, deny.trash);
+    fill(effects.listContents, deny.listContents);
+    fill(effects.fullDiskAccessGranted, deny.fullDiskAccessGranted);
+    fill(effects.gate.isOfferedForCleanup, deny.gate.isOfferedForCleanup);
+    fill(effects.gate.evaluate, deny.gate.evaluate);
+    fill(effects.gate.shouldDeleteContentsOnly, deny.gate.shouldDeleteContentsOnly);
+    fill(effects.gate.passesAgentBoundaries, deny.gate.passesAgentBoundaries);
+    fill(effects.userSelected.aiModelEligible, deny.userSelected.aiModelEligible);
+    fill(effects.userSelected.largeFileEligible, deny.userSelected.largeFileEligible);
+    fill(effects.userSelected.uninstallEligible, deny.userSelected.uninstallEligible);
+    fill(effects.userSelected.commandLineToolPaths, deny.userSelected.commandLineToolPaths);
+    fill(effects.appBundles.isRealAppBundle, deny.appBundles.isRealAppBundle);
+    fill(effects.appBundles.appFolderRoots, deny.appBundles.appFolderRoots);
+    fill(effects.appBundles.folderDepth, deny.appBundles.folderDepth);
+    fill(effects.appBundles.isOnHomeVolume, deny.appBundles.isOnHomeVolume);
+    fill(effects.appBundles.builtInRoots, deny.appBundles.builtInRoots);
+    fill(effects.appBundles.reachDepth, deny.appBundles.reachDepth);
+    fill(effects.environment, deny.environment);
+    fill(effects.capacity, deny.capacity);
+    fill(effects.itemSize, deny.itemSize);
+    fill(effects.fileSize, deny.fileSize);
+    fill(effects.folderSizes, deny.folderSizes);
+    return effects;
+}
+
+}  // namespace
+
+FileDeleter::FileDeleter(Effects effects) : effects_(denyingWhereEmpty(std::move(effects))) {}
 
 const Log::Logger& FileDeleter::simulatorLog() {
     static const Log::Logger logger{"local.glimbrook.vavez.orvell.app", "simulators"};
@@ -149,172 +176,178 @@ const Log::Logger& FileDeleter::simulatorLog() {
 // ---------------------------------------------------------------------------
 // Batch removal of cleaning items.
 
+// One item of a batch run, with what the caller said about it.
+struct FileDeleter::BatchItem {
+    const std::string& path;
+    std::string key;
+    std::optional<std::string> mappedName;
+    std::string name;
+};
+
+// The inputs a batch run shares between its items.
+struct FileDeleter::Batch {
+    const PathMap<std::string>& pathToDisplayName;
+    const PathMap<std::int64_t>& pathToExpectedSizeBytes;
+    const PathMap<std::string>& simulatorRuntimeIDsByPath;
+    std::stop_token stop;
+    std::string home;
+    std::string leftoverRoot;
+    // Leftovers of a macOS installation, moved together after the loop.
+    std::vector<std::string> leftovers;
+};
+
 DeletionReport FileDeleter::deleteItems(const std::vector<std::string>& items,
                                         const PathMap<std::string>& pathToDisplayName,
                                         const PathMap<std::int64_t>& pathToExpectedSizeBytes,
                                         const PathMap<std::string>& simulatorRuntimeIDsByPath,
                                         const DeletionProgressCallback& onProgress,
                                         std::stop_token stop) const {
-    // The current user's home, as the platform reports it (not the `home`
-    // field, which user-selected removals use).
-    const std::string home = StandardFolders::home();
-    const std::string standardizedHome = key(home);
-    const std::optional<VolumeCapacity> before = VolumeCapacityReader::read(home);
+    Batch batch{pathToDisplayName,
+                pathToExpectedSizeBytes,
+                simulatorRuntimeIDsByPath,
+                std::move(stop),
+                key(effects_.home),
+                MacOSInstallLeftovers::root(),
+                {}};
+    const std::optional<VolumeCapacity> before = effects_.capacity(effects_.home);
     Run run;
     run.route = DeletionRoute::cache();
     run.onProgress = onProgress;
-    const std::string leftoverRoot = MacOSInstallLeftovers::root();
-    std::vector<std::string> leftovers;
-
     for (const std::string& path : items) {
         const std::string itemKey = key(path);
-        const std::optional<std::string> mappedName = lookup(pathToDisplayName, itemKey);
+        std::optional<std::string> mappedName = lookup(pathToDisplayName, itemKey);
         const std::string name = mappedName ? *mappedName : lastPathComponent(path);
-        const auto offered = [&] {
-            return effects_.gate.isOfferedForCleanup && effects_.gate.isOfferedForCleanup(path);
-        };
-        const auto decision = [&] {
-            return effects_.gate.evaluate ? effects_.gate.evaluate(path)
-                                          : DeletionSafetyDecision::notAllowListed;
-        };
-
-        // a. Leftovers of a macOS installation: all go to the helper together.
-        if (MacOSInstallLeftovers::isEntryPath(itemKey, leftoverRoot)) {
-            if (!offered() || decision() != DeletionSafetyDecision::allowed) {
-                run.safetySkip(path, mappedName, run.route);
-            } else {
-                leftovers.push_back(path);
-            }
-            continue;
-        }
-
-        // b. Simulator runtimes: the simulator tool deletes them.
-        if (auto identifier = lookup(simulatorRuntimeIDsByPath, itemKey)) {
-            run.progress(DeletionProgressEvent::itemStarted(name));
-            const std::int64_t expected = lookup(pathToExpectedSizeBytes, itemKey).value_or(0);
-            SimulatorRuntimeRemoval removal =
-                effects_.simulatorRuntimeRemover
-                    ? effects_.simulatorRuntimeRemover(*identifier, stop)
-                    : SimulatorRuntimeRemoval::failed("no simulator runtime remover");
-            switch (removal.kind) {
-                case SimulatorRuntimeRemoval::Kind::removed: {
-                    const std::int64_t bytes = runtimeRemovedBytes(
-                        expected, removal.freed, removal.download, removal.isLegacyImage);
-                    run.bytesRemovedDirectly += bytes;
-                    run.deletedItems.emplace_back(path, bytes, mappedName, false);
-                    if (removal.download.kind == RuntimeDownloadAfterRemoval::Kind::kept) {
-                        run.keptRuntimeDownloads.push_back({name, removal.download.bytes});
-                    }
-                    run.progress(DeletionProgressEvent::itemFinished(bytes));
-                    break;
-                }
-                case SimulatorRuntimeRemoval::Kind::refused:
-                    simulatorLog().notice("Skipped simulator runtime " + *identifier + ": " +
-                                          removal.text);
-                    run.safetySkip(path, mappedName, run.route);
-                    break;
-                case SimulatorRuntimeRemoval::Kind::failed:
-                    Log::system("Glimbrook: failed to delete simulator runtime " + *identifier +
-                                " — " + removal.text);
-                    run.failedItems.emplace_back(path, mappedName, CleanFailureReason::unknown,
-                                                 expected, run.route);
-                    break;
-            }
-            continue;
-        }
-
-        // c, d. The gate.
-        if (!offered()) {
-            run.safetySkip(path, mappedName, run.route);
-            continue;
-        }
-        if (const DeletionSafetyDecision verdict = decision();
-            verdict != DeletionSafetyDecision::allowed) {
-            run.skippedItems.emplace_back(path, mappedName, skipReason(verdict).value_or(""),
-                                          isUserVisibleSkip(verdict), run.route);
-            continue;
-        }
-
-        // e. Agent folders pass their own boundaries as well.
-        const bool cursor =
-            CursorAgentLeftoverScanPolicy::looksLikeCursorLeftoverPath(itemKey, home);
-        const bool worktree = AgentWorktreeScanPolicy::looksLikeAgentWorktreePath(itemKey, home);
-        if (cursor || worktree) {
-            const bool whitelisted = !cursor || CursorAgentLeftoverScanPolicy::isWhitelistedPath(
-                                                    itemKey, standardizedHome);
-            const bool bounded =
-                !worktree || AgentWorktreeScanPolicy::passesImmediateTrashBoundary(itemKey, home);
-            if (!whitelisted || !bounded) {
-                run.safetySkip(path, mappedName, run.route);
-                continue;
-            }
-        }
-
-        // f, g. Folders of which only the contents go.
-        run.progress(DeletionProgressEvent::itemStarted(name));
-        if (effects_.gate.shouldDeleteContentsOnly &&
-            effects_.gate.shouldDeleteContentsOnly(path)) {
-            deleteContentsOnly(run, path, itemKey, mappedName, pathToExpectedSizeBytes);
-            continue;
-        }
-
-        // h. The size: the caller's, else measured.
-        std::int64_t size = 0;
-        if (auto expected = lookup(pathToExpectedSizeBytes, itemKey)) {
-            size = *expected;
-        } else {
-            size = FolderSizing::directoryByteSizeIfMeasurable(path, false).value_or(0);
-        }
-
-        // i. Simulator devices: the simulator tool deletes them.
-        if (auto udid = coreSimulatorDeviceUDID(path)) {
-            SimulatorDeviceRemoval removal =
-                effects_.simulatorDeviceRemover
-                    ? effects_.simulatorDeviceRemover(*udid, path)
-                    : SimulatorDeviceRemoval::failed(CleanFailureReason::simulatorToolsMissing,
-                                                     "no simulator device remover");
-            if (removal.kind == SimulatorDeviceRemoval::Kind::failed) {
-                simulatorLog().error("simctl could not delete simulator " + *udid + ": " +
-                                     removal.detail);
-                run.failedItems.emplace_back(path, mappedName, removal.reason, size, run.route);
-            } else {
-                run.bytesRemovedDirectly += size;
-                run.deletedItems.emplace_back(path, size, mappedName, false);
-                run.progress(DeletionProgressEvent::itemFinished(size));
-            }
-            continue;
-        }
-
-        // j. The gate's live refusals are asked again just before the move.
-        if (!offered()) {
-            run.safetySkip(path, mappedName, run.route);
-            continue;
-        }
-
-        // k. To the Trash.
-        std::optional<PlatformError> error =
-            effects_.trash ? effects_.trash(path) : PlatformError::posix(ENOSYS);
-        if (!error) {
-            run.bytesMovedToTrash += size;
-            run.deletedItems.emplace_back(path, size, mappedName, true);
-            run.progress(DeletionProgressEvent::itemFinished(size));
-        } else {
-            recordDeletionFailure(run, path, *error, mappedName, size, run.route);
-        }
+        routeBatchItem(run, batch, BatchItem{path, itemKey, std::move(mappedName), name});
     }
-
-    if (!leftovers.empty()) {
-        moveInstallLeftovers(run, leftovers, pathToDisplayName, pathToExpectedSizeBytes);
+    if (!batch.leftovers.empty()) {
+        moveInstallLeftovers(run, batch.leftovers, pathToDisplayName, pathToExpectedSizeBytes);
     }
-    return run.report(before, VolumeCapacityReader::read(home));
+    return run.report(before, effects_.capacity(effects_.home));
+}
+
+void FileDeleter::routeBatchItem(Run& run, Batch& batch, const BatchItem& item) const {
+    if (MacOSInstallLeftovers::isEntryPath(item.key, batch.leftoverRoot)) {
+        holdInstallLeftover(run, batch, item);
+        return;
+    }
+    if (auto identifier = lookup(batch.simulatorRuntimeIDsByPath, item.key)) {
+        removeRuntimeItem(run, batch, item, *identifier);
+        return;
+    }
+    if (!passesGate(run, batch, item)) {
+        return;
+    }
+    run.progress(DeletionProgressEvent::itemStarted(item.name));
+    if (effects_.gate.shouldDeleteContentsOnly(item.path)) {
+        deleteContentsOnly(run, item.path, item.key, item.mappedName,
+                           batch.pathToExpectedSizeBytes);
+        return;
+    }
+    // The size: the caller's, else measured.
+    const std::optional<std::int64_t> expected = lookup(batch.pathToExpectedSizeBytes, item.key);
+    const std::int64_t size = expected ? *expected : effects_.itemSize(item.path).value_or(0);
+    if (auto udid = coreSimulatorDeviceUDID(item.path)) {
+        removeDeviceItem(run, item, *udid, size);
+        return;
+    }
+    moveBatchItemToTrash(run, item, size);
+}
+
+// Leftovers of a macOS installation all go to the helper together, once the
+// gate lets each of them through.
+void FileDeleter::holdInstallLeftover(Run& run, Batch& batch, const BatchItem& item) const {
+    if (!effects_.gate.isOfferedForCleanup(item.path) ||
+        effects_.gate.evaluate(item.path) != DeletionSafetyDecision::allowed) {
+        run.safetySkip(item.path, item.mappedName, run.route);
+        return;
+    }
+    batch.leftovers.push_back(item.path);
+}
+
+// Simulator runtimes: the simulator tool deletes them.
+void FileDeleter::removeRuntimeItem(Run& run, const Batch& batch, const BatchItem& item,
+                                    const std::string& identifier) const {
+    run.progress(DeletionProgressEvent::itemStarted(item.name));
+    const std::int64_t expected = lookup(batch.pathToExpectedSizeBytes, item.key).value_or(0);
+    SimulatorRuntimeRemoval removal = effects_.simulatorRuntimeRemover(identifier, batch.stop);
+    switch (removal.kind) {
+        case SimulatorRuntimeRemoval::Kind::removed: {
+            const std::int64_t bytes = runtimeRemovedBytes(expected, removal.freed,
+                                                           removal.download, removal.isLegacyImage);
+            run.bytesRemovedDirectly += bytes;
+            run.deletedItems.emplace_back(item.path, bytes, item.mappedName, false);
+            if (removal.download.kind == RuntimeDownloadAfterRemoval::Kind::kept) {
+                run.keptRuntimeDownloads.push_back({item.name, removal.download.bytes});
+            }
+            run.progress(DeletionProgressEvent::itemFinished(bytes));
+            break;
+        }
+        case SimulatorRuntimeRemoval::Kind::refused:
+            simulatorLog().notice("Skipped simulator runtime " + identifier + ": " + removal.text);
+            run.safetySkip(item.path, item.mappedName, run.route);
+            break;
+        case SimulatorRuntimeRemoval::Kind::failed:
+            Log::system("Glimbrook: failed to delete simulator runtime " + identifier + " — " +
+                        removal.text);
+            run.failedItems.emplace_back(item.path, item.mappedName, CleanFailureReason::unknown,
+                                         expected, run.route);
+            break;
+    }
+}
+
+// The gate's offer and decision, then the agent folders' own boundaries.
+bool FileDeleter::passesGate(Run& run, const Batch& batch, const BatchItem& item) const {
+    if (!effects_.gate.isOfferedForCleanup(item.path)) {
+        run.safetySkip(item.path, item.mappedName, run.route);
+        return false;
+    }
+    if (const DeletionSafetyDecision verdict = effects_.gate.evaluate(item.path);
+        verdict != DeletionSafetyDecision::allowed) {
+        run.skippedItems.emplace_back(item.path, item.mappedName, skipReason(verdict).value_or(""),
+                                      isUserVisibleSkip(verdict), run.route);
+        return false;
+    }
+    if (!effects_.gate.passesAgentBoundaries(item.key, batch.home)) {
+        run.safetySkip(item.path, item.mappedName, run.route);
+        return false;
+    }
+    return true;
+}
+
+// Simulator devices: the simulator tool deletes them.
+void FileDeleter::removeDeviceItem(Run& run, const BatchItem& item, const std::string& udid,
+                                   std::int64_t size) const {
+    SimulatorDeviceRemoval removal = effects_.simulatorDeviceRemover(udid, item.path);
+    if (removal.kind == SimulatorDeviceRemoval::Kind::failed) {
+        simulatorLog().error("simctl could not delete simulator " + udid + ": " + removal.detail);
+        run.failedItems.emplace_back(item.path, item.mappedName, removal.reason, size, run.route);
+        return;
+    }
+    run.bytesRemovedDirectly += size;
+    run.deletedItems.emplace_back(item.path, size, item.mappedName, false);
+    run.progress(DeletionProgressEvent::itemFinished(size));
+}
+
+// The gate's live refusals are asked again just before the move to the Trash.
+void FileDeleter::moveBatchItemToTrash(Run& run, const BatchItem& item, std::int64_t size) const {
+    if (!effects_.gate.isOfferedForCleanup(item.path)) {
+        run.safetySkip(item.path, item.mappedName, run.route);
+        return;
+    }
+    if (std::optional<PlatformError> error = effects_.trash(item.path)) {
+        recordDeletionFailure(run, item.path, *error, item.mappedName, size, run.route);
+        return;
+    }
+    run.bytesMovedToTrash += size;
+    run.deletedItems.emplace_back(item.path, size, item.mappedName, true);
+    run.progress(DeletionProgressEvent::itemFinished(size));
 }
 
 void FileDeleter::deleteContentsOnly(Run& run, const std::string& folder,
                                      const std::string& folderKey,
                                      const std::optional<std::string>& mappedName,
                                      const PathMap<std::int64_t>& sizes) const {
-    Listing listing = effects_.listContents ? effects_.listContents(folder)
-                                            : Listing{std::nullopt, PlatformError::posix(ENOSYS)};
+    Listing listing = effects_.listContents(folder);
     if (!listing.entries) {
         recordDeletionFailure(run, folder, listing.error, mappedName,
                               lookup(sizes, folderKey).value_or(0), run.route);
@@ -322,17 +355,16 @@ void FileDeleter::deleteContentsOnly(Run& run, const std::string& folder,
     }
     std::vector<std::string> kept;
     for (const std::string& entry : *listing.entries) {
-        if (effects_.gate.isOfferedForCleanup && effects_.gate.isOfferedForCleanup(entry)) {
+        if (effects_.gate.isOfferedForCleanup(entry)) {
             kept.push_back(entry);
         }
     }
-    const PathMap<std::int64_t> entrySizes = contentsEntrySizes(kept);
+    const PathMap<std::int64_t> entrySizes = contentsEntrySizes(kept, effects_.folderSizes);
     std::int64_t moved = 0;
     bool anyMoved = false;
     for (const std::string& entry : kept) {
         const std::int64_t size = lookup(entrySizes, entry).value_or(0);
-        std::optional<PlatformError> error =
-            effects_.trash ? effects_.trash(entry) : PlatformError::posix(ENOSYS);
+        std::optional<PlatformError> error = effects_.trash(entry);
         if (!error) {
             moved += size;
             anyMoved = true;
@@ -351,7 +383,7 @@ void FileDeleter::deleteContentsOnly(Run& run, const std::string& folder,
 void FileDeleter::moveInstallLeftovers(Run& run, const std::vector<std::string>& leftovers,
                                        const PathMap<std::string>& pathToDisplayName,
                                        const PathMap<std::int64_t>& pathToExpectedSizeBytes) const {
-    if (!effects_.installLeftoverRule || !effects_.installLeftoverRule()) {
+    if (!effects_.installLeftoverRule()) {
         for (const std::string& path : leftovers) {
             run.safetySkip(path, lookup(pathToDisplayName, key(path)), run.route);
         }
@@ -367,17 +399,13 @@ void FileDeleter::moveInstallLeftovers(Run& run, const std::vector<std::string>&
         if (auto expected = lookup(pathToExpectedSizeBytes, itemKey)) {
             size = *expected;
         } else {
-            const FolderSizing::Sizes measured =
-                FolderSizing::directorySizes({path}, FolderSizing::Split::coarse, false);
-            size = lookup(measured, itemKey).value_or(0);
+            size = lookup(effects_.folderSizes({path}), itemKey).value_or(0);
         }
         run.failedItems.emplace_back(path, lookup(pathToDisplayName, itemKey),
                                      CleanFailureReason::unknown, size, run.route);
         candidates.insert(run.failedItems.back().id);
     }
-    PrivilegedMoveResult result = effects_.privilegedMover
-                                      ? effects_.privilegedMover(leftovers)
-                                      : PrivilegedMover::helperNotInstalled(leftovers);
+    PrivilegedMoveResult result = effects_.privilegedMover(leftovers);
     foldPrivilegedResult(result, candidates, run.bytesMovedToTrash, run.deletedItems,
                          run.failedItems, run.ownershipWarningPaths, pathToDisplayName,
                          run.onProgress);
@@ -399,8 +427,7 @@ void FileDeleter::recordDeletionFailure(Run& run, const std::string& path,
 
 bool FileDeleter::knownFullDiskAccess(Run& run) const {
     if (!run.fullDiskAccess) {
-        run.fullDiskAccess =
-            effects_.fullDiskAccessGranted ? effects_.fullDiskAccessGranted() : false;
+        run.fullDiskAccess = effects_.fullDiskAccessGranted();
     }
     return *run.fullDiskAccess;
 }
@@ -414,11 +441,9 @@ DeletionReport FileDeleter::deleteUserSelectedFiles(
     const PathSet& privilegedEligiblePaths, const PathSet& privilegedBundlePaths,
     const DeletionProgressCallback& onProgress) const {
     const std::string& home = effects_.home;
-    const std::optional<VolumeCapacity> before = VolumeCapacityReader::read(home);
-    const PathSet commandLineToolPaths = effects_.userSelected.commandLineToolPaths
-                                             ? effects_.userSelected.commandLineToolPaths(home)
-                                             : PathSet{};
-    const Environment environment = effects_.environment ? effects_.environment() : Environment{};
+    const std::optional<VolumeCapacity> before = effects_.capacity(home);
+    const PathSet commandLineToolPaths = effects_.userSelected.commandLineToolPaths(home);
+    const Environment environment = effects_.environment();
     const std::string volumes = Locations::resolve("/Volumes");
     const UserSelectedRules& rules = effects_.userSelected;
     Run run;
@@ -433,16 +458,14 @@ DeletionReport FileDeleter::deleteUserSelectedFiles(
             DeletionRoute::userSelected(isAIModel, privilegedEligiblePaths.count(itemKey) > 0);
 
         const auto aiModelRule = [&] {
-            return rules.aiModelEligible &&
-                   rules.aiModelEligible(path, home, environment, looseWeightSizeFloor);
+            return rules.aiModelEligible(path, home, environment, looseWeightSizeFloor);
         };
         bool eligible = false;
         if (isAIModel) {
             eligible = aiModelRule();
         } else {
-            eligible = (rules.largeFileEligible && rules.largeFileEligible(path, home, volumes)) ||
-                       aiModelRule() ||
-                       (rules.uninstallEligible && rules.uninstallEligible(path, home)) ||
+            eligible = rules.largeFileEligible(path, home, volumes) || aiModelRule() ||
+                       rules.uninstallEligible(path, home) ||
                        commandLineToolPaths.count(itemKey) > 0;
         }
         if (!eligible) {
@@ -452,9 +475,8 @@ DeletionReport FileDeleter::deleteUserSelectedFiles(
 
         run.progress(DeletionProgressEvent::itemStarted(name));
         const std::optional<std::int64_t> expected = lookup(pathToExpectedSizeBytes, itemKey);
-        const std::int64_t size = expected ? *expected : FolderSizing::singleFileSize(path);
-        std::optional<PlatformError> error =
-            effects_.trash ? effects_.trash(path) : PlatformError::posix(ENOSYS);
+        const std::int64_t size = expected ? *expected : effects_.fileSize(path);
+        std::optional<PlatformError> error = effects_.trash(path);
         if (!error) {
             run.bytesMovedToTrash += size;
             run.deletedItems.emplace_back(path, size, mappedName, true);
@@ -468,7 +490,7 @@ DeletionReport FileDeleter::deleteUserSelectedFiles(
         applyPrivilegedFallback(run, privilegedEligiblePaths, privilegedBundlePaths,
                                 pathToDisplayName);
     }
-    DeletionReport report = run.report(before, VolumeCapacityReader::read(home));
+    DeletionReport report = run.report(before, effects_.capacity(home));
     report.bytesRemovedDirectly = 0;
     report.keptRuntimeDownloads.clear();
     return report;
@@ -486,10 +508,7 @@ bool FileDeleter::isChosenBundle(const std::string& path,
         return false;
     }
     const AppBundleRules& rules = effects_.appBundles;
-    if (!rules.isRealAppBundle || !rules.isRealAppBundle(standardized)) {
-        return false;
-    }
-    if (!rules.appFolderRoots || !rules.folderDepth) {
+    if (!rules.isRealAppBundle(standardized)) {
         return false;
     }
     std::vector<std::string> roots;
@@ -503,14 +522,11 @@ bool FileDeleter::helperCanReach(const std::string& path,
                                  const PathSet& privilegedBundlePaths) const {
     const std::string standardized = key(path);
     const AppBundleRules& rules = effects_.appBundles;
-    if (!rules.isOnHomeVolume || !rules.isOnHomeVolume(standardized, effects_.home)) {
+    if (!rules.isOnHomeVolume(standardized, effects_.home)) {
         return false;
     }
     if (!isChosenBundle(path, privilegedBundlePaths)) {
         return true;
-    }
-    if (!rules.builtInRoots || !rules.reachDepth) {
-        return false;
     }
     std::vector<std::string> roots;
     for (const std::string& root : rules.builtInRoots(effects_.home)) {
@@ -568,9 +584,7 @@ void FileDeleter::applyPrivilegedFallback(Run& run, const PathSet& privilegedEli
         return;
     }
     // 4. One request, then the fold.
-    PrivilegedMoveResult result = effects_.privilegedMover
-                                      ? effects_.privilegedMover(candidatePaths)
-                                      : PrivilegedMover::helperNotInstalled(candidatePaths);
+    PrivilegedMoveResult result = effects_.privilegedMover(candidatePaths);
     foldPrivilegedResult(result, candidateIDs, run.bytesMovedToTrash, run.deletedItems,
                          run.failedItems, run.ownershipWarningPaths, pathToDisplayName,
                          run.onProgress);
@@ -699,6 +713,14 @@ std::optional<std::string> FileDeleter::coreSimulatorDeviceUDID(const std::strin
 
 FileDeleter::PathMap<std::int64_t> FileDeleter::contentsEntrySizes(
     const std::vector<std::string>& entries) {
+    return contentsEntrySizes(entries, [](const std::vector<std::string>& folders) {
+        return FolderSizing::directorySizes(folders, FolderSizing::Split::coarse, false);
+    });
+}
+
+FileDeleter::PathMap<std::int64_t> FileDeleter::contentsEntrySizes(
+    const std::vector<std::string>& entries,
+    const std::function<FolderSizing::Sizes(const std::vector<std::string>&)>& folderSizes) {
     PathMap<std::int64_t> sizes;
     std::vector<std::string> folders;
     for (const std::string& entry : entries) {
@@ -714,8 +736,7 @@ FileDeleter::PathMap<std::int64_t> FileDeleter::contentsEntrySizes(
         folders.push_back(entry);
     }
     if (!folders.empty()) {
-        const FolderSizing::Sizes measured =
-            FolderSizing::directorySizes(folders, FolderSizing::Split::coarse, false);
+        const FolderSizing::Sizes measured = folderSizes(folders);
         for (const std::string& folder : folders) {
             sizes[folder] = lookup(measured, key(folder)).value_or(0);
         }

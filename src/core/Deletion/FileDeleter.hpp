@@ -10,14 +10,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/Deletion/DeletionReport.hpp"
-#include "core/Deletion/RetryOutcome.hpp"
-#include "core/Deletion/PrivilegedMover.hpp"
 #include "core/Deletion/DeletionProgressEvent.hpp"
-#include "core/Safety/DeletionSafetyDecision.hpp"
+#include "core/Deletion/DeletionReport.hpp"
+#include "core/Deletion/PrivilegedMover.hpp"
+#include "core/Deletion/RetryOutcome.hpp"
 #include "core/Deletion/SimulatorDeviceRemoval.hpp"
 #include "core/Deletion/SimulatorRuntimeRemoval.hpp"
 #include "core/Deletion/VolumeCapacityReader.hpp"
+#include "core/Safety/DeletionSafetyDecision.hpp"
+#include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
 #include "core/Utilities/VavezDuration.hpp"
 #include "platform/FileSystem/PlatformError.hpp"
@@ -33,9 +34,11 @@ namespace vorlo {
 // (with a reason) or skipped (with a sentence and a visibility flag), except an
 // item already gone when it is moved, which is only logged.
 //
-// Every effect on the file system or on other processes goes through a field
-// of `Effects`, whose defaults are the live effects, so tests replace them.
-// The deleter holds no mutable state: one instance may serve several runs.
+// Every effect on the file system or on other processes, and every answer of
+// another area, goes through a field of `Effects`. A default `Effects` denies
+// everything (nothing offered, nothing moved, nothing measured); the live
+// effects are wired by the composition root. The deleter holds no mutable
+// state: one instance may serve several runs.
 class FileDeleter {
   public:
     template <typename Value>
@@ -58,6 +61,9 @@ class FileDeleter {
         std::function<bool(const std::string& path)> isOfferedForCleanup;
         std::function<DeletionSafetyDecision(const std::string& path)> evaluate;
         std::function<bool(const std::string& path)> shouldDeleteContentsOnly;
+        // Agent folders (leftovers, worktrees) pass their own boundaries too
+        // (standardized path, home).
+        std::function<bool(const std::string& path, const std::string& home)> passesAgentBoundaries;
     };
 
     // The eligibility rules of the screens that offer user-picked items.
@@ -114,16 +120,21 @@ class FileDeleter {
         AppBundleRules appBundles;
         // The process environment the AI model rule reads.
         std::function<Environment()> environment;
+        // The capacity of the volume that holds a path, before and after a run.
+        std::function<std::optional<VolumeCapacity>(const std::string& path)> capacity;
+        // The size of an item the caller gave none for (nothing when it cannot
+        // be measured), of one picked file, and of several folders by one
+        // disk-usage run (keyed by standardized path).
+        std::function<std::optional<std::int64_t>(const std::string& path)> itemSize;
+        std::function<std::int64_t(const std::string& path)> fileSize;
+        std::function<FolderSizing::Sizes(const std::vector<std::string>& folders)> folderSizes;
 
-        // The live effects: the deletion gate, the installer-leftover rule,
-        // the Trash, the simulator tool, the command-line tool pairing. The
-        // other eligibility rules of the screens that offer user-picked items
-        // and the app-bundle rules of the privileged fallback are wired in by
-        // the subsystems that own them; until then they answer "not eligible"
-        // and "unreachable".
+        // Every effect denies: nothing is offered or eligible, every move and
+        // removal fails, nothing is measured.
         Effects();
     };
 
+    // Effects left empty by the caller deny, as the defaults do.
     explicit FileDeleter(Effects effects = Effects());
 
     const Effects& effects() const { return effects_; }
@@ -172,6 +183,9 @@ class FileDeleter {
     // The size of each entry of a folder being emptied (every input has one):
     // files and links by their allocated size, folders by one disk-usage run.
     static PathMap<std::int64_t> contentsEntrySizes(const std::vector<std::string>& entries);
+    static PathMap<std::int64_t> contentsEntrySizes(
+        const std::vector<std::string>& entries,
+        const std::function<FolderSizing::Sizes(const std::vector<std::string>&)>& folderSizes);
     // False only when the path does not exist (ENOENT or ENOTDIR); a final
     // symbolic link counts as present.
     static bool stillOnDisk(const std::string& path);
@@ -210,6 +224,17 @@ class FileDeleter {
 
   private:
     struct Run;
+    struct BatchItem;
+    struct Batch;
+    // The routes of a batch item, in the order they are tried.
+    void routeBatchItem(Run& run, Batch& batch, const BatchItem& item) const;
+    void holdInstallLeftover(Run& run, Batch& batch, const BatchItem& item) const;
+    void removeRuntimeItem(Run& run, const Batch& batch, const BatchItem& item,
+                           const std::string& identifier) const;
+    bool passesGate(Run& run, const Batch& batch, const BatchItem& item) const;
+    void removeDeviceItem(Run& run, const BatchItem& item, const std::string& udid,
+                          std::int64_t size) const;
+    void moveBatchItemToTrash(Run& run, const BatchItem& item, std::int64_t size) const;
     void recordDeletionFailure(Run& run, const std::string& path, const PlatformError& error,
                                const std::optional<std::string>& displayName,
                                std::int64_t sizeBytes, const DeletionRoute& route) const;

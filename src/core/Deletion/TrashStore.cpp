@@ -46,6 +46,17 @@ LocationListing listing(const std::string& folder, int pass) {
     return {LocationListing::Kind::failed, 0};
 }
 
+// The folder a listing of `folder` reads: a link to a folder is followed, so
+// its target is what gets measured.
+std::string listedFolder(const std::string& folder) {
+    std::error_code ec;
+    if (!fs::is_symlink(folder, ec)) {
+        return folder;
+    }
+    const fs::path real = fs::canonical(folder, ec);
+    return ec ? folder : real.string();
+}
+
 }  // namespace
 
 TrashStore::TrashStore(std::vector<std::string> trashURLs, MeasureSizes measureSizes,
@@ -304,11 +315,13 @@ void TrashStore::openTrashInFinder() {
 TrashStore::TrashReading TrashStore::readTrash(const std::vector<std::string>& urls, int pass,
                                                const MeasureSizes& measureSizes) {
     std::vector<LocationListing> listings;
+    std::vector<std::string> listed;
     std::vector<std::string> nonEmpty;
     for (const std::string& url : urls) {
         listings.push_back(listing(url, pass));
+        listed.push_back(listedFolder(url));
         if (listings.back().kind == LocationListing::Kind::entries && listings.back().count > 0) {
-            nonEmpty.push_back(url);
+            nonEmpty.push_back(listed.back());
         }
     }
     // The disk-usage tool runs only for folders that hold something.
@@ -332,7 +345,7 @@ TrashStore::TrashReading TrashStore::readTrash(const std::vector<std::string>& u
                 std::optional<std::int64_t> bytes;
                 if (listings[i].count == 0) {
                     bytes = 0;
-                } else if (auto found = sizes.find(urls[i]); found != sizes.end()) {
+                } else if (auto found = sizes.find(listed[i]); found != sizes.end()) {
                     bytes = found->second;
                 }
                 readings.push_back(LocationReading::counted(listings[i].count, bytes));

@@ -110,6 +110,12 @@ class DevScanner : public std::enable_shared_from_this<DevScanner> {
     static std::vector<std::string> jetBrainsCachePaths(const std::string& home);
     static std::vector<std::string> gemDownloadCachePaths(const std::string& home);
     static std::vector<ToolDefinition> chromiumUserDataCacheDefinitions(const std::string& home);
+    // The cache folders of a Chromium user-data folder, as the cache scan
+    // finds them (the folder, the scan access). Given by the composition
+    // root; until then no such folder is found.
+    using ChromiumUserDataCacheFinder =
+        std::function<std::vector<std::string>(const std::string& userData, ScanAccess access)>;
+    static void installChromiumUserDataCacheFinder(ChromiumUserDataCacheFinder finder);
     // The clang module cache folder in both of its spellings, or nothing.
     static std::vector<std::string> clangModuleCachePaths();
     static std::vector<std::string> claimedRoots(const std::string& home);

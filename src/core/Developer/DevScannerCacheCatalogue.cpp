@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
-#include "core/Caches/CacheDiscoveryPaths.hpp"
-#include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Developer/DevScanner.hpp"
+#include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Safety/ProtectedLocations.hpp"
 #include "core/Utilities/DirectoryListing.hpp"
 #include "core/Utilities/PathContainment.hpp"
@@ -215,12 +215,37 @@ std::vector<std::string> DevScanner::clangModuleCachePaths() {
         PathContainment::standardized(folder + "clang/ModuleCache"));
 }
 
+namespace {
+
+std::mutex& chromiumFinderLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+DevScanner::ChromiumUserDataCacheFinder& installedChromiumFinder() {
+    static DevScanner::ChromiumUserDataCacheFinder finder;
+    return finder;
+}
+
+}  // namespace
+
+void DevScanner::installChromiumUserDataCacheFinder(ChromiumUserDataCacheFinder finder) {
+    std::lock_guard lock(chromiumFinderLock());
+    installedChromiumFinder() = std::move(finder);
+}
+
 std::vector<ToolDefinition> DevScanner::chromiumUserDataCacheDefinitions(const std::string& home) {
+    ChromiumUserDataCacheFinder finder;
+    {
+        std::lock_guard lock(chromiumFinderLock());
+        finder = installedChromiumFinder();
+    }
     const std::string homePath = PathContainment::standardized(home);
     std::vector<ToolDefinition> rows;
     for (const auto& store : DeletionSafetyPolicy::chromiumUserDataStores()) {
-        rows.push_back({store.label, CacheDiscoveryPaths::chromiumUserDataCacheURLs(
-                                         joined(homePath, store.relative), ScanAccess::limited)});
+        rows.push_back(
+            {store.label, finder ? finder(joined(homePath, store.relative), ScanAccess::limited)
+                                 : std::vector<std::string>{}});
     }
     return rows;
 }

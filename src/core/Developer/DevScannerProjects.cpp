@@ -9,10 +9,10 @@
 
 #include "core/Developer/DevScanner.hpp"
 #include "core/Developer/DevToolsStalenessOption.hpp"
+#include "core/Developer/ReinstallSafetyEvaluator.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Safety/ProtectedLocations.hpp"
-#include "core/Safety/ReinstallSafetyEvaluator.hpp"
 #include "core/Safety/SafetyInfoExplanations.hpp"
 #include "core/Utilities/CalendarArithmetic.hpp"
 #include "core/Utilities/Executor.hpp"
@@ -394,7 +394,8 @@ std::vector<DevScanner::SizedArtifactIntermediate> DevScanner::collectArtifacts(
             candidate,
             SizedArtifactIntermediate{rule.kind, candidate, root,
                                       SafetyInfoExplanations::forStaleProjectArtifact(
-                                          rule.kind, candidate, command, rule.level, std::nullopt),
+                                          std::string(explanationKey(rule.kind)), rowTag(rule.kind),
+                                          candidate, command, rule.level, false),
                                       ReinstallSafetyEvaluator::evaluate(rule.kind, candidate)});
     }
     std::vector<SizedArtifactIntermediate> result;

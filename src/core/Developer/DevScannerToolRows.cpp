@@ -7,14 +7,14 @@
 #include <system_error>
 
 #include "core/Developer/CursorAgentLeftoverScanPolicy.hpp"
-#include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Developer/DevScanner.hpp"
 #include "core/Developer/EditorWorkspaceStoragePolicy.hpp"
-#include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Developer/OldToolVersionScanPolicy.hpp"
 #include "core/Developer/PlaywrightBuildScanPolicy.hpp"
+#include "core/Developer/ReinstallSafetyEvaluator.hpp"
+#include "core/Safety/DeletionSafetyPolicy.hpp"
+#include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Safety/ProtectedLocations.hpp"
-#include "core/Safety/ReinstallSafetyEvaluator.hpp"
 #include "core/Safety/SafetyInfoExplanations.hpp"
 #include "core/Safety/UserOverridesStore.hpp"
 #include "core/Utilities/FolderSizing.hpp"

@@ -1,4 +1,5 @@
 #include "core/Developer/ProjectArtifactCatalog.hpp"
+#include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
 
 #include <algorithm>
@@ -252,6 +253,52 @@ const std::set<std::string>& artifactFolderNames() {
         return set;
     }();
     return names;
+}
+
+namespace {
+
+const std::vector<ProjectArtifactRule>& rulesNamed(const std::string& folderName) {
+    static const std::vector<ProjectArtifactRule> none;
+    const auto& byName = rulesByFolderName();
+    auto it = byName.find(folderName);
+    return it == byName.end() ? none : it->second;
+}
+
+}  // namespace
+
+bool isAdmittedArtifactPath(const std::string& path, const std::string& home) {
+    if (!PathContainment::isSameOrInside(path, home)) {
+        return false;
+    }
+    for (const auto& rule : rulesNamed(PathText::lastComponent(path))) {
+        if (!PathText::endsWith(path, "/" + rule.folder)) {
+            continue;
+        }
+        const auto depth = PathText::components(rule.folder).size();
+        std::string root = path;
+        for (std::size_t i = 0; i < depth; ++i) {
+            auto slash = root.rfind('/');
+            root = slash == 0 ? "/" : root.substr(0, slash);
+        }
+        // A project root must lie strictly inside the home folder: one stray
+        // marker file in the home folder must not admit ~/build or ~/bin.
+        if (!PathContainment::isInside(root, home)) {
+            continue;
+        }
+        if (rule.matchesRoot(root) && !rule.refusesArtifact(path)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool refusesArtifactDeletion(const std::string& path) {
+    for (const auto& rule : rulesNamed(PathText::lastComponent(path))) {
+        if (rule.refusesArtifact(path)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace ProjectArtifactCatalog

@@ -60,6 +60,14 @@ const std::map<std::string, std::vector<ProjectArtifactRule>>& rulesByFolderName
 // The 39 last path components of the rules' folders.
 const std::set<std::string>& artifactFolderNames();
 
+// The deletion gate's questions on a standardized path. Admitted: the folder of
+// a rule whose project root lies strictly inside `home`, matches the rule and
+// holds none of its refusing names.
+bool isAdmittedArtifactPath(const std::string& path, const std::string& home);
+// Refused: a rule for the path's last component whose refusing names one
+// exists inside it.
+bool refusesArtifactDeletion(const std::string& path);
+
 }  // namespace ProjectArtifactCatalog
 
 }  // namespace vorlo

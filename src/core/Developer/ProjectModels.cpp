@@ -110,19 +110,6 @@ bool exists(const std::string& path) {
     return std::filesystem::exists(path, ec);
 }
 
-template <typename Enum>
-[[noreturn]] void throwUnknown(const nlohmann::json& json, std::string_view what) {
-    throw nlohmann::json::other_error::create(
-        501, "unknown " + std::string(what) + " \"" + json.get<std::string>() + "\"", &json);
-}
-
-void requireString(const nlohmann::json& json, std::string_view what) {
-    if (!json.is_string()) {
-        throw nlohmann::json::type_error::create(302, std::string(what) + " must be a string",
-                                                 &json);
-    }
-}
-
 void combine(std::size_t& seed, std::size_t value) {
     seed ^= value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
 }
@@ -221,42 +208,6 @@ std::string summary(ProjectCheckFirstReason reason) {
     return {};
 }
 
-std::string_view rawValue(ReinstallSafetyStatus status) {
-    switch (status) {
-        case ReinstallSafetyStatus::reinstallable:
-            return "reinstallable";
-        case ReinstallSafetyStatus::missingLockfile:
-            return "missingLockfile";
-        case ReinstallSafetyStatus::notApplicable:
-            return "notApplicable";
-    }
-    return "notApplicable";
-}
-
-std::optional<ReinstallSafetyStatus> reinstallSafetyStatusFromRawValue(std::string_view raw) {
-    for (auto status :
-         {ReinstallSafetyStatus::reinstallable, ReinstallSafetyStatus::missingLockfile,
-          ReinstallSafetyStatus::notApplicable}) {
-        if (rawValue(status) == raw) {
-            return status;
-        }
-    }
-    return std::nullopt;
-}
-
-void to_json(nlohmann::json& json, ReinstallSafetyStatus status) {
-    json = std::string(rawValue(status));
-}
-
-void from_json(const nlohmann::json& json, ReinstallSafetyStatus& status) {
-    requireString(json, "a reinstall safety status");
-    auto parsed = reinstallSafetyStatusFromRawValue(json.get_ref<const std::string&>());
-    if (!parsed) {
-        throwUnknown<ReinstallSafetyStatus>(json, "reinstall safety status");
-    }
-    status = *parsed;
-}
-
 NodePackageManager detectNodePackageManager(const std::string& projectFolder) {
     if (exists(projectFolder + "/pnpm-lock.yaml")) {
         return NodePackageManager::pnpm;
@@ -277,41 +228,6 @@ std::string_view installCommand(NodePackageManager manager) {
             return "yarn install";
     }
     return "npm install";
-}
-
-std::string_view rawValue(GitWorktreeStatus status) {
-    switch (status) {
-        case GitWorktreeStatus::unknown:
-            return "unknown";
-        case GitWorktreeStatus::clean:
-            return "clean";
-        case GitWorktreeStatus::dirty:
-            return "dirty";
-    }
-    return "unknown";
-}
-
-std::optional<GitWorktreeStatus> gitWorktreeStatusFromRawValue(std::string_view raw) {
-    for (auto status :
-         {GitWorktreeStatus::unknown, GitWorktreeStatus::clean, GitWorktreeStatus::dirty}) {
-        if (rawValue(status) == raw) {
-            return status;
-        }
-    }
-    return std::nullopt;
-}
-
-void to_json(nlohmann::json& json, GitWorktreeStatus status) {
-    json = std::string(rawValue(status));
-}
-
-void from_json(const nlohmann::json& json, GitWorktreeStatus& status) {
-    requireString(json, "a git worktree status");
-    auto parsed = gitWorktreeStatusFromRawValue(json.get_ref<const std::string&>());
-    if (!parsed) {
-        throwUnknown<GitWorktreeStatus>(json, "git worktree status");
-    }
-    status = *parsed;
 }
 
 std::string ProjectCacheArtifact::formattedSize() const {

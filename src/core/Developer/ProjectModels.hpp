@@ -12,7 +12,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/Safety/ReinstallSafetyStatus.hpp"
 #include "core/Safety/SafetyInfo.hpp"
+#include "core/Scanning/GitWorktreeStatus.hpp"
 
 // The value types of a developer project and its deletable build artefacts.
 // Raw texts are what the last-scan file stores, case included.
@@ -118,15 +120,6 @@ std::optional<ProjectCheckFirstReason> projectCheckFirstReasonFromCaseName(std::
 // The translated sentence shown in a project's summary.
 std::string summary(ProjectCheckFirstReason reason);
 
-// Whether what a row holds can be reinstalled. Raw value = case name.
-enum class ReinstallSafetyStatus { reinstallable, missingLockfile, notApplicable };
-
-std::string_view rawValue(ReinstallSafetyStatus status);
-std::optional<ReinstallSafetyStatus> reinstallSafetyStatusFromRawValue(std::string_view raw);
-// Coded as the raw string; decoding any other string throws nlohmann::json::exception.
-void to_json(nlohmann::json& json, ReinstallSafetyStatus status);
-void from_json(const nlohmann::json& json, ReinstallSafetyStatus& status);
-
 // Which Node package manager a project uses; only builds the reinstall command.
 enum class NodePackageManager { npm, pnpm, yarn };
 
@@ -135,14 +128,6 @@ enum class NodePackageManager { npm, pnpm, yarn };
 NodePackageManager detectNodePackageManager(const std::string& projectFolder);
 // "npm install", "pnpm install", "yarn install".
 std::string_view installCommand(NodePackageManager manager);
-
-// Whether a row's repository has uncommitted changes.
-enum class GitWorktreeStatus { unknown, clean, dirty };
-
-std::string_view rawValue(GitWorktreeStatus status);
-std::optional<GitWorktreeStatus> gitWorktreeStatusFromRawValue(std::string_view raw);
-void to_json(nlohmann::json& json, GitWorktreeStatus status);
-void from_json(const nlohmann::json& json, GitWorktreeStatus& status);
 
 // One deletable artefact folder of a project.
 struct ProjectCacheArtifact {

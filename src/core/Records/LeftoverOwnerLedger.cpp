@@ -80,7 +80,9 @@ std::optional<std::string> LeftoverOwnerLedger::relativePath(std::string_view pa
     if (p == h || p.compare(0, prefix.size(), prefix) != 0) {
         return std::nullopt;
     }
-    return "~" + p.substr(h.size());
+    std::string relative(1, '~');
+    relative.append(p, h.size());
+    return relative;
 }
 
 std::optional<std::string> LeftoverOwnerLedger::url(std::string_view relativePath,

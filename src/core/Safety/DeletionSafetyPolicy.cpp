@@ -1,10 +1,12 @@
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 
 #include <plist/plist.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -12,12 +14,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/Developer/ProjectArtifactCatalog.hpp"
-#include "core/Developer/AgentWorktreeScanPolicy.hpp"
-#include "core/Caches/CacheDiscoveryPaths.hpp"
-#include "core/Developer/CursorAgentLeftoverScanPolicy.hpp"
-#include "core/Safety/DeletionSafetyPolicyLinks.hpp"
-#include "core/Developer/EditorWorkspaceStoragePolicy.hpp"
+#include "core/Helper/MacOSInstallLeftovers.hpp"
+#include "core/Safety/DeletionSafetyRules.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
@@ -229,7 +227,63 @@ State& initialized() {
 }
 
 // The steps of the decision, without the extra check on links.
-DeletionSafetyDecision decide(const std::string& path, const std::string& home);
+Verdict decide(const std::string& path, const std::string& home);
+
+// The folder that holds a standardized path ("/" for "/x").
+std::string parentOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// `name` inside `folder`.
+std::string joined(const std::string& folder, const std::string& name) {
+    std::string result = folder;
+    if (result.empty() || result.back() != '/') {
+        result.push_back('/');
+    }
+    result.append(name);
+    return result;
+}
+
+// The standardized path with every link resolved, or nothing when a link
+// cannot be followed (a loop, a name too long, no permission, a dangling link
+// on the way). A part that does not exist at all ends the resolution: what
+// follows it cannot be reached through a link, so it is kept as written.
+std::optional<std::string> resolvedStrictly(const std::string& path) {
+    if (std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr),
+                                                         &std::free);
+        real) {
+        return std::string(real.get());
+    }
+    if (errno != ENOENT) {
+        return std::nullopt;
+    }
+    std::string existing = path;
+    std::string rest;
+    while (existing != "/") {
+        const std::string parent = parentOf(existing);
+        const std::string name = existing.substr(parent == "/" ? 1 : parent.size() + 1);
+        rest = rest.empty() ? name : joined(name, rest);
+        existing = parent;
+        std::unique_ptr<char, decltype(&std::free)> real(::realpath(existing.c_str(), nullptr),
+                                                         &std::free);
+        if (!real) {
+            if (errno != ENOENT) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        // The first missing part must be missing itself, not a dangling link.
+        const std::string first = rest.substr(0, rest.find('/'));
+        const std::string missing = joined(existing, first);
+        struct stat info {};
+        if (::lstat(missing.c_str(), &info) == 0 || errno != ENOENT) {
+            return std::nullopt;
+        }
+        return PathContainment::standardized(joined(real.get(), rest));
+    }
+    return std::nullopt;
+}
 
 // Where the item really is: the folders above it resolved, the item itself
 // kept as it is (a link that is the item is judged by its own path).
@@ -268,60 +322,177 @@ bool resolvesIntoNeverDelete(const std::string& path, const std::string& home) {
     if (resolved == path) {
         return false;
     }
-    return decide(resolved, home) == DeletionSafetyDecision::protected_;
+    return decide(resolved, home).decision == DeletionSafetyDecision::protected_;
 }
 
-DeletionSafetyDecision decide(const std::string& path, const std::string& home) {
+using Answer = std::optional<DeletionSafetyDecision>;
+
+Answer when(bool matched, DeletionSafetyDecision decision) {
+    return matched ? Answer(decision) : std::nullopt;
+}
+
+Rule protecting(std::string name, PathTest test) {
+    return {std::move(name),
+            [test = std::move(test)](const std::string& path, const std::string& home) {
+                return when(test(path, home), DeletionSafetyDecision::protected_);
+            }};
+}
+
+Rule admitting(std::string name, PathTest test) {
+    return {std::move(name),
+            [test = std::move(test)](const std::string& path, const std::string& home) {
+                return when(test(path, home), DeletionSafetyDecision::allowed);
+            }};
+}
+
+// Admitted unless the place the path leads to through linked folders above it
+// is protected.
+Rule admittingWhereItLeads(std::string name, PathTest test) {
+    return {std::move(name),
+            [test = std::move(test)](const std::string& path, const std::string& home) -> Answer {
+                if (!test(path, home)) {
+                    return std::nullopt;
+                }
+                return resolvesIntoNeverDelete(path, home) ? DeletionSafetyDecision::protected_
+                                                           : DeletionSafetyDecision::allowed;
+            }};
+}
+
+// The decision, step by step, in its order. Each feature step asks the
+// composed answer of the area that owns it.
+std::vector<Rule> ruleList(const FeatureRules& f) {
     using D = DeletionSafetyDecision;
-    const auto& prefixes = initialized().whitelistedPrefixes;
-    if (isProtectedSystemCache(path) || isProtectedAppContainer(path) ||
-        isProtectedLogFolder(path) ||
-        isSameOrInside(path, home + "/Library/Application Support/JetBrains") ||
-        isProtectedJetBrainsCachePath(path, home) || links::isAppModelCachePath(path, home)) {
-        return D::protected_;
+    return {
+        protecting("home and above",
+                   [](const std::string& path, const std::string& home) {
+                       return path == home || isInside(home, path);
+                   }),
+        protecting("protected system caches",
+                   [](const std::string& path, const std::string&) {
+                       return isProtectedSystemCache(path);
+                   }),
+        protecting("protected app containers",
+                   [](const std::string& path, const std::string&) {
+                       return isProtectedAppContainer(path);
+                   }),
+        protecting(
+            "protected log folders",
+            [](const std::string& path, const std::string&) { return isProtectedLogFolder(path); }),
+        protecting("JetBrains settings",
+                   [](const std::string& path, const std::string& home) {
+                       return isSameOrInside(path, home + "/Library/Application Support/JetBrains");
+                   }),
+        protecting("JetBrains caches", isProtectedJetBrainsCachePath),
+        protecting("AI model stores", f.isAIModelStore),
+        {"allow-listed folders",
+         [](const std::string& path, const std::string& home) {
+             const auto& prefixes = initialized().whitelistedPrefixes;
+             for (const auto& prefix :
+                  home == initialized().home ? prefixes : whitelistedAbsolutePrefixes(home)) {
+                 if (isSameOrInside(path, prefix)) {
+                     return Answer(D::allowed);
+                 }
+             }
+             return Answer();
+         }},
+        admitting("application support caches", isWhitelistedApplicationSupportCachePath),
+        admitting("Chromium user data caches", isWhitelistedChromiumUserDataCachePath),
+        admitting("container caches", isWhitelistedContainerCachePath),
+        admitting("Telegram media caches", isWhitelistedTelegramMediaCachePath),
+        admitting("stale browser frameworks",
+                  [](const std::string& path, const std::string&) {
+                      return isWhitelistedStaleBrowserFrameworkPath(path);
+                  }),
+        admitting("macOS installers",
+                  [](const std::string& path, const std::string&) {
+                      return isWhitelistedMacOSInstallerPath(path);
+                  }),
+        admitting("macOS install leftovers",
+                  [](const std::string& path, const std::string&) {
+                      return isWhitelistedMacOSInstallLeftoverPath(path);
+                  }),
+        admitting("old command-line tool versions", isWhitelistedOldCLIVersionPath),
+        admitting("old tool versions", f.isOldToolVersion),
+        admitting("browser builds", f.isBrowserBuild),
+        admitting("Gradle leftovers",
+                  [](const std::string& path, const std::string& home) {
+                      return gradleLeftover(path, home).has_value();
+                  }),
+        admitting("clang module cache",
+                  [](const std::string& path, const std::string&) {
+                      return isWhitelistedClangModuleCachePath(path,
+                                                               initialized().clangModuleCachePaths);
+                  }),
+        admitting("unfinished downloads", isWhitelistedUnfinishedDownloadPath),
+        admitting("gem download caches", isWhitelistedGemDownloadCachePath),
+        admitting("editor workspace storage", f.isEditorStorageEntry),
+        admitting("agent leftovers", f.isAgentLeftover),
+        admitting("agent worktrees in home", f.isAgentWorktreeInHome),
+        protecting("never-delete folders",
+                   [](const std::string& path, const std::string& home) {
+                       for (const auto& prefix : neverDeletePrefixes(home)) {
+                           if (isSameOrInside(path, prefix)) {
+                               return true;
+                           }
+                       }
+                       return false;
+                   }),
+        protecting("never-delete paths",
+                   [](const std::string& path, const std::string& home) {
+                       const auto exact = neverDeleteExactPaths(home);
+                       return std::find(exact.begin(), exact.end(), path) != exact.end();
+                   }),
+        // Only inside a folder of the home folder: a bare ~/build holds no
+        // project to rebuild it.
+        admittingWhereItLeads("rebuildable folder names",
+                              [](const std::string& path, const std::string& home) {
+                                  return isInside(parentOf(path), home) &&
+                                         kWhitelistedFolderNames.count(lastComponent(path)) > 0;
+                              }),
+        admittingWhereItLeads("project artefacts", f.isProjectArtifact),
+        admitting("agent worktrees in projects", f.isAgentWorktreeInProject),
+    };
+}
+
+// The installed feature answers with the rule list built from them.
+struct Composed {
+    FeatureRules features;
+    std::vector<Rule> rules;
+};
+
+std::mutex& composedLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::shared_ptr<const Composed>& composedHolder() {
+    static std::shared_ptr<const Composed> holder;
+    return holder;
+}
+
+std::shared_ptr<const Composed> composed() {
+    std::lock_guard lock(composedLock());
+    return composedHolder();
+}
+
+Verdict decide(const std::string& path, const std::string& home) {
+    const auto current = composed();
+    if (!current) {
+        return {DeletionSafetyDecision::protected_, "not composed"};
     }
-    for (const auto& prefix :
-         home == initialized().home ? prefixes : whitelistedAbsolutePrefixes(home)) {
-        if (isSameOrInside(path, prefix)) {
-            return D::allowed;
+    for (const Rule& rule : current->rules) {
+        if (Answer answer = rule.answer(path, home)) {
+            return {*answer, rule.name};
         }
     }
-    if (isWhitelistedApplicationSupportCachePath(path, home) ||
-        isWhitelistedChromiumUserDataCachePath(path, home) ||
-        isWhitelistedContainerCachePath(path, home) ||
-        isWhitelistedTelegramMediaCachePath(path, home) ||
-        isWhitelistedStaleBrowserFrameworkPath(path) || isWhitelistedMacOSInstallerPath(path) ||
-        isWhitelistedMacOSInstallLeftoverPath(path) || isWhitelistedOldCLIVersionPath(path, home) ||
-        links::isOldToolVersionPath(path, home) || links::isPlaywrightBuildPath(path, home) ||
-        gradleLeftover(path, home).has_value() ||
-        isWhitelistedClangModuleCachePath(path, initialized().clangModuleCachePaths) ||
-        isWhitelistedUnfinishedDownloadPath(path, home) ||
-        isWhitelistedGemDownloadCachePath(path, home) ||
-        isWhitelistedEditorWorkspaceStorageEntry(path, home) ||
-        isWhitelistedCursorAgentLeftoverPath(path, home) ||
-        AgentWorktreeScanPolicy::isWhitelistedHomeRootPath(path, home)) {
-        return D::allowed;
-    }
-    for (const auto& prefix : neverDeletePrefixes(home)) {
-        if (isSameOrInside(path, prefix)) {
-            return D::protected_;
-        }
-    }
-    for (const auto& exact : neverDeleteExactPaths(home)) {
-        if (path == exact) {
-            return D::protected_;
-        }
-    }
-    if (isSameOrInside(path, home) && kWhitelistedFolderNames.count(lastComponent(path)) > 0) {
-        return resolvesIntoNeverDelete(path, home) ? D::protected_ : D::allowed;
-    }
-    if (isWhitelistedProjectArtifactPath(path, home)) {
-        return resolvesIntoNeverDelete(path, home) ? D::protected_ : D::allowed;
-    }
-    if (AgentWorktreeScanPolicy::isWhitelistedProjectWorktreePath(path, home)) {
-        return D::allowed;
-    }
-    return D::notAllowListed;
+    return {DeletionSafetyDecision::notAllowListed, "not allow-listed"};
+}
+
+// Asks one of the composed feature answers; false when the gate has none.
+template <typename Test, typename... Args>
+bool ask(Test FeatureRules::*member, const Args&... args) {
+    const auto current = composed();
+    return current && (current->features.*member)(args...);
 }
 
 }  // namespace
@@ -346,34 +517,105 @@ const std::string& cachedHomePath() {
     return initialized().home;
 }
 
-DeletionSafetyDecision evaluate(const std::string& rawPath) {
+bool FeatureRules::complete() const {
+    return isAIModelStore && isApplicationSupportCache && isChromiumUserDataCache &&
+           isOldToolVersion && isBrowserBuild && isEditorStorageEntry && isAgentLeftover &&
+           isAgentWorktreeInHome && isProjectArtifact && isAgentWorktreeInProject &&
+           projectArtifactRefuses && oldToolVersionRefuses && browserBuildRefuses &&
+           looksLikeAgentWorktree;
+}
+
+void installFeatureRules(FeatureRules rules) {
+    std::shared_ptr<const Composed> next;
+    if (rules.complete()) {
+        auto built = std::make_shared<Composed>();
+        built->rules = ruleList(rules);
+        built->features = std::move(rules);
+        next = std::move(built);
+    }
+    {
+        std::lock_guard lock(composedLock());
+        composedHolder() = std::move(next);
+    }
+    State& s = initialized();
+    std::lock_guard lock(s.memoLock);
+    s.memo.clear();
+}
+
+std::optional<FeatureRules> installedFeatureRules() {
+    const auto current = composed();
+    return current ? std::optional<FeatureRules>(current->features) : std::nullopt;
+}
+
+std::vector<std::string> ruleNames() {
+    std::vector<std::string> names;
+    for (const Rule& rule : ruleList(FeatureRules{})) {
+        names.push_back(rule.name);
+    }
+    return names;
+}
+
+Verdict explain(const std::string& rawPath) {
+    // The empty path and relative paths name whatever the current folder is.
+    if (rawPath.empty() || rawPath.front() != '/') {
+        return {DeletionSafetyDecision::protected_, "not an absolute path"};
+    }
     const std::string& home = cachedHomePath();
     const std::string path = PathContainment::standardized(rawPath);
-    DeletionSafetyDecision decision = decide(path, home);
-    if (decision != DeletionSafetyDecision::allowed) {
-        return decision;
+    Verdict verdict = decide(path, home);
+    if (verdict.decision != DeletionSafetyDecision::allowed) {
+        return verdict;
     }
-    // An admitted path reached through a symbolic link (the item itself or a
-    // folder above it) may lead a removal into user data elsewhere: the place
-    // it really leads to must be admitted too.
-    std::string resolved = inHomeTerms(PathContainment::resolved(path), home);
-    if (resolved != path && decide(resolved, home) != DeletionSafetyDecision::allowed) {
-        return DeletionSafetyDecision::protected_;
+    const auto refusedThere = [&](const std::string& place) {
+        return place != path && decide(place, home).decision != DeletionSafetyDecision::allowed;
+    };
+    // What a removal moves is the item at its real location: the folders above
+    // it resolved, its own name kept. A folder above it that cannot be
+    // resolved refuses.
+    const std::optional<std::string> realParent = resolvedStrictly(parentOf(path));
+    if (!realParent) {
+        return {DeletionSafetyDecision::protected_, "unresolvable link"};
     }
-    return decision;
+    const std::string realLocation =
+        inHomeTerms(PathContainment::standardized(joined(*realParent, lastComponent(path))), home);
+    if (refusedThere(realLocation)) {
+        return {DeletionSafetyDecision::protected_, "link target"};
+    }
+    // An item that is itself a link may lead a removal into user data
+    // elsewhere: the place it leads to must be admitted too, and a link that
+    // cannot be followed (other than one leading nowhere) refuses.
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        std::unique_ptr<char, decltype(&std::free)> target(::realpath(path.c_str(), nullptr),
+                                                           &std::free);
+        if (!target && errno != ENOENT) {
+            return {DeletionSafetyDecision::protected_, "unresolvable link"};
+        }
+        if (target && refusedThere(inHomeTerms(std::string(target.get()), home))) {
+            return {DeletionSafetyDecision::protected_, "link target"};
+        }
+    }
+    return verdict;
+}
+
+DeletionSafetyDecision evaluate(const std::string& rawPath) {
+    return explain(rawPath).decision;
 }
 
 bool isOfferedForCleanup(const std::string& rawPath) {
+    if (rawPath.empty() || rawPath.front() != '/') {
+        return false;
+    }
     const std::string key = PathContainment::standardized(rawPath);
     const std::string& home = cachedHomePath();
     if (projectArtifactRefusesDeletion(key) || staleBrowserFrameworkRefusesDeletion(key) ||
         spotifyOfflineMusicRefusesDeletion(key) || oldCLIVersionRefusesDeletion(key)) {
         return false;
     }
-    if (links::oldToolVersionRefusesOffer(key, home)) {
-        return false;
-    }
-    if (links::playwrightRefusesDeletion(key, home)) {
+    // A refusal that cannot be asked refuses.
+    const auto current = composed();
+    if (!current || current->features.oldToolVersionRefuses(key, home) ||
+        current->features.browserBuildRefuses(key, home)) {
         return false;
     }
     if (mailRunningRefusesDeletion(key) ||
@@ -537,7 +779,7 @@ bool isWhitelistedApplicationSupportCachePath(const std::string& path, const std
     }
     const std::string appRoot = root + parts.front();
     std::vector<std::string> rest(parts.begin() + 1, parts.end());
-    return CacheDiscoveryPaths::isApplicationSupportCachePath(rest, appRoot);
+    return ask(&FeatureRules::isApplicationSupportCache, rest, appRoot);
 }
 
 bool isWhitelistedChromiumUserDataCachePath(const std::string& path, const std::string& home) {
@@ -549,11 +791,11 @@ bool isWhitelistedChromiumUserDataCachePath(const std::string& path, const std::
         if (parts.empty()) {
             continue;
         }
-        if (CacheDiscoveryPaths::isChromiumUserDataCachePath({parts[0]}, root)) {
+        if (ask(&FeatureRules::isChromiumUserDataCache, std::vector<std::string>{parts[0]}, root)) {
             return true;
         }
-        if (parts.size() >= 2 &&
-            CacheDiscoveryPaths::isChromiumUserDataCachePath({parts[0], parts[1]}, root)) {
+        if (parts.size() >= 2 && ask(&FeatureRules::isChromiumUserDataCache,
+                                     std::vector<std::string>{parts[0], parts[1]}, root)) {
             return true;
         }
     }
@@ -582,7 +824,11 @@ bool isMacOSInstallerAppName(const std::string& name) {
 }
 
 bool isWhitelistedMacOSInstallerPath(const std::string& path) {
-    const std::string root = "/Applications/";
+    // By its macOS name, or where the applications folder really is on this
+    // machine (the bundle is then read there, without resolving it again).
+    const std::string realRoot = PathContainment::standardized(Locations::resolve("/Applications"));
+    const bool real = isInside(path, realRoot);
+    const std::string root = real ? realRoot + "/" : std::string("/Applications/");
     if (!beginsWith(path, root)) {
         return false;
     }
@@ -590,12 +836,17 @@ bool isWhitelistedMacOSInstallerPath(const std::string& path) {
     if (parts.empty() || !isMacOSInstallerAppName(parts.front())) {
         return false;
     }
-    return isMacOSInstallerBundle(root + parts.front());
+    return real ? isMacOSInstallerBundleAt(root + parts.front())
+                : isMacOSInstallerBundle(root + parts.front());
 }
 
 bool isMacOSInstallerBundle(const std::string& bundlePath) {
     // The bundle is named by its macOS path; where it really is comes from the locations table.
-    std::string base = Locations::resolve(bundlePath);
+    return isMacOSInstallerBundleAt(Locations::resolve(bundlePath));
+}
+
+bool isMacOSInstallerBundleAt(const std::string& realBundlePath) {
+    std::string base = realBundlePath;
     if (!endsWith(base, "/")) {
         base += "/";
     }
@@ -625,7 +876,7 @@ bool isMacOSInstallerBundle(const std::string& bundlePath) {
 }
 
 bool isWhitelistedMacOSInstallLeftoverPath(const std::string& path) {
-    return links::isMacOSInstallLeftoverEntry(path);
+    return MacOSInstallLeftovers::isEntryPath(path, MacOSInstallLeftovers::root());
 }
 
 bool isWhitelistedOldCLIVersionPath(const std::string& path, const std::string& home) {
@@ -698,48 +949,15 @@ bool isWhitelistedGemDownloadCachePath(const std::string& path, const std::strin
 }
 
 bool isWhitelistedEditorWorkspaceStorageEntry(const std::string& path, const std::string& home) {
-    return EditorWorkspaceStoragePolicy::isEntryPath(path, home);
+    return ask(&FeatureRules::isEditorStorageEntry, path, home);
 }
 
 bool isWhitelistedCursorAgentLeftoverPath(const std::string& path, const std::string& home) {
-    return CursorAgentLeftoverScanPolicy::isWhitelistedPath(path, home);
+    return ask(&FeatureRules::isAgentLeftover, path, home);
 }
 
 bool isWhitelistedProjectArtifactPath(const std::string& path, const std::string& home) {
-    if (!isSameOrInside(path, home)) {
-        return false;
-    }
-    for (const auto& rule : links::projectArtifactRules(lastComponent(path))) {
-        if (!endsWith(path, "/" + rule.folder)) {
-            continue;
-        }
-        const auto depth = components(rule.folder).size();
-        std::string root = path;
-        for (std::size_t i = 0; i < depth; ++i) {
-            auto slash = root.rfind('/');
-            root = slash == 0 ? "/" : root.substr(0, slash);
-        }
-        // A project root must lie strictly inside the home folder: one stray
-        // marker file in the home folder must not admit ~/build or ~/bin.
-        if (!isInside(root, home)) {
-            continue;
-        }
-        if (rule.matchesRoot(root) && !rule.refusesArtifact(path)) {
-            return true;
-        }
-    }
-    return false;
+    return ask(&FeatureRules::isProjectArtifact, path, home);
 }
-
-namespace links {
-
-const std::vector<ProjectArtifactRule>& projectArtifactRules(const std::string& folderName) {
-    static const std::vector<ProjectArtifactRule> none;
-    const auto& byName = ProjectArtifactCatalog::rulesByFolderName();
-    auto it = byName.find(folderName);
-    return it == byName.end() ? none : it->second;
-}
-
-}  // namespace links
 
 }  // namespace vorlo::DeletionSafetyPolicy

@@ -14,11 +14,6 @@
 
 namespace vorlo {
 
-struct CacheItem;
-struct DevTool;
-struct ProjectGroup;
-struct SimulatorDevice;
-
 // The allow-list gate that stands between every path and its removal. Nothing
 // is removable by default: a path is removable only when no protected-location
 // test claims it and one allow-list admits it.
@@ -33,7 +28,10 @@ DeletionSafetyDecision evaluate(const std::string& path);
 // `evaluate` part of the answer is memoised per path.
 bool isOfferedForCleanup(const std::string& path);
 
+// The bundle named by its macOS path is a macOS installer.
 bool isMacOSInstallerBundle(const std::string& bundlePath);
+// The same test on a bundle at its real location on this machine.
+bool isMacOSInstallerBundleAt(const std::string& realBundlePath);
 bool isProtectedContainerBundleID(const std::string& bundleID);
 std::vector<std::string> whitelistedAbsolutePrefixes(const std::string& home);
 std::vector<std::string> neverDeletePrefixes(const std::string& home);
@@ -139,14 +137,6 @@ bool isGradleDaemonRunning(std::int32_t pid);
 
 // The current user's home folder, read once per process.
 const std::string& cachedHomePath();
-
-// ---- Offered-row filters ----
-
-std::vector<CacheItem> filterCacheItems(const std::vector<CacheItem>& items);
-std::optional<CacheItem> filterCacheItem(const CacheItem& item);
-std::optional<DevTool> devToolFilteredToOfferedCleanup(const DevTool& tool);
-std::optional<ProjectGroup> projectGroupFilteredToOfferedCleanup(const ProjectGroup& group);
-std::optional<SimulatorDevice> simulatorFilteredToOfferedCleanup(const SimulatorDevice& device);
 
 // ---- Seams for tests (the running applications come from Workspace::shared()) ----
 

@@ -13,11 +13,11 @@
 #include <mutex>
 
 #include "core/Safety/DeletionSafetyPolicy.hpp"
-#include "core/Safety/DeletionSafetyPolicyLinks.hpp"
-#include "core/Utilities/ProcessWorkingDirectories.hpp"
+#include "core/Safety/DeletionSafetyRules.hpp"
 #include "core/Utilities/NumericTextOrder.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
+#include "core/Utilities/ProcessWorkingDirectories.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/Workspace/Workspace.hpp"
 
@@ -515,13 +515,10 @@ bool gradleLeftoverRefusesDeletion(const std::string& rawPath, const std::string
 // ---- Other refusal rules ----
 
 bool projectArtifactRefusesDeletion(const std::string& rawPath) {
-    const std::string path = PathContainment::standardized(rawPath);
-    for (const auto& rule : links::projectArtifactRules(lastComponent(path))) {
-        if (rule.refusesArtifact(path)) {
-            return true;
-        }
-    }
-    return false;
+    // Without the artefact rules nothing can be shown harmless: refused.
+    const auto rules = installedFeatureRules();
+    return !rules ||
+           rules->projectArtifactRefuses(PathContainment::standardized(rawPath), cachedHomePath());
 }
 
 bool spotifyOfflineMusicRefusesDeletion(const std::string& rawPath) {

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "core/Caches/CacheKind.hpp"
+#include "core/Safety/CacheKind.hpp"
 #include "core/Safety/SafetyInfo.hpp"
 
 namespace vorlo {

@@ -30,18 +30,17 @@ SafetyInfo heldAtCheckFirst(SafetyInfo info, const std::string& path) {
     return info;
 }
 
-SafetyInfo forStaleProjectArtifact(DeletableArtifactKind kind, const std::string& path,
+SafetyInfo forStaleProjectArtifact(const std::string& key, const std::string& rowTag,
+                                   const std::string& path,
                                    const std::optional<std::string>& reinstallCommand,
-                                   SafetyLevel level,
-                                   std::optional<ProjectCheckFirstReason> checkFirstReason) {
-    SafetyInfo info = fromExplanationDatabase(std::string(explanationKey(kind)), rowTag(kind),
-                                              reinstallCommand, path);
+                                   SafetyLevel level, bool checkFirst) {
+    SafetyInfo info = fromExplanationDatabase(key, rowTag, reinstallCommand, path);
     info.reinstallCommand = reinstallCommand;
     if (UserOverridesStore::read(path)) {
         return info;
     }
     info.level = level;
-    if (checkFirstReason) {
+    if (checkFirst) {
         info = heldAtCheckFirst(std::move(info), path);
     }
     return info;

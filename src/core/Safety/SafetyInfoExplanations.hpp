@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "core/Developer/ProjectModels.hpp"
 #include "core/Safety/SafetyInfo.hpp"
 
 // Verdicts built from the explanation database, with the user's manual
@@ -26,13 +25,13 @@ SafetyInfo fromExplanationDatabase(
 // for `path` or when it is not `safe`; otherwise the same texts at `medium`.
 SafetyInfo heldAtCheckFirst(SafetyInfo info, const std::string& path);
 
-// A project artefact's verdict: the kind's explanation (its row tag as the
+// A project artefact's verdict: the explanation under `key` (`rowTag` as the
 // fallback headline) with the reinstall command; without an override for
-// `path` the given level, held at "Check First" when a reason is given. With
-// an override, the override's level and texts (and the reinstall command).
-SafetyInfo forStaleProjectArtifact(DeletableArtifactKind kind, const std::string& path,
+// `path` the given level, held at "Check First" when `checkFirst` is set.
+// With an override, the override's level and texts (and the reinstall command).
+SafetyInfo forStaleProjectArtifact(const std::string& key, const std::string& rowTag,
+                                   const std::string& path,
                                    const std::optional<std::string>& reinstallCommand,
-                                   SafetyLevel level,
-                                   std::optional<ProjectCheckFirstReason> checkFirstReason);
+                                   SafetyLevel level, bool checkFirst);
 
 }  // namespace vorlo::SafetyInfoExplanations

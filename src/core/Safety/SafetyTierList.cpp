@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "core/Developer/AgentWorktreeScanPolicy.hpp"
-#include "core/Caches/CacheDiscoveryPaths.hpp"
+#include "core/Safety/DeletionSafetyRules.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
@@ -31,7 +30,8 @@ bool contains(const std::string& text, const char* part) {
 
 // A cache below an app's folder in ".../Library/Application Support/<app>/",
 // as the cache scanner recognises them (Chromium layouts included).
-bool isApplicationSupportChromiumCache(const std::string& standardizedPath) {
+bool isApplicationSupportChromiumCache(const std::string& standardizedPath,
+                                       const DeletionSafetyPolicy::FeatureRules& rules) {
     std::vector<std::string> components;
     std::size_t start = 0;
     while (start < standardizedPath.size()) {
@@ -58,7 +58,7 @@ bool isApplicationSupportChromiumCache(const std::string& standardizedPath) {
         }
         std::vector<std::string> rest(
             components.begin() + static_cast<std::ptrdiff_t>(appIndex) + 1, components.end());
-        return CacheDiscoveryPaths::isApplicationSupportCachePath(rest, appRoot);
+        return rules.isApplicationSupportCache(rest, appRoot);
     }
     return false;
 }
@@ -174,7 +174,10 @@ std::optional<SafetyLevel> evaluate(const std::string& folderName,
                 return SafetyLevel::safe;
             }
         }
-        if (isApplicationSupportChromiumCache(standardized)) {
+        // The cache scanner's and the agent areas' answers, as composed; none
+        // without them.
+        const auto rules = DeletionSafetyPolicy::installedFeatureRules();
+        if (rules && isApplicationSupportChromiumCache(standardized, *rules)) {
             return SafetyLevel::safe;
         }
         if (contains(text, "/spotlight/") || contains(text, "com.apple.spotlight")) {
@@ -186,8 +189,7 @@ std::optional<SafetyLevel> evaluate(const std::string& folderName,
         if (contains(text, "/.cursor/projects/")) {
             return SafetyLevel::medium;
         }
-        if (AgentWorktreeScanPolicy::looksLikeAgentWorktreePath(standardized,
-                                                                StandardFolders::home())) {
+        if (rules && rules->looksLikeAgentWorktree(standardized, StandardFolders::home())) {
             return SafetyLevel::medium;
         }
     }

@@ -60,13 +60,16 @@ void setSystemRoot(std::string root) {
         root.pop_back();
     }
     std::unique_lock lock(mutex);
-    systemRoot = root.empty() ? "/" : root;
+    if (root.empty()) {
+        root.push_back('/');
+    }
+    systemRoot = std::move(root);
 }
 
 void resetForTesting() {
     std::unique_lock lock(mutex);
     overrides.clear();
-    systemRoot = "/";
+    systemRoot.assign(1, '/');
 }
 
 }  // namespace vorlo::Locations

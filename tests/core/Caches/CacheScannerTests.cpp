@@ -9,11 +9,11 @@
 #include <mutex>
 #include <set>
 
-#include "core/Scanning/CacheFolderListing.hpp"
 #include "core/Caches/CacheScanner.hpp"
 #include "core/Caches/DefinitionCacheGrouper.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
+#include "core/Scanning/CacheFolderListing.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/Locations/Locations.hpp"
@@ -561,4 +561,24 @@ TEST_F(CacheScannerTest, EveryRowOfTheLiveGateScanIsAdmittedByTheDeletionPolicy)
     EXPECT_TRUE(rows.count("path:" + at("Library/Caches/com.example.refused")) > 0);
     // Protected places never become rows.
     EXPECT_EQ(rows.count("path:" + at("Library/Caches/CloudKit")), 0u);
+}
+
+TEST_F(CacheScannerTest, TheLiveGateOffersTheInstallerUnderARemappedSystemRoot) {
+    Locations::removeOverride("/Applications");
+    Locations::setSystemRoot(system.path());
+    buildFixtureHome();
+    vorlo::DeletionSafetyPolicy::resetForTesting();
+    auto live = dependencies();
+    live.isOfferedForCleanup = CacheScanner::Dependencies{}.isOfferedForCleanup;
+    std::set<std::string> found;
+    for (const auto& row : run(CacheScanner(live), ScanAccess::full).found()) {
+        found.insert(row.path());
+    }
+    const std::string installer = system / "Applications/Install macOS Sonoma.app";
+    EXPECT_TRUE(found.count(installer) > 0);
+    EXPECT_FALSE(found.count(system / "Applications/Install macOS Fake.app") > 0);
+    EXPECT_EQ(vorlo::DeletionSafetyPolicy::evaluate(installer),
+              vorlo::DeletionSafetyDecision::allowed);
+    EXPECT_EQ(vorlo::DeletionSafetyPolicy::evaluate("/Applications/Install macOS Sonoma.app"),
+              vorlo::DeletionSafetyDecision::allowed);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/CommandLineTools/CommandLineToolScanPolicy.hpp"
+#include "core/Composition/Composition.hpp"
 #include "core/Deletion/FileDeleter.hpp"
 #include "support/PropertyListFixture.hpp"
 #include "support/TempDir.hpp"
@@ -387,7 +388,7 @@ TEST(CommandLineToolCatalogPairing, TheDeleterVetsToolPathsAgainstThePairingOfNo
     FixtureHome f;
     f.program(".foo/bin/foo");
     f.link(".local/bin/foo", f.path(".foo/bin/foo"));
-    const auto vet = vorlo::FileDeleter::Effects().userSelected.commandLineToolPaths;
+    const auto vet = vorlo::Composition::liveDeleterEffects().userSelected.commandLineToolPaths;
     ASSERT_TRUE(static_cast<bool>(vet));
     EXPECT_EQ(vet(f.home), (vorlo::FileDeleter::PathSet{f.path(".foo"), f.path(".local/bin/foo")}));
     fs::remove(f.path(".local/bin/foo"));

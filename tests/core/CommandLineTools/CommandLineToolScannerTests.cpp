@@ -9,7 +9,7 @@
 
 #include "core/CommandLineTools/CommandLineToolRemovalPlan.hpp"
 #include "core/CommandLineTools/CommandLineToolScanner.hpp"
-#include "core/Deletion/PackageManagerUninstaller.hpp"
+#include "core/CommandLineTools/PackageManagerUninstaller.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "support/FakeDiskUsage.hpp"

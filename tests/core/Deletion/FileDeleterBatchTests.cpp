@@ -6,8 +6,9 @@
 #include <sstream>
 
 #include "DeletionTestSupport.hpp"
-#include "core/Safety/DeletionSafetyPolicy.hpp"
+#include "core/Composition/Composition.hpp"
 #include "core/Deletion/FileDeleter.hpp"
+#include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/Log/Log.hpp"
@@ -73,7 +74,7 @@ class FileDeleterBatchTest : public ::testing::Test {
     std::vector<Event> events;
 
     FileDeleter::Effects effects() {
-        FileDeleter::Effects effects;
+        FileDeleter::Effects effects = Composition::liveDeleterEffects();
         effects.home = home;
         effects.gate.isOfferedForCleanup = [this](const std::string& path) {
             return notOffered.count(PathContainment::standardized(path)) == 0;
@@ -435,7 +436,8 @@ TEST_F(FileDeleterBatchTest, TheLiveDeleterAsksTheDeletionGate) {
     const std::string document = dir.writeFile("Users/ann/Documents/letter.txt", 10);
     const DeletionSafetyDecision verdict = DeletionSafetyPolicy::evaluate(document);
     ASSERT_NE(verdict, DeletionSafetyDecision::allowed);
-    DeletionReport report = FileDeleter().deleteItems({document}, {}, {}, {}, record());
+    DeletionReport report = FileDeleter(Composition::liveDeleterEffects())
+                                .deleteItems({document}, {}, {}, {}, record());
     ASSERT_EQ(report.skippedItems.size(), 1u);
     EXPECT_EQ(report.skippedItems[0].reason, "This file was skipped for safety");
     EXPECT_TRUE(report.deletedItems.empty());

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "DeletionTestSupport.hpp"
+#include "core/Composition/Composition.hpp"
 #include "core/Deletion/FileDeleter.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/Trash/Trash.hpp"
@@ -35,7 +36,7 @@ class UserSelectedTest : public ::testing::Test {
     std::vector<Event> events;
 
     FileDeleter::Effects effects() {
-        FileDeleter::Effects fx;
+        FileDeleter::Effects fx = Composition::liveDeleterEffects();
         fx.home = home;
         auto member = [](const PathSet& set) {
             return [&set](const std::string& path) {

@@ -172,6 +172,26 @@ TEST(TrashStore, RecognisesPermissionDenials) {
     EXPECT_FALSE(TrashStore::isPermissionDenial(PlatformError::posix(2)));
 }
 
+TEST(TrashStore, ATrashFolderThatIsALinkIsMeasuredWhereItLeads) {
+    TempDir dir;
+    const std::string real = fs::canonical(dir.makeDir("elsewhere/files")).string();
+    dir.writeFile("elsewhere/files/old.txt", 10);
+    const std::string files = dir / "Trash/files";
+    fs::create_directories(dir / "Trash");
+    fs::create_directory_symlink(real, files);
+    FakeSizing sizing;
+    sizing.answer = {{real, 8192}};
+
+    const TrashStore::TrashReading reading = TrashStore::readTrash({files}, 1, sizing.function());
+    EXPECT_EQ(reading, (TrashStore::TrashReading{Listing::counted, 1, 8192}));
+    ASSERT_EQ(sizing.asked.size(), 1u);
+    EXPECT_EQ(sizing.asked[0], std::vector<std::string>{real});
+    // The live disk-usage run settles on what the link leads to, too.
+    const auto live = TrashStore::readTrash({files}, 2, TrashStore::defaultMeasureSizes());
+    ASSERT_TRUE(live.measuredBytes.has_value());
+    EXPECT_GT(*live.measuredBytes, 0);
+}
+
 TEST(TrashStore, ReadingRealFoldersSizesOnlyTheNonEmptyOnes) {
     TempDir dir;
     const std::string empty = dir.makeDir("empty");

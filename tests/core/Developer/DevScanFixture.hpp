@@ -17,6 +17,8 @@
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Developer/ExcludedSimulatorRuntimesStore.hpp"
+#include "core/Safety/DeletionSafetyPolicy.hpp"
+#include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Safety/ExplanationDatabase.hpp"
 #include "core/Safety/UserOverridesStore.hpp"
 #include "core/Utilities/DeveloperDirectory.hpp"

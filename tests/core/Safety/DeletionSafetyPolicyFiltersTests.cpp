@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Caches/CacheItem.hpp"
+#include "core/Caches/OfferedCacheRows.hpp"
 #include "core/Developer/DevTool.hpp"
+#include "core/Developer/OfferedDeveloperRows.hpp"
 #include "core/Developer/ProjectModels.hpp"
 #include "core/Developer/SimulatorDevice.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Caches/CacheKind.hpp"
-#include "core/Developer/ProjectModels.hpp"
 #include "core/Caches/CacheDiscoveryPaths.hpp"
+#include "core/Developer/ProjectModels.hpp"
+#include "core/Safety/CacheKind.hpp"
 #include "core/Safety/ExplanationDatabase.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "support/TempDir.hpp"

@@ -166,7 +166,8 @@ std::string cutToBytes(const std::string& text, std::size_t limit) {
 std::string candidateName(const std::string& name, int attempt, std::mt19937& random) {
     std::string suffix;
     if (attempt > 0 && attempt < 100) {
-        suffix = "." + std::to_string(attempt + 1);
+        suffix = std::to_string(attempt + 1);
+        suffix.insert(suffix.begin(), '.');
     } else if (attempt >= 100) {
         char buffer[16];
         std::snprintf(buffer, sizeof buffer, ".%08x", static_cast<unsigned>(random()));
@@ -428,9 +429,10 @@ class FreedesktopTrash final : public Trash {
             const bool written = writeAll(fd, info);
             const int writeError = errno;
             const bool closed = ::close(fd) == 0;
+            const int closeError = errno;
             if (!written || !closed) {
                 ::unlink(infoPath.c_str());
-                return failure(written ? EIO : writeError);
+                return failure(written ? closeError : writeError);
             }
             const int moveError = renameNoReplace(original, trashed);
             if (moveError == 0) {

@@ -1,4 +1,4 @@
-#include "core/Safety/ReinstallSafetyEvaluator.hpp"
+#include "core/Developer/ReinstallSafetyEvaluator.hpp"
 
 #include <filesystem>
 #include <vector>

@@ -1,42 +1,11 @@
-// The gate applied to whole scan rows: a row keeps only the parts the gate
-// offers, with its totals and identity following, and disappears when nothing
-// of it is offered.
+#include "core/Developer/OfferedDeveloperRows.hpp"
+
 #include <set>
 
-#include "core/Caches/CacheItem.hpp"
-#include "core/Developer/DevTool.hpp"
-#include "core/Developer/ProjectModels.hpp"
-#include "core/Developer/SimulatorDevice.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Utilities/PathContainment.hpp"
 
 namespace vorlo::DeletionSafetyPolicy {
-
-std::optional<CacheItem> filterCacheItem(const CacheItem& item) {
-    std::vector<CacheLocation> offered;
-    for (const auto& location : item.locations()) {
-        if (isOfferedForCleanup(location.path)) {
-            offered.push_back(location);
-        }
-    }
-    if (offered.empty()) {
-        return std::nullopt;
-    }
-    if (offered.size() == item.locations().size()) {
-        return item;
-    }
-    return item.withLocations(std::move(offered));
-}
-
-std::vector<CacheItem> filterCacheItems(const std::vector<CacheItem>& items) {
-    std::vector<CacheItem> result;
-    for (const auto& item : items) {
-        if (auto filtered = filterCacheItem(item)) {
-            result.push_back(std::move(*filtered));
-        }
-    }
-    return result;
-}
 
 std::optional<DevTool> devToolFilteredToOfferedCleanup(const DevTool& tool) {
     std::vector<std::string> offered;

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "core/Caches/CacheKind.hpp"
+#include "core/Safety/CacheKind.hpp"
 
 using vorlo::CacheKind;
 

@@ -1,4 +1,4 @@
-#include "core/Caches/CacheKind.hpp"
+#include "core/Safety/CacheKind.hpp"
 
 namespace vorlo {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/Deletion/PackageManagerUninstaller.hpp"
+#include "core/CommandLineTools/PackageManagerUninstaller.hpp"
 
 #include <gtest/gtest.h>
 

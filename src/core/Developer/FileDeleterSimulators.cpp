@@ -7,9 +7,9 @@
 #include <set>
 #include <thread>
 
+#include "core/Deletion/FileDeleter.hpp"
 #include "core/Developer/SimulatorDeviceList.hpp"
 #include "core/Developer/SimulatorRuntime.hpp"
-#include "core/Deletion/FileDeleter.hpp"
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/Simctl.hpp"
 #include "core/Utilities/VavezClock.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/Safety/ReinstallSafetyEvaluator.hpp"
+#include "core/Developer/ReinstallSafetyEvaluator.hpp"
 #include "support/TempDir.hpp"
 
 using namespace vorlo;

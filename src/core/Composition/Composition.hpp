@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/Deletion/FileDeleter.hpp"
+#include "core/Safety/DeletionSafetyRules.hpp"
+
+// The one place that wires the live answers and effects of one area into
+// another: the deletion gate's feature rules and the deleter's effects.
+namespace vorlo::Composition {
+
+// The gate's questions answered by the areas that own them.
+DeletionSafetyPolicy::FeatureRules liveSafetyRules();
+
+// The deleter's live effects: the deletion gate with the agent folders'
+// boundaries, the installer-leftover rule, the Trash, the simulator tool, the
+// AI model and command-line tool eligibility of picked items, the home folder,
+// its volume's capacity and folder sizing. The large-file and uninstall rules
+// and the app-bundle rules of the privileged fallback are wired here when
+// their areas exist; until then they deny.
+FileDeleter::Effects liveDeleterEffects();
+
+// Gives the gate its live feature rules, the command-line tool pairing the AI
+// model stores' roots, the developer scan the Chromium cache finder, and the
+// cache scan the developer scan's claimed folders. Every
+// program calls it once before it asks any of them; until then the gate admits
+// nothing.
+void installLive();
+
+}  // namespace vorlo::Composition

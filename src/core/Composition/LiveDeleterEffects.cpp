@@ -1,0 +1,103 @@
+#include <sys/stat.h>
+
+#include <chrono>
+
+#include "core/CommandLineTools/CommandLineToolCatalog.hpp"
+#include "core/CommandLineTools/CommandLineToolScanPolicy.hpp"
+#include "core/Composition/Composition.hpp"
+#include "core/Developer/AgentWorktreeScanPolicy.hpp"
+#include "core/Developer/CursorAgentLeftoverScanPolicy.hpp"
+#include "core/Helper/MacOSInstallLeftovers.hpp"
+#include "core/LargeFiles/AIModelScanPolicy.hpp"
+#include "core/Safety/DeletionSafetyPolicy.hpp"
+#include "core/Safety/PermissionChecker.hpp"
+#include "core/Utilities/FolderSizing.hpp"
+#include "core/Utilities/Simctl.hpp"
+#include "platform/StandardFolders/StandardFolders.hpp"
+#include "platform/Trash/Trash.hpp"
+
+extern char** environ;
+
+namespace vorlo::Composition {
+
+namespace {
+
+FileDeleter::Environment processEnvironment() {
+    FileDeleter::Environment environment;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        const std::string text(*entry);
+        const auto equals = text.find('=');
+        if (equals != std::string::npos) {
+            environment.emplace(text.substr(0, equals), text.substr(equals + 1));
+        }
+    }
+    return environment;
+}
+
+bool fileExists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// Agent leftovers must be admitted by their own rule, agent worktrees must pass
+// the boundary of an immediate move; other folders pass.
+bool passesAgentBoundaries(const std::string& path, const std::string& home) {
+    const bool cursor = CursorAgentLeftoverScanPolicy::looksLikeCursorLeftoverPath(path, home);
+    const bool worktree = AgentWorktreeScanPolicy::looksLikeAgentWorktreePath(path, home);
+    if (!cursor && !worktree) {
+        return true;
+    }
+    const bool whitelisted =
+        !cursor || CursorAgentLeftoverScanPolicy::isWhitelistedPath(path, home);
+    const bool bounded =
+        !worktree || AgentWorktreeScanPolicy::passesImmediateTrashBoundary(path, home);
+    return whitelisted && bounded;
+}
+
+}  // namespace
+
+FileDeleter::Effects liveDeleterEffects() {
+    FileDeleter::Effects effects;
+    effects.simulatorRuntimeRemover = FileDeleter::liveSimulatorRuntimeRemover;
+    effects.simulatorDeviceRemover = [](const std::string& udid, const std::string& folder) {
+        return FileDeleter::removeSimulatorDevice(udid, folder, Simctl::run, fileExists, 0.5);
+    };
+    effects.privilegedMover = PrivilegedMover::live();
+    effects.installLeftoverRule = [] {
+        return MacOSInstallLeftovers::isLeftover(
+            MacOSInstallLeftovers::root(), MacOSInstallLeftovers::systemVersionFile(),
+            MacOSInstallLeftovers::installHistoryFile(), std::chrono::system_clock::now());
+    };
+    effects.home = StandardFolders::home();
+    effects.trash = [](const std::string& path) -> std::optional<PlatformError> {
+        TrashOutcome outcome = Trash::live().moveToTrash(path);
+        if (outcome) {
+            return std::nullopt;
+        }
+        return outcome.error->error;
+    };
+    effects.listContents = FileDeleter::visibleContents;
+    effects.fullDiskAccessGranted = [] { return PermissionChecker().hasFullDiskAccess(); };
+    effects.gate = {DeletionSafetyPolicy::isOfferedForCleanup, DeletionSafetyPolicy::evaluate,
+                    DeletionSafetyPolicy::shouldDeleteContentsOnly, passesAgentBoundaries};
+    effects.userSelected.aiModelEligible = AIModelScanPolicy::isEligibleForDeletion;
+    effects.userSelected.commandLineToolPaths = [](const std::string& home) {
+        // Computed afresh per deletion: a tool that stopped pairing since the
+        // scan is no longer removable as a command-line tool.
+        const auto paths = CommandLineToolScanPolicy::eligiblePaths(
+            home, CommandLineToolCatalog::shared(), sharedAppCatalogFolders());
+        return FileDeleter::PathSet(paths.begin(), paths.end());
+    };
+    effects.environment = processEnvironment;
+    effects.capacity = [](const std::string& path) { return VolumeCapacityReader::read(path); };
+    effects.itemSize = [](const std::string& path) {
+        return FolderSizing::directoryByteSizeIfMeasurable(path, false);
+    };
+    effects.fileSize = FolderSizing::singleFileSize;
+    effects.folderSizes = [](const std::vector<std::string>& folders) {
+        return FolderSizing::directorySizes(folders, FolderSizing::Split::coarse, false);
+    };
+    return effects;
+}
+
+}  // namespace vorlo::Composition

@@ -1,0 +1,48 @@
+#include "core/Scanning/GitWorktreeStatus.hpp"
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace vorlo {
+
+std::string_view rawValue(GitWorktreeStatus status) {
+    switch (status) {
+        case GitWorktreeStatus::unknown:
+            return "unknown";
+        case GitWorktreeStatus::clean:
+            return "clean";
+        case GitWorktreeStatus::dirty:
+            return "dirty";
+    }
+    return "unknown";
+}
+
+std::optional<GitWorktreeStatus> gitWorktreeStatusFromRawValue(std::string_view raw) {
+    for (auto status :
+         {GitWorktreeStatus::unknown, GitWorktreeStatus::clean, GitWorktreeStatus::dirty}) {
+        if (rawValue(status) == raw) {
+            return status;
+        }
+    }
+    return std::nullopt;
+}
+
+void to_json(nlohmann::json& json, GitWorktreeStatus status) {
+    json = std::string(rawValue(status));
+}
+
+void from_json(const nlohmann::json& json, GitWorktreeStatus& status) {
+    if (!json.is_string()) {
+        throw nlohmann::json::type_error::create(302, "a git worktree status must be a string",
+                                                 &json);
+    }
+    auto parsed = gitWorktreeStatusFromRawValue(json.get_ref<const std::string&>());
+    if (!parsed) {
+        throw nlohmann::json::other_error::create(
+            501, "unknown git worktree status \"" + json.get<std::string>() + "\"", &json);
+    }
+    status = *parsed;
+}
+
+}  // namespace vorlo

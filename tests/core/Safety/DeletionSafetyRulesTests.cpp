@@ -1,0 +1,115 @@
+// The gate's decision as an ordered list of named rules, with the feature rules
+// supplied from outside.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/Composition/Composition.hpp"
+#include "core/Safety/DeletionSafetyPolicy.hpp"
+#include "core/Safety/DeletionSafetyRules.hpp"
+#include "support/TempDir.hpp"
+
+namespace Policy = vorlo::DeletionSafetyPolicy;
+using vorlo::DeletionSafetyDecision;
+using vorlo::testing::ScopedEnv;
+using vorlo::testing::TempDir;
+
+namespace {
+
+class GateRules : public ::testing::Test {
+  protected:
+    TempDir dir;
+    std::string home = dir.makeDir("Users/ann");
+    ScopedEnv homeEnv{"HOME", home};
+
+    void SetUp() override { Policy::resetForTesting(); }
+    void TearDown() override {
+        vorlo::Composition::installLive();
+        Policy::resetForTesting();
+    }
+};
+
+TEST_F(GateRules, TheRulesRunInTheirOrder) {
+    const std::vector<std::string> names = Policy::ruleNames();
+    const auto at = [&](const std::string& name) {
+        return std::find(names.begin(), names.end(), name) - names.begin();
+    };
+    const std::vector<std::string> order = {"home and above",
+                                            "AI model stores",
+                                            "allow-listed folders",
+                                            "old tool versions",
+                                            "browser builds",
+                                            "editor workspace storage",
+                                            "agent leftovers",
+                                            "agent worktrees in home",
+                                            "never-delete folders",
+                                            "never-delete paths",
+                                            "rebuildable folder names",
+                                            "project artefacts",
+                                            "agent worktrees in projects"};
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+        ASSERT_LT(at(order[i]), static_cast<std::ptrdiff_t>(names.size())) << order[i];
+        EXPECT_LT(at(order[i]), at(order[i + 1])) << order[i] << " before " << order[i + 1];
+    }
+}
+
+TEST_F(GateRules, ATestCanAskWhichRuleDecided) {
+    dir.makeDir("Users/ann/code/app/node_modules");
+    dir.writeFile("Users/ann/code/app/package.json", "{}");
+    struct Case {
+        std::string relative;
+        DeletionSafetyDecision decision;
+        std::string rule;
+    };
+    const std::vector<Case> cases = {
+        {"Library/Caches/com.example.app", DeletionSafetyDecision::allowed, "allow-listed folders"},
+        {"Library/Caches/huggingface", DeletionSafetyDecision::protected_, "AI model stores"},
+        {"Documents", DeletionSafetyDecision::protected_, "never-delete paths"},
+        {"Pictures/holiday", DeletionSafetyDecision::protected_, "never-delete folders"},
+        {"code/app/node_modules", DeletionSafetyDecision::allowed, "rebuildable folder names"},
+        {"notes/todo.txt", DeletionSafetyDecision::notAllowListed, "not allow-listed"},
+    };
+    for (const auto& c : cases) {
+        const Policy::Verdict verdict = Policy::explain(home + "/" + c.relative);
+        EXPECT_EQ(verdict.decision, c.decision) << c.relative;
+        EXPECT_EQ(verdict.rule, c.rule) << c.relative;
+        EXPECT_EQ(Policy::evaluate(home + "/" + c.relative), c.decision) << c.relative;
+    }
+}
+
+TEST_F(GateRules, AGateWithoutItsFeatureRulesAdmitsNothing) {
+    const std::string cache = dir.makeDir("Users/ann/Library/Caches/com.example.app");
+    ASSERT_TRUE(Policy::isOfferedForCleanup(cache));
+
+    Policy::installFeatureRules({});
+    EXPECT_FALSE(Policy::installedFeatureRules().has_value());
+    EXPECT_EQ(Policy::explain(cache).decision, DeletionSafetyDecision::protected_);
+    EXPECT_EQ(Policy::explain(cache).rule, "not composed");
+    EXPECT_FALSE(Policy::isOfferedForCleanup(cache));  // the memo was forgotten
+
+    // One question left unanswered keeps the whole set out.
+    Policy::FeatureRules partial = vorlo::Composition::liveSafetyRules();
+    partial.isBrowserBuild = nullptr;
+    Policy::installFeatureRules(partial);
+    EXPECT_EQ(Policy::explain(cache).rule, "not composed");
+}
+
+TEST_F(GateRules, TheComposedAnswersDecideTheirSteps) {
+    const std::string build = home + "/Library/Caches/ms-playwright/chromium-1";
+    Policy::FeatureRules rules = vorlo::Composition::liveSafetyRules();
+    rules.isAIModelStore = [&](const std::string& path, const std::string&) {
+        return path == home + "/Library/Caches/com.example.models";
+    };
+    rules.isBrowserBuild = [&](const std::string& path, const std::string&) {
+        return path == home + "/.cache/some-browser/build-7";
+    };
+    Policy::installFeatureRules(rules);
+    EXPECT_EQ(Policy::explain(home + "/Library/Caches/com.example.models").rule, "AI model stores");
+    EXPECT_EQ(Policy::evaluate(home + "/Library/Caches/com.example.models"),
+              DeletionSafetyDecision::protected_);
+    EXPECT_EQ(Policy::explain(home + "/.cache/some-browser/build-7").rule, "browser builds");
+}
+
+}  // namespace
