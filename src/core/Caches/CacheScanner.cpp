@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <mutex>
 
 #include "core/Caches/CacheDiscoveryPaths.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
