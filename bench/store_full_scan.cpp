@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "core/Composition/Composition.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "core/Utilities/MainTask.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
@@ -152,6 +153,7 @@ vorlo::MainTask<void> scanAndMark(vorlo::VorloStore& store, bool& done) {
 }  // namespace
 
 int main() {
+    vorlo::Composition::installLive();
     vorlo::testing::TempDir root;
     const std::string home = root.makeDir("home");
     vorlo::testing::ScopedEnv homeEnv("HOME", home);

@@ -410,8 +410,9 @@ void VorloStore::resetProjectArtifactToAutomatic(std::ptrdiff_t groupIndex,
     refreshUserOverridePaths();
     auto groups = projectGroups_;
     groups[g].artifacts[a].safetyInfo = SafetyInfoExplanations::forStaleProjectArtifact(
-        artifact.kind, artifact.path, artifact.safetyInfo.reinstallCommand, SafetyLevel::safe,
-        artifact.checkFirstReason);
+        std::string(explanationKey(artifact.kind)), rowTag(artifact.kind), artifact.path,
+        artifact.safetyInfo.reinstallCommand, SafetyLevel::safe,
+        artifact.checkFirstReason.has_value());
     setProjectGroups(std::move(groups));
 }
 

@@ -1,5 +1,5 @@
+#include "core/Developer/ReinstallSafetyEvaluator.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
-#include "core/Safety/ReinstallSafetyEvaluator.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"

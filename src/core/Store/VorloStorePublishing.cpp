@@ -3,6 +3,8 @@
 #include <unordered_set>
 
 #include "core/Caches/DefinitionCacheGrouper.hpp"
+#include "core/Caches/OfferedCacheRows.hpp"
+#include "core/Developer/OfferedDeveloperRows.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Safety/SafetyInfo.hpp"
 #include "core/Store/CacheRowMerging.hpp"
