@@ -29,6 +29,11 @@
 
 namespace vorlo {
 
+// The status of one category card of the overview.
+enum class OverviewCategoryPhase { needsAccess, scanning, waiting, ready, notScanned };
+// Which page the Overview tab shows.
+enum class OverviewPage { summary, everythingElse };
+
 class BackgroundWork;
 class CacheScanner;
 class DevScanner;
@@ -226,6 +231,20 @@ class VorloStore {
     std::optional<std::int64_t> safeCleanupBytes(OverviewCategory category);
     std::int64_t categoryInputsRevision() const { return categoryInputsRevision_; }
 
+    // ---- Overview figures ----
+
+    OverviewCategoryPhase overviewPhase(OverviewCategory category) const;
+    // The record that may stand in for the category's live figure.
+    std::optional<ScanRecord> applicableRecord(OverviewCategory category) const;
+    bool isShowingRecordedFigure(OverviewCategory category) const;
+    bool overviewShowsRecordedFigures() const;
+    OverviewPage overviewPage() const { return overviewPage_; }
+    void setOverviewPage(OverviewPage page) { assign(overviewPage_, page); }
+    // The large-file size and age filter in force (read from the settings by
+    // the large-file subsystem); without it a filtered large-file record
+    // never stands in.
+    std::function<LargeFileFilterSnapshot()> currentLargeFileFilter;
+
     // ---- Scan queue ----
 
     const ScanQueueState& scanQueue() const { return scanQueue_; }
@@ -356,6 +375,11 @@ class VorloStore {
     SafeCleanupSummary computeSafeCleanupSummary() const;
     const SafeCleanupSummary& safeCleanupSummary();
 
+    // ---- Overview ----
+    bool isScanning(OverviewCategory category) const;
+    bool isWaitingToScan(OverviewCategory category) const;
+    bool hasResults(OverviewCategory category) const;
+
     // ---- Scan queue ----
     void requestScans(const std::vector<ScanStep>& steps);
     void startScanQueueIfIdle();
@@ -456,6 +480,7 @@ class VorloStore {
     bool isUninstallingVorlo_ = false;
 
     std::set<LastScanSection> lastScanSavable_;
+    OverviewPage overviewPage_ = OverviewPage::summary;
 
     // Numbers of the latest hydration requests: an older answer that arrives
     // after a newer request was sent is dropped.

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <thread>
+
+#include "core/Store/StoreFixture.hpp"
+#include "core/Store/VorloStore.hpp"
+
+namespace vorlo {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+class StoreLiveScanTest : public testing::StoreFixture {
+  protected:
+    // Every file and folder below `path` last changed `days` ago.
+    static void age(const std::string& path, int days) {
+        const auto when = std::chrono::system_clock::now() - std::chrono::hours(24 * days);
+        const timespec stamp{std::chrono::system_clock::to_time_t(when), 0};
+        const timespec times[2] = {stamp, stamp};
+        std::vector<std::string> items;
+        for (const auto& entry : fs::recursive_directory_iterator(path)) {
+            items.push_back(entry.path().string());
+        }
+        items.push_back(path);
+        std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a > b; });
+        for (const auto& item : items) {
+            ::utimensat(AT_FDCWD, item.c_str(), times, AT_SYMLINK_NOFOLLOW);
+        }
+    }
+
+    static MainTask<void> scanAndMark(VorloStore& store, bool& done) {
+        co_await store.scanAll();
+        done = true;
+    }
+
+    // Runs the main actor (and its virtual clock) until the full scan and
+    // project discovery have ended, while the scanners work on their threads.
+    void runFullScan() {
+        bool done = false;
+        scope->spawn(scanAndMark(*store, done));
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (!(done && !store->isScanningProjects() && !store->isEnrichingDeveloper()) &&
+               std::chrono::steady_clock::now() < deadline) {
+            actor.advance(20ms);
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_TRUE(done) << "the scan did not end";
+    }
+};
+
+TEST_F(StoreLiveScanTest, AFullScanOfAFixtureHomePublishesDeveloperAndProjectRows) {
+    for (int i = 0; i < 3; ++i) {
+        root.writeFile("home/Library/Caches/com.example.App/f" + std::to_string(i), "x");
+    }
+    root.writeFile("home/Library/Caches/com.example.Notes/only", "x");
+    for (int i = 0; i < 4; ++i) {
+        root.writeFile("home/.npm/_cacache/c" + std::to_string(i), "x");
+    }
+    root.writeFile("home/Code/app/package.json", "{}");
+    root.writeFile("home/Code/app/package-lock.json", "{}");
+    for (int i = 0; i < 5; ++i) {
+        root.writeFile("home/Code/app/node_modules/p" + std::to_string(i), "x");
+    }
+    age(home + "/Code", 200);
+
+    makeStore(true);
+    runFullScan();
+
+    // App Caches rows of the live cache scan are covered by the scanner's own
+    // fixture tests; here the store must keep the developer scan's folders out.
+    std::map<std::string, std::int64_t> caches;
+    for (const auto& item : store->cacheItems()) {
+        caches[item.path()] = item.sizeBytes();
+    }
+    // The developer scan claims ~/.npm: it never shows as an App Caches row.
+    for (const auto& [path, size] : caches) {
+        EXPECT_EQ(path.find("/.npm"), std::string::npos) << path;
+    }
+    auto npm =
+        std::find_if(store->devTools().begin(), store->devTools().end(),
+                     [](const DevTool& tool) { return tool.definitionKey() == "npm-cache"; });
+    ASSERT_NE(npm, store->devTools().end());
+    EXPECT_EQ(npm->sizeBytes, 4 * 1024);
+    EXPECT_TRUE(npm->isDetected);
+    ASSERT_EQ(store->projectGroups().size(), 1u);
+    const auto& group = store->projectGroups()[0];
+    EXPECT_EQ(group.rootPath, at("Code/app"));
+    ASSERT_FALSE(group.artifacts.empty());
+    EXPECT_EQ(group.artifacts[0].path, at("Code/app/node_modules"));
+    EXPECT_EQ(group.artifacts[0].sizeBytes, 5 * 1024);
+
+    // Figures and records.
+    EXPECT_EQ(store->scanPhase(), VorloStore::ScanPhase::completed);
+    EXPECT_TRUE(store->pendingCacheSizePaths().empty());
+    EXPECT_TRUE(store->pendingDevToolSizeIDs().empty());
+    EXPECT_EQ(store->scanRecords().at(OverviewCategory::appCaches).bytes,
+              store->appCachesTotals().bytes);
+    EXPECT_EQ(store->devToolsTotals().bytes, 4 * 1024 + 5 * 1024);
+    // The projects list came in before the scan finished or after: either way
+    // the record follows the lists once everything has settled.
+    advance(600ms);
+    EXPECT_EQ(store->scanRecords().at(OverviewCategory::devTools).bytes, 4 * 1024 + 5 * 1024);
+    EXPECT_GE(store->flushCount(), 2);
+}
+
+}  // namespace
+}  // namespace vorlo
