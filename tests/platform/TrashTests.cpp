@@ -13,6 +13,7 @@
 #include <regex>
 #include <sstream>
 
+#include "platform/FileSystem/FileExistence.hpp"
 #include "support/TempDir.hpp"
 
 namespace fs = std::filesystem;
@@ -25,11 +26,6 @@ std::string readText(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
 }
 
 std::size_t entries(const std::string& folder) {
@@ -58,23 +54,23 @@ TEST_F(TrashTest, MovesItemsToTheHomeTrashWithARecordOfWhereTheyWere) {
 
     TrashOutcome movedFile = trash.moveToTrash(file);
     TrashOutcome movedFolder = trash.moveToTrash(folder + "/");
-    ASSERT_TRUE(movedFile) << movedFile.error->error.localizedDescription;
+    ASSERT_TRUE(movedFile) << movedFile.error().error.localizedDescription;
     ASSERT_TRUE(movedFolder);
 
-    EXPECT_FALSE(exists(file));
-    EXPECT_FALSE(exists(folder));
-    EXPECT_EQ(movedFile.trashed->trashedPath, homeTrash + "/files/data.bin");
-    EXPECT_EQ(movedFile.trashed->infoPath, homeTrash + "/info/data.bin.trashinfo");
-    EXPECT_EQ(movedFile.trashed->originalPath, file);
-    EXPECT_EQ(fs::file_size(movedFile.trashed->trashedPath), 100u);
-    EXPECT_TRUE(exists(movedFolder.trashed->trashedPath + "/inner/x"));
+    EXPECT_FALSE(itemExists(file));
+    EXPECT_FALSE(itemExists(folder));
+    EXPECT_EQ(movedFile->trashedPath, homeTrash + "/files/data.bin");
+    EXPECT_EQ(movedFile->infoPath, homeTrash + "/info/data.bin.trashinfo");
+    EXPECT_EQ(movedFile->originalPath, file);
+    EXPECT_EQ(fs::file_size(movedFile->trashedPath), 100u);
+    EXPECT_TRUE(itemExists(movedFolder->trashedPath + "/inner/x"));
 
-    const std::string info = readText(movedFile.trashed->infoPath);
+    const std::string info = readText(movedFile->infoPath);
     EXPECT_TRUE(std::regex_match(
         info, std::regex("\\[Trash Info\\]\nPath=" + file +
                          "\nDeletionDate=\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}\n")))
         << info;
-    EXPECT_NE(readText(movedFolder.trashed->infoPath).find("Path=" + folder + "\n"),
+    EXPECT_NE(readText(movedFolder->infoPath).find("Path=" + folder + "\n"),
               std::string::npos);
 
     struct stat files {};
@@ -94,17 +90,17 @@ TEST_F(TrashTest, ASecondItemOfTheSameNameKeepsBoth) {
     TrashOutcome two = trash.moveToTrash(second);
     TrashOutcome three = trash.moveToTrash(third);
     ASSERT_TRUE(one && two && three);
-    EXPECT_EQ(fs::path(two.trashed->trashedPath).filename(), "report.2.pdf");
-    EXPECT_EQ(fs::path(three.trashed->trashedPath).filename(), "report.3.pdf");
-    EXPECT_EQ(readText(one.trashed->trashedPath), "first");
-    EXPECT_EQ(readText(two.trashed->trashedPath), "second");
-    EXPECT_NE(readText(two.trashed->infoPath).find("Path=" + second + "\n"), std::string::npos);
-    EXPECT_NE(readText(one.trashed->infoPath).find("Path=" + first + "\n"), std::string::npos);
+    EXPECT_EQ(fs::path(two->trashedPath).filename(), "report.2.pdf");
+    EXPECT_EQ(fs::path(three->trashedPath).filename(), "report.3.pdf");
+    EXPECT_EQ(readText(one->trashedPath), "first");
+    EXPECT_EQ(readText(two->trashedPath), "second");
+    EXPECT_NE(readText(two->infoPath).find("Path=" + second + "\n"), std::string::npos);
+    EXPECT_NE(readText(one->infoPath).find("Path=" + first + "\n"), std::string::npos);
 
     TrashOutcome f1 = trash.moveToTrash(folder);
     TrashOutcome f2 = trash.moveToTrash(folder2);
     ASSERT_TRUE(f1 && f2);
-    EXPECT_EQ(fs::path(f2.trashed->trashedPath).filename(), "Caches.2");
+    EXPECT_EQ(fs::path(f2->trashedPath).filename(), "Caches.2");
 
     // An entry in "files" without a record (left by another tool) is never
     // overwritten either.
@@ -112,14 +108,14 @@ TEST_F(TrashTest, ASecondItemOfTheSameNameKeepsBoth) {
     TrashOutcome orphan = trash.moveToTrash(dir.writeFile("f/orphan.txt", "new"));
     ASSERT_TRUE(orphan);
     EXPECT_EQ(readText(homeTrash + "/files/orphan.txt"), "keep me");
-    EXPECT_EQ(fs::path(orphan.trashed->trashedPath).filename(), "orphan.2.txt");
+    EXPECT_EQ(fs::path(orphan->trashedPath).filename(), "orphan.2.txt");
 }
 
 TEST_F(TrashTest, PercentEncodesThePathAndShortensLongNames) {
     const std::string odd = dir.writeFile("x/my file é%#.txt", "z");
     TrashOutcome moved = trash.moveToTrash(odd);
     ASSERT_TRUE(moved);
-    EXPECT_NE(readText(moved.trashed->infoPath)
+    EXPECT_NE(readText(moved->infoPath)
                   .find("Path=" + dir.path() + "/x/my%20file%20%C3%A9%25%23.txt\n"),
               std::string::npos);
 
@@ -128,16 +124,16 @@ TEST_F(TrashTest, PercentEncodesThePathAndShortensLongNames) {
     const std::string second = dir.writeFile("z/" + longName, "2");
     TrashOutcome a = trash.moveToTrash(first);
     TrashOutcome b = trash.moveToTrash(second);
-    ASSERT_TRUE(a && b) << (a ? b : a).error->error.localizedDescription;
-    EXPECT_LE(fs::path(b.trashed->infoPath).filename().string().size(), 255u);
-    EXPECT_NE(a.trashed->trashedPath, b.trashed->trashedPath);
+    ASSERT_TRUE(a && b) << (a ? b : a).error().error.localizedDescription;
+    EXPECT_LE(fs::path(b->infoPath).filename().string().size(), 255u);
+    EXPECT_NE(a->trashedPath, b->trashedPath);
 }
 
 TEST_F(TrashTest, FailuresKeepTheirClassAndLeaveNoRecord) {
     TrashOutcome gone = trash.moveToTrash(dir / "no/such/item");
     ASSERT_FALSE(gone);
-    EXPECT_EQ(gone.error->kind, TrashError::Kind::alreadyGone);
-    EXPECT_EQ(gone.error->error.code, ENOENT);
+    EXPECT_EQ(gone.error().kind, TrashError::Kind::alreadyGone);
+    EXPECT_EQ(gone.error().error.code, ENOENT);
 
     // A move that fails after the record was written: the item holds the
     // Trash itself, so it cannot move into it. The record is removed again.
@@ -145,9 +141,9 @@ TEST_F(TrashTest, FailuresKeepTheirClassAndLeaveNoRecord) {
     testing::ScopedEnv inside("XDG_DATA_HOME", holder + "/data");
     TrashOutcome failed = trash.moveToTrash(holder);
     ASSERT_FALSE(failed);
-    EXPECT_EQ(failed.error->kind, TrashError::Kind::other);
-    EXPECT_EQ(failed.error->error.domain, PlatformError::posixDomain);
-    EXPECT_TRUE(exists(holder));
+    EXPECT_EQ(failed.error().kind, TrashError::Kind::other);
+    EXPECT_EQ(failed.error().error.domain, PlatformError::posixDomain);
+    EXPECT_TRUE(itemExists(holder));
     EXPECT_EQ(entries(holder + "/data/Trash/info"), 0u);
 }
 
@@ -157,8 +153,8 @@ TEST_F(TrashTest, MovesASymbolicLinkNotItsTarget) {
     ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
     TrashOutcome moved = trash.moveToTrash(link);
     ASSERT_TRUE(moved);
-    EXPECT_TRUE(fs::is_symlink(moved.trashed->trashedPath));
-    EXPECT_TRUE(exists(target));
+    EXPECT_TRUE(fs::is_symlink(moved->trashedPath));
+    EXPECT_TRUE(itemExists(target));
 }
 
 // Items on another volume: a tmpfs mounted in a private mount namespace. Needs
@@ -187,9 +183,9 @@ class OtherVolumeTrashTest : public TrashTest {
 TEST_F(OtherVolumeTrashTest, UsesTheVolumesOwnTrashWithARelativePath) {
     const std::string item = dir.writeFile("volume/projects/build.log", "log");
     TrashOutcome moved = trash.moveToTrash(item);
-    ASSERT_TRUE(moved) << moved.error->error.localizedDescription;
-    EXPECT_EQ(moved.trashed->trashedPath, volume + "/.Trash-" + uid() + "/files/build.log");
-    EXPECT_NE(readText(moved.trashed->infoPath).find("Path=projects/build.log\n"),
+    ASSERT_TRUE(moved) << moved.error().error.localizedDescription;
+    EXPECT_EQ(moved->trashedPath, volume + "/.Trash-" + uid() + "/files/build.log");
+    EXPECT_NE(readText(moved->infoPath).find("Path=projects/build.log\n"),
               std::string::npos);
     EXPECT_EQ(entries(homeTrash + "/files"), 0u);
 
@@ -204,14 +200,14 @@ TEST_F(OtherVolumeTrashTest, PrefersTheAdministratorsStickyTrashAndIgnoresALink)
     ASSERT_EQ(::chmod(admin.c_str(), 01777), 0);
     TrashOutcome moved = trash.moveToTrash(dir.writeFile("volume/a.txt", "a"));
     ASSERT_TRUE(moved);
-    EXPECT_EQ(moved.trashed->trashedPath, admin + "/" + uid() + "/files/a.txt");
+    EXPECT_EQ(moved->trashedPath, admin + "/" + uid() + "/files/a.txt");
 
     // A .Trash that is a link (even to a sticky folder) is not trusted.
     ASSERT_EQ(::rename(admin.c_str(), (volume + "/real").c_str()), 0);
     ASSERT_EQ(::symlink((volume + "/real").c_str(), admin.c_str()), 0);
     TrashOutcome other = trash.moveToTrash(dir.writeFile("volume/b.txt", "b"));
     ASSERT_TRUE(other);
-    EXPECT_EQ(other.trashed->trashedPath, volume + "/.Trash-" + uid() + "/files/b.txt");
+    EXPECT_EQ(other->trashedPath, volume + "/.Trash-" + uid() + "/files/b.txt");
 }
 
 TEST_F(OtherVolumeTrashTest, AReadOnlyVolumeFailsAndTheItemStays) {
@@ -219,8 +215,8 @@ TEST_F(OtherVolumeTrashTest, AReadOnlyVolumeFailsAndTheItemStays) {
     ASSERT_EQ(::mount(nullptr, volume.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
     TrashOutcome failed = trash.moveToTrash(item);
     ASSERT_FALSE(failed);
-    EXPECT_EQ(failed.error->kind, TrashError::Kind::readOnly);
-    EXPECT_EQ(failed.error->error.code, EROFS);
+    EXPECT_EQ(failed.error().kind, TrashError::Kind::readOnly);
+    EXPECT_EQ(failed.error().error.code, EROFS);
     EXPECT_EQ(readText(item), "k");
     EXPECT_EQ(entries(homeTrash + "/files"), 0u);
 }
@@ -233,9 +229,9 @@ TEST_F(OtherVolumeTrashTest, AVolumeWithoutAUsableTrashFailsAsCrossDevice) {
     const std::string item = dir.writeFile("volume/stay.txt", "s");
     TrashOutcome failed = trash.moveToTrash(item);
     ASSERT_FALSE(failed);
-    EXPECT_EQ(failed.error->kind, TrashError::Kind::crossDevice);
-    EXPECT_EQ(failed.error->error.code, EXDEV);
-    EXPECT_TRUE(exists(item));
+    EXPECT_EQ(failed.error().kind, TrashError::Kind::crossDevice);
+    EXPECT_EQ(failed.error().error.code, EXDEV);
+    EXPECT_TRUE(itemExists(item));
     EXPECT_EQ(entries(homeTrash + "/files"), 0u);
 }
 

@@ -9,7 +9,9 @@
 #include "core/Caches/CacheDiscoveryPaths.hpp"
 #include "core/Scanning/CacheFolderListing.hpp"
 #include "core/Utilities/FolderSizing.hpp"
+#include "core/Utilities/NumericTextOrder.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/Trash/Trash.hpp"
 #include "platform/Workspace/Workspace.hpp"
@@ -19,65 +21,13 @@ namespace fs = std::filesystem;
 namespace vorlo::BrowserCacheCleaner {
 namespace {
 
+using PathText::lastComponent;
+
 // Any reserved example host: the workspace only looks at the scheme.
 constexpr const char* httpsProbeURL = "https://example.com";
 
 std::string join(const std::string& base, const std::string& relative) {
     return base.ends_with("/") ? base + relative : base + "/" + relative;
-}
-
-std::string lastComponent(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string withoutExtension(const std::string& name) {
-    const auto dot = name.rfind('.');
-    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-}
-
-// The Finder's order of names: letters without regard to case, runs of digits
-// by their numeric value ("Beta 9" before "Beta 10").
-bool finderLess(const std::string& a, const std::string& b) {
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < a.size() && j < b.size()) {
-        const auto ca = static_cast<unsigned char>(a[i]);
-        const auto cb = static_cast<unsigned char>(b[j]);
-        if (std::isdigit(ca) && std::isdigit(cb)) {
-            std::size_t ei = i;
-            std::size_t ej = j;
-            while (ei < a.size() && std::isdigit(static_cast<unsigned char>(a[ei])))
-                ++ei;
-            while (ej < b.size() && std::isdigit(static_cast<unsigned char>(b[ej])))
-                ++ej;
-            std::size_t si = i;
-            std::size_t sj = j;
-            while (si + 1 < ei && a[si] == '0')
-                ++si;
-            while (sj + 1 < ej && b[sj] == '0')
-                ++sj;
-            const auto da = a.substr(si, ei - si);
-            const auto db = b.substr(sj, ej - sj);
-            if (da.size() != db.size()) {
-                return da.size() < db.size();
-            }
-            if (da != db) {
-                return da < db;
-            }
-            i = ei;
-            j = ej;
-            continue;
-        }
-        const int la = std::tolower(ca);
-        const int lb = std::tolower(cb);
-        if (la != lb) {
-            return la < lb;
-        }
-        ++i;
-        ++j;
-    }
-    return (a.size() - i) < (b.size() - j);
 }
 
 bool isRealFolder(const std::string& path) {
@@ -253,7 +203,7 @@ std::vector<BrowserCacheEntry> installedBrowsers() {
         BrowserCacheEntry entry;
         entry.id = id;
         entry.name =
-            info->displayName ? *info->displayName : withoutExtension(lastComponent(location));
+            info->displayName ? *info->displayName : PathText::deletingExtension(lastComponent(location));
         entry.application = location;
         entry.folders = folders(id, home);
         if (auto found = indexByID.find(id); found != indexByID.end()) {
@@ -263,8 +213,10 @@ std::vector<BrowserCacheEntry> installedBrowsers() {
             entries.push_back(std::move(entry));
         }
     }
+    // The Finder's order of names: letters without regard to case, runs of
+    // digits by their numeric value ("Beta 9" before "Beta 10").
     std::stable_sort(entries.begin(), entries.end(),
-                     [](const auto& a, const auto& b) { return finderLess(a.name, b.name); });
+                     [](const auto& a, const auto& b) { return NumericTextOrder::compare(a.name, b.name, /*ignoringCase=*/true) < 0; });
     return entries;
 }
 

@@ -91,7 +91,7 @@ const std::vector<std::string>& chromiumDataFolderMarkers() {
 namespace {
 
 bool isChromiumCacheFolder(const std::string& folder, const std::set<std::string>& names) {
-    const std::string name = lastComponent(folder);
+    const std::string name = PathText::lastComponentIgnoringTrailingSlashes(folder);
     if (!names.contains(name)) {
         return false;
     }
@@ -166,7 +166,7 @@ bool isChromiumDataFolder(const std::string& folder, ScanAccess access) {
         if (!isReadable(markerPath, access)) {
             continue;
         }
-        if (exists(markerPath)) {
+        if (targetExists(markerPath)) {
             return true;
         }
     }
@@ -177,7 +177,7 @@ bool hasChromiumHTTPCacheLayout(const std::string& folder) {
     if (directoryExists(join(folder, "Cache_Data"))) {
         return true;
     }
-    return exists(join(folder, "index")) && exists(join(folder, "data_0"));
+    return targetExists(join(folder, "index")) && targetExists(join(folder, "data_0"));
 }
 
 bool isChromiumUserDataCachePath(const std::vector<std::string>& components,
@@ -195,7 +195,7 @@ bool isChromiumUserDataCachePath(const std::vector<std::string>& components,
 }
 
 std::vector<std::string> chromiumUserDataCacheURLs(const std::string& userData, ScanAccess access) {
-    if (!isReadable(userData, access) || !exists(userData) ||
+    if (!isReadable(userData, access) || !targetExists(userData) ||
         !isChromiumDataFolder(userData, access)) {
         return {};
     }
@@ -265,14 +265,6 @@ bool isNestedChromiumStorageCachePath(const std::vector<std::string>& components
 
 namespace {
 
-std::string pathExtension(const std::string& name) {
-    const auto dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) {
-        return {};
-    }
-    return name.substr(dot + 1);
-}
-
 std::string parentPath(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos || slash == 0) {
@@ -282,7 +274,7 @@ std::string parentPath(const std::string& path) {
 }
 
 std::string removingExtension(const std::string& name) {
-    const std::string ext = pathExtension(name);
+    const std::string ext = PathText::pathExtension(name);
     return ext.empty() ? name : name.substr(0, name.size() - ext.size() - 1);
 }
 
@@ -292,15 +284,15 @@ std::string chromiumBrowserAppName(const std::string& frameworkVersion) {
     std::string folder = PathContainment::standardized(frameworkVersion);
     while (folder != "/") {
         folder = parentPath(folder);
-        const std::string name = lastComponent(folder);
-        if (pathExtension(name) == "app") {
+        const std::string name = PathText::lastComponentIgnoringTrailingSlashes(folder);
+        if (PathText::pathExtension(name) == "app") {
             return removingExtension(name);
         }
     }
     // No app folder above it: name the browser after its framework
     // ("Chromium Framework.framework" gives "Chromium").
     const std::string framework = parentPath(parentPath(frameworkVersion));
-    std::string name = removingExtension(lastComponent(framework));
+    std::string name = removingExtension(PathText::lastComponentIgnoringTrailingSlashes(framework));
     const std::string word = " Framework";
     for (auto at = name.find(word); at != std::string::npos; at = name.find(word, at)) {
         name.erase(at, word.size());
@@ -312,7 +304,7 @@ std::string chromiumBrowserAppName(const std::string& frameworkVersion) {
 
 std::vector<std::string> applicationSupportCacheURLs(const std::string& appFolder,
                                                      ScanAccess access) {
-    if (!isReadable(appFolder, access) || !exists(appFolder)) {
+    if (!isReadable(appFolder, access) || !targetExists(appFolder)) {
         return {};
     }
     Recorder recorder(access);
@@ -386,16 +378,15 @@ std::vector<CacheFinding> adobeMediaCacheURLs(const std::string& home, ScanAcces
 }
 
 bool isElectronUpdaterCache(const std::string& folder) {
-    std::string name = lastComponent(folder);
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string name =
+        PathText::asciiLowercased(PathText::lastComponentIgnoringTrailingSlashes(folder));
     return name.ends_with("-updater") && directoryExists(join(folder, "pending"));
 }
 
 std::vector<CacheFinding> telegramMediaCacheURLs(const std::string& home) {
     const std::string container =
         join(home, "Library/Group Containers/6N38VWS5BX.ru.keepcoder.Telegram");
-    if (!exists(container)) {
+    if (!targetExists(container)) {
         return {};
     }
     const std::string prefix = "account-";

@@ -9,6 +9,8 @@
 
 #include "core/Safety/ProtectedLocations.hpp"
 #include "core/Safety/ScanAccess.hpp"
+#include "core/Utilities/PathText.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 
 namespace vorlo::CacheDiscoveryPaths::detail {
@@ -18,12 +20,6 @@ inline std::string join(const std::string& base, const std::string& relative) {
         return base + relative;
     }
     return base + "/" + relative;
-}
-
-// Something exists at the path (links followed, so a dangling link does not).
-inline bool exists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::exists(path, ec);
 }
 
 // A folder exists at the path (links followed).
@@ -36,15 +32,6 @@ inline bool directoryExists(const std::string& path) {
 inline bool isRealDirectory(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_directory(std::filesystem::symlink_status(path, ec));
-}
-
-inline std::string lastComponent(const std::string& path) {
-    std::string trimmed = path;
-    while (trimmed.size() > 1 && trimmed.back() == '/') {
-        trimmed.pop_back();
-    }
-    const auto slash = trimmed.rfind('/');
-    return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
 }
 
 // The readability rule: with full access everything; with limited access only

@@ -7,30 +7,13 @@
 #include "core/Scanning/CacheFolderListing.hpp"
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
 #include "platform/Locations/Locations.hpp"
 
 // The finders that lean on the deletion policy's own name tests.
 namespace vorlo::CacheDiscoveryPaths {
 
 using namespace detail;
-
-namespace {
-
-std::string lowercased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-std::string lowercasedExtension(const std::string& name) {
-    const auto dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) {
-        return {};
-    }
-    return lowercased(name.substr(dot + 1));
-}
-
-}  // namespace
 
 std::optional<std::string> chromiumFrameworkVersionsDir(const std::string& app) {
     const std::string frameworks = join(app, "Contents/Frameworks");
@@ -52,11 +35,11 @@ std::vector<std::string> staleChromiumFrameworkVersionURLs() {
     const std::string applications = Locations::resolve("/Applications");
     for (const auto& appName : chromiumBrowserAppNames()) {
         const std::string app = join(applications, appName);
-        if (!exists(app)) {
+        if (!targetExists(app)) {
             continue;
         }
         const auto versions = chromiumFrameworkVersionsDir(app);
-        if (!versions || !exists(*versions)) {
+        if (!versions || !targetExists(*versions)) {
             continue;
         }
         std::error_code ec;
@@ -67,7 +50,7 @@ std::vector<std::string> staleChromiumFrameworkVersionURLs() {
         const std::string target = destination.string();
         const std::string resolved = PathContainment::standardized(
             target.starts_with("/") ? target : join(*versions, target));
-        const std::string currentName = lastComponent(resolved);
+        const std::string currentName = PathText::lastComponentIgnoringTrailingSlashes(resolved);
         auto children = CacheFolderListing::list(*versions);
         if (!children) {
             continue;
@@ -92,7 +75,7 @@ std::vector<std::string> unfinishedDownloadURLs(const std::string& home,
     const auto& folderExtensions = DeletionSafetyPolicy::unfinishedDownloadFolderExtensions();
     std::vector<std::string> result;
     for (const auto& entry : *entries) {
-        const std::string ext = lowercasedExtension(entry.name);
+        const std::string ext = PathText::asciiLowercased(PathText::pathExtension(entry.name));
         if (!extensions.contains(ext)) {
             continue;
         }
@@ -119,7 +102,7 @@ std::vector<std::string> containerCacheURLs(const std::string& home) {
             continue;
         }
         const std::string caches = join(container.path, "Data/Library/Caches");
-        if (!exists(caches)) {
+        if (!targetExists(caches)) {
             continue;
         }
         bool foundFolder = false;

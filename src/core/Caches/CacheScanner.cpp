@@ -13,7 +13,9 @@
 #include "core/Scanning/CacheFolderListing.hpp"
 #include "core/Utilities/Executor.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
 #include "platform/Bundle/Bundle.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 
@@ -23,25 +25,12 @@ namespace {
 // Size chunks measured side by side within one scan.
 constexpr std::size_t kChunksInFlight = 4;
 
+using PathText::lastComponent;
+
 using Clock = std::chrono::system_clock;
 
 std::string join(const std::string& base, const std::string& relative) {
     return base.ends_with("/") ? base + relative : base + "/" + relative;
-}
-
-std::string lastComponent(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string withoutExtension(const std::string& name) {
-    const auto dot = name.rfind('.');
-    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-}
-
-bool exists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::exists(path, ec);
 }
 
 bool directoryExists(const std::string& path) {
@@ -369,7 +358,7 @@ std::vector<CacheItem> GeneralScan::macOSInstallerItems() {
     std::vector<CacheItem> rows;
     for (const auto& url :
          CacheDiscoveryPaths::macOSInstallerURLs(Locations::resolve("/Applications"))) {
-        const std::string headline = withoutExtension(lastComponent(url));
+        const std::string headline = PathText::deletingExtension(lastComponent(url));
         if (auto row = cacheItemAtDiscoveredPath(url, headline, "macOS Installer", std::nullopt)) {
             rows.push_back(std::move(*row));
         }
@@ -402,7 +391,7 @@ std::optional<CacheItem> GeneralScan::crashReportsItem() {
         return std::nullopt;
     }
     const std::string path = PathContainment::standardized(folder);
-    if (!exists(path)) {
+    if (!targetExists(path)) {
         return std::nullopt;
     }
     if (!deps_.isOfferedForCleanup || !deps_.isOfferedForCleanup(path) ||

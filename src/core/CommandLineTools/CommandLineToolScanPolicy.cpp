@@ -11,19 +11,13 @@
 #include "core/Utilities/DirectoryListing.hpp"
 #include "core/Utilities/NumericTextOrder.hpp"
 #include "core/Utilities/PathContainment.hpp"
-
-extern char** environ;
+#include "core/Utilities/PathText.hpp"
+#include "core/Utilities/ProcessRunner.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 
 namespace vorlo::CommandLineToolScanPolicy {
 
 namespace {
-
-std::string lowercased(std::string_view text) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return result;
-}
 
 // "~/x" resolved against the home folder; nothing for a text that does not
 // begin with "~/" or names nothing after it.
@@ -134,11 +128,6 @@ bool isExecutableFile(const std::string& path) {
     return isRegularFile(path) && ::access(path.c_str(), X_OK) == 0;
 }
 
-bool exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(PathContainment::standardized(path).c_str(), &info) == 0;
-}
-
 bool isRealFolder(const std::string& folder, const std::string& home) {
     const std::string standard = PathContainment::standardized(folder);
     struct stat info {};
@@ -149,8 +138,7 @@ bool isRealFolder(const std::string& folder, const std::string& home) {
 }
 
 bool holdsRepository(const std::string& folder) {
-    struct stat info {};
-    return ::lstat((PathContainment::standardized(folder) + "/.git").c_str(), &info) == 0;
+    return itemExists(PathContainment::standardized(folder) + "/.git");
 }
 
 bool isSystemPath(std::string_view path) {
@@ -198,7 +186,7 @@ std::vector<CommandLineToolInstall> pairedInstalls(const std::string& home,
         }
         for (const std::string& kept : entry.kept) {
             const auto path = homeRelative(kept, homePath);
-            if (path && exists(*path)) {
+            if (path && itemExists(*path)) {
                 pending.kept.push_back(*path);
             }
         }
@@ -236,11 +224,11 @@ std::vector<CommandLineToolInstall> pairedInstalls(const std::string& home,
 
     std::vector<std::string> modelRoots;
     for (const std::string& root : aiModelRoots(homePath, environment)) {
-        modelRoots.push_back(lowercased(PathContainment::standardized(root)));
+        modelRoots.push_back(PathText::asciiLowercased(PathContainment::standardized(root)));
     }
     std::vector<CommandLineToolInstall> installs;
     for (Pending& pending : table) {
-        const std::string folder = lowercased(pending.folder);
+        const std::string folder = PathText::asciiLowercased(pending.folder);
         const bool holdsModelStore = std::any_of(
             modelRoots.begin(), modelRoots.end(),
             [&](const std::string& root) { return PathContainment::isSameOrInside(root, folder); });
@@ -269,26 +257,12 @@ std::unordered_set<std::string> eligiblePaths(const std::string& home,
                                               const AppCatalogFolders& appCatalog) {
     std::unordered_set<std::string> paths;
     for (const CommandLineToolInstall& install :
-         pairedInstalls(home, catalog, appCatalog, processEnvironment())) {
+         pairedInstalls(home, catalog, appCatalog, ProcessRunner::processEnvironment())) {
         for (const std::string& path : install.removalPaths()) {
             paths.insert(PathContainment::standardized(path));
         }
     }
     return paths;
-}
-
-Environment processEnvironment() {
-    Environment environment;
-    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-        const std::string_view text(*entry);
-        const std::size_t equals = text.find('=');
-        if (equals == std::string_view::npos || equals == 0) {
-            continue;
-        }
-        environment.emplace(std::string(text.substr(0, equals)),
-                            std::string(text.substr(equals + 1)));
-    }
-    return environment;
 }
 
 }  // namespace vorlo::CommandLineToolScanPolicy

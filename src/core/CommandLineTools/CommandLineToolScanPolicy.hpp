@@ -77,8 +77,6 @@ const std::unordered_set<std::string>& sharedFolders();
 bool isRegularFile(const std::string& path);
 // A regular file the user may execute.
 bool isExecutableFile(const std::string& path);
-// Anything (also a link) is at the path.
-bool exists(const std::string& path);
 // A directory (not a link to one) inside the home folder, reached without
 // passing through a symbolic link.
 bool isRealFolder(const std::string& folder, const std::string& home);
@@ -137,8 +135,5 @@ std::optional<std::string> startedProgram(const nlohmann::json& propertyList);
 // credentials, in the Finder's order.
 std::vector<std::string> settingsFiles(const std::string& folder);
 bool looksLikeSettings(std::string_view name);
-
-// This process's environment as a dictionary.
-Environment processEnvironment();
 
 }  // namespace vorlo::CommandLineToolScanPolicy

@@ -8,18 +8,12 @@
 #include "core/Utilities/DirectoryListing.hpp"
 #include "core/Utilities/NumericTextOrder.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
 #include "platform/PropertyList/PropertyList.hpp"
 
 namespace vorlo::CommandLineToolScanPolicy {
 
 namespace {
-
-std::string lowercased(std::string_view text) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return result;
-}
 
 }  // namespace
 
@@ -111,7 +105,7 @@ std::vector<std::string> settingsFiles(const std::string& folder) {
 }
 
 bool looksLikeSettings(std::string_view name) {
-    const std::string lower = lowercased(name);
+    const std::string lower = PathText::asciiLowercased(name);
     if (lower.starts_with(".env") || lower.starts_with("credentials")) {
         return true;
     }

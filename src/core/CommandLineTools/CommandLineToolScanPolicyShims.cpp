@@ -13,6 +13,7 @@
 #include "core/CommandLineTools/CommandLineToolScanPolicy.hpp"
 #include "core/Utilities/DirectoryListing.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
 #include "core/Utilities/TextLines.hpp"
 
 namespace vorlo::CommandLineToolScanPolicy {
@@ -24,13 +25,6 @@ namespace {
 constexpr int maxInspectedLinkItems = 8;
 // Launcher scripts are short; a larger file is not read as one.
 constexpr std::size_t maxScriptBytes = 4096;
-
-std::string lowercased(std::string_view text) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return result;
-}
 
 std::vector<std::string_view> nonEmptyPieces(std::string_view text, char separator) {
     std::vector<std::string_view> pieces;
@@ -317,14 +311,14 @@ std::optional<std::string> pairedTopLevelName(const ShimLead& lead, std::string_
         }
         name = std::string(pieces.front());
     }
-    if (!name || name->size() <= 1 || denied.contains(lowercased(*name))) {
+    if (!name || name->size() <= 1 || denied.contains(PathText::asciiLowercased(*name))) {
         return std::nullopt;
     }
     if (!lead.program->starts_with(homePath + "/" + *name + "/")) {
         return std::nullopt;
     }
-    const std::string stem = lowercased(std::string_view(*name).substr(1));
-    const std::string shim = lowercased(shimName);
+    const std::string stem = PathText::asciiLowercased(std::string_view(*name).substr(1));
+    const std::string shim = PathText::asciiLowercased(shimName);
     if (shim == stem || shim.starts_with(stem + "-")) {
         return name;
     }
@@ -336,7 +330,7 @@ std::unordered_set<std::string> deniedTopLevelNames(const AppCatalogFolders& app
     for (const std::string& folder : sharedFolders()) {
         const auto pieces = nonEmptyPieces(folder, '/');
         if (!pieces.empty()) {
-            denied.insert(lowercased(pieces.front()));
+            denied.insert(PathText::asciiLowercased(pieces.front()));
         }
     }
     for (const std::string& folder : appCatalog) {
@@ -345,7 +339,7 @@ std::unordered_set<std::string> deniedTopLevelNames(const AppCatalogFolders& app
         }
         const auto pieces = nonEmptyPieces(std::string_view(folder).substr(2), '/');
         if (!pieces.empty()) {
-            denied.insert(lowercased(pieces.front()));
+            denied.insert(PathText::asciiLowercased(pieces.front()));
         }
     }
     return denied;

@@ -5,6 +5,7 @@
 #include "core/Utilities/Executor.hpp"
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/ProcessRunner.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 
 namespace vorlo {
@@ -20,7 +21,7 @@ std::future<CommandLineToolScanResult> CommandLineToolScanner::scan() const {
 CommandLineToolScanResult CommandLineToolScanner::run(
     const std::string& home, const PackageManagerToolScanner::Roots& managerRoots) {
     return run(home, managerRoots, CommandLineToolCatalog::shared(), sharedAppCatalogFolders(),
-               CommandLineToolScanPolicy::processEnvironment());
+               ProcessRunner::processEnvironment());
 }
 
 CommandLineToolScanResult CommandLineToolScanner::run(

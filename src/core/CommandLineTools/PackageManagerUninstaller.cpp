@@ -1,11 +1,11 @@
 #include "core/CommandLineTools/PackageManagerUninstaller.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <string_view>
 
+#include "core/Utilities/TextLines.hpp"
 #include "platform/Bundle/Bundle.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 
 namespace vorlo::PackageManagerUninstaller {
 
@@ -14,32 +14,8 @@ namespace {
 constexpr std::size_t kept = 6;
 
 bool anyExists(const std::vector<std::string>& locations) {
-    return std::any_of(locations.begin(), locations.end(), [](const std::string& path) {
-        struct stat info {};
-        return ::stat(path.c_str(), &info) == 0;
-    });
-}
-
-// The length of a line break starting at `i`, or 0: LF, CR, CR LF, VT, FF,
-// and in UTF-8 NEL (U+0085), LINE SEPARATOR (U+2028), PARAGRAPH SEPARATOR (U+2029).
-std::size_t lineBreakAt(std::string_view text, std::size_t i) {
-    const auto byte = [&](std::size_t k) {
-        return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u;
-    };
-    switch (byte(i)) {
-        case '\n':
-        case '\v':
-        case '\f':
-            return 1;
-        case '\r':
-            return byte(i + 1) == '\n' ? 2 : 1;
-        case 0xC2:
-            return byte(i + 1) == 0x85 ? 2 : 0;
-        case 0xE2:
-            return byte(i + 1) == 0x80 && (byte(i + 2) == 0xA8 || byte(i + 2) == 0xA9) ? 3 : 0;
-        default:
-            return 0;
-    }
+    return std::any_of(locations.begin(), locations.end(),
+                       [](const std::string& path) { return targetExists(path); });
 }
 
 // The length of a horizontal white-space character (tab or a space separator)
@@ -140,7 +116,7 @@ std::optional<std::string> lastLines(const std::string& text) {
     std::size_t start = 0;
     std::size_t i = 0;
     while (i <= all.size()) {
-        const std::size_t breakLength = i < all.size() ? lineBreakAt(all, i) : 1;
+        const std::size_t breakLength = i < all.size() ? newlineLength(all, i) : 1;
         if (breakLength == 0) {
             ++i;
             continue;

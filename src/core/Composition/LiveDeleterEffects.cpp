@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <chrono>
 
 #include "core/CommandLineTools/CommandLineToolCatalog.hpp"
@@ -12,32 +10,15 @@
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Safety/PermissionChecker.hpp"
 #include "core/Utilities/FolderSizing.hpp"
+#include "core/Utilities/ProcessRunner.hpp"
 #include "core/Utilities/Simctl.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/Trash/Trash.hpp"
-
-extern char** environ;
 
 namespace vorlo::Composition {
 
 namespace {
-
-FileDeleter::Environment processEnvironment() {
-    FileDeleter::Environment environment;
-    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-        const std::string text(*entry);
-        const auto equals = text.find('=');
-        if (equals != std::string::npos) {
-            environment.emplace(text.substr(0, equals), text.substr(equals + 1));
-        }
-    }
-    return environment;
-}
-
-bool fileExists(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
-}
 
 // Agent leftovers must be admitted by their own rule, agent worktrees must pass
 // the boundary of an immediate move; other folders pass.
@@ -60,7 +41,7 @@ FileDeleter::Effects liveDeleterEffects() {
     FileDeleter::Effects effects;
     effects.simulatorRuntimeRemover = FileDeleter::liveSimulatorRuntimeRemover;
     effects.simulatorDeviceRemover = [](const std::string& udid, const std::string& folder) {
-        return FileDeleter::removeSimulatorDevice(udid, folder, Simctl::run, fileExists, 0.5);
+        return FileDeleter::removeSimulatorDevice(udid, folder, Simctl::run, targetExists, 0.5);
     };
     effects.privilegedMover = PrivilegedMover::live();
     effects.installLeftoverRule = [] {
@@ -74,7 +55,7 @@ FileDeleter::Effects liveDeleterEffects() {
         if (outcome) {
             return std::nullopt;
         }
-        return outcome.error->error;
+        return outcome.error().error;
     };
     effects.listContents = FileDeleter::visibleContents;
     effects.fullDiskAccessGranted = [] { return PermissionChecker().hasFullDiskAccess(); };
@@ -88,7 +69,7 @@ FileDeleter::Effects liveDeleterEffects() {
             home, CommandLineToolCatalog::shared(), sharedAppCatalogFolders());
         return FileDeleter::PathSet(paths.begin(), paths.end());
     };
-    effects.environment = processEnvironment;
+    effects.environment = ProcessRunner::processEnvironment;
     effects.capacity = [](const std::string& path) { return VolumeCapacityReader::read(path); };
     effects.itemSize = [](const std::string& path) {
         return FolderSizing::directoryByteSizeIfMeasurable(path, false);

@@ -2,6 +2,7 @@
 #include <cctype>
 
 #include "core/Deletion/CleanFailureReason.hpp"
+#include "core/Utilities/PathText.hpp"
 #include "core/Utilities/Simctl.hpp"
 
 namespace vorlo::CleanFailureClassification {
@@ -13,9 +14,7 @@ CleanFailureReason fromSimctl(const std::optional<ProcessRunner::Output>& output
     if (output->timedOut) {
         return CleanFailureReason::unknown;
     }
-    std::string text = output->stderrText();
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string text = PathText::asciiLowercased(output->stderrText());
     if (Simctl::mentionsXcodeLicense(text)) {
         return CleanFailureReason::xcodeLicenseNotAccepted;
     }

@@ -11,6 +11,7 @@
 #include "core/Helper/MacOSInstallLeftovers.hpp"
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 #include "platform/Locations/Locations.hpp"
 
 namespace vorlo {
@@ -33,11 +34,6 @@ template <typename Value>
 std::optional<Value> lookup(const FileDeleter::PathMap<Value>& map, const std::string& key) {
     auto found = map.find(key);
     return found == map.end() ? std::nullopt : std::optional<Value>(found->second);
-}
-
-bool fileExists(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
 }
 
 }  // namespace
@@ -96,9 +92,8 @@ FileDeleter::Effects::Effects()
       trash([](const std::string&) -> std::optional<PlatformError> {
           return PlatformError::posix(ENOSYS);
       }),
-      listContents([](const std::string&) {
-          return Listing{std::nullopt, PlatformError::posix(ENOSYS)};
-      }),
+      listContents(
+          [](const std::string&) { return Listing(unexpected(PlatformError::posix(ENOSYS))); }),
       fullDiskAccessGranted([] { return false; }),
       gate{[](const std::string&) { return false; },
            [](const std::string&) { return DeletionSafetyDecision::notAllowListed; },
@@ -348,13 +343,13 @@ void FileDeleter::deleteContentsOnly(Run& run, const std::string& folder,
                                      const std::optional<std::string>& mappedName,
                                      const PathMap<std::int64_t>& sizes) const {
     Listing listing = effects_.listContents(folder);
-    if (!listing.entries) {
-        recordDeletionFailure(run, folder, listing.error, mappedName,
+    if (!listing) {
+        recordDeletionFailure(run, folder, listing.error(), mappedName,
                               lookup(sizes, folderKey).value_or(0), run.route);
         return;
     }
     std::vector<std::string> kept;
-    for (const std::string& entry : *listing.entries) {
+    for (const std::string& entry : *listing) {
         if (effects_.gate.isOfferedForCleanup(entry)) {
             kept.push_back(entry);
         }
@@ -568,7 +563,7 @@ void FileDeleter::applyPrivilegedFallback(Run& run, const PathSet& privilegedEli
     std::vector<std::string> candidatePaths;
     std::set<UUID> candidateIDs;
     for (const FailedDeletionItem& item : run.failedItems) {
-        if (privilegedEligiblePaths.count(key(item.path)) == 0 || !fileExists(item.path) ||
+        if (privilegedEligiblePaths.count(key(item.path)) == 0 || !targetExists(item.path) ||
             !helperCanReach(item.path, privilegedBundlePaths)) {
             continue;
         }
@@ -644,7 +639,7 @@ RetryOutcome FileDeleter::retryDeleteItem(
 FileDeleter::Listing FileDeleter::visibleContents(const std::string& folder) {
     DIR* directory = ::opendir(folder.c_str());
     if (directory == nullptr) {
-        return {std::nullopt, PlatformError::posix(errno)};
+        return unexpected(PlatformError::posix(errno));
     }
     std::vector<std::string> names;
     errno = 0;
@@ -658,7 +653,7 @@ FileDeleter::Listing FileDeleter::visibleContents(const std::string& folder) {
     const int error = errno;
     ::closedir(directory);
     if (error != 0) {
-        return {std::nullopt, PlatformError::posix(error)};
+        return unexpected(PlatformError::posix(error));
     }
     std::sort(names.begin(), names.end());
     std::vector<std::string> entries;
@@ -668,7 +663,7 @@ FileDeleter::Listing FileDeleter::visibleContents(const std::string& folder) {
     for (const std::string& name : names) {
         entries.push_back(base == "/" ? "/" + name : base + "/" + name);
     }
-    return {std::move(entries), {}};
+    return entries;
 }
 
 bool FileDeleter::removesDirectly(const std::string& path, const PathSet& simulatorRuntimePaths) {
@@ -819,7 +814,7 @@ void FileDeleter::foldPrivilegedResult(
         if (moved.count(itemKey) > 0) {
             recordMoved(item, itemKey);
         } else if (indeterminate.count(itemKey) > 0) {
-            if (!fileExists(item.path)) {
+            if (!targetExists(item.path)) {
                 recordMoved(item, itemKey);
             } else if (item.reason == CleanFailureReason::needsFullDiskAccess) {
                 remaining.push_back(replaced(item, CleanFailureReason::unknown));

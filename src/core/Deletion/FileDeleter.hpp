@@ -21,6 +21,7 @@
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
 #include "core/Utilities/VavezDuration.hpp"
+#include "platform/Expected/Expected.hpp"
 #include "platform/FileSystem/PlatformError.hpp"
 #include "platform/Log/Log.hpp"
 #include "platform/UUID/UUID.hpp"
@@ -48,10 +49,7 @@ class FileDeleter {
 
     // A folder's direct children (full paths), or the error that stopped the
     // listing.
-    struct Listing {
-        std::optional<std::vector<std::string>> entries;
-        PlatformError error;
-    };
+    using Listing = Expected<std::vector<std::string>, PlatformError>;
 
     using SimctlRunner = std::function<std::optional<ProcessRunner::Output>(
         const std::vector<std::string>& arguments, double timeout)>;

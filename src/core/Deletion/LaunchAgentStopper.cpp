@@ -1,5 +1,6 @@
 #include "core/Deletion/LaunchAgentStopper.hpp"
 
+#include "core/Utilities/TextLines.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/Locations/Locations.hpp"
 
@@ -9,15 +10,6 @@ namespace {
 
 std::string launchctl() {
     return Locations::resolve("/bin/launchctl");
-}
-
-std::string trimmed(const std::string& text) {
-    const char* space = " \t\n\r\v\f";
-    const auto first = text.find_first_not_of(space);
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
 }  // namespace
@@ -39,7 +31,7 @@ Outcome stop(const std::string& label, std::uint32_t uid, const Runner& runner) 
     if (!output->timedOut && notLoadedStatuses.count(output->status) > 0) {
         return Outcome::notLoaded();
     }
-    const std::string message = trimmed(output->stderrText());
+    const std::string message(trimmingWhitespaceAndNewlines(output->stderrText()));
     return Outcome::failed(
         message.empty() ? Bundle::localizedString("launchctl stopped with an error.") : message);
 }

@@ -14,6 +14,7 @@
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 
 namespace vorlo::AgentWorktreeScanPolicy {
 
@@ -30,11 +31,6 @@ std::vector<std::string> splitDroppingEmpty(std::string_view text) {
         }
     }
     return pieces;
-}
-
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
 }
 
 // The folder's subfolders, not hidden and not links, sorted by path.
@@ -213,7 +209,7 @@ std::vector<std::string> claudeCodeProjects(const std::string& rawHome) {
 }
 
 bool hasGitMarker(const std::string& folder) {
-    return exists(folder + "/.git");
+    return targetExists(folder + "/.git");
 }
 
 std::vector<std::string> directChildrenWithGit(const std::string& folder) {
@@ -269,7 +265,7 @@ bool hasGitLock(const std::string& candidate) {
         gitFolder = *named;
     }
     for (const char* lock : {"index.lock", "HEAD.lock", "locked"}) {
-        if (exists(gitFolder + "/" + lock)) {
+        if (targetExists(gitFolder + "/" + lock)) {
             return true;
         }
     }

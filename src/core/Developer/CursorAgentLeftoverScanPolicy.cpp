@@ -14,7 +14,9 @@
 #include "core/Utilities/FileURL.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
+#include "core/Utilities/TextLines.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/Workspace/Workspace.hpp"
 
@@ -57,44 +59,6 @@ bool isDecimalDigit(char32_t c) {
     return false;
 }
 
-// The code points of a UTF-8 text, or nothing when it is not well formed.
-std::optional<std::u32string> scalars(std::string_view text) {
-    std::u32string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t extra = 0;
-        char32_t cp = 0;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = c & 0x1Fu;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = c & 0x0Fu;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = c & 0x07u;
-        } else {
-            return std::nullopt;
-        }
-        if (text.size() - i <= extra) {
-            return std::nullopt;
-        }
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(text[i + k]);
-            if ((cc & 0xC0) != 0x80) {
-                return std::nullopt;
-            }
-            cp = (cp << 6) | (cc & 0x3Fu);
-        }
-        out.push_back(cp);
-        i += extra + 1;
-    }
-    return out;
-}
-
 // The UUID at the end of the slug, or nothing.
 std::optional<std::string> uuidSuffix(std::string_view slug) {
     constexpr std::size_t length = 36;
@@ -115,11 +79,6 @@ std::optional<std::string> uuidSuffix(std::string_view slug) {
 bool isDirectoryItself(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
 }
 
 bool staysInsideIntendedCursorRoot(const std::string& path, const std::string& home) {
@@ -226,7 +185,7 @@ LiveContext LiveContext::current(const std::string& home, const ProcessTable& ta
 }
 
 bool isNumericProjectSlug(std::string_view slug) {
-    auto points = scalars(slug);
+    auto points = unicodeScalars(slug);
     if (!points || points->size() < 10) {
         return false;
     }
@@ -285,7 +244,7 @@ bool isLiveJunkProject(std::string_view slug, const LiveContext& live) {
             return true;
         }
     }
-    if (auto workspace = resolvedTemporaryWorkspace(slug, live); workspace && exists(*workspace)) {
+    if (auto workspace = resolvedTemporaryWorkspace(slug, live); workspace && targetExists(*workspace)) {
         return true;
     }
     for (const auto& directory : live.processWorkingDirectories) {

@@ -19,9 +19,11 @@
 #include "core/Utilities/FileIdentity.hpp"
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
 #include "core/Utilities/ProcessWorkingDirectories.hpp"
 #include "core/Utilities/ShellQuoting.hpp"
 #include "platform/Bundle/Bundle.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 
@@ -31,31 +33,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using PathText::lastComponent;
+
 constexpr std::size_t kMaxListingToDescend = 2000;
 constexpr std::size_t kProjectsSizedAtOnce = 4;
-
-bool somethingExists(const std::string& path) {
-    std::error_code error;
-    return fs::exists(path, error);
-}
-
-std::string lowercased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    });
-    return text;
-}
 
 // The characters of a path (UTF-8 sequences counted once).
 std::size_t characterCount(const std::string& text) {
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     }));
-}
-
-std::string lastComponent(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Folders the walk never enters, besides hidden ones and artefact folders.
@@ -196,17 +183,17 @@ std::vector<ProjectType> DevScanner::projectTypes(
     std::set<std::string> names;
     if (listing) {
         for (const auto& entry : *listing) {
-            names.insert(lowercased(entry.name));
+            names.insert(PathText::asciiLowercased(entry.name));
         }
     }
     auto exists = [&](const std::string& marker) {
         if (listing) {
-            const std::string first = lowercased(marker.substr(0, marker.find('/')));
+            const std::string first = PathText::asciiLowercased(marker.substr(0, marker.find('/')));
             if (names.count(first) == 0) {
                 return false;
             }
         }
-        return somethingExists(folder + "/" + marker);
+        return targetExists(folder + "/" + marker);
     };
     auto anyExists = [&](std::initializer_list<const char*> markers) {
         return std::any_of(markers.begin(), markers.end(),
@@ -263,7 +250,7 @@ std::vector<ProjectType> DevScanner::projectTypes(
             }
             std::string extension = fs::path(name).extension().string();
             if (!extension.empty()) {
-                extension = lowercased(extension.substr(1));
+                extension = PathText::asciiLowercased(extension.substr(1));
             }
             if (extension == "csproj" || extension == "fsproj" || extension == "vbproj" ||
                 extension == "sln") {
@@ -321,7 +308,7 @@ std::vector<DevScanner::ProjectRoot> DevScanner::findProjectRoots(
                 continue;
             }
         }
-        if (!somethingExists(root)) {
+        if (!targetExists(root)) {
             continue;
         }
         const int budget = root == homePath ? 1 : maxDepth;
@@ -355,7 +342,7 @@ std::optional<std::string> DevScanner::reinstallCommand(const ProjectArtifactRul
             return commandInFolder(root, installCommand(detectNodePackageManager(root)));
         case Case::cocoaPods: {
             const std::string ios = root + "/ios";
-            return commandInFolder(somethingExists(ios + "/Podfile") ? ios : root, "pod install");
+            return commandInFolder(targetExists(ios + "/Podfile") ? ios : root, "pod install");
         }
         case Case::none:
             break;
@@ -380,7 +367,7 @@ std::vector<DevScanner::SizedArtifactIntermediate> DevScanner::collectArtifacts(
         if (rule.refusesArtifact(candidate)) {
             continue;
         }
-        if (!somethingExists(candidate) || !DeletionSafetyPolicy::isOfferedForCleanup(candidate) ||
+        if (!targetExists(candidate) || !DeletionSafetyPolicy::isOfferedForCleanup(candidate) ||
             ExcludedPathsStore::isExcluded(candidate)) {
             continue;
         }

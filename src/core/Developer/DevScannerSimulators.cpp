@@ -18,6 +18,7 @@
 #include "core/Utilities/Simctl.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/UUID/UUID.hpp"
 
@@ -28,11 +29,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kSimulatorToolTimeout = 30;
-
-bool somethingExists(const std::string& path) {
-    std::error_code error;
-    return fs::exists(path, error);
-}
 
 // What the property-list road reads of one "device.plist".
 struct DevicePlist {
@@ -272,7 +268,7 @@ std::optional<DevScanner::SimulatorListing> DevScanner::parseSimulatorList(
             } else {
                 folder = PathContainment::standardized(devicesRoot + "/" + *device.udid);
             }
-            if (folder.compare(0, prefix.size(), prefix) != 0 || !somethingExists(folder)) {
+            if (folder.compare(0, prefix.size(), prefix) != 0 || !targetExists(folder)) {
                 continue;
             }
             auto found = makeDevice(*id, name, label, device.isAvailable, device.lastBootedAt,
@@ -341,7 +337,7 @@ DevScanner::SimulatorListing DevScanner::discoverSimulatorsWithoutSizes(
     ScanAccess access, DeviceListingOnce& deviceListing) {
     const std::string home = PathContainment::standardized(StandardFolders::home());
     const std::string root = devicesRoot(home);
-    if (!ProtectedLocations::isReadable(root, access, home) || !somethingExists(root)) {
+    if (!ProtectedLocations::isReadable(root, access, home) || !targetExists(root)) {
         return {};
     }
     SimulatorListing listing = simulatorListing(deviceListing.output(), root);

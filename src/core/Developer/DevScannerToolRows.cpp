@@ -20,6 +20,7 @@
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/Bundle/Bundle.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 
 namespace vorlo {
@@ -27,11 +28,6 @@ namespace vorlo {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool somethingExists(const std::string& path) {
-    std::error_code error;
-    return fs::exists(path, error);
-}
 
 }  // namespace
 
@@ -174,7 +170,7 @@ DevTool DevScanner::mergeDevTools(const std::string& definitionKey,
     DevTool::SizesByPath sizes;
     std::int64_t total = 0;
     for (const auto& path : taken) {
-        if (!somethingExists(path)) {
+        if (!targetExists(path)) {
             continue;
         }
         const std::string key = PathContainment::standardized(path);
@@ -246,7 +242,7 @@ DevScanner::Placeholders DevScanner::scanGlobalCachePlaceholders(ScanAccess acce
     for (const auto& definition : allToolDefinitions(access, home)) {
         std::vector<std::string> kept;
         for (const auto& path : definition.paths) {
-            if (ProtectedLocations::isReadable(path, access, home) && somethingExists(path) &&
+            if (ProtectedLocations::isReadable(path, access, home) && targetExists(path) &&
                 DeletionSafetyPolicy::isOfferedForCleanup(path) &&
                 !ExcludedPathsStore::isExcluded(path)) {
                 kept.push_back(path);

@@ -11,6 +11,7 @@
 #include "core/Utilities/FileURL.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 #include "platform/Locations/Locations.hpp"
 
 namespace vorlo::EditorWorkspaceStoragePolicy {
@@ -20,11 +21,6 @@ namespace {
 bool isDirectoryItself(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
 }
 
 }  // namespace
@@ -107,7 +103,7 @@ bool isOrphaned(const std::string& entry, ScanAccess access, const std::string& 
             start = end + 1;
         }
         // An unmounted volume proves nothing about the project.
-        if (pieces.size() < 2 || !exists(Locations::resolve("/Volumes/" + pieces[1]))) {
+        if (pieces.size() < 2 || !targetExists(Locations::resolve("/Volumes/" + pieces[1]))) {
             return false;
         }
     }

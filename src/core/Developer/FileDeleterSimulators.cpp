@@ -12,7 +12,9 @@
 #include "core/Developer/SimulatorRuntime.hpp"
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/Simctl.hpp"
+#include "core/Utilities/TextLines.hpp"
 #include "core/Utilities/VavezClock.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 
 namespace vorlo {
 
@@ -22,21 +24,6 @@ constexpr double runtimeListTimeout = 30;
 constexpr double runtimeDeleteTimeout = 180;
 constexpr double deviceDeleteTimeout = 120;
 constexpr double deviceListTimeout = 30;
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
-}
-
-std::string trimmed(const std::string& text) {
-    const char* space = " \t\n\r\v\f";
-    const auto start = text.find_first_not_of(space);
-    if (start == std::string::npos) {
-        return {};
-    }
-    const auto end = text.find_last_not_of(space);
-    return text.substr(start, end - start + 1);
-}
 
 // The runtime list ("runtime list -j"): identifier -> entry; nothing when the
 // tool failed or its output is not a JSON object.
@@ -69,14 +56,14 @@ std::optional<bool> deviceListed(const std::string& udid,
 }
 
 RuntimeDownloadAfterRemoval fateOfDownloadFolder(const std::string& folder) {
-    if (!exists(folder)) {
+    if (!targetExists(folder)) {
         return RuntimeDownloadAfterRemoval::notKept();
     }
     if (std::optional<std::int64_t> size =
             FolderSizing::directoryByteSizeIfMeasurable(folder, false)) {
         return RuntimeDownloadAfterRemoval::kept(size);
     }
-    return exists(folder) ? RuntimeDownloadAfterRemoval::kept(std::nullopt)
+    return targetExists(folder) ? RuntimeDownloadAfterRemoval::kept(std::nullopt)
                           : RuntimeDownloadAfterRemoval::notKept();
 }
 
@@ -148,7 +135,7 @@ SimulatorRuntimeRemoval FileDeleter::removeSimulatorRuntime(
         return SimulatorRuntimeRemoval::failed("simctl runtime delete timed out after 180s");
     }
     if (deleted->status != 0) {
-        const std::string message = trimmed(deleted->stderrText());
+        const std::string message(trimmingWhitespaceAndNewlines(deleted->stderrText()));
         return SimulatorRuntimeRemoval::failed(message.empty()
                                                    ? "simctl runtime delete failed (exit " +
                                                          std::to_string(deleted->status) + ")"
@@ -175,10 +162,10 @@ SimulatorRuntimeRemoval FileDeleter::removeSimulatorRuntime(
         return SimulatorRuntimeRemoval::failed("runtime still listed after 180s");
     }
 
-    if (matching && exists(matching->folder)) {
+    if (matching && targetExists(matching->folder)) {
         for (int wait = 0; wait < 10; ++wait) {
             (void)vavezSleep(VavezDuration::seconds(pollInterval), stop);
-            if (!exists(matching->folder)) {
+            if (!targetExists(matching->folder)) {
                 break;
             }
         }
@@ -224,7 +211,7 @@ SimulatorDeviceRemoval FileDeleter::removeSimulatorDevice(
             CleanFailureReason::unknown,
             "exit 0, but the device is still listed or its folder is still there");
     }
-    const std::string message = trimmed(deleted->stderrText());
+    const std::string message(trimmingWhitespaceAndNewlines(deleted->stderrText()));
     return SimulatorDeviceRemoval::failed(CleanFailureClassification::fromSimctl(deleted),
                                           "exit " + std::to_string(deleted->status) + ": " +
                                               (message.empty() ? "no error" : message));

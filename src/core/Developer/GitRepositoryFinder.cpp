@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
 #include "core/Utilities/TextLines.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
 
@@ -36,10 +37,7 @@ std::optional<std::string> gitDirectory(const std::string& repository) {
     }
     for (const auto& line : nonEmptyLines(*text)) {
         std::string_view trimmed = trimmingSpacesAndTabs(line);
-        std::string lower(trimmed.substr(0, 7));
-        std::transform(lower.begin(), lower.end(), lower.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (lower != "gitdir:") {
+        if (PathText::asciiLowercased(trimmed.substr(0, 7)) != "gitdir:") {
             continue;
         }
         std::string_view value = trimmingSpacesAndTabs(trimmed.substr(7));

@@ -12,10 +12,9 @@
 #include "core/Utilities/DeveloperDirectory.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
+#include "core/Utilities/TextLines.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
-
-extern char** environ;
 
 namespace vorlo {
 
@@ -38,15 +37,6 @@ std::vector<std::string> gitArguments(const std::string& repository,
     arguments.insert(arguments.end(), untrusted.begin(), untrusted.end());
     arguments.insert(arguments.end(), command.begin(), command.end());
     return arguments;
-}
-
-std::string trimmed(const std::string& text) {
-    const char* space = " \t\n\r\v\f";
-    const auto first = text.find_first_not_of(space);
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
 std::string parentOf(const std::string& path) {
@@ -196,7 +186,7 @@ GitWorktreeStatus GitStatusChecker::invokeGit(
     if (!output || !output->succeeded()) {
         return GitWorktreeStatus::unknown;
     }
-    return trimmed(output->stdoutText()).empty() ? GitWorktreeStatus::clean
+    return trimmingWhitespaceAndNewlines(output->stdoutText()).empty() ? GitWorktreeStatus::clean
                                                  : GitWorktreeStatus::dirty;
 }
 
@@ -239,19 +229,8 @@ std::optional<bool> GitStatusChecker::repositoryDefinesFilters(const std::string
 }
 
 std::map<std::string, std::string> GitStatusChecker::gitEnvironment() {
-    std::map<std::string, std::string> environment;
-    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-        const std::string text = *entry;
-        const auto equals = text.find('=');
-        if (equals == std::string::npos) {
-            continue;
-        }
-        std::string name = text.substr(0, equals);
-        if (name.rfind("GIT_", 0) == 0) {
-            continue;
-        }
-        environment.emplace(std::move(name), text.substr(equals + 1));
-    }
+    std::map<std::string, std::string> environment = ProcessRunner::processEnvironment();
+    std::erase_if(environment, [](const auto& entry) { return entry.first.starts_with("GIT_"); });
     return environment;
 }
 

@@ -8,6 +8,8 @@
 #include <cerrno>
 
 #include "core/Safety/DeletionSafetyPolicy.hpp"
+#include "core/Utilities/NumericTextOrder.hpp"
+#include "core/Utilities/ProcessRunner.hpp"
 #include "core/Utilities/ProcessWorkingDirectories.hpp"
 #include "core/Safety/ProtectedLocations.hpp"
 #include "core/Utilities/DirectoryListing.hpp"
@@ -17,11 +19,11 @@
 #include "core/Utilities/TextLines.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
 
-extern char** environ;
-
 namespace vorlo::OldToolVersionScanPolicy {
 
 namespace {
+
+using PathText::lastComponent;
 
 constexpr std::string_view agentDownloadFolder =
     "Library/Application Support/Cursor/User/globalStorage/anysphere.cursor-agent-worker/agent-cli";
@@ -53,17 +55,6 @@ bool endsWith(std::string_view text, std::string_view suffix) {
 }
 bool isASCIIDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::string lowercased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-std::string lastComponent(std::string_view path) {
-    auto slash = path.rfind('/');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 std::string parentFolder(std::string_view path) {
@@ -177,25 +168,11 @@ std::vector<std::string> offered(const std::string& home, std::string_view relat
             items.push_back(path);
         }
     }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const std::string& a, const std::string& b) { return isLower(a, b); });
+    std::stable_sort(items.begin(), items.end(), NumericTextOrder::less);
     return items;
 }
 
 }  // namespace
-
-Environment processEnvironment() {
-    Environment environment;
-    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-        std::string_view text(*entry);
-        auto equals = text.find('=');
-        if (equals != std::string_view::npos) {
-            environment.emplace(std::string(text.substr(0, equals)),
-                                std::string(text.substr(equals + 1)));
-        }
-    }
-    return environment;
-}
 
 const std::vector<std::string>& cursorVersionsRoots() {
     static const std::vector<std::string> roots = {
@@ -301,7 +278,7 @@ bool isOffered(const std::string& path, Kind kind, const std::string& home, Cloc
             }
             auto inUse = DeletionSafetyPolicy::cliVersionInUse(join(home, claudeVersionsFolder),
                                                                join(home, claudeCommand));
-            if (!inUse || !isDottedVersion(*inUse) || !isLower(*version, *inUse)) {
+            if (!inUse || !isDottedVersion(*inUse) || !NumericTextOrder::less(*version, *inUse)) {
                 return false;
             }
             return isUnchanged(path, now - oneDay);
@@ -318,7 +295,7 @@ bool isOffered(const std::string& path, Kind kind, const std::string& home, Cloc
             if (!pinned) {
                 return false;
             }
-            return isLower(name, *newest) && pinned->count(name) == 0;
+            return NumericTextOrder::less(name, *newest) && pinned->count(name) == 0;
         }
         case Kind::androidSystemImage: {
             if (!isRealFolder(path)) {
@@ -361,7 +338,7 @@ bool refusesDeletion(const std::string& rawPath, const std::string& home, Clock:
         return false;
     }
     const AndroidContext context =
-        android ? *android : AndroidContext::current(home, processEnvironment());
+        android ? *android : AndroidContext::current(home, ProcessRunner::processEnvironment());
     return !isOffered(path, *k, home, now, context);
 }
 
@@ -373,7 +350,7 @@ std::vector<ToolDefinition> definitions(const std::string& rawHome, Clock::time_
                                         const std::optional<AndroidContext>& android) {
     const std::string home = PathContainment::standardized(rawHome);
     const AndroidContext context =
-        android ? *android : AndroidContext::current(home, processEnvironment());
+        android ? *android : AndroidContext::current(home, ProcessRunner::processEnvironment());
     std::vector<ToolDefinition> rows;
     auto add = [&rows](std::string label, std::vector<std::string> paths) {
         if (!paths.empty()) {
@@ -432,50 +409,6 @@ bool isDottedVersion(std::string_view text) {
     }
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return isASCIIDigit(c) || c == '.'; });
-}
-
-bool isLower(std::string_view a, std::string_view b) {
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (isASCIIDigit(a[i]) && isASCIIDigit(b[j])) {
-            std::size_t endA = i;
-            std::size_t endB = j;
-            while (endA < a.size() && isASCIIDigit(a[endA])) {
-                ++endA;
-            }
-            while (endB < b.size() && isASCIIDigit(b[endB])) {
-                ++endB;
-            }
-            // Compare the runs by value: without leading zeros, the longer is
-            // larger; at equal length, text order is numeric order.
-            std::string_view runA = a.substr(i, endA - i);
-            std::string_view runB = b.substr(j, endB - j);
-            while (runA.size() > 1 && runA.front() == '0') {
-                runA.remove_prefix(1);
-            }
-            while (runB.size() > 1 && runB.front() == '0') {
-                runB.remove_prefix(1);
-            }
-            if (runA.size() != runB.size()) {
-                return runA.size() < runB.size();
-            }
-            if (runA != runB) {
-                return runA < runB;
-            }
-            i = endA;
-            j = endB;
-            continue;
-        }
-        const auto ca = static_cast<unsigned char>(a[i]);
-        const auto cb = static_cast<unsigned char>(b[j]);
-        if (ca != cb) {
-            return ca < cb;
-        }
-        ++i;
-        ++j;
-    }
-    return i == a.size() && j < b.size();
 }
 
 std::optional<int> figmaProfileNumber(std::string_view name) {
@@ -614,8 +547,8 @@ std::map<std::string, std::string> iniValues(std::string_view text) {
 }
 
 std::set<std::string> comparableSpellings(const std::string& path) {
-    return {lowercased(PathContainment::standardized(path)),
-            lowercased(PathContainment::resolved(path))};
+    return {PathText::asciiLowercased(PathContainment::standardized(path)),
+            PathText::asciiLowercased(PathContainment::resolved(path))};
 }
 
 std::optional<std::set<std::string>> avdImageFolders(const std::vector<std::string>& avdHomes,
@@ -685,7 +618,7 @@ std::optional<std::string> newestCompleteNDK(const std::string& parent) {
         if (!isDottedVersion(name) || !isCompleteNDK(parent + "/" + name)) {
             continue;
         }
-        if (!newest || isLower(*newest, name)) {
+        if (!newest || NumericTextOrder::less(*newest, name)) {
             newest = name;
         }
     }
@@ -710,7 +643,7 @@ std::optional<std::set<std::string>> pinnedNDKVersions(
         candidates.push_back(PathContainment::standardized(
             startsWith(buffer, "/") ? buffer : sdkRoot + "/" + buffer));
     }
-    const std::string prefix = lowercased(sdkRoot + "/ndk") + "/";
+    const std::string prefix = PathText::asciiLowercased(sdkRoot + "/ndk") + "/";
     std::set<std::string> pinned;
     for (const auto& candidate : candidates) {
         for (const auto& spelling : comparableSpellings(candidate)) {

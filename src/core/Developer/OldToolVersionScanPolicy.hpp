@@ -45,9 +45,6 @@ struct AndroidContext {
     static AndroidContext current(const std::string& home, const Environment& environment);
 };
 
-// This process's environment.
-Environment processEnvironment();
-
 // The two home-relative folders of installed Cursor agent versions.
 const std::vector<std::string>& cursorVersionsRoots();
 
@@ -81,9 +78,6 @@ std::optional<std::string> claudeDownloadVersion(std::string_view name);
 // The path's name when it is a direct child of `parent`.
 std::optional<std::string> onlyChild(std::string_view path, std::string_view parent);
 bool isDottedVersion(std::string_view text);
-// Numeric text order: digit runs compare by value, other characters one by
-// one, case-sensitively.
-bool isLower(std::string_view a, std::string_view b);
 // The number of a "v" + 1 to 6 digits folder name.
 std::optional<int> figmaProfileNumber(std::string_view name);
 // The item itself (not a link's target) is a folder / a regular file.

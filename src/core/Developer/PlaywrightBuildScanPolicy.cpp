@@ -13,7 +13,9 @@
 #include "core/Developer/OldToolVersionScanPolicy.hpp"
 #include "core/Safety/ProtectedLocations.hpp"
 #include "core/Utilities/DirectoryListing.hpp"
+#include "core/Utilities/NumericTextOrder.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
 #include "core/Utilities/TextLines.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
 #include "platform/Locations/Locations.hpp"
@@ -21,6 +23,8 @@
 namespace vorlo::PlaywrightBuildScanPolicy {
 
 namespace {
+
+using PathText::lastComponent;
 
 constexpr std::size_t linkFileLimit = 4096;
 constexpr off_t recordLimit = 1'000'000;
@@ -38,20 +42,9 @@ std::map<std::string, RecentRead>& recentReads() {
     return reads;
 }
 
-std::string lowercased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-std::string lastComponent(std::string_view path) {
-    auto slash = path.rfind('/');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
 std::string folderName(std::string prefix, const std::string& revision) {
     std::replace(prefix.begin(), prefix.end(), '-', '_');
-    return lowercased(prefix + "-" + revision);
+    return PathText::asciiLowercased(prefix + "-" + revision);
 }
 
 const std::string* nonEmptyString(const nlohmann::json& object, const char* key) {
@@ -121,10 +114,10 @@ bool isBuildFolderName(std::string_view name) {
 }
 
 std::optional<std::string> containingRoot(const std::string& path, const std::string& home) {
-    const std::string lowerPath = lowercased(path);
+    const std::string lowerPath = PathText::asciiLowercased(path);
     for (const auto& root : roots()) {
         const std::string candidate = home + "/" + root;
-        if (PathContainment::isSameOrInside(lowerPath, lowercased(candidate))) {
+        if (PathContainment::isSameOrInside(lowerPath, PathText::asciiLowercased(candidate))) {
             return candidate;
         }
     }
@@ -282,13 +275,13 @@ std::vector<ToolDefinition> definitions(const std::string& rawHome, ScanAccess a
         }
         std::vector<std::string> unused;
         for (const auto& name : *names) {
-            if (isBuildFolderName(name) && used->count(lowercased(name)) == 0 &&
+            if (isBuildFolderName(name) && used->count(PathText::asciiLowercased(name)) == 0 &&
                 OldToolVersionScanPolicy::isRealFolder(root + "/" + name)) {
                 unused.push_back(name);
             }
         }
         std::stable_sort(unused.begin(), unused.end(), [](const auto& a, const auto& b) {
-            return OldToolVersionScanPolicy::isLower(a, b);
+            return NumericTextOrder::less(a, b);
         });
         for (const auto& name : unused) {
             paths.push_back(root + "/" + name);
@@ -339,7 +332,7 @@ bool refusesDeletion(const std::string& rawPath, const std::string& home, Clock:
         return true;
     }
     // Refused while an installation still uses the build.
-    return used->count(lowercased(lastComponent(path))) > 0;
+    return used->count(PathText::asciiLowercased(lastComponent(path))) > 0;
 }
 
 void resetForTesting() {

@@ -19,14 +19,6 @@ namespace {
 using Clock = std::chrono::system_clock;
 using PathText::asciiLowercased;
 
-std::string lastComponent(std::string_view path) {
-    while (path.size() > 1 && path.back() == '/') {
-        path.remove_suffix(1);
-    }
-    auto slash = path.rfind('/');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
 std::string parentFolder(std::string_view path) {
     while (path.size() > 1 && path.back() == '/') {
         path.remove_suffix(1);
@@ -115,7 +107,7 @@ bool isBuildOutput(const std::string& folder, std::string_view name) {
         std::string current = folder;
         bool matches = true;
         for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
-            if (lastComponent(current) != *it) {
+            if (PathText::lastComponentIgnoringTrailingSlashes(current) != *it) {
                 matches = false;
                 break;
             }

@@ -1,6 +1,7 @@
 #include "core/Developer/ProjectArtifactCatalog.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -158,16 +159,11 @@ std::vector<ProjectArtifactRule> buildRules() {
     };
 }
 
-bool exists(const std::string& path) {
-    std::error_code ec;
-    return fs::exists(path, ec);
-}
-
 }  // namespace
 
 bool ProjectArtifactRule::matchesRoot(const std::string& root) const {
     for (const auto& marker : rootMarkers) {
-        if (exists(root + "/" + marker)) {
+        if (targetExists(root + "/" + marker)) {
             return true;
         }
     }
@@ -206,7 +202,7 @@ bool ProjectArtifactRule::matchesRoot(const std::string& root) const {
 
 bool ProjectArtifactRule::refusesArtifact(const std::string& artifact) const {
     for (const auto& name : refuseWhenPresent) {
-        if (exists(artifact + "/" + name)) {
+        if (targetExists(artifact + "/" + name)) {
             return true;
         }
     }

@@ -7,6 +7,7 @@
 
 #include "core/Utilities/ByteFormatter.hpp"
 #include "platform/Bundle/Bundle.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 
 namespace vorlo {
 
@@ -103,12 +104,6 @@ constexpr std::array<TypeEntry, 23> typeTable = {{
     {ProjectType::unity, "unity", "Unity"},
     {ProjectType::unreal, "unreal", "Unreal"},
 }};
-
-// A file or folder of any kind (links followed, as the file manager's test does).
-bool exists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::exists(path, ec);
-}
 
 void combine(std::size_t& seed, std::size_t value) {
     seed ^= value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
@@ -209,10 +204,10 @@ std::string summary(ProjectCheckFirstReason reason) {
 }
 
 NodePackageManager detectNodePackageManager(const std::string& projectFolder) {
-    if (exists(projectFolder + "/pnpm-lock.yaml")) {
+    if (targetExists(projectFolder + "/pnpm-lock.yaml")) {
         return NodePackageManager::pnpm;
     }
-    if (exists(projectFolder + "/yarn.lock")) {
+    if (targetExists(projectFolder + "/yarn.lock")) {
         return NodePackageManager::yarn;
     }
     return NodePackageManager::npm;

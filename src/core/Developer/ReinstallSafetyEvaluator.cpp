@@ -6,6 +6,7 @@
 #include "core/Developer/ProjectArtifactCatalog.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 
 namespace vorlo::ReinstallSafetyEvaluator {
 
@@ -14,14 +15,9 @@ namespace {
 using PathText::asciiLowercased;
 using PathText::lastComponent;
 
-bool exists(const std::string& folder, const std::string& name) {
-    std::error_code ec;
-    return std::filesystem::exists(PathContainment::standardized(folder) + "/" + name, ec);
-}
-
 bool anyExists(const std::string& folder, const std::vector<std::string>& names) {
     for (const auto& name : names) {
-        if (exists(folder, name)) {
+        if (targetExists(PathContainment::standardized(folder) + "/" + name)) {
             return true;
         }
     }

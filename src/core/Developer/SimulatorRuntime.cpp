@@ -14,6 +14,8 @@
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/ISO8601Date.hpp"
 #include "core/Utilities/NumericTextOrder.hpp"
+#include "core/Utilities/PathText.hpp"
+#include "core/Utilities/TextLines.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
 #include "platform/Locations/Locations.hpp"
@@ -46,24 +48,6 @@ std::int64_t integerValue(const nlohmann::json& object, const char* key) {
     return static_cast<std::int64_t>(it->get<double>());
 }
 
-std::string_view trimmed(std::string_view text) {
-    const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!text.empty() && isSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-std::string lowercased(std::string_view text) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return result;
-}
-
 // The English list form "A", "A and B", "A, B, and C", through the string table.
 std::string localizedList(const std::vector<std::string>& items) {
     if (items.empty()) {
@@ -90,7 +74,7 @@ std::string usageFirstSentence(const std::string& state,
         return Bundle::localizedString("Xcode can no longer use this runtime. ");
     }
     if (!state.empty() && state != "Ready") {
-        return Bundle::localizedFormat("Xcode lists it as %@. ", {lowercased(state)});
+        return Bundle::localizedFormat("Xcode lists it as %@. ", {PathText::asciiLowercased(state)});
     }
     if (!isXcodeDefault) {
         return Bundle::localizedString(
@@ -465,7 +449,7 @@ bool SimulatorRuntime::isHeldByAppleDownload(std::string_view kind,
 }
 
 bool SimulatorRuntime::isSameBuild(std::string_view a, std::string_view b) {
-    return lowercased(trimmed(a)) == lowercased(trimmed(b));
+    return PathText::asciiLowercased(trimmingWhitespaceAndNewlines(a)) == PathText::asciiLowercased(trimmingWhitespaceAndNewlines(b));
 }
 
 std::optional<std::vector<SimulatorRuntime::Download>> SimulatorRuntime::downloads(

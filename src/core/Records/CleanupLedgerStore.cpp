@@ -11,6 +11,7 @@
 
 #include "core/Utilities/AppSupportFolder.hpp"
 #include "core/Utilities/FilePathDisplay.hpp"
+#include "core/Utilities/TextLines.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 
@@ -24,16 +25,6 @@ bool isBlank(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) {
         return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
     });
-}
-
-std::string trimmed(const std::string& text) {
-    const char* space = " \t\n\r\v\f";
-    std::size_t first = text.find_first_not_of(space);
-    if (first == std::string::npos) {
-        return "";
-    }
-    std::size_t last = text.find_last_not_of(space);
-    return text.substr(first, last - first + 1);
 }
 
 }  // namespace
@@ -116,7 +107,7 @@ std::optional<CleanupLedgerSession> CleanupLedgerStore::session(const DeletionRe
         CleanupLedgerItem ledgerItem;
         ledgerItem.path = abbreviatingHome(item.path, homePath_);
         if (item.displayName && !isBlank(*item.displayName)) {
-            ledgerItem.label = trimmed(*item.displayName);
+            ledgerItem.label = std::string(trimmingWhitespaceAndNewlines(*item.displayName));
         } else {
             ledgerItem.label = CleanupLedgerLabel::derive(ledgerItem.path, resolveBundleID_);
         }

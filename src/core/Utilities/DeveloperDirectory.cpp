@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "core/Utilities/TextLines.hpp"
 #include "platform/Locations/Locations.hpp"
 
 namespace vorlo::DeveloperDirectory {
@@ -9,16 +10,6 @@ namespace vorlo::DeveloperDirectory {
 namespace {
 
 constexpr double kLookupTimeoutSeconds = 10;
-
-std::string trimmed(const std::string& text) {
-    const char* space = " \t\n\r\v\f";
-    const auto first = text.find_first_not_of(space);
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(space);
-    return text.substr(first, last - first + 1);
-}
 
 }  // namespace
 
@@ -42,7 +33,7 @@ Lookup resolve(const Launch& launch, const IsDirectory& isDirectory) {
     if (output->status != 0) {
         return Lookup::missing();
     }
-    std::string path = trimmed(output->stdoutText());
+    std::string path(trimmingWhitespaceAndNewlines(output->stdoutText()));
     if (path.empty() || !isDirectory(path)) {
         return Lookup::missing();
     }

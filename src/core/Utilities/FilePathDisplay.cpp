@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/Utilities/PathText.hpp"
 #include "platform/Workspace/Workspace.hpp"
 
 namespace vorlo {
@@ -29,10 +30,7 @@ namespace {
 // The bundle's name without its extension ("Tool.APP" -> "Tool"; ".app" stays).
 std::string appNameWithoutExtension(std::string name) {
     if (name.size() > 4) {
-        std::string extension = name.substr(name.size() - 4);
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (extension == ".app") {
+        if (PathText::asciiLowercased(std::string_view(name).substr(name.size() - 4)) == ".app") {
             name.resize(name.size() - 4);
         }
     }

@@ -25,6 +25,13 @@ std::string lastComponent(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+std::string lastComponentIgnoringTrailingSlashes(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/') {
+        path.remove_suffix(1);
+    }
+    return lastComponent(path);
+}
+
 std::vector<std::string> components(std::string_view path) {
     std::vector<std::string> pieces;
     std::size_t start = 0;
@@ -47,6 +54,11 @@ std::string pathExtension(std::string_view name) {
         return {};
     }
     return std::string(name.substr(dot + 1));
+}
+
+std::string deletingExtension(std::string_view name) {
+    auto dot = name.rfind('.');
+    return std::string(dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot));
 }
 
 std::vector<std::string> componentsKeepingEmpty(std::string_view text) {

@@ -19,6 +19,9 @@ std::string asciiLowercased(std::string_view text);
 // What follows the last "/" (the whole text when there is none). A trailing
 // slash is not skipped: "/a/b/" gives "".
 std::string lastComponent(std::string_view path);
+// The last component of a path as a folder path names it: trailing slashes are
+// skipped first, so "/a/b/" gives "b"; "/" (and "//") gives "".
+std::string lastComponentIgnoringTrailingSlashes(std::string_view path);
 
 // The text split on "/", empty pieces dropped: "/a//b/" gives {"a", "b"}.
 std::vector<std::string> components(std::string_view path);
@@ -29,5 +32,9 @@ std::vector<std::string> componentsKeepingEmpty(std::string_view text);
 // What follows the last "." of a name, or "" when the name has no "." or only
 // begins with one (".zshrc").
 std::string pathExtension(std::string_view name);
+// The name without its last "." and what follows ("a.tar.gz" gives "a.tar",
+// "name." gives "name"); a name without a "." or with only a leading one
+// stays as it is.
+std::string deletingExtension(std::string_view name);
 
 }  // namespace vorlo::PathText

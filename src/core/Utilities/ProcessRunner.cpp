@@ -480,4 +480,18 @@ std::future<std::optional<Output>> runAsync(std::string executablePath,
     });
 }
 
+Environment processEnvironment() {
+    Environment environment;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        const std::size_t equals = text.find('=');
+        if (equals == std::string_view::npos || equals == 0) {
+            continue;
+        }
+        environment.emplace(std::string(text.substr(0, equals)),
+                            std::string(text.substr(equals + 1)));
+    }
+    return environment;
+}
+
 }  // namespace vorlo::ProcessRunner

@@ -34,6 +34,10 @@ struct Output {
 
 using Environment = std::map<std::string, std::string>;
 
+// This process's environment, read afresh. Entries without "=" or with an
+// empty name are left out; of a name set twice the first value counts.
+Environment processEnvironment();
+
 // Runs the program and blocks until it ends or the time-out escalation
 // finishes (`timeout` seconds, then SIGTERM to the child's process group, 2 s
 // later SIGKILL, 2 s later the runner gives up). No value when the program

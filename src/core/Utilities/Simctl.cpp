@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "core/Utilities/Executor.hpp"
+#include "core/Utilities/PathText.hpp"
+#include "core/Utilities/TextLines.hpp"
 #include "platform/Locations/Locations.hpp"
 
 namespace vorlo::Simctl {
@@ -31,32 +33,12 @@ bool developerDirectoryExists() {
     return DeveloperDirectory::exists();
 }
 
-std::string trimmedLowercase(const std::string& text) {
-    const char* space = " \t\n\r\v\f";
-    const auto first = text.find_first_not_of(space);
-    if (first == std::string::npos) {
-        return {};
-    }
-    std::string result = text.substr(first, text.find_last_not_of(space) - first + 1);
-    for (char& c : result) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return result;
-}
-
 }  // namespace
 
 bool liveIsExecutable(const std::string& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
            ::access(path.c_str(), X_OK) == 0;
-}
-
-bool liveFileExists(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0;
 }
 
 std::string xcrunPath() {
@@ -151,7 +133,8 @@ bool xcrunRefused(const ProcessRunner::Output& output) {
     if (output.timedOut || output.status == 0) {
         return false;
     }
-    const std::string text = trimmedLowercase(output.stderrText());
+    const std::string text =
+        PathText::asciiLowercased(trimmingWhitespaceAndNewlines(output.stderrText()));
     return text.rfind("xcrun: error:", 0) == 0 || mentionsXcodeLicense(text);
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/Utilities/DeveloperDirectory.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 
 // The simulator command-line tool: how it is started on this machine (through
 // xcrun when a developer directory can find it, else the copy inside the
@@ -29,8 +30,6 @@ using FileExists = std::function<bool(const std::string&)>;
 
 // Whether the path is an executable regular file.
 bool liveIsExecutable(const std::string& path);
-// Whether anything exists at the path (links followed).
-bool liveFileExists(const std::string& path);
 
 // Where the two programs are on this machine.
 std::string xcrunPath();
@@ -76,7 +75,7 @@ bool mentionsXcodeLicense(std::string_view text);
 // Whether simulator data or the framework is here: the home's
 // "Library/Developer/CoreSimulator", then each of `systemFolders`.
 bool coreSimulatorPresent(const std::string& home, const std::vector<std::string>& systemFolders,
-                          const FileExists& fileExists = liveFileExists);
+                          const FileExists& fileExists = targetExists);
 // The system folders the developer scan checks, resolved for this machine.
 std::vector<std::string> coreSimulatorSystemFolders();
 

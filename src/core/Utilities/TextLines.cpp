@@ -1,10 +1,9 @@
 #include "core/Utilities/TextLines.hpp"
 
+#include <utility>
+
 namespace vorlo {
 
-namespace {
-
-// The byte length of the new-line character at `at`, or 0.
 std::size_t newlineLength(std::string_view text, std::size_t at) {
     const auto c = static_cast<unsigned char>(text[at]);
     if (c == '\r') {
@@ -25,48 +24,72 @@ std::size_t newlineLength(std::string_view text, std::size_t at) {
     return 0;
 }
 
+namespace {
+
+// The scalar encoded at `at` and its byte length, or nothing for a malformed
+// sequence: a stray or missing continuation byte, an overlong form, a
+// surrogate or a value past U+10FFFF.
+std::optional<std::pair<char32_t, std::size_t>> scalarAt(std::string_view bytes, std::size_t at) {
+    const auto c = static_cast<unsigned char>(bytes[at]);
+    std::size_t extra = 0;
+    char32_t cp = 0;
+    if (c < 0x80) {
+        return std::pair<char32_t, std::size_t>{c, 1};
+    }
+    if ((c & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = c & 0x1Fu;
+    } else if ((c & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = c & 0x0Fu;
+    } else if ((c & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = c & 0x07u;
+    } else {
+        return std::nullopt;
+    }
+    if (bytes.size() - at <= extra) {
+        return std::nullopt;
+    }
+    for (std::size_t k = 1; k <= extra; ++k) {
+        const auto cc = static_cast<unsigned char>(bytes[at + k]);
+        if ((cc & 0xC0) != 0x80) {
+            return std::nullopt;
+        }
+        cp = (cp << 6) | (cc & 0x3Fu);
+    }
+    const bool overlong =
+        (extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
+    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        return std::nullopt;
+    }
+    return std::pair<char32_t, std::size_t>{cp, extra + 1};
+}
+
 }  // namespace
 
 bool isValidUTF8(std::string_view bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        std::size_t extra = 0;
-        unsigned int cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = c & 0x1Fu;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = c & 0x0Fu;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = c & 0x07u;
-        } else {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto scalar = scalarAt(bytes, i);
+        if (!scalar) {
             return false;
         }
-        if (bytes.size() - i <= extra) {
-            return false;
-        }
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(bytes[i + k]);
-            if ((cc & 0xC0) != 0x80) {
-                return false;
-            }
-            cp = (cp << 6) | (cc & 0x3Fu);
-        }
-        const bool overlong =
-            (extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
-        if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            return false;
-        }
-        i += extra + 1;
+        i += scalar->second;
     }
     return true;
+}
+
+std::optional<std::u32string> unicodeScalars(std::string_view bytes) {
+    std::u32string scalars;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto scalar = scalarAt(bytes, i);
+        if (!scalar) {
+            return std::nullopt;
+        }
+        scalars.push_back(scalar->first);
+        i += scalar->second;
+    }
+    return scalars;
 }
 
 std::vector<std::string> nonEmptyLines(std::string_view text) {

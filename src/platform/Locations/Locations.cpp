@@ -1,10 +1,10 @@
 #include "platform/Locations/Locations.hpp"
 
-#include <unistd.h>
-
 #include <map>
 #include <mutex>
 #include <shared_mutex>
+
+#include "platform/FileSystem/FileExistence.hpp"
 
 namespace vorlo::Locations {
 
@@ -20,10 +20,6 @@ const std::map<std::string, std::string, std::less<>> kDistributionPaths = {
     {"/usr/sbin/sysctl", "/usr/bin/sysctl"},
 };
 
-bool exists(const std::string& path) {
-    return ::access(path.c_str(), F_OK) == 0;
-}
-
 }  // namespace
 
 std::string resolve(std::string_view path) {
@@ -36,7 +32,7 @@ std::string resolve(std::string_view path) {
     }
     std::string result(path);
     if (auto it = kDistributionPaths.find(path); it != kDistributionPaths.end()) {
-        if (!exists(result) && exists(it->second)) {
+        if (!targetExists(result) && targetExists(it->second)) {
             return it->second;
         }
     }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/Expected/Expected.hpp"
 #include "platform/FileSystem/PlatformError.hpp"
 
 namespace vorlo {
@@ -39,12 +39,7 @@ struct TrashedItem {
 };
 
 // The result of one move: the place the item landed, or the error.
-struct TrashOutcome {
-    std::optional<TrashedItem> trashed;
-    std::optional<TrashError> error;
-
-    explicit operator bool() const { return trashed.has_value(); }
-};
+using TrashOutcome = Expected<TrashedItem, TrashError>;
 
 // The user's Trash: items move there one by one and can be put back from any
 // desktop file manager (the freedesktop.org Trash: the home trash in

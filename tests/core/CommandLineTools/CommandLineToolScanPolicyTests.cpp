@@ -8,6 +8,7 @@
 #include "core/CommandLineTools/CommandLineToolScanPolicy.hpp"
 #include "core/Composition/Composition.hpp"
 #include "core/Deletion/FileDeleter.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 #include "support/PropertyListFixture.hpp"
 #include "support/TempDir.hpp"
 
@@ -100,7 +101,7 @@ TEST(CommandLineToolPathRules, FileTestsNeverFollowTheFinalLink) {
     EXPECT_FALSE(Policy::isRegularFile(f.path(".foo/filelink")));
     EXPECT_FALSE(Policy::isExecutableFile(plain));
     EXPECT_TRUE(Policy::isExecutableFile(tool));
-    EXPECT_TRUE(Policy::exists(f.link(".broken", f.path("nowhere"))));
+    EXPECT_TRUE(vorlo::itemExists(f.link(".broken", f.path("nowhere"))));
 
     EXPECT_FALSE(Policy::holdsRepository(folder));
     f.file(".foo/.git", "gitdir: /somewhere/else");

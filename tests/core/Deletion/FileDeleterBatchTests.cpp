@@ -10,6 +10,7 @@
 #include "core/Deletion/FileDeleter.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/Log/Log.hpp"
 #include "platform/Trash/Trash.hpp"
@@ -28,11 +29,6 @@ std::string readText(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
 }
 
 std::int64_t allocated(const std::string& path) {
@@ -106,7 +102,7 @@ class FileDeleterBatchTest : public ::testing::Test {
                 return PlatformError::posix(EBUSY);
             }
             TrashOutcome outcome = Trash::live().moveToTrash(path);
-            return outcome ? std::nullopt : std::optional<PlatformError>(outcome.error->error);
+            return outcome ? std::nullopt : std::optional<PlatformError>(outcome.error().error);
         };
         return effects;
     }
@@ -206,8 +202,8 @@ TEST_F(FileDeleterBatchTest, ABatchEndsEveryItemAsDeletedFailedOrSkipped) {
     };
     EXPECT_EQ(records, expectedRecords);
     EXPECT_EQ(readText(trash + "/files/data.2"), "c");
-    EXPECT_TRUE(exists(isProtected) && exists(notListed) && exists(refused) && exists(denied));
-    EXPECT_TRUE(exists(busyChild) && exists(keptChild) && exists(emptied + "/.hidden"));
+    EXPECT_TRUE(itemExists(isProtected) && itemExists(notListed) && itemExists(refused) && itemExists(denied));
+    EXPECT_TRUE(itemExists(busyChild) && itemExists(keptChild) && itemExists(emptied + "/.hidden"));
     EXPECT_EQ(fullDiskAccessQuestions, 1);
 }
 
@@ -244,7 +240,7 @@ TEST_F(FileDeleterBatchTest, LooksUpByTheStandardizedPathButRecordsThePathAsGive
     EXPECT_EQ(report.deletedItems[0].path, given);
     EXPECT_EQ(report.deletedItems[0].sizeBytes, 77);
     EXPECT_EQ(report.deletedItems[0].displayName, "Blob");
-    EXPECT_FALSE(exists(file));
+    EXPECT_FALSE(itemExists(file));
 }
 
 TEST_F(FileDeleterBatchTest, ContentsOnlyFoldersWithNothingToMoveGetNoRecord) {
@@ -263,7 +259,7 @@ TEST_F(FileDeleterBatchTest, ContentsOnlyFoldersWithNothingToMoveGetNoRecord) {
     EXPECT_EQ(events,
               (std::vector<Event>{Event::itemStarted("com.r"), Event::itemStarted("com.empty"),
                                   Event::itemStarted("com.missing")}));
-    EXPECT_TRUE(exists(child));
+    EXPECT_TRUE(itemExists(child));
 }
 
 TEST_F(FileDeleterBatchTest, AgentFoldersMustPassTheirOwnBoundary) {
@@ -276,7 +272,7 @@ TEST_F(FileDeleterBatchTest, AgentFoldersMustPassTheirOwnBoundary) {
     ASSERT_EQ(report.skippedItems.size(), 2u);
     EXPECT_EQ(report.skippedItems[0].reason, "This file was skipped for safety");
     EXPECT_TRUE(report.skippedItems[1].isUserVisible);
-    EXPECT_TRUE(exists(cursor) && exists(worktree));
+    EXPECT_TRUE(itemExists(cursor) && itemExists(worktree));
 }
 
 TEST_F(FileDeleterBatchTest, SimulatorRuntimesAreCreditedByHowTheirSpaceSettled) {
@@ -382,7 +378,7 @@ TEST_F(FileDeleterBatchTest, SimulatorDevicesAreRemovedByTheToolWithTheirMeasure
         log.contains("simctl could not delete simulator "
                      "A1B2C3D4-0000-4000-8000-123456789ABC: could not launch simctl"));
     // The tool deletes them: nothing went to the Trash.
-    EXPECT_TRUE(exists(removed));
+    EXPECT_TRUE(itemExists(removed));
 }
 
 TEST_F(FileDeleterBatchTest, InstallerLeftoversGoToTheHelperInOneRequest) {
@@ -442,7 +438,7 @@ TEST_F(FileDeleterBatchTest, TheLiveDeleterAsksTheDeletionGate) {
     EXPECT_EQ(report.skippedItems[0].reason, "This file was skipped for safety");
     EXPECT_TRUE(report.deletedItems.empty());
     EXPECT_TRUE(events.empty());
-    EXPECT_TRUE(exists(document));
+    EXPECT_TRUE(itemExists(document));
 }
 
 }  // namespace

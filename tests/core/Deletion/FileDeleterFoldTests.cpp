@@ -235,11 +235,11 @@ TEST(FileDeleterHelpers, ListsVisibleContentsSortedOrFailsWithTheError) {
     dir.writeFile("f/a", 1);
     dir.writeFile("f/.hidden", 1);
     FileDeleter::Listing listing = FileDeleter::visibleContents(dir / "f/");
-    ASSERT_TRUE(listing.entries);
-    EXPECT_EQ(*listing.entries, (std::vector<std::string>{dir / "f/a", dir / "f/b"}));
+    ASSERT_TRUE(listing);
+    EXPECT_EQ(*listing, (std::vector<std::string>{dir / "f/a", dir / "f/b"}));
     FileDeleter::Listing missing = FileDeleter::visibleContents(dir / "none");
-    EXPECT_FALSE(missing.entries);
-    EXPECT_EQ(missing.error.code, ENOENT);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.error().code, ENOENT);
 }
 
 TEST(FileDeleterHelpers, CreditsRemovedRuntimes) {

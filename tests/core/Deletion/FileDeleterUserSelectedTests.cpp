@@ -5,6 +5,7 @@
 #include "core/Composition/Composition.hpp"
 #include "core/Deletion/FileDeleter.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 #include "platform/Trash/Trash.hpp"
 #include "support/TempDir.hpp"
 
@@ -13,11 +14,6 @@ namespace {
 
 using Event = DeletionProgressEvent;
 using PathSet = FileDeleter::PathSet;
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
 
 // Picked files in a fixture home. The screens' eligibility rules answer from
 // fixed lists; moves go to a private Trash unless a path is set to fail.
@@ -62,7 +58,7 @@ class UserSelectedTest : public ::testing::Test {
             return commandLineTools;
         };
         fx.appBundles.isRealAppBundle = [](const std::string& bundle) {
-            return exists(bundle + "/Contents/Info.plist");
+            return itemExists(bundle + "/Contents/Info.plist");
         };
         fx.appBundles.appFolderRoots = [this](const std::string&) {
             return std::vector<std::string>{dir / "Applications", home + "/Applications",
@@ -100,7 +96,7 @@ class UserSelectedTest : public ::testing::Test {
                 return PlatformError::posix(found->second);
             }
             TrashOutcome outcome = Trash::live().moveToTrash(path);
-            return outcome ? std::nullopt : std::optional<PlatformError>(outcome.error->error);
+            return outcome ? std::nullopt : std::optional<PlatformError>(outcome.error().error);
         };
         fx.privilegedMover = [this](const std::vector<std::string>& paths) {
             helperRequests.push_back(paths);
@@ -152,8 +148,8 @@ TEST_F(UserSelectedTest, EachPickedItemIsJudgedByTheRuleOfItsScreen) {
                                   Event::itemStarted("m.gguf"), Event::itemFinished(10),
                                   Event::itemStarted("w.safetensors"), Event::itemFinished(10),
                                   Event::itemStarted(".tool"), Event::itemFinished(0)}));
-    EXPECT_FALSE(exists(large));
-    EXPECT_TRUE(exists(outside));
+    EXPECT_FALSE(itemExists(large));
+    EXPECT_TRUE(itemExists(outside));
 }
 
 TEST_F(UserSelectedTest, OnlyEligibleFailuresWithAFittingReasonGoToTheHelper) {
@@ -221,7 +217,7 @@ TEST_F(UserSelectedTest, ChosenBundlesTheHelperCannotReachAreLeftToTheFinder) {
     ASSERT_EQ(report.failedItems.size(), 2u);
     EXPECT_EQ(report.failedItems[0].reason, CleanFailureReason::moveInFinder);
     EXPECT_EQ(report.failedItems[1].reason, CleanFailureReason::needsAdministrator);
-    EXPECT_TRUE(exists(away) && exists(local));
+    EXPECT_TRUE(itemExists(away) && itemExists(local));
 }
 
 TEST_F(UserSelectedTest, AnImmutableChosenBundleIsSystemProtected) {
@@ -251,7 +247,7 @@ TEST_F(UserSelectedTest, RetriesFollowTheRouteOfTheRow) {
         deleter.retryDeleteItem(large, "A", 1, DeletionRoute::lockedUninstall(), std::nullopt);
     EXPECT_EQ(locked.kind, RetryOutcome::Kind::stillFailed);
     EXPECT_EQ(locked.reason, CleanFailureReason::needsAdministrator);
-    EXPECT_TRUE(exists(large));
+    EXPECT_TRUE(itemExists(large));
 
     EXPECT_EQ(
         deleter
@@ -270,7 +266,7 @@ TEST_F(UserSelectedTest, RetriesFollowTheRouteOfTheRow) {
     EXPECT_EQ(cleared.bytes, 500);
     EXPECT_TRUE(cleared.movedToTrash);
     EXPECT_TRUE(cleared.remainingFailures.empty());
-    EXPECT_FALSE(exists(large));
+    EXPECT_FALSE(itemExists(large));
 
     const std::string busy = dir.writeFile("Users/ann/Movies/busy.mov", 1);
     largeFiles.insert(busy);

@@ -70,25 +70,6 @@ TEST(OldToolVersionScanPolicy, NameAndVersionTests) {
         EXPECT_FALSE(Policy::isDottedVersion(bad)) << bad;
     }
 
-    struct Order {
-        const char* a;
-        const char* b;
-        bool lower;
-    };
-    const Order orders[] = {
-        {"9.0", "10.0", true},
-        {"10.0", "9.0", false},
-        {"2.0.9", "2.0.14", true},
-        {"2.0.14", "2.0.14", false},
-        {"chromium-999", "chromium-1000", true},
-        {"B", "a", true},
-        {"1.0", "1.0.1", true},
-        {"v007", "v8", true},
-    };
-    for (const auto& o : orders) {
-        EXPECT_EQ(Policy::isLower(o.a, o.b), o.lower) << o.a << " < " << o.b;
-    }
-
     EXPECT_EQ(Policy::figmaProfileNumber("v12"), 12);
     EXPECT_EQ(Policy::figmaProfileNumber("v007"), 7);
     for (const char* bad : {"v", "v1234567", "V12", "v1a"}) {

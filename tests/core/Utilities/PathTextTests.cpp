@@ -25,6 +25,29 @@ TEST(PathTextTests, LastComponentAndExtensionWorkOnTheTextAsGiven) {
     EXPECT_EQ(PathText::pathExtension(".zshrc"), "");
     EXPECT_EQ(PathText::pathExtension("README"), "");
     EXPECT_EQ(PathText::pathExtension("name."), "");
+
+    EXPECT_EQ(PathText::deletingExtension("model.tar.GZ"), "model.tar");
+    EXPECT_EQ(PathText::deletingExtension("Safari.app"), "Safari");
+    EXPECT_EQ(PathText::deletingExtension(".zshrc"), ".zshrc");
+    EXPECT_EQ(PathText::deletingExtension("README"), "README");
+    EXPECT_EQ(PathText::deletingExtension("name."), "name");
+}
+
+TEST(PathTextTests, FolderLastComponentSkipsTrailingSlashes) {
+    struct Case {
+        const char* path;
+        const char* plain;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"/a/b", "b", "b"},       {"/a/b/", "", "b"},   {"/a/b//", "", "b"},
+        {"b/", "", "b"},          {"/", "", ""},        {"//", "", ""},
+        {"", "", ""},             {"name", "name", "name"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PathText::lastComponent(c.path), c.plain) << c.path;
+        EXPECT_EQ(PathText::lastComponentIgnoringTrailingSlashes(c.path), c.folder) << c.path;
+    }
 }
 
 TEST(PathTextTests, LowercasingTouchesOnlyAsciiLetters) {

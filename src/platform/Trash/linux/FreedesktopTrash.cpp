@@ -53,15 +53,13 @@ namespace {
 
 constexpr std::string_view infoSuffix = ".trashinfo";
 
-TrashOutcome failure(int posixError, std::string description = {}) {
-    TrashError error{TrashError::kindOf(posixError),
-                     PlatformError::posix(posixError, std::move(description))};
-    return TrashOutcome{std::nullopt, std::move(error)};
+Unexpected<TrashError> failure(int posixError, std::string description = {}) {
+    return unexpected(TrashError{TrashError::kindOf(posixError),
+                                 PlatformError::posix(posixError, std::move(description))});
 }
 
-TrashOutcome failure(TrashError::Kind kind, int posixError, std::string description) {
-    return TrashOutcome{std::nullopt,
-                        TrashError{kind, PlatformError::posix(posixError, std::move(description))}};
+Unexpected<TrashError> failure(TrashError::Kind kind, int posixError, std::string description) {
+    return unexpected(TrashError{kind, PlatformError::posix(posixError, std::move(description))});
 }
 
 std::string withoutTrailingSlashes(std::string path) {
@@ -278,10 +276,9 @@ class FreedesktopTrash final : public Trash {
             trashRoot = *home;
         } else {
             const std::string top = topDirectory(original, item.st_dev);
-            TrashOutcome problem;
-            std::optional<std::string> root = topDirectoryTrash(top, item.st_dev, uid, problem);
+            Expected<std::string, TrashError> root = topDirectoryTrash(top, item.st_dev, uid);
             if (!root) {
-                return problem;
+                return unexpected(std::move(root).error());
             }
             trashRoot = *root;
             // Relative to the top directory, so the volume's items can be put
@@ -370,8 +367,8 @@ class FreedesktopTrash final : public Trash {
     // administrator made $top/.Trash a sticky folder that is not a link, else
     // $top/.Trash-$uid. Folders are created (0700) when missing; a folder that
     // is a link, belongs to someone else or lies on another volume is not used.
-    static std::optional<std::string> topDirectoryTrash(const std::string& top, dev_t device,
-                                                        uid_t uid, TrashOutcome& problem) {
+    static Expected<std::string, TrashError> topDirectoryTrash(const std::string& top,
+                                                               dev_t device, uid_t uid) {
         const std::string admin = joined(top, ".Trash");
         struct stat adminInfo {};
         if (::lstat(admin.c_str(), &adminInfo) == 0 && S_ISDIR(adminInfo.st_mode) &&
@@ -394,13 +391,11 @@ class FreedesktopTrash final : public Trash {
             }
         }
         if (error == EROFS || error == ENOSPC || error == EDQUOT) {
-            problem = failure(error);
-        } else {
-            problem = failure(TrashError::Kind::crossDevice, EXDEV,
-                              "The volume that holds this item has no Trash this user can use, "
-                              "and items are never copied to another volume.");
+            return failure(error);
         }
-        return std::nullopt;
+        return failure(TrashError::Kind::crossDevice, EXDEV,
+                       "The volume that holds this item has no Trash this user can use, "
+                       "and items are never copied to another volume.");
     }
 
     // Writes the record exclusively under a free name, then moves the item.
@@ -436,7 +431,7 @@ class FreedesktopTrash final : public Trash {
             }
             const int moveError = renameNoReplace(original, trashed);
             if (moveError == 0) {
-                return TrashOutcome{TrashedItem{original, trashed, infoPath}, std::nullopt};
+                return TrashedItem{original, trashed, infoPath};
             }
             ::unlink(infoPath.c_str());
             if (moveError != EEXIST && moveError != ENOTEMPTY) {

@@ -1,0 +1,17 @@
+#include "platform/FileSystem/FileExistence.hpp"
+
+#include <sys/stat.h>
+
+namespace vorlo {
+
+bool itemExists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool targetExists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+}  // namespace vorlo
