@@ -70,8 +70,7 @@ TEST_F(TrashTest, MovesItemsToTheHomeTrashWithARecordOfWhereTheyWere) {
         info, std::regex("\\[Trash Info\\]\nPath=" + file +
                          "\nDeletionDate=\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}\n")))
         << info;
-    EXPECT_NE(readText(movedFolder->infoPath).find("Path=" + folder + "\n"),
-              std::string::npos);
+    EXPECT_NE(readText(movedFolder->infoPath).find("Path=" + folder + "\n"), std::string::npos);
 
     struct stat files {};
     ASSERT_EQ(::stat((homeTrash + "/files").c_str(), &files), 0);
@@ -115,9 +114,9 @@ TEST_F(TrashTest, PercentEncodesThePathAndShortensLongNames) {
     const std::string odd = dir.writeFile("x/my file é%#.txt", "z");
     TrashOutcome moved = trash.moveToTrash(odd);
     ASSERT_TRUE(moved);
-    EXPECT_NE(readText(moved->infoPath)
-                  .find("Path=" + dir.path() + "/x/my%20file%20%C3%A9%25%23.txt\n"),
-              std::string::npos);
+    EXPECT_NE(
+        readText(moved->infoPath).find("Path=" + dir.path() + "/x/my%20file%20%C3%A9%25%23.txt\n"),
+        std::string::npos);
 
     const std::string longName(250, 'n');
     const std::string first = dir.writeFile("y/" + longName, "1");
@@ -185,8 +184,7 @@ TEST_F(OtherVolumeTrashTest, UsesTheVolumesOwnTrashWithARelativePath) {
     TrashOutcome moved = trash.moveToTrash(item);
     ASSERT_TRUE(moved) << moved.error().error.localizedDescription;
     EXPECT_EQ(moved->trashedPath, volume + "/.Trash-" + uid() + "/files/build.log");
-    EXPECT_NE(readText(moved->infoPath).find("Path=projects/build.log\n"),
-              std::string::npos);
+    EXPECT_NE(readText(moved->infoPath).find("Path=projects/build.log\n"), std::string::npos);
     EXPECT_EQ(entries(homeTrash + "/files"), 0u);
 
     std::vector<std::string> folders = trash.trashFolders();

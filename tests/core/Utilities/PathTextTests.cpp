@@ -40,9 +40,8 @@ TEST(PathTextTests, FolderLastComponentSkipsTrailingSlashes) {
         const char* folder;
     };
     const Case cases[] = {
-        {"/a/b", "b", "b"},       {"/a/b/", "", "b"},   {"/a/b//", "", "b"},
-        {"b/", "", "b"},          {"/", "", ""},        {"//", "", ""},
-        {"", "", ""},             {"name", "name", "name"},
+        {"/a/b", "b", "b"}, {"/a/b/", "", "b"}, {"/a/b//", "", "b"}, {"b/", "", "b"},
+        {"/", "", ""},      {"//", "", ""},     {"", "", ""},        {"name", "name", "name"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PathText::lastComponent(c.path), c.plain) << c.path;

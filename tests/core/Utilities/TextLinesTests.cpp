@@ -42,10 +42,9 @@ TEST(TextLines, NewlineLengthKnowsEveryLineBreak) {
         std::size_t length;
     };
     const Case cases[] = {
-        {"\n", 1},         {"\r", 1},         {"\r\n", 2},         {"\v", 1},
-        {"\f", 1},         {"\xC2\x85", 2},   {"\xE2\x80\xA8", 3}, {"\xE2\x80\xA9", 3},
-        {"a", 0},          {"\t", 0},         {"\xC2\xA0", 0},     {"\xE2\x80\xAA", 0},
-        {"\xC2", 0},       {"\xE2\x80", 0},
+        {"\n", 1},       {"\r", 1},           {"\r\n", 2},         {"\v", 1},       {"\f", 1},
+        {"\xC2\x85", 2}, {"\xE2\x80\xA8", 3}, {"\xE2\x80\xA9", 3}, {"a", 0},        {"\t", 0},
+        {"\xC2\xA0", 0}, {"\xE2\x80\xAA", 0}, {"\xC2", 0},         {"\xE2\x80", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(newlineLength(c.text, 0), c.length) << ::testing::PrintToString(c.text);

@@ -367,8 +367,8 @@ class FreedesktopTrash final : public Trash {
     // administrator made $top/.Trash a sticky folder that is not a link, else
     // $top/.Trash-$uid. Folders are created (0700) when missing; a folder that
     // is a link, belongs to someone else or lies on another volume is not used.
-    static Expected<std::string, TrashError> topDirectoryTrash(const std::string& top,
-                                                               dev_t device, uid_t uid) {
+    static Expected<std::string, TrashError> topDirectoryTrash(const std::string& top, dev_t device,
+                                                               uid_t uid) {
         const std::string admin = joined(top, ".Trash");
         struct stat adminInfo {};
         if (::lstat(admin.c_str(), &adminInfo) == 0 && S_ISDIR(adminInfo.st_mode) &&
