@@ -1,5 +1,6 @@
 #include "platform/Sha256/Sha256.hpp"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <stdexcept>
@@ -10,7 +11,21 @@ struct Sha256::State {
     EVP_MD_CTX* context = nullptr;
 };
 
+namespace {
+
+// OpenSSL frees its global state in an exit handler by default. The shared
+// executor's threads may still be alive then, and their per-thread OpenSSL
+// state, created when they hashed, would be orphaned and reported as a leak.
+// The process is ending anyway: leave the state to the system.
+void initialiseOpenSslOnce() {
+    static const bool initialised = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
+    (void)initialised;
+}
+
+}  // namespace
+
 Sha256::Sha256() : state_(std::make_unique<State>()) {
+    initialiseOpenSslOnce();
     state_->context = EVP_MD_CTX_new();
     if (state_->context == nullptr ||
         EVP_DigestInit_ex(state_->context, EVP_sha256(), nullptr) != 1) {
