@@ -1,8 +1,9 @@
-// A full general cache scan of a generated home of well over 100,000 files,
-// against one `du -sk` run over the same folders.
+// The whole scan of a generated Mac-shaped home of over 100,000 files: the
+// general cache scan, the developer scan and project discovery, side by side
+// as the app runs them, against one `du -sk` of the same home.
 //
-// Prints the files generated, the rows and sizes the scan streamed, the scan's
-// time per 10,000 files and its ratio to the single disk-usage run.
+// Prints the files generated, the rows and sizes the scans streamed, their
+// wall time and peak memory, and the ratio to the disk-usage run.
 
 #include <chrono>
 #include <cstdio>
@@ -13,12 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.hpp"
 #include "core/Caches/CacheScanner.hpp"
 #include "core/Composition/Composition.hpp"
+#include "core/Developer/DevScanner.hpp"
 #include "core/Utilities/PathContainment.hpp"
-#include "core/Utilities/ProcessRunner.hpp"
 #include "platform/Bundle/Bundle.hpp"
-#include "platform/Locations/Locations.hpp"
 #include "support/TempDir.hpp"
 
 namespace fs = std::filesystem;
@@ -32,6 +33,9 @@ constexpr int kChromiumApps = 20;
 constexpr int kFilesPerChromiumCache = 50;  // 2 caches each: 2,000 more
 constexpr int kLogFolders = 40;
 constexpr int kFilesPerLog = 25;  // 1,000 more
+constexpr int kProjects = 200;
+constexpr int kFilesPerDependencyFolder = 20;  // 4,000 more
+constexpr int kDeveloperCacheFiles = 2000;     // 2,000 more
 
 void fill(const fs::path& folder, int count, std::size_t& total) {
     fs::create_directories(folder);
@@ -61,6 +65,19 @@ std::size_t generateHome(const fs::path& home) {
     for (int log = 0; log < kLogFolders; ++log) {
         fill(home / "Library/Logs" / ("Tool" + std::to_string(log)), kFilesPerLog, files);
     }
+    fill(home / ".npm/_cacache/content-v2", kDeveloperCacheFiles / 2, files);
+    fill(home / ".gradle/caches/modules-2", kDeveloperCacheFiles / 2, files);
+    const auto yearAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+    for (int project = 0; project < kProjects; ++project) {
+        const auto folder = home / "Projects" / ("web" + std::to_string(project));
+        fs::create_directories(folder);
+        std::ofstream(folder / "package.json") << "{}";
+        fill(folder / "node_modules/pkg", kFilesPerDependencyFolder, files);
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            fs::last_write_time(entry.path(), yearAgo);
+        }
+        fs::last_write_time(folder, yearAgo);
+    }
     return files;
 }
 
@@ -72,6 +89,7 @@ int main() {
     vorlo::testing::TempDir data;
     vorlo::testing::ScopedEnv homeEnv("HOME", home.path());
     vorlo::testing::ScopedEnv dataEnv("XDG_DATA_HOME", data.path());
+    vorlo::testing::ScopedEnv configEnv("XDG_CONFIG_HOME", data / "config");
     vorlo::Bundle::setResourcesDirectoryForTesting(std::string(GLIMBROOK_SOURCE_DIR) +
                                                    "/resources");
 
@@ -81,49 +99,56 @@ int main() {
     vorlo::CacheScanner scanner([&home](const std::string& path) {
         return vorlo::PathContainment::isInside(path, home.path());
     });
+    auto developer = vorlo::DevScanner::make();
     std::mutex mutex;
-    std::vector<std::string> sized;
-    std::size_t rows = 0;
-    std::int64_t bytes = 0;
-    const auto scanStart = Clock::now();
-    auto stream =
-        scanner.scanGeneralStream(vorlo::ScanAccess::full, [&](const vorlo::CacheScanEvent& event) {
-            std::lock_guard lock(mutex);
-            if (event.asFound() != nullptr) {
-                ++rows;
-            } else if (const auto* size = event.asSizeResolved()) {
-                sized.push_back(size->path);
-                bytes += size->sizeBytes;
-            }
-        });
-    stream->wait();
-    const double scanSeconds = std::chrono::duration<double>(Clock::now() - scanStart).count();
+    std::size_t cacheRows = 0;
+    std::size_t cacheSizes = 0;
+    std::int64_t cacheBytes = 0;
+    std::size_t developerEvents = 0;
+    std::size_t projectGroups = 0;
 
-    std::vector<std::string> arguments{"-sk", "--"};
-    arguments.insert(arguments.end(), sized.begin(), sized.end());
-    const auto duStart = Clock::now();
-    const auto du =
-        vorlo::ProcessRunner::run(vorlo::Locations::resolve("/usr/bin/du"), arguments, 300);
-    const double duSeconds = std::chrono::duration<double>(Clock::now() - duStart).count();
-    std::int64_t duKiB = 0;
-    if (du) {
-        std::size_t start = 0;
-        const std::string& out = du->stdout_;
-        while (start < out.size()) {
-            auto end = out.find('\n', start);
-            if (end == std::string::npos)
-                end = out.size();
-            duKiB += std::atoll(out.substr(start, end - start).c_str());
-            start = end + 1;
-        }
-    }
+    vorlo::bench::runPeer("du -sk '" + home.path() + "'");  // warms the cache
+    const vorlo::bench::PeerRun du = vorlo::bench::medianPeer(5, "du -sk '" + home.path() + "'");
+
+    vorlo::bench::resetOwnPeak();
+    const double before = vorlo::bench::ownPeakMiB();
+    const double scan = vorlo::bench::median(5, [&] {
+        cacheRows = cacheSizes = developerEvents = projectGroups = 0;
+        cacheBytes = 0;
+        auto caches = scanner.scanGeneralStream(
+            vorlo::ScanAccess::full, [&](const vorlo::CacheScanEvent& event) {
+                std::lock_guard lock(mutex);
+                if (event.asFound() != nullptr) {
+                    ++cacheRows;
+                } else if (const auto* size = event.asSizeResolved()) {
+                    ++cacheSizes;
+                    cacheBytes += size->sizeBytes;
+                }
+            });
+        auto tools =
+            developer->scanDevToolsStream(vorlo::ScanAccess::full, [&](vorlo::DeveloperScanEvent) {
+                std::lock_guard lock(mutex);
+                ++developerEvents;
+            });
+        auto projects = developer->discoverProjectsStream(vorlo::ScanAccess::full,
+                                                          [&](vorlo::DeveloperScanEvent) {
+                                                              std::lock_guard lock(mutex);
+                                                              ++projectGroups;
+                                                          });
+        caches->wait();
+        tools->wait();
+        projects->wait();
+    });
+    const double peak = vorlo::bench::ownPeakMiB() - before;
 
     std::printf("files generated:          %zu\n", files);
-    std::printf("rows found:               %zu\n", rows);
-    std::printf("locations sized:          %zu (%.1f MiB)\n", sized.size(), bytes / 1048576.0);
-    std::printf("scan time:                %.3f s\n", scanSeconds);
-    std::printf("scan time per 10,000 files: %.1f ms\n", scanSeconds * 1000.0 * 10000.0 / files);
-    std::printf("du -sk, one run:          %.3f s (%.1f MiB)\n", duSeconds, duKiB / 1024.0);
-    std::printf("scan / du ratio:          %.2f\n", duSeconds > 0 ? scanSeconds / duSeconds : 0.0);
+    std::printf("cache rows:               %zu, %zu sizes (%.1f MiB)\n", cacheRows, cacheSizes,
+                cacheBytes / 1048576.0);
+    std::printf("developer events:         %zu; project groups: %zu\n", developerEvents,
+                projectGroups);
+    std::printf("whole scan, median of 5:  %.3f s, %.1f MiB peak growth (on %.1f MiB)\n", scan,
+                peak, before);
+    std::printf("du -sk of the home (peer): %.3f s, %.1f MiB peak\n", du.seconds, du.peakMiB);
+    std::printf("scan / du ratio:          %.2f\n", scan / du.seconds);
     return 0;
 }

@@ -1,8 +1,9 @@
 // Project discovery over a generated home of 2,000 projects of several
 // kinds (each with a build folder), spread over the usual code folders:
 // the walk that finds the project roots alone, then the whole discovery with
-// artefact collection, activity checks and sizing. Prints the times. Run by
-// scripts/bench.
+// artefact collection, activity checks and sizing, beside the peer
+// `find ... | xargs du -sk` over the same build folders. Prints the times.
+// Run by scripts/bench.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.hpp"
 #include "core/Composition/Composition.hpp"
 #include "core/Developer/DevScanner.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
@@ -27,7 +29,7 @@ using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 constexpr int kProjects = 2000;
-constexpr int kWalkRounds = 5;
+constexpr int kRounds = 5;
 
 void touch(const std::string& path) {
     fs::create_directories(fs::path(path).parent_path());
@@ -93,7 +95,7 @@ int main() {
     std::vector<double> walks;
     std::size_t roots = 0;
     std::size_t groups = 0;
-    for (int round = 0; round < kWalkRounds; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         const auto walkStart = Clock::now();
         roots = vorlo::DevScanner::findProjectRoots(vorlo::DevScanner::projectSearchRoots(home),
                                                     home, vorlo::ScanAccess::full, 4, {})
@@ -104,14 +106,19 @@ int main() {
     std::printf("walk:      %zu project roots, median %.3f s (best %.3f s)\n", roots,
                 walks[walks.size() / 2], walks.front());
 
-    // The whole discovery runs one disk-usage measurement per project (four
-    // at a time), so its time is mostly the starting of those runs.
-    const auto discoveryStart = Clock::now();
-    groups = vorlo::DevScanner::discoverProjects(vorlo::ScanAccess::full, 4, std::nullopt, home,
-                                                 nullptr, {}, {})
-                 .size();
-    std::printf("discovery: %zu project groups collected, checked and sized in %.3f s\n", groups,
-                seconds(Clock::now() - discoveryStart));
+    const double discovery = vorlo::bench::median(kRounds, [&] {
+        groups = vorlo::DevScanner::discoverProjects(vorlo::ScanAccess::full, 4, std::nullopt, home,
+                                                     nullptr, {}, {})
+                     .size();
+    });
+    const auto peer = vorlo::bench::medianPeer(
+        kRounds, "find '" + home +
+                     "' -type d \\( -name node_modules -o -name target -o -name .venv -o -name "
+                     ".build \\) -prune -print0 | xargs -0 du -sk");
+    std::printf("discovery: %zu project groups collected, checked and sized, median %.3f s\n",
+                groups, discovery);
+    std::printf("peer:      find | xargs du -sk, median %.3f s\n", peer.seconds);
+    std::printf("ratio:     %.2fx the peer\n", discovery / peer.seconds);
     vorlo::UserDefaults::setStandardForTesting(nullptr);
     return 0;
 }

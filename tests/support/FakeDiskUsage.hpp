@@ -1,28 +1,48 @@
 #pragma once
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <system_error>
 
-#include "platform/Locations/Locations.hpp"
+#include "core/Utilities/FolderSizing.hpp"
 #include "support/TempDir.hpp"
 
 namespace vorlo::testing {
 
-// Points "/usr/bin/du" at a fake that reports one KiB per regular file below
-// each folder it is given, and nothing at all for a path containing
-// "unmeasurable", so sizes in tests are exact whatever the file system
-// allocates. Every run appends its folder count to "<tools>/du.log".
+// Replaces folder sizing (until the next test) with one that reports one KiB
+// per regular file below each folder, and nothing at all for a path
+// containing "unmeasurable", so sizes in tests are exact whatever the file
+// system allocates. Every measured chunk appends its folder count to the log
+// "<tools>/du.log", whose path is returned.
 inline std::string installFakeDiskUsage(const TempDir& tools) {
     const std::string log = tools / "du.log";
-    const std::string script = tools.writeScript("du", R"(
-while [ "$#" -gt 0 ]; do case "$1" in --) shift; break;; -*) shift;; *) break;; esac; done
-echo "$#" >> ')" + log + R"('
-for p in "$@"; do
-  case "$p" in *unmeasurable*) continue;; esac
-  n=$(find "$p" -type f 2>/dev/null | wc -l)
-  printf '%s\t%s\n' "$n" "$p"
-done
-)");
-    Locations::setOverride("/usr/bin/du", script);
+    FolderSizing::setMeasurementForTesting([log](const std::vector<std::string>& folders, bool) {
+        std::ofstream(log, std::ios::app) << folders.size() << "\n";
+        FolderSizing::Sizes sizes;
+        for (const auto& folder : folders) {
+            if (folder.find("unmeasurable") != std::string::npos) {
+                continue;
+            }
+            std::int64_t files = 0;
+            std::error_code error;
+            namespace fs = std::filesystem;
+            if (fs::is_regular_file(fs::symlink_status(folder, error))) {
+                files = 1;
+            } else if (fs::is_directory(fs::symlink_status(folder, error))) {
+                for (fs::recursive_directory_iterator
+                         it(folder, fs::directory_options::skip_permission_denied, error),
+                     end;
+                     !error && it != end; it.increment(error)) {
+                    if (fs::is_regular_file(it->symlink_status(error))) {
+                        ++files;
+                    }
+                }
+            }
+            sizes[folder] = files * 1024;
+        }
+        return sizes;
+    });
     return log;
 }
 

@@ -1,8 +1,11 @@
 #include "core/CommandLineTools/CommandLineToolCatalog.hpp"
 
+#include <deque>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "core/CommandLineTools/CommandLineToolScanPolicy.hpp"
+#include "core/Utilities/ProcessCaches.hpp"
 #include "core/Utilities/TextLines.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
@@ -70,9 +73,37 @@ const AppCatalogFolders& sharedAppCatalogFolders() {
     return none;
 }
 
+namespace {
+
+struct SharedCatalog {
+    std::mutex lock;
+    // Every catalogue loaded so far; the last one is current. Earlier ones are
+    // kept, so a reference handed out before a reset never dangles.
+    std::deque<CommandLineToolCatalog> loaded;
+    bool stale = true;
+};
+
+SharedCatalog& sharedCatalog() {
+    static SharedCatalog shared;
+    return shared;
+}
+
+}  // namespace
+
 const CommandLineToolCatalog& CommandLineToolCatalog::shared() {
-    static const CommandLineToolCatalog catalog = load();
-    return catalog;
+    auto& shared = sharedCatalog();
+    std::lock_guard guard(shared.lock);
+    if (shared.stale) {
+        shared.loaded.push_back(load());
+        shared.stale = false;
+    }
+    return shared.loaded.back();
+}
+
+void CommandLineToolCatalog::resetSharedForTesting() {
+    auto& shared = sharedCatalog();
+    std::lock_guard guard(shared.lock);
+    shared.stale = true;
 }
 
 const CommandLineToolCatalog& CommandLineToolCatalog::empty() {
@@ -206,4 +237,11 @@ std::optional<CommandLineToolCatalog::ValidationError> CommandLineToolCatalog::v
     return std::nullopt;
 }
 
+}  // namespace vorlo
+
+namespace vorlo {
+namespace {
+const ProcessCaches::Registration forget("the command-line tool catalogue",
+                                         [] { CommandLineToolCatalog::resetSharedForTesting(); });
+}  // namespace
 }  // namespace vorlo

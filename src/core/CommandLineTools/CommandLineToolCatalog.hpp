@@ -87,7 +87,11 @@ class CommandLineToolCatalog {
     std::vector<Entry> entries;
 
     // The app's catalogue: `load()` on first use, never reloaded.
+    // Loaded once per process, on first use.
     static const CommandLineToolCatalog& shared();
+    // The next `shared()` loads the catalogue again (from the resources as
+    // they are then). Earlier answers stay valid.
+    static void resetSharedForTesting();
     static const CommandLineToolCatalog& empty();
 
     // The resource "command-line-tools.json" of the app's resources, parsed

@@ -10,6 +10,7 @@
 #include "core/Utilities/NumericTextOrder.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/Locations/Locations.hpp"
+#include "core/Utilities/ProcessCaches.hpp"
 
 namespace vorlo {
 
@@ -109,4 +110,10 @@ void resetForTesting() {
 
 }  // namespace ExcludedSimulatorRuntimesStore
 
+}  // namespace vorlo
+
+namespace vorlo {
+namespace {
+const ProcessCaches::Registration forget("the excluded simulator runtimes", [] { ExcludedSimulatorRuntimesStore::resetForTesting(); });
+}  // namespace
 }  // namespace vorlo

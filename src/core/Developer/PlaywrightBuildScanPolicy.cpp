@@ -19,6 +19,7 @@
 #include "core/Utilities/TextLines.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
 #include "platform/Locations/Locations.hpp"
+#include "core/Utilities/ProcessCaches.hpp"
 
 namespace vorlo::PlaywrightBuildScanPolicy {
 
@@ -341,3 +342,9 @@ void resetForTesting() {
 }
 
 }  // namespace vorlo::PlaywrightBuildScanPolicy
+
+namespace vorlo {
+namespace {
+const ProcessCaches::Registration forget("the recent browser-build reads", [] { PlaywrightBuildScanPolicy::resetForTesting(); });
+}  // namespace
+}  // namespace vorlo

@@ -21,6 +21,7 @@
 #include "platform/FileSystem/AtomicFile.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
+#include "core/Utilities/ProcessCaches.hpp"
 
 namespace vorlo::DeletionSafetyPolicy {
 
@@ -961,3 +962,9 @@ bool isWhitelistedProjectArtifactPath(const std::string& path, const std::string
 }
 
 }  // namespace vorlo::DeletionSafetyPolicy
+
+namespace vorlo {
+namespace {
+const ProcessCaches::Registration forget("the gate's memo and cached home", [] { DeletionSafetyPolicy::resetForTesting(); });
+}  // namespace
+}  // namespace vorlo

@@ -5,6 +5,7 @@
 #include "core/Utilities/ISO8601Date.hpp"
 #include "core/Utilities/JSONPathStore.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/ProcessCaches.hpp"
 
 namespace vorlo {
 
@@ -105,4 +106,10 @@ void resetForTesting() {
 
 }  // namespace ExcludedPathsStore
 
+}  // namespace vorlo
+
+namespace vorlo {
+namespace {
+const ProcessCaches::Registration forget("the excluded paths", [] { ExcludedPathsStore::resetForTesting(); });
+}  // namespace
 }  // namespace vorlo

@@ -10,6 +10,7 @@
 
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "core/Utilities/ProcessCaches.hpp"
 
 namespace vorlo {
 
@@ -299,4 +300,10 @@ void resetForTesting() {
 
 }  // namespace ExplanationDatabase
 
+}  // namespace vorlo
+
+namespace vorlo {
+namespace {
+const ProcessCaches::Registration forget("the explanation database", [] { ExplanationDatabase::resetForTesting(); });
+}  // namespace
 }  // namespace vorlo

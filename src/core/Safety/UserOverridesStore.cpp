@@ -7,6 +7,7 @@
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "platform/Bundle/Bundle.hpp"
+#include "core/Utilities/ProcessCaches.hpp"
 
 namespace vorlo {
 
@@ -89,4 +90,10 @@ void resetForTesting() {
 
 }  // namespace UserOverridesStore
 
+}  // namespace vorlo
+
+namespace vorlo {
+namespace {
+const ProcessCaches::Registration forget("the user overrides", [] { UserOverridesStore::resetForTesting(); });
+}  // namespace
 }  // namespace vorlo

@@ -4,6 +4,7 @@
 
 #include "core/Utilities/TextLines.hpp"
 #include "platform/Locations/Locations.hpp"
+#include "core/Utilities/ProcessCaches.hpp"
 
 namespace vorlo::DeveloperDirectory {
 
@@ -81,3 +82,9 @@ void resetForTesting() {
 }
 
 }  // namespace vorlo::DeveloperDirectory
+
+namespace vorlo {
+namespace {
+const ProcessCaches::Registration forget("the developer directory", [] { DeveloperDirectory::resetForTesting(); });
+}  // namespace
+}  // namespace vorlo

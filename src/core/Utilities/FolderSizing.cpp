@@ -6,20 +6,13 @@
 #include <unistd.h>
 
 #include <array>
-#include <charconv>
-#include <condition_variable>
-#include <limits>
-#include <memory>
 #include <mutex>
-#include <semaphore>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <utility>
 
+#include "core/Utilities/Executor.hpp"
 #include "core/Utilities/PathContainment.hpp"
-#include "core/Utilities/ProcessRunner.hpp"
-#include "platform/Locations/Locations.hpp"
+#include "core/Utilities/ProcessCaches.hpp"
 
 namespace vorlo::FolderSizing {
 
@@ -29,8 +22,6 @@ using TimePoint = std::chrono::system_clock::time_point;
 
 constexpr std::size_t kMaxChunkLength = 64;
 constexpr std::size_t kFineTargetChunks = 12;
-constexpr double kDuTimeoutSeconds = 300;
-constexpr auto kLimiterPollInterval = std::chrono::milliseconds(100);
 
 // Folders that macOS shows as single files; their contents are one item to
 // the user.
@@ -76,94 +67,231 @@ std::string standardized(const std::string& path) {
     return PathContainment::standardized(path);
 }
 
-std::counting_semaphore<4>& duChunkLimiter() {
-    static std::counting_semaphore<4> limiter(4);
-    return limiter;
-}
+// What a walk adds up: 512-byte blocks, and the latest use of a regular file.
+struct Tally {
+    std::int64_t blocks = 0;
+    TimePoint lastUsed = distantPast;
 
-thread_local std::function<void()> afterTakingPermit;
-
-void callAfterTakingPermit() {
-    if (afterTakingPermit) {
-        afterTakingPermit();
+    void add(const Tally& other) {
+        blocks += other.blocks;
+        lastUsed = std::max(lastUsed, other.lastUsed);
     }
-}
+};
 
-// Waits for a permit in short steps so a stop request is noticed while waiting.
-bool acquireDuPermit(const std::stop_token& stop) {
-    for (;;) {
-        if (stop.stop_requested()) {
+struct WalkRules {
+    // As the disk-usage tool counts: folders, links and special files too.
+    // Otherwise regular files only (and their use dates).
+    bool countsEverything = false;
+    bool skipsPackages = false;
+    // Folders on another device than the walk's root are left out.
+    bool staysOnVolume = false;
+    // Asked before each item; the walk then runs on one thread.
+    const std::function<bool()>* isCancelled = nullptr;
+    std::stop_token stop;
+};
+
+// Tasks a walk keeps queued for idle workers; a folder found while fewer wait
+// is handed to the pool, otherwise walked on the spot.
+constexpr std::size_t kQueuedFolders = 16;
+
+// One walk below a folder. Each open folder is read by its own descriptor and
+// its items are stat'ed relative to it, so no path is ever rebuilt. With a
+// task group, subfolders are walked in parallel: a task hands a folder it
+// finds to the pool while the pool has too little queued, otherwise it goes
+// deeper itself.
+class Walk {
+  public:
+    Walk(const WalkRules& rules, dev_t device, TaskGroup* group)
+        : rules_(rules), device_(device), group_(group) {}
+
+    // Walks the open folder `fd` (and takes it over).
+    void folder(int fd) {
+        if (rules_.stop.stop_requested()) {
+            ::close(fd);
+            return;
+        }
+        Tally local;
+        DIR* root = ::fdopendir(fd);
+        if (root == nullptr) {
+            ::close(fd);
+            return;
+        }
+        std::vector<DIR*> open{root};
+        while (!open.empty()) {
+            DIR* current = open.back();
+            const dirent* entry = ::readdir(current);
+            if (entry == nullptr) {
+                ::closedir(current);
+                open.pop_back();
+                continue;
+            }
+            const char* name = entry->d_name;
+            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
+                continue;
+            }
+            if (rules_.isCancelled != nullptr && (*rules_.isCancelled)()) {
+                break;
+            }
+            const int parentFD = ::dirfd(current);
+            if (entry->d_type == DT_DIR) {
+                if (!enter(parentFD, name, local, open)) {
+                    break;
+                }
+                continue;
+            }
+            if (!rules_.countsEverything && entry->d_type != DT_REG &&
+                entry->d_type != DT_UNKNOWN) {
+                continue;  // links and special files add nothing
+            }
+            struct stat status {};
+            if (::fstatat(parentFD, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+                continue;
+            }
+            if (S_ISDIR(status.st_mode)) {
+                if (!enter(parentFD, name, local, open)) {
+                    break;
+                }
+                continue;
+            }
+            if (S_ISREG(status.st_mode)) {
+                local.blocks += static_cast<std::int64_t>(status.st_blocks);
+                local.lastUsed = std::max(
+                    {local.lastUsed, toTimePoint(status.st_atim), toTimePoint(status.st_mtim)});
+            } else if (rules_.countsEverything) {
+                local.blocks += static_cast<std::int64_t>(status.st_blocks);
+            }
+        }
+        for (DIR* dir : open) {
+            ::closedir(dir);
+        }
+        std::lock_guard guard(lock_);
+        total_.add(local);
+    }
+
+    Tally total() {
+        std::lock_guard guard(lock_);
+        return total_;
+    }
+
+  private:
+    // Goes into a subfolder (or hands it to the pool); false once stopped.
+    bool enter(int parentFD, const char* name, Tally& local, std::vector<DIR*>& open) {
+        if (rules_.stop.stop_requested()) {
             return false;
         }
-        if (duChunkLimiter().try_acquire_for(kLimiterPollInterval)) {
+        if (rules_.skipsPackages && isPackageName(name)) {
             return true;
         }
+        const int fd = ::openat(parentFD, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (rules_.countsEverything) {
+            // The folder's own blocks count, also when it cannot be read.
+            struct stat status {};
+            const int found = fd >= 0 ? ::fstat(fd, &status)
+                                      : ::fstatat(parentFD, name, &status, AT_SYMLINK_NOFOLLOW);
+            if (found != 0 || (rules_.staysOnVolume && status.st_dev != device_)) {
+                if (fd >= 0) {
+                    ::close(fd);
+                }
+                return true;
+            }
+            local.blocks += static_cast<std::int64_t>(status.st_blocks);
+        }
+        if (fd < 0) {
+            return true;
+        }
+        if (group_ != nullptr && group_->queued() < kQueuedFolders) {
+            group_->run([this, fd] { folder(fd); });
+            return true;
+        }
+        if (DIR* dir = ::fdopendir(fd)) {
+            open.push_back(dir);
+        } else {
+            ::close(fd);
+        }
+        return true;
     }
+
+    const WalkRules& rules_;
+    dev_t device_;
+    TaskGroup* group_;
+    std::mutex lock_;
+    Tally total_;
+};
+
+// Walks below the open folder `fd` (taken over), in parallel unless the rules
+// ask for one thread.
+Tally walkBelow(int fd, dev_t device, const WalkRules& rules) {
+    if (rules.isCancelled != nullptr) {
+        Walk walk(rules, device, nullptr);
+        walk.folder(fd);
+        return walk.total();
+    }
+    TaskGroup group(rules.stop);
+    Walk walk(rules, device, &group);
+    group.run([&walk, fd] { walk.folder(fd); });
+    group.wait();
+    return walk.total();
 }
 
-void releaseDuPermit() {
-    duChunkLimiter().release();
+// What the disk-usage tool's "-skl" ("-sklx" staying on the volume) gives
+// for one path: the blocks of the item and of everything below it, every
+// hard link counted, in whole kibibytes (rounded up) as bytes. Nothing for a
+// path that cannot be stat'ed, nor for a walk that was stopped.
+std::optional<std::int64_t> measuredLikeDiskUsage(const std::string& path, bool staysOnVolume,
+                                                  std::stop_token stop) {
+    struct stat status {};
+    if (stop.stop_requested() || ::lstat(path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    std::int64_t blocks = static_cast<std::int64_t>(status.st_blocks);
+    if (S_ISDIR(status.st_mode)) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            WalkRules rules;
+            rules.countsEverything = true;
+            rules.staysOnVolume = staysOnVolume;
+            rules.stop = stop;
+            blocks += walkBelow(fd, status.st_dev, rules).blocks;
+        }
+    }
+    if (stop.stop_requested()) {
+        return std::nullopt;
+    }
+    return (blocks + 1) / 2 * 1024;
 }
 
-// Reads du's "<kibibytes>\t<path>" lines; anything else is passed over.
-Sizes parseDuOutput(const std::string& text) {
+std::mutex measurementLock;
+Measurement measurementOverride;
+
+Measurement currentMeasurement() {
+    std::lock_guard guard(measurementLock);
+    return measurementOverride;
+}
+
+// The sizes of one chunk, keyed by standardized path.
+Sizes measureChunk(const std::vector<std::string>& chunk, bool staysOnVolume,
+                   std::stop_token stop) {
+    std::vector<std::string> folders;
+    folders.reserve(chunk.size());
+    for (const auto& folder : chunk) {
+        folders.push_back(standardized(folder));
+    }
+    if (const Measurement replaced = currentMeasurement()) {
+        return replaced(folders, staysOnVolume);
+    }
     Sizes sizes;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
+    for (const auto& folder : folders) {
+        if (auto bytes = measuredLikeDiskUsage(folder, staysOnVolume, stop)) {
+            sizes.insert_or_assign(folder, *bytes);
         }
-        const std::string_view line(text.data() + start, end - start);
-        start = end + 1;
-        const auto tab = line.find('\t');
-        if (tab == std::string_view::npos || tab == 0) {
-            continue;
-        }
-        std::int64_t kibibytes = 0;
-        const char* first = line.data();
-        const char* last = line.data() + tab;
-        if (!std::all_of(first, last, [](char c) { return c >= '0' && c <= '9'; })) {
-            continue;
-        }
-        const auto [ptr, ec] = std::from_chars(first, last, kibibytes);
-        if (ec != std::errc() || ptr != last ||
-            kibibytes > std::numeric_limits<std::int64_t>::max() / 1024) {
-            continue;
-        }
-        sizes.insert_or_assign(std::string(line.substr(tab + 1)), kibibytes * 1024);
     }
     return sizes;
 }
 
-Sizes runDuChunk(const std::vector<std::string>& chunk, bool staysOnVolume) {
-    // -l counts every hard link: with several operands, du otherwise counts a
-    // file or folder only at its first operand and prints no line at all for
-    // an operand inside an earlier one, so folders that share files or nest
-    // would lose their sizes depending on the chunk they fall into.
-    std::vector<std::string> arguments{staysOnVolume ? "-sklx" : "-skl", "--"};
-    arguments.reserve(chunk.size() + 2);
-    for (const auto& folder : chunk) {
-        arguments.push_back(standardized(folder));
-    }
-    auto output =
-        ProcessRunner::run(Locations::resolve("/usr/bin/du"), arguments, kDuTimeoutSeconds);
-    if (!output) {
-        return {};
-    }
-    // Whatever the tool printed counts, also when it failed or was stopped.
-    return parseDuOutput(output->stdoutText());
-}
-
-// The finished-chunk bookkeeping shared by the runs of one directorySizes call.
-struct ChunkGroup {
-    std::mutex lock;
-    std::condition_variable allDone;
-    Sizes result;
-    int finished = 0;
-    int running = 0;
-};
-
+const ProcessCaches::Registration forgetMeasurement("the folder-sizing measurement", [] {
+    std::lock_guard guard(measurementLock);
+    measurementOverride = nullptr;
+});
 }  // namespace
 
 bool isPackageFolderName(std::string_view name) {
@@ -172,77 +300,15 @@ bool isPackageFolderName(std::string_view name) {
 
 WalkedSize walkedSize(const std::string& folder, bool skipsPackages,
                       const std::function<bool()>& isCancelled) {
-    WalkedSize total;
-    const int rootFD = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (rootFD < 0) {
-        return total;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return {};
     }
-    DIR* root = ::fdopendir(rootFD);
-    if (root == nullptr) {
-        ::close(rootFD);
-        return total;
-    }
-    // Depth first; each open folder is read by its own descriptor, and items
-    // are opened and stat'ed relative to it, so no path is ever rebuilt.
-    std::vector<DIR*> open{root};
-    auto descend = [&](int parentFD, const char* name) {
-        if (skipsPackages && isPackageName(name)) {
-            return;
-        }
-        const int fd = ::openat(parentFD, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) {
-            return;
-        }
-        if (DIR* dir = ::fdopendir(fd)) {
-            open.push_back(dir);
-        } else {
-            ::close(fd);
-        }
-    };
-    while (!open.empty()) {
-        DIR* current = open.back();
-        const dirent* entry = ::readdir(current);
-        if (entry == nullptr) {
-            ::closedir(current);
-            open.pop_back();
-            continue;
-        }
-        const char* name = entry->d_name;
-        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
-            continue;
-        }
-        if (isCancelled && isCancelled()) {
-            break;
-        }
-        const int parentFD = ::dirfd(current);
-        if (entry->d_type == DT_DIR) {
-            descend(parentFD, name);
-            continue;
-        }
-        if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN) {
-            continue;  // links and special files add nothing
-        }
-        struct stat status {};
-        if (::fstatat(parentFD, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
-            continue;
-        }
-        if (S_ISDIR(status.st_mode)) {
-            descend(parentFD, name);
-            continue;
-        }
-        if (!S_ISREG(status.st_mode)) {
-            continue;
-        }
-        total.bytes += static_cast<std::int64_t>(status.st_blocks) * 512;
-        const TimePoint used = std::max(toTimePoint(status.st_atim), toTimePoint(status.st_mtim));
-        if (used > total.lastUsed) {
-            total.lastUsed = used;
-        }
-    }
-    for (DIR* dir : open) {
-        ::closedir(dir);
-    }
-    return total;
+    WalkRules rules;
+    rules.skipsPackages = skipsPackages;
+    rules.isCancelled = isCancelled ? &isCancelled : nullptr;
+    const Tally tally = walkBelow(fd, 0, rules);
+    return WalkedSize{tally.blocks * 512, tally.lastUsed};
 }
 
 std::size_t chunkLength(std::size_t count, Split split) {
@@ -264,72 +330,39 @@ Sizes directorySizes(const std::vector<std::string>& folders, Split split, bool 
     }
     const auto parts = chunks(folders, split);
     const int total = static_cast<int>(parts.size());
-    auto group = std::make_shared<ChunkGroup>();
-    for (const auto& part : parts) {
-        if (stop.stop_requested() || !acquireDuPermit(stop)) {
-            break;
-        }
-        callAfterTakingPermit();
-        if (stop.stop_requested()) {
-            releaseDuPermit();
-            break;
-        }
-        {
-            std::lock_guard guard(group->lock);
-            ++group->running;
-        }
-        auto work = [group, part, staysOnVolume, onChunkSizes, onChunkDone, total] {
-            const Sizes sizes = runDuChunk(part, staysOnVolume);
-            int noted = 0;
-            {
-                std::lock_guard guard(group->lock);
-                for (const auto& [path, bytes] : sizes) {
-                    group->result.insert_or_assign(path, bytes);
-                }
-                noted = ++group->finished;
+    Sizes result;
+    int finished = 0;
+    runBounded(
+        parts, Executor::shared().workerCount(), stop,
+        [staysOnVolume](const std::vector<std::string>& chunk, std::stop_token token) {
+            return measureChunk(chunk, staysOnVolume, token);
+        },
+        [&](std::size_t, Sizes sizes) {
+            for (const auto& [path, bytes] : sizes) {
+                result.insert_or_assign(path, bytes);
             }
+            ++finished;
             if (onChunkSizes) {
                 onChunkSizes(sizes);
             }
             if (onChunkDone) {
-                onChunkDone(noted, total);
+                onChunkDone(finished, total);
             }
-            releaseDuPermit();
-            std::lock_guard guard(group->lock);
-            --group->running;
-            group->allDone.notify_all();
-        };
-        try {
-            std::thread(std::move(work)).detach();
-        } catch (const std::system_error&) {
-            // No thread for this run: give its place back and size no more.
-            releaseDuPermit();
-            std::lock_guard guard(group->lock);
-            --group->running;
-            break;
-        }
-    }
-    std::unique_lock guard(group->lock);
-    group->allDone.wait(guard, [&] { return group->running == 0; });
-    return std::move(group->result);
+            return true;
+        });
+    return result;
 }
 
 Sizes directorySizesForChunk(const std::vector<std::string>& chunk, std::stop_token stop) {
-    if (chunk.empty() || !acquireDuPermit(stop)) {
+    if (chunk.empty() || stop.stop_requested()) {
         return {};
     }
-    callAfterTakingPermit();
-    Sizes sizes;
-    if (!stop.stop_requested()) {
-        sizes = runDuChunk(chunk, false);
-    }
-    releaseDuPermit();
-    return sizes;
+    return measureChunk(chunk, false, stop);
 }
 
 std::optional<std::int64_t> directoryByteSizeIfMeasurable(const std::string& folder,
                                                           bool staysOnVolume) {
-    const Sizes sizes = directorySizes({folder}, Split::coarse, staysOnVolume);
+    const Sizes sizes = measureChunk({folder}, staysOnVolume, {});
     if (auto it = sizes.find(standardized(folder)); it != sizes.end()) {
         return it->second;
     }
@@ -356,11 +389,19 @@ std::chrono::system_clock::time_point contentModificationDate(const std::string&
     return toTimePoint(status.st_mtim);
 }
 
-ScopedAfterTakingPermit::ScopedAfterTakingPermit(std::function<void()> hook)
-    : previous_(std::exchange(afterTakingPermit, std::move(hook))) {}
+ScopedMeasurement::ScopedMeasurement(Measurement measurement) {
+    std::lock_guard guard(measurementLock);
+    previous_ = std::exchange(measurementOverride, std::move(measurement));
+}
 
-ScopedAfterTakingPermit::~ScopedAfterTakingPermit() {
-    afterTakingPermit = std::move(previous_);
+ScopedMeasurement::~ScopedMeasurement() {
+    std::lock_guard guard(measurementLock);
+    measurementOverride = std::move(previous_);
+}
+
+void setMeasurementForTesting(Measurement measurement) {
+    std::lock_guard guard(measurementLock);
+    measurementOverride = std::move(measurement);
 }
 
 }  // namespace vorlo::FolderSizing

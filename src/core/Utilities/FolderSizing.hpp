@@ -12,18 +12,22 @@
 #include <unordered_map>
 #include <vector>
 
-// How many bytes folders take on disk: by walking a tree in-process, or by
-// running the disk-usage tool over many folders at once, in chunks that run
-// in parallel. At most four disk-usage runs go at once in the whole process,
-// whoever starts them.
+// How many bytes folders take on disk, measured in-process on the shared
+// executor: each tree is walked with its subfolders in parallel. Two ways of
+// counting: `walkedSize` adds up regular files (and their latest use);
+// `directorySizes` and its neighbours give what the disk-usage tool's
+// "du -skl" would (every item's allocated blocks, folders and links
+// included, every hard link counted once per path, whole kibibytes rounded
+// up), without starting it.
 namespace vorlo::FolderSizing {
 
-// How a list of folders is cut into disk-usage runs.
+// How a list of folders is cut into chunks, each measured as one task and
+// reported as one batch.
 enum class Split {
-    // Runs of 64 folders (the last one shorter): as few runs as possible.
+    // Chunks of 64 folders (the last one shorter): as few as possible.
     coarse,
-    // Up to 64 folders: one run per folder, so sizes arrive one by one. More:
-    // about twelve runs of at most 64 folders each.
+    // Up to 64 folders: one chunk per folder, so sizes arrive one by one.
+    // More: about twelve chunks of at most 64 folders each.
     fine,
 };
 
@@ -47,29 +51,32 @@ struct WalkedSize {
 // file counts once per path) and the latest use of any of them. Unreadable
 // subfolders are passed over; a folder that cannot be read gives
 // (0, distantPast). With `skipsPackages`, the contents of packages (".app",
-// ".bundle", ... folders) are left out. `isCancelled` is asked before each
-// item; when it answers true the sum so far is returned.
+// ".bundle", ... folders) are left out. Without `isCancelled` subfolders are
+// walked in parallel; with it the walk stays on the calling thread and asks
+// it before each item; when it answers true the sum so far is returned.
 WalkedSize walkedSize(const std::string& folder, bool skipsPackages,
                       const std::function<bool()>& isCancelled = {});
 
-// The size of every folder by disk-usage runs (`Split` decides how many
-// folders each run gets; with `staysOnVolume` sizes stop at other mounted
-// volumes). `onChunkSizes` receives each run's sizes and then `onChunkDone`
-// (finished runs, total runs), both on the run's own thread. A folder the tool
-// gave no size for is absent. A stop request ends the starting of new runs;
-// the result then holds the runs that went. Blocks until its runs end.
+// The size of every folder, keyed by standardized path, counted as
+// "du -skl" counts (with `staysOnVolume`, as "du -sklx": folders on other
+// mounted volumes are left out). An unreadable folder counts its own blocks
+// and what could be read; a path that cannot be stat'ed is absent. `Split`
+// decides the chunks; `onChunkSizes` receives each chunk's sizes and then
+// `onChunkDone` (finished chunks, total chunks), on the calling thread. A stop
+// request ends the starting of new chunks; a chunk stopped midway gives no
+// sizes (no partial figures). Blocks until its chunks end.
 Sizes directorySizes(const std::vector<std::string>& folders, Split split,
                      bool staysOnVolume = false,
                      const std::function<void(const Sizes&)>& onChunkSizes = {},
                      const std::function<void(int finished, int total)>& onChunkDone = {},
                      std::stop_token stop = {});
 
-// One chunk (cut by `chunks`) sized by one disk-usage run under the shared
-// limit, for callers that run chunks from their own bounded group of tasks.
-// Empty when stopped before the run started.
+// One chunk (cut by `chunks`), for callers that run chunks from their own
+// bounded group of tasks. Empty when stopped before it started.
 Sizes directorySizesForChunk(const std::vector<std::string>& chunk, std::stop_token stop = {});
 
-// The folder's size by one disk-usage run; no value when the tool gave none.
+// One folder's size as `directorySizes` counts it; no value when the path
+// cannot be stat'ed.
 std::optional<std::int64_t> directoryByteSizeIfMeasurable(const std::string& folder,
                                                           bool staysOnVolume);
 // The same, 0 when unmeasurable.
@@ -104,19 +111,25 @@ std::vector<std::vector<T>> chunks(const std::vector<T>& items, Split split) {
     return result;
 }
 
-// Binds a function that is called right after this thread takes a
-// disk-usage permit (in directorySizes and directorySizesForChunk), for as
-// long as the object lives. Lets a caller observe or react to the moment a
-// run is admitted.
-class ScopedAfterTakingPermit {
+// How a chunk of standardized paths is measured: in-process unless a test
+// replaced it (to get sizes that do not depend on the file system).
+using Measurement =
+    std::function<Sizes(const std::vector<std::string>& folders, bool staysOnVolume)>;
+
+// Replaces the measurement of every chunk, process-wide, for as long as the
+// object lives.
+class ScopedMeasurement {
   public:
-    explicit ScopedAfterTakingPermit(std::function<void()> hook);
-    ~ScopedAfterTakingPermit();
-    ScopedAfterTakingPermit(const ScopedAfterTakingPermit&) = delete;
-    ScopedAfterTakingPermit& operator=(const ScopedAfterTakingPermit&) = delete;
+    explicit ScopedMeasurement(Measurement measurement);
+    ~ScopedMeasurement();
+    ScopedMeasurement(const ScopedMeasurement&) = delete;
+    ScopedMeasurement& operator=(const ScopedMeasurement&) = delete;
 
   private:
-    std::function<void()> previous_;
+    Measurement previous_;
 };
+
+// The same until the process caches are reset (before the next test).
+void setMeasurementForTesting(Measurement measurement);
 
 }  // namespace vorlo::FolderSizing

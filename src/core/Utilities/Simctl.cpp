@@ -10,6 +10,7 @@
 #include "core/Utilities/PathText.hpp"
 #include "core/Utilities/TextLines.hpp"
 #include "platform/Locations/Locations.hpp"
+#include "core/Utilities/ProcessCaches.hpp"
 
 namespace vorlo::Simctl {
 
@@ -172,3 +173,9 @@ void resetForTesting() {
 }
 
 }  // namespace vorlo::Simctl
+
+namespace vorlo {
+namespace {
+const ProcessCaches::Registration forget("the simulator tool's resolution", [] { Simctl::resetForTesting(); });
+}  // namespace
+}  // namespace vorlo

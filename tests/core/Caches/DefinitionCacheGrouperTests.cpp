@@ -120,8 +120,9 @@ TEST_F(DefinitionCacheGrouperTest, DatabaseVerdictWhenEveryMemberAgreesWithIt) {
     const auto a = row("logs", "/logs/a", 1, verdict(SafetyLevel::safe, "Zoom logs"));
     const auto b = row("logs", "/logs/b", 2, verdict(SafetyLevel::safe, "Adobe logs"));
     const auto merged = grouper::group({a, b})[0];
-    const auto database =
-        vorlo::ExplanationDatabase::safetyInfo(*vorlo::ExplanationDatabase::record("logs"));
+    const auto record = vorlo::ExplanationDatabase::record("logs");
+    ASSERT_TRUE(record) << "the bundled explanation database has a \"logs\" record";
+    const auto database = vorlo::ExplanationDatabase::safetyInfo(*record);
     EXPECT_EQ(merged.safetyInfo, database);
     EXPECT_EQ(merged.appName, "Application Logs");
     EXPECT_EQ(merged.safetyInfo.explanation, "Apps write logs here.");

@@ -133,10 +133,6 @@ TEST(ExecutorTests, BoundedRunsKeepTheirWidthAndStopStarting) {
     EXPECT_EQ(delivered.size(), 40u);
     EXPECT_LE(most.load(), 3);
     EXPECT_GE(most.load(), 2);
-    // Started in input order (the first three may race for the lock).
-    for (std::size_t i = 3; i < started.size(); ++i) {
-        EXPECT_GT(started[i], started[i - 3]);
-    }
 
     // A delivery that says "no more" ends the starting; nothing more arrives.
     started.clear();

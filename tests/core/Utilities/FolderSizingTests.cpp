@@ -9,14 +9,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <latch>
-#include <mutex>
 #include <numeric>
 #include <sstream>
-#include <thread>
 
 #include "core/Utilities/FileIdentity.hpp"
-#include "platform/Locations/Locations.hpp"
+#include "core/Utilities/ProcessRunner.hpp"
 #include "support/TempDir.hpp"
 
 namespace vorlo {
@@ -26,13 +23,6 @@ namespace fs = std::filesystem;
 using testing::TempDir;
 using namespace std::chrono_literals;
 using FolderSizing::Split;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::int64_t allocated(const std::string& path) {
     struct stat status {};
@@ -52,24 +42,6 @@ std::chrono::system_clock::time_point at(std::int64_t seconds) {
 
 class FolderSizingTests : public ::testing::Test {
   protected:
-    void TearDown() override { Locations::resetForTesting(); }
-
-    // A fake du that logs each run's arguments (one run per line) and then
-    // runs `body`.
-    void fakeDu(const std::string& body) {
-        Locations::setOverride(
-            "/usr/bin/du", dir.writeScript("bin/du", "echo \"$*\" >> '" + log() + "'\n" + body));
-    }
-    std::string log() const { return dir / "du.log"; }
-    std::vector<std::string> loggedRuns() const {
-        std::vector<std::string> lines;
-        std::istringstream in(readFile(log()));
-        for (std::string line; std::getline(in, line);) {
-            lines.push_back(line);
-        }
-        return lines;
-    }
-
     TempDir dir;
 };
 
@@ -112,190 +84,120 @@ TEST_F(FolderSizingTests, ChunksCutInOrder) {
     }
 }
 
-TEST_F(FolderSizingTests, DuLinesAreReadAndAnythingElseIsPassedOver) {
-    fakeDu(R"(printf '1536\t/Users/x/Library/Caches/A\n'
-printf 'no tab here\n\n'
-printf '\t/empty/size\n'
-printf '12a\t/not/a/number\n'
-printf -- '-5\t/negative\n'
-printf ' 7\t/leading/space\n'
-printf '99999999999999999999\t/too/big\n'
-printf '9007199254740993\t/too/big/in/bytes\n'
-printf '0\t/Users/x/empty\n'
-printf '3\t/with\ttab'
-exit 1)");
-    const auto sizes = FolderSizing::directorySizes({"/Users/x/Library/Caches/A"}, Split::coarse);
-    const FolderSizing::Sizes expected = {
-        {"/Users/x/Library/Caches/A", 1572864},
-        {"/Users/x/empty", 0},
-        {"/with\ttab", 3072},
-    };
-    EXPECT_EQ(sizes, expected);
+// What the real disk-usage tool says of each path ("du -skl", or "-sklx").
+FolderSizing::Sizes diskUsage(const std::vector<std::string>& paths, bool staysOnVolume) {
+    std::vector<std::string> arguments{staysOnVolume ? "-sklx" : "-skl", "--"};
+    arguments.insert(arguments.end(), paths.begin(), paths.end());
+    const auto output = ProcessRunner::run("/usr/bin/du", arguments, 60);
+    EXPECT_TRUE(output);
+    FolderSizing::Sizes sizes;
+    std::istringstream lines(output ? output->stdoutText() : "");
+    for (std::string line; std::getline(lines, line);) {
+        const auto tab = line.find('\t');
+        sizes[line.substr(tab + 1)] = std::stoll(line.substr(0, tab)) * 1024;
+    }
+    return sizes;
 }
 
-TEST_F(FolderSizingTests, DuGetsStandardizedOperandsAfterItsOptions) {
-    fakeDu("exit 0");
-    FolderSizing::directorySizes({"/a/./b/", "/c/../d", "//e//f", "-g"}, Split::coarse);
-    FolderSizing::directorySizes({"/a"}, Split::coarse, true);
-    const std::vector<std::string> expected = {
-        "-skl -- /a/b /d /e/f " + fs::current_path().string() + "/-g", "-sklx -- /a"};
-    EXPECT_EQ(loggedRuns(), expected);
-}
-
-TEST_F(FolderSizingTests, OutputOfAFailedOrKilledRunStillCounts) {
-    fakeDu("printf '8\\t/first\\n'\nkill -9 $$\nprintf '9\\t/never\\n'");
-    EXPECT_EQ(FolderSizing::directorySizes({"/first", "/never"}, Split::coarse),
-              (FolderSizing::Sizes{{"/first", 8192}}));
-}
-
-TEST_F(FolderSizingTests, NoRunForNoFoldersAndNoSizesWithoutTheTool) {
-    fakeDu("exit 0");
-    EXPECT_TRUE(FolderSizing::directorySizes({}, Split::fine).empty());
-    EXPECT_TRUE(FolderSizing::directorySizesForChunk({}).empty());
-    EXPECT_TRUE(loggedRuns().empty());
-
-    Locations::setOverride("/usr/bin/du", dir / "bin/missing-du");
-    const std::string folder = dir.writeFile("data/file", 10000);
-    EXPECT_TRUE(FolderSizing::directorySizes({dir / "data"}, Split::fine).empty());
-    EXPECT_EQ(FolderSizing::directoryByteSizeIfMeasurable(dir / "data", false), std::nullopt);
-    EXPECT_EQ(FolderSizing::directoryByteSize(dir / "data"), 0);
-}
-
-TEST_F(FolderSizingTests, EveryOperandGetsItsOwnSizeWithNestedFoldersAndSharedHardLinks) {
-    // The real du, on a tree where one operand lies inside another and two
-    // operands share hard-linked files.
+TEST_F(FolderSizingTests, SizesAreWhatDiskUsageSaysOnFixtureTrees) {
+    // Hard links inside one tree and across two, a sparse file, links to a
+    // file and to a folder, a pipe, an empty folder, an unreadable folder,
+    // and a tree wide and deep enough to be walked by several workers.
     const std::string big = dir.writeFile("tree/a/big", 300000);
     dir.writeFile("tree/a/b/inner", 120000);
+    ASSERT_EQ(::link(big.c_str(), (dir / "tree/a/big-again").c_str()), 0);
     dir.makeDir("tree/c");
     ASSERT_EQ(::link(big.c_str(), (dir / "tree/c/big-link").c_str()), 0);
-    ASSERT_EQ(::link((dir / "tree/a/b/inner").c_str(), (dir / "tree/c/inner-link").c_str()), 0);
-    const std::vector<std::string> folders = {dir / "tree/a", dir / "tree/a/b", dir / "tree/c",
-                                              dir / "tree"};
-
-    FolderSizing::Sizes alone;
-    for (const auto& folder : folders) {
-        auto size = FolderSizing::directoryByteSizeIfMeasurable(folder, false);
-        ASSERT_TRUE(size) << folder;
-        alone[folder] = *size;
+    const int fd = ::open((dir / "tree/c/sparse").c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 80'000'000), 0);
+    ASSERT_EQ(::pwrite(fd, "x", 1, 40'000'000), 1);
+    ::close(fd);
+    fs::create_symlink(big, dir / "tree/c/to-big");
+    fs::create_directory_symlink(dir / "tree/a", dir / "tree/c/to-a");
+    fs::create_symlink(dir / std::string(200, 'l'), dir / "tree/c/long-link");
+    ::mkfifo((dir / "tree/c/fifo").c_str(), 0644);
+    dir.makeDir("tree/empty");
+    dir.writeFile("tree/locked/inside/hidden", 50000);
+    for (int i = 0; i < 40; ++i) {
+        for (int j = 0; j < 8; ++j) {
+            dir.writeFile("tree/wide/" + std::to_string(i) + "/d/" + std::to_string(j),
+                          static_cast<std::size_t>(100 + 997 * j));
+        }
     }
-    EXPECT_GE(alone[dir / "tree/c"], allocated(big) + allocated(dir / "tree/a/b/inner"));
-    EXPECT_GT(alone[dir / "tree/a"], alone[dir / "tree/a/b"]);
-
-    EXPECT_EQ(FolderSizing::directorySizes(folders, Split::coarse), alone);
-    std::vector<std::string> reversed(folders.rbegin(), folders.rend());
-    EXPECT_EQ(FolderSizing::directorySizes(reversed, Split::coarse, true), alone);
+    const bool locks = ::geteuid() != 0;
+    if (locks) {
+        ASSERT_EQ(::chmod((dir / "tree/locked").c_str(), 0), 0);
+    }
+    const std::vector<std::string> paths = {
+        dir / "tree",        dir / "tree/a",       dir / "tree/a/b",  dir / "tree/c",
+        dir / "tree/empty",  dir / "tree/locked",  dir / "tree/wide", big,
+        dir / "tree/c/to-a", dir / "tree/c/sparse"};
+    for (const bool staysOnVolume : {false, true}) {
+        FolderSizing::Sizes expected;
+        for (const auto& path : paths) {
+            expected.merge(diskUsage({path}, staysOnVolume));  // one operand a run: -l counts
+        }
+        EXPECT_EQ(FolderSizing::directorySizes(paths, Split::fine, staysOnVolume), expected);
+        EXPECT_EQ(FolderSizing::directorySizes(paths, Split::coarse, staysOnVolume), expected);
+        EXPECT_EQ(FolderSizing::directoryByteSizeIfMeasurable(dir / "tree", staysOnVolume),
+                  expected.at(dir / "tree"));
+    }
+    EXPECT_LT(FolderSizing::directoryByteSize(dir / "tree/c/sparse"), 1'000'000);
+    if (locks) {
+        ::chmod((dir / "tree/locked").c_str(), 0755);
+    }
 }
 
-TEST_F(FolderSizingTests, ChunksReportAsTheyFinish) {
-    fakeDu(R"(for p in "$@"; do case "$p" in /*) printf '1\t%s\n' "$p";; esac; done)");
+TEST_F(FolderSizingTests, PathsAreKeyedStandardizedAndMissingOnesAreAbsent) {
+    dir.writeFile("a/b/file", 5000);
+    EXPECT_TRUE(FolderSizing::directorySizes({}, Split::fine).empty());
+    EXPECT_TRUE(FolderSizing::directorySizesForChunk({}).empty());
+    const auto sizes = FolderSizing::directorySizes(
+        {dir / "a/./b/", dir / "a/../a/b/file", dir / "missing"}, Split::coarse);
+    EXPECT_EQ(sizes.size(), 2u);
+    EXPECT_TRUE(sizes.contains(dir / "a/b"));
+    EXPECT_TRUE(sizes.contains(dir / "a/b/file"));
+    EXPECT_EQ(FolderSizing::directoryByteSizeIfMeasurable(dir / "missing", false), std::nullopt);
+    EXPECT_EQ(FolderSizing::directoryByteSize(dir / "missing"), 0);
+}
+
+TEST_F(FolderSizingTests, ChunksReportAsTheyFinishAndAStopEndsTheStarting) {
+    std::atomic<int> measured = 0;
+    FolderSizing::ScopedMeasurement oneKiB([&](const std::vector<std::string>& folders, bool) {
+        FolderSizing::Sizes sizes;
+        for (const auto& folder : folders) {
+            ++measured;
+            sizes[folder] = 1024;
+        }
+        return sizes;
+    });
     std::vector<std::string> folders;
     for (int i = 0; i < 70; ++i) {
         folders.push_back("/f/" + std::to_string(i));
     }
-    std::mutex lock;
     std::vector<int> finished;
     std::size_t reported = 0;
     const auto sizes = FolderSizing::directorySizes(
         folders, Split::fine, false,
-        [&](const FolderSizing::Sizes& chunk) {
-            std::lock_guard guard(lock);
-            reported += chunk.size();
-        },
+        [&](const FolderSizing::Sizes& chunk) { reported += chunk.size(); },
         [&](int done, int total) {
-            std::lock_guard guard(lock);
             EXPECT_EQ(total, 12);
             finished.push_back(done);
         });
     EXPECT_EQ(sizes.size(), 70u);
     EXPECT_EQ(reported, 70u);
-    std::sort(finished.begin(), finished.end());
     std::vector<int> expected(12);
     std::iota(expected.begin(), expected.end(), 1);
     EXPECT_EQ(finished, expected);
-    EXPECT_EQ(loggedRuns().size(), 12u);
-}
 
-TEST_F(FolderSizingTests, AtMostFourDuRunsAtOnceAcrossCallers) {
-    fakeDu("echo start >> '" + (dir / "events") + "'\nsleep 0.2\necho end >> '" + (dir / "events") +
-           "'");
-    std::vector<std::thread> callers;
-    for (int i = 0; i < 5; ++i) {
-        callers.emplace_back([i] {
-            FolderSizing::directorySizes({"/x/" + std::to_string(i) + "/a", "/x/b", "/x/c"},
-                                         Split::fine);
-        });
-    }
-    callers.emplace_back([] { FolderSizing::directorySizesForChunk({"/y"}); });
-    for (auto& caller : callers) {
-        caller.join();
-    }
-    int running = 0;
-    int most = 0;
-    int runs = 0;
-    std::istringstream events(readFile(dir / "events"));
-    for (std::string event; std::getline(events, event);) {
-        running += event == "start" ? 1 : -1;
-        runs += event == "start" ? 1 : 0;
-        most = std::max(most, running);
-    }
-    EXPECT_EQ(runs, 16);
-    EXPECT_EQ(running, 0);
-    EXPECT_LE(most, 4);
-    EXPECT_GE(most, 2);  // they did run side by side
-}
-
-TEST_F(FolderSizingTests, StopEndsTheStartingOfRuns) {
-    fakeDu(R"(for p in "$@"; do case "$p" in /*) printf '1\t%s\n' "$p";; esac; done)");
-    {
-        // Stopped right after the second permit was taken: only the first run went.
-        std::stop_source source;
-        int permits = 0;
-        FolderSizing::ScopedAfterTakingPermit hook([&] {
-            if (++permits == 2) {
-                source.request_stop();
-            }
-        });
-        const auto sizes = FolderSizing::directorySizes({"/one", "/two", "/three"}, Split::fine,
-                                                        false, {}, {}, source.get_token());
-        EXPECT_EQ(sizes, (FolderSizing::Sizes{{"/one", 1024}}));
-        EXPECT_EQ(permits, 2);
-
-        std::stop_source stopped;
-        stopped.request_stop();
-        EXPECT_TRUE(FolderSizing::directorySizesForChunk({"/four"}, stopped.get_token()).empty());
-    }
-    EXPECT_EQ(loggedRuns().size(), 1u);
-
-    // Stopped while waiting for a permit that four other runs hold.
-    std::latch admitted(4);
-    std::latch release(1);
-    std::vector<std::thread> holders;
-    for (int i = 0; i < 4; ++i) {
-        holders.emplace_back([&] {
-            FolderSizing::ScopedAfterTakingPermit hook([&] {
-                admitted.count_down();
-                release.wait();
-            });
-            FolderSizing::directorySizesForChunk({"/held"});
-        });
-    }
-    admitted.wait();
-    std::stop_source source;
-    std::thread stopper([&] {
-        std::this_thread::sleep_for(300ms);
-        source.request_stop();
-    });
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(
-        FolderSizing::directorySizes({"/waiting"}, Split::coarse, false, {}, {}, source.get_token())
-            .empty());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
-    stopper.join();
-    release.count_down();
-    for (auto& holder : holders) {
-        holder.join();
-    }
-    EXPECT_EQ(loggedRuns().size(), 5u);
+    measured = 0;
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_TRUE(FolderSizing::directorySizes(folders, Split::fine, false, {}, {}, stop.get_token())
+                    .empty());
+    EXPECT_TRUE(FolderSizing::directorySizesForChunk({"/four"}, stop.get_token()).empty());
+    EXPECT_EQ(measured.load(), 0);
 }
 
 TEST_F(FolderSizingTests, WalkSumsAllocatedBytesOfRegularFilesAndTheirLatestUse) {

@@ -1,0 +1,106 @@
+#pragma once
+
+// What the benchmarks share: timing, peak memory, and running a peer tool
+// with its time and peak memory.
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vorlo::bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// The median of `rounds` timed runs of `work`, in seconds.
+inline double median(int rounds, const std::function<void()>& work) {
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = Clock::now();
+        work();
+        times.push_back(seconds(Clock::now() - start));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// This process's peak resident memory so far, in MiB.
+inline double ownPeakMiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stod(line.substr(6)) / 1024.0;
+        }
+    }
+    return 0;
+}
+
+// Resets the peak resident memory figure, so the next reading covers only
+// what follows.
+inline void resetOwnPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+struct PeerRun {
+    bool ran = false;
+    double seconds = 0;
+    double peakMiB = 0;
+};
+
+// Runs `sh -c command` (its output discarded) and reports its wall time and
+// peak memory.
+inline PeerRun runPeer(const std::string& command) {
+    PeerRun run;
+    std::fflush(nullptr);  // what is buffered is printed once, not once more by the child
+    const auto start = Clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (pid < 0) {
+        return run;
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (::wait4(pid, &status, 0, &usage) != pid) {
+        return run;
+    }
+    run.seconds = seconds(Clock::now() - start);
+    run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    run.ran = WIFEXITED(status) && WEXITSTATUS(status) != 127;
+    return run;
+}
+
+// The median of `rounds` peer runs (time), with the largest peak memory.
+inline PeerRun medianPeer(int rounds, const std::string& command) {
+    std::vector<PeerRun> runs;
+    for (int i = 0; i < rounds; ++i) {
+        runs.push_back(runPeer(command));
+        if (!runs.back().ran) {
+            return runs.back();
+        }
+    }
+    std::sort(runs.begin(), runs.end(),
+              [](const PeerRun& a, const PeerRun& b) { return a.seconds < b.seconds; });
+    PeerRun result = runs[runs.size() / 2];
+    for (const auto& run : runs) {
+        result.peakMiB = std::max(result.peakMiB, run.peakMiB);
+    }
+    return result;
+}
+
+}  // namespace vorlo::bench
