@@ -77,20 +77,44 @@ TEST(UserDefaults, ChangeCallbacksStopWhenTheTokenIsDropped) {
 }
 
 TEST(UserDefaults, DamagedFileIsMovedAsideNotLost) {
-    TempDir dir;
-    const std::string file = dir.writeFile("defaults.json", "{ not json");
-    UserDefaults defaults(file);
-    EXPECT_FALSE(defaults.boolForKey("anything"));
-    defaults.setBool("fresh", true);
-    int damaged = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        if (entry.path().filename().string().rfind("defaults.json.damaged-", 0) == 0) {
-            ++damaged;
-            EXPECT_EQ(vorlo::AtomicFile::read(entry.path().string()), "{ not json");
+    // No JSON at all, and JSON nested too deep to copy or write back safely.
+    const std::string deep = "{\"k\": " + std::string(30000, '[') + std::string(30000, ']') + "}";
+    for (const std::string& contents : {std::string("{ not json"), deep}) {
+        TempDir dir;
+        const std::string file = dir.writeFile("defaults.json", contents);
+        UserDefaults defaults(file);
+        defaults.registerDefaults({{"k", 7}});
+        EXPECT_EQ(defaults.integerForKey("k"), 7);
+        defaults.setBool("fresh", true);
+        int damaged = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            if (entry.path().filename().string().rfind("defaults.json.damaged-", 0) == 0) {
+                ++damaged;
+                EXPECT_EQ(vorlo::AtomicFile::read(entry.path().string()), contents);
+            }
         }
+        EXPECT_EQ(damaged, 1);
+        EXPECT_LT(std::filesystem::file_size(file), 100u);
+        EXPECT_TRUE(UserDefaults(file).boolForKey("fresh"));
     }
-    EXPECT_EQ(damaged, 1);
-    EXPECT_TRUE(UserDefaults(file).boolForKey("fresh"));
+}
+
+TEST(UserDefaults, NumbersAndDatesOutOfRangeReadAsNothing) {
+    TempDir dir;
+    const std::string file = dir.writeFile(
+        "defaults.json",
+        R"({"huge": 1e+300, "tiny": -1e300, "nan": "nan", "text": "12.9", "edge": 9223372036854775807,
+            "far": {"$date": "9999-12-31T23:59:59.999Z"}, "early": {"$date": "1000-01-01T00:00:00Z"},
+            "near": {"$date": "2262-04-11T23:47:15.000Z"}})");
+    UserDefaults defaults(file);
+    EXPECT_EQ(defaults.integerForKey("huge"), 0);
+    EXPECT_EQ(defaults.integerForKey("tiny"), 0);
+    EXPECT_EQ(defaults.integerForKey("nan"), 0);
+    EXPECT_EQ(defaults.integerForKey("text"), 12);
+    EXPECT_EQ(defaults.integerForKey("edge"), 9223372036854775807);
+    EXPECT_FALSE(defaults.dateForKey("far").has_value());
+    EXPECT_FALSE(defaults.dateForKey("early").has_value());
+    EXPECT_TRUE(defaults.dateForKey("near").has_value());
 }
 
 TEST(UserDefaults, RemovePersistentDomainForgetsEverything) {

@@ -386,12 +386,13 @@ std::vector<DevScanner::SizedArtifactIntermediate> DevScanner::collectArtifacts(
                                       ReinstallSafetyEvaluator::evaluate(rule.kind, candidate)});
     }
     std::vector<SizedArtifactIntermediate> result;
-    for (const auto& [path, intermediate] : byPath) {
+    for (const auto& entry : byPath) {
+        const std::string& path = entry.first;
         const bool nested = std::any_of(byPath.begin(), byPath.end(), [&](const auto& other) {
             return other.first != path && PathContainment::isInside(path, other.first);
         });
         if (!nested) {
-            result.push_back(intermediate);
+            result.push_back(entry.second);
         }
     }
     return result;

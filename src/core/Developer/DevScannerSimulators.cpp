@@ -6,8 +6,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include <plist/plist.h>
-
 #include "core/Developer/DevScanner.hpp"
 #include "core/Developer/ExcludedSimulatorRuntimesStore.hpp"
 #include "core/Developer/SimulatorDeviceList.hpp"
@@ -17,8 +15,10 @@
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/Simctl.hpp"
 #include "platform/Bundle/Bundle.hpp"
+#include "platform/CheckedNumbers/CheckedNumbers.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
+#include "platform/PropertyList/PropertyList.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/UUID/UUID.hpp"
 
@@ -39,78 +39,48 @@ struct DevicePlist {
     std::optional<std::chrono::system_clock::time_point> lastBootedAt;
 };
 
-// Seconds after 2001-01-01T00:00:00Z, the property lists' reference date.
-std::chrono::system_clock::time_point fromReferenceDate(double seconds) {
-    constexpr std::int64_t referenceDate = 978307200;  // 2001-01-01T00:00:00Z
-    return std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(
-            std::chrono::duration<double>(static_cast<double>(referenceDate) + seconds)));
+// Seconds after 2001-01-01T00:00:00Z, the property lists' reference date;
+// nothing when the clock cannot hold that date.
+std::optional<std::chrono::system_clock::time_point> fromReferenceDate(double seconds) {
+    constexpr double referenceDate = 978307200;  // 2001-01-01T00:00:00Z
+    return CheckedNumbers::timePointFromSeconds(referenceDate + seconds);
 }
 
-std::optional<double> numberValue(plist_t node) {
-    if (node == nullptr) {
-        return std::nullopt;
+std::optional<double> numberValue(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        // Negative integers reach us as their 64-bit two's complement.
+        return static_cast<double>(static_cast<std::int64_t>(value.get<std::uint64_t>()));
     }
-    if (plist_get_node_type(node) == PLIST_UINT) {
-        std::uint64_t value = 0;
-        plist_get_uint_val(node, &value);
-        return static_cast<double>(static_cast<std::int64_t>(value));
-    }
-    if (plist_get_node_type(node) == PLIST_REAL) {
-        double value = 0;
-        plist_get_real_val(node, &value);
-        return value;
+    if (value.is_number()) {
+        return value.get<double>();
     }
     return std::nullopt;
 }
 
-std::optional<std::string> stringValue(plist_t node) {
-    if (node == nullptr || plist_get_node_type(node) != PLIST_STRING) {
-        return std::nullopt;
-    }
-    char* value = nullptr;
-    plist_get_string_val(node, &value);
-    if (value == nullptr) {
-        return std::nullopt;
-    }
-    std::string result(value);
-    std::free(value);
-    return result;
-}
-
 std::optional<DevicePlist> readDevicePlist(const std::string& path) {
-    const auto data = AtomicFile::read(path);
-    if (!data || data->empty()) {
+    const auto root = PropertyList::read(path);
+    if (!root || !root->is_object()) {
         return std::nullopt;
     }
-    plist_t root = nullptr;
-    plist_from_memory(data->data(), static_cast<uint32_t>(data->size()), &root);
-    if (root == nullptr) {
-        return std::nullopt;
+    const nlohmann::json none;
+    const auto entry = [&](const char* key) -> const nlohmann::json& {
+        const auto found = root->find(key);
+        return found == root->end() ? none : *found;
+    };
+    DevicePlist device;
+    const auto stateNumber = numberValue(entry("state"));
+    const auto stateText = PropertyList::string(*root, "state");
+    device.isShutdown = (stateNumber && *stateNumber == 1) || stateText == "Shutdown";
+    device.isBooted = (stateNumber && *stateNumber == 3) || stateText == "Booted";
+    device.name = PropertyList::string(*root, "name");
+    device.runtime = PropertyList::string(*root, "runtime");
+    const auto& booted = entry("lastBootedAt");
+    if (const auto date = PropertyList::dateSeconds(booted)) {
+        device.lastBootedAt = CheckedNumbers::timePointFromSeconds(*date);
+    } else if (const auto number = numberValue(booted)) {
+        device.lastBootedAt = fromReferenceDate(*number);
     }
-    std::optional<DevicePlist> result;
-    if (plist_get_node_type(root) == PLIST_DICT) {
-        DevicePlist device;
-        plist_t state = plist_dict_get_item(root, "state");
-        const auto stateNumber = numberValue(state);
-        const auto stateText = stringValue(state);
-        device.isShutdown = (stateNumber && *stateNumber == 1) || stateText == "Shutdown";
-        device.isBooted = (stateNumber && *stateNumber == 3) || stateText == "Booted";
-        device.name = stringValue(plist_dict_get_item(root, "name"));
-        device.runtime = stringValue(plist_dict_get_item(root, "runtime"));
-        plist_t booted = plist_dict_get_item(root, "lastBootedAt");
-        if (booted != nullptr && plist_get_node_type(booted) == PLIST_DATE) {
-            int32_t seconds = 0;
-            int32_t micros = 0;
-            plist_get_date_val(booted, &seconds, &micros);
-            device.lastBootedAt = fromReferenceDate(seconds + micros / 1e6);
-        } else if (const auto number = numberValue(booted)) {
-            device.lastBootedAt = fromReferenceDate(*number);
-        }
-        result = device;
-    }
-    plist_free(root);
-    return result;
+    return device;
 }
 
 // The visible entries of a folder that are folders themselves (links not

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
-#include <plist/plist.h>
 #include <nlohmann/json.hpp>
 
 #include "core/Developer/SimulatorDeviceList.hpp"
@@ -17,8 +17,9 @@
 #include "core/Utilities/PathText.hpp"
 #include "core/Utilities/TextLines.hpp"
 #include "platform/Bundle/Bundle.hpp"
-#include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/CheckedNumbers/CheckedNumbers.hpp"
 #include "platform/Locations/Locations.hpp"
+#include "platform/PropertyList/PropertyList.hpp"
 
 namespace vorlo {
 
@@ -43,9 +44,12 @@ std::int64_t integerValue(const nlohmann::json& object, const char* key) {
         return it->get<std::int64_t>();
     }
     if (it->is_number_unsigned()) {
-        return static_cast<std::int64_t>(it->get<std::uint64_t>());
+        const auto value = it->get<std::uint64_t>();
+        return value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+                   ? 0
+                   : static_cast<std::int64_t>(value);
     }
-    return static_cast<std::int64_t>(it->get<double>());
+    return CheckedNumbers::int64FromDouble(it->get<double>()).value_or(0);
 }
 
 // The English list form "A", "A and B", "A, B, and C", through the string table.
@@ -126,33 +130,18 @@ SafetyInfo usageSafetyInfo(const std::string& platformName, const std::string& v
 
 // The non-empty "MobileAssetProperties" / "Build" text of an asset's Info.plist.
 std::optional<std::string> assetBuild(const std::string& infoPlistPath) {
-    const auto data = AtomicFile::read(infoPlistPath);
-    if (!data || data->empty()) {
+    const auto root = PropertyList::read(infoPlistPath);
+    if (!root || !root->is_object()) {
         return std::nullopt;
     }
-    plist_t root = nullptr;
-    plist_from_memory(data->data(), static_cast<uint32_t>(data->size()), &root);
-    if (root == nullptr) {
+    const auto properties = root->find("MobileAssetProperties");
+    if (properties == root->end()) {
         return std::nullopt;
     }
-    std::optional<std::string> build;
-    if (plist_get_node_type(root) == PLIST_DICT) {
-        plist_t properties = plist_dict_get_item(root, "MobileAssetProperties");
-        if (properties != nullptr && plist_get_node_type(properties) == PLIST_DICT) {
-            plist_t node = plist_dict_get_item(properties, "Build");
-            if (node != nullptr && plist_get_node_type(node) == PLIST_STRING) {
-                char* value = nullptr;
-                plist_get_string_val(node, &value);
-                if (value != nullptr) {
-                    if (*value != '\0') {
-                        build = std::string(value);
-                    }
-                    std::free(value);
-                }
-            }
-        }
+    auto build = PropertyList::string(*properties, "Build");
+    if (!build || build->empty()) {
+        return std::nullopt;
     }
-    plist_free(root);
     return build;
 }
 

@@ -8,18 +8,14 @@
 #include <cstdlib>
 #include <memory>
 
-#include <plist/plist.h>
-
 #include "core/Utilities/DirectoryListing.hpp"
-#include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/CheckedNumbers/CheckedNumbers.hpp"
 #include "platform/Locations/Locations.hpp"
+#include "platform/PropertyList/PropertyList.hpp"
 
 namespace vorlo::MacOSInstallLeftovers {
 
 namespace {
-
-// Seconds from 1970 to 2001-01-01, the epoch of property-list dates.
-constexpr std::int64_t referenceDateOffset = 978307200;
 
 struct ItemDates {
     Clock::time_point modified;
@@ -42,37 +38,6 @@ std::optional<ItemDates> itemDates(const std::string& path) {
     dates.newest = std::max(dates.modified, timePoint(st.st_ctim));
     dates.isDirectory = S_ISDIR(st.st_mode);
     return dates;
-}
-
-struct PlistFree {
-    void operator()(plist_t node) const { plist_free(node); }
-};
-using Plist = std::unique_ptr<void, PlistFree>;
-
-// The property list in a file (XML or binary), or nothing.
-Plist readPropertyList(const std::string& path) {
-    auto data = AtomicFile::read(path);
-    if (!data || data->empty()) {
-        return nullptr;
-    }
-    plist_t root = nullptr;
-    plist_from_memory(data->data(), static_cast<uint32_t>(data->size()), &root);
-    return Plist(root);
-}
-
-std::optional<std::string> stringValue(plist_t dict, const char* key) {
-    plist_t node = plist_dict_get_item(dict, key);
-    if (node == nullptr || plist_get_node_type(node) != PLIST_STRING) {
-        return std::nullopt;
-    }
-    char* value = nullptr;
-    plist_get_string_val(node, &value);
-    if (value == nullptr) {
-        return std::nullopt;
-    }
-    std::string text(value);
-    std::free(value);
-    return text;
 }
 
 // Every item below `folder` (hidden ones included, links not followed) was
@@ -141,42 +106,34 @@ std::optional<Clock::time_point> systemInstalledDate(const std::string& systemVe
         return std::nullopt;
     }
     const Clock::time_point v = versionDates->modified;
-    auto version = readPropertyList(systemVersionFile);
-    if (!version || plist_get_node_type(version.get()) != PLIST_DICT) {
-        return v;
-    }
-    auto productVersion = stringValue(version.get(), "ProductVersion");
+    const auto version = PropertyList::read(systemVersionFile);
+    const auto productVersion =
+        version ? PropertyList::string(*version, "ProductVersion") : std::nullopt;
     if (!productVersion) {
         return v;
     }
-    auto history = readPropertyList(installHistoryFile);
-    if (!history || plist_get_node_type(history.get()) != PLIST_ARRAY) {
+    const auto history = PropertyList::read(installHistoryFile);
+    if (!history || !history->is_array()) {
         return v;
     }
-    const uint32_t count = plist_array_get_size(history.get());
     std::optional<Clock::time_point> latest;
-    for (uint32_t i = 0; i < count; ++i) {
-        plist_t entry = plist_array_get_item(history.get(), i);
-        if (plist_get_node_type(entry) != PLIST_DICT) {
+    for (const auto& entry : *history) {
+        if (!entry.is_object()) {
             return v;  // not an array of dictionaries
         }
-        auto name = stringValue(entry, "displayName");
-        auto entryVersion = stringValue(entry, "displayVersion");
+        auto name = PropertyList::string(entry, "displayName");
+        auto entryVersion = PropertyList::string(entry, "displayVersion");
         if (!name || name->rfind("macOS ", 0) != 0 || entryVersion != productVersion) {
             continue;
         }
-        plist_t date = plist_dict_get_item(entry, "date");
-        if (date == nullptr || plist_get_node_type(date) != PLIST_DATE) {
+        const auto date = entry.find("date");
+        const auto seconds = date == entry.end() ? std::nullopt : PropertyList::dateSeconds(*date);
+        const auto when = seconds ? CheckedNumbers::timePointFromSeconds(*seconds) : std::nullopt;
+        if (!when) {
             continue;
         }
-        int32_t seconds = 0;
-        int32_t micros = 0;
-        plist_get_date_val(date, &seconds, &micros);
-        const Clock::time_point when(std::chrono::duration_cast<Clock::duration>(
-            std::chrono::seconds(referenceDateOffset + seconds) +
-            std::chrono::microseconds(micros)));
-        if (!latest || when > *latest) {
-            latest = when;
+        if (!latest || *when > *latest) {
+            latest = *when;
         }
     }
     if (latest && *latest > v && *latest <= now) {

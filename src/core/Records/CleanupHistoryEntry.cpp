@@ -6,6 +6,7 @@
 
 #include "core/Utilities/ISO8601Date.hpp"
 #include "core/Utilities/StrictJSON.hpp"
+#include "platform/FileSystem/BoundedJSON.hpp"
 
 namespace vorlo {
 
@@ -185,7 +186,7 @@ std::string CleanupHistoryFile::encode() const {
 
 CleanupHistoryFile::Decoded CleanupHistoryFile::decode(std::string_view text) {
     Decoded decoded;
-    json file = json::parse(text, nullptr, false);
+    json file = BoundedJSON::parse(text).value_or(json());
     if (!file.is_object()) {
         return decoded;
     }

@@ -10,6 +10,7 @@
 #include "core/Utilities/PathText.hpp"
 #include "core/Utilities/StrictJSON.hpp"
 #include "platform/Bundle/Bundle.hpp"
+#include "platform/FileSystem/BoundedJSON.hpp"
 
 namespace vorlo {
 
@@ -91,7 +92,7 @@ std::string CleanupLedgerSession::encode() const {
 }
 
 std::optional<CleanupLedgerSession> CleanupLedgerSession::decode(std::string_view text) {
-    json object = json::parse(text, nullptr, false);
+    json object = BoundedJSON::parse(text).value_or(json());
     if (!object.is_object()) {
         return std::nullopt;
     }
@@ -149,7 +150,7 @@ std::string CleanupLedgerBaseline::encode() const {
 }
 
 std::optional<CleanupLedgerBaseline> CleanupLedgerBaseline::decode(std::string_view text) {
-    json object = json::parse(text, nullptr, false);
+    json object = BoundedJSON::parse(text).value_or(json());
     if (!object.is_object()) {
         return std::nullopt;
     }

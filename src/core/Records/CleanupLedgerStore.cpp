@@ -12,6 +12,7 @@
 #include "core/Utilities/AppSupportFolder.hpp"
 #include "core/Utilities/FilePathDisplay.hpp"
 #include "core/Utilities/TextLines.hpp"
+#include "platform/CheckedNumbers/CheckedNumbers.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 
@@ -220,7 +221,8 @@ void CleanupLedgerStore::captureBaselineIfNeeded(const LegacyRecord& legacy) con
     baseline.lifetimeMovedBytes = legacy.lifetimeMovedBytes;
     baseline.historyEntryCount = static_cast<std::int64_t>(legacy.history.size());
     for (const CleanupHistoryEntry& entry : legacy.history) {
-        baseline.historyMovedBytes += entry.bytesMovedToTrash;
+        baseline.historyMovedBytes =
+            CheckedNumbers::saturatingAdd(baseline.historyMovedBytes, entry.bytesMovedToTrash);
         if (!baseline.historyOldestDate || entry.date < *baseline.historyOldestDate) {
             baseline.historyOldestDate = entry.date;
         }
@@ -333,7 +335,8 @@ CleanupLedgerSession CleanupLedgerStore::importedSession(
         // of versions that did not say were all moved there.
         ledgerItem.movedToTrash = item.movedToTrash.value_or(true);
         if (!ledgerItem.movedToTrash) {
-            session.bytesRemovedDirectly += item.bytes;
+            session.bytesRemovedDirectly =
+                CheckedNumbers::saturatingAdd(session.bytesRemovedDirectly, item.bytes);
         }
         hasAppBundle = hasAppBundle || CleanupLedgerLabel::isAppBundle(item.path);
         session.items.push_back(std::move(ledgerItem));

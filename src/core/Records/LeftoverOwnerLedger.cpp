@@ -6,6 +6,7 @@
 #include "core/Utilities/ISO8601Date.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
+#include "platform/FileSystem/BoundedJSON.hpp"
 
 namespace vorlo {
 
@@ -110,7 +111,7 @@ std::string LeftoverOwnerLedger::encode() const {
 }
 
 std::optional<LeftoverOwnerLedger> LeftoverOwnerLedger::decode(std::string_view text) {
-    nlohmann::json file = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json file = BoundedJSON::parse(text).value_or(nlohmann::json());
     if (!file.is_object()) {
         return std::nullopt;
     }

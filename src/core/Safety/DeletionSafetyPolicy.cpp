@@ -1,6 +1,5 @@
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 
-#include <plist/plist.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,8 +17,8 @@
 #include "core/Safety/DeletionSafetyRules.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
-#include "platform/FileSystem/AtomicFile.hpp"
 #include "platform/Locations/Locations.hpp"
+#include "platform/PropertyList/PropertyList.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "core/Utilities/ProcessCaches.hpp"
 
@@ -851,29 +850,9 @@ bool isMacOSInstallerBundleAt(const std::string& realBundlePath) {
     if (!endsWith(base, "/")) {
         base += "/";
     }
-    auto text = AtomicFile::read(base + "Contents/Info.plist");
-    if (!text || text->empty()) {
-        return false;
-    }
-    plist_t root = nullptr;
-    plist_from_memory(text->data(), static_cast<uint32_t>(text->size()), &root);
-    if (root == nullptr) {
-        return false;
-    }
-    bool result = false;
-    if (plist_get_node_type(root) == PLIST_DICT) {
-        plist_t node = plist_dict_get_item(root, "CFBundleIdentifier");
-        if (node != nullptr && plist_get_node_type(node) == PLIST_STRING) {
-            char* value = nullptr;
-            plist_get_string_val(node, &value);
-            if (value != nullptr) {
-                result = beginsWith(value, "com.apple.InstallAssistant");
-                std::free(value);
-            }
-        }
-    }
-    plist_free(root);
-    return result;
+    const auto info = PropertyList::read(base + "Contents/Info.plist");
+    const auto identifier = info ? PropertyList::string(*info, "CFBundleIdentifier") : std::nullopt;
+    return identifier && beginsWith(*identifier, "com.apple.InstallAssistant");
 }
 
 bool isWhitelistedMacOSInstallLeftoverPath(const std::string& path) {

@@ -3,6 +3,8 @@
 #include <ctime>
 #include <tuple>
 
+#include "platform/CheckedNumbers/CheckedNumbers.hpp"
+
 namespace vorlo::CalendarArithmetic {
 
 namespace {
@@ -14,6 +16,10 @@ struct LocalDate {
 };
 
 std::optional<LocalDate> local(TimePoint date) {
+    // Rounding down the clock's first second would leave its range.
+    if (date < TimePoint::min() + std::chrono::seconds(1)) {
+        return std::nullopt;
+    }
     const auto whole = std::chrono::floor<std::chrono::seconds>(date);
     const std::time_t seconds = std::chrono::system_clock::to_time_t(whole);
     LocalDate result;
@@ -61,7 +67,12 @@ std::optional<TimePoint> addingDays(TimePoint date, int days) {
     if (shifted == static_cast<std::time_t>(-1)) {
         return std::nullopt;
     }
-    return std::chrono::system_clock::from_time_t(shifted) + parts->fraction;
+    // The shifted second plus the fraction must still fit the clock.
+    const auto whole = CheckedNumbers::timePointFromSeconds(std::chrono::seconds(shifted));
+    if (!whole || *whole > TimePoint::max() - parts->fraction) {
+        return std::nullopt;
+    }
+    return *whole + parts->fraction;
 }
 
 }  // namespace vorlo::CalendarArithmetic

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/CheckedNumbers/CheckedNumbers.hpp"
+
 namespace vorlo::ISO8601Date {
 
 namespace {
@@ -76,8 +78,9 @@ std::optional<TimePoint> parse(std::string_view text) {
     } else {
         return std::nullopt;
     }
-    auto local = sys_days{ymd} + hours{h} + minutes{mi} + seconds{s};
-    return time_point_cast<system_clock::duration>(local - minutes{offsetMinutes});
+    const auto utc = sys_days{ymd} + hours{h} + minutes{mi} + seconds{s} - minutes{offsetMinutes};
+    // Years the clock cannot hold (before 1678 or after 2261) are no date to us.
+    return CheckedNumbers::timePointFromSeconds(utc.time_since_epoch());
 }
 
 TimePoint fromJSON(const nlohmann::json& value) {

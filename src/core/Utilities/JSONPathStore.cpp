@@ -4,6 +4,7 @@
 
 #include "core/Utilities/AppSupportFolder.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/BoundedJSON.hpp"
 
 namespace fs = std::filesystem;
 
@@ -40,8 +41,7 @@ Contents read(const std::string& path) {
         // write refuses it too, so the caller learns of it.
         return Contents{std::nullopt, file.status == AtomicFile::StateFile::Status::refused};
     }
-    nlohmann::json parsed =
-        nlohmann::json::parse(file.contents, nullptr, /*allow_exceptions=*/false);
+    nlohmann::json parsed = BoundedJSON::parse(file.contents).value_or(nlohmann::json());
     if (!parsed.is_object()) {
         return Contents{std::nullopt, true};
     }

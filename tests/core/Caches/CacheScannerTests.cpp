@@ -17,6 +17,7 @@
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/Locations/Locations.hpp"
+#include "platform/Workspace/Workspace.hpp"
 #include "support/AppBundleFixture.hpp"
 #include "support/FakeDiskUsage.hpp"
 #include "support/TempDir.hpp"
@@ -523,6 +524,31 @@ TEST_F(CacheScannerTest, UnknownCacheFolderIsTitledWithTheInstalledAppsName) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].appName, "Picture Viewer");
     EXPECT_EQ(rows[0].bundleID(), "com.example.viewer");
+}
+
+TEST_F(CacheScannerTest, AnAppWhoseInfoPlistCrashesTheParserReadsAsUnreadableAndTheScanGoesOn) {
+    // A NUL inside a string makes the property-list parser abort.
+    const std::string hostile("<plist><string>a\0b</string></plist>", 35);
+    files("Library/Caches/com.example.viewer", 1);
+    files("Library/Caches/com.example.other", 1);
+    home.writeFile("Applications/Hostile.app/Contents/Info.plist", hostile);
+    system.writeFile("Applications/Install macOS Hostile.app/Contents/Info.plist", hostile);
+    system.writeFile("Applications/Install macOS Hostile.app/Contents/SharedSupport/x", "x");
+    vorlo::testing::writeAppBundle(system, "Applications/Picture Viewer.app", "com.example.viewer");
+
+    const CacheScanner scanner(dependencies().isOfferedForCleanup);  // live display names
+    const auto scan = run(scanner, ScanAccess::full);
+    EXPECT_EQ(scan.finishCount, 1);
+    std::map<std::string, std::string> names;
+    for (const auto& row : scan.found()) {
+        names[row.bundleID()] = row.appName;
+    }
+    // Everything else is scanned; the hostile installer is no installer row.
+    EXPECT_EQ(names.size(), 2u) << ::testing::PrintToString(names);
+    EXPECT_EQ(names["com.example.viewer"], "Picture Viewer");
+    EXPECT_TRUE(names.count("com.example.other"));
+    EXPECT_EQ(vorlo::Workspace::bundleInfo(home / "Applications/Hostile.app"),
+              vorlo::ApplicationBundleInfo{});
 }
 
 TEST_F(CacheScannerTest, FoldersTheDeveloperScanClaimsAreLeftToIt) {

@@ -201,6 +201,31 @@ TEST_F(DevScannerSimulators, OnlyATimedOutListingFallsBackToThePropertyLists) {
     }
 }
 
+TEST_F(DevScannerSimulators, DevicePropertyListsWithHostileValuesNeverCrashTheListing) {
+    const std::string root = devices();
+    const std::string base = "home/Library/Developer/CoreSimulator/Devices/";
+    const std::string far = "AAAAAAAA-1111-4111-8111-111111111111";
+    const std::string early = "BBBBBBBB-2222-4222-8222-222222222222";
+    const std::string hostile = "CCCCCCCC-3333-4333-8333-333333333333";
+    this->root.writeFile(base + far + "/device.plist",
+                         devicePlist("<key>state</key><integer>1</integer>",
+                                     "<key>lastBootedAt</key><real>1e300</real>"));
+    this->root.writeFile(base + early + "/device.plist",
+                         devicePlist("<key>state</key><integer>1</integer>",
+                                     "<key>lastBootedAt</key><real>-1e300</real>"));
+    // A NUL inside a string makes the parser abort: the file reads as unreadable.
+    this->root.writeFile(base + hostile + "/device.plist",
+                         std::string("<plist><string>a\0b</string></plist>", 35));
+    ProcessRunner::Output timedOut;
+    timedOut.timedOut = true;
+    const auto found = DevScanner::simulatorListing(timedOut, root);
+    ASSERT_EQ(found.shutdown.size(), 2u);
+    for (const auto& device : found.shutdown) {
+        EXPECT_FALSE(device.lastBootedAt.has_value()) << udidOf(device);
+    }
+    EXPECT_TRUE(found.running.empty());
+}
+
 TEST_F(DevScannerSimulators, ContainmentIgnoresATrailingSlashOfTheDevicesFolder) {
     makeDeviceFolders();
     const std::string json = recorded("list-devices");

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <set>
 
@@ -263,6 +264,29 @@ TEST(CleanupLedgerStore, ReconcilingAnEmptyLedgerTakesTheBaselineAndImportsTheHi
     EXPECT_EQ(direct.bytesRemovedDirectly, 700);
     // The import asks once per bundle identifier.
     EXPECT_EQ(ledger.questions["com.example.Editor"], 1);
+}
+
+TEST(CleanupLedgerStore, ImportedSumsOfHugeByteCountsHoldAtTheLargestValue) {
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    LedgerFixture ledger;
+    CleanupHistoryEntry a =
+        historyEntry("2025-06-01T00:00:00Z", {{"/x", most, false}, {"/y", most, false}});
+    a.bytesMovedToTrash = most;
+    CleanupHistoryEntry b = historyEntry("2025-06-02T00:00:00Z", {{"/z", 1, true}});
+    b.bytesMovedToTrash = most;
+    ledger.store.reconcile(legacy({a, b})).wait();
+
+    const auto baseline =
+        CleanupLedgerBaseline::decode(*AtomicFile::read(ledger.directory + "/baseline.json"));
+    ASSERT_TRUE(baseline.has_value());
+    EXPECT_EQ(baseline->historyMovedBytes, most);
+    const auto sessions = ledger.sessions(2025);
+    ASSERT_EQ(sessions.size(), 2u);
+    for (const auto& session : sessions) {
+        if (session.id == a.id) {
+            EXPECT_EQ(session.bytesRemovedDirectly, most);
+        }
+    }
 }
 
 TEST(CleanupLedgerStore, AnExistingLedgerGetsNoNewBaseline) {

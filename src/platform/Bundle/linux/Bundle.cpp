@@ -1,7 +1,5 @@
 #include "platform/Bundle/Bundle.hpp"
 
-#include <plist/plist.h>
-
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/PropertyList/PropertyList.hpp"
 
 namespace fs = std::filesystem;
 
@@ -111,29 +110,8 @@ std::optional<std::string> resourcePath(const std::string& name, const std::stri
 }
 
 std::optional<std::string> infoValue(const std::string& key) {
-    auto text = AtomicFile::read(contentsDirectory() + "/Info.plist");
-    if (!text) {
-        return std::nullopt;
-    }
-    plist_t root = nullptr;
-    plist_from_memory(text->data(), static_cast<uint32_t>(text->size()), &root);
-    if (root == nullptr) {
-        return std::nullopt;
-    }
-    std::optional<std::string> result;
-    if (plist_get_node_type(root) == PLIST_DICT) {
-        plist_t node = plist_dict_get_item(root, key.c_str());
-        if (node != nullptr && plist_get_node_type(node) == PLIST_STRING) {
-            char* value = nullptr;
-            plist_get_string_val(node, &value);
-            if (value != nullptr) {
-                result = value;
-                std::free(value);
-            }
-        }
-    }
-    plist_free(root);
-    return result;
+    const auto info = PropertyList::read(contentsDirectory() + "/Info.plist");
+    return info ? PropertyList::string(*info, key) : std::nullopt;
 }
 
 std::vector<std::string> preferredLanguages() {

@@ -1,134 +1,146 @@
 #include "platform/PropertyList/PropertyList.hpp"
 
-#include <plist/plist.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
+#include "platform/Bundle/Bundle.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/Log/Log.hpp"
+#include "platform/PropertyList/ReaderProtocol.hpp"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
+namespace protocol = vorlo::PropertyListReaderProtocol;
 
 namespace vorlo::PropertyList {
 namespace {
 
-// Property lists of other programs are small; anything larger is not read.
-constexpr std::uintmax_t maxFileBytes = 8u << 20;
-// A hostile list nested deeper than this is cut off (the deeper values read as
-// null) so the conversion cannot exhaust the stack.
-constexpr int maxDepth = 128;
-// Seconds from 1970-01-01 to 2001-01-01, the epoch of property-list dates.
-constexpr double dateEpochOffset = 978307200.0;
+// A list the reader has not answered by then is taken for one that hangs it.
+constexpr auto answerTimeout = std::chrono::seconds(10);
 
-nlohmann::json converted(plist_t node, int depth) {
-    if (node == nullptr || depth > maxDepth) {
-        return nullptr;
+// One reader process, started on first use and again after it died; requests
+// go one at a time.
+class Reader {
+  public:
+    Reader() = default;
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    ~Reader() { stop(); }
+
+    std::optional<nlohmann::json> decode(std::string_view bytes, const std::string& program) {
+        if (pid_ > 0 && program != program_) {
+            stop();
+        }
+        if (pid_ <= 0 && !start(program)) {
+            return std::nullopt;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + answerTimeout;
+        std::uint8_t status = protocol::notAPropertyList;
+        std::string answer;
+        if (!protocol::writePiece(fd_, bytes, &deadline) ||
+            !protocol::readAll(fd_, &status, sizeof status, &deadline) ||
+            !protocol::readPiece(fd_, answer, protocol::maxAnswerBytes, &deadline)) {
+            // Crashed, hung or answered nonsense on this list: it is unreadable.
+            stop();
+            return std::nullopt;
+        }
+        if (status != protocol::decoded) {
+            return std::nullopt;
+        }
+        auto value = nlohmann::json::from_cbor(answer, true, false);
+        if (value.is_discarded()) {
+            return std::nullopt;
+        }
+        return value;
     }
-    switch (plist_get_node_type(node)) {
-        case PLIST_BOOLEAN: {
-            uint8_t value = 0;
-            plist_get_bool_val(node, &value);
-            return value != 0;
+
+  private:
+    bool start(const std::string& program) {
+        int sockets[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) {
+            return false;
         }
-        case PLIST_UINT: {
-            uint64_t value = 0;
-            plist_get_uint_val(node, &value);
-            return value;
-        }
-        case PLIST_REAL: {
-            double value = 0;
-            plist_get_real_val(node, &value);
-            return value;
-        }
-        case PLIST_STRING:
-        case PLIST_KEY: {
-            char* value = nullptr;
-            plist_get_string_val(node, &value);
-            if (value == nullptr) {
-                return std::string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, sockets[1], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, sockets[1], STDOUT_FILENO);
+        // A crashing parser prints its complaint; the user needs none of it.
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        pid_t pid = 0;
+        const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(sockets[1]);
+        if (spawned != 0) {
+            ::close(sockets[0]);
+            if (!reportedMissing_) {
+                reportedMissing_ = true;
+                Log::system("Glimbrook: cannot start the property-list reader " + program);
             }
-            std::string text(value);
-            std::free(value);
-            return text;
+            return false;
         }
-        case PLIST_ARRAY: {
-            nlohmann::json array = nlohmann::json::array();
-            const uint32_t count = plist_array_get_size(node);
-            for (uint32_t i = 0; i < count; ++i) {
-                array.push_back(converted(plist_array_get_item(node, i), depth + 1));
-            }
-            return array;
-        }
-        case PLIST_DICT: {
-            nlohmann::json object = nlohmann::json::object();
-            plist_dict_iter iter = nullptr;
-            plist_dict_new_iter(node, &iter);
-            if (iter == nullptr) {
-                return object;
-            }
-            for (;;) {
-                char* key = nullptr;
-                plist_t value = nullptr;
-                plist_dict_next_item(node, iter, &key, &value);
-                if (key == nullptr) {
-                    break;
-                }
-                std::string name(key);
-                std::free(key);
-                object[name] = converted(value, depth + 1);
-            }
-            std::free(iter);
-            return object;
-        }
-        case PLIST_DATE: {
-            int32_t seconds = 0;
-            int32_t microseconds = 0;
-            plist_get_date_val(node, &seconds, &microseconds);
-            return dateEpochOffset + seconds + microseconds / 1e6;
-        }
-        case PLIST_DATA: {
-            char* data = nullptr;
-            uint64_t length = 0;
-            plist_get_data_val(node, &data, &length);
-            nlohmann::json::binary_t binary;
-            if (data != nullptr) {
-                binary.assign(data, data + length);
-                std::free(data);
-            }
-            return nlohmann::json::binary(std::move(binary));
-        }
-        case PLIST_UID: {
-            uint64_t value = 0;
-            plist_get_uid_val(node, &value);
-            return value;
-        }
-        default:
-            return nullptr;
+        pid_ = pid;
+        fd_ = sockets[0];
+        program_ = program;
+        return true;
     }
+
+    void stop() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            int status = 0;
+            while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+            }
+            pid_ = -1;
+        }
+    }
+
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    std::string program_;
+    bool reportedMissing_ = false;
+};
+
+std::mutex mutex;
+std::optional<std::string> readerOverride;
+
+std::string readerPathLocked() {
+    if (readerOverride) {
+        return *readerOverride;
+    }
+    return (fs::path(Bundle::executablePath()).parent_path() / protocol::executableName).string();
 }
 
 }  // namespace
 
 std::optional<nlohmann::json> parse(std::string_view bytes) {
-    if (bytes.empty() || bytes.size() > maxFileBytes) {
+    if (bytes.empty() || bytes.size() > protocol::maxRequestBytes) {
         return std::nullopt;
     }
-    plist_t root = nullptr;
-    plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
-    if (root == nullptr) {
-        return std::nullopt;
-    }
-    nlohmann::json value = converted(root, 0);
-    plist_free(root);
-    return value;
+    static Reader reader;
+    std::lock_guard lock(mutex);
+    return reader.decode(bytes, readerPathLocked());
 }
 
 std::optional<nlohmann::json> read(const std::string& path) {
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
-    if (ec || size == 0 || size > maxFileBytes) {
+    if (ec || size == 0 || size > protocol::maxRequestBytes) {
         return std::nullopt;
     }
     const auto bytes = AtomicFile::read(path);
@@ -136,6 +148,33 @@ std::optional<nlohmann::json> read(const std::string& path) {
         return std::nullopt;
     }
     return parse(*bytes);
+}
+
+std::optional<std::string> string(const nlohmann::json& value, std::string_view key) {
+    if (!value.is_object()) {
+        return std::nullopt;
+    }
+    const auto found = value.find(key);
+    if (found == value.end() || !found->is_string()) {
+        return std::nullopt;
+    }
+    return found->get<std::string>();
+}
+
+std::optional<double> dateSeconds(const nlohmann::json& value) {
+    if (!value.is_object() || value.size() != 1) {
+        return std::nullopt;
+    }
+    const auto found = value.find("$date");
+    if (found == value.end() || !found->is_number()) {
+        return std::nullopt;
+    }
+    return found->get<double>();
+}
+
+void setReaderPathForTesting(std::optional<std::string> path) {
+    std::lock_guard lock(mutex);
+    readerOverride = std::move(path);
 }
 
 }  // namespace vorlo::PropertyList

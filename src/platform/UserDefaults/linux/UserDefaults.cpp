@@ -5,7 +5,9 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/CheckedNumbers/CheckedNumbers.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/BoundedJSON.hpp"
 
 namespace vorlo {
 
@@ -95,8 +97,14 @@ std::optional<UserDefaults::Clock::time_point> parseIsoDate(const std::string& t
     }
     utc.tm_year -= 1900;
     utc.tm_mon -= 1;
-    std::time_t t = timegm(&utc);
-    return UserDefaults::Clock::from_time_t(t) + std::chrono::milliseconds(millis);
+    const std::time_t t = timegm(&utc);
+    // Only dates the clock can hold (about 1678 to 2261) read back.
+    const auto whole = CheckedNumbers::timePointFromSeconds(std::chrono::seconds(t));
+    if (t == static_cast<std::time_t>(-1) || millis < 0 || millis > 999 || !whole ||
+        *whole > UserDefaults::Clock::time_point::max() - std::chrono::seconds(1)) {
+        return std::nullopt;
+    }
+    return *whole + std::chrono::milliseconds(millis);
 }
 
 std::optional<bool> coerceBool(const nlohmann::json& v) {
@@ -203,10 +211,11 @@ void UserDefaults::load() {
     if (file.status == AtomicFile::StateFile::Status::missing) {
         return;
     }
+    // A file nested too deep for the values to be copied and written back
+    // safely counts as damaged, like one that is no JSON at all.
     if (file.status == AtomicFile::StateFile::Status::read) {
-        auto parsed = nlohmann::json::parse(file.contents, nullptr, /*allow_exceptions=*/false);
-        if (parsed.is_object()) {
-            stored_ = std::move(parsed);
+        if (auto parsed = BoundedJSON::parse(file.contents); parsed && parsed->is_object()) {
+            stored_ = std::move(*parsed);
             return;
         }
     }
@@ -261,7 +270,7 @@ std::int64_t UserDefaults::integerForKey(const std::string& key) const {
     if (v->is_number_integer()) {
         return v->get<std::int64_t>();
     }
-    return static_cast<std::int64_t>(coerceNumber(*v).value_or(0));
+    return CheckedNumbers::int64FromDouble(coerceNumber(*v).value_or(0)).value_or(0);
 }
 
 double UserDefaults::doubleForKey(const std::string& key) const {

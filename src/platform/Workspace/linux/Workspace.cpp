@@ -1,17 +1,14 @@
 #include "platform/Workspace/Workspace.hpp"
 
-#include <plist/plist.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "platform/Locations/Locations.hpp"
+#include "platform/PropertyList/PropertyList.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 
 namespace fs = std::filesystem;
@@ -19,8 +16,6 @@ namespace fs = std::filesystem;
 namespace vorlo {
 namespace {
 
-// Other apps' property lists are small; anything larger is not read.
-constexpr std::uintmax_t maxInfoPlistBytes = 8u << 20;
 constexpr std::string_view macOSFolderMarker = ".app/Contents/MacOS/";
 
 std::string lowercased(std::string text) {
@@ -29,40 +24,23 @@ std::string lowercased(std::string text) {
     return text;
 }
 
-std::optional<std::string> stringValue(plist_t node) {
-    if (node == nullptr || plist_get_node_type(node) != PLIST_STRING) {
-        return std::nullopt;
-    }
-    char* value = nullptr;
-    plist_get_string_val(node, &value);
-    if (value == nullptr) {
-        return std::nullopt;
-    }
-    std::string text(value);
-    std::free(value);
-    return text;
-}
-
-std::vector<std::string> urlSchemes(plist_t root) {
+std::vector<std::string> urlSchemes(const nlohmann::json& root) {
     std::vector<std::string> schemes;
-    plist_t types = plist_dict_get_item(root, "CFBundleURLTypes");
-    if (types == nullptr || plist_get_node_type(types) != PLIST_ARRAY) {
+    const auto types = root.find("CFBundleURLTypes");
+    if (types == root.end() || !types->is_array()) {
         return schemes;
     }
-    const uint32_t typeCount = plist_array_get_size(types);
-    for (uint32_t i = 0; i < typeCount; ++i) {
-        plist_t type = plist_array_get_item(types, i);
-        if (type == nullptr || plist_get_node_type(type) != PLIST_DICT) {
+    for (const auto& type : *types) {
+        if (!type.is_object()) {
             continue;
         }
-        plist_t list = plist_dict_get_item(type, "CFBundleURLSchemes");
-        if (list == nullptr || plist_get_node_type(list) != PLIST_ARRAY) {
+        const auto list = type.find("CFBundleURLSchemes");
+        if (list == type.end() || !list->is_array()) {
             continue;
         }
-        const uint32_t count = plist_array_get_size(list);
-        for (uint32_t j = 0; j < count; ++j) {
-            if (auto scheme = stringValue(plist_array_get_item(list, j))) {
-                schemes.push_back(std::move(*scheme));
+        for (const auto& scheme : *list) {
+            if (scheme.is_string()) {
+                schemes.push_back(scheme.get<std::string>());
             }
         }
     }
@@ -71,27 +49,12 @@ std::vector<std::string> urlSchemes(plist_t root) {
 
 ApplicationBundleInfo readInfoPlist(const std::string& plistPath) {
     ApplicationBundleInfo info;
-    std::error_code ec;
-    const auto size = fs::file_size(plistPath, ec);
-    if (ec || size == 0 || size > maxInfoPlistBytes) {
-        return info;
+    const auto root = PropertyList::read(plistPath);
+    if (root && root->is_object()) {
+        info.bundleIdentifier = PropertyList::string(*root, "CFBundleIdentifier");
+        info.displayName = PropertyList::string(*root, "CFBundleDisplayName");
+        info.urlSchemes = urlSchemes(*root);
     }
-    std::ifstream in(plistPath, std::ios::binary);
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        return info;
-    }
-    plist_t root = nullptr;
-    plist_from_memory(data.data(), static_cast<uint32_t>(data.size()), &root);
-    if (root == nullptr) {
-        return info;
-    }
-    if (plist_get_node_type(root) == PLIST_DICT) {
-        info.bundleIdentifier = stringValue(plist_dict_get_item(root, "CFBundleIdentifier"));
-        info.displayName = stringValue(plist_dict_get_item(root, "CFBundleDisplayName"));
-        info.urlSchemes = urlSchemes(root);
-    }
-    plist_free(root);
     return info;
 }
 
