@@ -154,8 +154,9 @@ TEST(AppInstance, AnotherUsersConnectionIsRefused) {
             ::_exit(3);
         }
         const char message[] = "[\"glimbrook://removed-apps\"]";
-        if (::write(fd, message, sizeof message - 1) < 0) {
-            ::_exit(4);
+        // The server may close first: a failed send is a refusal too.
+        if (::send(fd, message, sizeof message - 1, MSG_NOSIGNAL) < 0) {
+            ::_exit(0);
         }
         ::shutdown(fd, SHUT_WR);
         char answer[8];
