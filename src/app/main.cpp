@@ -1,31 +1,96 @@
+#include <unistd.h>
+
 #include <QApplication>
-#include <QMainWindow>
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "QtMainActor.hpp"
-#include "QuitOnSignal.hpp"
+#include "app/AppShell.hpp"
+#include "app/InstanceListener.hpp"
+#include "app/QtMainActor.hpp"
+#include "app/QuitOnSignal.hpp"
 #include "core/Composition/Composition.hpp"
+#include "core/Screens/AppOpenRequests.hpp"
+#include "core/Utilities/FirstRunGate.hpp"
+#include "core/Utilities/LaunchContext.hpp"
+#include "core/Utilities/TestHost.hpp"
+#include "platform/AppInstance/AppInstance.hpp"
+#include "platform/ServiceRegistry/ServiceRegistry.hpp"
+#include "platform/SystemColorScheme/SystemColorScheme.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 
+namespace {
+
+// The login item's autostart entry starts the app with "-launchedAsLoginItem YES".
+bool launchedAsLoginItem(const std::vector<std::string>& arguments) {
+    for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == vorlo::SystemdServiceRegistry::loginItemArgument &&
+            arguments[i + 1] == "YES") {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    std::error_code ec;
+    const std::vector<std::string> arguments =
+        vorlo::AppOpenRequests::absolutized(std::vector<std::string>(argv + 1, argv + argc),
+                                            std::filesystem::current_path(ec).string());
+
+    // One instance per user: a later launch hands its arguments over and ends.
+    auto claim = vorlo::AppInstance::claim(vorlo::AppInstance::defaultSocketPath(), arguments);
+    if (claim.role == vorlo::AppInstance::Role::handedOff) {
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("Glimbrook");
+    QApplication::setDesktopFileName("local.glimbrook.vavez.orvell.app");
+    vorlo::AppShell::configureApplication();
 
-    std::vector<std::string> arguments(argv + 1, argv + argc);
     vorlo::UserDefaults::configureStandard(arguments);
     vorlo::Composition::installLive();
+    vorlo::UserDefaults& defaults = vorlo::UserDefaults::standard();
+    if (!vorlo::TestHost::isActive()) {
+        vorlo::FirstRunGate::resolve(defaults, vorlo::FirstRunGate::defaultSupportDirectory(),
+                                     vorlo::FirstRunGate::currentAppVersion(),
+                                     std::chrono::system_clock::now());
+    }
+    vorlo::LaunchContext::captureLaunchKind(launchedAsLoginItem(arguments));
 
     vorlo::QuitOnSignal quitOnSignal;
     vorlo::QtMainActor mainActor;
     vorlo::MainActor::setShared(&mainActor);
 
-    QMainWindow window;
-    window.setWindowTitle("Glimbrook");
-    window.resize(960, 640);
-    window.show();
-
-    int status = QApplication::exec();
+    int status = 1;
+    {
+        vorlo::AppShell shell(defaults, vorlo::SystemColorScheme::live());
+        if (shell.load()) {
+            std::unique_ptr<vorlo::InstanceListener> listener;
+            if (claim.server) {
+                listener = std::make_unique<vorlo::InstanceListener>(std::move(claim.server));
+                QObject::connect(listener.get(), &vorlo::InstanceListener::handedOver, &shell,
+                                 &vorlo::AppShell::handOver);
+            }
+            QStringList launchArguments;
+            for (const auto& argument : arguments) {
+                launchArguments.append(QString::fromStdString(argument));
+            }
+            // Started at login with the menu-bar item on: no window until asked.
+            if (vorlo::LaunchContext::shouldSuppressInitialWindow(
+                    defaults.boolForKey("startup.showMenuBarIcon"),
+                    vorlo::LaunchContext::launchedAsLoginItem(),
+                    vorlo::FirstRunGate::hasCompletedOnboarding(defaults))) {
+                shell.mainWindow()->hide();
+            }
+            shell.shell().handleOpenRequests(launchArguments);
+            status = QApplication::exec();
+        }
+    }
     vorlo::MainActor::setShared(nullptr);
     return status;
 }

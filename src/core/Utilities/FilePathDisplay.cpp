@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
+#include "platform/Bundle/Bundle.hpp"
+#include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/Workspace/Workspace.hpp"
 
 namespace vorlo {
@@ -23,6 +26,33 @@ std::string abbreviatingHome(std::string_view path, std::string_view home) {
         return "~" + std::string(path.substr(home.size()));
     }
     return std::string(path);
+}
+
+std::string displayDirectoryPath(std::string_view path) {
+    return abbreviatingHome(PathContainment::standardized(path),
+                            PathContainment::standardized(StandardFolders::home()));
+}
+
+std::string shortLocationLabel(std::string_view path) {
+    std::string parent = PathContainment::standardized(path);
+    const auto slash = parent.rfind('/');
+    parent = slash == 0 || slash == std::string::npos ? std::string("/") : parent.substr(0, slash);
+    const std::string shown = displayDirectoryPath(parent);
+    if (shown == "~") {
+        return Bundle::localizedString("Home folder");
+    }
+    if (shown == "~/Library") {
+        return Bundle::localizedString("Library");
+    }
+    constexpr std::string_view library = "~/Library/";
+    if (!shown.starts_with(library)) {
+        return shown;
+    }
+    std::string label;
+    for (const auto& piece : PathText::components(std::string_view(shown).substr(library.size()))) {
+        label += (label.empty() ? "" : " \u203A ") + piece;
+    }
+    return label;
 }
 
 namespace {

@@ -1,0 +1,138 @@
+#include "app/ViewModels/ThemeViewModel.hpp"
+
+#include <QColor>
+#include <QMetaObject>
+#include <QPointer>
+
+#include "core/Theme/AppColors.hpp"
+#include "core/Theme/AppStyle.hpp"
+#include "core/Theme/SystemSymbols.hpp"
+#include "platform/Log/Log.hpp"
+#include "platform/UserDefaults/UserDefaults.hpp"
+
+namespace vorlo {
+namespace {
+
+const Log::Logger logger{"local.glimbrook.vavez.orvell.app", "theme"};
+
+QColor toColor(const ColorPair& pair, ColorScheme scheme) {
+    const auto rgb = pair.resolved(scheme);
+    QColor color(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                 static_cast<int>(rgb & 0xFF));
+    color.setAlphaF(static_cast<float>(pair.alpha));
+    return color;
+}
+
+QFont toFont(const AppStyle::TextStyle& style) {
+    QFont font(style.design == AppStyle::FontDesign::monospaced ? QStringLiteral("monospace")
+                                                                : QStringLiteral("Inter"));
+    if (style.design == AppStyle::FontDesign::monospaced) {
+        font.setStyleHint(QFont::Monospace);
+    }
+    font.setPixelSize(static_cast<int>(style.size));
+    font.setWeight(static_cast<QFont::Weight>(style.weight));
+    return font;
+}
+
+}  // namespace
+
+ThemeViewModel::ThemeViewModel(UserDefaults& defaults, SystemColorScheme& system, QObject* parent)
+    : QObject(parent), defaults_(defaults) {
+    for (const auto& token : AppStyle::Typography::all()) {
+        fonts_.insert(QString::fromUtf8(token.name.data(), static_cast<int>(token.name.size())),
+                      toFont(token.style));
+    }
+    desktop_ = system.current();
+    QPointer<ThemeViewModel> self(this);
+    desktopToken_ = system.observe([self](DesktopColorScheme scheme) {
+        if (self) {
+            self->desktop_ = scheme;
+            self->refresh();
+        }
+    });
+    settingToken_ = defaults.onChange([self](const std::string& key) {
+        if (key != Appearance::settingKey) {
+            return;
+        }
+        // Settings may change on any thread; the theme changes on the main one.
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self] {
+                if (self) {
+                    self->refresh();
+                }
+            },
+            Qt::QueuedConnection);
+    });
+    refresh();
+}
+
+QString ThemeViewModel::mode() const {
+    return QString::fromStdString(Appearance::windowSetting(defaults_));
+}
+
+void ThemeViewModel::setMode(const QString& mode) {
+    defaults_.setString(std::string(Appearance::settingKey), mode.toStdString());
+    refresh();
+}
+
+void ThemeViewModel::refresh() {
+    const AppearanceMode mode = Appearance::modeOrSystem(Appearance::windowSetting(defaults_));
+    const ColorScheme system =
+        desktop_ == DesktopColorScheme::preferDark ? ColorScheme::dark : ColorScheme::light;
+    scheme_ = Appearance::resolvedColorScheme(mode, system);
+
+    colors_.clear();
+    for (const auto& entry : AppColors::palette()) {
+        colors_.insert(QString::fromUtf8(entry.name.data(), static_cast<int>(entry.name.size())),
+                       toColor(entry.color, scheme_));
+    }
+    chart_.clear();
+    for (const auto& entry : AppColors::chartPalette()) {
+        chart_.insert(QString::fromUtf8(entry.name.data(), static_cast<int>(entry.name.size())),
+                      toColor(entry.color, scheme_));
+    }
+    gradients_.clear();
+    for (const auto& gradient : AppColors::gradients()) {
+        QVariantList stops;
+        for (const auto& stop : gradient.stops) {
+            stops.append(toColor(stop, scheme_));
+        }
+        gradients_.insert(
+            QString::fromUtf8(gradient.name.data(), static_cast<int>(gradient.name.size())), stops);
+    }
+    emit changed();
+}
+
+QString ThemeViewModel::glyph(const QString& systemName) const {
+    const std::string name = systemName.toStdString();
+    if (auto glyph = SystemSymbols::materialGlyph(name)) {
+        return QString::fromUtf8(glyph->data(), static_cast<int>(glyph->size()));
+    }
+    logger.error("no glyph for the symbol " + name);
+    return {};
+}
+
+QFont ThemeViewModel::numbersFont(const QString& token) const {
+    for (const auto& entry : AppStyle::Typography::all()) {
+        if (token.toStdString() == entry.name) {
+            return toFont(entry.style.numbers());
+        }
+    }
+    return bodyFont();
+}
+
+QVariantList ThemeViewModel::figureRuns(const QString& text) const {
+    QVariantList runs;
+    for (const auto& run : AppStyle::figureRuns(text.toStdString())) {
+        runs.append(QVariantMap{{QStringLiteral("text"), QString::fromStdString(run.text)},
+                                {QStringLiteral("figure"), run.isFigure}});
+    }
+    return runs;
+}
+
+QFont ThemeViewModel::bodyFont() {
+    return toFont(AppStyle::Typography::body);
+}
+
+}  // namespace vorlo

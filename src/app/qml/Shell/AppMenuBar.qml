@@ -1,0 +1,126 @@
+import QtQuick
+import QtQuick.Controls
+
+// The main menu: the app's own commands with their shortcuts. Whether an item
+// can be chosen comes from the shell's state.
+MenuBar {
+    id: bar
+    objectName: "menuBar"
+
+    // The window whose focused text field the Edit commands act on.
+    property var focusTarget
+
+    readonly property var editable: focusTarget && focusTarget.activeFocusItem
+                                    && typeof focusTarget.activeFocusItem.copy === "function"
+                                    ? focusTarget.activeFocusItem : null
+
+    background: Rectangle {
+        color: Theme.colors.surfaceRaised
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: Theme.colors.borderSubtle
+        }
+    }
+
+    Menu {
+        objectName: "appMenu"
+        title: qsTr("Glimbrook")
+        Action {
+            objectName: "settingsItem"
+            text: qsTr("Settings…")
+            shortcut: "Ctrl+,"
+            enabled: Shell.settingsEnabled
+            onTriggered: Shell.openSettings()
+        }
+        MenuSeparator {}
+        Action {
+            objectName: "uninstallItem"
+            text: qsTr("Uninstall Glimbrook…")
+            enabled: Shell.uninstallEnabled
+            onTriggered: Shell.uninstallApp()
+        }
+        MenuSeparator {}
+        Action {
+            objectName: "quitItem"
+            text: qsTr("Quit Glimbrook")
+            shortcut: "Ctrl+Q"
+            onTriggered: Shell.quit()
+        }
+    }
+
+    Menu {
+        objectName: "fileMenu"
+        title: qsTr("File")
+        Action {
+            objectName: "scanEverythingItem"
+            text: qsTr("Scan Everything")
+            shortcut: "Ctrl+Shift+R"
+            enabled: Shell.scanEverythingEnabled
+            onTriggered: Shell.scanEverything()
+        }
+    }
+
+    Menu {
+        objectName: "editMenu"
+        title: qsTr("Edit")
+        Action {
+            objectName: "cutItem"
+            text: qsTr("Cut")
+            shortcut: StandardKey.Cut
+            enabled: bar.editable !== null
+            onTriggered: bar.editable.cut()
+        }
+        Action {
+            objectName: "copyItem"
+            text: qsTr("Copy")
+            shortcut: StandardKey.Copy
+            enabled: bar.editable !== null
+            onTriggered: bar.editable.copy()
+        }
+        Action {
+            objectName: "pasteItem"
+            text: qsTr("Paste")
+            shortcut: StandardKey.Paste
+            enabled: bar.editable !== null
+            onTriggered: bar.editable.paste()
+        }
+        Action {
+            objectName: "selectAllItem"
+            text: qsTr("Select All")
+            shortcut: StandardKey.SelectAll
+            enabled: bar.editable !== null
+            onTriggered: bar.editable.selectAll()
+        }
+        MenuSeparator {}
+        Action {
+            objectName: "findItem"
+            text: qsTr("Find")
+            shortcut: "Ctrl+F"
+            enabled: Shell.findEnabled
+            onTriggered: Shell.find()
+        }
+    }
+
+    Menu {
+        id: viewMenu
+        objectName: "viewMenu"
+        title: qsTr("View")
+
+        Instantiator {
+            model: Shell.tabItems
+            delegate: MenuItem {
+                objectName: "tabItem" + modelData.position
+                action: Action {
+                    text: qsTr(modelData.tab)
+                    shortcut: "Ctrl+" + modelData.position
+                    enabled: modelData.enabled
+                    onTriggered: Shell.showTab(modelData.tab)
+                }
+            }
+            onObjectAdded: (index, object) => viewMenu.insertItem(index, object)
+            onObjectRemoved: (index, object) => viewMenu.removeItem(object)
+        }
+    }
+}

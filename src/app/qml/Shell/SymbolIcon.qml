@@ -1,0 +1,13 @@
+import QtQuick
+
+// A system symbol drawn with its Material Icons glyph.
+Text {
+    property string symbol
+    property real size: 16
+
+    text: Theme.glyph(symbol)
+    font.family: Theme.symbolFamily
+    font.pixelSize: size
+    color: Theme.colors.textSecondary
+    renderType: Text.NativeRendering
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlo {
+
+// One place a result row stands for: a file or folder and, when the row
+// carries one, its size.
+struct ScanRowLocation {
+    std::string url;
+    std::optional<std::int64_t> sizeBytes;
+    friend bool operator==(const ScanRowLocation&, const ScanRowLocation&) = default;
+};
+
+// An entry of a row's context menu: an action (a title and what it does) or a
+// submenu of further entries.
+struct ScanRowMenuEntry {
+    std::string title;
+    std::function<void()> action;           // set for an action
+    std::vector<ScanRowMenuEntry> submenu;  // filled for a submenu
+    bool isSubmenu() const { return !action; }
+};
+
+// Revealing items in the file manager and copying their paths.
+namespace FinderReveal {
+
+// The effects behind the menu entries; tests and the app replace them. Live:
+// the desktop's file manager; the pasteboard the app installs (nothing before).
+struct Effects {
+    std::function<void(const std::vector<std::string>& paths)> reveal;
+    std::function<void(const std::string& text)> copyText;
+};
+Effects& effects();
+
+// Shows the item (its standardised path) selected in the file manager.
+void show(const std::string& url);
+// Replaces the pasteboard's contents with the text.
+void copyText(const std::string& text);
+// The standardised paths, in order, one a line; nothing for no paths.
+void copyPaths(const std::vector<std::string>& urls);
+
+// "Show in Finder" (one action, or a submenu with one action per location,
+// largest first) and "Copy Path" or "Copy Paths". No locations, no entries.
+std::vector<ScanRowMenuEntry> menuEntries(std::vector<ScanRowLocation> locations);
+
+}  // namespace FinderReveal
+}  // namespace vorlo

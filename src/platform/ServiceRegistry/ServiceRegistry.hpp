@@ -1,0 +1,88 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/FileSystem/PlatformError.hpp"
+
+namespace vorlo {
+
+// What the app registers to run in the background: a daemon or an agent by
+// the name of its property list, or the app itself as a login item.
+enum class ServiceKind { daemon, agent, app };
+
+// The desktop's registry of background services.
+class ServiceRegistry {
+  public:
+    virtual ~ServiceRegistry() = default;
+
+    // Whether this kind of service can be registered at all here.
+    virtual bool supports(ServiceKind kind) const = 0;
+    // 0 not registered, 1 enabled, 2 awaiting the user's approval, 3 not found
+    // (other numbers may come from a registry the app does not know).
+    virtual int status(ServiceKind kind, const std::string& name) const = 0;
+    // Nothing on success; the registry's own error otherwise.
+    virtual std::optional<PlatformError> registerService(ServiceKind kind,
+                                                         const std::string& name) = 0;
+    virtual std::optional<PlatformError> unregisterService(ServiceKind kind,
+                                                           const std::string& name) = 0;
+
+    // The live registry (or the one a test put in place).
+    static ServiceRegistry& shared();
+    static void setSharedForTesting(ServiceRegistry* registry);
+};
+
+// Linux: systemd units for the daemon (a system unit) and the agent (a user
+// unit under $XDG_CONFIG_HOME/systemd/user), managed with systemctl; an XDG
+// autostart entry ($XDG_CONFIG_HOME/autostart) for the login item. A service
+// named "x.plist" runs the bundle's executable "x". Without systemd (no
+// "/run/systemd/system") daemons and agents are not supported.
+class SystemdServiceRegistry final : public ServiceRegistry {
+  public:
+    bool supports(ServiceKind kind) const override;
+    int status(ServiceKind kind, const std::string& name) const override;
+    std::optional<PlatformError> registerService(ServiceKind kind,
+                                                 const std::string& name) override;
+    std::optional<PlatformError> unregisterService(ServiceKind kind,
+                                                   const std::string& name) override;
+
+    // Where the unit or autostart entry of a service lives.
+    static std::string entryPath(ServiceKind kind, const std::string& name);
+    // The text written there.
+    static std::string entryText(ServiceKind kind, const std::string& name);
+    // The argument pair the autostart entry starts the app with, so a launch
+    // as a login item can be told from others.
+    static constexpr const char* loginItemArgument = "-launchedAsLoginItem";
+};
+
+// The one place the app registers its background services, with the
+// platform's failure answers kept: where the registry cannot hold a kind of
+// service, the status is `notFound`, registering fails with "GlimbrookVavez"
+// code 13 and unregistering succeeds without doing anything.
+class VavezAppService {
+  public:
+    enum class Status { notRegistered = 0, enabled = 1, requiresApproval = 2, notFound = 3 };
+    // The status for a raw number 0...3; nothing for any other.
+    static std::optional<Status> statusFromRawValue(int raw);
+
+    static VavezAppService daemon(std::string plistName);
+    static VavezAppService agent(std::string plistName);
+    // The login item; one shared wrapper.
+    static VavezAppService& mainApp();
+
+    Status status() const;
+    std::optional<PlatformError> registerService() const;
+    std::optional<PlatformError> unregisterService() const;
+    // The desktop has no login-items settings pane to open; nothing happens.
+    static void openSystemSettingsLoginItems() {}
+
+    static constexpr const char* errorDomain = "GlimbrookVavez";
+    static constexpr int unsupportedCode = 13;
+
+  private:
+    VavezAppService(ServiceKind kind, std::string name) : kind_(kind), name_(std::move(name)) {}
+    ServiceKind kind_;
+    std::string name_;
+};
+
+}  // namespace vorlo

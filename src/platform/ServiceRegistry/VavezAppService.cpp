@@ -1,0 +1,69 @@
+#include <atomic>
+
+#include "platform/ServiceRegistry/ServiceRegistry.hpp"
+
+namespace vorlo {
+namespace {
+std::atomic<ServiceRegistry*> testingRegistry{nullptr};
+}
+
+ServiceRegistry& ServiceRegistry::shared() {
+    if (ServiceRegistry* replaced = testingRegistry.load()) {
+        return *replaced;
+    }
+    static SystemdServiceRegistry live;
+    return live;
+}
+
+void ServiceRegistry::setSharedForTesting(ServiceRegistry* registry) {
+    testingRegistry.store(registry);
+}
+
+std::optional<VavezAppService::Status> VavezAppService::statusFromRawValue(int raw) {
+    if (raw < 0 || raw > 3) {
+        return std::nullopt;
+    }
+    return static_cast<Status>(raw);
+}
+
+VavezAppService VavezAppService::daemon(std::string plistName) {
+    return VavezAppService(ServiceKind::daemon, std::move(plistName));
+}
+
+VavezAppService VavezAppService::agent(std::string plistName) {
+    return VavezAppService(ServiceKind::agent, std::move(plistName));
+}
+
+VavezAppService& VavezAppService::mainApp() {
+    static VavezAppService app(ServiceKind::app, "");
+    return app;
+}
+
+VavezAppService::Status VavezAppService::status() const {
+    const ServiceRegistry& registry = ServiceRegistry::shared();
+    if (!registry.supports(kind_)) {
+        return Status::notFound;
+    }
+    const int raw = registry.status(kind_, name_);
+    // A number the app does not know, like "not found" itself, reads as not found.
+    return raw >= 0 && raw <= 2 ? static_cast<Status>(raw) : Status::notFound;
+}
+
+std::optional<PlatformError> VavezAppService::registerService() const {
+    ServiceRegistry& registry = ServiceRegistry::shared();
+    if (!registry.supports(kind_)) {
+        return PlatformError{errorDomain, unsupportedCode,
+                             "Background service registration requires macOS 13 or later."};
+    }
+    return registry.registerService(kind_, name_);
+}
+
+std::optional<PlatformError> VavezAppService::unregisterService() const {
+    ServiceRegistry& registry = ServiceRegistry::shared();
+    if (!registry.supports(kind_)) {
+        return std::nullopt;
+    }
+    return registry.unregisterService(kind_, name_);
+}
+
+}  // namespace vorlo

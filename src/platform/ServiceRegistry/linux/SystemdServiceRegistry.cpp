@@ -1,0 +1,245 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "platform/Bundle/Bundle.hpp"
+#include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/Locations/Locations.hpp"
+#include "platform/ServiceRegistry/ServiceRegistry.hpp"
+#include "platform/StandardFolders/StandardFolders.hpp"
+
+extern char** environ;
+
+namespace vorlo {
+namespace {
+
+constexpr auto toolDeadline = std::chrono::seconds(15);
+constexpr const char* appEntryName = "local.glimbrook.vavez.orvell.app.desktop";
+
+std::string configHome() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config != nullptr && config[0] == '/') {
+        return config;
+    }
+    return StandardFolders::home() + "/.config";
+}
+
+std::string executableName(const std::string& plistName) {
+    const std::string suffix = ".plist";
+    if (plistName.size() > suffix.size() &&
+        plistName.compare(plistName.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        return plistName.substr(0, plistName.size() - suffix.size());
+    }
+    return plistName;
+}
+
+std::string unitName(const std::string& plistName) {
+    return executableName(plistName) + ".service";
+}
+
+// A command-line argument as a desktop entry's Exec key wants it: in double
+// quotes, with the characters the quoting reserves escaped, and every
+// backslash doubled once more because the key's value is itself a string.
+std::string execArgument(const std::string& argument) {
+    std::string quoted = "\"";
+    for (char c : argument) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\') {
+            quoted += "\\\\";
+        }
+        quoted += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    }
+    return quoted + "\"";
+}
+
+// A systemd ExecStart path: quoted, with quotes and backslashes escaped and
+// "%" doubled (systemd expands %-specifiers).
+std::string unitArgument(const std::string& argument) {
+    std::string quoted = "\"";
+    for (char c : argument) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+        }
+        quoted += c;
+        if (c == '%') {
+            quoted += '%';
+        }
+    }
+    return quoted + "\"";
+}
+
+// Runs systemctl quietly and returns its exit status; -1 when it could not
+// start or did not end in time.
+int systemctl(const std::vector<std::string>& arguments) {
+    const std::string program = Locations::resolve("/usr/bin/systemctl");
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const auto& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (int fd = 0; fd <= 2; ++fd) {
+        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY,
+                                         0);
+    }
+    pid_t pid = 0;
+    const int spawned =
+        ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        return -1;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + toolDeadline;
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        if (done < 0 && errno != EINTR) {
+            return -1;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+std::vector<std::string> scoped(ServiceKind kind, std::vector<std::string> arguments) {
+    if (kind == ServiceKind::agent) {
+        arguments.insert(arguments.begin(), "--user");
+    }
+    return arguments;
+}
+
+std::optional<PlatformError> run(ServiceKind kind, const std::vector<std::string>& arguments) {
+    const int status = systemctl(scoped(kind, arguments));
+    if (status == 0) {
+        return std::nullopt;
+    }
+    std::string command = "systemctl";
+    for (const auto& argument : scoped(kind, arguments)) {
+        command += " " + argument;
+    }
+    return PlatformError{"systemctl", status,
+                         command + (status < 0 ? " could not run"
+                                               : " failed with status " + std::to_string(status))};
+}
+
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+}  // namespace
+
+std::string SystemdServiceRegistry::entryPath(ServiceKind kind, const std::string& name) {
+    switch (kind) {
+        case ServiceKind::daemon:
+            return Locations::resolve("/etc/systemd/system") + "/" + unitName(name);
+        case ServiceKind::agent:
+            return configHome() + "/systemd/user/" + unitName(name);
+        case ServiceKind::app:
+            break;
+    }
+    return configHome() + "/autostart/" + appEntryName;
+}
+
+std::string SystemdServiceRegistry::entryText(ServiceKind kind, const std::string& name) {
+    const std::string macOSFolder = Bundle::contentsDirectory() + "/MacOS";
+    if (kind == ServiceKind::app) {
+        return "[Desktop Entry]\n"
+               "Type=Application\n"
+               "Name=Glimbrook\n"
+               "Exec=" +
+               execArgument(Bundle::executablePath()) + " " + loginItemArgument +
+               " YES\n"
+               "X-GNOME-Autostart-enabled=true\n";
+    }
+    return "[Unit]\n"
+           "Description=" +
+           executableName(name) +
+           "\n\n[Service]\n"
+           "ExecStart=" +
+           unitArgument(macOSFolder + "/" + executableName(name)) +
+           "\n"
+           "Restart=on-failure\n\n"
+           "[Install]\n"
+           "WantedBy=" +
+           (kind == ServiceKind::agent ? "default.target" : "multi-user.target") + "\n";
+}
+
+bool SystemdServiceRegistry::supports(ServiceKind kind) const {
+    if (kind == ServiceKind::app) {
+        return true;
+    }
+    return exists(Locations::resolve("/run/systemd/system")) &&
+           ::access(Locations::resolve("/usr/bin/systemctl").c_str(), X_OK) == 0;
+}
+
+int SystemdServiceRegistry::status(ServiceKind kind, const std::string& name) const {
+    if (!exists(entryPath(kind, name))) {
+        return static_cast<int>(VavezAppService::Status::notRegistered);
+    }
+    if (kind == ServiceKind::app) {
+        return static_cast<int>(VavezAppService::Status::enabled);
+    }
+    const int answer = systemctl(scoped(kind, {"is-enabled", "--quiet", unitName(name)}));
+    if (answer == 0) {
+        return static_cast<int>(VavezAppService::Status::enabled);
+    }
+    // 1: installed but disabled; anything else: systemd could not say.
+    return answer == 1 ? static_cast<int>(VavezAppService::Status::notRegistered)
+                       : static_cast<int>(VavezAppService::Status::notFound);
+}
+
+std::optional<PlatformError> SystemdServiceRegistry::registerService(ServiceKind kind,
+                                                                     const std::string& name) {
+    const std::string path = entryPath(kind, name);
+    if (auto failure = AtomicFile::write(path, entryText(kind, name))) {
+        return PlatformError::posix(EIO, "could not write " + path + ": " + *failure);
+    }
+    if (kind == ServiceKind::app) {
+        return std::nullopt;
+    }
+    if (auto error = run(kind, {"daemon-reload"})) {
+        return error;
+    }
+    return run(kind, {"enable", "--now", unitName(name)});
+}
+
+std::optional<PlatformError> SystemdServiceRegistry::unregisterService(ServiceKind kind,
+                                                                       const std::string& name) {
+    const std::string path = entryPath(kind, name);
+    if (!exists(path)) {
+        return std::nullopt;
+    }
+    if (kind != ServiceKind::app) {
+        if (auto error = run(kind, {"disable", "--now", unitName(name)})) {
+            return error;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    if (ec) {
+        return PlatformError::posix(ec.value(), "could not remove " + path);
+    }
+    if (kind != ServiceKind::app) {
+        run(kind, {"daemon-reload"});
+    }
+    return std::nullopt;
+}
+
+}  // namespace vorlo

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/Bundle/Bundle.hpp"
+#include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/Locations/Locations.hpp"
+#include "platform/ServiceRegistry/ServiceRegistry.hpp"
+#include "support/TempDir.hpp"
+
+using namespace vorlo;
+using vorlo::testing::ScopedEnv;
+using vorlo::testing::TempDir;
+
+namespace {
+
+constexpr const char* watchPlist = "local.glimbrook.vavez.orvell.watch.plist";
+
+// A machine with systemd: a fake systemctl that logs its arguments and
+// answers "is-enabled" with the status kept in a file.
+class SystemdRegistry : public ::testing::Test {
+  protected:
+    SystemdRegistry() : config_("XDG_CONFIG_HOME", dir_ / "config") {}
+
+    void SetUp() override {
+        Locations::setOverride("/run/systemd/system", dir_.makeDir("run-systemd"));
+        Locations::setOverride("/etc/systemd/system", dir_.makeDir("etc-systemd"));
+        Locations::setOverride(
+            "/usr/bin/systemctl",
+            dir_.writeScript("systemctl", "echo \"$*\" >> '" + log() +
+                                              "'\n"
+                                              "case \"$*\" in *is-enabled*) exit $(cat '" +
+                                              dir_.path() +
+                                              "/enabled-status' 2>/dev/null || echo 0);; esac\n"
+                                              "exit $(cat '" +
+                                              dir_.path() + "/status' 2>/dev/null || echo 0)"));
+        ServiceRegistry::setSharedForTesting(&registry_);
+    }
+    void TearDown() override {
+        ServiceRegistry::setSharedForTesting(nullptr);
+        Locations::resetForTesting();
+    }
+
+    std::string log() const { return dir_ / "systemctl.log"; }
+    std::string unitPath() const {
+        return dir_ / "config/systemd/user/local.glimbrook.vavez.orvell.watch.service";
+    }
+
+    TempDir dir_;
+    ScopedEnv config_;
+    SystemdServiceRegistry registry_;
+};
+
+}  // namespace
+
+TEST_F(SystemdRegistry, TheAgentBecomesAUserUnitThatRunsTheBundledExecutable) {
+    auto agent = VavezAppService::agent(watchPlist);
+    EXPECT_EQ(agent.status(), VavezAppService::Status::notRegistered);
+
+    EXPECT_FALSE(agent.registerService());
+    const auto unit = AtomicFile::read(unitPath());
+    ASSERT_TRUE(unit);
+    EXPECT_NE(unit->find("ExecStart=\"" + Bundle::contentsDirectory() +
+                         "/MacOS/local.glimbrook.vavez.orvell.watch\""),
+              std::string::npos)
+        << *unit;
+    EXPECT_NE(unit->find("WantedBy=default.target"), std::string::npos);
+    EXPECT_EQ(
+        AtomicFile::read(log()),
+        "--user daemon-reload\n--user enable --now local.glimbrook.vavez.orvell.watch.service\n");
+
+    EXPECT_EQ(agent.status(), VavezAppService::Status::enabled);
+    dir_.writeFile("enabled-status", "1");
+    EXPECT_EQ(agent.status(), VavezAppService::Status::notRegistered);
+    dir_.writeFile("enabled-status", "4");
+    EXPECT_EQ(agent.status(), VavezAppService::Status::notFound);
+
+    EXPECT_FALSE(agent.unregisterService());
+    EXPECT_FALSE(std::filesystem::exists(unitPath()));
+    EXPECT_EQ(agent.status(), VavezAppService::Status::notRegistered);
+    // Unregistering what is not registered is done already.
+    EXPECT_FALSE(agent.unregisterService());
+}
+
+TEST_F(SystemdRegistry, ASystemctlFailureIsHandedToTheCaller) {
+    dir_.writeFile("status", "5");
+    const auto error = VavezAppService::agent(watchPlist).registerService();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->domain, "systemctl");
+    EXPECT_EQ(error->code, 5);
+}
+
+TEST_F(SystemdRegistry, WithoutSystemdDaemonsAndAgentsAnswerAsUnsupported) {
+    Locations::setOverride("/run/systemd/system", dir_ / "no-such-folder");
+    for (auto service : {VavezAppService::agent(watchPlist),
+                         VavezAppService::daemon("local.glimbrook.vavez.orvell.helper.plist")}) {
+        EXPECT_EQ(service.status(), VavezAppService::Status::notFound);
+        const auto error = service.registerService();
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->domain, "GlimbrookVavez");
+        EXPECT_EQ(error->code, 13);
+        EXPECT_EQ(error->localizedDescription,
+                  "Background service registration requires macOS 13 or later.");
+        EXPECT_FALSE(service.unregisterService());
+    }
+    EXPECT_FALSE(std::filesystem::exists(log()));
+}
+
+TEST_F(SystemdRegistry, TheLoginItemIsAnAutostartEntryEvenWithoutSystemd) {
+    Locations::setOverride("/run/systemd/system", dir_ / "no-such-folder");
+    auto& app = VavezAppService::mainApp();
+    EXPECT_EQ(&app, &VavezAppService::mainApp());
+    EXPECT_EQ(app.status(), VavezAppService::Status::notRegistered);
+    EXPECT_FALSE(app.registerService());
+    EXPECT_EQ(app.status(), VavezAppService::Status::enabled);
+    const auto entry =
+        AtomicFile::read(dir_ / "config/autostart/local.glimbrook.vavez.orvell.app.desktop");
+    ASSERT_TRUE(entry);
+    EXPECT_NE(entry->find("Exec=\"" + Bundle::executablePath() + "\" -launchedAsLoginItem YES\n"),
+              std::string::npos)
+        << *entry;
+    EXPECT_FALSE(app.unregisterService());
+    EXPECT_EQ(app.status(), VavezAppService::Status::notRegistered);
+}
+
+TEST(VavezAppServiceStatus, OnlyTheFourKnownNumbersAreStatuses) {
+    EXPECT_EQ(VavezAppService::statusFromRawValue(2), VavezAppService::Status::requiresApproval);
+    EXPECT_FALSE(VavezAppService::statusFromRawValue(4));
+    EXPECT_FALSE(VavezAppService::statusFromRawValue(-1));
+
+    // A registry answering a number the app does not know reads as not found.
+    struct OddRegistry final : ServiceRegistry {
+        bool supports(ServiceKind) const override { return true; }
+        int status(ServiceKind, const std::string&) const override { return 7; }
+        std::optional<PlatformError> registerService(ServiceKind, const std::string&) override {
+            return std::nullopt;
+        }
+        std::optional<PlatformError> unregisterService(ServiceKind, const std::string&) override {
+            return std::nullopt;
+        }
+    } odd;
+    ServiceRegistry::setSharedForTesting(&odd);
+    EXPECT_EQ(VavezAppService::agent(watchPlist).status(), VavezAppService::Status::notFound);
+    ServiceRegistry::setSharedForTesting(nullptr);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace sdbus {
+class IConnection;
+class IObject;
+}  // namespace sdbus
+
+namespace vorlo::testing {
+
+// The desktop's settings portal on the (private) session bus, answering only
+// "org.freedesktop.appearance" "color-scheme".
+class FakeSettingsPortal {
+  public:
+    explicit FakeSettingsPortal(std::uint32_t colorScheme);
+    ~FakeSettingsPortal();
+    // Changes the value and announces it as the portal does.
+    void setColorScheme(std::uint32_t colorScheme);
+
+  private:
+    std::unique_ptr<sdbus::IConnection> connection_;
+    std::unique_ptr<sdbus::IObject> object_;
+    std::uint32_t colorScheme_;
+    std::mutex mutex_;
+};
+
+// A file manager on the session bus that records the items it was asked to show.
+class FakeFileManager {
+  public:
+    FakeFileManager();
+    ~FakeFileManager();
+    // Waits for the next "ShowItems" call and returns its URIs (nothing on time-out).
+    std::vector<std::string> waitForShowItems(std::chrono::milliseconds timeout);
+
+  private:
+    std::unique_ptr<sdbus::IConnection> connection_;
+    std::unique_ptr<sdbus::IObject> object_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::vector<std::string>> calls_;
+};
+
+}  // namespace vorlo::testing
