@@ -106,20 +106,31 @@ class KnownDigests {
 
 // Hashes the candidates on the shared executor, at most three at a time, and
 // groups them by digest; a candidate without a digest drops out.
+// Below this many bytes to read, a bucket is hashed on the calling thread.
+constexpr std::int64_t kInlineBytes = 4 * 1'048'576;
+
 DigestMap digest(const std::vector<Candidate>& candidates, const Hasher& hasher,
-                 const std::stop_token& stop) {
+                 std::int64_t totalBytes, const std::stop_token& stop) {
     DigestMap map;
     if (candidates.empty() || stop.stop_requested()) {
         return map;
     }
     std::vector<std::optional<std::string>> digests(candidates.size());
-    runBounded(
-        candidates, DuplicateFileDetector::kParallelHashes, stop,
-        [&hasher](const Candidate& candidate, std::stop_token) { return hasher(candidate); },
-        [&digests](std::size_t index, std::optional<std::string> found) {
-            digests[index] = std::move(found);
-            return true;
-        });
+    // Small work is hashed here: handing a few short reads to other threads
+    // costs more than the reads themselves.
+    if (totalBytes < kInlineBytes) {
+        for (std::size_t i = 0; i < candidates.size() && !stop.stop_requested(); ++i) {
+            digests[i] = hasher(candidates[i]);
+        }
+    } else {
+        runBounded(
+            candidates, DuplicateFileDetector::kParallelHashes, stop,
+            [&hasher](const Candidate& candidate, std::stop_token) { return hasher(candidate); },
+            [&digests](std::size_t index, std::optional<std::string> found) {
+                digests[index] = std::move(found);
+                return true;
+            });
+    }
     if (stop.stop_requested()) {
         return {};
     }
@@ -144,6 +155,8 @@ std::vector<DuplicateGroup> confirmedGroups(const std::vector<Candidate>& candid
             }
             return sample;
         },
+        std::min<std::int64_t>(size, 2 * DuplicateFileDetector::kSampleWindow) *
+            static_cast<std::int64_t>(candidates.size()),
         stop);
     std::vector<Candidate> agreeing;
     for (const auto& [sample, members] : samples) {
@@ -162,6 +175,9 @@ std::vector<DuplicateGroup> confirmedGroups(const std::vector<Candidate>& candid
             }
             return DuplicateFileDetector::fullDigest(c.path, stop);
         },
+        size <= DuplicateFileDetector::kSampleWindow
+            ? 0
+            : size * static_cast<std::int64_t>(agreeing.size()),
         stop);
     std::vector<DuplicateGroup> groups;
     for (const auto& [hex, members] : full) {
