@@ -84,12 +84,13 @@ std::size_t generateHome(const fs::path& home) {
 }  // namespace
 
 int main() {
-    vorlo::Composition::installLive();
     vorlo::testing::TempDir home;
     vorlo::testing::TempDir data;
     vorlo::testing::ScopedEnv homeEnv("HOME", home.path());
     vorlo::testing::ScopedEnv dataEnv("XDG_DATA_HOME", data.path());
     vorlo::testing::ScopedEnv configEnv("XDG_CONFIG_HOME", data / "config");
+    // The gate reads the home once, when the live rules are installed.
+    vorlo::Composition::installLive();
     vorlo::Bundle::setResourcesDirectoryForTesting(std::string(GLIMBROOK_SOURCE_DIR) +
                                                    "/resources");
 

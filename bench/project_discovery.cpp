@@ -79,7 +79,6 @@ double seconds(Clock::duration d) {
 }  // namespace
 
 int main() {
-    vorlo::Composition::installLive();
     vorlo::testing::TempDir root;
     const std::string home = root.makeDir("home");
     vorlo::testing::ScopedEnv homeEnv("HOME", home);
@@ -87,6 +86,8 @@ int main() {
     vorlo::testing::ScopedEnv configEnv("XDG_CONFIG_HOME", root / "config");
     vorlo::UserDefaults::setStandardForTesting(
         std::make_shared<vorlo::UserDefaults>(root / "defaults.json"));
+    // The gate reads the home once, when the live rules are installed.
+    vorlo::Composition::installLive();
 
     const auto generating = Clock::now();
     generate(home);

@@ -153,12 +153,13 @@ vorlo::MainTask<void> scanAndMark(vorlo::VorloStore& store, bool& done) {
 }  // namespace
 
 int main() {
-    vorlo::Composition::installLive();
     vorlo::testing::TempDir root;
     const std::string home = root.makeDir("home");
     vorlo::testing::ScopedEnv homeEnv("HOME", home);
     vorlo::testing::ScopedEnv dataEnv("XDG_DATA_HOME", root / "data");
     vorlo::testing::ScopedEnv configEnv("XDG_CONFIG_HOME", root / "config");
+    // The gate reads the home once, when the live rules are installed.
+    vorlo::Composition::installLive();
     vorlo::Bundle::setResourcesDirectoryForTesting(std::string(GLIMBROOK_SOURCE_DIR) +
                                                    "/resources");
     // No simulator tool: its rows are not part of this measurement.

@@ -13,11 +13,12 @@
 #include "support/TempDir.hpp"
 
 int main() {
-    vorlo::Composition::installLive();
     using namespace vorlo;
     testing::TempDir dir;
     testing::ScopedEnv home("HOME", dir / "home");
     testing::ScopedEnv data("XDG_DATA_HOME", dir / "data");
+    // The gate reads the home once, when the live rules are installed.
+    vorlo::Composition::installLive();
 
     std::vector<std::string> items;
     FileDeleter::PathMap<std::int64_t> sizes;
