@@ -2,14 +2,32 @@
 
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "platform/Log/Log.hpp"
 
 namespace vorlo::SessionBus {
 namespace {
 
+Log::Logger logger() {
+    return Log::Logger{"local.glimbrook.vavez.orvell.app", "desktop"};
+}
+
+// The bus can go away under a running app (the session ends, the daemon
+// restarts); the library's own loop thread ends the process when that happens,
+// so the loop runs on a thread of ours that logs the loss and ends quietly.
+// Calls made on the lost connection fail with errors their callers handle.
+void runLoop(sdbus::IConnection* connection) {
+    try {
+        connection->enterEventLoop();
+    } catch (const sdbus::Error& error) {
+        logger().notice("session bus connection lost: " + error.getMessage());
+    }
+}
+
 struct Bus {
     std::unique_ptr<sdbus::IConnection> connection;
+    std::jthread loop;
     ~Bus() {
         if (connection) {
             connection->leaveEventLoop();
@@ -26,11 +44,10 @@ sdbus::IConnection* connection() {
     if (!bus.connection) {
         try {
             bus.connection = sdbus::createSessionBusConnection();
-            bus.connection->enterEventLoopAsync();
+            bus.loop = std::jthread(runLoop, bus.connection.get());
         } catch (const sdbus::Error& error) {
             bus.connection.reset();
-            Log::Logger{"local.glimbrook.vavez.orvell.app", "desktop"}.notice(
-                "session bus unavailable: " + error.getMessage());
+            logger().notice("session bus unavailable: " + error.getMessage());
         }
     }
     return bus.connection.get();
