@@ -9,8 +9,9 @@
 #include "core/Utilities/JSONPathStore.hpp"
 #include "core/Utilities/NumericTextOrder.hpp"
 #include "core/Utilities/PathContainment.hpp"
-#include "platform/Locations/Locations.hpp"
 #include "core/Utilities/ProcessCaches.hpp"
+#include "core/Utilities/StrictJSON.hpp"
+#include "platform/Locations/Locations.hpp"
 
 namespace vorlo {
 
@@ -23,14 +24,10 @@ void to_json(nlohmann::json& json, const ExcludedSimulatorRuntimeEntry& entry) {
 }
 
 void from_json(const nlohmann::json& json, ExcludedSimulatorRuntimeEntry& entry) {
-    const auto& size = json.at("sizeBytes");
-    if (!size.is_number_integer()) {
-        throw nlohmann::json::type_error::create(302, "sizeBytes must be an integer", &json);
-    }
+    entry.sizeBytes = StrictJSON::int64Value(json.at("sizeBytes"));
     entry.imageID = json.at("imageID").get<std::string>();
     entry.build = json.at("build").get<std::string>();
     entry.displayName = json.at("displayName").get<std::string>();
-    entry.sizeBytes = size.get<std::int64_t>();
     entry.dateAdded = ISO8601Date::fromJSON(json.at("dateAdded"));
 }
 
@@ -114,6 +111,7 @@ void resetForTesting() {
 
 namespace vorlo {
 namespace {
-const ProcessCaches::Registration forget("the excluded simulator runtimes", [] { ExcludedSimulatorRuntimesStore::resetForTesting(); });
+const ProcessCaches::Registration forget("the excluded simulator runtimes",
+                                         [] { ExcludedSimulatorRuntimesStore::resetForTesting(); });
 }  // namespace
 }  // namespace vorlo

@@ -2,7 +2,6 @@
 
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 
 #include "core/Utilities/ISO8601Date.hpp"
 #include "core/Utilities/StrictJSON.hpp"
@@ -64,30 +63,20 @@ namespace {
 using StrictJSON::boolValue;
 using StrictJSON::int64Value;
 using StrictJSON::optionalMember;
+using StrictJSON::parsedText;
+using StrictJSON::requiredMember;
 using StrictJSON::stringValue;
-
-// Strict readers: a missing key or a value of another type throws, which makes
-// the entry being read fail.
-const json& member(const json& object, const char* key) {
-    return object.at(key);
-}
+using StrictJSON::wrongType;
 
 CleanupHistoryEntry decodeEntry(const json& object) {
     if (!object.is_object()) {
-        throw std::invalid_argument("not an object");
+        wrongType("object", object);
     }
     CleanupHistoryEntry entry;
-    auto id = UUID::fromString(stringValue(member(object, "id")));
-    if (!id) {
-        throw std::invalid_argument("bad id");
-    }
-    entry.id = *id;
-    entry.date = ISO8601Date::fromJSON(member(object, "date"));
-    auto trigger = cleanupTriggerFromRawValue(stringValue(member(object, "trigger")));
-    if (!trigger) {
-        throw std::invalid_argument("bad trigger");
-    }
-    entry.trigger = *trigger;
+    entry.id = parsedText(requiredMember(object, "id"), "id", UUID::fromString);
+    entry.date = ISO8601Date::fromJSON(requiredMember(object, "date"));
+    entry.trigger = parsedText(requiredMember(object, "trigger"), "cleanup trigger",
+                               cleanupTriggerFromRawValue);
     if (const json* kind = optionalMember(object, "kind"); kind && kind->is_string()) {
         // An unknown kind reads as an ordinary run; the entry is kept.
         entry.kind = cleanupHistoryKindFromRawValue(kind->get<std::string>());
@@ -96,19 +85,19 @@ CleanupHistoryEntry decodeEntry(const json& object) {
         entry.bytesMovedToTrash = int64Value(*moved);
     } else {
         // Files of earlier versions named the figure "totalFreedBytes".
-        entry.bytesMovedToTrash = int64Value(member(object, "totalFreedBytes"));
+        entry.bytesMovedToTrash = int64Value(requiredMember(object, "totalFreedBytes"));
     }
     if (const json* reclaimed = optionalMember(object, "bytesReclaimedOnVolume")) {
         entry.bytesReclaimedOnVolume = int64Value(*reclaimed);
     }
-    const json& deleted = member(object, "deletedItems");
+    const json& deleted = requiredMember(object, "deletedItems");
     if (!deleted.is_array()) {
-        throw std::invalid_argument("deletedItems");
+        wrongType("array", deleted);
     }
     for (const json& item : deleted) {
         CleanupHistoryDeletedItemDTO dto;
-        dto.path = stringValue(member(item, "path"));
-        dto.sizeBytes = int64Value(member(item, "sizeBytes"));
+        dto.path = stringValue(requiredMember(item, "path"));
+        dto.sizeBytes = int64Value(requiredMember(item, "sizeBytes"));
         if (const json* moved = optionalMember(item, "movedToTrash")) {
             dto.movedToTrash = boolValue(*moved);
         }
@@ -116,22 +105,22 @@ CleanupHistoryEntry decodeEntry(const json& object) {
     }
     if (const json* skipped = optionalMember(object, "skippedItems")) {
         if (!skipped->is_array()) {
-            throw std::invalid_argument("skippedItems");
+            wrongType("array", *skipped);
         }
         for (const json& item : *skipped) {
-            entry.skippedItems.push_back({stringValue(member(item, "path")),
-                                          stringValue(member(item, "reason")),
-                                          boolValue(member(item, "isUserVisible"))});
+            entry.skippedItems.push_back({stringValue(requiredMember(item, "path")),
+                                          stringValue(requiredMember(item, "reason")),
+                                          boolValue(requiredMember(item, "isUserVisible"))});
         }
     }
     if (const json* failed = optionalMember(object, "failedItems")) {
         if (!failed->is_array()) {
-            throw std::invalid_argument("failedItems");
+            wrongType("array", *failed);
         }
         for (const json& item : *failed) {
-            entry.failedItems.emplace_back(stringValue(member(item, "path")),
-                                           int64Value(member(item, "sizeBytes")),
-                                           stringValue(member(item, "reason")));
+            entry.failedItems.emplace_back(stringValue(requiredMember(item, "path")),
+                                           int64Value(requiredMember(item, "sizeBytes")),
+                                           stringValue(requiredMember(item, "reason")));
         }
     }
     return entry;
@@ -198,7 +187,7 @@ CleanupHistoryFile::Decoded CleanupHistoryFile::decode(std::string_view text) {
     for (const json& element : *list) {
         try {
             decoded.file.entries.push_back(decodeEntry(element));
-        } catch (const std::exception&) {
+        } catch (const json::exception&) {
             ++decoded.droppedEntries;
         }
     }

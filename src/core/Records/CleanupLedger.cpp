@@ -4,7 +4,6 @@
 #include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 
 #include "core/Utilities/ISO8601Date.hpp"
 #include "core/Utilities/PathText.hpp"
@@ -47,17 +46,9 @@ namespace {
 
 using StrictJSON::boolValue;
 using StrictJSON::int64Value;
+using StrictJSON::parsedText;
+using StrictJSON::requiredMember;
 using StrictJSON::stringValue;
-
-// Strict readers: a missing key or a value of another type throws, so the
-// object being read fails to decode.
-const json& required(const json& object, const char* key) {
-    const json& value = object.at(key);
-    if (value.is_null()) {
-        throw std::invalid_argument(key);
-    }
-    return value;
-}
 
 // The writer's settings: sorted keys (nlohmann keeps them so), no white space,
 // slashes unescaped; text that is not UTF-8 is replaced rather than failing.
@@ -98,35 +89,32 @@ std::optional<CleanupLedgerSession> CleanupLedgerSession::decode(std::string_vie
     }
     try {
         CleanupLedgerSession session;
-        auto id = UUID::fromString(stringValue(required(object, "id")));
-        auto trigger = cleanupTriggerFromRawValue(stringValue(required(object, "trigger")));
-        auto source = cleanupSourceFromRawValue(stringValue(required(object, "source")));
-        if (!id || !trigger || !source) {
-            return std::nullopt;
-        }
-        session.id = *id;
-        session.trigger = *trigger;
-        session.source = *source;
-        session.date = ISO8601Date::fromJSON(required(object, "date"));
-        session.bytesMovedToTrash = int64Value(required(object, "bytesMovedToTrash"));
-        session.bytesRemovedDirectly = int64Value(required(object, "bytesRemovedDirectly"));
+        session.id = parsedText(requiredMember(object, "id"), "id", UUID::fromString);
+        session.trigger = parsedText(requiredMember(object, "trigger"), "cleanup trigger",
+                                     cleanupTriggerFromRawValue);
+        session.source = parsedText(requiredMember(object, "source"), "cleanup source",
+                                    cleanupSourceFromRawValue);
+        session.date = ISO8601Date::fromJSON(requiredMember(object, "date"));
+        session.bytesMovedToTrash = int64Value(requiredMember(object, "bytesMovedToTrash"));
+        session.bytesRemovedDirectly = int64Value(requiredMember(object, "bytesRemovedDirectly"));
         if (const json* reclaimed = StrictJSON::optionalMember(object, "bytesReclaimedOnVolume")) {
             session.bytesReclaimedOnVolume = int64Value(*reclaimed);
         }
-        session.skippedForSafetyCount = int64Value(required(object, "skippedForSafetyCount"));
-        session.failedCount = int64Value(required(object, "failedCount"));
-        session.importedFromHistory = boolValue(required(object, "importedFromHistory"));
-        const json& items = required(object, "items");
+        session.skippedForSafetyCount = int64Value(requiredMember(object, "skippedForSafetyCount"));
+        session.failedCount = int64Value(requiredMember(object, "failedCount"));
+        session.importedFromHistory = boolValue(requiredMember(object, "importedFromHistory"));
+        const json& items = requiredMember(object, "items");
         if (!items.is_array()) {
-            return std::nullopt;
+            StrictJSON::wrongType("array", items);
         }
         for (const json& item : items) {
-            session.items.push_back(
-                {stringValue(required(item, "path")), int64Value(required(item, "bytes")),
-                 stringValue(required(item, "label")), boolValue(required(item, "movedToTrash"))});
+            session.items.push_back({stringValue(requiredMember(item, "path")),
+                                     int64Value(requiredMember(item, "bytes")),
+                                     stringValue(requiredMember(item, "label")),
+                                     boolValue(requiredMember(item, "movedToTrash"))});
         }
         return session;
-    } catch (const std::exception&) {
+    } catch (const json::exception&) {
         return std::nullopt;
     }
 }
@@ -156,11 +144,11 @@ std::optional<CleanupLedgerBaseline> CleanupLedgerBaseline::decode(std::string_v
     }
     try {
         CleanupLedgerBaseline baseline;
-        baseline.capturedAt = ISO8601Date::fromJSON(required(object, "capturedAt"));
-        baseline.appVersion = stringValue(required(object, "appVersion"));
-        baseline.lifetimeMovedBytes = int64Value(required(object, "lifetimeMovedBytes"));
-        baseline.historyEntryCount = int64Value(required(object, "historyEntryCount"));
-        baseline.historyMovedBytes = int64Value(required(object, "historyMovedBytes"));
+        baseline.capturedAt = ISO8601Date::fromJSON(requiredMember(object, "capturedAt"));
+        baseline.appVersion = stringValue(requiredMember(object, "appVersion"));
+        baseline.lifetimeMovedBytes = int64Value(requiredMember(object, "lifetimeMovedBytes"));
+        baseline.historyEntryCount = int64Value(requiredMember(object, "historyEntryCount"));
+        baseline.historyMovedBytes = int64Value(requiredMember(object, "historyMovedBytes"));
         if (const json* oldest = StrictJSON::optionalMember(object, "historyOldestDate")) {
             baseline.historyOldestDate = ISO8601Date::fromJSON(*oldest);
         }
@@ -171,7 +159,7 @@ std::optional<CleanupLedgerBaseline> CleanupLedgerBaseline::decode(std::string_v
             baseline.firstSeenVersion = stringValue(*version);
         }
         return baseline;
-    } catch (const std::exception&) {
+    } catch (const json::exception&) {
         return std::nullopt;
     }
 }

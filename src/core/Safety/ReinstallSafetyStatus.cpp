@@ -3,6 +3,7 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include "core/Utilities/StrictJSON.hpp"
 
 namespace vorlo {
 
@@ -34,16 +35,8 @@ void to_json(nlohmann::json& json, ReinstallSafetyStatus status) {
 }
 
 void from_json(const nlohmann::json& json, ReinstallSafetyStatus& status) {
-    if (!json.is_string()) {
-        throw nlohmann::json::type_error::create(302, "a reinstall safety status must be a string",
-                                                 &json);
-    }
-    auto parsed = reinstallSafetyStatusFromRawValue(json.get_ref<const std::string&>());
-    if (!parsed) {
-        throw nlohmann::json::other_error::create(
-            501, "unknown reinstall safety status \"" + json.get<std::string>() + "\"", &json);
-    }
-    status = *parsed;
+    status =
+        StrictJSON::parsedText(json, "reinstall safety status", reinstallSafetyStatusFromRawValue);
 }
 
 }  // namespace vorlo

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Utilities/StrictJSON.hpp"
 #include "platform/Bundle/Bundle.hpp"
 
 namespace vorlo {
@@ -76,15 +77,7 @@ void to_json(nlohmann::json& json, SafetyLevel level) {
 }
 
 void from_json(const nlohmann::json& json, SafetyLevel& level) {
-    if (!json.is_string()) {
-        throw nlohmann::json::type_error::create(302, "a safety level must be a string", &json);
-    }
-    auto parsed = safetyLevelFromRawValue(json.get_ref<const std::string&>());
-    if (!parsed) {
-        throw nlohmann::json::other_error::create(
-            501, "unknown safety level \"" + json.get<std::string>() + "\"", &json);
-    }
-    level = *parsed;
+    level = StrictJSON::parsedText(json, "safety level", safetyLevelFromRawValue);
 }
 
 }  // namespace vorlo

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include "core/Utilities/StrictJSON.hpp"
 
 namespace vorlo {
 
@@ -33,16 +34,7 @@ void to_json(nlohmann::json& json, GitWorktreeStatus status) {
 }
 
 void from_json(const nlohmann::json& json, GitWorktreeStatus& status) {
-    if (!json.is_string()) {
-        throw nlohmann::json::type_error::create(302, "a git worktree status must be a string",
-                                                 &json);
-    }
-    auto parsed = gitWorktreeStatusFromRawValue(json.get_ref<const std::string&>());
-    if (!parsed) {
-        throw nlohmann::json::other_error::create(
-            501, "unknown git worktree status \"" + json.get<std::string>() + "\"", &json);
-    }
-    status = *parsed;
+    status = StrictJSON::parsedText(json, "git worktree status", gitWorktreeStatusFromRawValue);
 }
 
 }  // namespace vorlo

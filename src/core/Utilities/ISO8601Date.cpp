@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Utilities/StrictJSON.hpp"
 #include "platform/CheckedNumbers/CheckedNumbers.hpp"
 
 namespace vorlo::ISO8601Date {
@@ -84,15 +85,8 @@ std::optional<TimePoint> parse(std::string_view text) {
 }
 
 TimePoint fromJSON(const nlohmann::json& value) {
-    if (!value.is_string()) {
-        throw nlohmann::json::type_error::create(302, "a date must be a string", &value);
-    }
-    auto date = parse(value.get_ref<const std::string&>());
-    if (!date) {
-        throw nlohmann::json::other_error::create(
-            501, "not an ISO 8601 date with whole seconds: " + value.get<std::string>(), &value);
-    }
-    return *date;
+    return StrictJSON::parsedText(value, "ISO 8601 date with whole seconds",
+                                  [](const std::string& text) { return parse(text); });
 }
 
 }  // namespace vorlo::ISO8601Date

@@ -54,7 +54,7 @@ bool write(const std::string& path, const nlohmann::json& object, bool& moveAsid
         // Texts that are not valid UTF-8 cannot be written as JSON: fail the
         // write rather than save altered paths.
         text = escapingSlashes(object.dump(2)) + "\n";
-    } catch (const std::exception&) {
+    } catch (const nlohmann::json::exception&) {
         return false;
     }
     if (AtomicFile::write(

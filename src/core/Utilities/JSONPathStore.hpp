@@ -1,6 +1,5 @@
 #pragma once
 
-#include <exception>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -111,7 +110,7 @@ class JSONPathStore {
             for (const auto& [key, value] : contents.object->items()) {
                 try {
                     entries.emplace(key, value.template get<Entry>());
-                } catch (const std::exception&) {
+                } catch (const nlohmann::json::exception&) {
                     fileNeedsMovingAside_ = true;
                 }
             }
@@ -132,7 +131,7 @@ class JSONPathStore {
             for (const auto& [key, entry] : entries) {
                 object[key] = entry;
             }
-        } catch (const std::exception&) {
+        } catch (const nlohmann::json::exception&) {
             return false;
         }
         return JSONPathStoreFile::write(fileURL(), object, fileNeedsMovingAside_);
