@@ -20,7 +20,7 @@
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
-#include "core/Utilities/ProcessEnvironment.hpp"
+#include "core/Utilities/ProcessRunner.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 
 namespace vorlo {
@@ -610,7 +610,7 @@ void AIModelScanner::run(const Options& options, const std::function<void(LargeF
                          std::stop_token stop) {
     const std::string home = options.home ? *options.home : StandardFolders::home();
     const auto environment =
-        options.environment ? *options.environment : currentProcessEnvironment();
+        options.environment ? *options.environment : ProcessRunner::processEnvironment();
     const auto now = Clock::now();
     std::vector<LargeFile> rows;
     if (options.pass == Pass::knownStores) {

@@ -20,7 +20,7 @@
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
-#include "core/Utilities/ProcessEnvironment.hpp"
+#include "core/Utilities/ProcessRunner.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/CloudItems/CloudItems.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
@@ -75,7 +75,7 @@ class Scan {
             return LargeFileScanPolicy::isOnLocalDisk(path);
         };
         const auto environment =
-            options.environment ? *options.environment : currentProcessEnvironment();
+            options.environment ? *options.environment : ProcessRunner::processEnvironment();
         for (const auto& root : AIModelScanPolicy::rootsInsideLargeFileScan(
                  home_, environment, LargeFileScanPolicy::scanRoots(home_),
                  walkedFoldersOfScanRoots())) {
