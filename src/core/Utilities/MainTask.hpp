@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <type_traits>
 #include <utility>
 
 #include "platform/MainActor/MainActor.hpp"
@@ -70,6 +71,14 @@ void resumeTask(const std::weak_ptr<TaskState>& task, std::coroutine_handle<> ha
 // The same, from the main actor's queue (callable from any thread).
 void postResumeTask(std::weak_ptr<TaskState> task, std::coroutine_handle<> handle);
 
+// Work that resumes `waiter` from the main actor's queue as part of its task
+// (callable from any thread): what an awaiter leaves behind when it suspends.
+template <class P>
+std::function<void()> laterResumption(std::coroutine_handle<P> waiter) {
+    std::weak_ptr<TaskState> owner = waiter.promise().task;
+    return [owner, waiter] { postResumeTask(owner, waiter); };
+}
+
 struct MainTaskPromiseBase {
     std::shared_ptr<TaskState> task;
     std::coroutine_handle<> continuation;
@@ -100,21 +109,32 @@ struct FinalAwaiter {
     void await_resume() const noexcept {}
 };
 
+// How a task's coroutine hands back its result: kept in the promise until the
+// awaiting parent takes it.
+template <class T>
+struct TaskResult {
+    std::optional<T> value;
+    template <class U>
+    void return_value(U&& result) {
+        value.emplace(std::forward<U>(result));
+    }
+};
+
+template <>
+struct TaskResult<void> {
+    void return_void() {}
+};
+
 }  // namespace detail
 
 template <class T>
 class [[nodiscard]] MainTask {
   public:
-    struct promise_type : MainTaskPromiseBase {
-        std::optional<T> value;
+    struct promise_type : MainTaskPromiseBase, detail::TaskResult<T> {
         MainTask get_return_object() {
             return MainTask(std::coroutine_handle<promise_type>::from_promise(*this));
         }
         detail::FinalAwaiter<promise_type> final_suspend() noexcept { return {}; }
-        template <class U>
-        void return_value(U&& result) {
-            value.emplace(std::forward<U>(result));
-        }
     };
 
     MainTask() = default;
@@ -136,51 +156,11 @@ class [[nodiscard]] MainTask {
         handle_.promise().continuation = parent;
         return handle_;
     }
-    T await_resume() { return std::move(*handle_.promise().value); }
-
-    std::coroutine_handle<promise_type> release() { return std::exchange(handle_, {}); }
-
-  private:
-    void reset() {
-        if (handle_) {
-            handle_.destroy();
-            handle_ = {};
+    T await_resume() {
+        if constexpr (!std::is_void_v<T>) {
+            return std::move(*handle_.promise().value);
         }
     }
-    std::coroutine_handle<promise_type> handle_;
-};
-
-template <>
-class [[nodiscard]] MainTask<void> {
-  public:
-    struct promise_type : MainTaskPromiseBase {
-        MainTask get_return_object() {
-            return MainTask(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
-        detail::FinalAwaiter<promise_type> final_suspend() noexcept { return {}; }
-        void return_void() {}
-    };
-
-    MainTask() = default;
-    explicit MainTask(std::coroutine_handle<promise_type> handle) : handle_(handle) {}
-    MainTask(MainTask&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
-    MainTask& operator=(MainTask&& other) noexcept {
-        if (this != &other) {
-            reset();
-            handle_ = std::exchange(other.handle_, {});
-        }
-        return *this;
-    }
-    ~MainTask() { reset(); }
-
-    bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    template <class P>
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
-        handle_.promise().task = parent.promise().task;
-        handle_.promise().continuation = parent;
-        return handle_;
-    }
-    void await_resume() const noexcept {}
 
     std::coroutine_handle<promise_type> release() { return std::exchange(handle_, {}); }
 
@@ -220,8 +200,7 @@ class TaskHandle {
         }
         template <class P>
         void await_suspend(std::coroutine_handle<P> waiter) {
-            std::weak_ptr<TaskState> owner = waiter.promise().task;
-            target->onFinish([owner, waiter] { postResumeTask(owner, waiter); });
+            target->onFinish(laterResumption(waiter));
         }
         void await_resume() const noexcept {}
     };
@@ -326,12 +305,11 @@ class MainFuture {
         }
         template <class P>
         bool await_suspend(std::coroutine_handle<P> waiter) {
-            std::weak_ptr<TaskState> owner = waiter.promise().task;
             std::lock_guard lock(shared->mutex);
             if (shared->value) {
                 return false;
             }
-            shared->resume = [owner, waiter] { postResumeTask(owner, waiter); };
+            shared->resume = laterResumption(waiter);
             return true;
         }
         T await_resume() {
