@@ -26,31 +26,35 @@ TEST(FileExistence, TheItemAndWhatItLeadsToAreTwoQuestions) {
         std::string path;
         bool item;
         bool target;
+        bool itemFolder;
+        bool targetFolder;
     };
     const Case cases[] = {
-        {dir / "file", true, true},
-        {dir / "folder", true, true},
-        {dir / "missing", false, false},
-        {"", false, false},
-        {dir / "live", true, true},
-        {dir / "folderlink", true, true},
+        {dir / "file", true, true, false, false},
+        {dir / "folder", true, true, true, true},
+        {dir / "missing", false, false, false, false},
+        {"", false, false, false, false},
+        {dir / "live", true, true, false, false},
+        {dir / "folderlink", true, true, false, true},
         // A link that leads nowhere is still an item at its path.
-        {dir / "dangling", true, false},
-        {dir / "chain", true, false},
-        {dir / "loopA", true, false},
+        {dir / "dangling", true, false, false, false},
+        {dir / "chain", true, false, false, false},
+        {dir / "loopA", true, false, false, false},
         // Links before the last component are followed by both.
-        {dir / "folderlink/../file", true, true},
-        {dir / "dangling/inner", false, false},
+        {dir / "folderlink/../file", true, true, false, false},
+        {dir / "dangling/inner", false, false, false, false},
         // A trailing slash asks for a folder: it follows a final link even for
-        // the item question, and fails on a file.
-        {dir / "folderlink/", true, true},
-        {dir / "dangling/", false, false},
-        {dir / "file/", false, false},
-        {dir / "folder/", true, true},
+        // the item questions, and fails on a file.
+        {dir / "folderlink/", true, true, true, true},
+        {dir / "dangling/", false, false, false, false},
+        {dir / "file/", false, false, false, false},
+        {dir / "folder/", true, true, true, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(itemExists(c.path), c.item) << c.path;
         EXPECT_EQ(targetExists(c.path), c.target) << c.path;
+        EXPECT_EQ(itemIsFolder(c.path), c.itemFolder) << c.path;
+        EXPECT_EQ(targetIsFolder(c.path), c.targetFolder) << c.path;
     }
 }
 

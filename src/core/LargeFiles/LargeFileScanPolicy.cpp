@@ -10,6 +10,7 @@
 #include "core/Utilities/FileIdentity.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/Volumes/Volumes.hpp"
 
@@ -82,17 +83,6 @@ bool isInHomeLibrary(const std::string& path, const std::string& home) {
            beginsWith(lower, asciiLowercased(resolvedForm(home) + "/Library/"));
 }
 
-bool exists(const std::string& path, bool* isDirectory = nullptr) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        return false;
-    }
-    if (isDirectory != nullptr) {
-        *isDirectory = S_ISDIR(st.st_mode);
-    }
-    return true;
-}
-
 bool isSymbolicLink(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
@@ -151,8 +141,7 @@ std::optional<std::string> walkedFolder(const std::string& root, const std::stri
         return root;
     }
     const std::string destination = resolvedForm(root);
-    bool isDirectory = false;
-    if (!exists(destination, &isDirectory) || !isDirectory) {
+    if (!targetIsFolder(destination)) {
         return std::nullopt;
     }
     const std::string h = resolvedForm(home);
@@ -230,7 +219,7 @@ bool isSafariDownloadBundle(const std::string& path, const std::string& home) {
     if (resolvedForm(parentOf(standardized)) != resolvedForm(home + "/Downloads")) {
         return false;
     }
-    return exists(standardized + "/Info.plist");
+    return targetExists(standardized + "/Info.plist");
 }
 
 bool virtualMachineIsInUse(const std::string& path, const AppRunningTest& isAppRunning) {
@@ -269,10 +258,12 @@ bool isEligibleForDeletion(const std::string& path, const std::string& home,
                            const std::string& volumes, const LocalDiskTest& isLocalDisk,
                            const AppRunningTest& isAppRunning) {
     const std::string s = PathContainment::standardized(path);
-    bool isFolder = false;
-    if (!exists(s, &isFolder)) {
+    // Asked through a link: a dangling link is not eligible, and a link to a
+    // folder counts as a folder (refused unless it is a bundle named below).
+    if (!targetExists(s)) {
         return false;
     }
+    const bool isFolder = targetIsFolder(s);
     if (s.find("/Library/") != std::string::npos || isInHomeLibrary(s, home) ||
         isInsideExcludedDirectory(s)) {
         return false;

@@ -14,4 +14,14 @@ bool targetExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
+bool itemIsFolder(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool targetIsFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 }  // namespace vorlo

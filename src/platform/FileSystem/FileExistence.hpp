@@ -16,4 +16,9 @@ bool itemExists(const std::string& path);
 // existing item (stat). A dangling link or a loop of links gives false.
 bool targetExists(const std::string& path);
 
+// The same two questions for a folder: the item at the path is itself a
+// folder (a link to one is not), or the path leads to a folder through links.
+bool itemIsFolder(const std::string& path);
+bool targetIsFolder(const std::string& path);
+
 }  // namespace vorlo

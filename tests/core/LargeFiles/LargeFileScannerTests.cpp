@@ -351,6 +351,10 @@ TEST(LargeFileScanPolicy, LinkedRootsAndDeletionGate) {
     home.writeFile("Parallels/Win.pvm/disk", "x");
     home.writeFile("Parallels/Busy.pvm/x/y.lock", "x");
     fs::create_symlink(home / "Documents", home / "Linked");
+    // Items that are links are judged by what they lead to.
+    fs::create_symlink(doc, home / "Documents/alias.mov");
+    fs::create_symlink(home / "Documents/gone.mov", home / "Documents/dangling.mov");
+    fs::create_symlink(home / "Documents/Plain", home / "Documents/PlainLink");
     const auto notRunning = [](const std::string&) { return false; };
     struct Case {
         std::string path;
@@ -367,6 +371,9 @@ TEST(LargeFileScanPolicy, LinkedRootsAndDeletionGate) {
         {home / "Parallels/Busy.pvm", false},
         {home / "Linked/a.mov", true},
         {home / "Documents/missing.mov", false},
+        {home / "Documents/alias.mov", true},
+        {home / "Documents/dangling.mov", false},
+        {home / "Documents/PlainLink", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LargeFileScanPolicy::isEligibleForDeletion(c.path, h, volumes, local, notRunning),
