@@ -1,7 +1,5 @@
 #include "core/LargeFiles/LargeFileFilters.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 
@@ -112,32 +110,6 @@ LargeFileAgeThreshold current(const UserDefaults& defaults) {
 }
 
 }  // namespace LargeFileAgeThresholds
-
-LargeFileSizeThreshold LargeFileFilterSnapshot::size() const {
-    return LargeFileSizeThresholds::fromRawValue(sizeMB).value_or(LargeFileSizeThreshold::mb100);
-}
-
-LargeFileAgeThreshold LargeFileFilterSnapshot::age() const {
-    return LargeFileAgeThresholds::fromRawValue(ageDays).value_or(LargeFileAgeThreshold::anyTime);
-}
-
-LargeFileFilterSnapshot LargeFileFilterSnapshot::current(const UserDefaults& defaults) {
-    return {LargeFileSizeThresholds::current(defaults), LargeFileAgeThresholds::current(defaults)};
-}
-
-void to_json(nlohmann::json& json, const LargeFileFilterSnapshot& snapshot) {
-    json = nlohmann::json{{"sizeMB", snapshot.sizeMB}, {"ageDays", snapshot.ageDays}};
-}
-
-void from_json(const nlohmann::json& json, LargeFileFilterSnapshot& snapshot) {
-    const auto& size = json.at("sizeMB");
-    const auto& age = json.at("ageDays");
-    if (!size.is_number_integer() || !age.is_number_integer()) {
-        throw nlohmann::json::type_error::create(302, "sizeMB and ageDays must be integers", &json);
-    }
-    snapshot.sizeMB = size.get<int>();
-    snapshot.ageDays = age.get<int>();
-}
 
 namespace LargeFileFilterDefaults {
 

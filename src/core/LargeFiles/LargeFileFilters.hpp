@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace vorlo {
 
 class UserDefaults;
@@ -50,30 +48,6 @@ std::optional<std::string> rowSpan(LargeFileAgeThreshold threshold);
 // The stored "filter.largeFiles.lastUsed", or any time.
 LargeFileAgeThreshold current(const UserDefaults& defaults);
 }  // namespace LargeFileAgeThresholds
-
-// The two scan thresholds as one value; JSON {"sizeMB": n, "ageDays": n}.
-struct LargeFileFilterSnapshot {
-    int sizeMB = 100;
-    int ageDays = 0;
-
-    LargeFileFilterSnapshot() = default;
-    LargeFileFilterSnapshot(int sizeMB, int ageDays) : sizeMB(sizeMB), ageDays(ageDays) {}
-    LargeFileFilterSnapshot(LargeFileSizeThreshold size, LargeFileAgeThreshold age)
-        : sizeMB(static_cast<int>(size)), ageDays(static_cast<int>(age)) {}
-
-    // An unrecognised number reads as 100 MB / any time.
-    LargeFileSizeThreshold size() const;
-    LargeFileAgeThreshold age() const;
-
-    static LargeFileFilterSnapshot current(const UserDefaults& defaults);
-
-    friend bool operator==(const LargeFileFilterSnapshot&,
-                           const LargeFileFilterSnapshot&) = default;
-};
-
-// Both members required; anything else throws nlohmann::json::exception.
-void to_json(nlohmann::json& json, const LargeFileFilterSnapshot& snapshot);
-void from_json(const nlohmann::json& json, LargeFileFilterSnapshot& snapshot);
 
 namespace LargeFileFilterDefaults {
 inline constexpr const char* kSizeKey = "filter.largeFiles.size";

@@ -1,8 +1,11 @@
 #include "core/Store/ScanRecord.hpp"
 
 #include <algorithm>
-#include <cmath>
+#include <string_view>
 
+#include "core/Utilities/StrictJSON.hpp"
+#include "platform/CheckedNumbers/CheckedNumbers.hpp"
+#include "platform/FileSystem/BoundedJSON.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 
 namespace vorlo {
@@ -17,23 +20,15 @@ double referenceSeconds(std::chrono::system_clock::time_point date) {
     return duration_cast<duration<double>>(date.time_since_epoch()).count() - kReferenceEpoch;
 }
 
-std::chrono::system_clock::time_point fromReferenceSeconds(double seconds) {
-    using namespace std::chrono;
-    if (!std::isfinite(seconds)) {
-        throw nlohmann::json::type_error::create(302, "completedAt is not a finite number",
-                                                 nullptr);
+std::chrono::system_clock::time_point fromReferenceSeconds(const nlohmann::json& value) {
+    if (!value.is_number()) {
+        StrictJSON::wrongType("number", value);
     }
-    auto since = duration<double>(seconds + kReferenceEpoch);
-    return system_clock::time_point(duration_cast<system_clock::duration>(since));
-}
-
-std::int64_t requiredInteger(const nlohmann::json& json, const char* key) {
-    const auto& value = json.at(key);
-    if (!value.is_number_integer()) {
-        throw nlohmann::json::type_error::create(302, std::string(key) + " is not an integer",
-                                                 &value);
+    auto date = CheckedNumbers::timePointFromSeconds(value.get<double>() + kReferenceEpoch);
+    if (!date) {
+        StrictJSON::rejected("completedAt is not a date the clock can hold", value);
     }
-    return value.get<std::int64_t>();
+    return *date;
 }
 
 }  // namespace
@@ -66,8 +61,7 @@ void to_json(nlohmann::json& json, const ScanRecord& record) {
         json["safeBytes"] = *record.safeBytes;
     }
     if (record.largeFileFilter) {
-        json["largeFileFilter"] = {{"sizeMB", record.largeFileFilter->sizeMB},
-                                   {"ageDays", record.largeFileFilter->ageDays}};
+        json["largeFileFilter"] = *record.largeFileFilter;
     }
     if (record.largeFileCategories) {
         auto totals = nlohmann::json::array();
@@ -80,40 +74,31 @@ void to_json(nlohmann::json& json, const ScanRecord& record) {
 }
 
 void from_json(const nlohmann::json& json, ScanRecord& record) {
+    using StrictJSON::int64Value;
+    using StrictJSON::optionalMember;
+    using StrictJSON::requiredMember;
     if (!json.is_object()) {
-        throw nlohmann::json::type_error::create(302, "a scan record is an object", &json);
-    }
-    const auto& completed = json.at("completedAt");
-    if (!completed.is_number()) {
-        throw nlohmann::json::type_error::create(302, "completedAt is not a number", &completed);
+        StrictJSON::wrongType("object", json);
     }
     ScanRecord result;
-    result.completedAt = fromReferenceSeconds(completed.get<double>());
-    result.bytes = requiredInteger(json, "bytes");
-    result.count = requiredInteger(json, "count");
-    if (json.contains("safeBytes") && !json["safeBytes"].is_null()) {
-        result.safeBytes = requiredInteger(json, "safeBytes");
+    result.completedAt = fromReferenceSeconds(requiredMember(json, "completedAt"));
+    result.bytes = int64Value(requiredMember(json, "bytes"));
+    result.count = int64Value(requiredMember(json, "count"));
+    if (const auto* safeBytes = optionalMember(json, "safeBytes")) {
+        result.safeBytes = int64Value(*safeBytes);
     }
-    if (json.contains("largeFileFilter") && !json["largeFileFilter"].is_null()) {
-        const auto& filter = json["largeFileFilter"];
-        result.largeFileFilter = LargeFileFilterSnapshot{requiredInteger(filter, "sizeMB"),
-                                                         requiredInteger(filter, "ageDays")};
+    if (const auto* filter = optionalMember(json, "largeFileFilter")) {
+        result.largeFileFilter = filter->get<LargeFileFilterSnapshot>();
     }
-    if (json.contains("largeFileCategories") && !json["largeFileCategories"].is_null()) {
-        const auto& totals = json["largeFileCategories"];
-        if (!totals.is_array()) {
-            throw nlohmann::json::type_error::create(302, "largeFileCategories is not an array",
-                                                     &totals);
+    if (const auto* totals = optionalMember(json, "largeFileCategories")) {
+        if (!totals->is_array()) {
+            StrictJSON::wrongType("array", *totals);
         }
         std::vector<ScanRecord::LargeFileCategoryTotal> decoded;
-        for (const auto& total : totals) {
-            const auto& category = total.at("category");
-            if (!category.is_string()) {
-                throw nlohmann::json::type_error::create(302, "category is not a string",
-                                                         &category);
-            }
-            decoded.push_back({category.get<std::string>(), requiredInteger(total, "count"),
-                               requiredInteger(total, "bytes")});
+        for (const auto& total : *totals) {
+            decoded.push_back({StrictJSON::stringValue(requiredMember(total, "category")),
+                               int64Value(requiredMember(total, "count")),
+                               int64Value(requiredMember(total, "bytes"))});
         }
         result.largeFileCategories = std::move(decoded);
     }
@@ -131,11 +116,15 @@ std::map<OverviewCategory, ScanRecord> ScanRecordStore::allRecords() const {
         if (!data) {
             continue;
         }
+        // An unreadable record counts as absent; the next save replaces it.
+        auto json = BoundedJSON::parse(
+            std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+        if (!json) {
+            continue;
+        }
         try {
-            auto json = nlohmann::json::parse(data->begin(), data->end());
-            records.emplace(category, json.get<ScanRecord>());
+            records.emplace(category, json->get<ScanRecord>());
         } catch (const nlohmann::json::exception&) {
-            // An unreadable record counts as absent; the next save replaces it.
         }
     }
     return records;

@@ -6,6 +6,7 @@
 #include "core/LargeFiles/DuplicateKeeper.hpp"
 #include "core/LargeFiles/LargeFile.hpp"
 #include "core/LargeFiles/LargeFileCategoryFilter.hpp"
+#include "core/LargeFiles/LargeFileFilterSnapshot.hpp"
 #include "core/LargeFiles/LargeFileFilters.hpp"
 #include "core/LargeFiles/LargeFileScanSummary.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
@@ -157,6 +158,11 @@ TEST(LargeFileFilters, StoredThresholdsMigrationAndSnapshot) {
     EXPECT_EQ(json, (nlohmann::json{{"sizeMB", 1024}, {"ageDays", 365}}));
     EXPECT_THROW(nlohmann::json({{"sizeMB", 5}}).get<LargeFileFilterSnapshot>(),
                  nlohmann::json::exception);
+    // A stored number is kept whole, never cut down to a small threshold.
+    const auto large = nlohmann::json({{"sizeMB", 4'294'967'396LL}, {"ageDays", 0}})
+                           .get<LargeFileFilterSnapshot>();
+    EXPECT_EQ(large.sizeMB, 4'294'967'396LL);
+    EXPECT_EQ(large.size(), LargeFileSizeThreshold::mb100);
     EXPECT_EQ(LargeFileSizeThresholds::bytes(LargeFileSizeThreshold::mb250), 262'144'000);
     EXPECT_EQ(LargeFileAgeThresholds::menuButtonLabel(LargeFileAgeThreshold::months3),
               "Last used: Over 3 months ago");

@@ -47,6 +47,25 @@ TEST(ScanRecordStoreTest, RoundTripsAndLeavesUnreadableRecordsOut) {
     EXPECT_TRUE(defaults.dataForKey("overview.scanRecord.leftovers").has_value());
 }
 
+TEST(ScanRecordStoreTest, HostileValuesReadAsUnreadable) {
+    testing::TempDir dir;
+    UserDefaults defaults(dir / "defaults.json");
+    storeText(defaults, OverviewCategory::apps, R"({"completedAt": 1, "bytes": 1, "count": 1})");
+    // A date the clock cannot hold.
+    storeText(defaults, OverviewCategory::appCaches,
+              R"({"completedAt": 1e300, "bytes": 1, "count": 1})");
+    // A member nested far deeper than any record.
+    storeText(defaults, OverviewCategory::devTools,
+              R"({"completedAt": 1, "bytes": 1, "count": 1, "extra": )" +
+                  std::string(100'000, '[') + std::string(100'000, ']') + "}");
+    // A size that int64 cannot hold.
+    storeText(defaults, OverviewCategory::leftovers,
+              R"({"completedAt": 1, "bytes": 9223372036854775808, "count": 1})");
+    const auto records = ScanRecordStore(defaults).allRecords();
+    EXPECT_EQ(records.size(), 1u);
+    EXPECT_EQ(records.count(OverviewCategory::apps), 1u);
+}
+
 TEST(ScanRecordTest, RemovingLargeFilesLowersCategoryTotalsWithoutGoingBelowZero) {
     using Total = ScanRecord::LargeFileCategoryTotal;
     ScanRecord record;
