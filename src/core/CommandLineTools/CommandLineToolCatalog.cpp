@@ -9,6 +9,7 @@
 #include "core/Utilities/TextLines.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/BoundedJSON.hpp"
 
 namespace vorlo {
 
@@ -130,8 +131,8 @@ CommandLineToolCatalog CommandLineToolCatalog::load() {
 CommandLineToolCatalog::Parsed CommandLineToolCatalog::parse(std::string_view bytes,
                                                              const AppCatalogFolders& appCatalog) {
     Parsed parsed;
-    const nlohmann::json root = nlohmann::json::parse(bytes, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    const nlohmann::json root = BoundedJSON::parse(bytes).value_or(nlohmann::json());
+    if (!root.is_object()) {
         parsed.decodingError = "The data is not a JSON object.";
         return parsed;
     }

@@ -10,6 +10,7 @@
 #include "core/Utilities/DirectoryListing.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/BoundedJSON.hpp"
 #include "platform/Locations/Locations.hpp"
 
 namespace vorlo::PackageManagerToolScanner {
@@ -21,11 +22,7 @@ std::optional<nlohmann::json> readJSON(const std::string& path) {
     if (!text) {
         return std::nullopt;
     }
-    nlohmann::json value = nlohmann::json::parse(*text, nullptr, false);
-    if (value.is_discarded()) {
-        return std::nullopt;
-    }
-    return value;
+    return BoundedJSON::parse(*text);
 }
 
 std::vector<std::string> words(std::string_view text) {

@@ -9,11 +9,12 @@
 #include "core/Developer/CursorAgentLeftoverScanPolicy.hpp"
 #include "core/Developer/GitRepositoryFinder.hpp"
 #include "core/Developer/GitWorktreeRegistration.hpp"
-#include "core/Utilities/ProcessWorkingDirectories.hpp"
 #include "core/Utilities/DirectoryListing.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
+#include "core/Utilities/ProcessWorkingDirectories.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/BoundedJSON.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
 
 namespace vorlo::AgentWorktreeScanPolicy {
@@ -173,8 +174,8 @@ std::vector<std::string> claudeCodeProjects(const std::string& rawHome) {
     if (!text) {
         return {};
     }
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    nlohmann::json json = BoundedJSON::parse(*text).value_or(nlohmann::json());
+    if (!json.is_object()) {
         return {};
     }
     std::vector<std::string> raw;

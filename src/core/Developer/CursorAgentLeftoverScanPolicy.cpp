@@ -9,13 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Developer/AgentWorktreeScanPolicy.hpp"
-#include "core/Utilities/ProcessWorkingDirectories.hpp"
 #include "core/Utilities/DirectoryListing.hpp"
 #include "core/Utilities/FileURL.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
+#include "core/Utilities/ProcessWorkingDirectories.hpp"
 #include "core/Utilities/TextLines.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/BoundedJSON.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/Workspace/Workspace.hpp"
@@ -122,8 +123,8 @@ OpenWindows readOpenWindows(const std::string& supportFolder) {
     if (!text) {
         return result;
     }
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    nlohmann::json json = BoundedJSON::parse(*text).value_or(nlohmann::json());
+    if (!json.is_object()) {
         return result;
     }
     result.status = SnapshotStatus::available;
@@ -244,7 +245,8 @@ bool isLiveJunkProject(std::string_view slug, const LiveContext& live) {
             return true;
         }
     }
-    if (auto workspace = resolvedTemporaryWorkspace(slug, live); workspace && targetExists(*workspace)) {
+    if (auto workspace = resolvedTemporaryWorkspace(slug, live);
+        workspace && targetExists(*workspace)) {
         return true;
     }
     for (const auto& directory : live.processWorkingDirectories) {

@@ -11,6 +11,7 @@
 #include "core/Utilities/FileURL.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/BoundedJSON.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
 #include "platform/Locations/Locations.hpp"
 
@@ -57,8 +58,8 @@ std::optional<std::string> projectURL(const std::string& entry) {
     if (!text) {
         return std::nullopt;
     }
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    nlohmann::json json = BoundedJSON::parse(*text).value_or(nlohmann::json());
+    if (!json.is_object()) {
         return std::nullopt;
     }
     const nlohmann::json* uri = nullptr;

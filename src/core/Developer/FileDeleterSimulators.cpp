@@ -14,6 +14,7 @@
 #include "core/Utilities/Simctl.hpp"
 #include "core/Utilities/TextLines.hpp"
 #include "core/Utilities/VavezClock.hpp"
+#include "platform/FileSystem/BoundedJSON.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
 
 namespace vorlo {
@@ -33,8 +34,8 @@ std::optional<nlohmann::json> runtimeList(const FileDeleter::SimctlRunner& runSi
     if (!output || output->timedOut || output->status != 0) {
         return std::nullopt;
     }
-    nlohmann::json list = nlohmann::json::parse(output->stdout_, nullptr, false);
-    if (list.is_discarded() || !list.is_object()) {
+    nlohmann::json list = BoundedJSON::parse(output->stdout_).value_or(nlohmann::json());
+    if (!list.is_object()) {
         return std::nullopt;
     }
     return list;
@@ -64,7 +65,7 @@ RuntimeDownloadAfterRemoval fateOfDownloadFolder(const std::string& folder) {
         return RuntimeDownloadAfterRemoval::kept(size);
     }
     return targetExists(folder) ? RuntimeDownloadAfterRemoval::kept(std::nullopt)
-                          : RuntimeDownloadAfterRemoval::notKept();
+                                : RuntimeDownloadAfterRemoval::notKept();
 }
 
 }  // namespace

@@ -16,10 +16,11 @@
 #include "core/Utilities/NumericTextOrder.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
+#include "core/Utilities/ProcessCaches.hpp"
 #include "core/Utilities/TextLines.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/BoundedJSON.hpp"
 #include "platform/Locations/Locations.hpp"
-#include "core/Utilities/ProcessCaches.hpp"
 
 namespace vorlo::PlaywrightBuildScanPolicy {
 
@@ -163,8 +164,8 @@ std::optional<std::string> readSmallFile(const std::string& path) {
 }
 
 std::optional<std::set<std::string>> buildFolders(std::string_view browsersJSON) {
-    auto json = nlohmann::json::parse(browsersJSON, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    nlohmann::json json = BoundedJSON::parse(browsersJSON).value_or(nlohmann::json());
+    if (!json.is_object()) {
         return std::nullopt;
     }
     auto browsers = json.find("browsers");
@@ -281,9 +282,8 @@ std::vector<ToolDefinition> definitions(const std::string& rawHome, ScanAccess a
                 unused.push_back(name);
             }
         }
-        std::stable_sort(unused.begin(), unused.end(), [](const auto& a, const auto& b) {
-            return NumericTextOrder::less(a, b);
-        });
+        std::stable_sort(unused.begin(), unused.end(),
+                         [](const auto& a, const auto& b) { return NumericTextOrder::less(a, b); });
         for (const auto& name : unused) {
             paths.push_back(root + "/" + name);
         }
@@ -345,6 +345,7 @@ void resetForTesting() {
 
 namespace vorlo {
 namespace {
-const ProcessCaches::Registration forget("the recent browser-build reads", [] { PlaywrightBuildScanPolicy::resetForTesting(); });
+const ProcessCaches::Registration forget("the recent browser-build reads",
+                                         [] { PlaywrightBuildScanPolicy::resetForTesting(); });
 }  // namespace
 }  // namespace vorlo

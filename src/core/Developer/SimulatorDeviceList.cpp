@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Utilities/ISO8601Date.hpp"
+#include "platform/FileSystem/BoundedJSON.hpp"
 
 namespace vorlo {
 
@@ -45,8 +46,8 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::optional<SimulatorDeviceList> SimulatorDeviceList::parse(std::string_view data) {
-    const nlohmann::json root = nlohmann::json::parse(data, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    const nlohmann::json root = BoundedJSON::parse(data).value_or(nlohmann::json());
+    if (!root.is_object()) {
         return std::nullopt;
     }
     const auto devices = root.find("devices");

@@ -18,6 +18,7 @@
 #include "core/Utilities/TextLines.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/CheckedNumbers/CheckedNumbers.hpp"
+#include "platform/FileSystem/BoundedJSON.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/PropertyList/PropertyList.hpp"
 
@@ -78,7 +79,8 @@ std::string usageFirstSentence(const std::string& state,
         return Bundle::localizedString("Xcode can no longer use this runtime. ");
     }
     if (!state.empty() && state != "Ready") {
-        return Bundle::localizedFormat("Xcode lists it as %@. ", {PathText::asciiLowercased(state)});
+        return Bundle::localizedFormat("Xcode lists it as %@. ",
+                                       {PathText::asciiLowercased(state)});
     }
     if (!isXcodeDefault) {
         return Bundle::localizedString(
@@ -186,8 +188,8 @@ std::vector<SimulatorRuntime> SimulatorRuntime::parseRuntimeList(
     const std::optional<BuildSet>& downloadBuilds, const ReachByBuild& deviceReachByBuild,
     TimePoint now) {
     std::vector<SimulatorRuntime> runtimes;
-    const nlohmann::json root = nlohmann::json::parse(data, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    const nlohmann::json root = BoundedJSON::parse(data).value_or(nlohmann::json());
+    if (!root.is_object()) {
         return runtimes;
     }
     for (const auto& [key, value] : root.items()) {
@@ -261,8 +263,8 @@ std::vector<SimulatorRuntime> SimulatorRuntime::parseRuntimeList(
 
 std::optional<SimulatorRuntime::BuildSet> SimulatorRuntime::xcodeRuntimeBuilds(
     std::string_view matchList) {
-    const nlohmann::json root = nlohmann::json::parse(matchList, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    const nlohmann::json root = BoundedJSON::parse(matchList).value_or(nlohmann::json());
+    if (!root.is_object()) {
         return std::nullopt;
     }
     BuildSet builds;
@@ -288,8 +290,8 @@ SimulatorRuntime::ReachByBuild SimulatorRuntime::deviceReachByBuild(std::string_
         std::vector<std::string> deviceNames;
     };
     ReachByBuild reach;
-    const nlohmann::json root = nlohmann::json::parse(runtimesList, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    const nlohmann::json root = BoundedJSON::parse(runtimesList).value_or(nlohmann::json());
+    if (!root.is_object()) {
         return reach;
     }
     const auto runtimes = root.find("runtimes");
@@ -438,7 +440,8 @@ bool SimulatorRuntime::isHeldByAppleDownload(std::string_view kind,
 }
 
 bool SimulatorRuntime::isSameBuild(std::string_view a, std::string_view b) {
-    return PathText::asciiLowercased(trimmingWhitespaceAndNewlines(a)) == PathText::asciiLowercased(trimmingWhitespaceAndNewlines(b));
+    return PathText::asciiLowercased(trimmingWhitespaceAndNewlines(a)) ==
+           PathText::asciiLowercased(trimmingWhitespaceAndNewlines(b));
 }
 
 std::optional<std::vector<SimulatorRuntime::Download>> SimulatorRuntime::downloads(

@@ -21,6 +21,7 @@
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
+#include "platform/FileSystem/BoundedJSON.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 
 namespace vorlo {
@@ -148,8 +149,8 @@ std::optional<std::set<std::string>> manifestDigests(const std::string& path) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    const auto json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    const nlohmann::json json = BoundedJSON::parse(text.str()).value_or(nlohmann::json());
+    if (!json.is_object()) {
         return std::nullopt;
     }
     auto digestOf = [](const nlohmann::json& layer) -> std::optional<std::string> {
@@ -290,8 +291,8 @@ std::map<std::string, std::string> installedModelNames(const std::string& root) 
     }
     std::stringstream text;
     text << in.rdbuf();
-    const auto json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    const nlohmann::json json = BoundedJSON::parse(text.str()).value_or(nlohmann::json());
+    if (!json.is_object()) {
         return names;
     }
     auto list = json.find("installedModels");

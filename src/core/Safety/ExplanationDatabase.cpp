@@ -8,9 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Utilities/ProcessCaches.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
-#include "core/Utilities/ProcessCaches.hpp"
+#include "platform/FileSystem/BoundedJSON.hpp"
 
 namespace vorlo {
 
@@ -127,8 +128,8 @@ Index loadIndex() {
     if (!data) {
         return index;
     }
-    auto json = nlohmann::json::parse(*data, nullptr, false);
-    if (json.is_discarded() || (!decodeArrayForm(json, index) && !decodeObjectForm(json, index))) {
+    const auto json = BoundedJSON::parse(*data);
+    if (!json || (!decodeArrayForm(*json, index) && !decodeObjectForm(*json, index))) {
         return Index{};
     }
     for (const auto& key : index.keyOrder) {
@@ -304,6 +305,7 @@ void resetForTesting() {
 
 namespace vorlo {
 namespace {
-const ProcessCaches::Registration forget("the explanation database", [] { ExplanationDatabase::resetForTesting(); });
+const ProcessCaches::Registration forget("the explanation database",
+                                         [] { ExplanationDatabase::resetForTesting(); });
 }  // namespace
 }  // namespace vorlo

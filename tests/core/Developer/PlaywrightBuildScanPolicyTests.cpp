@@ -87,6 +87,10 @@ TEST(PlaywrightBuildScanPolicy, BuildFolderNamesAndRecords) {
           R"({"browsers": [1]})", R"({"browsers": {}})", "[]", "not json"}) {
         EXPECT_EQ(Policy::buildFolders(bad), std::nullopt) << bad;
     }
+    // A file nested far deeper than any real one is no browser list.
+    const std::string deep =
+        R"({"browsers": [], "x": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+    EXPECT_EQ(Policy::buildFolders(deep), std::nullopt);
 }
 
 TEST(PlaywrightBuildScanPolicy, OffersUnusedBuildsInVersionOrder) {

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "platform/FileSystem/BoundedJSON.hpp"
 #include "platform/Log/Log.hpp"
 
 namespace vorlo {
@@ -137,7 +138,7 @@ bool prepareFolder(const std::string& folder) {
 }
 
 std::optional<std::vector<std::string>> parseArguments(const std::string& message) {
-    const auto json = nlohmann::json::parse(message, nullptr, false);
+    const auto json = BoundedJSON::parse(message).value_or(nlohmann::json());
     if (!json.is_array()) {
         return std::nullopt;
     }

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/BoundedJSON.hpp"
 #include "platform/PropertyList/PropertyList.hpp"
 
 namespace fs = std::filesystem;
@@ -65,7 +66,7 @@ const StringTable& tableLocked(const std::string& directory, const std::string& 
     }
     StringTable entries;
     if (auto text = AtomicFile::read(directory + "/" + language + ".lproj/" + table + ".json")) {
-        auto json = nlohmann::json::parse(*text, nullptr, false);
+        const auto json = BoundedJSON::parse(*text).value_or(nlohmann::json());
         if (json.is_object()) {
             for (const auto& [name, value] : json.items()) {
                 if (value.is_string()) {
