@@ -1,4 +1,5 @@
 #include "core/CommandLineTools/PackageManager.hpp"
+#include "core/Utilities/RawValue.hpp"
 
 #include <regex>
 
@@ -54,12 +55,7 @@ std::string_view rawValue(PackageManager manager) {
 }
 
 std::optional<PackageManager> packageManagerFromRawValue(std::string_view raw) {
-    for (const PackageManager manager : allPackageManagers) {
-        if (rawValue(manager) == raw) {
-            return manager;
-        }
-    }
-    return std::nullopt;
+    return caseWithRawValue(allPackageManagers, raw);
 }
 
 std::string_view displayName(PackageManager manager) {

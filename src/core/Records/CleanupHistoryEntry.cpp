@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Utilities/ISO8601Date.hpp"
+#include "core/Utilities/RawValue.hpp"
 #include "core/Utilities/StrictJSON.hpp"
 #include "platform/FileSystem/BoundedJSON.hpp"
 
@@ -22,13 +23,7 @@ std::string_view rawValue(CleanupTrigger trigger) {
 }
 
 std::optional<CleanupTrigger> cleanupTriggerFromRawValue(std::string_view raw) {
-    if (raw == "manual") {
-        return CleanupTrigger::manual;
-    }
-    if (raw == "scheduled") {
-        return CleanupTrigger::scheduled;
-    }
-    return std::nullopt;
+    return caseWithRawValue({CleanupTrigger::manual, CleanupTrigger::scheduled}, raw);
 }
 
 std::string_view rawValue(CleanupHistoryKind kind) {
@@ -42,13 +37,9 @@ std::string_view rawValue(CleanupHistoryKind kind) {
 }
 
 std::optional<CleanupHistoryKind> cleanupHistoryKindFromRawValue(std::string_view raw) {
-    if (raw == "appleIntelligenceModels") {
-        return CleanupHistoryKind::appleIntelligenceModels;
-    }
-    if (raw == "iCloudDownloadsRemoved") {
-        return CleanupHistoryKind::iCloudDownloadsRemoved;
-    }
-    return std::nullopt;
+    return caseWithRawValue(
+        {CleanupHistoryKind::appleIntelligenceModels, CleanupHistoryKind::iCloudDownloadsRemoved},
+        raw);
 }
 
 void CleanupHistoryFile::append(CleanupHistoryEntry entry, std::size_t maxEntries) {

@@ -7,6 +7,7 @@
 
 #include "core/Utilities/ISO8601Date.hpp"
 #include "core/Utilities/PathText.hpp"
+#include "core/Utilities/RawValue.hpp"
 #include "core/Utilities/StrictJSON.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/FileSystem/BoundedJSON.hpp"
@@ -34,12 +35,7 @@ std::string_view rawValue(CleanupSource source) {
 }
 
 std::optional<CleanupSource> cleanupSourceFromRawValue(std::string_view raw) {
-    for (CleanupSource source : allCleanupSources) {
-        if (rawValue(source) == raw) {
-            return source;
-        }
-    }
-    return std::nullopt;
+    return caseWithRawValue(allCleanupSources, raw);
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "core/Safety/CacheKind.hpp"
+#include "core/Utilities/RawValue.hpp"
 
 namespace vorlo {
 namespace {
@@ -39,12 +40,7 @@ std::string_view rawValue(CacheKind kind) {
 }
 
 std::optional<CacheKind> cacheKindFromRawValue(std::string_view raw) {
-    for (CacheKind kind : allCacheKinds) {
-        if (rawValue(kind) == raw) {
-            return kind;
-        }
-    }
-    return std::nullopt;
+    return caseWithRawValue(allCacheKinds, raw);
 }
 
 std::string_view symbolName(CacheKind kind) {

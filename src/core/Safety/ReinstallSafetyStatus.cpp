@@ -3,6 +3,7 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include "core/Utilities/RawValue.hpp"
 #include "core/Utilities/StrictJSON.hpp"
 
 namespace vorlo {
@@ -20,14 +21,10 @@ std::string_view rawValue(ReinstallSafetyStatus status) {
 }
 
 std::optional<ReinstallSafetyStatus> reinstallSafetyStatusFromRawValue(std::string_view raw) {
-    for (auto status :
-         {ReinstallSafetyStatus::reinstallable, ReinstallSafetyStatus::missingLockfile,
-          ReinstallSafetyStatus::notApplicable}) {
-        if (rawValue(status) == raw) {
-            return status;
-        }
-    }
-    return std::nullopt;
+    return caseWithRawValue(
+        {ReinstallSafetyStatus::reinstallable, ReinstallSafetyStatus::missingLockfile,
+         ReinstallSafetyStatus::notApplicable},
+        raw);
 }
 
 void to_json(nlohmann::json& json, ReinstallSafetyStatus status) {

@@ -1,5 +1,6 @@
 #include "core/Safety/SafetyFilter.hpp"
 
+#include "core/Utilities/RawValue.hpp"
 #include "platform/Bundle/Bundle.hpp"
 
 namespace vorlo {
@@ -17,12 +18,7 @@ std::string_view rawValue(SafetyFilter filter) {
 }
 
 std::optional<SafetyFilter> safetyFilterFromRawValue(std::string_view raw) {
-    for (SafetyFilter filter : allSafetyFilters) {
-        if (rawValue(filter) == raw) {
-            return filter;
-        }
-    }
-    return std::nullopt;
+    return caseWithRawValue(allSafetyFilters, raw);
 }
 
 std::string displayName(SafetyFilter filter) {

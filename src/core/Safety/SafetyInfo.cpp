@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Utilities/RawValue.hpp"
 #include "core/Utilities/StrictJSON.hpp"
 #include "platform/Bundle/Bundle.hpp"
 
@@ -20,12 +21,7 @@ std::string_view rawValue(SafetyLevel level) {
 }
 
 std::optional<SafetyLevel> safetyLevelFromRawValue(std::string_view raw) {
-    for (SafetyLevel level : allSafetyLevels) {
-        if (rawValue(level) == raw) {
-            return level;
-        }
-    }
-    return std::nullopt;
+    return caseWithRawValue(allSafetyLevels, raw);
 }
 
 std::string displayName(SafetyLevel level) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include "core/Utilities/RawValue.hpp"
 #include "core/Utilities/StrictJSON.hpp"
 
 namespace vorlo {
@@ -20,13 +21,8 @@ std::string_view rawValue(GitWorktreeStatus status) {
 }
 
 std::optional<GitWorktreeStatus> gitWorktreeStatusFromRawValue(std::string_view raw) {
-    for (auto status :
-         {GitWorktreeStatus::unknown, GitWorktreeStatus::clean, GitWorktreeStatus::dirty}) {
-        if (rawValue(status) == raw) {
-            return status;
-        }
-    }
-    return std::nullopt;
+    return caseWithRawValue(
+        {GitWorktreeStatus::unknown, GitWorktreeStatus::clean, GitWorktreeStatus::dirty}, raw);
 }
 
 void to_json(nlohmann::json& json, GitWorktreeStatus status) {
