@@ -12,6 +12,7 @@
 #include "core/Utilities/NumericTextOrder.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/Trash/Trash.hpp"
 #include "platform/Workspace/Workspace.hpp"
@@ -28,12 +29,6 @@ constexpr const char* httpsProbeURL = "https://example.com";
 
 std::string join(const std::string& base, const std::string& relative) {
     return base.ends_with("/") ? base + relative : base + "/" + relative;
-}
-
-bool isRealFolder(const std::string& path) {
-    std::error_code ec;
-    const auto status = fs::symlink_status(path, ec);
-    return !ec && fs::is_directory(status);
 }
 
 }  // namespace
@@ -162,7 +157,7 @@ std::vector<std::string> folders(const std::string& bundleID, const std::string&
         if (PathContainment::resolved(candidate) != candidate) {
             continue;
         }
-        if (!isRealFolder(candidate)) {
+        if (!itemIsFolder(candidate)) {
             continue;
         }
         kept.push_back(candidate);
@@ -202,8 +197,8 @@ std::vector<BrowserCacheEntry> installedBrowsers() {
         }
         BrowserCacheEntry entry;
         entry.id = id;
-        entry.name =
-            info->displayName ? *info->displayName : PathText::deletingExtension(lastComponent(location));
+        entry.name = info->displayName ? *info->displayName
+                                       : PathText::deletingExtension(lastComponent(location));
         entry.application = location;
         entry.folders = folders(id, home);
         if (auto found = indexByID.find(id); found != indexByID.end()) {
@@ -215,8 +210,9 @@ std::vector<BrowserCacheEntry> installedBrowsers() {
     }
     // The Finder's order of names: letters without regard to case, runs of
     // digits by their numeric value ("Beta 9" before "Beta 10").
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const auto& a, const auto& b) { return NumericTextOrder::compare(a.name, b.name, /*ignoringCase=*/true) < 0; });
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return NumericTextOrder::compare(a.name, b.name, /*ignoringCase=*/true) < 0;
+    });
     return entries;
 }
 

@@ -33,11 +33,6 @@ std::string join(const std::string& base, const std::string& relative) {
     return base.ends_with("/") ? base + relative : base + "/" + relative;
 }
 
-bool directoryExists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_directory(path, ec);
-}
-
 std::vector<std::string> components(const std::string& path) {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -246,7 +241,7 @@ std::vector<CacheItem> GeneralScan::knownCacheItems() {
             continue;
         }
         const std::string url = join(home_, entry.relative);
-        if (!readable(url) || !directoryExists(url)) {
+        if (!readable(url) || !targetIsFolder(url)) {
             continue;
         }
         if (auto row = cacheItemAtDiscoveredPath(url, entry.key, entry.key, std::nullopt)) {

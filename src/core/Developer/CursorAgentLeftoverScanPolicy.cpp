@@ -77,11 +77,6 @@ std::optional<std::string> uuidSuffix(std::string_view slug) {
     return std::string(tail);
 }
 
-bool isDirectoryItself(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 bool staysInsideIntendedCursorRoot(const std::string& path, const std::string& home) {
     const std::string root = home + std::string(namespaceRoot);
     if (!PathContainment::isSameOrInside(PathContainment::standardized(path), root)) {
@@ -274,7 +269,7 @@ std::vector<std::string> unusedJunkProjectNamespaces(const std::string& rawHome,
             continue;
         }
         const std::string entry = PathContainment::standardized(root + "/" + name);
-        if (!isDirectoryItself(entry)) {
+        if (!itemIsFolder(entry)) {
             continue;
         }
         if (!isJunkProjectSlug(name)) {

@@ -13,6 +13,7 @@
 #include "core/Safety/ProtectedLocations.hpp"
 #include "core/Utilities/DirectoryListing.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 
 namespace vorlo {
@@ -120,11 +121,6 @@ bool readableWithoutFullDiskAccess(const std::string& path, const std::string& h
     return ProtectedLocations::isReadable(path, ScanAccess::limited, home);
 }
 
-bool isFolder(const std::string& path) {
-    std::error_code error;
-    return fs::is_directory(path, error);
-}
-
 // Names of a folder's visible entries, sorted; empty when it cannot be listed.
 std::vector<std::string> visibleNames(const std::string& folder) {
     std::vector<std::string> names;
@@ -177,7 +173,7 @@ std::vector<std::string> DevScanner::jetBrainsCachePaths(const std::string& home
     }
     for (const auto& product : visibleNames(root)) {
         const std::string productPath = root + "/" + product;
-        if (!isFolder(productPath)) {
+        if (!targetIsFolder(productPath)) {
             continue;
         }
         for (const auto& name : visibleNames(productPath)) {

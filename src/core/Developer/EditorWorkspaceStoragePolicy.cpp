@@ -17,14 +17,7 @@
 
 namespace vorlo::EditorWorkspaceStoragePolicy {
 
-namespace {
-
-bool isDirectoryItself(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 const std::vector<RelativeRoot>& relativeRoots() {
     static const std::vector<RelativeRoot> table = {
@@ -129,7 +122,7 @@ std::vector<std::string> orphanedEntries(const std::string& root, ScanAccess acc
             continue;
         }
         const std::string entry = root + "/" + name;
-        if (isDirectoryItself(entry) && isOrphaned(entry, access, home)) {
+        if (itemIsFolder(entry) && isOrphaned(entry, access, home)) {
             out.push_back(PathContainment::standardized(entry));
         }
     }

@@ -8,16 +8,17 @@
 #include <cerrno>
 
 #include "core/Safety/DeletionSafetyPolicy.hpp"
-#include "core/Utilities/NumericTextOrder.hpp"
-#include "core/Utilities/ProcessRunner.hpp"
-#include "core/Utilities/ProcessWorkingDirectories.hpp"
 #include "core/Safety/ProtectedLocations.hpp"
 #include "core/Utilities/DirectoryListing.hpp"
 #include "core/Utilities/FolderSizing.hpp"
+#include "core/Utilities/NumericTextOrder.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
+#include "core/Utilities/ProcessRunner.hpp"
+#include "core/Utilities/ProcessWorkingDirectories.hpp"
 #include "core/Utilities/TextLines.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 
 namespace vorlo::OldToolVersionScanPolicy {
 
@@ -265,7 +266,7 @@ bool isOffered(const std::string& path, Kind kind, const std::string& home, Cloc
     switch (kind) {
         case Kind::cursorAgentInstallLeftover: {
             const bool typeOK =
-                startsWith(name, ".tmp-") ? isRealFolder(path) : isRegularFile(path);
+                startsWith(name, ".tmp-") ? itemIsFolder(path) : isRegularFile(path);
             return typeOK && isUnchanged(path, now - oneDay);
         }
         case Kind::claudeCodeDownload: {
@@ -298,7 +299,7 @@ bool isOffered(const std::string& path, Kind kind, const std::string& home, Cloc
             return NumericTextOrder::less(name, *newest) && pinned->count(name) == 0;
         }
         case Kind::androidSystemImage: {
-            if (!isRealFolder(path)) {
+            if (!itemIsFolder(path)) {
                 return false;
             }
             auto referenced = avdImageFolders(android.avdHomes, sdkRoot(home), home);
@@ -319,7 +320,7 @@ bool isOffered(const std::string& path, Kind kind, const std::string& home, Cloc
             return android.emulatorIsRunning ? !android.emulatorIsRunning() : false;
         }
         case Kind::figmaProfile: {
-            if (!isRealFolder(path)) {
+            if (!itemIsFolder(path)) {
                 return false;
             }
             auto number = figmaProfileNumber(name);
@@ -425,11 +426,6 @@ std::optional<int> figmaProfileNumber(std::string_view name) {
     return value;
 }
 
-bool isRealFolder(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 bool isRegularFile(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -441,7 +437,7 @@ bool isUnchanged(const std::string& path, Clock::time_point cutoff) {
     if (!own || *own >= limit) {
         return false;
     }
-    if (!isRealFolder(path)) {
+    if (!itemIsFolder(path)) {
         return true;
     }
     auto names = directoryEntryNames(path);
@@ -458,7 +454,7 @@ bool isUnchanged(const std::string& path, Clock::time_point cutoff) {
 }
 
 std::optional<Clock::time_point> lastWrite(const std::string& folder) {
-    if (!isRealFolder(folder)) {
+    if (!itemIsFolder(folder)) {
         return std::nullopt;
     }
     auto names = directoryEntryNames(folder);
@@ -600,7 +596,7 @@ std::optional<std::set<std::string>> avdImageFolders(const std::vector<std::stri
 }
 
 bool isCompleteNDK(const std::string& folder) {
-    if (!isRealFolder(folder) || !isRegularFile(folder + "/source.properties")) {
+    if (!itemIsFolder(folder) || !isRegularFile(folder + "/source.properties")) {
         return false;
     }
     struct stat st {};
@@ -683,7 +679,7 @@ std::optional<int> currentFigmaProfile(const std::string& folder) {
         }
     }
     const std::string highestFolder = folder + "/" + highest->first;
-    if (!isRealFolder(highestFolder) || !isRegularFile(highestFolder + "/FigmaProfileMigrated")) {
+    if (!itemIsFolder(highestFolder) || !isRegularFile(highestFolder + "/FigmaProfileMigrated")) {
         return std::nullopt;
     }
     std::optional<std::pair<Clock::time_point, int>> current;

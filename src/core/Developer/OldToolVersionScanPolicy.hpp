@@ -80,8 +80,7 @@ std::optional<std::string> onlyChild(std::string_view path, std::string_view par
 bool isDottedVersion(std::string_view text);
 // The number of a "v" + 1 to 6 digits folder name.
 std::optional<int> figmaProfileNumber(std::string_view name);
-// The item itself (not a link's target) is a folder / a regular file.
-bool isRealFolder(const std::string& path);
+// The item itself (not a link's target) is a regular file.
 bool isRegularFile(const std::string& path);
 // The item, and for a real folder its direct children, were last modified
 // strictly before the cut-off (whole seconds).

@@ -20,6 +20,7 @@
 #include "core/Utilities/TextLines.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
 #include "platform/FileSystem/BoundedJSON.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 #include "platform/Locations/Locations.hpp"
 
 namespace vorlo::PlaywrightBuildScanPolicy {
@@ -217,7 +218,7 @@ std::optional<std::set<std::string>> usedBuildFolders(const std::string& root,
         return std::nullopt;
     }
     const std::string links = root + "/.links";
-    if (!OldToolVersionScanPolicy::isRealFolder(links)) {
+    if (!itemIsFolder(links)) {
         return std::nullopt;
     }
     auto names = directoryEntryNames(links);
@@ -278,7 +279,7 @@ std::vector<ToolDefinition> definitions(const std::string& rawHome, ScanAccess a
         std::vector<std::string> unused;
         for (const auto& name : *names) {
             if (isBuildFolderName(name) && used->count(PathText::asciiLowercased(name)) == 0 &&
-                OldToolVersionScanPolicy::isRealFolder(root + "/" + name)) {
+                itemIsFolder(root + "/" + name)) {
                 unused.push_back(name);
             }
         }
@@ -305,8 +306,7 @@ bool refusesDeletion(const std::string& rawPath, const std::string& home, Clock:
     if (!root || *root != *containing) {
         return true;
     }
-    if (PathContainment::containsSymlinkComponent(path, home) ||
-        !OldToolVersionScanPolicy::isRealFolder(path)) {
+    if (PathContainment::containsSymlinkComponent(path, home) || !itemIsFolder(path)) {
         return true;
     }
     std::optional<std::set<std::string>> used;

@@ -12,6 +12,7 @@
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "platform/Bundle/Bundle.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 
 namespace vorlo::AIModelScanPolicy {
 
@@ -108,11 +109,6 @@ std::optional<std::string> environmentValue(const Environment& environment, cons
 std::string confined(const std::string& moved, const std::string& home,
                      const std::string& fallback) {
     return PathContainment::isInside(moved, PathContainment::standardized(home)) ? moved : fallback;
-}
-
-bool isDirectory(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace
@@ -299,7 +295,7 @@ bool hasLinkInPath(const std::string& path) {
 }
 
 bool isUsableRoot(const std::string& path) {
-    return isDirectory(PathContainment::standardized(path)) && !hasLinkInPath(path);
+    return targetIsFolder(PathContainment::standardized(path)) && !hasLinkInPath(path);
 }
 
 bool isWeightBundle(std::string_view name) {
@@ -422,7 +418,7 @@ bool isEligibleLooseWeight(const std::string& path, const std::string& home,
         }
         between += "/" + parts[i];
         // A package (shown as one file) is never searched for weights.
-        if (isDirectory(between) && FolderSizing::isPackageFolderName(parts[i])) {
+        if (targetIsFolder(between) && FolderSizing::isPackageFolderName(parts[i])) {
             return false;
         }
     }

@@ -18,6 +18,7 @@
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "core/Utilities/ProcessWorkingDirectories.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/Workspace/Workspace.hpp"
 
@@ -78,12 +79,6 @@ std::optional<std::string> readLinkDestination(const std::string& path) {
         return std::nullopt;
     }
     return target.string();
-}
-
-// A directory that is not a symbolic link.
-bool isRealFolder(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::optional<std::vector<std::string>> listNames(const std::string& folder) {
@@ -471,12 +466,12 @@ bool gradleLeftoverRefusesDeletion(const std::string& rawPath, const std::string
         return !pids || std::any_of(pids->begin(), pids->end(), isRunning);
     };
     if (*kind == GradleLeftover::daemonVersion) {
-        if (!isRealFolder(gradleRoot) || !isRealFolder(daemonFolder) || !isRealFolder(path)) {
+        if (!itemIsFolder(gradleRoot) || !itemIsFolder(daemonFolder) || !itemIsFolder(path)) {
             return true;
         }
         return hasRunningDaemon(path);
     }
-    if (!isRealFolder(gradleRoot) || !isRealFolder(path)) {
+    if (!itemIsFolder(gradleRoot) || !itemIsFolder(path)) {
         return true;
     }
     struct stat st {};
@@ -490,7 +485,7 @@ bool gradleLeftoverRefusesDeletion(const std::string& rawPath, const std::string
         }
         for (const auto& name : *entries) {
             const std::string entry = daemonFolder + "/" + name;
-            if (name.front() != '.' && isRealFolder(entry) && hasRunningDaemon(entry)) {
+            if (name.front() != '.' && itemIsFolder(entry) && hasRunningDaemon(entry)) {
                 return true;
             }
         }

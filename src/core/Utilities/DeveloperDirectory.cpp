@@ -2,9 +2,10 @@
 
 #include <sys/stat.h>
 
-#include "core/Utilities/TextLines.hpp"
-#include "platform/Locations/Locations.hpp"
 #include "core/Utilities/ProcessCaches.hpp"
+#include "core/Utilities/TextLines.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
+#include "platform/Locations/Locations.hpp"
 
 namespace vorlo::DeveloperDirectory {
 
@@ -21,8 +22,7 @@ std::optional<ProcessRunner::Output> liveLaunch(const std::string& path,
 }
 
 bool liveIsDirectory(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    return targetIsFolder(path);
 }
 
 Lookup resolve(const Launch& launch, const IsDirectory& isDirectory) {
@@ -85,6 +85,7 @@ void resetForTesting() {
 
 namespace vorlo {
 namespace {
-const ProcessCaches::Registration forget("the developer directory", [] { DeveloperDirectory::resetForTesting(); });
+const ProcessCaches::Registration forget("the developer directory",
+                                         [] { DeveloperDirectory::resetForTesting(); });
 }  // namespace
 }  // namespace vorlo
