@@ -1,6 +1,7 @@
 #include "core/Utilities/Executor.hpp"
 
 #include <algorithm>
+#include <chrono>
 
 namespace vorlo {
 
@@ -21,6 +22,7 @@ struct Executor::Queue {
     std::mutex lock;
     std::condition_variable_any ready;
     std::deque<std::shared_ptr<GroupState>> groups;
+    std::size_t idle = 0;
 };
 
 Executor::Executor(std::size_t workers)
@@ -86,12 +88,19 @@ void Executor::runOne(GroupState& group, std::unique_lock<std::mutex>& locked) {
     group.changed.notify_all();
 }
 
+bool Executor::hasIdleWorker() const {
+    std::lock_guard guard(queue_->lock);
+    return queue_->idle > 0;
+}
+
 void Executor::workerLoop(std::stop_token stop) {
     for (;;) {
         std::shared_ptr<GroupState> group;
         {
             std::unique_lock guard(queue_->lock);
+            ++queue_->idle;
             queue_->ready.wait(guard, stop, [this] { return !queue_->groups.empty(); });
+            --queue_->idle;
             if (queue_->groups.empty()) {
                 return;  // stopping, and nothing is left to run
             }
@@ -162,16 +171,22 @@ bool TaskGroup::waitUntil(const std::function<bool()>& ready) {
         if (ready()) {
             return true;
         }
+        // The waiter runs a queued task itself only when no worker is free to:
+        // a long task taken here would hold back the results it waits for.
+        const bool workerFree = executor_.hasIdleWorker();
         std::unique_lock guard(state.lock);
-        if (!state.queued.empty()) {
+        if (!state.queued.empty() && !workerFree) {
             Executor::runOne(state, guard);
             continue;
         }
-        if (state.running == 0) {
+        if (state.running == 0 && state.queued.empty()) {
             guard.unlock();
             return ready();
         }
-        state.changed.wait(guard, [&] { return state.completed != seen || !state.queued.empty(); });
+        // A free worker takes the queued task without telling this group, so
+        // the wait is bounded and the question asked again.
+        state.changed.wait_for(guard, std::chrono::milliseconds(2),
+                               [&] { return state.completed != seen; });
     }
 }
 

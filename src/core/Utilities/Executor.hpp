@@ -74,6 +74,8 @@ class Executor {
     // Runs the group's first queued task with the group's lock released
     // meanwhile; `locked` holds the group's lock before and after.
     static void runOne(GroupState& group, std::unique_lock<std::mutex>& locked);
+    // Whether some worker is waiting for work and will take a queued task soon.
+    bool hasIdleWorker() const;
 
     std::size_t workerCount_;
     std::shared_ptr<Queue> queue_;
