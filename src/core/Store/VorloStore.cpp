@@ -4,8 +4,12 @@
 #include <array>
 
 #include "core/Caches/CacheScanner.hpp"
+#include "core/Composition/Composition.hpp"
+#include "core/Deletion/FileDeleter.hpp"
 #include "core/Developer/DevScanner.hpp"
 #include "core/Developer/GitStatusChecker.hpp"
+#include "core/Records/CleanupHistoryStore.hpp"
+#include "core/Records/CleanupLedgerStore.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Safety/PermissionChecker.hpp"
 #include "core/Safety/ProtectedLocations.hpp"
@@ -120,6 +124,21 @@ VorloStore::VorloStore(UserDefaults& defaults, Dependencies dependencies)
                        ? std::move(*dependencies.scanSources)
                        : ScanSources::live(cacheScanner_, devScanner_, gitChecker_, background_);
 
+    fileDeleter_ = dependencies.fileDeleter
+                       ? std::move(dependencies.fileDeleter)
+                       : std::make_shared<const FileDeleter>(Composition::liveDeleterEffects());
+    // The shared records live as long as the process; the store only borrows them.
+    history_ = dependencies.history ? std::move(dependencies.history)
+                                    : std::shared_ptr<CleanupHistoryStore>(
+                                          &CleanupHistoryStore::shared(), [](auto*) {});
+    ledger_ = dependencies.ledger ? std::move(dependencies.ledger)
+                                  : std::shared_ptr<CleanupLedgerStore>(
+                                        &CleanupLedgerStore::shared(), [](auto*) {});
+    helperIsEnabled_ = dependencies.helperIsEnabled ? std::move(dependencies.helperIsEnabled)
+                                                    : [] { return false; };
+    enableHelper_ = dependencies.enableHelper ? std::move(dependencies.enableHelper) : [] {};
+    scheduledNotifier_ = std::move(dependencies.scheduledCleanupNotifier);
+
     auto total = defaults_.integerForKey("totalRecoveredBytes");
     if (total > kMaxTotalRecoveredBytes) {
         defaults_.setInteger("totalRecoveredBytes", 0);
@@ -178,11 +197,6 @@ void VorloStore::setSelectedTab(Tab tab) {
     if (safetyFilterVisitTab_ != tab) {
         assign(safetyFilterVisitTab_, std::optional<Tab>());
     }
-}
-
-void VorloStore::openFromOverview(Tab tab) {
-    assign(safetyFilterVisitTab_, std::optional<Tab>(tab));
-    setSelectedTab(tab);
 }
 
 void VorloStore::clearErrorMessage() {

@@ -8,9 +8,12 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Caches/CacheItem.hpp"
+#include "core/Deletion/DeletionReport.hpp"
+#include "core/Deletion/DeletionSession.hpp"
 #include "core/Developer/DevTool.hpp"
 #include "core/Developer/ExcludedSimulatorRuntimesStore.hpp"
 #include "core/Developer/ProjectModels.hpp"
@@ -18,12 +21,18 @@
 #include "core/Developer/SimulatorRuntime.hpp"
 #include "core/LargeFiles/LargeFileFilterSnapshot.hpp"
 #include "core/LastScan/LastScanSection.hpp"
+#include "core/Records/CleanupHistoryEntry.hpp"
+#include "core/Records/CleanupLedger.hpp"
+#include "core/Safety/SafetyFilter.hpp"
 #include "core/Safety/ScanAccess.hpp"
+#include "core/Store/DeletionCandidate.hpp"
+#include "core/Store/SafeCleanupSummary.hpp"
 #include "core/Store/ScanCoalesceBuffers.hpp"
 #include "core/Store/ScanRecord.hpp"
 #include "core/Store/ScanSelection.hpp"
 #include "core/Store/ScanSources.hpp"
 #include "core/Store/ScanStep.hpp"
+#include "core/Store/ScheduledCleaningSummary.hpp"
 #include "core/Utilities/MainTask.hpp"
 #include "core/Utilities/VavezClock.hpp"
 
@@ -36,6 +45,9 @@ enum class OverviewPage { summary, everythingElse };
 
 class BackgroundWork;
 class CacheScanner;
+class CleanupHistoryStore;
+class CleanupLedgerStore;
+class FileDeleter;
 class DevScanner;
 class GitStatusChecker;
 class UserDefaults;
@@ -64,12 +76,13 @@ class VorloStore {
         std::int64_t bytes = 0;
     };
 
-    // What a safe cleanup would remove now, per kind of row.
-    struct SafeCleanupSummary {
-        std::int64_t appCacheBytes = 0;
-        std::int64_t devToolBytes = 0;
-        std::int64_t projectArtifactBytes = 0;
-    };
+    using SafeCleanupSummary = vorlo::SafeCleanupSummary;
+    using DeletionCandidate = vorlo::DeletionCandidate;
+    using ScheduledCleaningSummary = vorlo::ScheduledCleaningSummary;
+
+    // What a scheduled cleanup tells the user, through the scheduled-cleaning
+    // notifications.
+    enum class ScheduledCleanupNotice { nothingEligible, finished, failed };
 
     // The debounce interval of the streamed-result batching.
     static constexpr double kFlushIntervalSeconds = 0.14;
@@ -89,6 +102,18 @@ class VorloStore {
         std::function<VavezClock::Instant()> monotonicNow;
         // Whether a path is readable without Full Disk Access.
         std::function<bool(const std::string&)> isReadableWithoutFullDiskAccess;
+        // Absent: a deleter with the live effects.
+        std::shared_ptr<const FileDeleter> fileDeleter;
+        // Absent: the app's shared history and ledger.
+        std::shared_ptr<CleanupHistoryStore> history;
+        std::shared_ptr<CleanupLedgerStore> ledger;
+        // The privileged helper's state and the way to turn it on (absent: off,
+        // and nothing to turn on).
+        std::function<bool()> helperIsEnabled;
+        std::function<void()> enableHelper;
+        // Posts a scheduled cleanup's notification (bytes moved, items deleted).
+        std::function<void(ScheduledCleanupNotice, std::int64_t, std::int64_t)>
+            scheduledCleanupNotifier;
     };
 
     VorloStore(UserDefaults& defaults, Dependencies dependencies = {});
@@ -108,8 +133,14 @@ class VorloStore {
     Tab selectedTab() const { return selectedTab_; }
     void setSelectedTab(Tab tab);
     std::optional<Tab> safetyFilterVisitTab() const { return safetyFilterVisitTab_; }
-    // The overview's open operation.
-    void openFromOverview(Tab tab);
+    // Opens the App Caches or Developer Tools tab from the overview, showing
+    // the safe filter and, once the category has settled, with its safe rows
+    // selected. Other categories do nothing.
+    void openFromOverview(OverviewCategory category);
+    // The filter a tab shows: safe while the overview's visit lasts, else the
+    // tab's remembered one.
+    SafetyFilter safetyFilter(Tab tab, SafetyFilter saved) const;
+    void endSafetyFilterVisit();
 
     // ---- Result lists ----
 
@@ -283,6 +314,104 @@ class VorloStore {
     std::int64_t flushCount() const { return flushCount_; }
     std::int64_t flushedEventCount() const { return flushedEventCount_; }
 
+    // ---- Deletion candidates ----
+
+    // The candidates of the current selection, merged and largest first.
+    std::vector<DeletionCandidate> deletionCandidates() const;
+    // The fixed sheet list when set, else the live candidates.
+    std::vector<DeletionCandidate> deletionCandidatesForSheet() const;
+    std::int64_t selectedCount() const;
+    std::int64_t selectedTotalBytes() const;
+    // Ids of the candidates removed outright rather than moved to the Trash.
+    std::set<std::string> permanentlyDeletedCandidateIDs(
+        const std::vector<DeletionCandidate>& candidates) const;
+
+    // ---- Manual clean ----
+
+    bool isDeleting() const { return isDeleting_; }
+    bool showDeletionSheet() const { return showDeletionSheet_; }
+    // The page header's clean action; a fixed list replaces the live one.
+    void presentDeletionSheet(std::optional<std::vector<DeletionCandidate>> fixedCandidates = {});
+    const std::optional<std::vector<DeletionCandidate>>& deletionSheetCandidates() const {
+        return deletionSheetCandidates_;
+    }
+    const std::optional<DeletionReport>& lastDeletionReport() const { return lastDeletionReport_; }
+    const std::shared_ptr<DeletionSession>& manualDeletionSession() const {
+        return manualDeletionSession_;
+    }
+    std::optional<std::int64_t> onboardingCelebrationMovedToTrashBytes() const {
+        return onboardingCelebrationMovedToTrashBytes_;
+    }
+    bool showMissingLockfileFriction() const { return showMissingLockfileFriction_; }
+    bool showUncommittedGitFriction() const { return showUncommittedGitFriction_; }
+    bool showHighRiskDeletionSecondConfirm() const { return showHighRiskDeletionSecondConfirm_; }
+
+    void dismissDeletionSheet();
+    void userConfirmedDeletionFromPrimarySheet();
+    std::string highRiskDeletionSecondConfirmMessage() const;
+    void confirmHighRiskDeletionSecondStep();
+    void cancelHighRiskDeletionSecondStep();
+    void acknowledgeMissingLockfileRisk();
+    std::string uncommittedGitFrictionMessage() const;
+    void acknowledgeUncommittedGitRisk();
+    void cancelDeletionFrictionFlow();
+    void dismissManualDeletionSession();
+    bool mayStartSafeClean(CleanupTrigger trigger) const;
+    // The staged clean's task (the frictions start it), for callers that wait.
+    const TaskHandle& stagedDeletionTask() const { return stagedDeletionTask_; }
+
+    // ---- Retries ----
+
+    // Retries one failure of `session`; the bytes freed when the item is gone
+    // now, nothing otherwise.
+    MainTask<std::optional<std::int64_t>> retryCleanFailure(
+        CleanFailureItem item, std::shared_ptr<DeletionSession> session);
+
+    // ---- Safe cleanup ----
+
+    std::vector<DeletionCandidate> manualSafeCleanupCandidates(bool includingProjects);
+    const SafeCleanupSummary& safeCleanupSummary();
+    std::int64_t safeRecoverableBytes() { return safeCleanupSummary().totalBytes(); }
+    MainTask<ScheduledCleaningSummary> performManualSafeCleanNow(
+        std::optional<std::vector<DeletionCandidate>> pinnedCandidates,
+        std::shared_ptr<DeletionProgressBuffer> progressBuffer);
+    // A scheduled run: nothing when scheduled cleaning is off.
+    MainTask<ScheduledCleaningSummary> performScheduledClean(bool scheduledCleaningEnabled);
+
+    // ---- Interactive safe cleanup ----
+
+    // Starts the overview's safe cleanup; its summary when it ends, or
+    // nothing when it did not start.
+    std::optional<MainFuture<ScheduledCleaningSummary>> cleanSafeItemsFromOverview(
+        bool reduceMotion);
+    bool beginInteractiveSafeCleanup(const std::vector<DeletionCandidate>& candidates,
+                                     bool reduceMotion, bool presentsLiveSession);
+    void completeInteractiveSafeCleanup(const ScheduledCleaningSummary& summary);
+    void cancelInteractiveSafeCleanup();
+    bool isInteractiveSafeCleanupInProgress() const;
+    bool isVisuallyRemovedBySafeCleanup(const std::vector<std::string>& paths) const;
+    const std::set<std::string>& interactiveSafeCleanupTargetPaths() const {
+        return interactiveSafeCleanupTargetPaths_;
+    }
+    const std::set<std::string>& interactiveSafeCleanupRemovedPaths() const {
+        return interactiveSafeCleanupRemovedPaths_;
+    }
+    std::optional<std::int64_t> interactiveSafeCleanupMovedToTrashBytes() const {
+        return interactiveSafeCleanupMovedToTrashBytes_;
+    }
+    const std::shared_ptr<DeletionSession>& interactiveSafeCleanupSession() const {
+        return interactiveSafeCleanupSession_;
+    }
+    // The message a refused or empty interactive cleanup leaves for the user.
+    static std::string anotherCleanRunningMessage();
+
+    // ---- Activity ----
+
+    bool isManualCleaningInProgress() const;
+    bool isReviewingOrCleaning() const;
+    bool isShowingReviewOrCleaning() const;
+    bool isAnotherSheetOpen() const;
+
   private:
     // ---- Change tracking ----
     void didChange();
@@ -373,7 +502,83 @@ class VorloStore {
                           std::optional<LargeFileFilterSnapshot> largeFileFilter);
     void saveScanRecord(const ScanRecord& record, OverviewCategory category);
     SafeCleanupSummary computeSafeCleanupSummary() const;
-    const SafeCleanupSummary& safeCleanupSummary();
+
+    // ---- Deletion candidates ----
+    DeletionCandidate devToolDeletionCandidate(const DevTool& tool, const std::string& path) const;
+    DeletionCandidate simulatorDeletionCandidate(const SimulatorDevice& device) const;
+    DeletionCandidate simulatorRuntimeDeletionCandidate(const SimulatorRuntime& runtime) const;
+    DeletionCandidate artifactDeletionCandidate(const ProjectCacheArtifact& artifact) const;
+    std::vector<DeletionCandidate> selectedSimulatorRuntimeCandidates() const;
+    std::map<std::string, std::string> simulatorRuntimeIDsByPath() const;
+    bool confirmationRemovesSimulators(const std::vector<DeletionCandidate>& candidates) const;
+
+    // ---- Manual clean ----
+    // How a finished run is recorded: history (optional) and ledger, under one id.
+    struct Recording {
+        CleanupTrigger trigger = CleanupTrigger::manual;
+        CleanupSource source = CleanupSource::clean;
+        bool addToHistory = true;
+    };
+    // One batch for the deleter: standardized paths and their maps.
+    struct DeletionBatch {
+        std::vector<std::string> urls;
+        std::unordered_map<std::string, std::string> pathToDisplayName;
+        std::unordered_map<std::string, std::int64_t> pathToExpectedSizeBytes;
+        std::unordered_map<std::string, std::string> simulatorRuntimeIDsByPath;
+        std::int64_t totalBytes = 0;
+    };
+    // Writes the history entry (when asked) and the ledger session of a run
+    // under one new id; a run that removed nothing leaves no record. Runs off
+    // the main actor, in the work that ran the deleter.
+    static void recordCleanup(CleanupHistoryStore& history, CleanupLedgerStore& ledger,
+                              const DeletionReport& report, const Recording& recording);
+    static DeletionBatch batchOf(const std::vector<DeletionCandidate>& candidates);
+    // Runs the deleter off the main actor and records what it removed there;
+    // nothing when the deleter gave up.
+    MainTask<std::optional<DeletionReport>> deleteAndRecord(DeletionBatch batch,
+                                                            std::optional<Recording> recording,
+                                                            DeletionProgressCallback onProgress);
+    void beginManualDeletionPipeline(std::vector<DeletionCandidate> candidates);
+    void runPostConfirmationFrictionPipeline();
+    void continueAfterLockfileFriction();
+    void startStagedDeletion();
+    MainTask<void> executeStagedDeletion(CleanupTrigger trigger);
+    bool claimConfirmedCleanOrExplain();
+    bool passesCleanFilters(const DeletionCandidate& candidate, ScanAccess access) const;
+    void deselectSkippedItems(const std::vector<SkippedDeletionItem>& skipped);
+    void publishOnboardingCelebrationIfNeeded(std::int64_t movedToTrashBytes);
+    bool onboardingCelebrationPending() const;
+    double secondsSince(VavezClock::Instant start) const;
+    void setIsDeleting(bool deleting) { assign(isDeleting_, deleting); }
+
+    // ---- Removing cleaned rows ----
+    void reflectDeletionReportInScanState(const DeletionReport& report);
+
+    // ---- Retries ----
+    void resolveRetriedFailure(const CleanFailureItem& item, const DeletionReport& report,
+                               bool movedToTrash, DeletionSession& session);
+
+    // ---- Safe cleanup ----
+    bool countsAsSafeCleanup(const ProjectCacheArtifact& artifact) const;
+    bool countsAsSafeCleanup(const DevTool& tool) const;
+    bool countsAsSafeCleanup(const CacheItem& item) const;
+    bool isReachable(const std::string& path, bool fullAccess);
+    static std::vector<DeletionCandidate> gitCleanCandidates(
+        const std::vector<DeletionCandidate>& candidates, const GitStatusMap& statuses,
+        const std::vector<std::vector<std::string>>& keptTogether);
+    MainTask<bool> rescanBeforeSafeCleanup();
+    MainTask<void> rescanBody(bool* includeProjects);
+    MainTask<ScheduledCleaningSummary> performSafeCleanup(
+        CleanupTrigger historyTrigger, bool scheduledNotifications, bool clearSelectionsAfter,
+        std::optional<std::vector<DeletionCandidate>> pinnedCandidates,
+        DeletionProgressCallback onProgress);
+    void notifyScheduled(ScheduledCleanupNotice notice, std::int64_t bytes = 0,
+                         std::int64_t count = 0);
+
+    // ---- Interactive safe cleanup ----
+    MainTask<void> hideInteractiveRowsOneByOne(std::vector<std::string> paths);
+    MainTask<void> runOverviewSafeCleanup(std::vector<DeletionCandidate> candidates,
+                                          MainFuture<ScheduledCleaningSummary> result);
 
     // ---- Overview ----
     bool isScanning(OverviewCategory category) const;
@@ -478,6 +683,36 @@ class VorloStore {
     bool isScanQueueHeld_ = false;
     std::vector<MainFuture<bool>> queueWaiters_;
     bool isUninstallingVorlo_ = false;
+
+    // ---- Cleaning ----
+    std::shared_ptr<const FileDeleter> fileDeleter_;
+    std::shared_ptr<CleanupHistoryStore> history_;
+    std::shared_ptr<CleanupLedgerStore> ledger_;
+    std::function<bool()> helperIsEnabled_;
+    std::function<void()> enableHelper_;
+    std::function<void(ScheduledCleanupNotice, std::int64_t, std::int64_t)> scheduledNotifier_;
+    bool isDeleting_ = false;
+    bool showDeletionSheet_ = false;
+    std::optional<std::vector<DeletionCandidate>> deletionSheetCandidates_;
+    std::optional<DeletionReport> lastDeletionReport_;
+    std::shared_ptr<DeletionSession> manualDeletionSession_;
+    std::optional<std::int64_t> onboardingCelebrationMovedToTrashBytes_;
+    bool showMissingLockfileFriction_ = false;
+    bool showUncommittedGitFriction_ = false;
+    bool showHighRiskDeletionSecondConfirm_ = false;
+    std::optional<std::vector<DeletionCandidate>> stagedDeletionCandidates_;
+    CleanupTrigger stagedDeletionTrigger_ = CleanupTrigger::manual;
+    std::optional<std::vector<DeletionCandidate>> highRiskDeletionStagingCandidates_;
+    TaskHandle stagedDeletionTask_;
+
+    std::set<std::string> interactiveSafeCleanupTargetPaths_;
+    std::set<std::string> interactiveSafeCleanupRemovedPaths_;
+    std::optional<std::int64_t> interactiveSafeCleanupMovedToTrashBytes_;
+    std::shared_ptr<DeletionSession> interactiveSafeCleanupSession_;
+    TaskHandle interactiveSafeCleanupRemovalTask_;
+    std::shared_ptr<DeletionProgressBuffer> interactiveSafeCleanupProgressBuffer_;
+    std::shared_ptr<DeletionProgressPoller> interactiveSafeCleanupProgressPoller_;
+    std::optional<std::chrono::system_clock::time_point> interactiveCleanupStartedAt_;
 
     std::set<LastScanSection> lastScanSavable_;
     OverviewPage overviewPage_ = OverviewPage::summary;

@@ -6,6 +6,7 @@
 #include "core/Safety/ExplanationResolver.hpp"
 #include "core/Safety/SafetyInfoExplanations.hpp"
 #include "core/Safety/UserOverridesStore.hpp"
+#include "core/Store/CacheRowMerging.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "core/Utilities/FilePathDisplay.hpp"
 #include "core/Utilities/PathContainment.hpp"
@@ -23,36 +24,6 @@ const std::string& exclusionFailureMessage() {
 }
 
 const std::string kDash = " \xE2\x80\x94 ";  // " — "
-
-// The row trimmed to the locations `keep` accepts: none left gives nothing.
-std::optional<CacheItem> trimmed(const CacheItem& item,
-                                 const std::function<bool(const CacheLocation&)>& keep) {
-    std::vector<CacheLocation> kept;
-    for (const auto& location : item.locations()) {
-        if (keep(location)) {
-            kept.push_back(location);
-        }
-    }
-    if (kept.empty()) {
-        return std::nullopt;
-    }
-    if (kept.size() == item.locations().size()) {
-        return item;
-    }
-    return item.withLocations(std::move(kept));
-}
-
-std::vector<CacheItem> trimmedAll(const std::vector<CacheItem>& items,
-                                  const std::function<bool(const CacheLocation&)>& keep) {
-    std::vector<CacheItem> result;
-    result.reserve(items.size());
-    for (const auto& item : items) {
-        if (auto kept = trimmed(item, keep)) {
-            result.push_back(std::move(*kept));
-        }
-    }
-    return result;
-}
 
 }  // namespace
 
@@ -85,7 +56,7 @@ void VorloStore::excludeFromScans(const CacheItem& item) {
         if (row.id() == item.id()) {
             continue;
         }
-        if (auto kept = trimmed(row, [&](const CacheLocation& location) {
+        if (auto kept = CacheRowMerging::keepingLocations(row, [&](const CacheLocation& location) {
                 return excluded.count(PathContainment::standardized(location.path)) == 0;
             })) {
             staged.push_back(std::move(*kept));
@@ -239,108 +210,6 @@ void VorloStore::pruneExcludedResults() {
     scanSelection_.simulatorIDs = std::move(simulatorIDs);
     didChange();
     // Excluded large-file rows go with the large-file subsystem's rows.
-}
-
-void VorloStore::removeScanRows(const std::function<bool(const std::string& path)>& matches) {
-    auto keepLocation = [&](const CacheLocation& location) { return !matches(location.path); };
-    auto cacheRows = trimmedAll(cacheItems_, keepLocation);
-    if (cacheRows != cacheItems_) {
-        setCacheItems(std::move(cacheRows));
-    }
-    stagedGeneralCacheItems_ = trimmedAll(stagedGeneralCacheItems_, keepLocation);
-
-    std::vector<DevTool> tools;
-    bool toolsChanged = false;
-    for (const auto& tool : devTools_) {
-        std::vector<std::string> kept;
-        for (const auto& path : tool.paths()) {
-            if (!matches(path)) {
-                kept.push_back(path);
-            }
-        }
-        if (kept.size() == tool.paths().size()) {
-            tools.push_back(tool);
-            continue;
-        }
-        toolsChanged = true;
-        if (kept.empty()) {
-            continue;
-        }
-        DevTool rebuilt(tool.definitionKey(), tool.toolName, kept, 0, {}, tool.lastModified,
-                        tool.isSelected, tool.isDetected, tool.safetyInfo, tool.reinstallSafety);
-        for (const auto& standardized : rebuilt.standardizedPaths()) {
-            auto size = tool.pathSizeBytesByPath.find(standardized);
-            if (size != tool.pathSizeBytesByPath.end()) {
-                rebuilt.pathSizeBytesByPath.emplace(standardized, size->second);
-                rebuilt.sizeBytes += size->second;
-            }
-        }
-        tools.push_back(std::move(rebuilt));
-    }
-    if (toolsChanged) {
-        setDevTools(std::move(tools));
-    }
-
-    auto devices = simulatorDevices_;
-    auto devicesEnd = std::remove_if(devices.begin(), devices.end(), [&](const SimulatorDevice& d) {
-        return matches(d.folderURL);
-    });
-    if (devicesEnd != devices.end()) {
-        devices.erase(devicesEnd, devices.end());
-        setSimulatorDevices(std::move(devices));
-    }
-    auto runtimes = simulatorRuntimes_;
-    auto runtimesEnd =
-        std::remove_if(runtimes.begin(), runtimes.end(), [&](const SimulatorRuntime& r) {
-            return !r.locationURL.empty() && matches(r.locationURL);
-        });
-    if (runtimesEnd != runtimes.end()) {
-        runtimes.erase(runtimesEnd, runtimes.end());
-        setSimulatorRuntimes(std::move(runtimes));
-    }
-    auto groups = projectGroups_;
-    bool groupsChanged = false;
-    for (auto& group : groups) {
-        auto before = group.artifacts.size();
-        group.artifacts.erase(
-            std::remove_if(group.artifacts.begin(), group.artifacts.end(),
-                           [&](const ProjectCacheArtifact& a) { return matches(a.path); }),
-            group.artifacts.end());
-        groupsChanged = groupsChanged || group.artifacts.size() != before;
-    }
-    auto groupsEnd = std::remove_if(groups.begin(), groups.end(), [&](const ProjectGroup& g) {
-        return g.artifacts.empty() || matches(g.rootPath);
-    });
-    groupsChanged = groupsChanged || groupsEnd != groups.end();
-    if (groupsChanged) {
-        groups.erase(groupsEnd, groups.end());
-        setProjectGroups(std::move(groups));
-    }
-
-    std::set<std::string> toolIDs;
-    for (const auto& tool : devTools_) {
-        if (scanSelection_.devToolIDs.count(tool.id()) != 0) {
-            toolIDs.insert(tool.id());
-        }
-    }
-    scanSelection_.devToolIDs = std::move(toolIDs);
-    auto statuses = devToolRepoStatusByPath_;
-    bool statusesChanged = false;
-    for (auto it = statuses.begin(); it != statuses.end();) {
-        if (matches(it->first)) {
-            it = statuses.erase(it);
-            statusesChanged = true;
-        } else {
-            ++it;
-        }
-    }
-    if (statusesChanged) {
-        setDevToolRepoStatusByPath(std::move(statuses));
-    }
-    invalidateSafeCleanupSummary();
-    if (lastScanCompletedAt_) {
-        persistLastScanSafeRecoverableBytes();
-    }
 }
 
 SafetyInfo VorloStore::resolvedAutomaticSafety(const CacheItem& item) const {

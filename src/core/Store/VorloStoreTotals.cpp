@@ -99,50 +99,6 @@ bool VorloStore::isSettled(OverviewCategory category) const {
     }
 }
 
-VorloStore::SafeCleanupSummary VorloStore::computeSafeCleanupSummary() const {
-    // What a safe cleanup removes: rows whose verdict is safe and that carry
-    // no repository or lockfile risk. The cleaning side refines the candidate
-    // rules; the figures here follow the rows the store shows.
-    SafeCleanupSummary summary;
-    for (const auto& item : cacheItems_) {
-        if (item.safetyInfo.level == SafetyLevel::safe &&
-            item.gitStatus != GitWorktreeStatus::dirty &&
-            item.reinstallSafety != ReinstallSafetyStatus::missingLockfile) {
-            summary.appCacheBytes += item.sizeBytes();
-        }
-    }
-    for (const auto& tool : devTools_) {
-        if (!tool.isDetected || tool.safetyInfo.level != SafetyLevel::safe) {
-            continue;
-        }
-        bool dirty = false;
-        for (const auto& path : tool.standardizedPaths()) {
-            auto status = devToolRepoStatusByPath_.find(path);
-            dirty = dirty || (status != devToolRepoStatusByPath_.end() &&
-                              status->second == GitWorktreeStatus::dirty);
-        }
-        if (!dirty) {
-            summary.devToolBytes += tool.sizeBytes;
-        }
-    }
-    for (const auto& group : projectGroups_) {
-        for (const auto& artifact : group.artifacts) {
-            if (artifact.safetyInfo.level == SafetyLevel::safe &&
-                artifact.gitStatus != GitWorktreeStatus::dirty) {
-                summary.projectArtifactBytes += artifact.sizeBytes;
-            }
-        }
-    }
-    return summary;
-}
-
-const VorloStore::SafeCleanupSummary& VorloStore::safeCleanupSummary() {
-    if (!cachedSafeCleanupSummary_) {
-        cachedSafeCleanupSummary_ = computeSafeCleanupSummary();
-    }
-    return *cachedSafeCleanupSummary_;
-}
-
 std::optional<std::int64_t> VorloStore::safeCleanupBytes(OverviewCategory category) {
     switch (category) {
         case OverviewCategory::appCaches:
@@ -157,8 +113,7 @@ std::optional<std::int64_t> VorloStore::safeCleanupBytes(OverviewCategory catego
 }
 
 void VorloStore::persistLastScanSafeRecoverableBytes() {
-    const auto& summary = safeCleanupSummary();
-    auto bytes = summary.appCacheBytes + summary.devToolBytes + summary.projectArtifactBytes;
+    auto bytes = safeCleanupSummary().totalBytes();
     assign(lastScanSafeRecoverableBytes_, std::optional<std::int64_t>(bytes));
     defaults_.setInteger("lastScanSafeRecoverableBytes", bytes);
 }

@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "core/Deletion/FileDeleter.hpp"
 #include "core/Developer/DevScanFixture.hpp"
+#include "core/Records/CleanupHistoryStore.hpp"
+#include "core/Records/CleanupLedgerStore.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "core/Utilities/MainTask.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"
@@ -100,6 +103,11 @@ class StoreFixture : public DevScanFixture {
             return VavezClock::Instant{std::chrono::duration<double>(actor.now()).count()};
         };
         deps.now = [this] { return wallClock; };
+        deps.history = history;
+        deps.ledger = ledger;
+        if (deleter) {
+            deps.fileDeleter = deleter;
+        }
         store = std::make_unique<VorloStore>(*defaults, std::move(deps));
         scope = std::make_unique<TaskScope>();
         return *store;
@@ -129,6 +137,13 @@ class StoreFixture : public DevScanFixture {
 
     ManualMainActor actor;
     FakeScanSources fake;
+    // The records of this test's data folder, and the deleter (absent: the live one).
+    std::shared_ptr<CleanupHistoryStore> history =
+        std::make_shared<CleanupHistoryStore>(root / "data/cleanup_history.json");
+    std::shared_ptr<CleanupLedgerStore> ledger = std::make_shared<CleanupLedgerStore>(
+        root / "data/ledger", home,
+        CleanupLedgerStore::fixedOffsetCalendar(std::chrono::seconds(0)));
+    std::shared_ptr<const FileDeleter> deleter;
     std::chrono::system_clock::time_point wallClock =
         std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000));
     std::unique_ptr<VorloStore> store;

@@ -45,6 +45,8 @@ class StoreScanTest : public StoreFixture {
 };
 
 TEST_F(StoreScanTest, AFullScanPublishesBatchesAndFinishesWithRecords) {
+    // Only a folder known to hold no uncommitted work counts as safe.
+    fake.gitAnswers[at("Library/Caches/com.example.App")] = GitWorktreeStatus::clean;
     makeStore();
     auto scan = start(store->scanAll());
     ASSERT_EQ(fake.general.size(), 1u);

@@ -78,12 +78,11 @@ TEST_F(StoreStateTest, TabsKeepTheirTitlesAndTheVisitFilterFollowsTheSelectedTab
     makeStore();
     int notifications = 0;
     auto token = store->subscribe([&] { ++notifications; });
-    store->openFromOverview(Tab::appCaches);
-    EXPECT_EQ(store->safetyFilterVisitTab(), Tab::appCaches);
-    store->setSelectedTab(Tab::appCaches);
-    EXPECT_EQ(store->safetyFilterVisitTab(), Tab::appCaches);
-    store->setSelectedTab(Tab::devTools);
+    // Nothing safe to show: the tab opens with its remembered filter.
+    store->openFromOverview(OverviewCategory::appCaches);
     EXPECT_EQ(store->safetyFilterVisitTab(), std::nullopt);
+    EXPECT_EQ(store->selectedTab(), Tab::appCaches);
+    store->setSelectedTab(Tab::devTools);
     actor.runUntilIdle();
     // One notification for the whole batch.
     EXPECT_EQ(notifications, 1);

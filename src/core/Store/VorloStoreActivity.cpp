@@ -1,0 +1,86 @@
+#include "core/Store/VorloStore.hpp"
+
+namespace vorlo {
+
+namespace {
+
+bool isCleaning(const std::shared_ptr<DeletionSession>& session) {
+    return session && session->phase() == DeletionSession::Phase::cleaning;
+}
+
+}  // namespace
+
+bool VorloStore::isManualCleaningInProgress() const {
+    return isCleaning(manualDeletionSession_) || isCleaning(interactiveSafeCleanupSession_);
+}
+
+// The review sheets and plans of the uninstaller and the large-file screen
+// join these tests with the state they publish.
+bool VorloStore::isReviewingOrCleaning() const {
+    return showDeletionSheet_ || showMissingLockfileFriction_ || showUncommittedGitFriction_ ||
+           showHighRiskDeletionSecondConfirm_ || isDeleting_ || isManualCleaningInProgress() ||
+           isInteractiveSafeCleanupInProgress() || isUninstallingVorlo_;
+}
+
+bool VorloStore::isShowingReviewOrCleaning() const {
+    return isReviewingOrCleaning() || manualDeletionSession_ != nullptr ||
+           interactiveSafeCleanupSession_ != nullptr ||
+           onboardingCelebrationMovedToTrashBytes_.has_value() || errorMessage_.has_value();
+}
+
+bool VorloStore::isAnotherSheetOpen() const {
+    return isLookDeeperPresented_ || showDeletionSheet_;
+}
+
+SafetyFilter VorloStore::safetyFilter(Tab tab, SafetyFilter saved) const {
+    return safetyFilterVisitTab_ == tab ? SafetyFilter::safe : saved;
+}
+
+void VorloStore::endSafetyFilterVisit() {
+    assign(safetyFilterVisitTab_, std::optional<Tab>());
+}
+
+void VorloStore::openFromOverview(OverviewCategory category) {
+    Tab target;
+    switch (category) {
+        case OverviewCategory::appCaches:
+            target = Tab::appCaches;
+            break;
+        case OverviewCategory::devTools:
+            target = Tab::devTools;
+            break;
+        default:
+            return;
+    }
+    auto safeBytes = safeCleanupBytes(category);
+    if (safeBytes && *safeBytes > 0) {
+        assign(safetyFilterVisitTab_, std::optional<Tab>(target));
+        if (isSettled(category)) {
+            scanSelection_.removeAll();
+            if (category == OverviewCategory::devTools) {
+                for (const auto& tool : devTools_) {
+                    if (countsAsSafeCleanup(tool)) {
+                        scanSelection_.devToolIDs.insert(tool.id());
+                    }
+                }
+                for (const auto& group : projectGroups_) {
+                    for (const auto& artifact : group.artifacts) {
+                        if (countsAsSafeCleanup(artifact)) {
+                            scanSelection_.artifactIDs.insert(artifact.path);
+                        }
+                    }
+                }
+            } else {
+                for (const auto& item : cacheItems_) {
+                    if (countsAsSafeCleanup(item)) {
+                        scanSelection_.cacheIDs.insert(item.id());
+                    }
+                }
+            }
+            didChange();
+        }
+    }
+    setSelectedTab(target);
+}
+
+}  // namespace vorlo

@@ -1,0 +1,143 @@
+#include <algorithm>
+
+#include "core/Deletion/FileDeleter.hpp"
+#include "core/Developer/ExcludedSimulatorRuntimesStore.hpp"
+#include "core/Helper/MacOSInstallLeftovers.hpp"
+#include "core/Records/CleanupHistoryStore.hpp"
+#include "core/Records/CleanupLedgerStore.hpp"
+#include "core/Safety/ExcludedPathsStore.hpp"
+#include "core/Store/VorloStore.hpp"
+#include "core/Utilities/BackgroundWork.hpp"
+#include "core/Utilities/PathContainment.hpp"
+
+namespace vorlo {
+
+namespace {
+
+// The one-item report of a retry that removed its item.
+DeletionReport retryReport(const CleanFailureItem& item, const RetryOutcome& outcome) {
+    DeletionReport report;
+    report.bytesMovedToTrash = outcome.movedToTrash ? outcome.bytes : 0;
+    report.bytesRemovedDirectly = outcome.movedToTrash ? 0 : outcome.bytes;
+    report.deletedItems.emplace_back(item.path, outcome.bytes, item.displayName,
+                                     outcome.movedToTrash);
+    report.failedItems = outcome.remainingFailures;
+    return report;
+}
+
+struct RetryResult {
+    RetryOutcome outcome;
+    std::optional<DeletionReport> report;
+};
+
+}  // namespace
+
+MainTask<std::optional<std::int64_t>> VorloStore::retryCleanFailure(
+    CleanFailureItem item, std::shared_ptr<DeletionSession> session) {
+    const auto path = PathContainment::standardized(item.path);
+    if (MacOSInstallLeftovers::isEntryPath(path, MacOSInstallLeftovers::root())) {
+        // Leftovers of a macOS installation are retried by the uninstall
+        // orchestration, which moves them through the privileged helper; until
+        // it is wired the failure stays listed as it is.
+        co_return std::nullopt;
+    }
+    auto runtime = std::find_if(
+        simulatorRuntimes_.begin(), simulatorRuntimes_.end(), [&](const SimulatorRuntime& r) {
+            return !r.locationURL.empty() && PathContainment::standardized(r.locationURL) == path;
+        });
+    const bool excluded = ExcludedPathsStore::isExcluded(item.path) ||
+                          (runtime != simulatorRuntimes_.end() &&
+                           ExcludedSimulatorRuntimesStore::isExcluded(runtime->id, runtime->build));
+    if (excluded) {
+        if (item.reason != CleanFailureReason::safetySkipped) {
+            session->replaceFailure(item.id,
+                                    {item.replacingReason(CleanFailureReason::safetySkipped)});
+        }
+        co_return std::nullopt;
+    }
+    switch (item.route.kind) {
+        case DeletionRoute::Kind::lockedUninstall:
+            // Finished by the uninstall that locked it.
+            co_return std::nullopt;
+        case DeletionRoute::Kind::userSelected:
+            if (item.route.privilegedEligible &&
+                item.reason == CleanFailureReason::needsAdministrator && !helperIsEnabled_()) {
+                // The failure stays listed: the user retries once the helper
+                // is approved.
+                enableHelper_();
+                co_return std::nullopt;
+            }
+            break;
+        case DeletionRoute::Kind::cache:
+            break;
+    }
+
+    std::optional<std::string> runtimeID;
+    const auto runtimeIDs = simulatorRuntimeIDsByPath();
+    if (auto found = runtimeIDs.find(path); found != runtimeIDs.end()) {
+        runtimeID = found->second;
+    }
+    auto job = [deleter = fileDeleter_, history = history_, ledger = ledger_, item,
+                runtimeID](std::stop_token) {
+        RetryResult result;
+        result.outcome = deleter->retryDeleteItem(item.path, item.displayName, item.sizeBytes,
+                                                  item.route, runtimeID);
+        if (result.outcome.kind == RetryOutcome::Kind::cleared) {
+            result.report = retryReport(item, result.outcome);
+            // A retry adds to the ledger only: the history keeps whole cleanings.
+            recordCleanup(*history, *ledger, *result.report,
+                          Recording{CleanupTrigger::manual, CleanupSource::retry, false});
+        }
+        return result;
+    };
+    auto future = background_->value<RetryResult>(std::move(job));
+    auto result = co_await future;
+
+    switch (result.outcome.kind) {
+        case RetryOutcome::Kind::cleared:
+            resolveRetriedFailure(item, *result.report, result.outcome.movedToTrash, *session);
+            for (const auto& kept : result.outcome.keptRuntimeDownloads) {
+                session->addNote(kept.note());
+            }
+            co_return result.outcome.bytes;
+        case RetryOutcome::Kind::stillFailed:
+            // The same row with the reason of this attempt: its id stays, so a
+            // view that tracks running retries by id keeps finding it.
+            if (result.outcome.reason != item.reason) {
+                session->replaceFailure(item.id, {item.replacingReason(result.outcome.reason)});
+            }
+            co_return std::nullopt;
+        case RetryOutcome::Kind::alreadyGone:
+            session->removeResolvedFailure(item.id, 0);
+            removeScanRows([&](const std::string& rowPath) {
+                return PathContainment::standardized(rowPath) == path;
+            });
+            co_return std::nullopt;
+    }
+    co_return std::nullopt;
+}
+
+void VorloStore::resolveRetriedFailure(const CleanFailureItem& item, const DeletionReport& report,
+                                       bool movedToTrash, DeletionSession& session) {
+    const auto bytes = report.bytesMovedToTrash + report.bytesRemovedDirectly;
+    if (!report.failedItems.empty()) {
+        std::vector<CleanFailureItem> remaining;
+        for (const auto& failed : report.failedItems) {
+            // Each part that still failed is its own row, with its own id.
+            remaining.emplace_back(failed);
+        }
+        session.replaceFailure(item.id, remaining);
+        session.addRetriedMovedBytes(bytes);
+    } else {
+        session.removeResolvedFailure(item.id, bytes);
+    }
+    if (movedToTrash) {
+        session.noteMovedToTrash(1);
+        addMovedToTrashBytes(bytes);
+    } else {
+        session.noteRemovedPermanently(1);
+    }
+    reflectDeletionReportInScanState(report);
+}
+
+}  // namespace vorlo

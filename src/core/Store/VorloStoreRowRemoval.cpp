@@ -1,0 +1,142 @@
+#include <algorithm>
+
+#include "core/Store/CacheRowMerging.hpp"
+#include "core/Store/VorloStore.hpp"
+#include "core/Utilities/PathContainment.hpp"
+
+namespace vorlo {
+
+namespace {
+
+// A tool row without the folders that `matches`; the row itself stays, so
+// the user still sees the tool. A changed row is a new row (new id, not
+// selected), detected only while its remaining folders hold bytes.
+DevTool withoutMatchingPaths(const DevTool& tool,
+                             const std::function<bool(const std::string&)>& matches) {
+    std::vector<std::string> remaining;
+    for (const auto& path : tool.paths()) {
+        if (!matches(path)) {
+            remaining.push_back(path);
+        }
+    }
+    DevTool::SizesByPath sizes;
+    std::int64_t total = 0;
+    for (const auto& path : remaining) {
+        auto size = tool.pathSizeBytesByPath.find(PathContainment::standardized(path));
+        if (size != tool.pathSizeBytesByPath.end()) {
+            sizes.insert(*size);
+            total += size->second;
+        }
+    }
+    const bool detected = !remaining.empty() && total > 0;
+    if (remaining.size() == tool.paths().size() && total == tool.sizeBytes &&
+        detected == tool.isDetected) {
+        return tool;
+    }
+    return DevTool(tool.definitionKey(), tool.toolName, std::move(remaining), total,
+                   std::move(sizes), tool.lastModified, false, detected, tool.safetyInfo,
+                   tool.reinstallSafety);
+}
+
+template <class Row>
+bool eraseMatching(std::vector<Row>& rows, const std::function<bool(const Row&)>& matches) {
+    auto before = rows.size();
+    rows.erase(std::remove_if(rows.begin(), rows.end(), matches), rows.end());
+    return rows.size() != before;
+}
+
+}  // namespace
+
+void VorloStore::removeScanRows(const std::function<bool(const std::string& path)>& matches) {
+    // Rows restored from the previous scan leave with the last-scan snapshot,
+    // which keeps its own rows.
+    auto keepLocation = [&](const CacheLocation& location) { return !matches(location.path); };
+    stagedGeneralCacheItems_ =
+        CacheRowMerging::keepingLocations(stagedGeneralCacheItems_, keepLocation);
+
+    auto cacheRows = CacheRowMerging::keepingLocations(cacheItems_, keepLocation);
+    if (cacheRows != cacheItems_) {
+        setCacheItems(std::move(cacheRows));
+    }
+
+    std::vector<DevTool> tools;
+    tools.reserve(devTools_.size());
+    for (const auto& tool : devTools_) {
+        tools.push_back(withoutMatchingPaths(tool, matches));
+    }
+    if (tools != devTools_) {
+        setDevTools(std::move(tools));
+    }
+    std::set<std::string> detectedIDs;
+    for (const auto& tool : devTools_) {
+        if (tool.isDetected && scanSelection_.devToolIDs.count(tool.id()) != 0) {
+            detectedIDs.insert(tool.id());
+        }
+    }
+    scanSelection_.devToolIDs = std::move(detectedIDs);
+
+    std::function<bool(const SimulatorDevice&)> deviceMatches = [&](const SimulatorDevice& d) {
+        return matches(d.folderURL);
+    };
+    auto devices = simulatorDevices_;
+    if (eraseMatching(devices, deviceMatches)) {
+        setSimulatorDevices(std::move(devices));
+    }
+    auto running = runningSimulatorDevices_;
+    if (eraseMatching(running, deviceMatches)) {
+        setRunningSimulatorDevices(std::move(running));
+    }
+    auto runtimes = simulatorRuntimes_;
+    if (eraseMatching(runtimes,
+                      std::function<bool(const SimulatorRuntime&)>([&](const SimulatorRuntime& r) {
+                          return !r.locationURL.empty() && matches(r.locationURL);
+                      }))) {
+        setSimulatorRuntimes(std::move(runtimes));
+    }
+
+    auto groups = projectGroups_;
+    bool groupsChanged = false;
+    for (auto& group : groups) {
+        groupsChanged =
+            eraseMatching(group.artifacts, std::function<bool(const ProjectCacheArtifact&)>(
+                                               [&](const ProjectCacheArtifact& artifact) {
+                                                   return matches(artifact.path);
+                                               })) ||
+            groupsChanged;
+    }
+    groupsChanged =
+        eraseMatching(groups,
+                      std::function<bool(const ProjectGroup&)>(
+                          [](const ProjectGroup& group) { return group.artifacts.empty(); })) ||
+        groupsChanged;
+    if (groupsChanged) {
+        setProjectGroups(std::move(groups));
+    }
+
+    auto statuses = devToolRepoStatusByPath_;
+    if (std::erase_if(statuses, [&](const auto& entry) { return matches(entry.first); }) > 0) {
+        setDevToolRepoStatusByPath(std::move(statuses));
+    }
+    invalidateSafeCleanupSummary();
+    didChange();
+    if (lastScanCompletedAt_) {
+        persistLastScanSafeRecoverableBytes();
+    }
+}
+
+void VorloStore::reflectDeletionReportInScanState(const DeletionReport& report) {
+    std::set<std::string> deleted;
+    for (const auto& item : report.deletedItems) {
+        deleted.insert(PathContainment::standardized(item.path));
+    }
+    if (deleted.empty()) {
+        return;
+    }
+    // Exactly the deleted folders: a row inside a deleted folder is another
+    // item and stays until a rescan.
+    removeScanRows([&](const std::string& path) {
+        return deleted.count(PathContainment::standardized(path)) != 0;
+    });
+}
+
+}  // namespace vorlo

@@ -1,0 +1,340 @@
+#include <algorithm>
+
+#include "core/Deletion/FileDeleter.hpp"
+#include "core/Developer/GitStatusChecker.hpp"
+#include "core/Helper/MacOSInstallLeftovers.hpp"
+#include "core/Safety/DeletionSafetyPolicy.hpp"
+#include "core/Safety/ExcludedPathsStore.hpp"
+#include "core/Safety/ProtectedLocations.hpp"
+#include "core/Store/VorloStore.hpp"
+#include "core/Utilities/PathContainment.hpp"
+#include "platform/Bundle/Bundle.hpp"
+#include "platform/StandardFolders/StandardFolders.hpp"
+
+namespace vorlo {
+
+namespace {
+
+bool isInstallerLeftoverEntry(const std::string& standardizedPath) {
+    return MacOSInstallLeftovers::isEntryPath(standardizedPath, MacOSInstallLeftovers::root());
+}
+
+bool isSafeVerdict(const SafetyInfo& safety, ReinstallSafetyStatus reinstall) {
+    return safety.level == SafetyLevel::safe && reinstall != ReinstallSafetyStatus::missingLockfile;
+}
+
+}  // namespace
+
+// ---- What counts as safe ----
+
+bool VorloStore::countsAsSafeCleanup(const ProjectCacheArtifact& artifact) const {
+    return isSafeVerdict(artifact.safetyInfo, artifact.reinstallSafety) &&
+           artifact.gitStatus == GitWorktreeStatus::clean;
+}
+
+bool VorloStore::countsAsSafeCleanup(const DevTool& tool) const {
+    if (!tool.isDetected || !isSafeVerdict(tool.safetyInfo, tool.reinstallSafety)) {
+        return false;
+    }
+    // Every folder must be known to hold no uncommitted work.
+    return std::all_of(tool.standardizedPaths().begin(), tool.standardizedPaths().end(),
+                       [&](const std::string& path) {
+                           auto status = devToolRepoStatusByPath_.find(path);
+                           return status != devToolRepoStatusByPath_.end() &&
+                                  status->second == GitWorktreeStatus::clean;
+                       });
+}
+
+bool VorloStore::countsAsSafeCleanup(const CacheItem& item) const {
+    return isSafeVerdict(item.safetyInfo, item.reinstallSafety) &&
+           item.gitStatus == GitWorktreeStatus::clean &&
+           std::none_of(item.standardizedPaths().begin(), item.standardizedPaths().end(),
+                        isInstallerLeftoverEntry);
+}
+
+bool VorloStore::isReachable(const std::string& path, bool fullAccess) {
+    return fullAccess || isReadableWithoutFullDiskAccess(path);
+}
+
+// ---- Candidates and summary ----
+
+std::vector<DeletionCandidate> VorloStore::manualSafeCleanupCandidates(bool includingProjects) {
+    const bool fullAccess = hasFullDiskAccess_;
+    std::vector<DeletionCandidate> candidates;
+    if (includingProjects) {
+        for (const auto& group : projectGroups_) {
+            for (const auto& artifact : group.artifacts) {
+                if (countsAsSafeCleanup(artifact) && isReachable(artifact.path, fullAccess)) {
+                    auto candidate = artifactDeletionCandidate(artifact);
+                    candidate.gitStatus = GitWorktreeStatus::clean;
+                    candidates.push_back(std::move(candidate));
+                }
+            }
+        }
+    }
+    for (const auto& tool : devTools_) {
+        if (!countsAsSafeCleanup(tool)) {
+            continue;
+        }
+        for (const auto& path : tool.paths()) {
+            if (isReachable(path, fullAccess)) {
+                candidates.push_back(devToolDeletionCandidate(tool, path));
+            }
+        }
+    }
+    for (const auto& item : cacheItems_) {
+        if (!countsAsSafeCleanup(item)) {
+            continue;
+        }
+        auto located = DeletionCandidate::deletionCandidates(item);
+        for (std::size_t i = 0; i < located.size(); ++i) {
+            const auto& path = item.locations()[i].path;
+            const auto standardized = PathContainment::standardized(path);
+            if (isReachable(path, fullAccess) &&
+                DeletionSafetyPolicy::isOfferedForCleanup(standardized) &&
+                !isInstallerLeftoverEntry(standardized)) {
+                located[i].gitStatus = GitWorktreeStatus::clean;
+                candidates.push_back(std::move(located[i]));
+            }
+        }
+    }
+    auto unique = firstCandidatePerStandardizedPath(std::move(candidates));
+    std::stable_sort(unique.begin(), unique.end(),
+                     [](const DeletionCandidate& a, const DeletionCandidate& b) {
+                         return a.sizeBytes > b.sizeBytes;
+                     });
+    return unique;
+}
+
+VorloStore::SafeCleanupSummary VorloStore::computeSafeCleanupSummary() const {
+    // One set of counted paths across the three kinds: a folder reached from
+    // two rows is counted once.
+    SafeCleanupSummary summary;
+    std::set<std::string> counted;
+    for (const auto& group : projectGroups_) {
+        for (const auto& artifact : group.artifacts) {
+            if (countsAsSafeCleanup(artifact) && counted.insert(artifact.path).second) {
+                summary.projectArtifactBytes += artifact.sizeBytes;
+            }
+        }
+    }
+    for (const auto& tool : devTools_) {
+        if (!countsAsSafeCleanup(tool)) {
+            continue;
+        }
+        for (const auto& path : tool.standardizedPaths()) {
+            if (!counted.insert(path).second) {
+                continue;
+            }
+            auto size = tool.pathSizeBytesByPath.find(path);
+            if (size != tool.pathSizeBytesByPath.end()) {
+                summary.devToolBytes += size->second;
+            } else if (tool.paths().size() == 1) {
+                summary.devToolBytes += tool.sizeBytes;
+            }
+        }
+    }
+    for (const auto& item : cacheItems_) {
+        if (!countsAsSafeCleanup(item)) {
+            continue;
+        }
+        const auto& paths = item.standardizedPaths();
+        const auto& locations = item.locations();
+        for (std::size_t i = 0; i < std::min(paths.size(), locations.size()); ++i) {
+            if (!isInstallerLeftoverEntry(paths[i]) && counted.insert(paths[i]).second) {
+                summary.appCacheBytes += locations[i].sizeBytes;
+            }
+        }
+    }
+    return summary;
+}
+
+const VorloStore::SafeCleanupSummary& VorloStore::safeCleanupSummary() {
+    if (!cachedSafeCleanupSummary_) {
+        cachedSafeCleanupSummary_ = computeSafeCleanupSummary();
+    }
+    return *cachedSafeCleanupSummary_;
+}
+
+std::vector<DeletionCandidate> VorloStore::gitCleanCandidates(
+    const std::vector<DeletionCandidate>& candidates, const GitStatusMap& statuses,
+    const std::vector<std::vector<std::string>>& keptTogether) {
+    auto isClean = [&](const std::string& path) {
+        auto status = statuses.find(path);
+        return status != statuses.end() && status->second == GitWorktreeStatus::clean;
+    };
+    std::set<std::string> candidatePaths;
+    for (const auto& candidate : candidates) {
+        candidatePaths.insert(PathContainment::standardized(candidate.path));
+    }
+    // A tool is cleaned with all of its candidate folders or with none.
+    std::set<std::string> blocked;
+    for (const auto& group : keptTogether) {
+        bool isBlocked = std::any_of(group.begin(), group.end(), [&](const std::string& path) {
+            return candidatePaths.count(path) != 0 && !isClean(path);
+        });
+        if (isBlocked) {
+            blocked.insert(group.begin(), group.end());
+        }
+    }
+    std::vector<DeletionCandidate> kept;
+    for (const auto& candidate : candidates) {
+        const auto path = PathContainment::standardized(candidate.path);
+        if (isClean(path) && blocked.count(path) == 0) {
+            kept.push_back(candidate);
+        }
+    }
+    return kept;
+}
+
+// ---- Runs ----
+
+MainTask<void> VorloStore::rescanBody(bool* includeProjects) {
+    const bool hadCaches = !cacheItems_.empty();
+    if (!hadCaches) {
+        co_await scanGeneral();
+    }
+    co_await scanDeveloper();
+    if (hadCaches) {
+        co_await hydrateCacheSafetyMetadataParallel(scanGeneration_);
+    }
+    if (projectDiscoveryTask_) {
+        auto discovery = projectDiscoveryTask_;
+        co_await waitForStep(discovery, cacheStepPatience_);
+    }
+    *includeProjects = !isScanningProjects_;
+}
+
+MainTask<bool> VorloStore::rescanBeforeSafeCleanup() {
+    auto includeProjects = std::make_shared<bool>(false);
+    std::function<MainTask<void>()> body = [this, includeProjects] {
+        return rescanBody(includeProjects.get());
+    };
+    co_await withScanQueueHeld(std::move(body));
+    co_return *includeProjects;
+}
+
+void VorloStore::notifyScheduled(ScheduledCleanupNotice notice, std::int64_t bytes,
+                                 std::int64_t count) {
+    if (scheduledNotifier_) {
+        scheduledNotifier_(notice, bytes, count);
+    }
+}
+
+MainTask<ScheduledCleaningSummary> VorloStore::performSafeCleanup(
+    CleanupTrigger historyTrigger, bool scheduledNotifications, bool clearSelectionsAfter,
+    std::optional<std::vector<DeletionCandidate>> pinnedCandidates,
+    DeletionProgressCallback onProgress) {
+    auto applyAccess = [this] {
+        refreshPermission();
+        gitChecker_->setAccess(hasFullDiskAccess_ ? ScanAccess::full : ScanAccess::limited);
+    };
+    applyAccess();
+    std::vector<DeletionCandidate> candidates;
+    if (pinnedCandidates) {
+        candidates = std::move(*pinnedCandidates);
+    } else {
+        const bool includeProjects = co_await rescanBeforeSafeCleanup();
+        candidates = manualSafeCleanupCandidates(includeProjects);
+    }
+    applyAccess();
+
+    // Candidates shown before are checked again: access may be gone and the
+    // user may have excluded some since.
+    const auto home = StandardFolders::home();
+    std::erase_if(candidates, [&](const DeletionCandidate& candidate) {
+        if (!hasFullDiskAccess_ && !ProtectedLocations::readablePath(candidate.path, home)) {
+            return true;
+        }
+        return ExcludedPathsStore::isExcluded(candidate.path);
+    });
+    std::vector<std::string> paths;
+    for (const auto& candidate : candidates) {
+        paths.push_back(candidate.path);
+    }
+    const auto statuses = co_await scanSources_.gitStatuses(std::move(paths));
+    std::vector<std::vector<std::string>> keptTogether;
+    for (const auto& tool : devTools_) {
+        keptTogether.push_back(tool.standardizedPaths());
+    }
+    auto batch = batchOf(gitCleanCandidates(candidates, statuses, keptTogether));
+
+    if (batch.urls.empty()) {
+        if (scheduledNotifications) {
+            notifyScheduled(ScheduledCleanupNotice::nothingEligible);
+        }
+        co_return ScheduledCleaningSummary{};
+    }
+    if (!mayStartSafeClean(historyTrigger)) {
+        ScheduledCleaningSummary skipped;
+        skipped.skippedForAnotherClean = true;
+        co_return skipped;
+    }
+    setIsDeleting(true);
+    assign(errorMessage_, std::optional<std::string>());
+    const auto started = monotonicNow_();
+    const Recording recording{historyTrigger, CleanupSource::clean, true};
+    auto report = co_await deleteAndRecord(std::move(batch), recording, std::move(onProgress));
+    if (!report) {
+        if (scheduledNotifications) {
+            notifyScheduled(ScheduledCleanupNotice::failed);
+        } else {
+            assign(errorMessage_, std::optional<std::string>(Bundle::localizedString(
+                                      "Unable to clean safe items. Please try again.")));
+        }
+        setIsDeleting(false);
+        ScheduledCleaningSummary failed;
+        failed.failed = true;
+        co_return failed;
+    }
+
+    ScheduledCleaningSummary summary;
+    summary.elapsedSeconds = secondsSince(started);
+    addMovedToTrashBytes(report->bytesMovedToTrash);
+    reflectDeletionReportInScanState(*report);
+    if (clearSelectionsAfter) {
+        scanSelection_.removeAll();
+        didChange();
+    }
+    summary.deletedCount = static_cast<std::int64_t>(report->deletedItems.size());
+    summary.bytesMovedToTrash = report->bytesMovedToTrash;
+    summary.movedToTrashCount = report->movedToTrashCount();
+    summary.failedItems = report->userVisibleFailures();
+    // Nothing removed while something could not be: the run failed, whatever
+    // the reason each item gave.
+    summary.failed = summary.deletedCount == 0 && !summary.failedItems.empty();
+    if (scheduledNotifications) {
+        if (summary.failed) {
+            notifyScheduled(ScheduledCleanupNotice::failed);
+        } else {
+            notifyScheduled(ScheduledCleanupNotice::finished, summary.bytesMovedToTrash,
+                            summary.deletedCount);
+        }
+    }
+    setIsDeleting(false);
+    co_return summary;
+}
+
+MainTask<ScheduledCleaningSummary> VorloStore::performManualSafeCleanNow(
+    std::optional<std::vector<DeletionCandidate>> pinnedCandidates,
+    std::shared_ptr<DeletionProgressBuffer> progressBuffer) {
+    // Named before the await: GCC 12 mishandles a conditional temporary there.
+    DeletionProgressCallback progress;
+    if (progressBuffer) {
+        progress = DeletionProgressBuffer::intake(progressBuffer);
+    }
+    co_return co_await performSafeCleanup(CleanupTrigger::manual, false, true,
+                                          std::move(pinnedCandidates), std::move(progress));
+}
+
+MainTask<ScheduledCleaningSummary> VorloStore::performScheduledClean(
+    bool scheduledCleaningEnabled) {
+    if (!scheduledCleaningEnabled) {
+        co_return ScheduledCleaningSummary{};
+    }
+    DeletionProgressCallback noProgress;
+    co_return co_await performSafeCleanup(CleanupTrigger::scheduled, true, false, std::nullopt,
+                                          std::move(noProgress));
+}
+
+}  // namespace vorlo

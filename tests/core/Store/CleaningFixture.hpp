@@ -1,0 +1,221 @@
+#pragma once
+
+// A store over a fixture home whose rows arrive through the fake scan
+// streams, with the real deleter moving folders into the sandbox's
+// freedesktop Trash. The Trash refuses, as the system would, folders the test
+// denies (EACCES) and folders holding a file this process keeps open (EBUSY).
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+#include "core/Composition/Composition.hpp"
+#include "core/Store/StoreFixture.hpp"
+#include "core/Utilities/PathContainment.hpp"
+#include "platform/Trash/Trash.hpp"
+
+namespace vorlo::testing {
+
+class CleaningFixture : public StoreFixture {
+  protected:
+    using Kind = DeletableArtifactKind;
+
+    void SetUp() override {
+        StoreFixture::SetUp();
+        auto effects = Composition::liveDeleterEffects();
+        effects.home = home;
+        effects.fullDiskAccessGranted = [] { return true; };
+        effects.trash = [this](const std::string& path) -> std::optional<PlatformError> {
+            while (holdTrash.load()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            if (throwOnMove.load()) {
+                throw std::runtime_error("the move broke down");
+            }
+            if (denied.count(path) != 0) {
+                return PlatformError::posix(EACCES);
+            }
+            if (holdsOpenFile(path)) {
+                return PlatformError::posix(EBUSY);
+            }
+            TrashOutcome outcome = Trash::live().moveToTrash(path);
+            return outcome ? std::nullopt : std::optional<PlatformError>(outcome.error().error);
+        };
+        deleter = std::make_shared<const FileDeleter>(effects);
+    }
+    void TearDown() override {
+        holdTrash = false;
+        for (int fd : openFiles) {
+            ::close(fd);
+        }
+        StoreFixture::TearDown();
+    }
+
+    // Whether this process keeps a file open at or below `path`.
+    static bool holdsOpenFile(const std::string& path) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+            auto target = std::filesystem::read_symlink(entry.path(), ec);
+            if (!ec && PathContainment::isSameOrInside(target.string(), path)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void holdOpen(const std::string& file) {
+        openFiles.push_back(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    }
+    void releaseOpenFiles() {
+        for (int fd : openFiles) {
+            ::close(fd);
+        }
+        openFiles.clear();
+    }
+
+    // A folder of `files` files of 4 KiB each below the home folder.
+    std::string folder(const std::string& relative, int files = 1) {
+        for (int i = 0; i < files; ++i) {
+            root.writeFile("home/" + relative + "/f" + std::to_string(i), std::string(4096, 'x'));
+        }
+        return at(relative);
+    }
+
+    SafetyInfo verdict(SafetyLevel level, const std::string& headline) const {
+        SafetyInfo safety;
+        safety.level = level;
+        safety.headline = headline;
+        return safety;
+    }
+    ProjectCacheArtifact artifact(const std::string& project, SafetyLevel level,
+                                  std::int64_t size) const {
+        return ProjectCacheArtifact{Kind::nodeModules,
+                                    at(project + "/node_modules"),
+                                    at(project),
+                                    size,
+                                    {},
+                                    false,
+                                    verdict(level, "Dependencies"),
+                                    ReinstallSafetyStatus::reinstallable,
+                                    GitWorktreeStatus::unknown,
+                                    std::nullopt};
+    }
+    DevTool tool(const std::string& key, const std::vector<std::string>& paths,
+                 SafetyLevel level = SafetyLevel::safe) const {
+        return DevTool(key, key, paths, 0, {}, {}, false, false, verdict(level, key),
+                       ReinstallSafetyStatus::notApplicable);
+    }
+
+    struct Rows {
+        std::vector<std::pair<CacheItem, std::int64_t>> caches;
+        std::vector<DevTool> tools;
+        std::vector<ProjectGroup> projects;
+    };
+
+    // Runs a full scan whose streams bring `rows`; every path of `clean`
+    // answers the repository check as clean, of `dirty` as dirty.
+    void scanRows(const Rows& rows) {
+        auto scan = start(store->scanAll());
+        for (const auto& [item, size] : rows.caches) {
+            fake.general.back().push(CacheScanEvent::found(item));
+            fake.general.back().push(
+                CacheScanEvent::sizeResolved(item.standardizedPaths().front(), size, {}));
+        }
+        for (const auto& group : rows.projects) {
+            fake.projects.back().push(DeveloperScanEvents::ProjectGroupFound{group});
+        }
+        fake.projects.back().finish();
+        fake.general.back().finish();
+        actor.runUntilIdle();
+        for (const auto& row : rows.tools) {
+            fake.developer.back().push(DeveloperScanEvents::DevToolFound{row});
+            std::map<std::string, std::int64_t> sizes;
+            std::int64_t total = 0;
+            for (const auto& path : row.standardizedPaths()) {
+                sizes[path] = 4096;
+                total += 4096;
+            }
+            fake.developer.back().push(
+                DeveloperScanEvents::DevToolSizeResolved{row.id(), sizes, total, {}});
+        }
+        fake.developer.back().finish();
+        actor.runUntilIdle();
+        advance(std::chrono::milliseconds(600));
+        ASSERT_TRUE(scan.isFinished());
+    }
+    void answerGit(const std::vector<std::string>& paths, GitWorktreeStatus status) {
+        for (const auto& path : paths) {
+            fake.gitAnswers[path] = status;
+        }
+    }
+
+    // Turns the main actor (and its clock) until `done`, while the deleter
+    // works on its own thread.
+    void runUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            actor.advance(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(done()) << "the store did not finish in time";
+    }
+    template <class T>
+    static MainTask<void> capture(MainTask<T> task, std::optional<T>* out) {
+        *out = co_await std::move(task);
+    }
+    template <class T>
+    T finish(MainTask<T> task) {
+        std::optional<T> out;
+        scope->spawn(capture(std::move(task), &out));
+        runUntil([&] { return out.has_value(); });
+        return std::move(*out);
+    }
+    void finishStagedClean() {
+        runUntil([&] { return store->stagedDeletionTask().isFinished(); });
+    }
+
+    // What the sandbox's home Trash holds: original paths.
+    std::set<std::string> trashed() const {
+        std::set<std::string> paths;
+        std::error_code ec;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(root / "data/Trash/info", ec)) {
+            std::ifstream in(entry.path());
+            for (std::string line; std::getline(in, line);) {
+                if (line.rfind("Path=", 0) == 0) {
+                    paths.insert(line.substr(5));
+                }
+            }
+        }
+        return paths;
+    }
+    std::vector<CleanupLedgerSession> ledgerSessions() const {
+        std::vector<CleanupLedgerSession> sessions;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(root / "data/ledger", ec)) {
+            if (entry.path().extension() == ".jsonl") {
+                auto year = CleanupLedgerStore::loadSessions(entry.path().string());
+                sessions.insert(sessions.end(), year.begin(), year.end());
+            }
+        }
+        return sessions;
+    }
+    // The history as a fresh reader finds it on disk.
+    std::vector<CleanupHistoryEntry> historyOnDisk() const {
+        return CleanupHistoryStore(root / "data/cleanup_history.json").archive().entries;
+    }
+
+    std::set<std::string> denied;
+    std::vector<int> openFiles;
+    // While set, every move waits (a clean that is still running).
+    std::atomic<bool> holdTrash{false};
+    std::atomic<bool> throwOnMove{false};
+};
+
+}  // namespace vorlo::testing
