@@ -1,7 +1,8 @@
 #include "core/CommandLineTools/PackageManager.hpp"
-#include "core/Utilities/RawValue.hpp"
 
 #include <regex>
+
+#include "core/Utilities/RawValue.hpp"
 
 namespace vorlo {
 

@@ -628,8 +628,7 @@ std::optional<std::set<std::string>> pinnedNDKVersions(
         candidates.push_back(PathContainment::standardized(path));
     }
     const std::string bundle = sdkRoot + "/ndk-bundle";
-    struct stat st {};
-    if (::lstat(bundle.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (itemIsLink(bundle)) {
         std::string buffer(4096, '\0');
         ssize_t n = ::readlink(bundle.c_str(), buffer.data(), buffer.size());
         if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) {

@@ -83,11 +83,6 @@ bool isInHomeLibrary(const std::string& path, const std::string& home) {
            beginsWith(lower, asciiLowercased(resolvedForm(home) + "/Library/"));
 }
 
-bool isSymbolicLink(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
 }  // namespace
 
 const std::set<std::string>& excludedFolderNames() {
@@ -137,7 +132,7 @@ std::string volumesFolder() {
 std::optional<std::string> walkedFolder(const std::string& root, const std::string& home,
                                         const std::string& volumes,
                                         const LocalDiskTest& isLocalDisk) {
-    if (!isSymbolicLink(PathContainment::standardized(root))) {
+    if (!itemIsLink(PathContainment::standardized(root))) {
         return root;
     }
     const std::string destination = resolvedForm(root);

@@ -1,4 +1,5 @@
 #include "core/Safety/CacheKind.hpp"
+
 #include "core/Utilities/RawValue.hpp"
 
 namespace vorlo {

@@ -17,10 +17,11 @@
 #include "core/Safety/DeletionSafetyRules.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
+#include "core/Utilities/ProcessCaches.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/PropertyList/PropertyList.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
-#include "core/Utilities/ProcessCaches.hpp"
 
 namespace vorlo::DeletionSafetyPolicy {
 
@@ -584,8 +585,7 @@ Verdict explain(const std::string& rawPath) {
     // An item that is itself a link may lead a removal into user data
     // elsewhere: the place it leads to must be admitted too, and a link that
     // cannot be followed (other than one leading nowhere) refuses.
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    if (itemIsLink(path)) {
         std::unique_ptr<char, decltype(&std::free)> target(::realpath(path.c_str(), nullptr),
                                                            &std::free);
         if (!target && errno != ENOENT) {
@@ -944,6 +944,7 @@ bool isWhitelistedProjectArtifactPath(const std::string& path, const std::string
 
 namespace vorlo {
 namespace {
-const ProcessCaches::Registration forget("the gate's memo and cached home", [] { DeletionSafetyPolicy::resetForTesting(); });
+const ProcessCaches::Registration forget("the gate's memo and cached home",
+                                         [] { DeletionSafetyPolicy::resetForTesting(); });
 }  // namespace
 }  // namespace vorlo

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+
 #include "core/Utilities/RawValue.hpp"
 #include "core/Utilities/StrictJSON.hpp"
 

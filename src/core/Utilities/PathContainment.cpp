@@ -1,6 +1,5 @@
 #include "core/Utilities/PathContainment.hpp"
-
-#include <sys/stat.h>
+#include "platform/FileSystem/FileExistence.hpp"
 
 #include <climits>
 #include <cstdlib>
@@ -26,14 +25,6 @@ std::vector<std::string_view> splitParts(std::string_view path) {
         start = end + 1;
     }
     return parts;
-}
-
-bool isSymbolicLink(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) {
-        return false;
-    }
-    return S_ISLNK(info.st_mode);
 }
 
 }  // namespace
@@ -105,7 +96,7 @@ bool containsSymlinkComponent(std::string_view path, std::string_view home) {
             current += '/';
         }
         current += part;
-        if (isSymbolicLink(current)) {
+        if (itemIsLink(current)) {
             return true;
         }
     }

@@ -21,4 +21,7 @@ bool targetExists(const std::string& path);
 bool itemIsFolder(const std::string& path);
 bool targetIsFolder(const std::string& path);
 
+// The item at the path is itself a symbolic link (leading anywhere or nowhere).
+bool itemIsLink(const std::string& path);
+
 }  // namespace vorlo
