@@ -40,8 +40,10 @@ std::string path(const std::string& fileName);
 
 // The lock-guarded store of one path-keyed JSON file in the data folder. The
 // file holds one object whose member names are paths and whose values are
-// `Entry` objects (coded with nlohmann::json's to_json / from_json). The file is
-// read at most once per instance; every update writes the whole dictionary.
+// `Entry` objects (coded with nlohmann::json's to_json / from_json; an entry
+// that does not decode throws from nlohmann::json::exception, as StrictJSON
+// does). The file is read at most once per instance; every update writes the
+// whole dictionary.
 //
 // A damaged file never costs the user data: entries that decode are kept,
 // those that do not (or that the migration merges away) are dropped from what
