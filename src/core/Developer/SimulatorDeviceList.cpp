@@ -7,32 +7,25 @@
 
 #include "core/Utilities/ISO8601Date.hpp"
 #include "platform/FileSystem/BoundedJSON.hpp"
+#include "platform/PropertyList/PropertyList.hpp"
 
 namespace vorlo {
 
 namespace {
 
-std::optional<std::string> stringValue(const nlohmann::json& object, const char* key) {
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_string()) {
-        return std::nullopt;
-    }
-    return it->get<std::string>();
-}
-
 SimulatorDeviceList::Device readDevice(const nlohmann::json& object) {
     SimulatorDeviceList::Device device;
-    device.udid = stringValue(object, "udid");
-    device.name = stringValue(object, "name");
-    device.state = stringValue(object, "state").value_or("");
+    device.udid = PropertyList::string(object, "udid");
+    device.name = PropertyList::string(object, "name");
+    device.state = PropertyList::string(object, "state").value_or("");
     const auto available = object.find("isAvailable");
     if (available != object.end() && available->is_boolean()) {
         device.isAvailable = available->get<bool>();
     }
-    if (const auto booted = stringValue(object, "lastBootedAt")) {
+    if (const auto booted = PropertyList::string(object, "lastBootedAt")) {
         device.lastBootedAt = ISO8601Date::parse(*booted);
     }
-    device.dataPath = stringValue(object, "dataPath");
+    device.dataPath = PropertyList::string(object, "dataPath");
     return device;
 }
 

@@ -28,14 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::string> stringValue(const nlohmann::json& object, const char* key) {
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_string()) {
-        return std::nullopt;
-    }
-    return it->get<std::string>();
-}
-
 std::int64_t integerValue(const nlohmann::json& object, const char* key) {
     const auto it = object.find(key);
     if (it == object.end() || !it->is_number()) {
@@ -200,34 +192,34 @@ std::vector<SimulatorRuntime> SimulatorRuntime::parseRuntimeList(
         if (deletable == value.end() || !deletable->is_boolean() || !deletable->get<bool>()) {
             continue;
         }
-        const auto runtimeIdentifier = stringValue(value, "runtimeIdentifier");
-        const auto version = stringValue(value, "version");
-        const auto build = stringValue(value, "build");
+        const auto runtimeIdentifier = PropertyList::string(value, "runtimeIdentifier");
+        const auto version = PropertyList::string(value, "version");
+        const auto build = PropertyList::string(value, "build");
         if (!runtimeIdentifier || !version || !build) {
             continue;
         }
-        std::optional<std::string> path = stringValue(value, "mountPath");
+        std::optional<std::string> path = PropertyList::string(value, "mountPath");
         if (!path) {
-            path = stringValue(value, "path");
+            path = PropertyList::string(value, "path");
         }
         if (!path) {
-            path = stringValue(value, "runtimeBundlePath");
+            path = PropertyList::string(value, "runtimeBundlePath");
         }
         if (!path || path->empty()) {
             continue;
         }
         SimulatorRuntime runtime;
         runtime.sizeBytes = integerValue(value, "sizeBytes");
-        if (const auto lastUsed = stringValue(value, "lastUsedAt")) {
+        if (const auto lastUsed = PropertyList::string(value, "lastUsedAt")) {
             runtime.lastUsedAt = ISO8601Date::parse(*lastUsed);
         }
-        runtime.kind = stringValue(value, "kind").value_or("");
+        runtime.kind = PropertyList::string(value, "kind").value_or("");
         if (isHeldByAppleDownload(runtime.kind, build, downloadBuilds)) {
             continue;
         }
-        runtime.state = stringValue(value, "state").value_or("");
+        runtime.state = PropertyList::string(value, "state").value_or("");
         runtime.platformName =
-            platformNameFor(*runtimeIdentifier, stringValue(value, "platformIdentifier"));
+            platformNameFor(*runtimeIdentifier, PropertyList::string(value, "platformIdentifier"));
         if (deviceCountsByRuntimeIdentifier) {
             const auto count = deviceCountsByRuntimeIdentifier->find(*runtimeIdentifier);
             runtime.deviceCount =
@@ -272,7 +264,7 @@ std::optional<SimulatorRuntime::BuildSet> SimulatorRuntime::xcodeRuntimeBuilds(
         if (!value.is_object()) {
             continue;
         }
-        if (const auto chosen = stringValue(value, "chosenRuntimeBuild");
+        if (const auto chosen = PropertyList::string(value, "chosenRuntimeBuild");
             chosen && !chosen->empty()) {
             builds.insert(*chosen);
         }
@@ -303,8 +295,8 @@ SimulatorRuntime::ReachByBuild SimulatorRuntime::deviceReachByBuild(std::string_
         if (!object.is_object()) {
             continue;
         }
-        const auto build = stringValue(object, "buildversion");
-        const auto platform = stringValue(object, "platform");
+        const auto build = PropertyList::string(object, "buildversion");
+        const auto platform = PropertyList::string(object, "platform");
         const auto types = object.find("supportedDeviceTypes");
         if (!build || !platform || types == object.end() || !types->is_array()) {
             continue;
@@ -312,7 +304,7 @@ SimulatorRuntime::ReachByBuild SimulatorRuntime::deviceReachByBuild(std::string_
         Entry entry{*build, *platform, {}};
         for (const auto& type : *types) {
             if (type.is_object()) {
-                if (auto name = stringValue(type, "name")) {
+                if (auto name = PropertyList::string(type, "name")) {
                     entry.deviceNames.push_back(std::move(*name));
                 }
             }
