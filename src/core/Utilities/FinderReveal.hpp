@@ -16,13 +16,15 @@ struct ScanRowLocation {
     friend bool operator==(const ScanRowLocation&, const ScanRowLocation&) = default;
 };
 
-// An entry of a row's context menu: an action (a title and what it does) or a
-// submenu of further entries.
+// An entry of a row's context menu: an action (a title and what it does), a
+// submenu of further entries, or a separator line.
 struct ScanRowMenuEntry {
     std::string title;
     std::function<void()> action;           // set for an action
     std::vector<ScanRowMenuEntry> submenu;  // filled for a submenu
-    bool isSubmenu() const { return !action; }
+    bool isSeparator = false;
+    bool isSubmenu() const { return !action && !isSeparator; }
+    static ScanRowMenuEntry separator() { return {{}, nullptr, {}, true}; }
 };
 
 // Revealing items in the file manager and copying their paths.
