@@ -487,10 +487,14 @@ TEST_F(CacheScannerTest, CancellingDuringSizingStopsTheEventsAndDroppingTheHandl
         files("Library/Caches/app" + std::to_string(i), 1);
     }
     std::atomic<int> sizeCalls = 0;
+    std::atomic<bool> answeredOne = false;
     auto deps = dependencies();
     deps.sizeChunk = [&](const std::vector<std::string>& chunk, std::stop_token stop) {
         ++sizeCalls;
-        if (chunk.front().ends_with("app0")) {
+        // The first chunk to start is sized at once, whichever folder it holds:
+        // the folders come in the file system's listing order, and a named one
+        // may never start while every sizing slot waits.
+        if (!answeredOne.exchange(true)) {
             return vorlo::FolderSizing::Sizes{{chunk.front(), 1}};
         }
         // The others wait for the cancellation, as a long disk-usage run would.
