@@ -1,0 +1,209 @@
+import QtQuick
+import QtQuick.Controls
+import "../Lists"
+import "../Shell"
+
+// The App Caches tab body: the safety chips, the select-all row with the
+// sort menu, then the rows (or a placeholder), over the surface colour.
+Rectangle {
+    id: tab
+    objectName: "appCachesTab"
+    // An AppCachesViewModel.
+    property var viewModel
+    property bool reduceMotion: false
+    property string menuRowId: ""
+
+    color: Theme.colors.surfaceBase
+
+    Column {
+        id: controls
+        width: parent.width
+        topPadding: 12
+
+        SafetyFilterChipRow {
+            objectName: "safetyChips"
+            x: 24
+            width: parent.width - 48
+            chips: tab.viewModel.chips
+            reduceMotion: tab.reduceMotion
+            onChosen: (filter) => tab.viewModel.selectFilter(filter)
+        }
+
+        Item {
+            width: parent.width
+            height: selectRow.height + 20
+            SafeFirstSelectAllControl {
+                id: selectRow
+                objectName: "selectAll"
+                x: 24
+                y: 8
+                model: tab.viewModel.selectAll
+                reduceMotion: tab.reduceMotion
+                onToggleRequested: tab.viewModel.toggleSelectAll()
+                onLinkRequested: tab.viewModel.applyCheckFirstLink()
+            }
+            SortMenu {
+                objectName: "sortMenu"
+                anchors.right: parent.right
+                anchors.rightMargin: 24
+                anchors.verticalCenter: selectRow.verticalCenter
+                options: tab.viewModel.sortOptions
+                current: tab.viewModel.sort
+                currentLabel: tab.viewModel.sortLabel
+                onChosen: (raw) => tab.viewModel.selectSort(raw)
+            }
+        }
+    }
+
+    Item {
+        id: listArea
+        anchors.top: controls.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+
+        ListView {
+            id: list
+            objectName: "cacheList"
+            anchors.fill: parent
+            visible: tab.viewModel.content === "results"
+            clip: true
+            model: tab.viewModel.rows
+            spacing: 8
+            leftMargin: 16
+            rightMargin: 16
+            bottomMargin: 24
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+
+            delegate: ScanResultRow {
+                // The row's roles, by name.
+                required property var model
+                rowId: model.rowId
+                title: model.title
+                explanation: model.explanation
+                formattedSize: model.formattedSize
+                levelText: model.levelText
+                levelTone: model.levelTone
+                badges: model.badges
+                isSelected: model.isSelected
+                isFromLastScan: model.isFromLastScan
+                isMetadataPending: model.isMetadataPending
+                canToggle: model.canToggle
+                hasMenu: model.hasMenu
+                checkboxSlot: model.checkboxSlot
+                rowOpacity: model.rowOpacity
+                objectName: "row_" + rowId
+                width: list.width - 32
+                lastScanHelp: tab.viewModel.lastScanHelp
+                reduceMotion: tab.reduceMotion
+                menuActive: tab.menuRowId === rowId
+                onToggleRequested: (id) => tab.viewModel.toggleRow(id)
+                onResetRequested: (id) => tab.viewModel.resetToAutomatic(id)
+                onMenuRequested: (id, mx, my) => tab.openMenu(id, this, mx, my)
+            }
+
+            add: Transition {
+                ParallelAnimation {
+                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: tab.reduceMotion ? 150 : 340; easing.type: Easing.OutCubic }
+                    NumberAnimation { property: "scale"; from: tab.reduceMotion ? 1 : 0.985; to: 1; duration: 340; easing.type: Easing.OutCubic }
+                }
+            }
+            remove: Transition {
+                ParallelAnimation {
+                    NumberAnimation { property: "opacity"; to: 0; duration: tab.reduceMotion ? 150 : 220 }
+                    NumberAnimation { property: "x"; to: tab.reduceMotion ? 16 : list.width; duration: tab.reduceMotion ? 0 : 220; easing.type: Easing.InOutQuad }
+                }
+            }
+            displaced: Transition {
+                NumberAnimation { properties: "x,y"; duration: tab.reduceMotion ? 0 : 250; easing.type: Easing.InOutQuad }
+            }
+            move: Transition {
+                NumberAnimation { properties: "x,y"; duration: tab.reduceMotion ? 0 : 250; easing.type: Easing.InOutQuad }
+            }
+        }
+
+        Item {
+            objectName: "scanningPlaceholder"
+            anchors.fill: parent
+            visible: tab.viewModel.content === "scanning"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: tab.viewModel.scanningLabel
+        }
+
+        Column {
+            objectName: "emptyState"
+            anchors.centerIn: parent
+            visible: tab.viewModel.content === "empty"
+            spacing: 12
+            SymbolIcon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                symbol: "externaldrive.badge.checkmark"
+                size: 38
+                color: Theme.colors.textSecondary
+            }
+            Text {
+                objectName: "emptyTitle"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: tab.viewModel.emptyTitle
+                font.family: Theme.fonts.sectionTitle.family
+                font.pixelSize: Theme.fonts.sectionTitle.pixelSize
+                color: Theme.colors.textPrimary
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: tab.viewModel.emptySubtitle
+                font: Theme.fonts.body
+                color: Theme.colors.textSecondary
+            }
+        }
+
+        Column {
+            objectName: "emptyFilterState"
+            anchors.centerIn: parent
+            visible: tab.viewModel.content === "emptyFilter"
+            spacing: 4
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: tab.viewModel.emptyTitle
+                font: Theme.fonts.headline
+                color: Theme.colors.textPrimary
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: tab.viewModel.emptySubtitle
+                font: Theme.fonts.body
+                color: Theme.colors.textSecondary
+            }
+        }
+
+        CleaningOverlay {
+            anchors.fill: parent
+            visible: tab.viewModel.showsCleaningOverlay
+        }
+    }
+
+    ScanRowContextMenu {
+        id: rowMenu
+        objectName: "rowMenu"
+        onChosen: (path) => tab.viewModel.triggerMenuEntry(path)
+        onClosed: tab.menuRowId = ""
+    }
+
+    function openMenu(id, item, mx, my) {
+        const entries = viewModel.menuEntries(id)
+        if (entries.length === 0)
+            return
+        menuRowId = id
+        rowMenu.entries = entries
+        rowMenu.popup(item, mx, my)
+    }
+
+    Connections {
+        target: tab.viewModel
+        function onScrollToTopRequested(index) {
+            if (index >= 0)
+                Qt.callLater(() => list.positionViewAtIndex(index, ListView.Beginning))
+        }
+    }
+}

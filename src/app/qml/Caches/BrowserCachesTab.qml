@@ -1,0 +1,204 @@
+import QtQuick
+import QtQuick.Controls
+import "../Lists"
+import "../Shell"
+
+// The Browser Caches tab body: the installed browsers with their cache
+// folders, a button row, the confirmation and the result of the last clean.
+Rectangle {
+    id: tab
+    objectName: "browserCachesTab"
+    // A BrowserCachesViewModel.
+    property var viewModel
+    // Set by the host while the privacy shortcut is active.
+    property var openAppCaches: null
+
+    color: Theme.colors.browserCleanupSurface
+    Component.onCompleted: viewModel.refresh()
+    onVisibleChanged: if (visible) viewModel.refresh()
+
+    ScrollView {
+        anchors.fill: parent
+        contentWidth: availableWidth
+
+        Column {
+            x: 28
+            y: 28
+            width: parent.width - 56
+            spacing: 16
+
+            Button {
+                visible: tab.openAppCaches !== null
+                text: "Review App Caches…"
+                enabled: !tab.viewModel.cleaning
+                onClicked: tab.openAppCaches()
+            }
+
+            Row {
+                spacing: 8
+                SymbolIcon {
+                    symbol: "globe"
+                    size: 22
+                    color: Theme.gradients.activityGradient ? Theme.gradients.activityGradient[0] : Theme.colors.actionPrimary
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Text {
+                    text: "Installed browsers"
+                    font.family: Theme.fonts.pageTitle.family
+                    font.pixelSize: 22
+                    font.bold: true
+                    color: Theme.colors.textPrimary
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+
+            Text {
+                width: parent.width
+                text: "Select browsers to clear their temporary cache folders. Quit them before cleaning."
+                font: Theme.fonts.body
+                color: Theme.colors.textSecondary
+                wrapMode: Text.WordWrap
+            }
+
+            Item {
+                width: parent.width
+                height: cleanSelected.height
+                enabled: !tab.viewModel.cleaning
+                Row {
+                    spacing: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    VorloButton { objectName: "refreshButton"; text: "Refresh"; role: "secondary"; onClicked: tab.viewModel.refresh() }
+                    VorloButton { objectName: "selectAllBrowsers"; text: "Select All"; role: "secondary"; enabled: tab.viewModel.canSelectAll; onClicked: tab.viewModel.selectAll() }
+                    VorloButton { objectName: "clearBrowserSelection"; text: "Clear Selection"; role: "secondary"; enabled: tab.viewModel.canClearSelection; onClicked: tab.viewModel.clearSelection() }
+                }
+                VorloButton {
+                    id: cleanSelected
+                    objectName: "cleanSelectedBrowsers"
+                    anchors.right: parent.right
+                    text: "Clean Selected…"
+                    role: "primary"
+                    enabled: tab.viewModel.canCleanSelected
+                    onClicked: tab.viewModel.reviewSelected()
+                }
+            }
+
+            Row {
+                visible: tab.viewModel.cleaning
+                spacing: 10
+                BusyIndicator { width: 34; height: 34; running: tab.viewModel.cleaning }
+                Text {
+                    text: "Sweeping browser caches…"
+                    font: Theme.fonts.body
+                    color: Theme.colors.textPrimary
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+
+            TextEdit {
+                objectName: "browserMessage"
+                visible: tab.viewModel.message !== ""
+                width: parent.width
+                text: tab.viewModel.message
+                readOnly: true
+                selectByMouse: true
+                wrapMode: Text.WordWrap
+                font: Theme.fonts.body
+                color: Theme.colors.textPrimary
+            }
+
+            Text {
+                objectName: "noBrowsers"
+                visible: tab.viewModel.browsers.length === 0
+                text: "No installed browsers were found."
+                font: Theme.fonts.body
+                color: Theme.colors.textSecondary
+            }
+
+            Repeater {
+                model: tab.viewModel.browsers
+                delegate: Rectangle {
+                    required property var modelData
+                    objectName: "browser_" + modelData.id
+                    width: parent.width
+                    height: card.implicitHeight + 24
+                    radius: 12
+                    color: Theme.colors.surfaceCard
+                    border.width: 1
+                    border.color: Theme.colors.borderSubtle
+                    enabled: !tab.viewModel.cleaning
+
+                    Row {
+                        id: card
+                        x: 12
+                        width: parent.width - 24
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 12
+                        TriStateCheckbox {
+                            triState: modelData.selected ? "all" : "none"
+                            enabled: modelData.eligible
+                            anchors.verticalCenter: parent.verticalCenter
+                            Accessible.name: modelData.name
+                            onToggledByUser: tab.viewModel.setSelected(modelData.id, !modelData.selected)
+                        }
+                        Rectangle {
+                            width: 32
+                            height: 32
+                            radius: 8
+                            color: Theme.colors.fillSecondary
+                            anchors.verticalCenter: parent.verticalCenter
+                            SymbolIcon { anchors.centerIn: parent; symbol: "globe"; size: 20; color: Theme.colors.textSecondary }
+                        }
+                        Column {
+                            width: card.width - 210
+                            anchors.verticalCenter: parent.verticalCenter
+                            Text { text: modelData.name; font: Theme.fonts.headline; color: Theme.colors.textPrimary }
+                            Text { text: modelData.folders; font: Theme.fonts.metadata; color: Theme.colors.textSecondary }
+                        }
+                        VorloButton {
+                            text: "Clean…"
+                            role: "secondary"
+                            size: "small"
+                            enabled: modelData.eligible
+                            anchors.verticalCenter: parent.verticalCenter
+                            onClicked: tab.viewModel.review(modelData.id)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: confirmation
+        objectName: "browserConfirmation"
+        anchors.centerIn: parent
+        modal: true
+        visible: tab.viewModel.confirming
+        title: tab.viewModel.confirmationTitle
+        width: 420
+        onRejected: tab.viewModel.cancelConfirmation()
+        contentItem: Text {
+            objectName: "browserConfirmationMessage"
+            text: tab.viewModel.confirmationMessage
+            font: Theme.fonts.body
+            color: Theme.colors.textPrimary
+            wrapMode: Text.WordWrap
+        }
+        footer: Row {
+            layoutDirection: Qt.RightToLeft
+            spacing: 8
+            padding: 12
+            VorloButton {
+                objectName: "confirmBrowserClean"
+                text: tab.viewModel.confirmationButtonTitle
+                role: "destructive"
+                onClicked: tab.viewModel.clean()
+            }
+            VorloButton {
+                text: "Cancel"
+                role: "secondary"
+                onClicked: tab.viewModel.cancelConfirmation()
+            }
+        }
+    }
+}

@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Controls
+
+// The row of safety chips: one per filter with its count; chips that hold no
+// rows are dimmed but stay clickable. Alt+Ctrl+1…3 choose them.
+Flickable {
+    id: chipRow
+    property var chips: []
+    property bool reduceMotion: false
+    signal chosen(string filter)
+
+    height: 34
+    contentWidth: chipLayout.implicitWidth
+    contentHeight: height
+    flickableDirection: Flickable.HorizontalFlick
+    boundsBehavior: Flickable.StopAtBounds
+    clip: false
+
+    Row {
+        id: chipLayout
+        spacing: 4
+        y: 2
+        Repeater {
+            model: chipRow.chips
+            delegate: FilterChip {
+                required property var modelData
+                objectName: "chip_" + modelData.filter
+                style: "tab"
+                label: modelData.label
+                selected: modelData.selected
+                symbol: modelData.symbol
+                count: modelData.count
+                foregroundToken: modelData.foreground
+                countToken: modelData.countColor
+                backgroundToken: modelData.background
+                opacity: modelData.opacity
+                reduceMotion: chipRow.reduceMotion
+                Accessible.role: Accessible.Button
+                Accessible.name: modelData.accessibleName
+                Accessible.checked: modelData.selected
+                ToolTip.visible: chipMouse.containsMouse
+                ToolTip.text: modelData.tooltip
+                ToolTip.delay: 600
+                MouseArea {
+                    id: chipMouse
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onClicked: chipRow.chosen(modelData.filter)
+                }
+                Shortcut {
+                    sequence: "Ctrl+Alt+" + modelData.shortcut
+                    onActivated: chipRow.chosen(modelData.filter)
+                }
+            }
+        }
+    }
+}
