@@ -68,6 +68,35 @@ CacheItem::CacheItem(Restoring, std::optional<std::string> definitionKey,
     }
 }
 
+std::optional<CacheItem> CacheItem::keepingLocations(
+    const std::function<bool(const CacheLocation&)>& keep) const {
+    std::vector<CacheLocation> kept;
+    for (const auto& location : locations_) {
+        if (keep(location)) {
+            kept.push_back(location);
+        }
+    }
+    if (kept.empty()) {
+        return std::nullopt;
+    }
+    if (kept.size() == locations_.size()) {
+        return *this;
+    }
+    return withLocations(std::move(kept));
+}
+
+std::vector<CacheItem> keepingLocations(const std::vector<CacheItem>& items,
+                                        const std::function<bool(const CacheLocation&)>& keep) {
+    std::vector<CacheItem> result;
+    result.reserve(items.size());
+    for (const auto& item : items) {
+        if (auto kept = item.keepingLocations(keep)) {
+            result.push_back(std::move(*kept));
+        }
+    }
+    return result;
+}
+
 CacheItem CacheItem::withLocations(std::vector<CacheLocation> newLocations) const {
     if (newLocations.empty()) {
         return *this;  // callers drop a row left without locations; never index an empty list

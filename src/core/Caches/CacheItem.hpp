@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,10 @@ struct CacheItem {
     // row keeps its id and takes them all; a row without a key keeps only the
     // first. An empty list gives the row unchanged.
     CacheItem withLocations(std::vector<CacheLocation> newLocations) const;
+    // The row trimmed to the locations `keep` accepts: unchanged when it keeps
+    // them all, nothing when it keeps none.
+    std::optional<CacheItem> keepingLocations(
+        const std::function<bool(const CacheLocation&)>& keep) const;
 
     const std::optional<std::string>& definitionKey() const { return definitionKey_; }
     const std::vector<CacheLocation>& locations() const { return locations_; }
@@ -74,6 +79,11 @@ struct CacheItem {
     std::string id_;
     std::vector<std::string> standardizedPaths_;
 };
+
+// Every row trimmed to the locations `keep` accepts, in order; rows left
+// without locations go.
+std::vector<CacheItem> keepingLocations(const std::vector<CacheItem>& items,
+                                        const std::function<bool(const CacheLocation&)>& keep);
 
 }  // namespace vorlo
 

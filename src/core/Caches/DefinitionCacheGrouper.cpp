@@ -11,30 +11,6 @@
 namespace vorlo::DefinitionCacheGrouper {
 namespace {
 
-int reinstallRank(ReinstallSafetyStatus status) {
-    switch (status) {
-        case ReinstallSafetyStatus::notApplicable:
-            return 0;
-        case ReinstallSafetyStatus::reinstallable:
-            return 1;
-        case ReinstallSafetyStatus::missingLockfile:
-            return 2;
-    }
-    return 0;
-}
-
-int gitRank(GitWorktreeStatus status) {
-    switch (status) {
-        case GitWorktreeStatus::clean:
-            return 0;
-        case GitWorktreeStatus::unknown:
-            return 1;
-        case GitWorktreeStatus::dirty:
-            return 2;
-    }
-    return 1;
-}
-
 SafetyInfo mergedSafetyInfo(const std::string& key, const std::vector<const CacheItem*>& members) {
     // One verdict per location, before duplicates are dropped: the user's
     // override of the path, else the member's own verdict.
@@ -93,10 +69,10 @@ CacheItem merge(const std::string& key, const std::vector<const CacheItem*>& mem
             }
         }
         isSelected = isSelected || member->isSelected;
-        if (reinstallRank(member->reinstallSafety) > reinstallRank(reinstall)) {
+        if (severityRank(member->reinstallSafety) > severityRank(reinstall)) {
             reinstall = member->reinstallSafety;
         }
-        if (gitRank(member->gitStatus) > gitRank(git)) {
+        if (severityRank(member->gitStatus) > severityRank(git)) {
             git = member->gitStatus;
         }
     }

@@ -37,4 +37,16 @@ void from_json(const nlohmann::json& json, ReinstallSafetyStatus& status) {
         StrictJSON::parsedText(json, "reinstall safety status", reinstallSafetyStatusFromRawValue);
 }
 
+int severityRank(ReinstallSafetyStatus status) {
+    switch (status) {
+        case ReinstallSafetyStatus::notApplicable:
+            return 0;
+        case ReinstallSafetyStatus::reinstallable:
+            return 1;
+        case ReinstallSafetyStatus::missingLockfile:
+            return 2;
+    }
+    return 0;
+}
+
 }  // namespace vorlo

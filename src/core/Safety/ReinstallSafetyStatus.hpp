@@ -16,4 +16,8 @@ std::optional<ReinstallSafetyStatus> reinstallSafetyStatusFromRawValue(std::stri
 void to_json(nlohmann::json& json, ReinstallSafetyStatus status);
 void from_json(const nlohmann::json& json, ReinstallSafetyStatus& status);
 
+// How much a status warns, for keeping the most severe of several: not
+// applicable, then reinstallable, then a missing lockfile.
+int severityRank(ReinstallSafetyStatus status);
+
 }  // namespace vorlo

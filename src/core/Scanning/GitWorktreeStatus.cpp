@@ -34,4 +34,16 @@ void from_json(const nlohmann::json& json, GitWorktreeStatus& status) {
     status = StrictJSON::parsedText(json, "git worktree status", gitWorktreeStatusFromRawValue);
 }
 
+int severityRank(GitWorktreeStatus status) {
+    switch (status) {
+        case GitWorktreeStatus::clean:
+            return 0;
+        case GitWorktreeStatus::unknown:
+            return 1;
+        case GitWorktreeStatus::dirty:
+            return 2;
+    }
+    return 1;
+}
+
 }  // namespace vorlo

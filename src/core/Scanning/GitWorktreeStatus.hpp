@@ -15,4 +15,8 @@ std::optional<GitWorktreeStatus> gitWorktreeStatusFromRawValue(std::string_view 
 void to_json(nlohmann::json& json, GitWorktreeStatus status);
 void from_json(const nlohmann::json& json, GitWorktreeStatus& status);
 
+// How much a status warns, for keeping the most severe of several: clean,
+// then unknown, then dirty.
+int severityRank(GitWorktreeStatus status);
+
 }  // namespace vorlo

@@ -61,33 +61,4 @@ std::vector<CacheItem> dedupeCacheItemsByPath(const std::vector<CacheItem>& item
     return result;
 }
 
-std::optional<CacheItem> keepingLocations(const CacheItem& item,
-                                          const std::function<bool(const CacheLocation&)>& keep) {
-    std::vector<CacheLocation> kept;
-    for (const auto& location : item.locations()) {
-        if (keep(location)) {
-            kept.push_back(location);
-        }
-    }
-    if (kept.empty()) {
-        return std::nullopt;
-    }
-    if (kept.size() == item.locations().size()) {
-        return item;
-    }
-    return item.withLocations(std::move(kept));
-}
-
-std::vector<CacheItem> keepingLocations(const std::vector<CacheItem>& items,
-                                        const std::function<bool(const CacheLocation&)>& keep) {
-    std::vector<CacheItem> result;
-    result.reserve(items.size());
-    for (const auto& item : items) {
-        if (auto kept = keepingLocations(item, keep)) {
-            result.push_back(std::move(*kept));
-        }
-    }
-    return result;
-}
-
 }  // namespace vorlo::CacheRowMerging

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <optional>
 #include <vector>
 
 #include "core/Caches/CacheItem.hpp"
@@ -18,13 +16,5 @@ std::vector<CacheItem> applyCacheSizeUpdates(const std::vector<CacheItem>& items
 // Only the first occurrence of each standardized location path survives, over
 // the whole list; rows left without locations go.
 std::vector<CacheItem> dedupeCacheItemsByPath(const std::vector<CacheItem>& items);
-
-// The row trimmed to the locations `keep` accepts: the row unchanged when it
-// keeps them all, nothing when it keeps none.
-std::optional<CacheItem> keepingLocations(const CacheItem& item,
-                                          const std::function<bool(const CacheLocation&)>& keep);
-// Every row trimmed so, in order; rows left without locations go.
-std::vector<CacheItem> keepingLocations(const std::vector<CacheItem>& items,
-                                        const std::function<bool(const CacheLocation&)>& keep);
 
 }  // namespace vorlo::CacheRowMerging

@@ -6,7 +6,6 @@
 #include "core/Safety/ExplanationResolver.hpp"
 #include "core/Safety/SafetyInfoExplanations.hpp"
 #include "core/Safety/UserOverridesStore.hpp"
-#include "core/Store/CacheRowMerging.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "core/Utilities/FilePathDisplay.hpp"
 #include "core/Utilities/PathContainment.hpp"
@@ -56,7 +55,7 @@ void VorloStore::excludeFromScans(const CacheItem& item) {
         if (row.id() == item.id()) {
             continue;
         }
-        if (auto kept = CacheRowMerging::keepingLocations(row, [&](const CacheLocation& location) {
+        if (auto kept = row.keepingLocations([&](const CacheLocation& location) {
                 return excluded.count(PathContainment::standardized(location.path)) == 0;
             })) {
             staged.push_back(std::move(*kept));

@@ -8,30 +8,6 @@ namespace vorlo {
 
 namespace {
 
-int reinstallRank(ReinstallSafetyStatus status) {
-    switch (status) {
-        case ReinstallSafetyStatus::notApplicable:
-            return 0;
-        case ReinstallSafetyStatus::reinstallable:
-            return 1;
-        case ReinstallSafetyStatus::missingLockfile:
-            return 2;
-    }
-    return 0;
-}
-
-int gitRank(GitWorktreeStatus status) {
-    switch (status) {
-        case GitWorktreeStatus::clean:
-            return 0;
-        case GitWorktreeStatus::unknown:
-            return 1;
-        case GitWorktreeStatus::dirty:
-            return 2;
-    }
-    return 1;
-}
-
 ReinstallSafetyStatus cacheReinstallStatus(const std::string& standardizedPath) {
     if (PathText::asciiLowercased(PathText::lastComponent(standardizedPath)) == "deriveddata") {
         return ReinstallSafetyStatus::notApplicable;
@@ -74,11 +50,11 @@ MainTask<void> VorloStore::hydrateCacheSafetyMetadataParallel(std::int64_t gener
         for (const auto& location : row.locations()) {
             auto standardized = PathContainment::standardized(location.path);
             auto candidate = cacheReinstallStatus(standardized);
-            if (reinstallRank(candidate) > reinstallRank(reinstall)) {
+            if (severityRank(candidate) > severityRank(reinstall)) {
                 reinstall = candidate;
             }
             auto status = lookUp(answer, standardized);
-            if (gitRank(status) > gitRank(git)) {
+            if (severityRank(status) > severityRank(git)) {
                 git = status;
             }
         }

@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "core/Store/CacheRowMerging.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "core/Utilities/PathContainment.hpp"
 
@@ -51,10 +50,9 @@ void VorloStore::removeScanRows(const std::function<bool(const std::string& path
     // Rows restored from the previous scan leave with the last-scan snapshot,
     // which keeps its own rows.
     auto keepLocation = [&](const CacheLocation& location) { return !matches(location.path); };
-    stagedGeneralCacheItems_ =
-        CacheRowMerging::keepingLocations(stagedGeneralCacheItems_, keepLocation);
+    stagedGeneralCacheItems_ = keepingLocations(stagedGeneralCacheItems_, keepLocation);
 
-    auto cacheRows = CacheRowMerging::keepingLocations(cacheItems_, keepLocation);
+    auto cacheRows = keepingLocations(cacheItems_, keepLocation);
     if (cacheRows != cacheItems_) {
         setCacheItems(std::move(cacheRows));
     }

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/Deletion/FileDeleter.hpp"
@@ -108,6 +109,12 @@ class StoreFixture : public DevScanFixture {
         if (deleter) {
             deps.fileDeleter = deleter;
         }
+        deps.helperIsEnabled = [this] { return helperOn; };
+        deps.enableHelper = [this] { ++helperRequests; };
+        deps.scheduledCleanupNotifier = [this](VorloStore::ScheduledCleanupNotice notice,
+                                               std::int64_t bytes, std::int64_t count) {
+            notices.emplace_back(notice, bytes, count);
+        };
         store = std::make_unique<VorloStore>(*defaults, std::move(deps));
         scope = std::make_unique<TaskScope>();
         return *store;
@@ -144,6 +151,11 @@ class StoreFixture : public DevScanFixture {
         root / "data/ledger", home,
         CleanupLedgerStore::fixedOffsetCalendar(std::chrono::seconds(0)));
     std::shared_ptr<const FileDeleter> deleter;
+    // The privileged helper's state and the requests to turn it on.
+    bool helperOn = false;
+    int helperRequests = 0;
+    // The scheduled-cleaning notifications posted (notice, bytes, items).
+    std::vector<std::tuple<VorloStore::ScheduledCleanupNotice, std::int64_t, std::int64_t>> notices;
     std::chrono::system_clock::time_point wallClock =
         std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000));
     std::unique_ptr<VorloStore> store;
