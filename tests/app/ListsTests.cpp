@@ -16,6 +16,7 @@
 #include "app/ViewModels/AppCachesViewModel.hpp"
 #include "app/ViewModels/BrowserCachesViewModel.hpp"
 #include "app/ViewModels/DeletionSheetViewModel.hpp"
+#include "app/ViewModels/PageHeaderActionsViewModel.hpp"
 #include "app/ViewModels/ThemeViewModel.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Safety/UserOverridesStore.hpp"
@@ -50,6 +51,7 @@ const char* hostQml = R"(
 import QtQuick
 import QtQuick.Controls
 import "Caches"
+import "Lists"
 ApplicationWindow {
     objectName: "listsHost"
     width: 920
@@ -58,6 +60,15 @@ ApplicationWindow {
     color: Theme.colors.surfaceBase
     font: Theme.fonts.body
     property string page: "appCaches"
+    header: Item {
+        height: 52
+        PageHeaderActionBar {
+            anchors.right: parent.right
+            anchors.rightMargin: 24
+            anchors.verticalCenter: parent.verticalCenter
+            viewModel: headerActions
+        }
+    }
     AppCachesTab { anchors.fill: parent; visible: page === "appCaches"; viewModel: appCaches }
     BrowserCachesTab { anchors.fill: parent; visible: page === "browserCaches"; viewModel: browserCaches }
     DeletionConfirmSheet { viewModel: deletionSheet }
@@ -145,14 +156,12 @@ class Lists : public ::testing::Test {
 
         appCaches_ =
             std::make_unique<AppCachesViewModel>(*store_, *defaults_, AppCachesState::Hooks{});
-        DeletionSheetSource source;
-        source.isShown = [this] { return sheetShown_; };
-        source.candidates = [this] { return sheetCandidates_; };
-        source.dismiss = [this] {
-            sheetShown_ = false;
-            deletionSheet_->refresh();
-        };
-        deletionSheet_ = std::make_unique<DeletionSheetViewModel>(*store_, source);
+        deletionSheet_ = std::make_unique<DeletionSheetViewModel>(
+            *store_, DeletionSheetViewModel::storeSource(*store_));
+        headerActions_ = std::make_unique<PageHeaderActionsViewModel>(*store_);
+        const auto tabName = rawValue(VorloStore::Tab::appCaches);
+        headerActions_->setTab(
+            QString::fromUtf8(tabName.data(), static_cast<qsizetype>(tabName.size())));
         BrowserCachesState::Effects effects;
         effects.installedBrowsers = [this] { return browsers_; };
         effects.runningBundleIDs = [this] { return running_; };
@@ -168,6 +177,7 @@ class Lists : public ::testing::Test {
         context->setContextProperty(QStringLiteral("appCaches"), appCaches_.get());
         context->setContextProperty(QStringLiteral("deletionSheet"), deletionSheet_.get());
         context->setContextProperty(QStringLiteral("browserCaches"), browserCaches_.get());
+        context->setContextProperty(QStringLiteral("headerActions"), headerActions_.get());
         QQmlComponent component(engine_.get());
         component.setData(hostQml, QUrl(QStringLiteral("qrc:/qml/ListsTestHost.qml")));
         window_.reset(qobject_cast<QQuickWindow*>(component.create()));
@@ -179,30 +189,13 @@ class Lists : public ::testing::Test {
         window_.reset();
         engine_.reset();
         browserCaches_.reset();
+        headerActions_.reset();
         deletionSheet_.reset();
         appCaches_.reset();
         scope_.reset();
         store_.reset();
         qInstallMessageHandler(previousHandler_);
         EXPECT_TRUE(qmlWarnings.isEmpty()) << qmlWarnings.join('\n').toStdString();
-    }
-
-    // The sheet over the selected rows, one candidate per row.
-    void presentSheet(std::vector<DeletionConfirmSheet::Candidate> extra = {}) {
-        sheetCandidates_.clear();
-        for (const auto& item : store_->cacheItems()) {
-            if (store_->scanSelection().cacheIDs.contains(item.id())) {
-                sheetCandidates_.push_back({item.appName, item.path(), item.sizeBytes(),
-                                            item.safetyInfo.level, item.safetyInfo.explanation,
-                                            std::nullopt, std::nullopt});
-            }
-        }
-        std::stable_sort(sheetCandidates_.begin(), sheetCandidates_.end(),
-                         [](const auto& a, const auto& b) { return a.sizeBytes > b.sizeBytes; });
-        sheetCandidates_.insert(sheetCandidates_.end(), extra.begin(), extra.end());
-        sheetShown_ = true;
-        deletionSheet_->refresh();
-        settle();
     }
 
     // Searches objects and the visual item tree (delegates and popups are
@@ -319,6 +312,7 @@ class Lists : public ::testing::Test {
     std::unique_ptr<AppCachesViewModel> appCaches_;
     std::unique_ptr<DeletionSheetViewModel> deletionSheet_;
     std::unique_ptr<BrowserCachesViewModel> browserCaches_;
+    std::unique_ptr<PageHeaderActionsViewModel> headerActions_;
     std::unique_ptr<QQmlEngine> engine_;
     std::unique_ptr<QQuickWindow> window_;
     std::vector<BrowserCacheEntry> browsers_ = {
@@ -334,8 +328,6 @@ class Lists : public ::testing::Test {
     };
     std::set<std::string> running_;
     int cleanCalls_ = 0;
-    bool sheetShown_ = false;
-    std::vector<DeletionConfirmSheet::Candidate> sheetCandidates_;
 };
 
 }  // namespace
@@ -424,8 +416,17 @@ TEST_F(Lists, TheContextMenusExcludeRemovesTheRowAndTheExclusionPersists) {
 }
 
 TEST_F(Lists, TheConfirmationSheetShowsSizesAndTextsForNormalAndUnidentifiedSelections) {
+    // The header's clean button waits for a selection, then names its size.
+    auto* clean = named<QQuickItem>("header_primary");
+    ASSERT_NE(clean, nullptr);
+    EXPECT_FALSE(clean->isEnabled());
+    EXPECT_EQ(clean->property("text").toString(), QStringLiteral("Clean Selected"));
     store_->setAllCachesSelected(true, {idOf("Spotify"), idOf("Slack"), idOf("Figma")});
-    presentSheet();
+    EXPECT_EVENTUALLY_EQ(clean->property("text").toString(),
+                         QStringLiteral("Clean Selected (1.76 GB)"));
+    EXPECT_TRUE(clean->isEnabled());
+    click(clean);
+    EXPECT_TRUE(store_->showDeletionSheet());
     auto* sheet = named<QObject>("deletionSheet");
     EXPECT_TRUE(waitUntil([&] { return sheet->property("visible").toBool(); }));
     EXPECT_EQ(named<QObject>("sheetTitle")->property("text").toString(),
@@ -439,13 +440,19 @@ TEST_F(Lists, TheConfirmationSheetShowsSizesAndTextsForNormalAndUnidentifiedSele
     screenshot(QStringLiteral("deletion-sheet-dark.png"));
 
     click(named<QQuickItem>("sheetCancel"));
-    EXPECT_FALSE(sheetShown_);
+    EXPECT_TRUE(waitUntil([&] { return !store_->showDeletionSheet(); }));
     EXPECT_TRUE(waitUntil([&] { return !sheet->property("visible").toBool(); }));
 
     // A folder nothing could identify turns the sheet to its elevated layout.
-    presentSheet({{"Mystery Folder", home_ + "/Library/Caches/com.example.Mystery", 5'000'000,
-                   SafetyLevel::unknown, "Glimbrook has no record of this folder.", std::nullopt,
-                   std::nullopt}});
+    auto candidates = store_->deletionCandidates();
+    DeletionCandidate unknown;
+    unknown.title = "Mystery Folder";
+    unknown.path = home_ + "/Library/Caches/com.example.Mystery";
+    unknown.sizeBytes = 5'000'000;
+    unknown.safetyInfo.level = SafetyLevel::unknown;
+    unknown.safetyInfo.explanation = "Glimbrook has no record of this folder.";
+    candidates.push_back(unknown);
+    store_->presentDeletionSheet(candidates);
     EXPECT_TRUE(waitUntil([&] { return sheet->property("visible").toBool(); }));
     EXPECT_EQ(named<QObject>("sheetTitle")->property("text").toString(),
               QStringLiteral("Some of these aren't identified"));

@@ -44,6 +44,25 @@ DeletionSheetViewModel::DeletionSheetViewModel(VorloStore& store, DeletionSheetS
     refresh();
 }
 
+DeletionSheetSource DeletionSheetViewModel::storeSource(VorloStore& store) {
+    DeletionSheetSource source;
+    VorloStore* s = &store;
+    source.isShown = [s] { return s->showDeletionSheet(); };
+    source.candidates = [s] {
+        std::vector<DeletionConfirmSheet::Candidate> list;
+        for (const auto& candidate : s->deletionCandidatesForSheet()) {
+            list.push_back(DeletionConfirmSheet::Candidate::from(candidate));
+        }
+        return list;
+    };
+    source.permanentIDs = [s] {
+        return s->permanentlyDeletedCandidateIDs(s->deletionCandidatesForSheet());
+    };
+    source.dismiss = [s] { s->dismissDeletionSheet(); };
+    source.confirm = [s] { s->userConfirmedDeletionFromPrimarySheet(); };
+    return source;
+}
+
 QString DeletionSheetViewModel::title() const {
     return q(sheet_.showsElevatedRiskLayout() ? DeletionConfirmSheet::elevatedTitle()
                                               : sheet_.title());

@@ -44,6 +44,10 @@ class DeletionSheetViewModel final : public QObject {
     DeletionSheetViewModel(VorloStore& store, DeletionSheetSource source,
                            QObject* parent = nullptr);
 
+    // The store's sheet: its candidates, the simulators among them deleted
+    // outright, and its dismiss and confirm.
+    static DeletionSheetSource storeSource(VorloStore& store);
+
     bool shown() const { return shown_; }
     bool elevated() const { return sheet_.showsElevatedRiskLayout(); }
     QString title() const;

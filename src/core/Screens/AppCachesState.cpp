@@ -126,16 +126,15 @@ SafetyFilter AppCachesState::savedFilter() const {
 }
 
 SafetyFilter AppCachesState::currentFilter() const {
-    if (store_.safetyFilterVisitTab() == VorloStore::Tab::appCaches) {
-        return SafetyFilter::safe;
-    }
-    return savedFilter();
+    return store_.safetyFilter(VorloStore::Tab::appCaches, savedFilter());
 }
 
 void AppCachesState::setFilter(SafetyFilter filter) {
     defaults_.setString(filterKey, std::string(rawValue(filter)));
     if (hooks_.endSafetyFilterVisit) {
         hooks_.endSafetyFilterVisit();
+    } else {
+        store_.endSafetyFilterVisit();
     }
 }
 
@@ -153,8 +152,15 @@ std::vector<CacheItem> AppCachesState::savedItems() const {
 }
 
 AppCachesListPlan AppCachesState::plan() const {
+    if (hooks_.isVisuallyRemovedBySafeCleanup) {
+        return AppCachesListPlan::make(store_.cacheItems(), savedItems(), currentFilter(),
+                                       currentSort(), hooks_.isVisuallyRemovedBySafeCleanup);
+    }
+    const VorloStore& store = store_;
     return AppCachesListPlan::make(store_.cacheItems(), savedItems(), currentFilter(),
-                                   currentSort(), hooks_.isVisuallyRemovedBySafeCleanup);
+                                   currentSort(), [&store](const std::vector<std::string>& paths) {
+                                       return store.isVisuallyRemovedBySafeCleanup(paths);
+                                   });
 }
 
 const CacheItem* AppCachesState::row(const AppCachesListPlan::Entry& entry,
@@ -226,9 +232,14 @@ std::string AppCachesState::scanningPlaceholderLabel() {
 }
 
 bool AppCachesState::showsCleaningOverlay(const AppCachesListPlan& plan) const {
-    auto ask = [](const std::function<bool()>& hook) { return hook && hook(); };
-    return ask(hooks_.isDeleting) && !store_.cacheItems().empty() && !plan.isEmpty() &&
-           !ask(hooks_.isInteractiveSafeCleanupInProgress) && !ask(hooks_.hasManualDeletionSession);
+    auto ask = [](const std::function<bool()>& hook, bool stored) {
+        return hook ? hook() : stored;
+    };
+    return ask(hooks_.isDeleting, store_.isDeleting()) && !store_.cacheItems().empty() &&
+           !plan.isEmpty() &&
+           !ask(hooks_.isInteractiveSafeCleanupInProgress,
+                store_.isInteractiveSafeCleanupInProgress()) &&
+           !ask(hooks_.hasManualDeletionSession, store_.manualDeletionSession() != nullptr);
 }
 
 std::optional<std::string> AppCachesState::secureRemovalCaption(const CacheItem& item,

@@ -55,8 +55,8 @@ class AppCachesState {
     static constexpr const char* filterKey = "filter.appCaches";
     static constexpr const char* sortKey = "sort.appCaches";
 
-    // What the store publishes about cleaning and the last scan; each answers
-    // "nothing going on" until set.
+    // Stand-ins for what the store publishes (tests); an unset one asks the
+    // store. The last scan's rows and the helper's state come only from here.
     struct Hooks {
         std::function<std::vector<CacheItem>()> savedItems;
         std::function<bool(const std::vector<std::string>&)> isVisuallyRemovedBySafeCleanup;

@@ -69,6 +69,16 @@ Row card(const Candidate& candidate, bool showsExplanation) {
 
 }  // namespace
 
+Candidate Candidate::from(const DeletionCandidate& candidate) {
+    return {candidate.title,
+            candidate.path,
+            candidate.sizeBytes,
+            candidate.safetyInfo.level,
+            candidate.safetyInfo.explanation,
+            candidate.reinstallCommand,
+            candidate.subtitle};
+}
+
 DeletionConfirmSheet::DeletionConfirmSheet(std::vector<Candidate> candidates,
                                            std::set<std::string> permanentIDs)
     : candidates_(std::move(candidates)), permanentIDs_(std::move(permanentIDs)) {}

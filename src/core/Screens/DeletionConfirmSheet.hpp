@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Safety/SafetyInfo.hpp"
+#include "core/Store/DeletionCandidate.hpp"
 
 namespace vorlo {
 
@@ -25,6 +26,8 @@ class DeletionConfirmSheet {
         std::string explanation;
         std::optional<std::string> reinstallCommand;
         std::optional<std::string> subtitle;
+
+        static Candidate from(const DeletionCandidate& candidate);
         friend bool operator==(const Candidate&, const Candidate&) = default;
     };
 

@@ -152,6 +152,22 @@ PageHeaderAction uninstallerPrimary(const PageHeaderInputs& in) {
 
 }  // namespace
 
+PageHeaderInputs PageHeaderInputs::from(VorloStore& store) {
+    PageHeaderInputs in;
+    in.hasFullDiskAccess = store.hasFullDiskAccess();
+    in.scanQueue = store.scanQueue();
+    in.isScanningAll = store.isScanningAll();
+    in.scanPhase = store.scanPhase();
+    in.isDeleting = store.isDeleting();
+    in.isInteractiveSafeCleanupInProgress = store.isInteractiveSafeCleanupInProgress();
+    in.appCachesSettled = store.isSettled(OverviewCategory::appCaches);
+    in.devToolsSettled = store.isSettled(OverviewCategory::devTools);
+    in.safeRecoverableBytes = store.safeRecoverableBytes();
+    in.selectedCount = store.selectedCount();
+    in.selectedTotalBytes = store.selectedTotalBytes();
+    return in;
+}
+
 std::string PageHeaderAction::accessibilityTitle() const {
     if (suffixBytes) {
         return Bundle::localizedFormat("%@, %@ selected", {title, formatBytes(*suffixBytes)});

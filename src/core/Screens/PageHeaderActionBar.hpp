@@ -70,6 +70,10 @@ struct PageHeaderInputs {
     std::int64_t selectedOrphanBytes = 0;
     std::int64_t selectedCommandLineToolCount = 0;
     std::int64_t selectedCommandLineToolBytes = 0;
+
+    // What the store publishes now; the uninstaller's part stays at rest
+    // until the store has an uninstaller.
+    static PageHeaderInputs from(VorloStore& store);
 };
 
 // The scan and clean buttons at the trailing end of a page header.

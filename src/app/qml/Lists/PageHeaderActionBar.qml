@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Controls
+import "../Shell"
+
+// The scan button and the clean button at the trailing end of a page header.
+// The scan button answers Ctrl+R.
+Row {
+    id: bar
+    // A PageHeaderActionsViewModel.
+    property var viewModel
+    property bool reduceMotion: false
+
+    visible: viewModel.shown
+    spacing: 8
+
+    Repeater {
+        model: ["secondary", "primary"]
+        delegate: VorloButton {
+            required property string modelData
+            readonly property var headerAction: modelData === "primary" ? bar.viewModel.primary : bar.viewModel.secondary
+            objectName: "header_" + modelData
+            role: modelData
+            size: "regular"
+            reduceMotion: bar.reduceMotion
+            symbol: headerAction.busy ? "" : (headerAction.symbol || "")
+            text: (headerAction.title || "") + (headerAction.suffix ? " (" + headerAction.suffix + ")" : "")
+            enabled: headerAction.enabled === true
+            Accessible.name: headerAction.accessibleName || ""
+            ToolTip.visible: hovered && (headerAction.help || "") !== ""
+            ToolTip.text: headerAction.help || ""
+            onClicked: bar.viewModel.trigger(modelData)
+            Behavior on implicitWidth {
+                enabled: !bar.reduceMotion
+                SpringAnimation { spring: 4; damping: 0.5 }
+            }
+            Shortcut {
+                sequence: "Ctrl+R"
+                enabled: modelData === "secondary" && bar.visible && parent.enabled
+                onActivated: bar.viewModel.trigger("secondary")
+            }
+        }
+    }
+}
