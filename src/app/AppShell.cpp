@@ -4,15 +4,49 @@
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQuickStyle>
+#include <QtQml>
 
+#include "app/ViewModels/CapsuleSearchFieldModel.hpp"
 #include "core/Utilities/FinderReveal.hpp"
 
 namespace vorlo {
 
 AppShell::AppShell(UserDefaults& defaults, SystemColorScheme& colorScheme, QObject* parent)
-    : QObject(parent), theme_(defaults, colorScheme), shell_(defaults) {
+    : AppShell(std::make_unique<AppEnvironment>(defaults), colorScheme, parent) {}
+
+AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, SystemColorScheme& colorScheme,
+                   QObject* parent)
+    : QObject(parent),
+      ownedEnvironment_(std::move(owned)),
+      environment_(*ownedEnvironment_),
+      theme_(environment_.defaults(), colorScheme),
+      shell_(environment_.defaults()),
+      window_(environment_, theme_) {
+    connectViewModels();
+}
+
+AppShell::AppShell(AppEnvironment& environment, SystemColorScheme& colorScheme, QObject* parent)
+    : QObject(parent),
+      environment_(environment),
+      theme_(environment.defaults(), colorScheme),
+      shell_(environment.defaults()),
+      window_(environment, theme_) {
+    connectViewModels();
+}
+
+void AppShell::connectViewModels() {
     engine_.rootContext()->setContextProperty(QStringLiteral("Theme"), &theme_);
     engine_.rootContext()->setContextProperty(QStringLiteral("Shell"), &shell_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("WindowModel"), &window_);
+    // The menu's tab commands and the window's sidebar show one selected tab.
+    connect(&shell_, &ShellViewModel::selectedTabChanged, this, [this] {
+        auto tab = tabFromRawValue(shell_.selectedTab().toStdString());
+        if (tab && *tab != environment_.store().selectedTab()) {
+            environment_.store().setSelectedTab(*tab);
+        }
+    });
+    connect(&window_, &MainWindowViewModel::changed, this,
+            [this] { shell_.selectTab(window_.selectedTab()); });
     engine_.rootContext()->setContextProperty(QStringLiteral("QuickLook"), &preview_);
     connect(&shell_, &ShellViewModel::revealWindowRequested, this, [this] {
         if (QQuickWindow* window = mainWindow()) {
@@ -31,6 +65,7 @@ AppShell::~AppShell() = default;
 
 void AppShell::configureApplication() {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    qmlRegisterType<CapsuleSearchFieldModel>("Glimbrook", 1, 0, "CapsuleSearchFieldModel");
     QGuiApplication::setFont(ThemeViewModel::bodyFont());
     FinderReveal::effects().copyText = [](const std::string& text) {
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));

@@ -5,7 +5,9 @@
 #include <QQuickWindow>
 #include <memory>
 
+#include "app/AppEnvironment.hpp"
 #include "app/QuickLookPreview.hpp"
+#include "app/ViewModels/MainWindowViewModel.hpp"
 #include "app/ViewModels/ShellViewModel.hpp"
 #include "app/ViewModels/ThemeViewModel.hpp"
 
@@ -15,11 +17,14 @@ class SystemColorScheme;
 class UserDefaults;
 
 // The desktop app's window shell: the view models QML reads ("Theme",
-// "Shell"), the engine, and the main window with its menu bar.
+// "Shell", "WindowModel"), the engine, and the main window with its menu bar.
 class AppShell final : public QObject {
     Q_OBJECT
   public:
+    // Over the live app environment.
     AppShell(UserDefaults& defaults, SystemColorScheme& colorScheme, QObject* parent = nullptr);
+    AppShell(AppEnvironment& environment, SystemColorScheme& colorScheme,
+             QObject* parent = nullptr);
     ~AppShell() override;
 
     // Loads the main window; false when QML could not be loaded.
@@ -29,6 +34,8 @@ class AppShell final : public QObject {
     QQmlApplicationEngine& engine() { return engine_; }
     ThemeViewModel& theme() { return theme_; }
     ShellViewModel& shell() { return shell_; }
+    MainWindowViewModel& window() { return window_; }
+    AppEnvironment& environment() { return environment_; }
     QuickLookPreview& preview() { return preview_; }
 
     // Another launch handed over its arguments: bring the window forward and
@@ -41,8 +48,15 @@ class AppShell final : public QObject {
     static void configureApplication();
 
   private:
+    AppShell(std::unique_ptr<AppEnvironment> owned, SystemColorScheme& colorScheme,
+             QObject* parent);
+    void connectViewModels();
+
+    std::unique_ptr<AppEnvironment> ownedEnvironment_;
+    AppEnvironment& environment_;
     ThemeViewModel theme_;
     ShellViewModel shell_;
+    MainWindowViewModel window_;
     QQmlApplicationEngine engine_;
     QuickLookPreview preview_{engine_};
 };

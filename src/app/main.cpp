@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/InstanceListener.hpp"
 #include "app/QtMainActor.hpp"
@@ -68,7 +69,10 @@ int main(int argc, char* argv[]) {
 
     int status = 1;
     {
-        vorlo::AppShell shell(defaults, vorlo::SystemColorScheme::live());
+        vorlo::AppEnvironment::Options options;
+        options.runsStartupMaintenance = !vorlo::TestHost::isActive();
+        vorlo::AppEnvironment environment(defaults, std::move(options));
+        vorlo::AppShell shell(environment, vorlo::SystemColorScheme::live());
         if (shell.load()) {
             std::unique_ptr<vorlo::InstanceListener> listener;
             if (claim.server) {

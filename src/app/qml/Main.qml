@@ -1,16 +1,18 @@
 import QtQuick
 import QtQuick.Controls
 import "Shell"
+import "MainWindow"
 
-// The main window: the menu bar over the window shell. The screens stand in
-// the body.
+// The main window: one fixed width and at least 600 high, the menu bar over
+// the sidebar and the selected tab.
 ApplicationWindow {
     id: window
     objectName: "mainWindow"
     title: "Glimbrook"
-    width: 1100
+    width: 980
     height: 720
-    minimumWidth: 900
+    minimumWidth: 980
+    maximumWidth: 980
     minimumHeight: 600
     visible: true
     color: Theme.colors.surfaceBase
@@ -40,7 +42,18 @@ ApplicationWindow {
         focusTarget: window
     }
 
-    ShellFrame {
+    // Closing the window quits the app; while a clean runs that becomes a
+    // quit request, which asks first.
+    onClosing: (close) => {
+        if (WindowModel.closeBecomesQuit()) {
+            close.accepted = false
+            Shell.quit()
+        }
+    }
+    onVisibleChanged: if (visible) WindowModel.windowShown()
+    Component.onCompleted: if (visible) WindowModel.windowShown()
+
+    MainContent {
         anchors.fill: parent
     }
 }

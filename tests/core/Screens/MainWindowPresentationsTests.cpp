@@ -4,6 +4,7 @@
 #include "core/Screens/SidebarSummaryState.hpp"
 #include "core/StorageOverview/DiskSummaryStore.hpp"
 #include "core/Store/StoreFixture.hpp"
+#include "support/FakeCleaningPresentation.hpp"
 
 namespace vorlo {
 namespace {
@@ -13,38 +14,7 @@ using Sheet = MainWindowPresentations::Sheet;
 using Overlay = MainWindowPresentations::Overlay;
 using AlertKind = MainWindowPresentations::AlertKind;
 
-// The cleaning side of a store, set by hand; it records what is called.
-class FakeCleaning final : public CleaningPresentationSource {
-  public:
-    CleaningPresentation values;
-    std::vector<std::string> calls;
-
-    CleaningPresentation presentation() const override { return values; }
-    std::shared_ptr<void> subscribe(std::function<void()>) override { return nullptr; }
-    void dismissDeletionSheet() override { record("dismissDeletionSheet"); }
-    void userConfirmedDeletionFromPrimarySheet() override { record("confirm"); }
-    void cancelDeletionFrictionFlow() override { record("cancelFriction"); }
-    void acknowledgeMissingLockfileRisk() override { record("acknowledgeLockfile"); }
-    void acknowledgeUncommittedGitRisk() override { record("acknowledgeGit"); }
-    void cancelHighRiskDeletionSecondStep() override { record("cancelHighRisk"); }
-    void confirmHighRiskDeletionSecondStep() override { record("confirmHighRisk"); }
-    void dismissManualDeletionSession() override {
-        record("dismissManual");
-        values.hasManualDeletionSession = false;
-        values.lastDeletionReport.reset();
-    }
-    void dismissInteractiveSafeCleanupCelebration() override {
-        record("dismissSafe");
-        values.hasInteractiveSafeCleanupSession = false;
-    }
-    void clearOnboardingCelebration() override {
-        record("clearOnboarding");
-        values.onboardingCelebrationMovedToTrashBytes.reset();
-    }
-
-  private:
-    void record(std::string call) { calls.push_back(std::move(call)); }
-};
+using FakeCleaning = testing::FakeCleaningPresentation;
 
 DeletionReport report(int moved, int direct, int failed, int hiddenSkips) {
     DeletionReport r;

@@ -3,6 +3,7 @@
 #include "core/Screens/MainWindowState.hpp"
 #include "core/Screens/PageHeaderTimeline.hpp"
 #include "core/Store/StoreFixture.hpp"
+#include "core/Theme/SystemSymbols.hpp"
 
 namespace vorlo {
 namespace {
@@ -83,6 +84,22 @@ TEST_F(MainWindowStateTest, SidebarListsTabsAndShortcutsAndMarksTheShortcutInPla
     w.setShowsRAMTools(true);
     EXPECT_EQ(titles(w.sidebarFooterEntries())[0], "RAM Booster*");
     EXPECT_EQ(titles(w.sidebarEntries())[6], "Developer Tools*");
+}
+
+TEST_F(MainWindowStateTest, EverySidebarSymbolHasAGlyphOutlinedAndFilled) {
+    auto& w = makeWindow();
+    auto entries = w.sidebarEntries();
+    for (const auto& entry : w.sidebarFooterEntries()) {
+        entries.push_back(entry);
+    }
+    for (const auto& entry : entries) {
+        if (entry.kind == MainWindowState::SidebarEntry::Kind::sectionLabel) {
+            continue;
+        }
+        EXPECT_TRUE(SystemSymbols::materialGlyph(entry.systemImage)) << entry.systemImage;
+        EXPECT_TRUE(SystemSymbols::materialGlyph(entry.systemImage + ".fill"))
+            << entry.systemImage << ".fill";
+    }
 }
 
 TEST_F(MainWindowStateTest, ShortcutModesLastWhileTheirTabIsShown) {

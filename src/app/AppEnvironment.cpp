@@ -1,0 +1,32 @@
+#include "app/AppEnvironment.hpp"
+
+#include <QGuiApplication>
+
+namespace vorlo {
+
+AppEnvironment::AppEnvironment(UserDefaults& defaults) : AppEnvironment(defaults, Options{}) {}
+
+AppEnvironment::AppEnvironment(UserDefaults& defaults, Options options)
+    : defaults_(defaults),
+      runsStartupMaintenance_(options.runsStartupMaintenance),
+      now_(options.now ? std::move(options.now) : [] { return std::chrono::system_clock::now(); }),
+      timerActor_(options.timerActor != nullptr ? options.timerActor : &MainActor::shared()) {
+    store_ = options.storeDependencies
+                 ? std::make_unique<VorloStore>(defaults, std::move(*options.storeDependencies))
+                 : std::make_unique<VorloStore>(defaults);
+    diskStore_ = std::make_unique<DiskSummaryStore>(
+        options.diskReader ? std::move(options.diskReader) : DiskSummaryStore::homeVolumeReader());
+    TrashStore::Environment trashEnvironment;
+    trashEnvironment.isApplicationActive = [] {
+        return QGuiApplication::applicationState() == Qt::ApplicationActive;
+    };
+    trashStore_ = std::make_unique<TrashStore>(
+        options.trashURLs ? *options.trashURLs : TrashStore::trashDirectories(),
+        TrashStore::defaultMeasureSizes(), true, std::move(trashEnvironment));
+    cleaning_ =
+        options.cleaning ? std::move(options.cleaning) : std::make_unique<NoCleaningPresentation>();
+}
+
+AppEnvironment::~AppEnvironment() = default;
+
+}  // namespace vorlo

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Deletion/TrashStore.hpp"
+#include "core/Screens/CleaningPresentation.hpp"
+#include "core/StorageOverview/DiskSummaryStore.hpp"
+#include "core/Store/VorloStore.hpp"
+
+namespace vorlo {
+
+class UserDefaults;
+
+// The app-wide objects the windows share: the store, the disk summary, the
+// Trash monitor and the cleaning side of the store.
+class AppEnvironment {
+  public:
+    struct Options {
+        // Absent: the live store.
+        std::optional<VorloStore::Dependencies> storeDependencies;
+        // Absent: the home volume.
+        DiskSummaryStore::Reader diskReader;
+        // Absent: the user's Trash folders.
+        std::optional<std::vector<std::string>> trashURLs;
+        // The main window's start-up scans and access checks run (the app
+        // itself; a screen test drives the store by hand).
+        bool runsStartupMaintenance = false;
+        // Absent: a store without a cleaning pipeline (nothing is ever cleaning).
+        std::unique_ptr<CleaningPresentationSource> cleaning;
+        // The window's clock and the actor its timers (the header's 30 s
+        // timeline, the delayed disk refresh) run on. Absent: the wall clock
+        // and the app's main actor.
+        std::function<std::chrono::system_clock::time_point()> now;
+        MainActor* timerActor = nullptr;
+    };
+
+    explicit AppEnvironment(UserDefaults& defaults);
+    AppEnvironment(UserDefaults& defaults, Options options);
+    ~AppEnvironment();
+    AppEnvironment(const AppEnvironment&) = delete;
+    AppEnvironment& operator=(const AppEnvironment&) = delete;
+
+    UserDefaults& defaults() { return defaults_; }
+    VorloStore& store() { return *store_; }
+    DiskSummaryStore& diskStore() { return *diskStore_; }
+    TrashStore& trashStore() { return *trashStore_; }
+    // The store's cleaning pipeline as the window presents it.
+    CleaningPresentationSource& cleaning() { return *cleaning_; }
+    bool runsStartupMaintenance() const { return runsStartupMaintenance_; }
+    std::chrono::system_clock::time_point now() const { return now_(); }
+    const std::function<std::chrono::system_clock::time_point()>& clock() const { return now_; }
+    MainActor& timerActor() const { return *timerActor_; }
+
+  private:
+    UserDefaults& defaults_;
+    bool runsStartupMaintenance_ = false;
+    std::function<std::chrono::system_clock::time_point()> now_;
+    MainActor* timerActor_ = nullptr;
+    std::unique_ptr<VorloStore> store_;
+    std::unique_ptr<DiskSummaryStore> diskStore_;
+    std::unique_ptr<TrashStore> trashStore_;
+    std::unique_ptr<CleaningPresentationSource> cleaning_;
+};
+
+}  // namespace vorlo

@@ -1,0 +1,64 @@
+import QtQuick
+import "../Shell"
+
+// The page header over the top of the selected tab: the title, one subtitle
+// line, and the scan-timing label at the right.
+Item {
+    id: header
+    objectName: "pageHeader"
+    implicitHeight: 20 + column.implicitHeight + 12
+
+    Column {
+        id: column
+        x: 24
+        y: 20
+        width: parent.width - 48 - timing.width - 16
+        spacing: 4
+
+        Text {
+            objectName: "pageTitle"
+            width: parent.width
+            text: WindowModel.pageTitle
+            elide: Text.ElideRight
+            font: Theme.fonts.pageTitle
+            color: Theme.colors.textPrimary
+            Accessible.role: Accessible.Heading
+        }
+        Text {
+            objectName: "pageSubtitle"
+            width: parent.width
+            visible: text !== ""
+            text: WindowModel.pageSubtitle
+            elide: Text.ElideRight
+            font: Theme.numbersFont("metadata")
+            color: Theme.colors.textSecondary
+        }
+    }
+
+    Row {
+        id: timing
+        objectName: "scanTiming"
+        anchors.right: parent.right
+        anchors.rightMargin: 24
+        y: 20 + 6
+        spacing: 4
+        visible: WindowModel.timingContent !== "none"
+
+        SymbolIcon {
+            visible: WindowModel.timingContent === "complete"
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: "checkmark.circle.fill"
+            size: 13
+            color: Theme.colors.textSecondary
+        }
+        Text {
+            objectName: "scanTimingText"
+            anchors.verticalCenter: parent.verticalCenter
+            text: WindowModel.timingText
+            font.family: Theme.fonts.metadata.family
+            font.pixelSize: Theme.fonts.metadata.pixelSize
+            font.weight: Font.DemiBold
+            color: Theme.colors.textSecondary
+        }
+    }
+}

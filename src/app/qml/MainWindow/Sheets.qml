@@ -1,0 +1,42 @@
+import QtQuick
+
+// The modal sheets of the main window, one per value the store (or the
+// window) presents; closing one clears that value.
+Item {
+    id: sheets
+    visible: WindowModel.sheets.length > 0
+
+    Repeater {
+        model: WindowModel.sheets
+        delegate: Item {
+            id: sheet
+            required property string modelData
+            objectName: "sheet_" + modelData
+            anchors.fill: parent
+            focus: true
+
+            Rectangle {
+                anchors.fill: parent
+                color: Theme.colors.scrim
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: WindowModel.dismissSheet(sheet.modelData)
+                }
+            }
+            Rectangle {
+                objectName: "sheetCard_" + sheet.modelData
+                anchors.centerIn: parent
+                width: Math.min(560, parent.width - 80)
+                height: Math.min(420, parent.height - 80)
+                radius: 14
+                color: Theme.colors.surfaceRaised
+                border.width: 1
+                border.color: Theme.colors.borderSubtle
+                // Clicks on the card stay on the card.
+                MouseArea { anchors.fill: parent }
+            }
+            Keys.onEscapePressed: WindowModel.dismissSheet(sheet.modelData)
+            Component.onCompleted: forceActiveFocus()
+        }
+    }
+}

@@ -1,0 +1,126 @@
+import QtQuick
+import QtQuick.Controls
+import "ModelSync.js" as ModelSync
+
+// The left column: the brand mark, the tabs in their sections with the tool
+// shortcuts, the memory row and Settings, and the Trash card at the foot.
+Rectangle {
+    id: sidebar
+    objectName: "sidebar"
+    gradient: Gradient {
+        orientation: Gradient.Vertical
+        GradientStop { position: 0.0; color: Theme.gradients.sidebarGradient[0] }
+        GradientStop { position: 0.5; color: Theme.gradients.sidebarGradient[1] }
+        GradientStop { position: 1.0; color: Theme.gradients.sidebarGradient[2] }
+    }
+
+    ListModel { id: entries }
+    ListModel { id: footer }
+    function sync() {
+        ModelSync.sync(entries, WindowModel.sidebarEntries)
+        ModelSync.sync(footer, WindowModel.footerEntries)
+    }
+    Component.onCompleted: sync()
+    Connections {
+        target: WindowModel
+        function onChanged() { sidebar.sync() }
+    }
+
+    Flickable {
+        id: scroller
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: fixedGroup.top
+        contentHeight: column.height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: column
+            x: 12
+            width: scroller.width - 24
+
+            Item { width: 1; height: 42 }
+            AppBrandMark {}
+            Item { width: 1; height: 24 }
+
+            Column {
+                width: parent.width
+                spacing: 2
+                Repeater {
+                    model: entries
+                    delegate: Loader {
+                        required property var model
+                        width: column.width
+                        sourceComponent: model.kind === "sectionLabel" ? sectionLabel : navRow
+                        Component {
+                            id: navRow
+                            AppNavRow {
+                                entryId: model.entryId
+                                title: model.title
+                                symbol: model.symbol
+                                filledSymbol: model.filledSymbol
+                                tint: model.tint
+                                selected: model.selected
+                                accessoryKind: model.accessoryKind
+                                accessoryText: model.accessoryText
+                                accessoryDimmed: model.accessoryDimmed
+                            }
+                        }
+                        Component {
+                            id: sectionLabel
+                            Text {
+                                objectName: "sectionLabel_" + model.entryId
+                                leftPadding: 8
+                                rightPadding: 8
+                                topPadding: 12
+                                bottomPadding: 2
+                                text: model.title
+                                font.family: Theme.fonts.metadata.family
+                                font.pixelSize: Theme.fonts.metadata.pixelSize
+                                font.weight: Font.DemiBold
+                                color: Theme.colors.textTertiary
+                                Accessible.role: Accessible.Heading
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Column {
+        id: fixedGroup
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        anchors.bottom: summary.top
+        anchors.bottomMargin: 8
+        spacing: 2
+        Repeater {
+            model: footer
+            delegate: AppNavRow {
+                required property var model
+                width: fixedGroup.width
+                entryId: model.entryId
+                title: model.title
+                symbol: model.symbol
+                filledSymbol: model.filledSymbol
+                tint: model.tint
+                selected: model.selected
+                accessoryKind: model.accessoryKind
+                accessoryText: model.accessoryText
+                accessoryDimmed: model.accessoryDimmed
+            }
+        }
+    }
+
+    SidebarSummary {
+        id: summary
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+    }
+}
