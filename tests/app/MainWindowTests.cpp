@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "WindowTestSupport.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/ViewModels/MainWindowViewModel.hpp"
 #include "core/Store/StoreFixture.hpp"
+#include "core/Theme/AppColors.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
@@ -30,17 +32,12 @@ using namespace vorlo;
 using namespace std::chrono_literals;
 using vorlo::testing::FakeCleaningPresentation;
 using vorlo::testing::FakeScanSources;
+using vorlo::testing::QmlWarnings;
+using vorlo::testing::saveScreenshot;
+using vorlo::testing::settleEvents;
 using vorlo::testing::TempDir;
 
 namespace {
-
-// Warnings of the app's own QML fail the test that caused them.
-QStringList qmlWarnings;
-void collectQmlWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type != QtDebugMsg && message.contains(QLatin1String("qrc:/qml"))) {
-        qmlWarnings.append(message);
-    }
-}
 
 class MainWindowTest : public ::testing::Test {
   protected:
@@ -54,15 +51,16 @@ class MainWindowTest : public ::testing::Test {
         dir_.makeDir("data/Trash/info");
         defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
         defaults_->setBool("hasCompletedOnboarding", true);
-        qmlWarnings.clear();
-        previousHandler_ = qInstallMessageHandler(collectQmlWarnings);
+        warnings_ = std::make_unique<QmlWarnings>();
     }
     void TearDown() override {
         shell_.reset();
         environment_.reset();
         setenv("XDG_DATA_HOME", previousDataHome_.c_str(), 1);
-        qInstallMessageHandler(previousHandler_);
-        EXPECT_TRUE(qmlWarnings.isEmpty()) << qmlWarnings.join('\n').toStdString();
+        if (warnings_) {
+            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
+            warnings_.reset();
+        }
     }
 
     void open(bool fullDiskAccess = true, const std::string& appearance = "dark") {
@@ -177,22 +175,14 @@ class MainWindowTest : public ::testing::Test {
     static bool eventually(const std::function<bool()>& condition, int milliseconds = 3000) {
         return QTest::qWaitFor(condition, milliseconds);
     }
-    void settle() {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            QTest::qWait(10);
-        }
-    }
+    void settle() { settleEvents(); }
     void screenshot(const QString& name) {
-        settle();
-        QDir().mkpath(QStringLiteral(GLIMBROOK_SCREENSHOTS_DIR));
-        const QImage image = window_->grabWindow();
-        ASSERT_FALSE(image.isNull());
-        ASSERT_TRUE(image.save(QStringLiteral(GLIMBROOK_SCREENSHOTS_DIR "/") + name));
+        settleEvents();
+        saveScreenshot(window_, name);
     }
 
     TempDir dir_;
-    QtMessageHandler previousHandler_ = nullptr;
+    std::unique_ptr<QmlWarnings> warnings_;
     std::string previousDataHome_;
     std::string trashFiles_;
     ManualMainActor timers_;
@@ -235,6 +225,7 @@ TEST_F(MainWindowTest, EveryTabIsReachedByItsRowAndTheMenusShortcuts) {
     }
     // The menu's Ctrl+digit shortcuts reach the same tabs.
     window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
     const std::vector<std::pair<Qt::Key, const char*>> keys = {{Qt::Key_2, "App Caches"},
                                                                {Qt::Key_3, "Developer Tools"},
                                                                {Qt::Key_4, "Large Files"},
@@ -392,6 +383,16 @@ TEST_F(MainWindowTest, DropdownAndSearchFieldBehaveAsTheirStateSays) {
                 isOptionEnabled: function(index) { return index !== 1 || parent.newestAvailable }
                 onSelected: (index) => parent.chosen = index
             }
+            Row {
+                x: 300; y: 200; spacing: 12
+                AppBadge { objectName: "badge"; text: "Safe to Clean"; tone: "safe" }
+                AnimatedDeleteActionLabel {
+                    objectName: "removeLabel"
+                    inactiveTitle: "Keep Only in iCloud"; activeTitle: "Remove Download"
+                    selectedCount: 2; selectedBytes: 1500000000; systemImage: "icloud"
+                }
+                CleaningButtonLabel { title: "Clean Safe Items"; systemImage: "sparkles"; isCleaning: true }
+            }
             CapsuleSearchField {
                 objectName: "search"
                 x: 300; y: 120; width: 220
@@ -406,6 +407,12 @@ TEST_F(MainWindowTest, DropdownAndSearchFieldBehaveAsTheirStateSays) {
     ASSERT_NE(root, nullptr);
     root->setParentItem(window_->contentItem());
     settle();
+
+    // The chrome's labels: a badge in its tone, a removal label with the size.
+    EXPECT_EQ(named(QStringLiteral("badge"))->property("color").value<QColor>(),
+              QColor(QRgb(AppColors::statusSafeFill.dark)));
+    EXPECT_EQ(named(QStringLiteral("removeLabel"))->property("parts").toMap().value("spoken"),
+              QStringLiteral("Remove Download, 1.5 GB selected"));
 
     // Near the window's bottom the panel opens above its trigger, wide enough
     // for the longest label.
@@ -451,6 +458,7 @@ TEST_F(MainWindowTest, DropdownAndSearchFieldBehaveAsTheirStateSays) {
 
     named(QStringLiteral("search"))->setProperty("query", QStringLiteral("holiday"));
     window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
     QTest::keyClick(window_, Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(eventually([&] { return editor->hasActiveFocus(); }, 2000));
     EXPECT_TRUE(eventually(

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 
+#include "WindowTestSupport.hpp"
 #include "app/AppShell.hpp"
 #include "app/QtMainActor.hpp"
 #include "app/QuickLookPreview.hpp"
@@ -23,6 +24,9 @@
 
 using namespace vorlo;
 using vorlo::testing::FakeSettingsPortal;
+using vorlo::testing::QmlWarnings;
+using vorlo::testing::saveScreenshot;
+using vorlo::testing::settleEvents;
 using vorlo::testing::TempDir;
 
 namespace {
@@ -51,16 +55,6 @@ class QtEnvironment : public ::testing::Environment {
 
 const auto* environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
-// QML warnings of our own files fail the test that caused them.
-std::mutex warningsMutex;
-QStringList qmlWarnings;
-void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type != QtDebugMsg && message.contains(QLatin1String("qrc:/qml"))) {
-        std::lock_guard lock(warningsMutex);
-        qmlWarnings.append(message);
-    }
-}
-
 QColor hex(std::uint32_t rgb) {
     return QColor(static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF),
                   static_cast<int>(rgb & 0xFF));
@@ -72,8 +66,7 @@ class Shell : public ::testing::Test {
         if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
             GTEST_SKIP() << "needs a private session bus (scripts/test provides one)";
         }
-        qmlWarnings.clear();
-        previousHandler_ = qInstallMessageHandler(collectWarnings);
+        warnings_ = std::make_unique<QmlWarnings>();
         portal_ = std::make_unique<FakeSettingsPortal>(2);
         defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
         shell_ = std::make_unique<AppShell>(*defaults_, SystemColorScheme::live());
@@ -84,8 +77,8 @@ class Shell : public ::testing::Test {
     void TearDown() override {
         shell_.reset();
         portal_.reset();
-        qInstallMessageHandler(previousHandler_);
-        EXPECT_TRUE(qmlWarnings.isEmpty()) << qmlWarnings.join('\n').toStdString();
+        EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
+        warnings_.reset();
     }
 
     template <class T = QObject>
@@ -100,21 +93,11 @@ class Shell : public ::testing::Test {
         QObject* object = named(objectName);
         return object != nullptr && object->property("enabled").toBool();
     }
-    void settle() {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            QTest::qWait(10);
-        }
-    }
-    void screenshot(const QString& name) {
-        QDir().mkpath(QStringLiteral(GLIMBROOK_SCREENSHOTS_DIR));
-        const QImage image = window_->grabWindow();
-        ASSERT_FALSE(image.isNull());
-        ASSERT_TRUE(image.save(QStringLiteral(GLIMBROOK_SCREENSHOTS_DIR "/") + name));
-    }
+    void settle() { settleEvents(); }
+    void screenshot(const QString& name) { saveScreenshot(window_, name); }
 
     TempDir dir_;
-    QtMessageHandler previousHandler_ = nullptr;
+    std::unique_ptr<QmlWarnings> warnings_;
     std::unique_ptr<FakeSettingsPortal> portal_;
     std::unique_ptr<UserDefaults> defaults_;
     std::unique_ptr<AppShell> shell_;

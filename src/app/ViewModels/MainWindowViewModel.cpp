@@ -7,6 +7,8 @@
 
 #include "app/AppEnvironment.hpp"
 #include "app/ViewModels/ThemeViewModel.hpp"
+#include "core/Screens/ActionLabels.hpp"
+#include "core/Screens/AppBadge.hpp"
 #include "core/Screens/DropdownLayout.hpp"
 #include "core/Screens/WindowSizing.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
@@ -112,7 +114,8 @@ MainWindowViewModel::MainWindowViewModel(AppEnvironment& environment, ThemeViewM
                  [&trash = environment.trashStore()](const std::string& trigger,
                                                      std::function<void()> done) {
                      trash.refresh(trigger, std::move(done));
-                 }) {
+                 }),
+      root_(environment.timerActor(), environment.defaults().boolForKey(onboardingKey), false) {
     QPointer<MainWindowViewModel> self(this);
     auto later = [self] {
         if (self) {
@@ -175,19 +178,19 @@ void MainWindowViewModel::refresh() {
         lastTab_ = store.selectedTab();
         state_.selectedTabDidChange();
     }
-    const bool wasActive = lifecycleActive_;
-    lifecycleActive_ = environment_.defaults().boolForKey(onboardingKey);
-    if (lifecycleActive_ && !wasActive && hasShown_) {
+    const bool wasActive = root_.isLifecycleActive();
+    root_.setHasCompletedOnboarding(environment_.defaults().boolForKey(onboardingKey));
+    if (root_.isLifecycleActive() && !wasActive && hasShown_) {
         runStartupMaintenance();
     }
     const bool access = store.hasFullDiskAccess();
-    if (access && !hadFullDiskAccess_ && lifecycleActive_ &&
+    if (access && !hadFullDiskAccess_ && root_.isLifecycleActive() &&
         environment_.runsStartupMaintenance()) {
         store.scanAfterAccessGranted();
     }
     hadFullDiskAccess_ = access;
 
-    presentations_.setLifecycleActive(lifecycleActive_);
+    presentations_.setLifecycleActive(root_.isLifecycleActive());
     presentations_.update();
     refresher_.storeDidChange(refresherFlags());
     refresher_.trashDidChange(environment_.trashStore().trashBytes());
@@ -204,8 +207,9 @@ void MainWindowViewModel::windowShown() {
         return;
     }
     hasShown_ = true;
+    root_.appear();
     refresher_.appear(refresherFlags(), environment_.trashStore().trashBytes());
-    if (lifecycleActive_) {
+    if (root_.isLifecycleActive()) {
         runStartupMaintenance();
     }
 }
@@ -224,7 +228,7 @@ void MainWindowViewModel::applicationStateChanged(Qt::ApplicationState state) {
     }
     if (state == Qt::ApplicationActive) {
         refresher_.applicationDidBecomeActive();
-        if (lifecycleActive_ && environment_.runsStartupMaintenance()) {
+        if (root_.isLifecycleActive() && environment_.runsStartupMaintenance()) {
             tasks_.spawn(environment_.store().refreshPermissionInBackground());
         }
     } else {
@@ -521,6 +525,42 @@ QVariantList MainWindowViewModel::dropdownRows(const QStringList& labels, int se
                                 {QStringLiteral("hint"), qs(row.hint)}});
     }
     return rows;
+}
+
+QVariantMap MainWindowViewModel::badgeStyle(const QString& tone, bool dark) const {
+    static const std::vector<std::pair<AppBadge::Tone, QString>> tones = {
+        {AppBadge::Tone::neutral, QStringLiteral("neutral")},
+        {AppBadge::Tone::accent, QStringLiteral("accent")},
+        {AppBadge::Tone::safe, QStringLiteral("safe")},
+        {AppBadge::Tone::warning, QStringLiteral("warning")},
+        {AppBadge::Tone::danger, QStringLiteral("danger")},
+    };
+    const auto colors = AppBadge::colors(valueOf(tones, tone).value_or(AppBadge::Tone::neutral));
+    auto color = [dark](const ColorPair& pair) {
+        QColor value(QRgb(dark ? pair.dark : pair.light));
+        value.setAlphaF(static_cast<float>(pair.alpha));
+        return value;
+    };
+    return {{QStringLiteral("text"), color(colors.text)},
+            {QStringLiteral("fill"), color(colors.fill)},
+            {QStringLiteral("border"), color(colors.border)}};
+}
+
+QVariantMap MainWindowViewModel::deleteActionLabel(const QString& inactiveTitle,
+                                                   const QString& activeTitle, int selectedCount,
+                                                   double selectedBytes) const {
+    const std::string inactive = inactiveTitle.toStdString();
+    const std::string active = activeTitle.toStdString();
+    std::optional<std::int64_t> bytes;
+    if (selectedBytes >= 0) {
+        bytes = static_cast<std::int64_t>(selectedBytes);
+    }
+    namespace Label = AnimatedDeleteActionLabel;
+    return {
+        {QStringLiteral("title"), qs(Label::title(inactive, active, selectedCount))},
+        {QStringLiteral("suffix"), qs(Label::selectionSuffix(selectedCount, bytes).value_or(""))},
+        {QStringLiteral("spoken"),
+         qs(Label::accessibilityTitle(inactive, active, selectedCount, bytes))}};
 }
 
 bool MainWindowViewModel::closeBecomesQuit() const {

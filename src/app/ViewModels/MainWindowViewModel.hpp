@@ -11,6 +11,7 @@
 #include "core/Screens/MainWindowPresentations.hpp"
 #include "core/Screens/MainWindowState.hpp"
 #include "core/Screens/PageHeaderTimeline.hpp"
+#include "core/Screens/RootViewState.hpp"
 #include "core/Screens/SidebarSummaryState.hpp"
 #include "core/Utilities/MainTask.hpp"
 
@@ -67,7 +68,7 @@ class MainWindowViewModel final : public QObject {
     QVariantList alerts() const;
     bool showsWorkingIndicator() const { return presentations_.showsWorkingIndicator(); }
     bool layoutEnabled() const { return presentations_.isLayoutEnabled(); }
-    bool lifecycleActive() const { return lifecycleActive_; }
+    bool lifecycleActive() const { return root_.isLifecycleActive(); }
     bool reduceMotion() const { return false; }
     QString largeFilesSearchQuery() const;
     void setLargeFilesSearchQuery(const QString& query);
@@ -97,6 +98,14 @@ class MainWindowViewModel final : public QObject {
                                           const QVariantList& enabled) const;
     // Whether closing the window should turn into a quit request.
     Q_INVOKABLE bool closeBecomesQuit() const;
+    // The colours of a badge tone ("neutral", "accent", "safe", "warning",
+    // "danger") in the current appearance: {text, fill, border}.
+    Q_INVOKABLE QVariantMap badgeStyle(const QString& tone, bool dark) const;
+    // A removal button's label: {title, suffix, spoken}; `selectedBytes`
+    // below 0 when the size is not known.
+    Q_INVOKABLE QVariantMap deleteActionLabel(const QString& inactiveTitle,
+                                              const QString& activeTitle, int selectedCount,
+                                              double selectedBytes) const;
 
   signals:
     void changed();
@@ -115,7 +124,10 @@ class MainWindowViewModel final : public QObject {
     MainWindowPresentations presentations_;
     DiskSummaryRefresher refresher_;
     std::unique_ptr<PageHeaderTimeline> timeline_;
-    bool lifecycleActive_ = false;
+    // The onboarding gate: until onboarding exists as a screen, the window
+    // shows its content at once, but its start-up work waits for onboarding
+    // to be done.
+    RootViewState root_;
     bool refreshPending_ = false;
     bool hasShown_ = false;
     bool maintenanceDone_ = false;

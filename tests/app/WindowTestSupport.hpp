@@ -1,0 +1,69 @@
+#pragma once
+
+// What the window tests share: letting queued work run, writing screenshots,
+// and failing a test on warnings of the app's own QML.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QQuickWindow>
+#include <QStringList>
+#include <QTest>
+#include <mutex>
+
+namespace vorlo::testing {
+
+// Lets queued work, bindings and rendering run for a moment.
+inline void settleEvents() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(10);
+    }
+}
+
+// Writes a PNG of the window into the build's screenshot folder.
+inline void saveScreenshot(QQuickWindow* window, const QString& name) {
+    QDir().mkpath(QStringLiteral(GLIMBROOK_SCREENSHOTS_DIR));
+    const QImage image = window->grabWindow();
+    ASSERT_FALSE(image.isNull());
+    ASSERT_TRUE(image.save(QStringLiteral(GLIMBROOK_SCREENSHOTS_DIR "/") + name));
+}
+
+// Collects the warnings of the app's own QML files (qrc:/qml) while it lives.
+class QmlWarnings {
+  public:
+    QmlWarnings() {
+        collected().clear();
+        previous_ = qInstallMessageHandler(&collect);
+    }
+    ~QmlWarnings() { qInstallMessageHandler(previous_); }
+    QmlWarnings(const QmlWarnings&) = delete;
+    QmlWarnings& operator=(const QmlWarnings&) = delete;
+
+    QStringList list() const {
+        std::lock_guard lock(mutex());
+        return collected();
+    }
+
+  private:
+    static std::mutex& mutex() {
+        static std::mutex shared;
+        return shared;
+    }
+    static QStringList& collected() {
+        static QStringList shared;
+        return shared;
+    }
+    static void collect(QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type != QtDebugMsg && message.contains(QLatin1String("qrc:/qml"))) {
+            std::lock_guard lock(mutex());
+            collected().append(message);
+        }
+    }
+
+    QtMessageHandler previous_ = nullptr;
+};
+
+}  // namespace vorlo::testing
