@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+#include "core/Screens/StoreCleaningPresentation.hpp"
+
 namespace vorlo {
 
 AppEnvironment::AppEnvironment(UserDefaults& defaults) : AppEnvironment(defaults, Options{}) {}
@@ -23,8 +25,8 @@ AppEnvironment::AppEnvironment(UserDefaults& defaults, Options options)
     trashStore_ = std::make_unique<TrashStore>(
         options.trashURLs ? *options.trashURLs : TrashStore::trashDirectories(),
         TrashStore::defaultMeasureSizes(), true, std::move(trashEnvironment));
-    cleaning_ =
-        options.cleaning ? std::move(options.cleaning) : std::make_unique<NoCleaningPresentation>();
+    cleaning_ = options.cleaning ? std::move(options.cleaning)
+                                 : std::make_unique<StoreCleaningPresentation>(*store_);
 }
 
 AppEnvironment::~AppEnvironment() = default;

@@ -30,7 +30,7 @@ class AppEnvironment {
         // The main window's start-up scans and access checks run (the app
         // itself; a screen test drives the store by hand).
         bool runsStartupMaintenance = false;
-        // Absent: a store without a cleaning pipeline (nothing is ever cleaning).
+        // Absent: the store's own cleaning pipeline.
         std::unique_ptr<CleaningPresentationSource> cleaning;
         // The window's clock and the actor its timers (the header's 30 s
         // timeline, the delayed disk refresh) run on. Absent: the wall clock

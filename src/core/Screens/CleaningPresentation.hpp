@@ -52,22 +52,4 @@ class CleaningPresentationSource {
     virtual void clearOnboardingCelebration() = 0;
 };
 
-// The source of a store without a cleaning pipeline: nothing is ever being
-// cleaned, asked or reported.
-class NoCleaningPresentation final : public CleaningPresentationSource {
-  public:
-    CleaningPresentation presentation() const override { return {}; }
-    std::shared_ptr<void> subscribe(std::function<void()>) override { return nullptr; }
-    void dismissDeletionSheet() override {}
-    void userConfirmedDeletionFromPrimarySheet() override {}
-    void cancelDeletionFrictionFlow() override {}
-    void acknowledgeMissingLockfileRisk() override {}
-    void acknowledgeUncommittedGitRisk() override {}
-    void cancelHighRiskDeletionSecondStep() override {}
-    void confirmHighRiskDeletionSecondStep() override {}
-    void dismissManualDeletionSession() override {}
-    void dismissInteractiveSafeCleanupCelebration() override {}
-    void clearOnboardingCelebration() override {}
-};
-
 }  // namespace vorlo

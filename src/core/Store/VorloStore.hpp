@@ -356,6 +356,10 @@ class VorloStore {
     void acknowledgeUncommittedGitRisk();
     void cancelDeletionFrictionFlow();
     void dismissManualDeletionSession();
+    // The onboarding celebration was seen: its bytes are cleared and it leaves.
+    void dismissOnboardingCelebration() {
+        assign(onboardingCelebrationMovedToTrashBytes_, std::optional<std::int64_t>());
+    }
     bool mayStartSafeClean(CleanupTrigger trigger) const;
     // The staged clean's task (the frictions start it), for callers that wait.
     const TaskHandle& stagedDeletionTask() const { return stagedDeletionTask_; }
