@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace vorlo {
 
@@ -17,6 +18,15 @@ MainActor& MainActor::shared() {
         std::abort();
     }
     return *actor;
+}
+
+bool MainActor::postIfInstalled(Task task) {
+    MainActor* actor = sharedActor.load();
+    if (actor == nullptr) {
+        return false;
+    }
+    actor->post(std::move(task));
+    return true;
 }
 
 void MainActor::setShared(MainActor* actor) {

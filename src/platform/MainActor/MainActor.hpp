@@ -43,6 +43,10 @@ class MainActor {
     // The process's main actor. Set once by the app (or by a test) at start-up.
     static MainActor& shared();
     static void setShared(MainActor* actor);
+    // Posts to the installed main actor; false (and nothing runs) when none
+    // is installed, as for a bus signal that arrives after the app or a
+    // test took its actor away.
+    static bool postIfInstalled(Task task);
     // Whether the calling thread is the installed main actor's; false when no
     // main actor is installed (the helper daemon, plain tests).
     static bool isOnMainThread();

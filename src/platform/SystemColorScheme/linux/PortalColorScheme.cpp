@@ -109,7 +109,8 @@ class PortalColorScheme final : public SystemColorScheme {
             return;
         }
         last_.store(*scheme);
-        MainActor::shared().post([this, scheme = *scheme] {
+        // A change that arrives while no main actor runs has nobody to tell.
+        MainActor::postIfInstalled([this, scheme = *scheme] {
             std::map<std::uint64_t, Handler> handlers;
             {
                 std::lock_guard lock(mutex_);
