@@ -115,7 +115,7 @@ TEST_F(Shell, AppearanceFollowsTheSettingAndForSystemTheDesktopsScheme) {
     screenshot(QStringLiteral("shell-dark.png"));
 
     defaults_->setString("appearance.mode", "light");
-    QTRY_COMPARE_WITH_TIMEOUT(window_->color(), lightBase, 2000);
+    EXPECT_EQ_WITHIN(window_->color(), lightBase, 2000);
     settle();
     screenshot(QStringLiteral("shell-light.png"));
 
@@ -124,15 +124,15 @@ TEST_F(Shell, AppearanceFollowsTheSettingAndForSystemTheDesktopsScheme) {
     settle();
     EXPECT_EQ(window_->color(), lightBase);
     portal_->setColorScheme(1);
-    QTRY_COMPARE_WITH_TIMEOUT(window_->color(), darkBase, 5000);
+    EXPECT_EQ_WITHIN(window_->color(), darkBase, 5000);
     // So does a text that names no mode.
     defaults_->setString("appearance.mode", "Dark");
     portal_->setColorScheme(2);
-    QTRY_COMPARE_WITH_TIMEOUT(window_->color(), lightBase, 5000);
+    EXPECT_EQ_WITHIN(window_->color(), lightBase, 5000);
 
     // A pinned mode ignores the desktop.
     defaults_->setString("appearance.mode", "dark");
-    QTRY_COMPARE_WITH_TIMEOUT(window_->color(), darkBase, 2000);
+    EXPECT_EQ_WITHIN(window_->color(), darkBase, 2000);
     portal_->setColorScheme(2);
     QTest::qWait(300);
     EXPECT_EQ(window_->color(), darkBase);
@@ -153,7 +153,7 @@ TEST_F(Shell, MenuItemsFollowOnboardingTheStoreAndTheFocusedFindAction) {
     EXPECT_EQ(window_->findChild<QObject*>(QStringLiteral("tabItem6")), nullptr);
 
     defaults_->setBool("hasCompletedOnboarding", true);
-    QTRY_VERIFY_WITH_TIMEOUT(enabled("settingsItem"), 2000);
+    EXPECT_TRUE_WITHIN(enabled("settingsItem"), 2000);
     EXPECT_TRUE(enabled("uninstallItem"));
     EXPECT_TRUE(enabled("tabItem5"));
 
@@ -173,18 +173,18 @@ TEST_F(Shell, MenuItemsFollowOnboardingTheStoreAndTheFocusedFindAction) {
     EXPECT_TRUE(enabled("findItem"));
     window_->requestActivate();
     QTest::keyClick(window_, Qt::Key_F, Qt::ControlModifier);
-    QTRY_COMPARE_WITH_TIMEOUT(
-        shell_->engine().globalObject().property(QStringLiteral("findCalls")).toInt(), 1, 2000);
+    EXPECT_EQ_WITHIN(shell_->engine().globalObject().property(QStringLiteral("findCalls")).toInt(),
+                     1, 2000);
     shell.setFindAction(QJSValue());
     EXPECT_FALSE(enabled("findItem"));
 
     // Ctrl+3 is Developer Tools, Ctrl+5 the App Uninstaller.
     QTest::keyClick(window_, Qt::Key_3, Qt::ControlModifier);
-    QTRY_COMPARE_WITH_TIMEOUT(shell.selectedTab(), QStringLiteral("Developer Tools"), 2000);
+    EXPECT_EQ_WITHIN(shell.selectedTab(), QStringLiteral("Developer Tools"), 2000);
     QTest::keyClick(window_, Qt::Key_5, Qt::ControlModifier);
-    QTRY_COMPARE_WITH_TIMEOUT(shell.selectedTab(), QStringLiteral("App Uninstaller"), 2000);
+    EXPECT_EQ_WITHIN(shell.selectedTab(), QStringLiteral("App Uninstaller"), 2000);
     QTest::keyClick(window_, Qt::Key_Comma, Qt::ControlModifier);
-    QTRY_COMPARE_WITH_TIMEOUT(shell.selectedTab(), QStringLiteral("Settings"), 2000);
+    EXPECT_EQ_WITHIN(shell.selectedTab(), QStringLiteral("Settings"), 2000);
 
     // The Edit menu has no Undo or Redo.
     QObject* edit = named("editMenu");
@@ -241,8 +241,7 @@ TEST_F(Shell, PreviewShowsImagesTextOrFactsInOneReusedWindow) {
     EXPECT_EQ(preview.kind(), QStringLiteral("text"));
     auto* text = window->findChild<QObject*>(QStringLiteral("previewText"));
     ASSERT_NE(text, nullptr);
-    QTRY_COMPARE_WITH_TIMEOUT(text->property("text").toString(), QStringLiteral("café 1.2 GB\n"),
-                              2000);
+    EXPECT_EQ_WITHIN(text->property("text").toString(), QStringLiteral("café 1.2 GB\n"), 2000);
 
     preview.show(QString::fromStdString(longText));
     EXPECT_EQ(preview.kind(), QStringLiteral("text"));
@@ -256,8 +255,8 @@ TEST_F(Shell, PreviewShowsImagesTextOrFactsInOneReusedWindow) {
     preview.show(QString::fromStdString(dir_ / "gone.txt"));
     auto* facts = window->findChild<QObject*>(QStringLiteral("previewFacts"));
     ASSERT_NE(facts, nullptr);
-    QTRY_COMPARE_WITH_TIMEOUT(facts->property("text").toString(),
-                              QStringLiteral("This item is no longer there."), 2000);
+    EXPECT_EQ_WITHIN(facts->property("text").toString(),
+                     QStringLiteral("This item is no longer there."), 2000);
 }
 
 // Two real launches of the app: the second hands its URL to the first and ends.

@@ -13,6 +13,20 @@
 #include <QTest>
 #include <mutex>
 
+// Waits up to `ms` milliseconds for the two to become equal (or the condition
+// to hold), then checks it, so a timeout fails the test with the values shown.
+// QtTest's QTRY_ macros report to QtTest and cannot fail a GoogleTest test.
+#define EXPECT_EQ_WITHIN(a, b, ms)                               \
+    do {                                                         \
+        (void)QTest::qWaitFor([&] { return (a) == (b); }, (ms)); \
+        EXPECT_EQ(a, b);                                         \
+    } while (false)
+#define EXPECT_TRUE_WITHIN(condition, ms)                                          \
+    do {                                                                           \
+        (void)QTest::qWaitFor([&] { return static_cast<bool>(condition); }, (ms)); \
+        EXPECT_TRUE(condition);                                                    \
+    } while (false)
+
 namespace vorlo::testing {
 
 // Lets queued work, bindings and rendering run for a moment.
