@@ -100,3 +100,11 @@ TEST_F(DesktopServices, WithoutAFileManagerRevealOpensTheEnclosingFolder) {
     }
     EXPECT_EQ(AtomicFile::read(record), dir / "some folder");
 }
+
+TEST_F(DesktopServices, AColourSchemeChangeWithNoMainActorIsKeptAndTellsNobody) {
+    FakeSettingsPortal portal(1);
+    SystemColorScheme& scheme = SystemColorScheme::live();
+    MainActor::setShared(nullptr);  // before start-up or after shutdown
+    portal.setColorScheme(2);
+    EXPECT_TRUE(runUntil([&] { return scheme.current() == DesktopColorScheme::preferLight; }));
+}
