@@ -13,9 +13,7 @@
 
 namespace vorlo::CommandLineToolScanPolicy {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 std::vector<LaunchAgentJob> launchAgents(const std::string& folder, const std::string& home) {
     const std::string agentsFolder = PathContainment::standardized(home) + "/Library/LaunchAgents";

@@ -27,9 +27,7 @@ namespace vorlo {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 const std::map<std::string, std::string>& DevScanner::toolExplanationKeys() {
     static const std::map<std::string, std::string> keys = {

@@ -187,7 +187,7 @@ GitWorktreeStatus GitStatusChecker::invokeGit(
         return GitWorktreeStatus::unknown;
     }
     return trimmingWhitespaceAndNewlines(output->stdoutText()).empty() ? GitWorktreeStatus::clean
-                                                 : GitWorktreeStatus::dirty;
+                                                                       : GitWorktreeStatus::dirty;
 }
 
 std::optional<bool> GitStatusChecker::repositoryDefinesFilters(const std::string& repository) {

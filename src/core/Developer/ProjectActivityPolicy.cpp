@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/Developer/ProjectArtifactCatalog.hpp"
 #include "core/Developer/GitRepositoryFinder.hpp"
+#include "core/Developer/ProjectArtifactCatalog.hpp"
 #include "core/Safety/ProtectedLocations.hpp"
 #include "core/Utilities/DirectoryListing.hpp"
 #include "core/Utilities/PathContainment.hpp"

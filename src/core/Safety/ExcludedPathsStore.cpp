@@ -110,6 +110,7 @@ void resetForTesting() {
 
 namespace vorlo {
 namespace {
-const ProcessCaches::Registration forget("the excluded paths", [] { ExcludedPathsStore::resetForTesting(); });
+const ProcessCaches::Registration forget("the excluded paths",
+                                         [] { ExcludedPathsStore::resetForTesting(); });
 }  // namespace
 }  // namespace vorlo

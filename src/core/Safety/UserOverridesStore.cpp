@@ -6,8 +6,8 @@
 #include "core/Utilities/JSONPathStore.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
-#include "platform/Bundle/Bundle.hpp"
 #include "core/Utilities/ProcessCaches.hpp"
+#include "platform/Bundle/Bundle.hpp"
 
 namespace vorlo {
 
@@ -94,6 +94,7 @@ void resetForTesting() {
 
 namespace vorlo {
 namespace {
-const ProcessCaches::Registration forget("the user overrides", [] { UserOverridesStore::resetForTesting(); });
+const ProcessCaches::Registration forget("the user overrides",
+                                         [] { UserOverridesStore::resetForTesting(); });
 }  // namespace
 }  // namespace vorlo

@@ -8,9 +8,9 @@
 
 #include "core/Utilities/Executor.hpp"
 #include "core/Utilities/PathText.hpp"
+#include "core/Utilities/ProcessCaches.hpp"
 #include "core/Utilities/TextLines.hpp"
 #include "platform/Locations/Locations.hpp"
-#include "core/Utilities/ProcessCaches.hpp"
 
 namespace vorlo::Simctl {
 
@@ -176,6 +176,7 @@ void resetForTesting() {
 
 namespace vorlo {
 namespace {
-const ProcessCaches::Registration forget("the simulator tool's resolution", [] { Simctl::resetForTesting(); });
+const ProcessCaches::Registration forget("the simulator tool's resolution",
+                                         [] { Simctl::resetForTesting(); });
 }  // namespace
 }  // namespace vorlo

@@ -202,7 +202,8 @@ TEST_F(FileDeleterBatchTest, ABatchEndsEveryItemAsDeletedFailedOrSkipped) {
     };
     EXPECT_EQ(records, expectedRecords);
     EXPECT_EQ(readText(trash + "/files/data.2"), "c");
-    EXPECT_TRUE(itemExists(isProtected) && itemExists(notListed) && itemExists(refused) && itemExists(denied));
+    EXPECT_TRUE(itemExists(isProtected) && itemExists(notListed) && itemExists(refused) &&
+                itemExists(denied));
     EXPECT_TRUE(itemExists(busyChild) && itemExists(keptChild) && itemExists(emptied + "/.hidden"));
     EXPECT_EQ(fullDiskAccessQuestions, 1);
 }

@@ -14,8 +14,6 @@
 #include <vector>
 
 #include "core/Developer/DeveloperScanEvent.hpp"
-#include "core/Safety/DeletionSafetyPolicy.hpp"
-#include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Developer/ExcludedSimulatorRuntimesStore.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
