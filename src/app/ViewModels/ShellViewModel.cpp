@@ -1,7 +1,6 @@
 #include "app/ViewModels/ShellViewModel.hpp"
 
-#include <QMetaObject>
-#include <QPointer>
+#include "app/ViewModels/SettingRefresh.hpp"
 
 #include "core/Screens/AppOpenRequests.hpp"
 #include "platform/Log/Log.hpp"
@@ -15,20 +14,7 @@ constexpr const char* onboardingKey = "hasCompletedOnboarding";
 
 ShellViewModel::ShellViewModel(UserDefaults& defaults, QObject* parent)
     : QObject(parent), defaults_(defaults) {
-    QPointer<ShellViewModel> self(this);
-    settingToken_ = defaults.onChange([self](const std::string& key) {
-        if (key != onboardingKey) {
-            return;
-        }
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self] {
-                if (self) {
-                    self->refresh();
-                }
-            },
-            Qt::QueuedConnection);
-    });
+    settingToken_ = refreshOnSettingChange(defaults, onboardingKey, this, &ShellViewModel::refresh);
     refresh();
 }
 

@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include "app/ViewModels/SettingRefresh.hpp"
 #include "core/Theme/AppColors.hpp"
 #include "core/Theme/AppStyle.hpp"
 #include "core/Theme/SystemSymbols.hpp"
@@ -50,20 +51,8 @@ ThemeViewModel::ThemeViewModel(UserDefaults& defaults, SystemColorScheme& system
             self->refresh();
         }
     });
-    settingToken_ = defaults.onChange([self](const std::string& key) {
-        if (key != Appearance::settingKey) {
-            return;
-        }
-        // Settings may change on any thread; the theme changes on the main one.
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self] {
-                if (self) {
-                    self->refresh();
-                }
-            },
-            Qt::QueuedConnection);
-    });
+    settingToken_ = refreshOnSettingChange(defaults, std::string(Appearance::settingKey), this,
+                                           &ThemeViewModel::refresh);
     refresh();
 }
 
