@@ -21,7 +21,11 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, SystemColorScheme& col
       environment_(*ownedEnvironment_),
       theme_(environment_.defaults(), colorScheme),
       shell_(environment_.defaults()),
-      window_(environment_, theme_) {
+      window_(environment_, theme_),
+      appCaches_(environment_.store(), environment_.defaults(), AppCachesState::Hooks{}),
+      deletionSheet_(environment_.store(),
+                     DeletionSheetViewModel::storeSource(environment_.store())),
+      headerActions_(environment_.store()) {
     connectViewModels();
 }
 
@@ -30,7 +34,10 @@ AppShell::AppShell(AppEnvironment& environment, SystemColorScheme& colorScheme, 
       environment_(environment),
       theme_(environment.defaults(), colorScheme),
       shell_(environment.defaults()),
-      window_(environment, theme_) {
+      window_(environment, theme_),
+      appCaches_(environment.store(), environment.defaults(), AppCachesState::Hooks{}),
+      deletionSheet_(environment.store(), DeletionSheetViewModel::storeSource(environment.store())),
+      headerActions_(environment.store()) {
     connectViewModels();
 }
 
@@ -38,6 +45,12 @@ void AppShell::connectViewModels() {
     engine_.rootContext()->setContextProperty(QStringLiteral("Theme"), &theme_);
     engine_.rootContext()->setContextProperty(QStringLiteral("Shell"), &shell_);
     engine_.rootContext()->setContextProperty(QStringLiteral("WindowModel"), &window_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("AppCaches"), &appCaches_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("BrowserCaches"), &browserCaches_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("DeletionSheet"), &deletionSheet_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("HeaderActions"), &headerActions_);
+    // The header's action bar is the selected tab's.
+    headerActions_.setTab(window_.selectedTab());
     // The menu's tab commands and the window's sidebar show one selected tab.
     connect(&shell_, &ShellViewModel::selectedTabChanged, this, [this] {
         auto tab = tabFromRawValue(shell_.selectedTab().toStdString());
@@ -45,8 +58,12 @@ void AppShell::connectViewModels() {
             environment_.store().setSelectedTab(*tab);
         }
     });
-    connect(&window_, &MainWindowViewModel::changed, this,
-            [this] { shell_.selectTab(window_.selectedTab()); });
+    connect(&window_, &MainWindowViewModel::changed, this, [this] {
+        shell_.selectTab(window_.selectedTab());
+        if (headerActions_.tab() != window_.selectedTab()) {
+            headerActions_.setTab(window_.selectedTab());
+        }
+    });
     engine_.rootContext()->setContextProperty(QStringLiteral("QuickLook"), &preview_);
     connect(&shell_, &ShellViewModel::revealWindowRequested, this, [this] {
         if (QQuickWindow* window = mainWindow()) {

@@ -7,7 +7,11 @@
 
 #include "app/AppEnvironment.hpp"
 #include "app/QuickLookPreview.hpp"
+#include "app/ViewModels/AppCachesViewModel.hpp"
+#include "app/ViewModels/BrowserCachesViewModel.hpp"
+#include "app/ViewModels/DeletionSheetViewModel.hpp"
 #include "app/ViewModels/MainWindowViewModel.hpp"
+#include "app/ViewModels/PageHeaderActionsViewModel.hpp"
 #include "app/ViewModels/ShellViewModel.hpp"
 #include "app/ViewModels/ThemeViewModel.hpp"
 
@@ -17,7 +21,8 @@ class SystemColorScheme;
 class UserDefaults;
 
 // The desktop app's window shell: the view models QML reads ("Theme",
-// "Shell", "WindowModel"), the engine, and the main window with its menu bar.
+// "Shell", "WindowModel", one per screen and sheet), the engine, and the
+// main window with its menu bar.
 class AppShell final : public QObject {
     Q_OBJECT
   public:
@@ -57,6 +62,10 @@ class AppShell final : public QObject {
     ThemeViewModel theme_;
     ShellViewModel shell_;
     MainWindowViewModel window_;
+    AppCachesViewModel appCaches_;
+    BrowserCachesViewModel browserCaches_;
+    DeletionSheetViewModel deletionSheet_;
+    PageHeaderActionsViewModel headerActions_;
     QQmlApplicationEngine engine_;
     QuickLookPreview preview_{engine_};
 };

@@ -75,9 +75,11 @@ class MainWindowTest : public ::testing::Test {
         options.diskReader = [] {
             return std::optional<VolumeCapacity>(VolumeCapacity{500'000'000'000, 120'000'000'000});
         };
-        auto cleaning = std::make_unique<FakeCleaningPresentation>();
-        cleaning_ = cleaning.get();
-        options.cleaning = std::move(cleaning);
+        if (!storeCleaning_) {
+            auto cleaning = std::make_unique<FakeCleaningPresentation>();
+            cleaning_ = cleaning.get();
+            options.cleaning = std::move(cleaning);
+        }
         options.now = [this] { return clock(); };
         options.timerActor = &timers_;
         environment_ = std::make_unique<AppEnvironment>(*defaults_, std::move(options));
@@ -188,6 +190,8 @@ class MainWindowTest : public ::testing::Test {
     ManualMainActor timers_;
     FakeScanSources fake_;
     FakeCleaningPresentation* cleaning_ = nullptr;
+    // Present the store's own cleaning values instead of the fake's.
+    bool storeCleaning_ = false;
     std::unique_ptr<UserDefaults> defaults_;
     std::unique_ptr<AppEnvironment> environment_;
     std::unique_ptr<AppShell> shell_;
@@ -468,3 +472,47 @@ TEST_F(MainWindowTest, DropdownAndSearchFieldBehaveAsTheirStateSays) {
 }
 
 }  // namespace
+
+TEST_F(MainWindowTest, TheCacheScreensSitInTheirTabsAndTheHeaderBarOpensTheDeletionSheet) {
+    storeCleaning_ = true;
+    open(true, "light");
+    scanCaches({{"com.example.Mail", 1'200'000'000}, {"com.example.Photos", 340'000'000}});
+    click(named(QStringLiteral("navRow_App Caches")));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("appCachesTab")); }, 2000));
+    EXPECT_EQ(named(QStringLiteral("cacheList"))->property("count").toInt(), 2);
+    EXPECT_TRUE(shown(QStringLiteral("header_secondary")));
+    EXPECT_EQ(text(QStringLiteral("header_secondary")), QStringLiteral("Scan"));
+    EXPECT_FALSE(named(QStringLiteral("header_primary"))->isEnabled());
+
+    // Selecting in the tab is what the header's clean button counts.
+    click(named(QStringLiteral("selectAllBox")));
+    EXPECT_EQ(store().selectedCount(), 2);
+    ASSERT_TRUE(eventually([&] { return named(QStringLiteral("header_primary"))->isEnabled(); }));
+    EXPECT_TRUE(
+        text(QStringLiteral("header_primary")).startsWith(QStringLiteral("Clean Selected (")))
+        << text(QStringLiteral("header_primary")).toStdString();
+    click(named(QStringLiteral("header_primary")));
+    auto sheetOpen = [&] {
+        QObject* sheet = search(window_->contentItem(), QStringLiteral("deletionSheet"));
+        return sheet != nullptr && sheet->property("opened").toBool();
+    };
+    ASSERT_TRUE(eventually(sheetOpen, 2000));
+    EXPECT_TRUE(shown(QStringLiteral("sheet_deletion")));
+    EXPECT_EQ(text(QStringLiteral("sheetSizeLine")), QStringLiteral("Moving 1.54 GB to Trash"));
+    EXPECT_EQ(text(QStringLiteral("sheetConfirm")), QStringLiteral("Move 2 to Trash"));
+    screenshot(QStringLiteral("window-deletion-sheet-light.png"));
+
+    // Cancel closes the sheet and cleans nothing.
+    click(named(QStringLiteral("sheetCancel")));
+    EXPECT_TRUE(eventually([&] { return !sheetOpen(); }, 2000));
+    EXPECT_FALSE(store().showDeletionSheet());
+    EXPECT_EQ(store().cacheItems().size(), 2u);
+    EXPECT_TRUE(
+        std::filesystem::exists(StandardFolders::home() + "/Library/Caches/com.example.Mail"));
+
+    // The Browser Caches tab shows its own screen, and no header actions.
+    click(named(QStringLiteral("navRow_Browser Caches")));
+    EXPECT_TRUE(eventually([&] { return shown(QStringLiteral("browserCachesTab")); }, 2000));
+    EXPECT_FALSE(shown(QStringLiteral("header_primary")));
+    screenshot(QStringLiteral("window-browser-caches-light.png"));
+}

@@ -8,7 +8,6 @@
 #include "app/AppEnvironment.hpp"
 #include "app/ViewModels/ThemeViewModel.hpp"
 #include "core/Screens/ActionLabels.hpp"
-#include "core/Screens/AppBadge.hpp"
 #include "core/Screens/DropdownLayout.hpp"
 #include "core/Screens/WindowSizing.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
@@ -525,25 +524,6 @@ QVariantList MainWindowViewModel::dropdownRows(const QStringList& labels, int se
                                 {QStringLiteral("hint"), qs(row.hint)}});
     }
     return rows;
-}
-
-QVariantMap MainWindowViewModel::badgeStyle(const QString& tone, bool dark) const {
-    static const std::vector<std::pair<AppBadge::Tone, QString>> tones = {
-        {AppBadge::Tone::neutral, QStringLiteral("neutral")},
-        {AppBadge::Tone::accent, QStringLiteral("accent")},
-        {AppBadge::Tone::safe, QStringLiteral("safe")},
-        {AppBadge::Tone::warning, QStringLiteral("warning")},
-        {AppBadge::Tone::danger, QStringLiteral("danger")},
-    };
-    const auto colors = AppBadge::colors(valueOf(tones, tone).value_or(AppBadge::Tone::neutral));
-    auto color = [dark](const ColorPair& pair) {
-        QColor value(QRgb(dark ? pair.dark : pair.light));
-        value.setAlphaF(static_cast<float>(pair.alpha));
-        return value;
-    };
-    return {{QStringLiteral("text"), color(colors.text)},
-            {QStringLiteral("fill"), color(colors.fill)},
-            {QStringLiteral("border"), color(colors.border)}};
 }
 
 QVariantMap MainWindowViewModel::deleteActionLabel(const QString& inactiveTitle,

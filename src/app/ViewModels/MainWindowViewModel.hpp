@@ -98,9 +98,6 @@ class MainWindowViewModel final : public QObject {
                                           const QVariantList& enabled) const;
     // Whether closing the window should turn into a quit request.
     Q_INVOKABLE bool closeBecomesQuit() const;
-    // The colours of a badge tone ("neutral", "accent", "safe", "warning",
-    // "danger") in the current appearance: {text, fill, border}.
-    Q_INVOKABLE QVariantMap badgeStyle(const QString& tone, bool dark) const;
     // A removal button's label: {title, suffix, spoken}; `selectedBytes`
     // below 0 when the size is not known.
     Q_INVOKABLE QVariantMap deleteActionLabel(const QString& inactiveTitle,

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "app/ViewModels/SettingRefresh.hpp"
+#include "core/Screens/AppBadge.hpp"
 #include "core/Theme/AppColors.hpp"
 #include "core/Theme/AppStyle.hpp"
 #include "core/Theme/SystemSymbols.hpp"
@@ -122,6 +123,26 @@ QVariantList ThemeViewModel::figureRuns(const QString& text) const {
 
 QFont ThemeViewModel::bodyFont() {
     return toFont(AppStyle::Typography::body);
+}
+
+QVariantMap ThemeViewModel::badgeStyle(const QString& tone, bool dark) const {
+    static const std::vector<std::pair<QString, AppBadge::Tone>> tones = {
+        {QStringLiteral("accent"), AppBadge::Tone::accent},
+        {QStringLiteral("safe"), AppBadge::Tone::safe},
+        {QStringLiteral("warning"), AppBadge::Tone::warning},
+        {QStringLiteral("danger"), AppBadge::Tone::danger},
+    };
+    auto named = AppBadge::Tone::neutral;
+    for (const auto& [name, value] : tones) {
+        if (name == tone) {
+            named = value;
+        }
+    }
+    const auto colors = AppBadge::colors(named);
+    const auto scheme = dark ? ColorScheme::dark : ColorScheme::light;
+    return {{QStringLiteral("text"), toColor(colors.text, scheme)},
+            {QStringLiteral("fill"), toColor(colors.fill, scheme)},
+            {QStringLiteral("border"), toColor(colors.border, scheme)}};
 }
 
 }  // namespace vorlo

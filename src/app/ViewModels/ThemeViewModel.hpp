@@ -45,6 +45,10 @@ class ThemeViewModel final : public QObject {
     Q_INVOKABLE QFont numbersFont(const QString& token) const;
     // A sentence split into word and figure runs: [{text, figure}].
     Q_INVOKABLE QVariantList figureRuns(const QString& text) const;
+    // A badge's colours {text, fill, border} in a tone ("neutral", "accent",
+    // "safe", "warning", "danger"; anything else reads as neutral). `dark`
+    // is passed so bindings follow the appearance.
+    Q_INVOKABLE QVariantMap badgeStyle(const QString& tone, bool dark) const;
 
     // The application-wide font: the body style.
     static QFont bodyFont();

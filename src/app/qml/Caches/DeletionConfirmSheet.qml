@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "../Lists"
+import "../Controls"
 import "../Shell"
 
 // The sheet between a selection and a manual clean: every candidate grouped

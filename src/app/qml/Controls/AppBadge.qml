@@ -6,7 +6,7 @@ Rectangle {
     id: badge
     property string text
     property string tone: "neutral"
-    readonly property var style: WindowModel.badgeStyle(tone, Theme.dark)
+    readonly property var style: Theme.badgeStyle(tone, Theme.dark)
 
     implicitWidth: label.implicitWidth + 12
     implicitHeight: label.implicitHeight + 4

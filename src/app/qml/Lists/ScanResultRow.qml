@@ -1,4 +1,5 @@
 import QtQuick
+import "../Controls"
 import "../Shell"
 import QtQuick.Controls
 

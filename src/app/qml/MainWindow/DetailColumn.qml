@@ -1,8 +1,8 @@
 import QtQuick
 
 // The right column: the selected tab's body on its surface, with the page
-// header over its top edge. Screens still to come show their header over an
-// empty body, or the placeholder of the scan they wait for.
+// header over its top edge. A tab shows its screen, or the placeholder of the
+// scan it waits for.
 Item {
     id: detail
     objectName: "detailColumn"
@@ -30,11 +30,19 @@ Item {
         anchors.topMargin: WindowModel.headerRoom
 
         ScanStatusPlaceholder {
+            id: placeholder
             anchors.fill: parent
             visible: WindowModel.placeholder.title !== undefined
             content: WindowModel.placeholder
         }
+        Loader {
+            objectName: "tabScreen"
+            anchors.fill: parent
+            active: !placeholder.visible
+            sourceComponent: screens.screenFor(body.kind)
+        }
     }
+    TabScreens { id: screens }
 
     PageHeader {
         anchors.top: parent.top

@@ -1,8 +1,9 @@
 import QtQuick
+import "../Lists"
 import "../Shell"
 
 // The page header over the top of the selected tab: the title, one subtitle
-// line, and the scan-timing label at the right.
+// line, and at the right the scan-timing label and the tab's action bar.
 Item {
     id: header
     objectName: "pageHeader"
@@ -12,7 +13,7 @@ Item {
         id: column
         x: 24
         y: 20
-        width: parent.width - 48 - timing.width - 16
+        width: parent.width - 48 - trailing.width - 16
         spacing: 4
 
         Text {
@@ -35,30 +36,42 @@ Item {
         }
     }
 
+    // The trailing content: the scan-timing label, then the tab's action bar.
     Row {
-        id: timing
-        objectName: "scanTiming"
+        id: trailing
         anchors.right: parent.right
         anchors.rightMargin: 24
-        y: 20 + 6
-        spacing: 4
-        visible: WindowModel.timingContent !== "none"
+        y: 20
+        spacing: 8
 
-        SymbolIcon {
-            visible: WindowModel.timingContent === "complete"
+        Row {
+            id: timing
+            objectName: "scanTiming"
             anchors.verticalCenter: parent.verticalCenter
-            symbol: "checkmark.circle.fill"
-            size: 13
-            color: Theme.colors.textSecondary
+            spacing: 4
+            visible: WindowModel.timingContent !== "none"
+
+            SymbolIcon {
+                visible: WindowModel.timingContent === "complete"
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: "checkmark.circle.fill"
+                size: 13
+                color: Theme.colors.textSecondary
+            }
+            Text {
+                objectName: "scanTimingText"
+                anchors.verticalCenter: parent.verticalCenter
+                text: WindowModel.timingText
+                font.family: Theme.fonts.metadata.family
+                font.pixelSize: Theme.fonts.metadata.pixelSize
+                font.weight: Font.DemiBold
+                color: Theme.colors.textSecondary
+            }
         }
-        Text {
-            objectName: "scanTimingText"
+        PageHeaderActionBar {
             anchors.verticalCenter: parent.verticalCenter
-            text: WindowModel.timingText
-            font.family: Theme.fonts.metadata.family
-            font.pixelSize: Theme.fonts.metadata.pixelSize
-            font.weight: Font.DemiBold
-            color: Theme.colors.textSecondary
+            viewModel: HeaderActions
+            reduceMotion: WindowModel.reduceMotion
         }
     }
 }

@@ -6,16 +6,26 @@ Item {
     id: sheets
     visible: WindowModel.sheets.length > 0
 
+    SheetScreens { id: screens }
+
     Repeater {
         model: WindowModel.sheets
         delegate: Item {
             id: sheet
             required property string modelData
+            readonly property Component body: screens.sheetFor(modelData)
             objectName: "sheet_" + modelData
             anchors.fill: parent
             focus: true
 
+            Loader {
+                objectName: "sheetBody_" + sheet.modelData
+                anchors.fill: parent
+                active: sheet.body !== null
+                sourceComponent: sheet.body
+            }
             Rectangle {
+                visible: sheet.body === null
                 anchors.fill: parent
                 color: Theme.colors.scrim
                 MouseArea {
@@ -25,6 +35,7 @@ Item {
             }
             Rectangle {
                 objectName: "sheetCard_" + sheet.modelData
+                visible: sheet.body === null
                 anchors.centerIn: parent
                 width: Math.min(560, parent.width - 80)
                 height: Math.min(420, parent.height - 80)
@@ -36,7 +47,7 @@ Item {
                 MouseArea { anchors.fill: parent }
             }
             Keys.onEscapePressed: WindowModel.dismissSheet(sheet.modelData)
-            Component.onCompleted: forceActiveFocus()
+            Component.onCompleted: if (body === null) forceActiveFocus()
         }
     }
 }

@@ -1,0 +1,17 @@
+import QtQuick
+import "../Caches"
+
+// The body of each sheet the window presents, by sheet name. A sheet
+// without an entry shows a blank card that closes on Escape or a click
+// outside.
+QtObject {
+    id: sheets
+    readonly property Component deletion: Component {
+        DeletionConfirmSheet { viewModel: DeletionSheet }
+    }
+
+    function sheetFor(name) {
+        const sheet = sheets[name]
+        return sheet instanceof Component ? sheet : null
+    }
+}

@@ -1,0 +1,19 @@
+import QtQuick
+import "../Caches"
+
+// The screen of each tab body, by the window's body kind. A kind without an
+// entry shows the header over an empty body.
+QtObject {
+    id: screens
+    readonly property Component appCaches: Component {
+        AppCachesTab { viewModel: AppCaches; reduceMotion: WindowModel.reduceMotion }
+    }
+    readonly property Component browserCaches: Component {
+        BrowserCachesTab { viewModel: BrowserCaches }
+    }
+
+    function screenFor(kind) {
+        const screen = screens[kind]
+        return screen instanceof Component ? screen : null
+    }
+}
