@@ -336,6 +336,7 @@ class VorloStore {
         return deletionSheetCandidates_;
     }
     const std::optional<DeletionReport>& lastDeletionReport() const { return lastDeletionReport_; }
+    void clearLastDeletionReport() { assign(lastDeletionReport_, std::optional<DeletionReport>()); }
     const std::shared_ptr<DeletionSession>& manualDeletionSession() const {
         return manualDeletionSession_;
     }
@@ -405,6 +406,10 @@ class VorloStore {
     }
     const std::shared_ptr<DeletionSession>& interactiveSafeCleanupSession() const {
         return interactiveSafeCleanupSession_;
+    }
+    // The live interactive cleanup's progress buffer; nothing otherwise.
+    const std::shared_ptr<DeletionProgressBuffer>& interactiveSafeCleanupProgressBuffer() const {
+        return interactiveSafeCleanupProgressBuffer_;
     }
     // The message a refused or empty interactive cleanup leaves for the user.
     static std::string anotherCleanRunningMessage();
