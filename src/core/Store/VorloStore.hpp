@@ -466,6 +466,16 @@ class VorloStore {
     MainTask<void> runProjectDiscovery(std::int64_t generation, ScanAccess access);
     template <class Event>
     void releaseStream(ScanEventStream<Event>& stream);
+    // What the App Caches and developer runs do first: clear the last error,
+    // mark the half as scanning with this access, and (outside a full scan)
+    // start the git checks afresh.
+    void beginCategoryScanRun(bool& isScanning, std::optional<ScanAccess>& resultsAccess,
+                              ScanAccess access, bool inFullScan);
+    // And last: stop the buffer's pending flush and the stream, and clear the
+    // scanning mark unless a newer scan owns it.
+    template <class Event>
+    void endCategoryScanRun(TaskHandle& debounceTask, ScanEventStream<Event>& stream,
+                            std::int64_t generation, bool& isScanning);
     void persistLastScanSafeRecoverableBytes();
 
     // ---- Coalescing ----

@@ -30,6 +30,29 @@ void VorloStore::releaseStream(ScanEventStream<Event>& stream) {
     }
 }
 
+void VorloStore::beginCategoryScanRun(bool& isScanning, std::optional<ScanAccess>& resultsAccess,
+                                      ScanAccess access, bool inFullScan) {
+    scanCompletionHideTask_.cancel();
+    assign(errorMessage_, std::optional<std::string>());
+    assign(isScanning, true);
+    resultsAccess = access;
+    readableWithoutFullDiskAccess_.clear();
+    if (!inFullScan) {
+        gitChecker_->clearSessionCache();
+        gitChecker_->setAccess(access);
+    }
+}
+
+template <class Event>
+void VorloStore::endCategoryScanRun(TaskHandle& debounceTask, ScanEventStream<Event>& stream,
+                                    std::int64_t generation, bool& isScanning) {
+    debounceTask.cancel();
+    releaseStream(stream);
+    if (scanGeneration_ == generation) {
+        assign(isScanning, false);
+    }
+}
+
 // ---- The full scan ----
 
 MainTask<void> VorloStore::scanAll() {
@@ -188,23 +211,11 @@ void VorloStore::clearDeveloperScanState() {
 
 MainTask<void> VorloStore::runGeneralScan(std::int64_t generation, ScanAccess access,
                                           bool inFullScan) {
-    scanCompletionHideTask_.cancel();
-    assign(errorMessage_, std::optional<std::string>());
-    assign(isScanningGeneral_, true);
-    generalResultsAccess_ = access;
-    readableWithoutFullDiskAccess_.clear();
-    if (!inFullScan) {
-        gitChecker_->clearSessionCache();
-        gitChecker_->setAccess(access);
-    }
+    beginCategoryScanRun(isScanningGeneral_, generalResultsAccess_, access, inFullScan);
     auto buffer = std::make_shared<CacheScanCoalesceBuffers>();
     auto stream = scanSources_.general(access);
     auto endRun = [&] {
-        buffer->debounceTask.cancel();
-        releaseStream(stream);
-        if (scanGeneration_ == generation) {
-            assign(isScanningGeneral_, false);
-        }
+        endCategoryScanRun(buffer->debounceTask, stream, generation, isScanningGeneral_);
     };
     for (;;) {
         auto event = co_await stream.inbox.next();
@@ -237,23 +248,11 @@ MainTask<void> VorloStore::runGeneralScan(std::int64_t generation, ScanAccess ac
 
 MainTask<void> VorloStore::runDeveloperScan(std::int64_t generation, ScanAccess access,
                                             bool inFullScan) {
-    scanCompletionHideTask_.cancel();
-    assign(errorMessage_, std::optional<std::string>());
-    assign(isScanningDeveloper_, true);
-    developerResultsAccess_ = access;
-    readableWithoutFullDiskAccess_.clear();
-    if (!inFullScan) {
-        gitChecker_->clearSessionCache();
-        gitChecker_->setAccess(access);
-    }
+    beginCategoryScanRun(isScanningDeveloper_, developerResultsAccess_, access, inFullScan);
     auto buffer = std::make_shared<DeveloperScanCoalesceBuffers>();
     auto stream = scanSources_.developer(access);
     auto endRun = [&] {
-        buffer->debounceTask.cancel();
-        releaseStream(stream);
-        if (scanGeneration_ == generation) {
-            assign(isScanningDeveloper_, false);
-        }
+        endCategoryScanRun(buffer->debounceTask, stream, generation, isScanningDeveloper_);
     };
     for (;;) {
         auto event = co_await stream.inbox.next();

@@ -3,25 +3,11 @@
 #include <cctype>
 
 #include "core/Utilities/TextLines.hpp"
+#include "platform/CheckedNumbers/CheckedNumbers.hpp"
 
 namespace vorlo::FileURL {
 
-namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<std::string> path(std::string_view uri) {
     for (char c : uri) {
@@ -50,8 +36,8 @@ std::optional<std::string> path(std::string_view uri) {
         if (rest.size() - i < 3) {
             return std::nullopt;
         }
-        const int high = hexValue(rest[i + 1]);
-        const int low = hexValue(rest[i + 2]);
+        const int high = CheckedNumbers::hexDigitValue(rest[i + 1]);
+        const int low = CheckedNumbers::hexDigitValue(rest[i + 2]);
         if (high < 0 || low < 0) {
             return std::nullopt;
         }

@@ -13,6 +13,20 @@ namespace vorlo::CheckedNumbers {
 
 using TimePoint = std::chrono::system_clock::time_point;
 
+// The value of one hexadecimal digit (either case); -1 for any other character.
+inline int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
 // The whole part of `value` as a 64-bit integer; nothing for NaN, infinities
 // and values outside the type's range.
 inline std::optional<std::int64_t> int64FromDouble(double value) {

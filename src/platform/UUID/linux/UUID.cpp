@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <random>
 
+#include "platform/CheckedNumbers/CheckedNumbers.hpp"
+
 namespace vorlo {
 
 namespace {
@@ -22,19 +24,6 @@ bool fillFromKernel(std::array<std::uint8_t, 16>& bytes) {
         filled += static_cast<std::size_t>(got);
     }
     return true;
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 bool isDashPosition(std::size_t i) {
@@ -70,8 +59,8 @@ std::optional<UUID> UUID::fromString(std::string_view text) {
             ++i;
             continue;
         }
-        int high = hexValue(text[i]);
-        int low = hexValue(text[i + 1]);
+        int high = CheckedNumbers::hexDigitValue(text[i]);
+        int low = CheckedNumbers::hexDigitValue(text[i + 1]);
         if (high < 0 || low < 0 || isDashPosition(i + 1)) {
             return std::nullopt;
         }
