@@ -11,6 +11,7 @@ AppEnvironment::AppEnvironment(UserDefaults& defaults) : AppEnvironment(defaults
 AppEnvironment::AppEnvironment(UserDefaults& defaults, Options options)
     : defaults_(defaults),
       runsStartupMaintenance_(options.runsStartupMaintenance),
+      showsLaunchIntro_(options.showsLaunchIntro),
       now_(options.now ? std::move(options.now) : [] { return std::chrono::system_clock::now(); }),
       timerActor_(options.timerActor != nullptr ? options.timerActor : &MainActor::shared()) {
     store_ = options.storeDependencies

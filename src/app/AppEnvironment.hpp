@@ -30,6 +30,9 @@ class AppEnvironment {
         // The main window's start-up scans and access checks run (the app
         // itself; a screen test drives the store by hand).
         bool runsStartupMaintenance = false;
+        // The window opens with the launch intro (the app itself, not a
+        // hosted run or a screen test).
+        bool showsLaunchIntro = false;
         // Absent: the store's own cleaning pipeline.
         std::unique_ptr<CleaningPresentationSource> cleaning;
         // The window's clock and the actor its timers (the header's 30 s
@@ -52,6 +55,7 @@ class AppEnvironment {
     // The store's cleaning pipeline as the window presents it.
     CleaningPresentationSource& cleaning() { return *cleaning_; }
     bool runsStartupMaintenance() const { return runsStartupMaintenance_; }
+    bool showsLaunchIntro() const { return showsLaunchIntro_; }
     std::chrono::system_clock::time_point now() const { return now_(); }
     const std::function<std::chrono::system_clock::time_point()>& clock() const { return now_; }
     MainActor& timerActor() const { return *timerActor_; }
@@ -59,6 +63,7 @@ class AppEnvironment {
   private:
     UserDefaults& defaults_;
     bool runsStartupMaintenance_ = false;
+    bool showsLaunchIntro_ = false;
     std::function<std::chrono::system_clock::time_point()> now_;
     MainActor* timerActor_ = nullptr;
     std::unique_ptr<VorloStore> store_;

@@ -25,7 +25,8 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, SystemColorScheme& col
       appCaches_(environment_.store(), environment_.defaults(), AppCachesState::Hooks{}),
       deletionSheet_(environment_.store(),
                      DeletionSheetViewModel::storeSource(environment_.store())),
-      headerActions_(environment_.store()) {
+      headerActions_(environment_.store()),
+      intro_(environment_.timerActor(), environment_.showsLaunchIntro(), window_.reduceMotion()) {
     connectViewModels();
 }
 
@@ -37,7 +38,8 @@ AppShell::AppShell(AppEnvironment& environment, SystemColorScheme& colorScheme, 
       window_(environment, theme_),
       appCaches_(environment.store(), environment.defaults(), AppCachesState::Hooks{}),
       deletionSheet_(environment.store(), DeletionSheetViewModel::storeSource(environment.store())),
-      headerActions_(environment.store()) {
+      headerActions_(environment.store()),
+      intro_(environment.timerActor(), environment.showsLaunchIntro(), window_.reduceMotion()) {
     connectViewModels();
 }
 
@@ -51,6 +53,8 @@ void AppShell::connectViewModels() {
     engine_.rootContext()->setContextProperty(QStringLiteral("HeaderActions"), &headerActions_);
     // The header's action bar is the selected tab's.
     headerActions_.setTab(window_.selectedTab());
+    engine_.rootContext()->setContextProperty(QStringLiteral("Intro"), &intro_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("Radar"), &radar_);
     // The menu's tab commands and the window's sidebar show one selected tab.
     connect(&shell_, &ShellViewModel::selectedTabChanged, this, [this] {
         auto tab = tabFromRawValue(shell_.selectedTab().toStdString());

@@ -10,8 +10,10 @@
 #include "app/ViewModels/AppCachesViewModel.hpp"
 #include "app/ViewModels/BrowserCachesViewModel.hpp"
 #include "app/ViewModels/DeletionSheetViewModel.hpp"
+#include "app/ViewModels/LaunchIntroViewModel.hpp"
 #include "app/ViewModels/MainWindowViewModel.hpp"
 #include "app/ViewModels/PageHeaderActionsViewModel.hpp"
+#include "app/ViewModels/ScanRadarViewModel.hpp"
 #include "app/ViewModels/ShellViewModel.hpp"
 #include "app/ViewModels/ThemeViewModel.hpp"
 
@@ -40,6 +42,7 @@ class AppShell final : public QObject {
     ThemeViewModel& theme() { return theme_; }
     ShellViewModel& shell() { return shell_; }
     MainWindowViewModel& window() { return window_; }
+    LaunchIntroViewModel& intro() { return intro_; }
     AppEnvironment& environment() { return environment_; }
     QuickLookPreview& preview() { return preview_; }
 
@@ -66,6 +69,8 @@ class AppShell final : public QObject {
     BrowserCachesViewModel browserCaches_;
     DeletionSheetViewModel deletionSheet_;
     PageHeaderActionsViewModel headerActions_;
+    LaunchIntroViewModel intro_;
+    ScanRadarViewModel radar_;
     QQmlApplicationEngine engine_;
     QuickLookPreview preview_{engine_};
 };

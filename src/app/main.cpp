@@ -71,6 +71,7 @@ int main(int argc, char* argv[]) {
     {
         vorlo::AppEnvironment::Options options;
         options.runsStartupMaintenance = !vorlo::TestHost::isActive();
+        options.showsLaunchIntro = !vorlo::TestHost::isActive();
         vorlo::AppEnvironment environment(defaults, std::move(options));
         vorlo::AppShell shell(environment, vorlo::SystemColorScheme::live());
         if (shell.load()) {

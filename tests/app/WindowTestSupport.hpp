@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
 #include <QTest>
@@ -35,6 +36,30 @@ inline void settleEvents() {
         QCoreApplication::processEvents();
         QTest::qWait(10);
     }
+}
+
+// The object named `name` at or below `object`. Searches the item tree too:
+// delegates of repeaters and popups are reached through their visual
+// parents, not their owners.
+inline QObject* findObject(QObject* object, const QString& name) {
+    if (object->objectName() == name) {
+        return object;
+    }
+    for (QObject* child : object->children()) {
+        if (QObject* found = findObject(child, name)) {
+            return found;
+        }
+    }
+    if (auto* item = qobject_cast<QQuickItem*>(object)) {
+        for (QQuickItem* child : item->childItems()) {
+            if (child->parent() != object) {
+                if (QObject* found = findObject(child, name)) {
+                    return found;
+                }
+            }
+        }
+    }
+    return nullptr;
 }
 
 // Writes a PNG of the window into the build's screenshot folder.

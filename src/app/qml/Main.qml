@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import "Shell"
 import "MainWindow"
+import "Onboarding"
 
 // The main window: one fixed width and at least 600 high, the menu bar over
 // the sidebar and the selected tab.
@@ -53,7 +54,14 @@ ApplicationWindow {
     onVisibleChanged: if (visible) WindowModel.windowShown()
     Component.onCompleted: if (visible) WindowModel.windowShown()
 
+    // The window's content, after the launch intro when there is one.
     MainContent {
         anchors.fill: parent
+        visible: !Intro.showing
+    }
+    Loader {
+        anchors.fill: parent
+        active: Intro.showing
+        sourceComponent: LaunchIntro {}
     }
 }

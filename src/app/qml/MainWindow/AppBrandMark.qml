@@ -9,22 +9,9 @@ Row {
     Accessible.role: Accessible.StaticText
     Accessible.name: brandName.text
 
-    Rectangle {
-        width: mark.iconSize
-        height: mark.iconSize
-        radius: 4
+    AppIconTile {
+        size: mark.iconSize
         anchors.verticalCenter: parent.verticalCenter
-        gradient: Gradient {
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0.0; color: Theme.gradients.activityGradient[1] }
-            GradientStop { position: 1.0; color: Theme.gradients.activityGradient[2] }
-        }
-        SymbolIcon {
-            anchors.centerIn: parent
-            symbol: "sparkles"
-            size: mark.iconSize * 0.6
-            color: "white"
-        }
     }
     Text {
         id: brandName

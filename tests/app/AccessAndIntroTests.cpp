@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QTest>
+#include <cstdlib>
+#include <memory>
+
+#include "WindowTestSupport.hpp"
+#include "app/AppEnvironment.hpp"
+#include "app/AppShell.hpp"
+#include "core/Store/StoreFixture.hpp"
+#include "platform/MainActor/ManualMainActor.hpp"
+#include "platform/SystemColorScheme/SystemColorScheme.hpp"
+#include "platform/UserDefaults/UserDefaults.hpp"
+#include "support/TempDir.hpp"
+
+// The launch intro, the radar dial, the Full Disk Access gates and the
+// look-deeper sheet in the main window on a virtual display: the window's
+// timers run on a virtual clock, and the access probe answers what the test
+// says.
+
+using namespace vorlo;
+using namespace std::chrono_literals;
+using vorlo::testing::FakeScanSources;
+using vorlo::testing::findObject;
+using vorlo::testing::QmlWarnings;
+using vorlo::testing::saveScreenshot;
+using vorlo::testing::settleEvents;
+using vorlo::testing::TempDir;
+
+namespace {
+
+class AccessAndIntro : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+            GTEST_SKIP() << "needs a private session bus (scripts/test provides one)";
+        }
+        defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
+        defaults_->setBool("hasCompletedOnboarding", true);
+        warnings_ = std::make_unique<QmlWarnings>();
+    }
+    void TearDown() override {
+        shell_.reset();
+        environment_.reset();
+        if (warnings_) {
+            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
+            warnings_.reset();
+        }
+    }
+
+    struct Opening {
+        bool intro = false;
+        bool fullDiskAccess = true;
+        std::string appearance = "light";
+    };
+    void open(const Opening& how) {
+        defaults_->setString("appearance.mode", how.appearance);
+        fake_.fullDiskAccess = how.fullDiskAccess;
+        AppEnvironment::Options options;
+        VorloStore::Dependencies deps;
+        deps.scanSources = fake_.make();
+        deps.initialFullDiskAccess = [this] { return fake_.fullDiskAccess; };
+        options.storeDependencies = std::move(deps);
+        options.diskReader = [] {
+            return std::optional<VolumeCapacity>(VolumeCapacity{500'000'000'000, 120'000'000'000});
+        };
+        options.timerActor = &timers_;
+        options.showsLaunchIntro = how.intro;
+        environment_ = std::make_unique<AppEnvironment>(*defaults_, std::move(options));
+        shell_ = std::make_unique<AppShell>(*environment_, SystemColorScheme::live());
+        ASSERT_TRUE(shell_->load());
+        window_ = shell_->mainWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+        settleEvents();
+    }
+
+    QObject* find(const QString& name) const {
+        QObject* found = findObject(window_, name);
+        return found != nullptr ? found : findObject(window_->contentItem(), name);
+    }
+    QQuickItem* item(const QString& name) const {
+        auto* found = qobject_cast<QQuickItem*>(find(name));
+        if (found == nullptr) {
+            ADD_FAILURE() << "no item named " << name.toStdString();
+        }
+        return found;
+    }
+    bool shown(const QString& name) const {
+        auto* found = qobject_cast<QQuickItem*>(find(name));
+        return found != nullptr && found->isVisible();
+    }
+    void advance(std::chrono::milliseconds by) {
+        timers_.advance(by);
+        settleEvents();
+    }
+    // Lets animations of `ms` run out on the real clock.
+    static void animate(int ms) {
+        QTest::qWait(ms);
+        settleEvents();
+    }
+
+    TempDir dir_;
+    std::unique_ptr<QmlWarnings> warnings_;
+    ManualMainActor timers_;
+    FakeScanSources fake_;
+    std::unique_ptr<UserDefaults> defaults_;
+    std::unique_ptr<AppEnvironment> environment_;
+    std::unique_ptr<AppShell> shell_;
+    QQuickWindow* window_ = nullptr;
+};
+
+TEST_F(AccessAndIntro, TheLaunchIntroRunsOnTheWindowsClockThenGivesWayToTheContent) {
+    for (const char* appearance : {"light", "dark"}) {
+        open({.intro = true, .appearance = appearance});
+        int finished = 0;
+        QObject::connect(&shell_->intro(), &LaunchIntroViewModel::finished,
+                         [&finished] { ++finished; });
+        ASSERT_TRUE(shown("launchIntro"));
+        EXPECT_FALSE(shown("layout"));
+        EXPECT_EQ(shell_->intro().phase(), 1);
+        animate(750);
+        EXPECT_DOUBLE_EQ(item("launchIconAndTitle")->opacity(), 1.0);
+        EXPECT_DOUBLE_EQ(item("launchTitle")->opacity(), 0.0);
+
+        advance(800ms);
+        EXPECT_EQ(shell_->intro().phase(), 2);
+        animate(950);
+        EXPECT_DOUBLE_EQ(item("launchTitle")->opacity(), 1.0);
+        saveScreenshot(window_, QStringLiteral("launch-intro-%1.png").arg(appearance));
+
+        advance(1349ms);
+        EXPECT_TRUE(shown("launchIntro"));
+        advance(1ms);
+        EXPECT_EQ(finished, 1);
+        EXPECT_TRUE_WITHIN(!shown("launchIntro"), 1000);
+        EXPECT_TRUE(shown("layout"));
+        shell_.reset();
+        environment_.reset();
+    }
+}
+
+TEST_F(AccessAndIntro, EscapeOrSkipIntroEndsItAtOnceAndOnlyOnce) {
+    for (bool byKey : {true, false}) {
+        open({.intro = true});
+        int finished = 0;
+        QObject::connect(&shell_->intro(), &LaunchIntroViewModel::finished,
+                         [&finished] { ++finished; });
+        window_->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+        advance(300ms);
+        if (byKey) {
+            QTest::keyClick(window_, Qt::Key_Escape);
+        } else {
+            QQuickItem* skip = item("skipIntro");
+            ASSERT_NE(skip, nullptr);
+            const QPointF centre = skip->mapToScene(QPointF(skip->width() / 2, skip->height() / 2));
+            QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        }
+        settleEvents();
+        EXPECT_EQ(finished, 1) << (byKey ? "Escape" : "Skip Intro");
+        EXPECT_FALSE(shown("launchIntro"));
+        EXPECT_TRUE(shown("layout"));
+        advance(5s);
+        EXPECT_EQ(finished, 1);
+        shell_.reset();
+        environment_.reset();
+    }
+}
+
+TEST_F(AccessAndIntro, WithoutTheIntroTheWindowOpensOnItsContent) {
+    open({});
+    EXPECT_FALSE(shown("launchIntro"));
+    EXPECT_TRUE(shown("layout"));
+}
+
+// Three dials as the screens place them: scanning, resting, and with app
+// icons for the first tiles.
+const char* radarHost = R"(
+import QtQuick
+import "Controls"
+Rectangle {
+    width: 560
+    height: 220
+    color: Theme.colors.surfaceBase
+    Row {
+        anchors.centerIn: parent
+        spacing: 24
+        ScanRadar {
+            objectName: "scanningRadar"
+            width: 156; height: 156
+            isScanning: true
+            symbols: ["doc", "folder", "gearshape", "shippingbox", "trash", "lock"]
+        }
+        ScanRadar {
+            objectName: "restingRadar"
+            width: 156; height: 200
+            isScanning: false
+            symbols: ["doc", "folder", "gearshape", "shippingbox", "trash", "lock"]
+        }
+        ScanRadar {
+            objectName: "emptyRadar"
+            width: 156; height: 156
+            isScanning: true
+            reduceMotion: true
+            symbols: []
+        }
+    }
+}
+)";
+
+TEST_F(AccessAndIntro, TheRadarPlacesItsTilesAndSweepsOnlyWhileScanning) {
+    for (const char* appearance : {"light", "dark"}) {
+        open({.appearance = appearance});
+        QQmlComponent component(&shell_->engine());
+        component.setData(radarHost, QUrl(QStringLiteral("qrc:/qml/RadarHost.qml")));
+        std::unique_ptr<QObject> host(component.create());
+        ASSERT_NE(host, nullptr) << component.errorString().toStdString();
+        auto* root = qobject_cast<QQuickItem*>(host.get());
+        root->setParentItem(window_->contentItem());
+        root->setZ(100);
+        settleEvents();
+
+        auto child = [&](const char* name) {
+            return qobject_cast<QQuickItem*>(findObject(root, QString::fromLatin1(name)));
+        };
+        QQuickItem* scanning = child("scanningRadar");
+        QQuickItem* resting = child("restingRadar");
+        ASSERT_NE(scanning, nullptr);
+        ASSERT_NE(resting, nullptr);
+        // The first tile sits straight above the centre, 48.36 pt out, 29.64 pt wide.
+        auto* dial = qobject_cast<QQuickItem*>(findObject(scanning, QStringLiteral("radarDial")));
+        auto* first =
+            qobject_cast<QQuickItem*>(findObject(scanning, QStringLiteral("radarTile_0")));
+        ASSERT_NE(first, nullptr);
+        EXPECT_NEAR(first->width(), 29.64, 0.01);
+        EXPECT_NEAR(first->x() + first->width() / 2, dial->width() / 2, 0.01);
+        EXPECT_NEAR(dial->height() / 2 - (first->y() + first->height() / 2), 48.36, 0.01);
+        // A 156 × 200 space holds a 156 dial, centred.
+        auto* restingDial =
+            qobject_cast<QQuickItem*>(findObject(resting, QStringLiteral("radarDial")));
+        EXPECT_DOUBLE_EQ(restingDial->width(), 156);
+        EXPECT_DOUBLE_EQ(restingDial->y(), 22);
+        EXPECT_EQ(findObject(child("emptyRadar"), QStringLiteral("radarTile_0")), nullptr);
+
+        auto sweep = [](QQuickItem* radar) {
+            return qobject_cast<QQuickItem*>(findObject(radar, QStringLiteral("radarSweep")))
+                ->rotation();
+        };
+        EXPECT_DOUBLE_EQ(sweep(resting), -32);
+        EXPECT_DOUBLE_EQ(sweep(child("emptyRadar")), -32);
+        const double before = sweep(scanning);
+        QTest::qWait(120);
+        settleEvents();
+        EXPECT_NE(sweep(scanning), before);
+        saveScreenshot(window_, QStringLiteral("scan-radar-%1.png").arg(appearance));
+        host.reset();
+        shell_.reset();
+        environment_.reset();
+    }
+}
+
+}  // namespace
