@@ -7,6 +7,7 @@
 #include <QtQml>
 
 #include "app/ViewModels/CapsuleSearchFieldModel.hpp"
+#include "core/Screens/CleaningQuitGuard.hpp"
 #include "core/Utilities/FinderReveal.hpp"
 
 namespace vorlo {
@@ -26,7 +27,9 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, SystemColorScheme& col
       deletionSheet_(environment_.store(),
                      DeletionSheetViewModel::storeSource(environment_.store())),
       headerActions_(environment_.store()),
-      intro_(environment_.timerActor(), environment_.showsLaunchIntro(), window_.reduceMotion()) {
+      intro_(environment_.timerActor(), environment_.showsLaunchIntro(), window_.reduceMotion()),
+      helper_(std::make_unique<ServiceHelperPreference>()),
+      outcome_(environment_, window_, *helper_) {
     connectViewModels();
 }
 
@@ -39,7 +42,9 @@ AppShell::AppShell(AppEnvironment& environment, SystemColorScheme& colorScheme, 
       appCaches_(environment.store(), environment.defaults(), AppCachesState::Hooks{}),
       deletionSheet_(environment.store(), DeletionSheetViewModel::storeSource(environment.store())),
       headerActions_(environment.store()),
-      intro_(environment.timerActor(), environment.showsLaunchIntro(), window_.reduceMotion()) {
+      intro_(environment.timerActor(), environment.showsLaunchIntro(), window_.reduceMotion()),
+      helper_(std::make_unique<ServiceHelperPreference>()),
+      outcome_(environment, window_, *helper_) {
     connectViewModels();
 }
 
@@ -79,10 +84,20 @@ void AppShell::connectViewModels() {
             window->requestActivate();
         }
     });
-    connect(&shell_, &ShellViewModel::quitRequested, this, [] { QCoreApplication::quit(); });
+    engine_.rootContext()->setContextProperty(QStringLiteral("Outcome"), &outcome_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("QuitGuard"), &quitGuard_);
+    // Every quit request goes through the guard, which asks while a clean runs.
+    CleaningQuitGuard::setIsCleaningActive(
+        [&cleaning = environment_.cleaning()] { return cleaning.presentation().isDeleting; });
+    connect(&shell_, &ShellViewModel::quitRequested, &quitGuard_, &QuitGuardViewModel::requestQuit);
+    connect(&quitGuard_, &QuitGuardViewModel::quitConfirmed, this,
+            [] { QCoreApplication::quit(); });
 }
 
-AppShell::~AppShell() = default;
+AppShell::~AppShell() {
+    // The guard's test reads this shell's store: it goes with the shell.
+    CleaningQuitGuard::setIsCleaningActive(nullptr);
+}
 
 void AppShell::configureApplication() {
     QQuickStyle::setStyle(QStringLiteral("Basic"));

@@ -9,13 +9,16 @@
 #include "app/QuickLookPreview.hpp"
 #include "app/ViewModels/AppCachesViewModel.hpp"
 #include "app/ViewModels/BrowserCachesViewModel.hpp"
+#include "app/ViewModels/CleaningOutcomeViewModel.hpp"
 #include "app/ViewModels/DeletionSheetViewModel.hpp"
 #include "app/ViewModels/LaunchIntroViewModel.hpp"
 #include "app/ViewModels/MainWindowViewModel.hpp"
 #include "app/ViewModels/PageHeaderActionsViewModel.hpp"
+#include "app/ViewModels/QuitGuardViewModel.hpp"
 #include "app/ViewModels/ScanRadarViewModel.hpp"
 #include "app/ViewModels/ShellViewModel.hpp"
 #include "app/ViewModels/ThemeViewModel.hpp"
+#include "core/Screens/HelperPreference.hpp"
 
 namespace vorlo {
 
@@ -45,6 +48,8 @@ class AppShell final : public QObject {
     LaunchIntroViewModel& intro() { return intro_; }
     AppEnvironment& environment() { return environment_; }
     QuickLookPreview& preview() { return preview_; }
+    CleaningOutcomeViewModel& outcome() { return outcome_; }
+    QuitGuardViewModel& quitGuard() { return quitGuard_; }
 
     // Another launch handed over its arguments: bring the window forward and
     // act on them.
@@ -71,6 +76,9 @@ class AppShell final : public QObject {
     PageHeaderActionsViewModel headerActions_;
     LaunchIntroViewModel intro_;
     ScanRadarViewModel radar_;
+    std::unique_ptr<HelperPreferenceSource> helper_;
+    CleaningOutcomeViewModel outcome_;
+    QuitGuardViewModel quitGuard_;
     QQmlApplicationEngine engine_;
     QuickLookPreview preview_{engine_};
 };

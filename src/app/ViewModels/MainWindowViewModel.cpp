@@ -8,6 +8,7 @@
 #include "app/AppEnvironment.hpp"
 #include "app/ViewModels/ThemeViewModel.hpp"
 #include "core/Screens/ActionLabels.hpp"
+#include "core/Screens/CleaningQuitGuard.hpp"
 #include "core/Screens/DropdownLayout.hpp"
 #include "core/Screens/WindowSizing.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
@@ -546,8 +547,8 @@ QVariantMap MainWindowViewModel::deleteActionLabel(const QString& inactiveTitle,
 bool MainWindowViewModel::closeBecomesQuit() const {
     // Closing the main window quits the app: a running clean turns that into
     // a quit request, which asks first.
-    return WindowSizing::closeDecision(environment_.cleaning().presentation().isDeleting, true) ==
-           WindowSizing::CloseDecision::terminateInstead;
+    return CleaningQuitGuard::windowCloseDecision(CleaningQuitGuard::isCleaningActive(), true) ==
+           CleaningQuitGuard::WindowCloseDecision::terminateInstead;
 }
 
 }  // namespace vorlo

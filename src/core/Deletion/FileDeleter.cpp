@@ -209,12 +209,17 @@ DeletionReport FileDeleter::deleteItems(const std::vector<std::string>& items,
     run.route = DeletionRoute::cache();
     run.onProgress = onProgress;
     for (const std::string& path : items) {
+        // Asked to stop (the app is going away): the item in hand was
+        // finished, the rest stay where they are and the report says so.
+        if (batch.stop.stop_requested()) {
+            break;
+        }
         const std::string itemKey = key(path);
         std::optional<std::string> mappedName = lookup(pathToDisplayName, itemKey);
         const std::string name = mappedName ? *mappedName : lastPathComponent(path);
         routeBatchItem(run, batch, BatchItem{path, itemKey, std::move(mappedName), name});
     }
-    if (!batch.leftovers.empty()) {
+    if (!batch.leftovers.empty() && !batch.stop.stop_requested()) {
         moveInstallLeftovers(run, batch.leftovers, pathToDisplayName, pathToExpectedSizeBytes);
     }
     return run.report(before, effects_.capacity(effects_.home));

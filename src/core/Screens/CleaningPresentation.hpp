@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Deletion/DeletionReport.hpp"
+#include "core/Deletion/DeletionSession.hpp"
 
 namespace vorlo {
 
@@ -18,6 +19,9 @@ struct CleaningPresentation {
     bool isManualCleaningInProgress = false;
     bool hasManualDeletionSession = false;
     bool hasInteractiveSafeCleanupSession = false;
+    // The sessions themselves, for the outcome overlay.
+    std::shared_ptr<DeletionSession> manualDeletionSession;
+    std::shared_ptr<DeletionSession> interactiveSafeCleanupSession;
     std::optional<std::int64_t> onboardingCelebrationMovedToTrashBytes;
     std::optional<DeletionReport> lastDeletionReport;
     bool showDeletionSheet = false;

@@ -10,6 +10,8 @@ CleaningPresentation StoreCleaningPresentation::presentation() const {
     values.isManualCleaningInProgress = store_.isManualCleaningInProgress();
     values.hasManualDeletionSession = store_.manualDeletionSession() != nullptr;
     values.hasInteractiveSafeCleanupSession = store_.interactiveSafeCleanupSession() != nullptr;
+    values.manualDeletionSession = store_.manualDeletionSession();
+    values.interactiveSafeCleanupSession = store_.interactiveSafeCleanupSession();
     values.onboardingCelebrationMovedToTrashBytes = store_.onboardingCelebrationMovedToTrashBytes();
     values.lastDeletionReport = store_.lastDeletionReport();
     values.showDeletionSheet = store_.showDeletionSheet();

@@ -371,6 +371,11 @@ class VorloStore {
     // now, nothing otherwise.
     MainTask<std::optional<std::int64_t>> retryCleanFailure(
         CleanFailureItem item, std::shared_ptr<DeletionSession> session);
+    // Retries failed leftovers of a macOS installation together: they move
+    // only through the privileged helper, which is asked for while it is
+    // off. The bytes freed, or nothing.
+    MainTask<std::optional<std::int64_t>> retryInstallLeftoverFailures(
+        std::vector<CleanFailureItem> items, std::shared_ptr<DeletionSession> session);
 
     // ---- Safe cleanup ----
 

@@ -36,10 +36,8 @@ MainTask<std::optional<std::int64_t>> VorloStore::retryCleanFailure(
     CleanFailureItem item, std::shared_ptr<DeletionSession> session) {
     const auto path = PathContainment::standardized(item.path);
     if (MacOSInstallLeftovers::isEntryPath(path, MacOSInstallLeftovers::root())) {
-        // Leftovers of a macOS installation are retried by the uninstall
-        // orchestration, which moves them through the privileged helper; until
-        // it is wired the failure stays listed as it is.
-        co_return std::nullopt;
+        std::vector<CleanFailureItem> batch{item};
+        co_return co_await retryInstallLeftoverFailures(std::move(batch), session);
     }
     auto runtime = std::find_if(
         simulatorRuntimes_.begin(), simulatorRuntimes_.end(), [&](const SimulatorRuntime& r) {
@@ -115,6 +113,58 @@ MainTask<std::optional<std::int64_t>> VorloStore::retryCleanFailure(
             co_return std::nullopt;
     }
     co_return std::nullopt;
+}
+
+MainTask<std::optional<std::int64_t>> VorloStore::retryInstallLeftoverFailures(
+    std::vector<CleanFailureItem> items, std::shared_ptr<DeletionSession> session) {
+    if (items.empty()) {
+        co_return std::nullopt;
+    }
+    if (!helperIsEnabled_()) {
+        enableHelper_();
+        co_return std::nullopt;
+    }
+    DeletionBatch batch;
+    for (const auto& item : items) {
+        const auto path = PathContainment::standardized(item.path);
+        batch.pathToDisplayName[path] = item.displayName;
+        batch.pathToExpectedSizeBytes[path] = item.sizeBytes;
+        batch.urls.push_back(path);
+    }
+    const Recording recording{CleanupTrigger::manual, CleanupSource::retry, false};
+    DeletionProgressCallback noProgress;
+    auto report = co_await deleteAndRecord(std::move(batch), recording, std::move(noProgress));
+    if (!report) {
+        co_return std::nullopt;
+    }
+    std::int64_t settled = 0;
+    for (const auto& item : items) {
+        const auto path = PathContainment::standardized(item.path);
+        auto samePath = [&path](const auto& entry) {
+            return PathContainment::standardized(entry.path) == path;
+        };
+        const auto& deleted = report->deletedItems;
+        if (auto found = std::find_if(deleted.begin(), deleted.end(), samePath);
+            found != deleted.end()) {
+            session->removeResolvedFailure(item.id, found->sizeBytes);
+            session->noteMovedToTrash(1);
+            settled += found->sizeBytes;
+            continue;
+        }
+        const auto& failed = report->failedItems;
+        if (auto found = std::find_if(failed.begin(), failed.end(), samePath);
+            found != failed.end() && found->reason != item.reason) {
+            session->replaceFailure(
+                item.id, {CleanFailureItem(UUID::random(), item.path, item.displayName,
+                                           found->reason, item.sizeBytes, DeletionRoute::cache())});
+        }
+    }
+    if (!report->ownershipWarningPaths.empty()) {
+        session->noteTrashOwnershipWarning();
+    }
+    addMovedToTrashBytes(report->bytesMovedToTrash);
+    reflectDeletionReportInScanState(*report);
+    co_return settled >= 1 ? std::optional<std::int64_t>(settled) : std::nullopt;
 }
 
 void VorloStore::resolveRetriedFailure(const CleanFailureItem& item, const DeletionReport& report,

@@ -30,6 +30,10 @@ Line line(std::string id, std::string prefix, const char* link = kLinkText) {
 
 }  // namespace
 
+std::string callToAction() {
+    return localized(kLinkText);
+}
+
 std::optional<std::string> url(const UserDefaults& defaults) {
     auto address = defaults.stringForKey(kDonationURLKey);
     // A secure web address with a host.

@@ -57,6 +57,9 @@ std::vector<Line> lines(const CleanFacts& facts);
 Line selectLine(const CleanFacts& facts, Clock::time_point now,
                 UserDefaults& defaults = UserDefaults::standard());
 
+// The words of the link on the milestone card.
+std::string callToAction();
+
 void recordShown(std::int64_t milestoneBytes, Clock::time_point now,
                  UserDefaults& defaults = UserDefaults::standard());
 void recordLinkOpened(UserDefaults& defaults = UserDefaults::standard());

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stop_token>
 
 #include "DeletionTestSupport.hpp"
 #include "core/Composition/Composition.hpp"
@@ -221,6 +222,25 @@ TEST_F(FileDeleterBatchTest, PermissionFailuresAskForAccessOnceAndReadAsUnknownW
         EXPECT_EQ(failed.reason, CleanFailureReason::unknown);
     }
     EXPECT_EQ(fullDiskAccessQuestions, 1);
+}
+
+TEST_F(FileDeleterBatchTest, AStopRequestEndsTheBatchAfterTheItemInHand) {
+    const std::string first = dir.writeFile("Users/ann/Library/Caches/first", 3);
+    const std::string second = dir.writeFile("Users/ann/Library/Caches/second", 3);
+    const std::string third = dir.writeFile("Users/ann/Library/Caches/third", 3);
+    std::stop_source stop;
+    // The app goes away while the first item moves.
+    auto progress = [&](const DeletionProgressEvent& event) {
+        events.push_back(event);
+        stop.request_stop();
+    };
+    DeletionReport report = FileDeleter(effects()).deleteItems({first, second, third}, {}, {}, {},
+                                                               progress, stop.get_token());
+    ASSERT_EQ(report.deletedItems.size(), 1u);
+    EXPECT_EQ(report.deletedItems[0].path, first);
+    EXPECT_FALSE(itemExists(first));
+    EXPECT_TRUE(itemExists(second) && itemExists(third));
+    EXPECT_TRUE(report.failedItems.empty());
 }
 
 TEST_F(FileDeleterBatchTest, AnEmptyBatchReadsCapacitiesAndSendsNothing) {

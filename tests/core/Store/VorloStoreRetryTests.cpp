@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/Helper/MacOSInstallLeftovers.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Store/CleaningFixture.hpp"
 
@@ -166,6 +167,21 @@ TEST_F(StoreRetryTest, AnAdministratorItemOnlyTurnsTheHelperOnWhileItIsOff) {
     helperOn = true;
     retry(refused);
     EXPECT_EQ(helperRequests, 1);
+}
+
+TEST_F(StoreRetryTest, LeftoversOfAMacOSInstallationAskForTheHelperWhileItIsOff) {
+    const CleanFailureItem leftover(
+        UUID::random(), MacOSInstallLeftovers::root() + "/Update.bundle", "Update.bundle",
+        CleanFailureReason::needsAdministrator, 10, DeletionRoute::cache());
+    session->replaceFailure(failureAt(refused).id, {leftover});
+    EXPECT_FALSE(finish(store->retryInstallLeftoverFailures({}, session)));
+    EXPECT_EQ(helperRequests, 0) << "nothing to retry, nothing asked";
+    EXPECT_FALSE(finish(store->retryInstallLeftoverFailures({leftover}, session)));
+    EXPECT_EQ(helperRequests, 1);
+    // A single retry of a leftover takes the same road.
+    EXPECT_FALSE(finish(store->retryCleanFailure(leftover, session)));
+    EXPECT_EQ(helperRequests, 2);
+    EXPECT_EQ(session->failedItems().size(), 2u);
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/Screens/MainWindowPresentations.hpp"
+
+namespace vorlo {
+
+// The lines of the small sheet that sums up a clean the user did not watch.
+struct CleanupReceiptSheet {
+    std::string title;
+    // "<size> moved to Trash" and "<n> items moved to Trash", when items moved.
+    std::optional<std::string> movedBytesLine;
+    std::optional<std::string> movedCountLine;
+    std::optional<std::string> removedDirectlyLine;
+    std::optional<std::string> failedLine;
+    std::optional<std::string> skippedLine;
+
+    static CleanupReceiptSheet make(const CleanupReceipt& receipt);
+};
+
+}  // namespace vorlo
