@@ -29,7 +29,8 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, SystemColorScheme& col
       headerActions_(environment_.store()),
       intro_(environment_.timerActor(), environment_.showsLaunchIntro(), window_.reduceMotion()),
       helper_(std::make_unique<ServiceHelperPreference>()),
-      outcome_(environment_, window_, *helper_) {
+      outcome_(environment_, window_, *helper_),
+      onboarding_(environment_, window_) {
     connectViewModels();
 }
 
@@ -44,7 +45,8 @@ AppShell::AppShell(AppEnvironment& environment, SystemColorScheme& colorScheme, 
       headerActions_(environment.store()),
       intro_(environment.timerActor(), environment.showsLaunchIntro(), window_.reduceMotion()),
       helper_(std::make_unique<ServiceHelperPreference>()),
-      outcome_(environment, window_, *helper_) {
+      outcome_(environment, window_, *helper_),
+      onboarding_(environment, window_) {
     connectViewModels();
 }
 
@@ -60,6 +62,7 @@ void AppShell::connectViewModels() {
     headerActions_.setTab(window_.selectedTab());
     engine_.rootContext()->setContextProperty(QStringLiteral("Intro"), &intro_);
     engine_.rootContext()->setContextProperty(QStringLiteral("Radar"), &radar_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("Onboarding"), &onboarding_);
     // The menu's tab commands and the window's sidebar show one selected tab.
     connect(&shell_, &ShellViewModel::selectedTabChanged, this, [this] {
         auto tab = tabFromRawValue(shell_.selectedTab().toStdString());

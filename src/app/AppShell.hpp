@@ -16,6 +16,7 @@
 #include "app/ViewModels/PageHeaderActionsViewModel.hpp"
 #include "app/ViewModels/QuitGuardViewModel.hpp"
 #include "app/ViewModels/ScanRadarViewModel.hpp"
+#include "app/ViewModels/OnboardingViewModel.hpp"
 #include "app/ViewModels/ShellViewModel.hpp"
 #include "app/ViewModels/ThemeViewModel.hpp"
 #include "core/Screens/HelperPreference.hpp"
@@ -46,6 +47,7 @@ class AppShell final : public QObject {
     ShellViewModel& shell() { return shell_; }
     MainWindowViewModel& window() { return window_; }
     LaunchIntroViewModel& intro() { return intro_; }
+    OnboardingViewModel& onboarding() { return onboarding_; }
     AppEnvironment& environment() { return environment_; }
     QuickLookPreview& preview() { return preview_; }
     CleaningOutcomeViewModel& outcome() { return outcome_; }
@@ -79,6 +81,7 @@ class AppShell final : public QObject {
     std::unique_ptr<HelperPreferenceSource> helper_;
     CleaningOutcomeViewModel outcome_;
     QuitGuardViewModel quitGuard_;
+    OnboardingViewModel onboarding_;
     QQmlApplicationEngine engine_;
     QuickLookPreview preview_{engine_};
 };

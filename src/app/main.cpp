@@ -11,6 +11,7 @@
 #include "app/InstanceListener.hpp"
 #include "app/QtMainActor.hpp"
 #include "app/QuitOnSignal.hpp"
+#include "app/TestAutomation.hpp"
 #include "core/Composition/Composition.hpp"
 #include "core/Screens/AppOpenRequests.hpp"
 #include "core/Utilities/FirstRunGate.hpp"
@@ -93,6 +94,7 @@ int main(int argc, char* argv[]) {
                 shell.mainWindow()->hide();
             }
             shell.shell().handleOpenRequests(launchArguments);
+            const auto automation = vorlo::TestAutomation::startIfRequested(shell);
             status = QApplication::exec();
         }
     }

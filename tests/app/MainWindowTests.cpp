@@ -121,27 +121,8 @@ class MainWindowTest : public ::testing::Test {
         settle();
     }
 
-    // Searches the item tree too: delegates of repeaters and popups are
-    // reached through their visual parents, not their owners.
     static QObject* search(QObject* object, const QString& name) {
-        if (object->objectName() == name) {
-            return object;
-        }
-        for (QObject* child : object->children()) {
-            if (QObject* found = search(child, name)) {
-                return found;
-            }
-        }
-        if (auto* item = qobject_cast<QQuickItem*>(object)) {
-            for (QQuickItem* child : item->childItems()) {
-                if (child->parent() != object) {
-                    if (QObject* found = search(child, name)) {
-                        return found;
-                    }
-                }
-            }
-        }
-        return nullptr;
+        return vorlo::testing::findObject(object, name);
     }
     template <class T = QQuickItem>
     T* named(const QString& objectName) {

@@ -140,6 +140,11 @@ MainWindowViewModel::MainWindowViewModel(AppEnvironment& environment, ThemeViewM
     refresh();
 }
 
+void MainWindowViewModel::completeOnboarding() {
+    environment_.defaults().setBool(onboardingKey, true);
+    refresh();
+}
+
 MainWindowViewModel::~MainWindowViewModel() {
     environment_.trashStore().unsubscribe(trashToken_);
     environment_.diskStore().unsubscribe(diskToken_);

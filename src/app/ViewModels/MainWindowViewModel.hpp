@@ -76,6 +76,10 @@ class MainWindowViewModel final : public QObject {
     // The state classes behind the window (for the tests).
     MainWindowState& state() { return state_; }
     MainWindowPresentations& presentations() { return presentations_; }
+    // The root view: onboarding over the window until it is done.
+    RootViewState& root() { return root_; }
+    // Onboarding ended: the flag is stored and the window takes over at once.
+    void completeOnboarding();
 
     // ---- Actions ----
     Q_INVOKABLE void chooseEntry(const QString& id);
@@ -121,8 +125,7 @@ class MainWindowViewModel final : public QObject {
     MainWindowPresentations presentations_;
     DiskSummaryRefresher refresher_;
     std::unique_ptr<PageHeaderTimeline> timeline_;
-    // The onboarding gate: until onboarding exists as a screen, the window
-    // shows its content at once, but its start-up work waits for onboarding
+    // The onboarding gate: the window's start-up work waits for onboarding
     // to be done.
     RootViewState root_;
     bool refreshPending_ = false;

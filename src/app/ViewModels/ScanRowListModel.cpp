@@ -46,6 +46,8 @@ QVariant ScanRowListModel::data(const QModelIndex& index, int role) const {
             return row.checkboxSlot;
         case RowOpacityRole:
             return row.opacity;
+        case SymbolRole:
+            return row.symbol;
         default:
             return {};
     }
@@ -65,7 +67,8 @@ QHash<int, QByteArray> ScanRowListModel::roleNames() const {
             {CanToggleRole, "canToggle"},
             {HasMenuRole, "hasMenu"},
             {CheckboxSlotRole, "checkboxSlot"},
-            {RowOpacityRole, "rowOpacity"}};
+            {RowOpacityRole, "rowOpacity"},
+            {SymbolRole, "symbol"}};
 }
 
 int ScanRowListModel::indexOf(const QString& id) const {

@@ -26,6 +26,8 @@ struct ScanRowItem {
     // "checkbox", "lastScanMarker" or "".
     QString checkboxSlot;
     double opacity = 1.0;
+    // The row's system symbol, where the list draws one.
+    QString symbol;
 
     friend bool operator==(const ScanRowItem&, const ScanRowItem&) = default;
 };
@@ -53,6 +55,7 @@ class ScanRowListModel final : public QAbstractListModel {
         HasMenuRole,
         CheckboxSlotRole,
         RowOpacityRole,
+        SymbolRole,
     };
 
     // Beyond this many rows out of place, a reorder is announced as one layout

@@ -55,9 +55,25 @@ ApplicationWindow {
     Component.onCompleted: if (visible) WindowModel.windowShown()
 
     // The window's content, after the launch intro when there is one.
+    // Onboarding lies over it until it is done; while onboarding fades out
+    // the content is mounted below it and revealed.
     MainContent {
         anchors.fill: parent
-        visible: !Intro.showing
+        visible: !Intro.showing && Onboarding.showsMainAppContent
+        enabled: Onboarding.showsMainApp
+        opacity: Onboarding.showsMainApp ? 1 : 0
+    }
+    Loader {
+        anchors.fill: parent
+        active: !Intro.showing && Onboarding.showsOnboarding
+        sourceComponent: OnboardingFlowView {}
+    }
+    Loader {
+        anchors.fill: parent
+        active: Onboarding.celebration.shown
+        opacity: active ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 350 } }
+        sourceComponent: OnboardingCelebrationView {}
     }
     Loader {
         anchors.fill: parent

@@ -1,0 +1,102 @@
+import QtQuick
+import "../Shell"
+
+// The first scan: the loading title, the progress bar and the findings as the
+// reveal lets them through, each row sliding in from 8 below.
+Item {
+    id: step
+    objectName: "firstScanStep"
+
+    Component.onCompleted: Onboarding.firstScanAppeared()
+    Component.onDestruction: Onboarding.firstScanDisappeared()
+
+    Column {
+        id: column
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(520, parent.width)
+        spacing: 16
+
+        OnboardingStepTitle {
+            objectName: "loadingTitle"
+            text: Onboarding.loadingTitle
+            Accessible.name: Onboarding.loadingTitleSpoken
+        }
+        Item {
+            width: parent.width
+            height: bar.height + 8
+            OnboardingProgressBar {
+                id: bar
+                objectName: "scanProgressBar"
+                width: parent.width
+                progress: Onboarding.scanProgress
+                duration: Onboarding.progressAnimation === "finish" ? 400 : 550
+                easing: Onboarding.progressAnimation === "finish" ? Easing.InOutQuad : Easing.Linear
+            }
+        }
+        OnboardingFadingScrollView {
+            width: parent.width
+            height: column.height - y
+            contentHeight: rows.height + 8
+            Accessible.role: Accessible.List
+            Accessible.name: Onboarding.findingsSpoken
+
+            ListView {
+                id: rows
+                objectName: "findingsList"
+                width: parent.width
+                height: contentHeight
+                interactive: false
+                spacing: 8
+                model: Onboarding.findings
+                add: Transition {
+                    enabled: !Onboarding.reduceMotion
+                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 400; easing.type: Easing.OutQuad }
+                    NumberAnimation { property: "y"; from: ViewTransition.destination.y + 8; duration: 400; easing.type: Easing.OutQuad }
+                }
+                delegate: Rectangle {
+                    required property string title
+                    required property string formattedSize
+                    required property string symbol
+                    width: ListView.view.width
+                    height: 56
+                    radius: 12
+                    color: Theme.colors.surfaceCard
+                    border.width: 1
+                    border.color: Theme.colors.borderSubtle
+                    SymbolIcon {
+                        id: rowIcon
+                        anchors.left: parent.left
+                        anchors.leftMargin: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        symbol: parent.symbol
+                        size: 20
+                        color: Theme.colors.textSecondary
+                    }
+                    Text {
+                        anchors.left: rowIcon.right
+                        anchors.leftMargin: 12
+                        anchors.right: sizeLabel.left
+                        anchors.rightMargin: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: parent.title
+                        elide: Text.ElideMiddle
+                        font: Theme.fonts.rowTitle
+                        color: Theme.colors.textPrimary
+                    }
+                    Text {
+                        id: sizeLabel
+                        anchors.right: parent.right
+                        anchors.rightMargin: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: parent.formattedSize
+                        font.family: Theme.fonts.callout.family
+                        font.pixelSize: Theme.fonts.callout.pixelSize
+                        color: Theme.colors.textSecondary
+                    }
+                }
+            }
+        }
+    }
+}

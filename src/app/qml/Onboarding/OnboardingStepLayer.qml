@@ -1,0 +1,17 @@
+import QtQuick
+
+// One step of the flow: built when the flow enters it and kept while it
+// fades out, so the outgoing and incoming steps cross-fade over 0.45 s (at
+// once under Reduce Motion).
+Loader {
+    id: layer
+    property string stepName
+    readonly property bool current: Onboarding.step === stepName
+    active: current || opacity > 0
+    opacity: current ? 1 : 0
+    visible: opacity > 0
+    Behavior on opacity {
+        enabled: !Onboarding.reduceMotion
+        NumberAnimation { duration: 450; easing.type: Easing.InOutQuad }
+    }
+}
