@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 
+#include "WindowTestSupport.hpp"
 #include "app/ViewModels/AppCachesViewModel.hpp"
 #include "app/ViewModels/BrowserCachesViewModel.hpp"
 #include "app/ViewModels/DeletionSheetViewModel.hpp"
@@ -198,27 +199,8 @@ class Lists : public ::testing::Test {
         EXPECT_TRUE(qmlWarnings.isEmpty()) << qmlWarnings.join('\n').toStdString();
     }
 
-    // Searches objects and the visual item tree (delegates and popups are
-    // not always children of the window in the object tree).
     static QObject* find(QObject* root, const QString& name) {
-        if (root->objectName() == name) {
-            return root;
-        }
-        for (QObject* child : root->children()) {
-            if (QObject* found = find(child, name)) {
-                return found;
-            }
-        }
-        if (auto* item = qobject_cast<QQuickItem*>(root)) {
-            for (QQuickItem* child : item->childItems()) {
-                if (child->parent() != root) {
-                    if (QObject* found = find(child, name)) {
-                        return found;
-                    }
-                }
-            }
-        }
-        return nullptr;
+        return vorlo::testing::findObject(root, name);
     }
     template <class T = QObject>
     T* named(const char* objectName) {

@@ -6,6 +6,7 @@
 
 #include "app/AppEnvironment.hpp"
 #include "app/ViewModels/MainWindowViewModel.hpp"
+#include "core/Screens/CleanupReceiptSheet.hpp"
 #include "core/Screens/CompletionDecorations.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
 #include "core/Utilities/FinderReveal.hpp"
@@ -320,6 +321,20 @@ QVariantList CleaningOutcomeViewModel::confettiParticles() const {
             {QStringLiteral("delay"), p.delay}});
     }
     return particles;
+}
+
+QVariantMap CleaningOutcomeViewModel::receipt() const {
+    const auto& receipt = window_.presentations().cleanupReceipt();
+    if (!receipt) {
+        return {};
+    }
+    const auto sheet = CleanupReceiptSheet::make(*receipt);
+    return {{QStringLiteral("title"), qs(sheet.title)},
+            {QStringLiteral("movedBytesLine"), qs(sheet.movedBytesLine.value_or(""))},
+            {QStringLiteral("movedCountLine"), qs(sheet.movedCountLine.value_or(""))},
+            {QStringLiteral("removedDirectlyLine"), qs(sheet.removedDirectlyLine.value_or(""))},
+            {QStringLiteral("failedLine"), qs(sheet.failedLine.value_or(""))},
+            {QStringLiteral("skippedLine"), qs(sheet.skippedLine.value_or(""))}};
 }
 
 QString CleaningOutcomeViewModel::formatBytes(double bytes) const {

@@ -28,6 +28,8 @@ class CleaningOutcomeViewModel final : public QObject {
     // How each value's latest change animates: {curve, duration, damping} by name.
     Q_PROPERTY(QVariantMap animations READ animations NOTIFY changed)
     Q_PROPERTY(QVariantList confettiParticles READ confettiParticles CONSTANT)
+    // The lines of the cleanup receipt the window presents, if any.
+    Q_PROPERTY(QVariantMap receipt READ receipt NOTIFY changed)
 
   public:
     CleaningOutcomeViewModel(AppEnvironment& environment, MainWindowViewModel& window,
@@ -38,6 +40,7 @@ class CleaningOutcomeViewModel final : public QObject {
     QVariantMap view() const;
     QVariantMap animations() const;
     QVariantList confettiParticles() const;
+    QVariantMap receipt() const;
 
     // The state behind the overlay now (for the tests); none when no session.
     CleaningOutcomeState* state() { return state_.get(); }

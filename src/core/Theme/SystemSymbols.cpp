@@ -6,6 +6,7 @@ namespace vorlo::SystemSymbols {
 
 const std::vector<std::pair<std::string_view, std::string_view>>& table() {
     static const std::vector<std::pair<std::string_view, std::string_view>> symbols = {
+        {"app.badge.fill", "apps"},
         {"apple.logo", "laptop_mac"},
         {"arrow.clockwise", "refresh"},
         {"arrow.clockwise.circle.fill", "replay_circle_filled"},
@@ -46,6 +47,7 @@ const std::vector<std::pair<std::string_view, std::string_view>>& table() {
         {"doc.text.magnifyingglass", "find_in_page"},
         {"doc.viewfinder", "document_scanner"},
         {"ellipsis", "more_horiz"},
+        {"exclamationmark", "priority_high"},
         {"exclamationmark.circle.fill", "error"},
         {"exclamationmark.triangle", "warning_amber"},
         {"exclamationmark.triangle.fill", "warning"},

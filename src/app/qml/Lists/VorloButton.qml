@@ -40,25 +40,33 @@ Button {
         : role === "secondary" ? Theme.colors.textPrimary
         : (isActive ? Theme.colors.textPrimary : Theme.colors.textSecondary)
 
-    contentItem: Row {
-        spacing: 6
-        Loader {
-            active: control.symbol !== ""
-            visible: active
-            anchors.verticalCenter: parent.verticalCenter
-            sourceComponent: SymbolIcon {
-                symbol: control.symbol
-                size: control.font.pixelSize
-                color: control.foregroundColor
+    // The label sits in the middle of a button wider than it (fixed or
+    // filling widths).
+    contentItem: Item {
+        implicitWidth: label.implicitWidth
+        implicitHeight: label.implicitHeight
+        Row {
+            id: label
+            anchors.centerIn: parent
+            spacing: 6
+            Loader {
+                active: control.symbol !== ""
+                visible: active
+                anchors.verticalCenter: parent.verticalCenter
+                sourceComponent: SymbolIcon {
+                    symbol: control.symbol
+                    size: control.font.pixelSize
+                    color: control.foregroundColor
+                }
             }
-        }
-        Text {
-            text: control.text
-            font: control.font
-            color: control.foregroundColor
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            anchors.verticalCenter: parent.verticalCenter
+            Text {
+                text: control.text
+                font: control.font
+                color: control.foregroundColor
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                anchors.verticalCenter: parent.verticalCenter
+            }
         }
     }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import "../Shell"
+import "../Outcome"
 
 // The main window's content: the sidebar, a divider and the detail column,
 // with the sheets over them; the working indicator and the alerts stay live
@@ -38,6 +39,11 @@ Item {
         }
     }
 
+    // A watched clean, from its live progress to its outcome, over the layout.
+    CleaningOutcomeOverlay {
+        anchors.fill: parent
+    }
+
     Rectangle {
         objectName: "workingIndicator"
         visible: WindowModel.showsWorkingIndicator
@@ -73,6 +79,11 @@ Item {
     }
 
     AlertPanel {
+        anchors.fill: parent
+    }
+
+    // The question before quitting during a clean.
+    QuitGuardAlert {
         anchors.fill: parent
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import "../Caches"
+import "../Outcome"
 
 // The body of each sheet the window presents, by sheet name. A sheet
 // without an entry shows a blank card that closes on Escape or a click
@@ -8,6 +9,10 @@ QtObject {
     id: sheets
     readonly property Component deletion: Component {
         DeletionConfirmSheet { viewModel: DeletionSheet }
+    }
+
+    readonly property Component cleanupReceipt: Component {
+        CleanupReceiptSheet {}
     }
 
     function sheetFor(name) {

@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+
+// The question before quitting during a clean: "Quit Anyway" or "Keep
+// Cleaning"; Escape keeps cleaning.
+Item {
+    id: alert
+    visible: QuitGuard.asking
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.colors.scrim
+        MouseArea { anchors.fill: parent }
+    }
+    Rectangle {
+        objectName: "quitGuardAlert"
+        anchors.centerIn: parent
+        width: 360
+        height: column.implicitHeight + 40
+        radius: 14
+        color: Theme.colors.surfaceRaised
+        border.width: 1
+        border.color: Theme.colors.borderSubtle
+        focus: alert.visible
+        Keys.onEscapePressed: QuitGuard.respond(1)
+
+        Column {
+            id: column
+            x: 20
+            y: 20
+            width: parent.width - 40
+            spacing: 10
+            Text {
+                width: parent.width
+                wrapMode: Text.WordWrap
+                text: QuitGuard.messageText
+                font: Theme.fonts.headline
+                color: Theme.colors.textPrimary
+            }
+            Text {
+                width: parent.width
+                wrapMode: Text.WordWrap
+                text: QuitGuard.informativeText
+                font: Theme.fonts.body
+                color: Theme.colors.textSecondary
+            }
+            Row {
+                anchors.right: parent.right
+                spacing: 8
+                Repeater {
+                    model: QuitGuard.buttons
+                    delegate: Button {
+                        required property string modelData
+                        required property int index
+                        objectName: "quitGuardButton_" + index
+                        text: modelData
+                        palette.buttonText: index === 0 ? Theme.colors.actionDestructive
+                                                        : Theme.colors.textPrimary
+                        onClicked: QuitGuard.respond(index)
+                    }
+                }
+            }
+        }
+    }
+    onVisibleChanged: if (visible) forceActiveFocus()
+}
