@@ -151,17 +151,7 @@ MainWindowViewModel::~MainWindowViewModel() {
 }
 
 void MainWindowViewModel::scheduleRefresh() {
-    if (refreshPending_) {
-        return;
-    }
-    refreshPending_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            refreshPending_ = false;
-            refresh();
-        },
-        Qt::QueuedConnection);
+    refreshLater_.request(this, [this] { refresh(); });
 }
 
 DiskSummaryRefresher::Flags MainWindowViewModel::refresherFlags() const {

@@ -8,6 +8,8 @@
 #include <QVariantMap>
 #include <memory>
 
+#include "app/ViewModels/CoalescedRefresh.hpp"
+
 #include "core/Screens/MainWindowPresentations.hpp"
 #include "core/Screens/MainWindowState.hpp"
 #include "core/Screens/PageHeaderTimeline.hpp"
@@ -128,7 +130,7 @@ class MainWindowViewModel final : public QObject {
     // The onboarding gate: the window's start-up work waits for onboarding
     // to be done.
     RootViewState root_;
-    bool refreshPending_ = false;
+    CoalescedRefresh refreshLater_;
     bool hasShown_ = false;
     bool maintenanceDone_ = false;
     bool hadFullDiskAccess_ = false;

@@ -125,17 +125,7 @@ void OnboardingViewModel::setReduceMotion(bool on) {
 }
 
 void OnboardingViewModel::scheduleRefresh() {
-    if (refreshPending_) {
-        return;
-    }
-    refreshPending_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            refreshPending_ = false;
-            refresh();
-        },
-        Qt::QueuedConnection);
+    refreshLater_.request(this, [this] { refresh(); });
 }
 
 void OnboardingViewModel::refresh() {

@@ -6,6 +6,8 @@
 #include <QVariantMap>
 #include <memory>
 
+#include "app/ViewModels/CoalescedRefresh.hpp"
+
 #include "app/ViewModels/ScanRowListModel.hpp"
 #include "core/Screens/OnboardingComponents.hpp"
 #include "core/Screens/OnboardingFlowState.hpp"
@@ -127,7 +129,7 @@ class OnboardingViewModel final : public QObject {
     std::unique_ptr<OnboardingFlowState> flow_;
     OnboardingLoadingDots dots_;
     ScanRowListModel findings_;
-    bool refreshPending_ = false;
+    CoalescedRefresh refreshLater_;
     std::shared_ptr<void> storeToken_;
 };
 

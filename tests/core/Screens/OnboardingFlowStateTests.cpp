@@ -48,37 +48,14 @@ class OnboardingFlowTest : public testing::CleaningFixture {
         return *flow;
     }
 
-    // Answers the full scan the first-scan step started with `rows`.
-    void answerScan() {
-        ASSERT_FALSE(fake.general.empty()) << "no scan was started";
-        for (const auto& [item, size] : rows.caches) {
-            fake.general.back().push(CacheScanEvent::found(item));
-            fake.general.back().push(
-                CacheScanEvent::sizeResolved(item.standardizedPaths().front(), size, {}));
-        }
-        fake.projects.back().finish();
-        fake.general.back().finish();
-        actor.runUntilIdle();
-        for (const auto& row : rows.tools) {
-            fake.developer.back().push(DeveloperScanEvents::DevToolFound{row});
-            std::map<std::string, std::int64_t> sizes;
-            for (const auto& path : row.standardizedPaths()) {
-                sizes[path] = 4096;
-            }
-            fake.developer.back().push(DeveloperScanEvents::DevToolSizeResolved{
-                row.id(), sizes, 4096 * static_cast<std::int64_t>(sizes.size()), {}});
-        }
-        fake.developer.back().finish();
-        actor.runUntilIdle();
-    }
-
     // Welcome, then the first scan to its end: the results step.
     void runFirstScan() {
         flow->getStarted();
         ASSERT_EQ(flow->step(), Step::firstScan);
         flow->firstScan()->appear();
         actor.runUntilIdle();
-        answerScan();
+        ASSERT_FALSE(fake.general.empty()) << "no scan was started";
+        answerFullScan(rows);
         runUntil([&] { return flow->step() == Step::results; });
     }
 
@@ -114,7 +91,7 @@ TEST_F(OnboardingFlowTest, TheFirstScanRevealsItsFindingsAtAStepPaceAndTakesAtLe
     ASSERT_EQ(fake.general.size(), 1u);
     EXPECT_DOUBLE_EQ(scan->combinedProgress(), 0.2275) << "the busy floor";
     const auto began = actor.now();
-    answerScan();
+    answerFullScan(rows);
 
     // Record when each row appears, in virtual time.
     std::vector<std::chrono::nanoseconds> revealedAt;

@@ -122,6 +122,12 @@ class CleaningFixture : public StoreFixture {
     // answers the repository check as clean, of `dirty` as dirty.
     void scanRows(const Rows& rows) {
         auto scan = start(store->scanAll());
+        answerFullScan(rows);
+        advance(std::chrono::milliseconds(600));
+        ASSERT_TRUE(scan.isFinished());
+    }
+    // Answers the full scan under way with `rows`.
+    void answerFullScan(const Rows& rows) {
         for (const auto& [item, size] : rows.caches) {
             fake.general.back().push(CacheScanEvent::found(item));
             fake.general.back().push(
@@ -133,7 +139,11 @@ class CleaningFixture : public StoreFixture {
         fake.projects.back().finish();
         fake.general.back().finish();
         actor.runUntilIdle();
-        for (const auto& row : rows.tools) {
+        answerDeveloperScan(rows.tools);
+    }
+    // Answers the last developer scan with `tools`, each folder 4 KiB, and ends it.
+    void answerDeveloperScan(const std::vector<DevTool>& tools) {
+        for (const auto& row : tools) {
             fake.developer.back().push(DeveloperScanEvents::DevToolFound{row});
             std::map<std::string, std::int64_t> sizes;
             std::int64_t total = 0;
@@ -146,8 +156,6 @@ class CleaningFixture : public StoreFixture {
         }
         fake.developer.back().finish();
         actor.runUntilIdle();
-        advance(std::chrono::milliseconds(600));
-        ASSERT_TRUE(scan.isFinished());
     }
     void answerGit(const std::vector<std::string>& paths, GitWorktreeStatus status) {
         for (const auto& path : paths) {
