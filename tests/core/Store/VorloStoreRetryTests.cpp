@@ -2,9 +2,12 @@
 
 #include <filesystem>
 
+#include "core/Composition/Composition.hpp"
+#include "core/Deletion/FileDeleter.hpp"
 #include "core/Helper/MacOSInstallLeftovers.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Store/CleaningFixture.hpp"
+#include "platform/Locations/Locations.hpp"
 
 namespace vorlo {
 namespace {
@@ -182,6 +185,52 @@ TEST_F(StoreRetryTest, LeftoversOfAMacOSInstallationAskForTheHelperWhileItIsOff)
     EXPECT_FALSE(finish(store->retryCleanFailure(leftover, session)));
     EXPECT_EQ(helperRequests, 2);
     EXPECT_EQ(session->failedItems().size(), 2u);
+}
+
+// Leftovers of a macOS installation, with the privileged helper on.
+class LeftoverRetryTest : public CleaningFixture {};
+
+TEST_F(LeftoverRetryTest, WithTheHelperOnLeftoversMoveTogetherAndSettleTheirFailures) {
+    Locations::setSystemRoot(root / "system");
+    const std::string moved =
+        root.writeFile("system/System/Volumes/Data/macOS Install Data/A", "a");
+    const std::string stuck =
+        root.writeFile("system/System/Volumes/Data/macOS Install Data/B", "b");
+    auto effects = Composition::liveDeleterEffects();
+    effects.home = home;
+    effects.installLeftoverRule = [] { return true; };
+    std::vector<std::vector<std::string>> requests;
+    effects.privilegedMover = [&](const std::vector<std::string>& paths) {
+        requests.push_back(paths);
+        PrivilegedMoveResult result;
+        result.moved = {paths[0]};
+        result.failed = {paths[1]};
+        result.failureCodes = {{paths[1], 16}};
+        return result;
+    };
+    deleter = std::make_shared<const FileDeleter>(effects);
+    helperOn = true;
+    makeStore();
+    const CleanFailureItem a(UUID::random(), moved, "A", CleanFailureReason::needsAdministrator,
+                             100, DeletionRoute::cache());
+    const CleanFailureItem b(UUID::random(), stuck, "B", CleanFailureReason::needsAdministrator,
+                             200, DeletionRoute::cache());
+    auto session = DeletionSession::completed(0, 1, 0, 0, {a, b}, std::nullopt);
+
+    EXPECT_EQ(finish(store->retryInstallLeftoverFailures({a, b}, session)), 100);
+    ASSERT_EQ(requests.size(), 1u) << "one request for the whole batch";
+    EXPECT_EQ(requests[0].size(), 2u);
+    EXPECT_EQ(helperRequests, 0);
+    // A is settled; B failed again for another reason and is a new row.
+    ASSERT_EQ(session->failedItems().size(), 1u);
+    const auto& again = session->failedItems().front();
+    EXPECT_EQ(again.path, stuck);
+    EXPECT_EQ(again.reason, CleanFailureReason::inUse);
+    EXPECT_NE(again.id, b.id);
+    EXPECT_EQ(session->finalBytesMovedToTrash(), 100);
+    EXPECT_EQ(session->movedToTrashCount(), 1);
+    EXPECT_EQ(store->totalMovedToTrashBytes(), 100);
+    EXPECT_EQ(ledgerSessions().size(), 1u);
 }
 
 }  // namespace
