@@ -70,6 +70,48 @@ inline void saveScreenshot(QQuickWindow* window, const QString& name) {
     ASSERT_TRUE(image.save(QStringLiteral(GLIMBROOK_SCREENSHOTS_DIR "/") + name));
 }
 
+// The object of that name at or below `root`. Searches the item tree too:
+// delegates and popups are reached through their visual parents, not their
+// owners.
+inline QObject* findObject(QObject* root, const QString& name) {
+    if (root->objectName() == name) {
+        return root;
+    }
+    for (QObject* child : root->children()) {
+        if (QObject* found = findObject(child, name)) {
+            return found;
+        }
+    }
+    if (auto* item = qobject_cast<QQuickItem*>(root)) {
+        for (QQuickItem* child : item->childItems()) {
+            if (child->parent() != root) {
+                if (QObject* found = findObject(child, name)) {
+                    return found;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+// The window's item of that name, or nothing.
+inline QQuickItem* findItem(QQuickWindow* window, const QString& name) {
+    QObject* found = findObject(window, name);
+    if (found == nullptr) {
+        found = findObject(window->contentItem(), name);
+    }
+    return qobject_cast<QQuickItem*>(found);
+}
+
+// Clicks the middle of the item and lets the click's work run.
+inline void clickItem(QQuickWindow* window, QQuickItem* item,
+                      Qt::MouseButton button = Qt::LeftButton) {
+    ASSERT_NE(item, nullptr);
+    const QPointF center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, button, Qt::NoModifier, center.toPoint());
+    settleEvents();
+}
+
 // Collects the warnings of the app's own QML files (qrc:/qml) while it lives.
 class QmlWarnings {
   public:

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,22 @@ CacheItem cannedCacheItem(const std::string& home, const std::string& relative,
                           const std::string& appName, SafetyLevel level,
                           const std::string& explanation = {});
 
-// Every General scan sends all rows (found, then sized) and ends.
-ScanSources cannedCacheSources(std::vector<CannedCacheRow> rows);
+// What the developer scans of `cannedCacheSources` hand over: tool rows
+// (sized with their own `sizeBytes` and `pathSizeBytesByPath`), projects,
+// simulators and runtimes, and
+// the repository status of each path asked about (others: no answer).
+struct CannedDeveloperRows {
+    std::vector<DevTool> tools;
+    std::vector<ProjectGroup> projects;
+    // Stopped simulators (sized when `sizeOnDisk` holds a value) and runtimes.
+    std::vector<SimulatorDevice> simulators;
+    std::vector<SimulatorRuntime> runtimes;
+    std::map<std::string, GitWorktreeStatus> gitStatuses;
+};
+
+// Every General scan sends all rows (found, then sized) and ends; so do the
+// developer scan and project discovery with `developer`.
+ScanSources cannedCacheSources(std::vector<CannedCacheRow> rows,
+                               CannedDeveloperRows developer = {});
 
 }  // namespace vorlo::testing

@@ -3,32 +3,14 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "core/Screens/SafetyFilterChipRow.hpp"
+#include "app/ViewModels/ScanListValues.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 
 namespace vorlo {
 namespace {
 
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-QString q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString slotName(ScanResultRowState::CheckboxSlot slot) {
-    switch (slot) {
-        case ScanResultRowState::CheckboxSlot::checkbox:
-            return QStringLiteral("checkbox");
-        case ScanResultRowState::CheckboxSlot::lastScanMarker:
-            return QStringLiteral("lastScanMarker");
-        case ScanResultRowState::CheckboxSlot::nothing:
-            break;
-    }
-    return {};
-}
+using ScanListValues::text;
 
 QString contentName(AppCachesContent content) {
     switch (content) {
@@ -42,52 +24,6 @@ QString contentName(AppCachesContent content) {
             break;
     }
     return QStringLiteral("results");
-}
-
-QString stateName(SelectAllTriState state) {
-    switch (state) {
-        case SelectAllTriState::none:
-            return QStringLiteral("none");
-        case SelectAllTriState::mixed:
-            return QStringLiteral("mixed");
-        case SelectAllTriState::all:
-            break;
-    }
-    return QStringLiteral("all");
-}
-
-QVariantList menuList(const std::vector<ScanRowMenuEntry>& entries) {
-    QVariantList list;
-    for (const auto& entry : entries) {
-        list.append(QVariantMap{{QStringLiteral("title"), q(entry.title)},
-                                {QStringLiteral("separator"), entry.isSeparator},
-                                {QStringLiteral("submenu"), menuList(entry.submenu)}});
-    }
-    return list;
-}
-
-ScanRowItem itemOf(const std::string& id, const ScanResultRowState& row) {
-    ScanRowItem item;
-    item.id = q(id);
-    item.title = q(row.primaryLabel);
-    item.explanation = q(row.safetyInfo.explanation);
-    item.formattedSize = q(row.formattedSize);
-    item.levelText = q(row.safetyBadgeText());
-    item.levelTone = q(row.safetyBadgeTone());
-    for (const auto& badge : row.badges()) {
-        item.badges.append(
-            QVariantMap{{QStringLiteral("text"), q(badge.text)},
-                        {QStringLiteral("tone"), q(badge.tone)},
-                        {QStringLiteral("resetsToAutomatic"), badge.resetsToAutomatic}});
-    }
-    item.isSelected = row.isSelected;
-    item.isFromLastScan = row.isFromLastScan;
-    item.isMetadataPending = row.isMetadataPending;
-    item.canToggle = row.canTapRowToToggleSelection();
-    item.hasMenu = row.hasContextMenu();
-    item.checkboxSlot = slotName(row.checkboxSlot());
-    item.opacity = row.opacity();
-    return item;
 }
 
 }  // namespace
@@ -105,21 +41,15 @@ AppCachesViewModel::AppCachesViewModel(VorloStore& store, UserDefaults& defaults
 }
 
 QVariantList AppCachesViewModel::sortOptions() const {
-    QVariantList list;
-    for (SortOption option : allSortOptions) {
-        list.append(QVariantMap{{QStringLiteral("raw"), q(rawValue(option))},
-                                {QStringLiteral("title"), q(displayName(option))},
-                                {QStringLiteral("shortTitle"), q(shortDisplayName(option))}});
-    }
-    return list;
+    return ScanListValues::sortOptions();
 }
 
 QString AppCachesViewModel::scanningLabel() const {
-    return q(AppCachesState::scanningPlaceholderLabel());
+    return text(AppCachesState::scanningPlaceholderLabel());
 }
 
 QString AppCachesViewModel::lastScanHelp() const {
-    return q(ScanResultRowState::lastScanHelp());
+    return text(ScanResultRowState::lastScanHelp());
 }
 
 void AppCachesViewModel::refresh() {
@@ -128,40 +58,21 @@ void AppCachesViewModel::refresh() {
     const AppCachesListPlan plan = state_.plan();
     const std::vector<CacheItem> saved = state_.savedItems();
 
-    chips_.clear();
-    for (const auto& chip : SafetyFilterChipRow::chips(filter, plan.chipCounts)) {
-        chips_.append(
-            QVariantMap{{QStringLiteral("filter"), q(rawValue(chip.filter))},
-                        {QStringLiteral("label"), q(chip.chip.label)},
-                        {QStringLiteral("selected"), chip.chip.isSelected},
-                        {QStringLiteral("symbol"), q(chip.chip.leadingSystemImage.value_or(""))},
-                        {QStringLiteral("count"), chip.chip.count.value_or(0)},
-                        {QStringLiteral("foreground"), q(chip.chip.foregroundColor())},
-                        {QStringLiteral("countColor"), q(chip.chip.countColor())},
-                        {QStringLiteral("background"), q(chip.chip.backgroundColor())},
-                        {QStringLiteral("opacity"), chip.opacity},
-                        {QStringLiteral("accessibleName"), q(chip.accessibilityLabel)},
-                        {QStringLiteral("tooltip"), q(chip.tooltip)},
-                        {QStringLiteral("shortcut"), QString(QChar(chip.shortcutDigit))}});
-    }
-    filter_ = q(rawValue(filter));
-    sort_ = q(rawValue(sort));
-    sortLabel_ = q(shortDisplayName(sort));
+    chips_ = ScanListValues::chips(filter, plan.chipCounts);
+    filter_ = text(rawValue(filter));
+    sort_ = text(rawValue(sort));
+    sortLabel_ = text(shortDisplayName(sort));
 
     selectAllModel_.emplace(state_.selectAll(plan));
-    const auto link = selectAllModel_->checkFirstLink();
-    selectAll_ = QVariantMap{{QStringLiteral("title"), q(selectAllModel_->title())},
-                             {QStringLiteral("state"), stateName(selectAllModel_->state())},
-                             {QStringLiteral("enabled"), selectAllModel_->isEnabled()},
-                             {QStringLiteral("linkTitle"), link ? q(link->title) : QString()}};
+    selectAll_ = ScanListValues::selectAll(*selectAllModel_);
 
     const AppCachesContent content = state_.content(plan);
     content_ = contentName(content);
     const auto empty = content == AppCachesContent::emptyFilterState
                            ? AppCachesState::emptyFilterTexts()
                            : AppCachesState::emptyStateTexts(store_.scanPhase());
-    emptyTitle_ = q(empty.first);
-    emptySubtitle_ = q(empty.second);
+    emptyTitle_ = text(empty.first);
+    emptySubtitle_ = text(empty.second);
     showsCleaningOverlay_ = state_.showsCleaningOverlay(plan);
 
     // Every live row is built (once, and again only when it changes), so a
@@ -196,7 +107,7 @@ void AppCachesViewModel::refresh() {
     const auto phase = store_.scanPhase();
     if (phase == VorloStore::ScanPhase::completed && lastPhase_ != phase) {
         if (auto target = state_.scrollTargetAfterScan(plan)) {
-            emit scrollToTopRequested(rows_.indexOf(q(*target)));
+            emit scrollToTopRequested(rows_.indexOf(text(*target)));
         }
     }
     lastPhase_ = phase;
@@ -251,7 +162,7 @@ const AppCachesViewModel::BuiltRow& AppCachesViewModel::builtRow(const CacheItem
         }
     }
     auto state = isFromLastScan ? AppCachesState::lastScanRow(item) : state_.liveRow(item);
-    auto view = std::make_shared<const ScanRowItem>(itemOf(item.id(), state));
+    auto view = std::make_shared<const ScanRowItem>(ScanListValues::rowItem(item.id(), state));
     return built_
         .insert_or_assign(item.id(), BuiltRow{item, isSelected, isUserOverride, isPending,
                                               isFromLastScan, std::move(state), std::move(view)})
@@ -277,26 +188,11 @@ void AppCachesViewModel::resetToAutomatic(const QString& id) {
 
 QVariantList AppCachesViewModel::menuEntries(const QString& id) {
     const auto* row = rowState(id);
-    lastMenu_ = row != nullptr ? row->contextMenuEntries() : std::vector<ScanRowMenuEntry>{};
-    return menuList(lastMenu_);
+    return menu_.open(row != nullptr ? row->contextMenuEntries() : std::vector<ScanRowMenuEntry>{});
 }
 
 void AppCachesViewModel::triggerMenuEntry(const QVariantList& path) {
-    const std::vector<ScanRowMenuEntry>* level = &lastMenu_;
-    const ScanRowMenuEntry* entry = nullptr;
-    for (const QVariant& step : path) {
-        const int index = step.toInt();
-        if (index < 0 || static_cast<std::size_t>(index) >= level->size()) {
-            return;
-        }
-        entry = &(*level)[static_cast<std::size_t>(index)];
-        level = &entry->submenu;
-    }
-    if (entry != nullptr && entry->action) {
-        // The handler may refresh this model; keep it alive while it runs.
-        const auto action = entry->action;
-        action();
-    }
+    menu_.trigger(path);
 }
 
 void AppCachesViewModel::showInFinder(const QString& id) {

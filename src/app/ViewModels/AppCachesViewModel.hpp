@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/ViewModels/ScanListValues.hpp"
 #include "app/ViewModels/ScanRowListModel.hpp"
 #include "core/Screens/AppCachesState.hpp"
 #include "core/Screens/ScanResultRowState.hpp"
@@ -99,7 +100,7 @@ class AppCachesViewModel final : public QObject {
     const BuiltRow& builtRow(const CacheItem& item, bool isFromLastScan);
 
     std::unordered_map<std::string, BuiltRow> built_;
-    std::vector<ScanRowMenuEntry> lastMenu_;
+    ScanListValues::RowMenu menu_;
     std::optional<SafeFirstSelectAll<std::string>> selectAllModel_;
     QVariantList chips_;
     QString filter_;

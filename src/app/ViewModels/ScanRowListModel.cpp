@@ -48,6 +48,10 @@ QVariant ScanRowListModel::data(const QModelIndex& index, int role) const {
             return row.opacity;
         case SymbolRole:
             return row.symbol;
+        case KindRole:
+            return row.kind;
+        case ExtraRole:
+            return row.extra;
         default:
             return {};
     }
@@ -68,7 +72,9 @@ QHash<int, QByteArray> ScanRowListModel::roleNames() const {
             {HasMenuRole, "hasMenu"},
             {CheckboxSlotRole, "checkboxSlot"},
             {RowOpacityRole, "rowOpacity"},
-            {SymbolRole, "symbol"}};
+            {SymbolRole, "symbol"},
+            {KindRole, "rowKind"},
+            {ExtraRole, "extra"}};
 }
 
 int ScanRowListModel::indexOf(const QString& id) const {

@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct ScanRowItem {
     double opacity = 1.0;
     // The row's system symbol, where the list draws one.
     QString symbol;
+    // Lists that mix kinds of rows name them ("" is a result row) and carry
+    // what a kind needs beyond a result row.
+    QString kind;
+    QVariantMap extra;
 
     friend bool operator==(const ScanRowItem&, const ScanRowItem&) = default;
 };
@@ -56,6 +61,8 @@ class ScanRowListModel final : public QAbstractListModel {
         CheckboxSlotRole,
         RowOpacityRole,
         SymbolRole,
+        KindRole,
+        ExtraRole,
     };
 
     // Beyond this many rows out of place, a reorder is announced as one layout

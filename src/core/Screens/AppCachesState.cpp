@@ -6,7 +6,6 @@
 #include "core/Utilities/ByteFormatter.hpp"
 #include "core/Utilities/CacheHeadline.hpp"
 #include "core/Utilities/PathText.hpp"
-#include "core/Utilities/TextFolding.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 
@@ -23,45 +22,8 @@ void countChips(const CacheItem& row, std::map<SafetyFilter, int>& counts) {
     }
 }
 
-// The keys compared by each order, computed once per row.
-struct SortKey {
-    std::int64_t size = 0;
-    std::chrono::system_clock::time_point date;
-    std::string name;
-};
-
 SortKey keyOf(const CacheItem& row, SortOption sort) {
-    SortKey key;
-    switch (sort) {
-        case SortOption::sizeDesc:
-        case SortOption::sizeAsc:
-            key.size = row.sizeBytes();
-            break;
-        case SortOption::dateNewest:
-        case SortOption::dateOldest:
-            key.date = row.lastModified();
-            break;
-        case SortOption::nameAZ:
-            key.name = TextFolding::composed(TextFolding::lowercased(row.appName));
-            break;
-    }
-    return key;
-}
-
-bool before(const SortKey& a, const SortKey& b, SortOption sort) {
-    switch (sort) {
-        case SortOption::sizeDesc:
-            return a.size > b.size;
-        case SortOption::sizeAsc:
-            return a.size < b.size;
-        case SortOption::dateNewest:
-            return a.date > b.date;
-        case SortOption::dateOldest:
-            return a.date < b.date;
-        case SortOption::nameAZ:
-            return TextFolding::compareComposed(a.name, b.name) < 0;
-    }
-    return false;
+    return makeSortKey(sort, row.sizeBytes(), row.lastModified(), row.appName);
 }
 
 }  // namespace
@@ -102,7 +64,7 @@ AppCachesListPlan AppCachesListPlan::make(
         }
     }
     std::stable_sort(keyed.begin(), keyed.end(), [sort](const auto& a, const auto& b) {
-        return before(a.second, b.second, sort);
+        return sortsBefore(a.second, b.second, sort);
     });
     plan.sortedEntries.reserve(keyed.size());
     for (auto& [entry, key] : keyed) {

@@ -1,5 +1,6 @@
 #include "core/Screens/SortOption.hpp"
 
+#include "core/Utilities/TextFolding.hpp"
 #include "platform/Bundle/Bundle.hpp"
 
 namespace vorlo {
@@ -59,6 +60,41 @@ std::string shortDisplayName(SortOption option) {
             return Bundle::localizedString("Name");
     }
     return {};
+}
+
+SortKey makeSortKey(SortOption option, std::int64_t size,
+                    std::chrono::system_clock::time_point date, std::string_view name) {
+    SortKey key;
+    switch (option) {
+        case SortOption::sizeDesc:
+        case SortOption::sizeAsc:
+            key.size = size;
+            break;
+        case SortOption::dateNewest:
+        case SortOption::dateOldest:
+            key.date = date;
+            break;
+        case SortOption::nameAZ:
+            key.name = TextFolding::composed(TextFolding::lowercased(name));
+            break;
+    }
+    return key;
+}
+
+bool sortsBefore(const SortKey& a, const SortKey& b, SortOption option) {
+    switch (option) {
+        case SortOption::sizeDesc:
+            return a.size > b.size;
+        case SortOption::sizeAsc:
+            return a.size < b.size;
+        case SortOption::dateNewest:
+            return a.date > b.date;
+        case SortOption::dateOldest:
+            return a.date < b.date;
+        case SortOption::nameAZ:
+            return TextFolding::compareComposed(a.name, b.name) < 0;
+    }
+    return false;
 }
 
 }  // namespace vorlo

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,5 +24,20 @@ std::optional<SortOption> sortOptionFromRawValue(std::string_view raw);
 std::string displayName(SortOption option);
 // Localised: "Largest", "Smallest", "Newest", "Oldest", "Name".
 std::string shortDisplayName(SortOption option);
+
+// The key one row is ordered by under a sort option, computed once per row.
+struct SortKey {
+    std::int64_t size = 0;
+    std::chrono::system_clock::time_point date;
+    // Lower-cased and composed, so names that differ only in case are equal.
+    std::string name;
+};
+
+// Only the field the option compares is filled in.
+SortKey makeSortKey(SortOption option, std::int64_t size,
+                    std::chrono::system_clock::time_point date, std::string_view name);
+// Strict: equal keys never go before one another, so a stable sort keeps them
+// in the order they were handed over.
+bool sortsBefore(const SortKey& a, const SortKey& b, SortOption option);
 
 }  // namespace vorlo

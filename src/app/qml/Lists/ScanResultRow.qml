@@ -25,6 +25,8 @@ Item {
     property string lastScanHelp: ""
     property bool reduceMotion: false
     property bool menuActive: false
+    // A symbol drawn before the title; empty: none.
+    property string leadingSymbol: ""
 
     signal toggleRequested(string id)
     signal menuRequested(string id, real x, real y)
@@ -99,9 +101,23 @@ Item {
             }
         }
 
+        Loader {
+            active: row.leadingSymbol !== ""
+            visible: active
+            width: active ? 16 : 0
+            height: 16
+            anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: SymbolIcon {
+                symbol: row.leadingSymbol
+                size: 16
+                color: Theme.colors.textSecondary
+            }
+        }
+
         Column {
             id: textColumn
-            width: content.width - (row.checkboxSlot === "" ? 0 : 28) - 104
+            width: content.width - (row.checkboxSlot === "" ? 0 : 28)
+                   - (row.leadingSymbol === "" ? 0 : 28) - 104
             spacing: 4
             anchors.verticalCenter: parent.verticalCenter
             Text {

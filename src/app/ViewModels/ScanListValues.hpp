@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/ViewModels/ScanRowListModel.hpp"
+#include "core/Safety/SafeFirstSelectAll.hpp"
+#include "core/Safety/SafetyFilter.hpp"
+#include "core/Safety/SelectAllTriState.hpp"
+#include "core/Screens/ScanResultRowState.hpp"
+#include "core/Screens/ScanWaitStatus.hpp"
+
+// The values the result lists of the scan tabs hand to QML, shared by their
+// view models: chips, the select-all control, sort options, rows and menus.
+namespace vorlo::ScanListValues {
+
+QString text(const std::string& value);
+QString text(std::string_view value);
+
+// "none", "mixed", "all".
+QString triStateName(SelectAllTriState state);
+
+// The chip row: [{filter, label, selected, symbol, count, colours, …}].
+QVariantList chips(SafetyFilter selected, const std::map<SafetyFilter, int>& counts);
+
+// [{raw, title, shortTitle}] of every sort option.
+QVariantList sortOptions();
+
+// {title, state, enabled, linkTitle} of a select-all model.
+template <typename Key>
+QVariantMap selectAll(const SafeFirstSelectAll<Key>& model) {
+    const auto link = model.checkFirstLink();
+    return {{QStringLiteral("title"), text(model.title())},
+            {QStringLiteral("state"), triStateName(model.state())},
+            {QStringLiteral("enabled"), model.isEnabled()},
+            {QStringLiteral("linkTitle"), link ? text(link->title) : QString()}};
+}
+
+// {symbol, ringSymbol, title, detail, lastScanLine} of a waiting placeholder.
+QVariantMap placeholder(const ScanStatusPlaceholder& placeholder);
+
+// The row as a result list draws it.
+ScanRowItem rowItem(const std::string& id, const ScanResultRowState& row);
+
+// A row's context menu: built when it opens, run by the path of indices of
+// the entry picked.
+class RowMenu {
+  public:
+    // [{title, separator, submenu: [...]}]
+    QVariantList open(std::vector<ScanRowMenuEntry> entries);
+    void trigger(const QVariantList& path) const;
+
+  private:
+    std::vector<ScanRowMenuEntry> entries_;
+};
+
+}  // namespace vorlo::ScanListValues
