@@ -24,6 +24,7 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, SystemColorScheme& col
       shell_(environment_.defaults()),
       window_(environment_, theme_),
       appCaches_(environment_.store(), environment_.defaults(), AppCachesState::Hooks{}),
+      developerTools_(environment_.store(), environment_.defaults(), DeveloperToolsState::Hooks{}),
       deletionSheet_(environment_.store(),
                      DeletionSheetViewModel::storeSource(environment_.store())),
       headerActions_(environment_.store()),
@@ -41,6 +42,7 @@ AppShell::AppShell(AppEnvironment& environment, SystemColorScheme& colorScheme, 
       shell_(environment.defaults()),
       window_(environment, theme_),
       appCaches_(environment.store(), environment.defaults(), AppCachesState::Hooks{}),
+      developerTools_(environment.store(), environment.defaults(), DeveloperToolsState::Hooks{}),
       deletionSheet_(environment.store(), DeletionSheetViewModel::storeSource(environment.store())),
       headerActions_(environment.store()),
       intro_(environment.timerActor(), environment.showsLaunchIntro(), window_.reduceMotion()),
@@ -56,6 +58,7 @@ void AppShell::connectViewModels() {
     engine_.rootContext()->setContextProperty(QStringLiteral("WindowModel"), &window_);
     engine_.rootContext()->setContextProperty(QStringLiteral("AppCaches"), &appCaches_);
     engine_.rootContext()->setContextProperty(QStringLiteral("BrowserCaches"), &browserCaches_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("DeveloperTools"), &developerTools_);
     engine_.rootContext()->setContextProperty(QStringLiteral("DeletionSheet"), &deletionSheet_);
     engine_.rootContext()->setContextProperty(QStringLiteral("HeaderActions"), &headerActions_);
     // The header's action bar is the selected tab's.

@@ -11,6 +11,7 @@
 #include "app/ViewModels/BrowserCachesViewModel.hpp"
 #include "app/ViewModels/CleaningOutcomeViewModel.hpp"
 #include "app/ViewModels/DeletionSheetViewModel.hpp"
+#include "app/ViewModels/DeveloperToolsViewModel.hpp"
 #include "app/ViewModels/LaunchIntroViewModel.hpp"
 #include "app/ViewModels/MainWindowViewModel.hpp"
 #include "app/ViewModels/PageHeaderActionsViewModel.hpp"
@@ -74,6 +75,7 @@ class AppShell final : public QObject {
     MainWindowViewModel window_;
     AppCachesViewModel appCaches_;
     BrowserCachesViewModel browserCaches_;
+    DeveloperToolsViewModel developerTools_;
     DeletionSheetViewModel deletionSheet_;
     PageHeaderActionsViewModel headerActions_;
     LaunchIntroViewModel intro_;

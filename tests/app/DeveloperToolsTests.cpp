@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include "WindowTestSupport.hpp"
+#include "app/AppEnvironment.hpp"
+#include "app/AppShell.hpp"
 #include "app/ViewModels/DeveloperToolsViewModel.hpp"
 #include "app/ViewModels/ThemeViewModel.hpp"
 #include "core/Developer/DevScanner.hpp"
@@ -438,6 +440,41 @@ TEST_F(DeveloperToolsWindow, SimulatorsAndRuntimesOfTheRecordedToolListInTheSort
         vorlo::testing::findObject(header, QStringLiteral("sectionTitle")));
     ASSERT_NE(title, nullptr);
     EXPECT_LT(title->mapToItem(header, QPointF(0, 0)).y(), 4.0);
+}
+
+// The tab as the main window shows it, on its sidebar entry.
+TEST_F(DeveloperToolsWindow, TheMainWindowShowsTheTabOnItsEntry) {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+        GTEST_SKIP() << "needs a private session bus (scripts/test provides one)";
+    }
+    defaults_->setBool("hasCompletedOnboarding", true);
+    AppEnvironment::Options options;
+    VorloStore::Dependencies deps;
+    deps.scanSources = vorlo::testing::cannedCacheSources({}, knownRows());
+    deps.initialFullDiskAccess = [] { return true; };
+    options.storeDependencies = std::move(deps);
+    options.diskReader = [] {
+        return std::optional<VolumeCapacity>(VolumeCapacity{500'000'000'000, 120'000'000'000});
+    };
+    options.trashURLs = std::vector<std::string>{dir_.makeDir("Trash")};
+    AppEnvironment environment(*defaults_, std::move(options));
+    AppShell shell(environment, scheme_);
+    ASSERT_TRUE(shell.load());
+    QQuickWindow* window = shell.mainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    bool scanned = false;
+    TaskScope scope;
+    scope.spawn(scanAndMark(environment.store(), scanned));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scanned; }, 5000));
+    environment.store().setSelectedTab(VorloStore::Tab::devTools);
+    settleEvents();
+    QQuickItem* tab = findItem(window, QStringLiteral("developerToolsTab"));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_TRUE(tab->isVisible());
+    EXPECT_NE(findItem(window, QStringLiteral("row_section-projects")), nullptr);
+    QTest::mouseMove(window, QPoint(window->width() - 4, window->height() - 4));
+    QTest::qWait(450);
+    saveScreenshot(window, QStringLiteral("developer-tools-window-light.png"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 import QtQuick
 import "../Caches"
+import "../Developer"
 
 // The screen of each tab body, by the window's body kind. A kind without an
 // entry shows the header over an empty body.
@@ -10,6 +11,9 @@ QtObject {
     }
     readonly property Component browserCaches: Component {
         BrowserCachesTab { viewModel: BrowserCaches }
+    }
+    readonly property Component devTools: Component {
+        DeveloperToolsTab { viewModel: DeveloperTools; reduceMotion: WindowModel.reduceMotion }
     }
 
     function screenFor(kind) {
