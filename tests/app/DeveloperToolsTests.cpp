@@ -16,6 +16,7 @@
 #include "app/AppShell.hpp"
 #include "app/ViewModels/DeveloperToolsViewModel.hpp"
 #include "app/ViewModels/ThemeViewModel.hpp"
+#include "core/Developer/DevScanFixture.hpp"
 #include "core/Developer/DevScanner.hpp"
 #include "core/Developer/SimulatorDeviceList.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
@@ -36,7 +37,6 @@ using namespace std::chrono_literals;
 using vorlo::testing::clickItem;
 using vorlo::testing::findItem;
 using vorlo::testing::QmlWarnings;
-using vorlo::testing::saveScreenshot;
 using vorlo::testing::settleEvents;
 using vorlo::testing::TempDir;
 
@@ -71,16 +71,8 @@ SafetyInfo verdict(SafetyLevel level, const std::string& headline, const std::st
 }
 
 std::string recorded(const std::string& name, const std::string& devices) {
-    std::ifstream in(std::string(GLIMBROOK_FIXTURES_DIR) + "/simctl/" + name + ".json");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string json = text.str();
-    for (const std::string from : {"__DEVICES__", "__HOME__", "__OTHER__", "__VOLUMES__"}) {
-        for (auto at = json.find(from); at != std::string::npos; at = json.find(from)) {
-            json.replace(at, from.size(), from == "__DEVICES__" ? devices : "/fixture");
-        }
-    }
-    return json;
+    return vorlo::testing::DevScanFixture::recordedSimctl(name, devices, "/fixture", "/fixture",
+                                                          "/fixture");
 }
 
 MainTask<void> scanAndMark(VorloStore& store, bool& done) {
@@ -240,10 +232,7 @@ class DeveloperToolsWindow : public ::testing::Test {
     }
     void screenshot(const QString& name, bool dark) {
         defaults_->setString("appearance.mode", dark ? "dark" : "light");
-        QTest::mouseMove(window_.get(), QPoint(window_->width() - 4, window_->height() - 4));
-        settleEvents();
-        QTest::qWait(450);  // row transitions end
-        saveScreenshot(window_.get(), name);
+        vorlo::testing::saveScreenshotAtRest(window_.get(), name);
     }
 
     TempDir dir_;
@@ -472,9 +461,8 @@ TEST_F(DeveloperToolsWindow, TheMainWindowShowsTheTabOnItsEntry) {
     ASSERT_NE(tab, nullptr);
     EXPECT_TRUE(tab->isVisible());
     EXPECT_NE(findItem(window, QStringLiteral("row_section-projects")), nullptr);
-    QTest::mouseMove(window, QPoint(window->width() - 4, window->height() - 4));
-    QTest::qWait(450);
-    saveScreenshot(window, QStringLiteral("developer-tools-window-light.png"));
+    vorlo::testing::saveScreenshotAtRest(window,
+                                         QStringLiteral("developer-tools-window-light.png"));
 }
 
 }  // namespace

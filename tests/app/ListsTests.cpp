@@ -247,14 +247,8 @@ class Lists : public ::testing::Test {
         }
     }
     void screenshot(const QString& name) {
-        // The pointer leaves the controls, so no tooltip covers them.
-        QTest::mouseMove(window_.get(), QPoint(window_->width() - 4, window_->height() - 4));
         settle();
-        QTest::qWait(450);  // row transitions end
-        QDir().mkpath(QStringLiteral(GLIMBROOK_SCREENSHOTS_DIR));
-        const QImage image = window_->grabWindow();
-        ASSERT_FALSE(image.isNull());
-        ASSERT_TRUE(image.save(QStringLiteral(GLIMBROOK_SCREENSHOTS_DIR "/") + name));
+        vorlo::testing::saveScreenshotAtRest(window_.get(), name);
     }
     void setDark(bool dark) {
         defaults_->setString("appearance.mode", dark ? "dark" : "light");

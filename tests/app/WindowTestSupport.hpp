@@ -70,28 +70,13 @@ inline void saveScreenshot(QQuickWindow* window, const QString& name) {
     ASSERT_TRUE(image.save(QStringLiteral(GLIMBROOK_SCREENSHOTS_DIR "/") + name));
 }
 
-// The object of that name at or below `root`. Searches the item tree too:
-// delegates and popups are reached through their visual parents, not their
-// owners.
-inline QObject* findObject(QObject* root, const QString& name) {
-    if (root->objectName() == name) {
-        return root;
-    }
-    for (QObject* child : root->children()) {
-        if (QObject* found = findObject(child, name)) {
-            return found;
-        }
-    }
-    if (auto* item = qobject_cast<QQuickItem*>(root)) {
-        for (QQuickItem* child : item->childItems()) {
-            if (child->parent() != root) {
-                if (QObject* found = findObject(child, name)) {
-                    return found;
-                }
-            }
-        }
-    }
-    return nullptr;
+// A screenshot once the pointer has left the controls (no tooltip covers
+// them) and row transitions have ended.
+inline void saveScreenshotAtRest(QQuickWindow* window, const QString& name) {
+    QTest::mouseMove(window, QPoint(window->width() - 4, window->height() - 4));
+    settleEvents();
+    QTest::qWait(450);
+    saveScreenshot(window, name);
 }
 
 // The window's item of that name, or nothing.

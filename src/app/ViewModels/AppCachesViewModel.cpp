@@ -115,31 +115,20 @@ void AppCachesViewModel::refresh() {
 }
 
 void AppCachesViewModel::selectFilter(const QString& raw) {
-    if (auto filter = safetyFilterFromRawValue(raw.toStdString())) {
-        // The setting's change notice refreshes the lists.
-        state_.setFilter(*filter);
-    }
+    // The setting's change notice refreshes the lists.
+    ScanListValues::selectFilter(state_, raw);
 }
 
 void AppCachesViewModel::selectSort(const QString& raw) {
-    if (auto sort = sortOptionFromRawValue(raw.toStdString())) {
-        state_.setSort(*sort);
-    }
+    ScanListValues::selectSort(state_, raw);
 }
 
 void AppCachesViewModel::toggleSelectAll() {
-    if (selectAllModel_ && selectAllModel_->isEnabled()) {
-        state_.applySelectAll(selectAllModel_->toggled());
-    }
+    ScanListValues::toggleSelectAll(selectAllModel_, state_);
 }
 
 void AppCachesViewModel::applyCheckFirstLink() {
-    if (!selectAllModel_) {
-        return;
-    }
-    if (auto link = selectAllModel_->checkFirstLink()) {
-        state_.applySelectAll(link->change);
-    }
+    ScanListValues::applyCheckFirstLink(selectAllModel_, state_);
 }
 
 const AppCachesViewModel::BuiltRow& AppCachesViewModel::builtRow(const CacheItem& item,

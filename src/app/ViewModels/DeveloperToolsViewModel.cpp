@@ -261,32 +261,23 @@ void DeveloperToolsViewModel::refresh() {
 }
 
 void DeveloperToolsViewModel::selectFilter(const QString& raw) {
-    if (auto filter = safetyFilterFromRawValue(raw.toStdString())) {
-        state_.setFilter(*filter);
+    if (ScanListValues::selectFilter(state_, raw)) {
         refresh();
     }
 }
 
 void DeveloperToolsViewModel::selectSort(const QString& raw) {
-    if (auto sort = sortOptionFromRawValue(raw.toStdString())) {
-        state_.setSort(*sort);
+    if (ScanListValues::selectSort(state_, raw)) {
         refresh();
     }
 }
 
 void DeveloperToolsViewModel::toggleSelectAll() {
-    if (selectAllModel_ && selectAllModel_->isEnabled()) {
-        state_.applySelectAll(selectAllModel_->toggled());
-    }
+    ScanListValues::toggleSelectAll(selectAllModel_, state_);
 }
 
 void DeveloperToolsViewModel::applyCheckFirstLink() {
-    if (!selectAllModel_) {
-        return;
-    }
-    if (auto link = selectAllModel_->checkFirstLink()) {
-        state_.applySelectAll(link->change);
-    }
+    ScanListValues::applyCheckFirstLink(selectAllModel_, state_);
 }
 
 const ScanResultRowState* DeveloperToolsViewModel::rowState(const QString& id) const {

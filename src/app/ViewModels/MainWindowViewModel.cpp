@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "app/AppEnvironment.hpp"
+#include "app/ViewModels/ScanListValues.hpp"
 #include "app/ViewModels/ThemeViewModel.hpp"
 #include "core/Screens/ActionLabels.hpp"
 #include "core/Screens/CleaningQuitGuard.hpp"
@@ -360,21 +361,7 @@ double MainWindowViewModel::headerRoom() const {
 
 QVariantMap MainWindowViewModel::placeholder() const {
     const auto body = state_.tabBody();
-    if (!body.placeholder) {
-        return {};
-    }
-    const auto& p = *body.placeholder;
-    QString symbol = QStringLiteral("magnifyingGlass");
-    if (p.symbol == ScanStatusPlaceholder::Symbol::ring) {
-        symbol = QStringLiteral("ring");
-    } else if (p.symbol == ScanStatusPlaceholder::Symbol::progress) {
-        symbol = QStringLiteral("progress");
-    }
-    return {{QStringLiteral("symbol"), symbol},
-            {QStringLiteral("ringSymbol"), qs(p.ringSymbol)},
-            {QStringLiteral("title"), qs(p.title)},
-            {QStringLiteral("detail"), qs(p.detail)},
-            {QStringLiteral("lastScanLine"), p.lastScanLine ? qs(*p.lastScanLine) : QString()}};
+    return body.placeholder ? ScanListValues::placeholder(*body.placeholder) : QVariantMap{};
 }
 
 QString MainWindowViewModel::surface() const {

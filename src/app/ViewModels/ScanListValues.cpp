@@ -55,6 +55,22 @@ QVariantList sortOptions() {
     return list;
 }
 
+bool selectFilter(ScreenListSettings& settings, const QString& raw) {
+    const auto filter = safetyFilterFromRawValue(raw.toStdString());
+    if (filter) {
+        settings.setFilter(*filter);
+    }
+    return filter.has_value();
+}
+
+bool selectSort(ScreenListSettings& settings, const QString& raw) {
+    const auto sort = sortOptionFromRawValue(raw.toStdString());
+    if (sort) {
+        settings.setSort(*sort);
+    }
+    return sort.has_value();
+}
+
 QVariantMap placeholder(const ScanStatusPlaceholder& p) {
     QString symbol = QStringLiteral("magnifyingGlass");
     if (p.symbol == ScanStatusPlaceholder::Symbol::ring) {

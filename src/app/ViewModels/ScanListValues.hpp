@@ -4,6 +4,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/Safety/SelectAllTriState.hpp"
 #include "core/Screens/ScanResultRowState.hpp"
 #include "core/Screens/ScanWaitStatus.hpp"
+#include "core/Screens/ScreenListSettings.hpp"
 
 // The values the result lists of the scan tabs hand to QML, shared by their
 // view models: chips, the select-all control, sort options, rows and menus.
@@ -39,6 +41,27 @@ QVariantMap selectAll(const SafeFirstSelectAll<Key>& model) {
             {QStringLiteral("enabled"), model.isEnabled()},
             {QStringLiteral("linkTitle"), link ? text(link->title) : QString()}};
 }
+
+// A click on the select-all control: the screen's state applies the change.
+template <typename Key, typename State>
+void toggleSelectAll(const std::optional<SafeFirstSelectAll<Key>>& model, State& state) {
+    if (model && model->isEnabled()) {
+        state.applySelectAll(model->toggled());
+    }
+}
+
+// A click on the control's Check First link.
+template <typename Key, typename State>
+void applyCheckFirstLink(const std::optional<SafeFirstSelectAll<Key>>& model, State& state) {
+    if (auto link = model ? model->checkFirstLink() : std::nullopt) {
+        state.applySelectAll(link->change);
+    }
+}
+
+// Stores the filter or sort a chip or menu entry names (raw value); false
+// for a text that names none.
+bool selectFilter(ScreenListSettings& settings, const QString& raw);
+bool selectSort(ScreenListSettings& settings, const QString& raw);
 
 // {symbol, ringSymbol, title, detail, lastScanLine} of a waiting placeholder.
 QVariantMap placeholder(const ScanStatusPlaceholder& placeholder);

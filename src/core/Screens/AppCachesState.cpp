@@ -77,37 +77,10 @@ AppCachesListPlan AppCachesListPlan::make(
 }
 
 AppCachesState::AppCachesState(VorloStore& store, UserDefaults& defaults, Hooks hooks)
-    : store_(store), defaults_(defaults), hooks_(std::move(hooks)) {}
-
-SafetyFilter AppCachesState::savedFilter() const {
-    const auto raw = defaults_.stringForKey(filterKey);
-    if (!raw) {
-        return SafetyFilter::safe;
-    }
-    return safetyFilterFromRawValue(*raw).value_or(SafetyFilter::all);
-}
-
-SafetyFilter AppCachesState::currentFilter() const {
-    return store_.safetyFilter(VorloStore::Tab::appCaches, savedFilter());
-}
-
-void AppCachesState::setFilter(SafetyFilter filter) {
-    defaults_.setString(filterKey, std::string(rawValue(filter)));
-    if (hooks_.endSafetyFilterVisit) {
-        hooks_.endSafetyFilterVisit();
-    } else {
-        store_.endSafetyFilterVisit();
-    }
-}
-
-SortOption AppCachesState::currentSort() const {
-    const auto raw = defaults_.stringForKey(sortKey);
-    return raw ? sortOptionFromRawValue(*raw).value_or(SortOption::sizeDesc) : SortOption::sizeDesc;
-}
-
-void AppCachesState::setSort(SortOption sort) {
-    defaults_.setString(sortKey, std::string(rawValue(sort)));
-}
+    : ScreenListSettings(store, defaults, VorloStore::Tab::appCaches, filterKey, sortKey,
+                         hooks.endSafetyFilterVisit),
+      store_(store),
+      hooks_(std::move(hooks)) {}
 
 std::vector<CacheItem> AppCachesState::savedItems() const {
     return hooks_.savedItems ? hooks_.savedItems() : std::vector<CacheItem>{};

@@ -13,6 +13,7 @@
 #include "core/Safety/SafeFirstSelectAll.hpp"
 #include "core/Safety/SafetyFilter.hpp"
 #include "core/Screens/ScanResultRowState.hpp"
+#include "core/Screens/ScreenListSettings.hpp"
 #include "core/Screens/SortOption.hpp"
 #include "core/Store/VorloStore.hpp"
 
@@ -50,7 +51,7 @@ enum class AppCachesContent { scanningPlaceholder, emptyState, emptyFilterState,
 
 // The App Caches tab: its saved filter and sort, the list plan, the select-all
 // model, placeholders and the rows, over the store.
-class AppCachesState {
+class AppCachesState : public ScreenListSettings {
   public:
     static constexpr const char* filterKey = "filter.appCaches";
     static constexpr const char* sortKey = "sort.appCaches";
@@ -69,15 +70,6 @@ class AppCachesState {
     };
 
     AppCachesState(VorloStore& store, UserDefaults& defaults, Hooks hooks = {});
-
-    // The stored filter: "safe" while absent, `all` for a text that names none.
-    SafetyFilter savedFilter() const;
-    // Safe during a visit opened from the overview, else the stored one.
-    SafetyFilter currentFilter() const;
-    void setFilter(SafetyFilter filter);
-    // The stored sort; `sizeDesc` while absent or unknown.
-    SortOption currentSort() const;
-    void setSort(SortOption sort);
 
     std::vector<CacheItem> savedItems() const;
     AppCachesListPlan plan() const;
@@ -109,7 +101,6 @@ class AppCachesState {
 
   private:
     VorloStore& store_;
-    UserDefaults& defaults_;
     Hooks hooks_;
 };
 

@@ -294,37 +294,10 @@ DeveloperListPlan DeveloperListPlan::make(const DeveloperListInput& in) {
 // ---- DeveloperToolsState ----
 
 DeveloperToolsState::DeveloperToolsState(VorloStore& store, UserDefaults& defaults, Hooks hooks)
-    : store_(store), defaults_(defaults), hooks_(std::move(hooks)) {}
-
-SafetyFilter DeveloperToolsState::savedFilter() const {
-    const auto raw = defaults_.stringForKey(filterKey);
-    if (!raw) {
-        return SafetyFilter::safe;
-    }
-    return safetyFilterFromRawValue(*raw).value_or(SafetyFilter::all);
-}
-
-SafetyFilter DeveloperToolsState::currentFilter() const {
-    return store_.safetyFilter(VorloStore::Tab::devTools, savedFilter());
-}
-
-void DeveloperToolsState::setFilter(SafetyFilter filter) {
-    defaults_.setString(filterKey, std::string(rawValue(filter)));
-    if (hooks_.endSafetyFilterVisit) {
-        hooks_.endSafetyFilterVisit();
-    } else {
-        store_.endSafetyFilterVisit();
-    }
-}
-
-SortOption DeveloperToolsState::currentSort() const {
-    const auto raw = defaults_.stringForKey(sortKey);
-    return raw ? sortOptionFromRawValue(*raw).value_or(SortOption::sizeDesc) : SortOption::sizeDesc;
-}
-
-void DeveloperToolsState::setSort(SortOption sort) {
-    defaults_.setString(sortKey, std::string(rawValue(sort)));
-}
+    : ScreenListSettings(store, defaults, VorloStore::Tab::devTools, filterKey, sortKey,
+                         hooks.endSafetyFilterVisit),
+      store_(store),
+      hooks_(std::move(hooks)) {}
 
 DeveloperLastScanRows DeveloperToolsState::savedRows() const {
     return hooks_.savedRows ? hooks_.savedRows() : DeveloperLastScanRows{};
@@ -624,39 +597,44 @@ std::optional<std::size_t> DeveloperToolsState::projectGroupIndex(
     return std::nullopt;
 }
 
-std::vector<std::size_t> DeveloperToolsState::eligibleArtifactIndices(
-    std::size_t groupIndex) const {
+namespace {
+
+// The positions of the group's artefacts that pass `keep`; none for a
+// position outside the list.
+template <class Keep>
+std::vector<std::size_t> artifactIndices(const std::vector<ProjectGroup>& groups,
+                                         std::size_t groupIndex, Keep keep) {
     std::vector<std::size_t> indices;
-    const auto& groups = store_.projectGroups();
-    if (groupIndex >= groups.size()) {
-        return indices;
-    }
-    const SafetyFilter filter = currentFilter();
-    const auto& artifacts = groups[groupIndex].artifacts;
-    for (std::size_t a = 0; a < artifacts.size(); ++a) {
-        if (matches(filter, artifacts[a].safetyInfo)) {
-            indices.push_back(a);
+    if (groupIndex < groups.size()) {
+        const auto& artifacts = groups[groupIndex].artifacts;
+        for (std::size_t a = 0; a < artifacts.size(); ++a) {
+            if (keep(artifacts[a])) {
+                indices.push_back(a);
+            }
         }
     }
     return indices;
 }
 
+}  // namespace
+
+std::vector<std::size_t> DeveloperToolsState::eligibleArtifactIndices(
+    std::size_t groupIndex) const {
+    const SafetyFilter filter = currentFilter();
+    return artifactIndices(store_.projectGroups(), groupIndex,
+                           [filter](const auto& a) { return matches(filter, a.safetyInfo); });
+}
+
 std::vector<std::size_t> DeveloperToolsState::sortedVisibleArtifactIndices(
     std::size_t groupIndex) const {
-    std::vector<std::size_t> indices;
-    const auto& groups = store_.projectGroups();
-    if (groupIndex >= groups.size()) {
-        return indices;
-    }
     const SafetyFilter filter = currentFilter();
     const SortOption sort = currentSort();
-    const auto& artifacts = groups[groupIndex].artifacts;
-    for (std::size_t a = 0; a < artifacts.size(); ++a) {
-        if (showsArtifact(artifacts[a], filter)) {
-            indices.push_back(a);
-        }
+    auto indices = artifactIndices(store_.projectGroups(), groupIndex,
+                                   [&](const auto& a) { return showsArtifact(a, filter); });
+    if (!indices.empty()) {
+        const auto& artifacts = store_.projectGroups()[groupIndex].artifacts;
+        stableSortBy(indices, sort, [&](std::size_t a) { return keyOf(artifacts[a], sort); });
     }
-    stableSortBy(indices, sort, [&](std::size_t a) { return keyOf(artifacts[a], sort); });
     return indices;
 }
 

@@ -17,6 +17,7 @@
 #include "core/Safety/SafetyFilter.hpp"
 #include "core/Safety/SelectAllTriState.hpp"
 #include "core/Screens/ScanResultRowState.hpp"
+#include "core/Screens/ScreenListSettings.hpp"
 #include "core/Screens/SortOption.hpp"
 #include "core/Store/VorloStore.hpp"
 
@@ -198,7 +199,7 @@ struct ProjectCardState {
 
 // The Developer Tools tab over the store: its saved filter and sort, the list
 // plan, select-all, the project cards, the rows and the placeholders.
-class DeveloperToolsState {
+class DeveloperToolsState : public ScreenListSettings {
   public:
     static constexpr const char* filterKey = "filter.devTools";
     static constexpr const char* sortKey = "sort.devTools";
@@ -214,16 +215,6 @@ class DeveloperToolsState {
     };
 
     DeveloperToolsState(VorloStore& store, UserDefaults& defaults, Hooks hooks = {});
-
-    // The stored filter: "safe" while absent, `all` for a text that names none.
-    SafetyFilter savedFilter() const;
-    // Safe during a visit opened from the overview, else the stored one.
-    SafetyFilter currentFilter() const;
-    // Stores the filter and ends the overview's visit.
-    void setFilter(SafetyFilter filter);
-    // The stored sort; `sizeDesc` while absent or unknown.
-    SortOption currentSort() const;
-    void setSort(SortOption sort);
 
     DeveloperLastScanRows savedRows() const;
     DeveloperListPlan plan(const DeveloperLastScanRows& saved) const;
@@ -318,7 +309,6 @@ class DeveloperToolsState {
     bool showsArtifact(const ProjectCacheArtifact& artifact, SafetyFilter filter) const;
 
     VorloStore& store_;
-    UserDefaults& defaults_;
     Hooks hooks_;
     std::set<std::string> expandedProjectRoots_;
 };

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,50 @@ class DevScanFixture : public ::testing::Test {
         Locations::resetForTesting();
         Simctl::resetForTesting();
         DeveloperDirectory::resetForTesting();
+    }
+
+  public:
+    // The simulator tool's recorded answer `name` (tests/fixtures/simctl) with
+    // its placeholders filled in: the devices folder, another device set, the
+    // runtime volumes and the home folder.
+    static std::string recordedSimctl(const std::string& name, const std::string& devices,
+                                      const std::string& other, const std::string& volumes,
+                                      const std::string& home) {
+        std::ifstream in(std::string(GLIMBROOK_FIXTURES_DIR) + "/simctl/" + name + ".json");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string json = text.str();
+        const std::pair<const char*, const std::string*> fills[] = {{"__DEVICES__", &devices},
+                                                                    {"__OTHER__", &other},
+                                                                    {"__VOLUMES__", &volumes},
+                                                                    {"__HOME__", &home}};
+        for (const auto& [placeholder, value] : fills) {
+            const std::string from = placeholder;
+            for (auto at = json.find(from); at != std::string::npos;
+                 at = json.find(from, at + value->size())) {
+                json.replace(at, from.size(), *value);
+            }
+        }
+        return json;
+    }
+
+  protected:
+    // The devices of the recorded answers in this home's devices folder, and
+    // the simulator tool answering with the recordings.
+    void installRecordedSimctl(const std::string& other, const std::string& volumes) {
+        const std::string devices = home + "/Library/Developer/CoreSimulator/Devices";
+        for (const char* udid :
+             {"11111111-1111-4111-8111-111111111111", "22222222-2222-4222-8222-222222222222",
+              "33333333-3333-4333-8333-333333333333", "55555555-5555-4555-8555-555555555555"}) {
+            root.writeFile(
+                "home/Library/Developer/CoreSimulator/Devices/" + std::string(udid) + "/data/f",
+                "x");
+        }
+        installSimctl();
+        for (const char* name :
+             {"list-devices", "runtime-list", "runtime-match-list", "list-runtimes"}) {
+            simctlAnswers(name, recordedSimctl(name, devices, other, volumes, home));
+        }
     }
 
     // A fake simulator tool answering from files in `simctl/`: for arguments

@@ -23,26 +23,14 @@ const char* const kOther = "44444444-4444-4444-8444-444444444444";
 const char* const kWatch = "55555555-5555-4555-8555-555555555555";
 const char* const kTV = "66666666-6666-4666-8666-666666666666";
 
-std::string replacedAll(std::string text, const std::string& from, const std::string& to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
 class DevScannerSimulators : public vorlo::testing::DevScanFixture {
   protected:
     std::string devices() const { return DevScanner::devicesRoot(home); }
 
     // The recorded answer of the simulator tool with this fixture's folders.
     std::string recorded(const std::string& name) const {
-        std::ifstream in(std::string(GLIMBROOK_FIXTURES_DIR) + "/simctl/" + name + ".json");
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string json = replacedAll(text.str(), "__DEVICES__", devices());
-        json = replacedAll(json, "__OTHER__", root / "OtherSet");
-        json = replacedAll(json, "__VOLUMES__", root / "system/CoreSimulator/Volumes");
-        return replacedAll(json, "__HOME__", home);
+        return recordedSimctl(name, devices(), root / "OtherSet",
+                              root / "system/CoreSimulator/Volumes", home);
     }
 
     void makeDeviceFolders() {

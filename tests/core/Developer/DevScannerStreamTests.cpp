@@ -20,13 +20,6 @@ using Clock = std::chrono::system_clock;
 
 namespace {
 
-std::string replacedAll(std::string text, const std::string& from, const std::string& to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
 void age(const std::string& path, int days) {
     const timespec stamp{Clock::to_time_t(Clock::now() - std::chrono::hours(24 * days)), 0};
     const timespec times[2] = {stamp, stamp};
@@ -81,27 +74,7 @@ class DevScannerStream : public vorlo::testing::DevScanFixture {
         age(home + "/Code", 400);
     }
 
-    void installRecordedSimulators() {
-        for (const char* udid :
-             {"11111111-1111-4111-8111-111111111111", "22222222-2222-4222-8222-222222222222",
-              "33333333-3333-4333-8333-333333333333", "55555555-5555-4555-8555-555555555555"}) {
-            root.writeFile(
-                "home/Library/Developer/CoreSimulator/Devices/" + std::string(udid) + "/data/f",
-                "x");
-        }
-        installSimctl();
-        for (const char* name :
-             {"list-devices", "runtime-list", "runtime-match-list", "list-runtimes"}) {
-            std::ifstream in(std::string(GLIMBROOK_FIXTURES_DIR) + "/simctl/" + name + ".json");
-            std::stringstream text;
-            text << in.rdbuf();
-            std::string json = replacedAll(text.str(), "__DEVICES__",
-                                           home + "/Library/Developer/CoreSimulator/Devices");
-            json = replacedAll(json, "__OTHER__", root / "other");
-            json = replacedAll(json, "__VOLUMES__", root / "volumes");
-            simctlAnswers(name, replacedAll(json, "__HOME__", home));
-        }
-    }
+    void installRecordedSimulators() { installRecordedSimctl(root / "other", root / "volumes"); }
 };
 
 }  // namespace

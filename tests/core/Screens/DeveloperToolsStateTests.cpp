@@ -230,36 +230,11 @@ TEST(DeveloperListPlan, NoRowsCountNothingAndTheFirstRowFollowsTheSections) {
 
 // ---- Simulators and runtimes from the simulator tool's recorded answers ----
 
-std::string replacedAll(std::string text, const std::string& from, const std::string& to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
 class DeveloperSimulatorOrdering : public testing::DevScanFixture {
   protected:
     void SetUp() override {
         DevScanFixture::SetUp();
-        const std::string devices = DevScanner::devicesRoot(home);
-        for (const char* udid :
-             {"11111111-1111-4111-8111-111111111111", "22222222-2222-4222-8222-222222222222",
-              "33333333-3333-4333-8333-333333333333", "55555555-5555-4555-8555-555555555555"}) {
-            root.writeFile(
-                "home/Library/Developer/CoreSimulator/Devices/" + std::string(udid) + "/data/file",
-                "x");
-        }
-        installSimctl();
-        for (const char* name :
-             {"list-devices", "runtime-list", "runtime-match-list", "list-runtimes"}) {
-            std::ifstream in(std::string(GLIMBROOK_FIXTURES_DIR) + "/simctl/" + name + ".json");
-            std::stringstream text;
-            text << in.rdbuf();
-            std::string json = replacedAll(text.str(), "__DEVICES__", devices);
-            json = replacedAll(json, "__OTHER__", root / "OtherSet");
-            json = replacedAll(json, "__VOLUMES__", root / "system/CoreSimulator/Volumes");
-            simctlAnswers(name, replacedAll(json, "__HOME__", home));
-        }
+        installRecordedSimctl(root / "OtherSet", root / "system/CoreSimulator/Volumes");
         auto listing = DevScanner::DeviceListingOnce::live();
         found = DevScanner::discoverSimulatorsWithoutSizes(ScanAccess::full, *listing);
         runtimes = DevScanner::discoverSimulatorRuntimes(kBase, true, *listing);
