@@ -421,7 +421,8 @@ TEST_F(DeveloperToolsWindow, SimulatorsAndRuntimesOfTheRecordedToolListInTheSort
     model_->selectSort(QStringLiteral("sizeAsc"));
     settleEvents();
     std::reverse(largest.begin(), largest.end());
-    EXPECT_EQ(section("simulator-"), largest);
+    // The rows move to their new places.
+    EXPECT_EQ_WITHIN(section("simulator-"), largest, 2000);
     // The first row of the list is the simulator header: no room above its title.
     EXPECT_EQ(drawnRows().front(), "section-simulators");
     auto* header = item("row_section-simulators");
