@@ -31,7 +31,9 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, SystemColorScheme& col
       intro_(environment_.timerActor(), environment_.showsLaunchIntro(), window_.reduceMotion()),
       helper_(std::make_unique<ServiceHelperPreference>()),
       outcome_(environment_, window_, *helper_),
-      onboarding_(environment_, window_) {
+      onboarding_(environment_, window_),
+      access_(environment_.store()),
+      lookDeeper_(environment_, window_.reduceMotion()) {
     connectViewModels();
 }
 
@@ -48,7 +50,9 @@ AppShell::AppShell(AppEnvironment& environment, SystemColorScheme& colorScheme, 
       intro_(environment.timerActor(), environment.showsLaunchIntro(), window_.reduceMotion()),
       helper_(std::make_unique<ServiceHelperPreference>()),
       outcome_(environment, window_, *helper_),
-      onboarding_(environment, window_) {
+      onboarding_(environment, window_),
+      access_(environment.store()),
+      lookDeeper_(environment, window_.reduceMotion()) {
     connectViewModels();
 }
 
@@ -66,6 +70,11 @@ void AppShell::connectViewModels() {
     engine_.rootContext()->setContextProperty(QStringLiteral("Intro"), &intro_);
     engine_.rootContext()->setContextProperty(QStringLiteral("Radar"), &radar_);
     engine_.rootContext()->setContextProperty(QStringLiteral("Onboarding"), &onboarding_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("Access"), &access_);
+    // The look-deeper views poll and keep their minimum scan time on the
+    // window's timers.
+    lookDeeper_.effects.timers = &environment_.timerActor();
+    engine_.rootContext()->setContextProperty(QStringLiteral("LookDeeper"), &lookDeeper_);
     // The menu's tab commands and the window's sidebar show one selected tab.
     connect(&shell_, &ShellViewModel::selectedTabChanged, this, [this] {
         auto tab = tabFromRawValue(shell_.selectedTab().toStdString());

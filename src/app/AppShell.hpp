@@ -7,12 +7,14 @@
 
 #include "app/AppEnvironment.hpp"
 #include "app/QuickLookPreview.hpp"
+#include "app/ViewModels/AccessGatesViewModel.hpp"
 #include "app/ViewModels/AppCachesViewModel.hpp"
 #include "app/ViewModels/BrowserCachesViewModel.hpp"
 #include "app/ViewModels/CleaningOutcomeViewModel.hpp"
 #include "app/ViewModels/DeletionSheetViewModel.hpp"
 #include "app/ViewModels/DeveloperToolsViewModel.hpp"
 #include "app/ViewModels/LaunchIntroViewModel.hpp"
+#include "app/ViewModels/LookDeeperViewModel.hpp"
 #include "app/ViewModels/MainWindowViewModel.hpp"
 #include "app/ViewModels/PageHeaderActionsViewModel.hpp"
 #include "app/ViewModels/QuitGuardViewModel.hpp"
@@ -49,6 +51,7 @@ class AppShell final : public QObject {
     MainWindowViewModel& window() { return window_; }
     LaunchIntroViewModel& intro() { return intro_; }
     OnboardingViewModel& onboarding() { return onboarding_; }
+    LookDeeperFactory& lookDeeper() { return lookDeeper_; }
     AppEnvironment& environment() { return environment_; }
     QuickLookPreview& preview() { return preview_; }
     CleaningOutcomeViewModel& outcome() { return outcome_; }
@@ -84,6 +87,8 @@ class AppShell final : public QObject {
     CleaningOutcomeViewModel outcome_;
     QuitGuardViewModel quitGuard_;
     OnboardingViewModel onboarding_;
+    AccessGatesViewModel access_;
+    LookDeeperFactory lookDeeper_;
     QQmlApplicationEngine engine_;
     QuickLookPreview preview_{engine_};
 };

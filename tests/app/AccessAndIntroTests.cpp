@@ -3,12 +3,15 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QTest>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 
 #include "WindowTestSupport.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
+#include "core/Screens/LookDeeperState.hpp"
+#include "core/Screens/OnboardingComponents.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
@@ -62,6 +65,7 @@ class AccessAndIntro : public ::testing::Test {
         VorloStore::Dependencies deps;
         deps.scanSources = fake_.make();
         deps.initialFullDiskAccess = [this] { return fake_.fullDiskAccess; };
+        deps.fullDiskAccessProbe = [this] { return probeAnswer_.load(); };
         options.storeDependencies = std::move(deps);
         options.diskReader = [] {
             return std::optional<VolumeCapacity>(VolumeCapacity{500'000'000'000, 120'000'000'000});
@@ -101,7 +105,33 @@ class AccessAndIntro : public ::testing::Test {
         settleEvents();
     }
 
+    // Lays a piece of QML (importing from the app's own folders) over the
+    // window's content, with the app's context properties.
+    std::unique_ptr<QObject> mount(const char* qml) {
+        QQmlComponent component(&shell_->engine());
+        component.setData(qml, QUrl(QStringLiteral("qrc:/qml/TestHost.qml")));
+        std::unique_ptr<QObject> host(component.create());
+        if (host == nullptr) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            return host;
+        }
+        auto* root = qobject_cast<QQuickItem*>(host.get());
+        root->setParentItem(window_->contentItem());
+        root->setZ(100);
+        settleEvents();
+        return host;
+    }
+    void click(const QString& name) {
+        QQuickItem* target = item(name);
+        ASSERT_NE(target, nullptr);
+        const QPointF centre =
+            target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        settleEvents();
+    }
+
     TempDir dir_;
+    std::atomic<bool> probeAnswer_{true};
     std::unique_ptr<QmlWarnings> warnings_;
     ManualMainActor timers_;
     FakeScanSources fake_;
@@ -153,10 +183,7 @@ TEST_F(AccessAndIntro, EscapeOrSkipIntroEndsItAtOnceAndOnlyOnce) {
         if (byKey) {
             QTest::keyClick(window_, Qt::Key_Escape);
         } else {
-            QQuickItem* skip = item("skipIntro");
-            ASSERT_NE(skip, nullptr);
-            const QPointF centre = skip->mapToScene(QPointF(skip->width() / 2, skip->height() / 2));
-            QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+            click("skipIntro");
         }
         settleEvents();
         EXPECT_EQ(finished, 1) << (byKey ? "Escape" : "Skip Intro");
@@ -213,14 +240,9 @@ Rectangle {
 TEST_F(AccessAndIntro, TheRadarPlacesItsTilesAndSweepsOnlyWhileScanning) {
     for (const char* appearance : {"light", "dark"}) {
         open({.appearance = appearance});
-        QQmlComponent component(&shell_->engine());
-        component.setData(radarHost, QUrl(QStringLiteral("qrc:/qml/RadarHost.qml")));
-        std::unique_ptr<QObject> host(component.create());
-        ASSERT_NE(host, nullptr) << component.errorString().toStdString();
+        std::unique_ptr<QObject> host = mount(radarHost);
+        ASSERT_NE(host, nullptr);
         auto* root = qobject_cast<QQuickItem*>(host.get());
-        root->setParentItem(window_->contentItem());
-        root->setZ(100);
-        settleEvents();
 
         auto child = [&](const char* name) {
             return qobject_cast<QQuickItem*>(findObject(root, QString::fromLatin1(name)));
@@ -255,6 +277,205 @@ TEST_F(AccessAndIntro, TheRadarPlacesItsTilesAndSweepsOnlyWhileScanning) {
         settleEvents();
         EXPECT_NE(sweep(scanning), before);
         saveScreenshot(window_, QStringLiteral("scan-radar-%1.png").arg(appearance));
+        host.reset();
+        shell_.reset();
+        environment_.reset();
+    }
+}
+
+TEST_F(AccessAndIntro, WithoutAccessTheGatesShowAndAGrantReplacesThemWithTheScreens) {
+    for (const char* appearance : {"light", "dark"}) {
+        open({.fullDiskAccess = false, .appearance = appearance});
+        VorloStore& store = environment_->store();
+        EXPECT_TRUE(shown("limitedScanNotice"));
+        store.setSelectedTab(VorloStore::Tab::largeFiles);
+        EXPECT_TRUE_WITHIN(shown("lockedFeatureView"), 2000);
+        EXPECT_EQ(find("lockedFeatureTitle")->property("text").toString(),
+                  QStringLiteral("Large Files needs a look inside your folders"));
+        saveScreenshot(window_, QStringLiteral("access-locked-large-files-%1.png").arg(appearance));
+        store.setSelectedTab(VorloStore::Tab::uninstaller);
+        EXPECT_EQ_WITHIN(find("lockedFeatureTitle")->property("text").toString(),
+                         QStringLiteral("The uninstaller needs full access"), 2000);
+
+        // The header's "Look deeper" is on the Overview, App Caches and
+        // Developer Tools only.
+        for (auto [tab, expected] : {std::pair{VorloStore::Tab::overview, true},
+                                     std::pair{VorloStore::Tab::appCaches, true},
+                                     std::pair{VorloStore::Tab::devTools, true},
+                                     std::pair{VorloStore::Tab::browserCaches, false},
+                                     std::pair{VorloStore::Tab::settings, false}}) {
+            store.setSelectedTab(tab);
+            SCOPED_TRACE(static_cast<int>(tab));
+            EXPECT_EQ_WITHIN(shown("headerLookDeeper"), expected, 2000);
+        }
+
+        store.applyFullDiskAccess(true);
+        store.setSelectedTab(VorloStore::Tab::largeFiles);
+        EXPECT_TRUE_WITHIN(!shown("limitedScanNotice"), 2000);
+        EXPECT_FALSE(shown("lockedFeatureView"));
+        store.setSelectedTab(VorloStore::Tab::overview);
+        EXPECT_TRUE_WITHIN(!shown("headerLookDeeper"), 2000);
+        shell_.reset();
+        environment_.reset();
+    }
+}
+
+TEST_F(AccessAndIntro, TheLookDeeperSheetAsksAndClosesOnceTheProbeSeesAGrant) {
+    for (const char* appearance : {"light", "dark"}) {
+        probeAnswer_ = false;
+        open({.fullDiskAccess = false, .appearance = appearance});
+        std::vector<std::string> opened;
+        OnboardingComponents::setURLOpenerForTesting(
+            [&opened](const std::string& url) { opened.push_back(url); });
+        VorloStore& store = environment_->store();
+        store.setSelectedTab(VorloStore::Tab::largeFiles);
+        click("limitedScanNotice");
+        EXPECT_TRUE(store.isLookDeeperPresented());
+        EXPECT_TRUE_WITHIN(shown("lookDeeperAsking"), 2000);
+        EXPECT_FALSE(shown("lookDeeperHint"));
+        animate(900);
+        saveScreenshot(window_, QStringLiteral("look-deeper-sheet-asking-%1.png").arg(appearance));
+
+        click("lookDeeperSheetLetIn");
+        EXPECT_EQ(opened,
+                  std::vector<std::string>{OnboardingComponents::fullDiskAccessSettingsURL});
+        EXPECT_TRUE_WITHIN(shown("lookDeeperHint"), 2000);
+        animate(300);
+        saveScreenshot(window_, QStringLiteral("look-deeper-sheet-hint-%1.png").arg(appearance));
+
+        // Still missing a second later; granted in the settings, the next
+        // probe notices: the Overview opens and the sheet closes.
+        advance(1000ms);
+        EXPECT_TRUE(store.isLookDeeperPresented());
+        probeAnswer_ = true;
+        advance(1000ms);
+        EXPECT_TRUE_WITHIN(!store.isLookDeeperPresented(), 3000);
+        EXPECT_TRUE(store.hasFullDiskAccess());
+        EXPECT_EQ(store.selectedTab(), VorloStore::Tab::overview);
+        EXPECT_TRUE_WITHIN(!shown("lookDeeperSheet"), 2000);
+        EXPECT_TRUE_WITHIN(!shown("limitedScanNotice"), 2000);
+        OnboardingComponents::setURLOpenerForTesting({});
+        shell_.reset();
+        environment_.reset();
+    }
+}
+
+TEST_F(AccessAndIntro, NotNowAndEscapeCloseTheSheet) {
+    for (bool byKey : {false, true}) {
+        probeAnswer_ = false;
+        open({.fullDiskAccess = false});
+        environment_->store().setLookDeeperPresented(true);
+        EXPECT_TRUE_WITHIN(shown("lookDeeperAsking"), 2000);
+        if (byKey) {
+            window_->requestActivate();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+            QTest::keyClick(window_, Qt::Key_Escape);
+            settleEvents();
+        } else {
+            click("lookDeeperNotNow");
+        }
+        EXPECT_TRUE_WITHIN(!environment_->store().isLookDeeperPresented(), 2000);
+        EXPECT_FALSE(environment_->store().hasFullDiskAccess());
+        shell_.reset();
+        environment_.reset();
+    }
+}
+
+// The onboarding's look-deeper step on its own, with a probe that answers at
+// once and a scan of the locked places that takes 0.4 s on the window clock.
+const char* onboardingHost = R"(
+import QtQuick
+import "Onboarding"
+Rectangle {
+    width: 980
+    height: 680
+    color: Theme.colors.surfaceBase
+    LookDeeperView {
+        objectName: "onboardingLookDeeper"
+        anchors.centerIn: parent
+        width: 620
+        context: "onboarding"
+        didClean: true
+    }
+}
+)";
+
+TEST_F(AccessAndIntro, InOnboardingTheGrantScansTheLockedPlacesAndRevealsWhatWasFound) {
+    struct Case {
+        const char* name;
+        LockedPlacesFindings findings;
+        const char* appearance;
+    };
+    using Kind = OnboardingResultsCategory::Kind;
+    const Case cases[] = {
+        {"large",
+         {1'450'000'000,
+          {{Kind::devArtifacts, 900'000'000}, {Kind::appCaches, 550'000'000}},
+          false},
+         "light"},
+        {"large",
+         {1'450'000'000,
+          {{Kind::devArtifacts, 900'000'000}, {Kind::appCaches, 550'000'000}},
+          false},
+         "dark"},
+        {"small", {12'000'000, {{Kind::appCaches, 12'000'000}}, true}, "light"},
+        {"small", {12'000'000, {{Kind::appCaches, 12'000'000}}, true}, "dark"},
+    };
+    for (const Case& c : cases) {
+        open({.fullDiskAccess = false, .appearance = c.appearance});
+        bool granted = false;
+        LookDeeperState::Effects& effects = shell_->lookDeeper().effects;
+        effects.probe = [&granted]() -> MainTask<bool> { co_return granted; };
+        effects.scanLockedPlaces = [this,
+                                    findings = c.findings]() -> MainTask<LockedPlacesFindings> {
+            co_await sleepFor(timers_, 400ms);
+            co_return findings;
+        };
+        effects.timers = &timers_;
+        effects.now = [this] {
+            return VavezClock::Instant{std::chrono::duration<double>(timers_.now()).count()};
+        };
+        std::unique_ptr<QObject> host = mount(onboardingHost);
+        ASSERT_NE(host, nullptr);
+        EXPECT_TRUE_WITHIN(shown("lookDeeperAsking"), 2000);
+        EXPECT_EQ(find("lookDeeperLead")->property("text").toString(),
+                  QStringLiteral(
+                      "That was the easy part. More clutter hides in folders macOS keeps locked."));
+        EXPECT_FALSE(shown("lookDeeperSheetLetIn"));
+        if (std::string(c.name) == "large") {
+            animate(900);
+            saveScreenshot(
+                window_, QStringLiteral("look-deeper-onboarding-asking-%1.png").arg(c.appearance));
+        }
+
+        granted = true;
+        advance(1000ms);
+        EXPECT_TRUE_WITHIN(shown("lookDeeperScanning"), 2000);
+        advance(1499ms);
+        EXPECT_TRUE(shown("lookDeeperScanning"));
+        if (std::string(c.name) == "large") {
+            animate(400);
+            saveScreenshot(window_,
+                           QStringLiteral("look-deeper-scanning-%1.png").arg(c.appearance));
+        }
+        advance(1ms);
+        EXPECT_TRUE_WITHIN(shown("lookDeeperRevealed"), 2000);
+        animate(900);
+        // Faded in, also when it followed the scanning phase's own fade.
+        EXPECT_DOUBLE_EQ(item("lookDeeperRevealed")->opacity(), 1.0);
+        if (std::string(c.name) == "large") {
+            EXPECT_TRUE(shown("lookDeeperAmount"));
+            EXPECT_EQ(find("lookDeeperFinish")->property("text").toString(),
+                      QStringLiteral("Show me"));
+        } else {
+            EXPECT_TRUE(shown("lookDeeperSeesEverything"));
+            EXPECT_EQ(find("lookDeeperMessage")->property("text").toString(),
+                      QString::fromStdString(LookDeeperState::smallFindingsMessage(c.findings)));
+            EXPECT_EQ(find("lookDeeperFinish")->property("text").toString(),
+                      QStringLiteral("Continue"));
+        }
+        saveScreenshot(window_,
+                       QStringLiteral("look-deeper-revealed-%1-%2.png").arg(c.name, c.appearance));
         host.reset();
         shell_.reset();
         environment_.reset();

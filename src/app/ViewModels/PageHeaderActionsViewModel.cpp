@@ -1,5 +1,7 @@
 #include "app/ViewModels/PageHeaderActionsViewModel.hpp"
 
+#include "core/Screens/FullDiskAccessGates.hpp"
+
 #include "core/Utilities/ByteFormatter.hpp"
 
 namespace vorlo {
@@ -92,6 +94,16 @@ void PageHeaderActionsViewModel::trigger(const QString& which) {
             // Their screens are not part of the app yet.
             break;
     }
+}
+
+QVariantMap PageHeaderActionsViewModel::lookDeeper() const {
+    return {{QStringLiteral("title"), QString::fromUtf8(LookDeeperHeaderButton::title)},
+            {QStringLiteral("symbol"), QString::fromUtf8(LookDeeperHeaderButton::symbol)},
+            {QStringLiteral("help"), QString::fromUtf8(LookDeeperHeaderButton::help)}};
+}
+
+void PageHeaderActionsViewModel::openLookDeeper() {
+    vorlo::openLookDeeper(store_);
 }
 
 }  // namespace vorlo

@@ -18,6 +18,7 @@ class PageHeaderActionsViewModel final : public QObject {
     Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY changed)
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(bool showsLookDeeper READ showsLookDeeper NOTIFY changed)
+    Q_PROPERTY(QVariantMap lookDeeper READ lookDeeper CONSTANT)
     Q_PROPERTY(QVariantMap secondary READ secondary NOTIFY changed)
     Q_PROPERTY(QVariantMap primary READ primary NOTIFY changed)
 
@@ -28,11 +29,15 @@ class PageHeaderActionsViewModel final : public QObject {
     void setTab(const QString& raw);
     bool shown() const { return bar_.isShown(); }
     bool showsLookDeeper() const { return bar_.showsLookDeeper; }
+    // The "Look deeper" button: {title, symbol, help}.
+    QVariantMap lookDeeper() const;
     QVariantMap secondary() const;
     QVariantMap primary() const;
 
     // Runs the button's action ("secondary" or "primary"); nothing while it is disabled.
     Q_INVOKABLE void trigger(const QString& which);
+    // "Look deeper": opens the look-deeper sheet.
+    Q_INVOKABLE void openLookDeeper();
 
     void refresh();
 

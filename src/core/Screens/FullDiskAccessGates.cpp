@@ -37,7 +37,9 @@ std::optional<LockedFeatureView::Feature> LockedFeatureView::shown(const VorloSt
 }
 
 void openLookDeeper(VorloStore& store) {
-    store.setLookDeeperPresented(true);
+    if (!store.isLookDeeperPresented()) {
+        store.setLookDeeperPresented(true);
+    }
 }
 
 }  // namespace vorlo

@@ -123,6 +123,11 @@ VorloStore::VorloStore(UserDefaults& defaults, Dependencies dependencies)
     scanSources_ = dependencies.scanSources
                        ? std::move(*dependencies.scanSources)
                        : ScanSources::live(cacheScanner_, devScanner_, gitChecker_, background_);
+    // The background probe asks what the scans are told, unless a probe of
+    // its own is given.
+    fullDiskAccessProbe_ = dependencies.fullDiskAccessProbe
+                               ? std::move(dependencies.fullDiskAccessProbe)
+                               : scanSources_.fullDiskAccess;
 
     fileDeleter_ = dependencies.fileDeleter
                        ? std::move(dependencies.fileDeleter)
@@ -317,8 +322,10 @@ void VorloStore::applyFullDiskAccess(bool granted) {
 }
 
 MainTask<bool> VorloStore::probeFullDiskAccess() {
-    auto future = background_->value<bool>(
-        [](std::stop_token) { return PermissionChecker().hasFullDiskAccess(); });
+    auto probe = fullDiskAccessProbe_;
+    auto future = background_->value<bool>([probe](std::stop_token) {
+        return probe ? probe() : PermissionChecker().hasFullDiskAccess();
+    });
     co_return co_await future;
 }
 

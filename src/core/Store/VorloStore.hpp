@@ -97,6 +97,9 @@ class VorloStore {
         std::shared_ptr<GitStatusChecker> gitChecker;
         // The Full Disk Access probe made once at construction.
         std::function<bool()> initialFullDiskAccess;
+        // The check `probeFullDiskAccess` runs off the main actor (absent: the
+        // scan sources' access check). Called on a background thread.
+        std::function<bool()> fullDiskAccessProbe;
         // The wall clock (dates of records) and the monotonic clock (flush timing).
         std::function<std::chrono::system_clock::time_point()> now;
         std::function<VavezClock::Instant()> monotonicNow;
@@ -629,6 +632,7 @@ class VorloStore {
     ScanRecordStore scanRecordStore_;
     std::function<std::chrono::system_clock::time_point()> now_;
     std::function<VavezClock::Instant()> monotonicNow_;
+    std::function<bool()> fullDiskAccessProbe_;
     std::function<bool(const std::string&)> readableWithoutAccessProbe_;
 
     // ---- Observation ----

@@ -54,6 +54,7 @@ const std::vector<std::pair<std::string_view, std::string_view>>& table() {
         {"externaldrive", "storage"},
         {"externaldrive.badge.checkmark", "storage"},
         {"externaldrive.fill", "storage"},
+        {"eye", "visibility"},
         {"eye.fill", "visibility"},
         {"filemenu.and.selection", "checklist"},
         {"folder", "folder_open"},

@@ -129,11 +129,16 @@ SleepAwaiter sleepFor(MainActor::Duration delay) {
     return SleepAwaiter{delay};
 }
 
+SleepAwaiter sleepFor(MainActor& actor, MainActor::Duration delay) {
+    return SleepAwaiter{delay, &actor};
+}
+
 void SleepAwaiter::suspend(const std::shared_ptr<TaskState>& task, std::coroutine_handle<> waiter) {
     owner = task;
     std::weak_ptr<TaskState> weak = task;
     auto fired = done;
-    timer = MainActor::shared().postAfter(delay, [weak, waiter, fired] {
+    MainActor& clock = actor != nullptr ? *actor : MainActor::shared();
+    timer = clock.postAfter(delay, [weak, waiter, fired] {
         if (!std::exchange(*fired, true)) {
             resumeTask(weak, waiter);
         }

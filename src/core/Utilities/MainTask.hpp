@@ -242,6 +242,8 @@ class TaskScope {
 // sleep was cut short by cancellation.
 struct SleepAwaiter {
     MainActor::Duration delay;
+    // The actor whose clock runs the sleep (none: the shared main actor).
+    MainActor* actor = nullptr;
     std::weak_ptr<TaskState> owner;
     std::uint64_t hookKey = 0;
     std::shared_ptr<bool> done = std::make_shared<bool>(false);
@@ -260,6 +262,8 @@ struct SleepAwaiter {
     void suspend(const std::shared_ptr<TaskState>& task, std::coroutine_handle<> waiter);
 };
 SleepAwaiter sleepFor(MainActor::Duration delay);
+// The same on `actor`'s clock: the task resumes where that actor's timer fires.
+SleepAwaiter sleepFor(MainActor& actor, MainActor::Duration delay);
 
 // `co_await yieldToMainActor()`: lets the other work queued on the main actor
 // run before continuing.

@@ -10,15 +10,29 @@ Row {
     property var viewModel
     property bool reduceMotion: false
 
-    visible: viewModel.shown
+    visible: viewModel.shown || viewModel.showsLookDeeper
     spacing: 8
 
+    // While Full Disk Access is missing, on the tabs that can show more.
+    VorloButton {
+        objectName: "headerLookDeeper"
+        visible: bar.viewModel.showsLookDeeper
+        role: "secondary"
+        size: "regular"
+        symbol: bar.viewModel.lookDeeper.symbol
+        text: bar.viewModel.lookDeeper.title
+        reduceMotion: bar.reduceMotion
+        ToolTip.visible: hovered
+        ToolTip.text: bar.viewModel.lookDeeper.help
+        onClicked: bar.viewModel.openLookDeeper()
+    }
     Repeater {
         model: ["secondary", "primary"]
         delegate: VorloButton {
             required property string modelData
             readonly property var headerAction: modelData === "primary" ? bar.viewModel.primary : bar.viewModel.secondary
             objectName: "header_" + modelData
+            visible: bar.viewModel.shown
             role: modelData
             size: "regular"
             reduceMotion: bar.reduceMotion

@@ -1,6 +1,7 @@
 import QtQuick
 import "../Caches"
 import "../Outcome"
+import "../Onboarding"
 
 // The body of each sheet the window presents, by sheet name. A sheet
 // without an entry shows a blank card that closes on Escape or a click
@@ -13,6 +14,10 @@ QtObject {
 
     readonly property Component cleanupReceipt: Component {
         CleanupReceiptSheet {}
+    }
+
+    readonly property Component lookDeeper: Component {
+        LookDeeperSheet {}
     }
 
     function sheetFor(name) {

@@ -2,15 +2,22 @@ import QtQuick
 import QtQuick.Controls
 import "../Shell"
 
-// The block at the foot of the sidebar: the Trash card.
+// The block at the foot of the sidebar: the limited-scan notice while Full
+// Disk Access is missing, then the Trash card.
 Item {
     id: summary
-    implicitHeight: card.height + 12
+    implicitHeight: card.y + card.height + 12
 
+    LimitedScanNotice {
+        id: notice
+        x: 12
+        width: parent.width - 24
+    }
     Rectangle {
         id: card
         objectName: "trashCard"
         x: 12
+        y: notice.visible ? notice.height + 8 : 0
         width: parent.width - 24
         height: sentence.implicitHeight + 24
         radius: 14

@@ -16,6 +16,10 @@ QtObject {
         DeveloperToolsTab { viewModel: DeveloperTools; reduceMotion: WindowModel.reduceMotion }
     }
 
+    readonly property Component locked: Component {
+        LockedFeatureView {}
+    }
+
     function screenFor(kind) {
         const screen = screens[kind]
         return screen instanceof Component ? screen : null

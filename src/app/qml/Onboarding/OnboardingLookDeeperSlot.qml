@@ -1,20 +1,15 @@
 import QtQuick
 
-// The access step inside the flow.
+// The access step inside the flow: the look-deeper view, whose "Not now" and
+// end both leave the step.
 Item {
     objectName: "lookDeeperStep"
-    Column {
+    LookDeeperView {
         anchors.centerIn: parent
-        width: Math.min(520, parent.width)
-        spacing: 24
-        OnboardingStepTitle {
-            text: qsTr("Look deeper")
-        }
-        OnboardingSecondaryButton {
-            objectName: "lookDeeperNotNow"
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: qsTr("Not now")
-            onClicked: Onboarding.lookDeeperDone()
-        }
+        width: Math.min(620, parent.width - 48)
+        context: "onboarding"
+        didClean: Onboarding.lookDeeperDidClean
+        onNotNow: Onboarding.lookDeeperDone()
+        onFinished: Onboarding.lookDeeperDone()
     }
 }

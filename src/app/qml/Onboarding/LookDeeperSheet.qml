@@ -1,0 +1,51 @@
+import QtQuick
+import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
+
+// The look-deeper sheet of the main window: the view on a green-to-page
+// gradient, 580 wide; "Not now" and the end of the flow close it, which
+// stops its probing.
+Popup {
+    id: sheet
+    objectName: "lookDeeperSheet"
+    modal: true
+    visible: true
+    closePolicy: Popup.NoAutoClose
+    anchors.centerIn: Overlay.overlay
+    width: 580
+    padding: 32
+
+    // From the good-state fill at the top leading corner to the page colour
+    // at the bottom trailing one.
+    background: Item {
+        Rectangle {
+            id: shape
+            anchors.fill: parent
+            radius: 16
+            visible: false
+        }
+        LinearGradient {
+            anchors.fill: parent
+            source: shape
+            start: Qt.point(0, 0)
+            end: Qt.point(width, height)
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: Theme.colors.statusSafeFill }
+                GradientStop { position: 1.0; color: Theme.colors.surfaceBase }
+            }
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 16
+            color: "transparent"
+            border.width: 1
+            border.color: Theme.colors.borderSubtle
+        }
+    }
+
+    contentItem: LookDeeperView {
+        context: "sheet"
+        onNotNow: WindowModel.dismissSheet("lookDeeper")
+        onFinished: WindowModel.dismissSheet("lookDeeper")
+    }
+}
