@@ -100,6 +100,11 @@ void AppShell::connectViewModels() {
         }
     });
     engine_.rootContext()->setContextProperty(QStringLiteral("Outcome"), &outcome_);
+    // Onboarding's first clean ends in the same overlay, whose done button
+    // leads on through the flow.
+    outcome_.setSafeCleanupHost({[this] { return onboarding_.showsCleaningOverlay(); },
+                                 [this] { return onboarding_.overlayDoneTitle().toStdString(); },
+                                 [this] { onboarding_.overlayDone(); }});
     engine_.rootContext()->setContextProperty(QStringLiteral("QuitGuard"), &quitGuard_);
     // Every quit request goes through the guard, which asks while a clean runs.
     CleaningQuitGuard::setIsCleaningActive(

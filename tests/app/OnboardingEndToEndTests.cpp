@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "support/TempDir.hpp"
 
@@ -102,9 +103,18 @@ TEST(OnboardingEndToEnd, TheAppWalksAFirstRunFromTheWelcomeToAClean) {
     const std::string title = app.send("text onboardingPrimary");
     ASSERT_EQ(title.rfind("ok Move ", 0), 0u) << title;
     EXPECT_EQ(app.send("click onboardingPrimary"), "ok");
-    ASSERT_TRUE(app.waitFor("overlayDone", 60000)) << "the clean ends in its outcome";
-    EXPECT_EQ(app.send("text overlayDone"), "ok Done");
-    EXPECT_EQ(app.send("click overlayDone"), "ok");
+    ASSERT_TRUE(app.waitFor("outcomeOverlay", 60000)) << "the clean shows its progress";
+    ASSERT_TRUE(app.waitFor("outcomeDone", 60000)) << "the clean ends in its outcome";
+    EXPECT_EQ(app.send("text outcomeDone"), "ok Done");
+    // The done button answers once the outcome's sequence has finished.
+    std::string clicked;
+    for (int tries = 0; tries < 200 && clicked != "ok"; ++tries) {
+        clicked = app.send("click outcomeDone");
+        if (clicked != "ok") {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    EXPECT_EQ(clicked, "ok");
     ASSERT_TRUE(app.waitFor("onboardingFlow", 10000, false)) << "onboarding fades out";
     ASSERT_TRUE(app.waitFor("layout", 10000)) << "the main window takes over";
     EXPECT_EQ(app.send("quit"), "ok");

@@ -105,7 +105,14 @@ class OnboardingWindowTest : public ::testing::TestWithParam<const char*> {
     VorloStore& store() { return environment_->store(); }
     OnboardingViewModel& onboarding() { return shell_->onboarding(); }
 
+    // Looks in the onboarding flow first: the main window below it holds
+    // items of the same names (its own cleaning overlay).
     QObject* find(const QString& name) {
+        if (QObject* flow = findObject(window_->contentItem(), QStringLiteral("onboardingFlow"))) {
+            if (QObject* inFlow = findObject(flow, name)) {
+                return inFlow;
+            }
+        }
         QObject* found = findObject(window_, name);
         return found ? found : findObject(window_->contentItem(), name);
     }
@@ -130,6 +137,19 @@ class OnboardingWindowTest : public ::testing::TestWithParam<const char*> {
         const QPointF center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, center.toPoint());
         settleEvents();
+    }
+    // Runs the clock until the outcome overlay's done button answers (after
+    // its completion sequence); false when it never does.
+    bool outcomeDoneAnswers() {
+        for (int step = 0; step < 200; ++step) {
+            auto* done = qobject_cast<QQuickItem*>(find("outcomeDone"));
+            if (done != nullptr && done->isVisible() && done->isEnabled() &&
+                shown("outcomeOverlay")) {
+                return true;
+            }
+            advance(100ms);
+        }
+        return false;
     }
     // Runs the virtual clock forward in small steps, letting the window follow.
     void advance(std::chrono::milliseconds by) {
@@ -249,8 +269,9 @@ TEST_P(OnboardingWindowTest, AFirstRunScansCleansAndEndsInTheMainWindow) {
     screenshot("results");
 
     click("onboardingPrimary");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown("overlayDone"); }, 10000));
-    EXPECT_EQ(text("overlayDone"), QStringLiteral("Done"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store().isDeleting(); }, 10000));
+    ASSERT_TRUE(outcomeDoneAnswers());
+    EXPECT_EQ(text("outcomeDone"), QStringLiteral("Done"));
     std::set<std::string> expected;
     std::set<std::string> recorded;
     for (const auto& [folder, size] : folders_) {
@@ -264,7 +285,7 @@ TEST_P(OnboardingWindowTest, AFirstRunScansCleansAndEndsInTheMainWindow) {
     EXPECT_EQ(ledgerPaths(), recorded);
     screenshot("cleaned");
 
-    click("overlayDone");
+    click("outcomeDone");
     EXPECT_FALSE(defaults_->boolForKey("hasCompletedOnboarding")) << "not before the fade";
     advance(450ms);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("onboardingFlow") && shown("layout"); }, 3000));
@@ -278,9 +299,10 @@ TEST_P(OnboardingWindowTest, WithoutAccessTheFlowAsksForItAndComesBackThereAfter
     open();
     walkToResults();
     click("onboardingPrimary");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown("overlayDone"); }, 10000));
-    EXPECT_EQ(text("overlayDone"), QStringLiteral("Continue"));
-    click("overlayDone");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store().isDeleting(); }, 10000));
+    ASSERT_TRUE(outcomeDoneAnswers());
+    EXPECT_EQ(text("outcomeDone"), QStringLiteral("Continue"));
+    click("outcomeDone");
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown("lookDeeperStep"); }, 3000));
     EXPECT_FALSE(shown("onboardingFooter"));
     screenshot("look-deeper");

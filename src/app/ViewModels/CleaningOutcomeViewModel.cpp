@@ -136,6 +136,10 @@ void CleaningOutcomeViewModel::applicationStateChanged(Qt::ApplicationState stat
     }
 }
 
+bool CleaningOutcomeViewModel::hostShowsSafeCleanup() const {
+    return host_.active && host_.active();
+}
+
 void CleaningOutcomeViewModel::sync() {
     const CleaningPresentation values = environment_.cleaning().presentation();
     const auto overlays = window_.presentations().overlays();
@@ -148,7 +152,7 @@ void CleaningOutcomeViewModel::sync() {
     if (has(MainWindowPresentations::Overlay::manualClean)) {
         session = values.manualDeletionSession;
         manual = true;
-    } else if (has(MainWindowPresentations::Overlay::safeCleanup)) {
+    } else if (has(MainWindowPresentations::Overlay::safeCleanup) || hostShowsSafeCleanup()) {
         session = values.interactiveSafeCleanupSession;
     }
     const bool shown = session != nullptr;
@@ -159,14 +163,19 @@ void CleaningOutcomeViewModel::sync() {
         options.doneTitle = "Done";
         options.allowsSupportNudge = true;
         options.reduceMotion = window_.reduceMotion();
-        options.onDone = [this] {
-            if (isManual_) {
-                window_.presentations().completeDeletionSummary(window_.reduceMotion());
-            } else {
-                window_.presentations().completeInteractiveSafeCleanupCelebration(
-                    window_.reduceMotion());
-            }
-        };
+        if (!manual && hostShowsSafeCleanup()) {
+            options.doneTitle = host_.doneTitle();
+            options.onDone = host_.done;
+        } else {
+            options.onDone = [this] {
+                if (isManual_) {
+                    window_.presentations().completeDeletionSummary(window_.reduceMotion());
+                } else {
+                    window_.presentations().completeInteractiveSafeCleanupCelebration(
+                        window_.reduceMotion());
+                }
+            };
+        }
         CleaningOutcomeState::Services services;
         VorloStore& store = environment_.store();
         services.retryCleanFailure = [&store](CleanFailureItem item,

@@ -4,7 +4,9 @@
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "core/Screens/CleaningOutcomeState.hpp"
 #include "core/Utilities/MainTask.hpp"
@@ -42,6 +44,15 @@ class CleaningOutcomeViewModel final : public QObject {
     QVariantList confettiParticles() const;
     QVariantMap receipt() const;
 
+    // A screen that shows safe cleanups over the window (onboarding) gives
+    // their overlay its own done title and action while `active` says so.
+    struct SafeCleanupHost {
+        std::function<bool()> active;
+        std::function<std::string()> doneTitle;
+        std::function<void()> done;
+    };
+    void setSafeCleanupHost(SafeCleanupHost host) { host_ = std::move(host); }
+
     // The state behind the overlay now (for the tests); none when no session.
     CleaningOutcomeState* state() { return state_.get(); }
 
@@ -63,6 +74,7 @@ class CleaningOutcomeViewModel final : public QObject {
 
   private:
     void sync();
+    bool hostShowsSafeCleanup() const;
     void applicationStateChanged(Qt::ApplicationState state);
     std::optional<CleanFailureItem> failureWithID(const QString& id) const;
 
@@ -71,6 +83,7 @@ class CleaningOutcomeViewModel final : public QObject {
     HelperPreferenceSource& helper_;
     std::shared_ptr<DeletionSession> session_;
     bool isManual_ = false;
+    SafeCleanupHost host_;
     bool shown_ = false;
     std::unique_ptr<CleaningOutcomeState> state_;
     std::shared_ptr<void> cleaningToken_;

@@ -269,11 +269,6 @@ QString OnboardingViewModel::overlayDoneTitle() const {
     return flow_ ? qs(flow_->overlayDoneTitle()) : QString();
 }
 
-double OnboardingViewModel::overlayMovedBytes() const {
-    const auto& session = environment_.store().interactiveSafeCleanupSession();
-    return session ? static_cast<double>(session->finalBytesMovedToTrash()) : 0;
-}
-
 QVariantMap OnboardingViewModel::celebration() const {
     const auto bytes =
         environment_.cleaning().presentation().onboardingCelebrationMovedToTrashBytes;

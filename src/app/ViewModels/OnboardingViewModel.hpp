@@ -54,7 +54,6 @@ class OnboardingViewModel final : public QObject {
     // The cleaning overlay.
     Q_PROPERTY(bool showsCleaningOverlay READ showsCleaningOverlay NOTIFY changed)
     Q_PROPERTY(QString overlayDoneTitle READ overlayDoneTitle NOTIFY changed)
-    Q_PROPERTY(double overlayMovedBytes READ overlayMovedBytes NOTIFY changed)
     // The access step.
     Q_PROPERTY(bool lookDeeperDidClean READ lookDeeperDidClean NOTIFY changed)
     // The celebration: {shown, showsAmount, bytes, title, caption, spoken,
@@ -88,7 +87,6 @@ class OnboardingViewModel final : public QObject {
     QVariantMap results() const;
     bool showsCleaningOverlay() const { return flow_ && flow_->showsCleaningOverlay(); }
     QString overlayDoneTitle() const;
-    double overlayMovedBytes() const;
     bool lookDeeperDidClean() const { return flow_ && flow_->didCleanBeforeLookDeeper(); }
     QVariantMap celebration() const;
 

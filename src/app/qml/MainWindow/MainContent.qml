@@ -42,6 +42,8 @@ Item {
     // A watched clean, from its live progress to its outcome, over the layout.
     CleaningOutcomeOverlay {
         anchors.fill: parent
+        // Onboarding shows its first clean over its own steps.
+        shown: Outcome.shown && !Onboarding.showsOnboarding
     }
 
     Rectangle {

@@ -1,5 +1,6 @@
 import QtQuick
 import "../MainWindow"
+import "../Outcome"
 
 // The first-run flow over the main window: the step on screen, its footer
 // with the onboarding buttons, the cleaning overlay of the first clean and
@@ -97,8 +98,10 @@ Rectangle {
         }
     }
 
-    // CLEANING OVERLAY SLOT: the shared cleaning outcome overlay mounts here.
-    OnboardingCleaningOverlaySlot {
+    // The first clean's progress and outcome: the window's own cleaning
+    // overlay, whose done button leads home ("Done") or to the access step
+    // ("Continue").
+    CleaningOutcomeOverlay {
         anchors.fill: parent
         z: 50
     }
