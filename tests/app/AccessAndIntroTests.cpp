@@ -288,6 +288,9 @@ TEST_F(AccessAndIntro, WithoutAccessTheGatesShowAndAGrantReplacesThemWithTheScre
         open({.fullDiskAccess = false, .appearance = appearance});
         VorloStore& store = environment_->store();
         EXPECT_TRUE(shown("limitedScanNotice"));
+        // The notice leaves less room than the rows need: a bar says more
+        // rows lie below.
+        EXPECT_TRUE(shown("sidebarScrollBar"));
         store.setSelectedTab(VorloStore::Tab::largeFiles);
         EXPECT_TRUE_WITHIN(shown("lockedFeatureView"), 2000);
         EXPECT_EQ(find("lockedFeatureTitle")->property("text").toString(),

@@ -35,6 +35,12 @@ Rectangle {
         contentHeight: column.height
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        // When the rows do not all fit (a short window, the limited-scan
+        // notice), a bar says there is more to scroll to.
+        ScrollBar.vertical: ScrollBar {
+            objectName: "sidebarScrollBar"
+            policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
 
         Column {
             id: column
