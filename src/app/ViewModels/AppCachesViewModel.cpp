@@ -164,15 +164,11 @@ const ScanResultRowState* AppCachesViewModel::rowState(const QString& id) const 
 }
 
 void AppCachesViewModel::toggleRow(const QString& id) {
-    if (const auto* row = rowState(id)) {
-        row->click();
-    }
+    ScanListValues::toggleRow(rowState(id));
 }
 
 void AppCachesViewModel::resetToAutomatic(const QString& id) {
-    if (const auto* row = rowState(id); row != nullptr && row->onResetToAutomatic) {
-        row->onResetToAutomatic();
-    }
+    ScanListValues::resetRowToAutomatic(rowState(id));
 }
 
 QVariantList AppCachesViewModel::menuEntries(const QString& id) {

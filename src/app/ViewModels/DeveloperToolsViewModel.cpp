@@ -291,15 +291,11 @@ const DeveloperToolsViewModel::Card* DeveloperToolsViewModel::card(const QString
 }
 
 void DeveloperToolsViewModel::toggleRow(const QString& id) {
-    if (const auto* row = rowState(id)) {
-        row->click();
-    }
+    ScanListValues::toggleRow(rowState(id));
 }
 
 void DeveloperToolsViewModel::resetToAutomatic(const QString& id) {
-    if (const auto* row = rowState(id); row != nullptr && row->onResetToAutomatic) {
-        row->onResetToAutomatic();
-    }
+    ScanListValues::resetRowToAutomatic(rowState(id));
 }
 
 void DeveloperToolsViewModel::toggleProjectSelection(const QString& id) {

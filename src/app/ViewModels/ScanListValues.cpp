@@ -135,6 +135,18 @@ ScanRowItem rowItem(const std::string& id, const ScanResultRowState& row) {
     return item;
 }
 
+void toggleRow(const ScanResultRowState* row) {
+    if (row != nullptr) {
+        row->click();
+    }
+}
+
+void resetRowToAutomatic(const ScanResultRowState* row) {
+    if (row != nullptr && row->onResetToAutomatic) {
+        row->onResetToAutomatic();
+    }
+}
+
 QVariantList RowMenu::open(std::vector<ScanRowMenuEntry> entries) {
     entries_ = std::move(entries);
     return menuList(entries_);

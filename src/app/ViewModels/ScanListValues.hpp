@@ -69,6 +69,11 @@ QVariantMap placeholder(const ScanStatusPlaceholder& placeholder);
 // The row as a result list draws it.
 ScanRowItem rowItem(const std::string& id, const ScanResultRowState& row);
 
+// A click on the row's checkbox, and its "reset to automatic"; nothing for a
+// row that is gone (null) or has no reset.
+void toggleRow(const ScanResultRowState* row);
+void resetRowToAutomatic(const ScanResultRowState* row);
+
 // A row's context menu: built when it opens, run by the path of indices of
 // the entry picked.
 class RowMenu {
