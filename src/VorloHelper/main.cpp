@@ -58,6 +58,8 @@ bool parse(int argc, char* argv[], Options& options) {
     return true;
 }
 
+constexpr std::size_t maxConnections = 32;
+
 struct Connection {
     std::atomic<bool> done{false};
     std::jthread thread;
@@ -125,6 +127,12 @@ int main(int argc, char* argv[]) {
         }
         const int accepted = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
         if (accepted < 0) {
+            continue;
+        }
+        // Only the app talks to the daemon, one request at a time: a flood of
+        // connections from elsewhere gets no thread.
+        if (connections.size() >= maxConnections) {
+            ::close(accepted);
             continue;
         }
         Connection& connection = connections.emplace_back();

@@ -5,6 +5,8 @@
 #include "app/AppShell.hpp"
 #include "app/QtSoundPlayer.hpp"
 #include "app/WindowCloseQuitterHost.hpp"
+#include "core/Apps/PrivilegedHelperManager.hpp"
+#include "core/Apps/PrivilegedHelperPreferenceStore.hpp"
 #include "core/Records/CleanupHistoryStore.hpp"
 #include "core/Scheduling/ScanSound.hpp"
 #include "core/Scheduling/ScheduledCleaningRegistrar.hpp"
@@ -12,6 +14,7 @@
 #include "core/Screens/AppBootstrapper.hpp"
 #include "core/Utilities/FirstRunGate.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
+#include "platform/MainActor/MainActor.hpp"
 
 namespace vorlo {
 
@@ -44,7 +47,14 @@ AppLifecycle::AppLifecycle(AppShell& shell, QObject* parent) : QObject(parent), 
             store.cleanSafeItemsFromOverview(false);
         },
         WindowCloseQuitterHost::host([this] { emit shell_.shell().quitRequested(); }),
-        [] { ScanSound::shared().play(ScanSound::Cue::scanDone); }};
+        [] { ScanSound::shared().play(ScanSound::Cue::scanDone); },
+        [this] {
+            helperCheck_.run([](std::stop_token) {
+                PrivilegedHelperManager::shared().reconcileVersion();
+                MainActor::postIfInstalled(
+                    [] { PrivilegedHelperPreferenceStore::shared().refresh(); });
+            });
+        }};
     AppBootstrapper::bootstrapOnce(context);
 }
 

@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include "core/Scheduling/AppActivationCenter.hpp"
+#include "core/Utilities/BackgroundWork.hpp"
 
 namespace vorlo {
 
@@ -21,6 +22,8 @@ class AppLifecycle final : public QObject {
   private:
     AppShell& shell_;
     AppActivationCenter activation_;
+    // The start-up check of the privileged helper's version.
+    BackgroundWork helperCheck_;
 };
 
 }  // namespace vorlo

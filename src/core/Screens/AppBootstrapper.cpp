@@ -57,6 +57,9 @@ bool AppBootstrapper::bootstrapOnce(Context& context) {
     context.ledger.reconcile(legacyRecord(context.history.archive().entries,
                                           context.store.totalMovedToTrashBytes(), context.defaults,
                                           context.appVersion, context.now()));
+    if (context.reconcileHelper) {
+        context.reconcileHelper();
+    }
     return true;
 }
 

@@ -42,6 +42,9 @@ class AppBootstrapper {
         std::function<void()> onCleanAction;
         WindowCloseQuitter::Host windowQuitter;
         std::function<void()> playScanFinishedSound;
+        // Starts the check of the privileged helper's version (off the main
+        // actor), after which its preference is read again.
+        std::function<void()> reconcileHelper;
     };
 
     // False in a hosted run.

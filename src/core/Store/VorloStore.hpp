@@ -111,8 +111,8 @@ class VorloStore {
         // Absent: the app's shared history and ledger.
         std::shared_ptr<CleanupHistoryStore> history;
         std::shared_ptr<CleanupLedgerStore> ledger;
-        // The privileged helper's state and the way to turn it on (absent: off,
-        // and nothing to turn on).
+        // The privileged helper's state and the way to turn it on (absent: the
+        // shared helper preference store).
         std::function<bool()> helperIsEnabled;
         std::function<void()> enableHelper;
         // Posts a scheduled cleanup's notification (bytes moved, items deleted).

@@ -23,7 +23,11 @@ struct HelperPeer {
     // The process's start time (clock ticks after boot), which names it
     // together with its pid.
     std::uint64_t startTime = 0;
-    // The executable it runs.
+    // The short name the kernel keeps for it (at most 15 bytes; readable by
+    // anyone).
+    std::string name;
+    // The executable it runs; empty when this process may not see it (a
+    // process of another user, to anyone but root).
     std::string executablePath;
     dev_t executableDevice = 0;
     ino_t executableInode = 0;
@@ -36,6 +40,11 @@ struct HelperPeer {
     // and that file belongs to root and is writable by no one else: the stand-in
     // for a code signature.
     bool runsInstalledExecutable(const std::string& installedPath) const;
+
+    // As far as an unprivileged process can tell that a root peer runs the
+    // program at `installedPath`: its executable when visible, else its
+    // kernel name.
+    bool seemsToRun(const std::string& installedPath) const;
 };
 
 // One connected socket carrying lines. Closes the socket when it goes away.
@@ -69,8 +78,10 @@ class HelperChannel {
 
 namespace HelperSocket {
 
-// Where the daemon listens ("/run/local.glimbrook.vavez.orvell.helper.socket",
-// through the locations table).
+// The socket systemd opens for the daemon.
+inline constexpr const char* systemPath = "/run/local.glimbrook.vavez.orvell.helper.socket";
+
+// Where the daemon listens: systemPath through the locations table.
 std::string defaultPath();
 
 // The listening socket systemd handed to this process (socket activation),

@@ -44,7 +44,7 @@ class ServiceRegistry {
     static void setSharedForTesting(ServiceRegistry* registry);
 };
 
-// Linux: systemd units for the daemon (a system unit) and the agent (a user
+// Linux: systemd units for the daemon (a system socket and service pair) and the agent (a user
 // unit under $XDG_CONFIG_HOME/systemd/user), managed with systemctl; an XDG
 // autostart entry ($XDG_CONFIG_HOME/autostart) for the login item. A service
 // named "x.plist" runs the bundle's executable "x". Without systemd (no
@@ -77,6 +77,10 @@ class SystemdServiceRegistry final : public ServiceRegistry {
     static std::string entryPath(ServiceKind kind, const std::string& name);
     // The text written there.
     static std::string entryText(ServiceKind kind, const std::string& name);
+    // A daemon also gets a socket unit, which systemd listens on and which
+    // starts the daemon at the first connection.
+    static std::string socketEntryPath(const std::string& name);
+    static std::string socketEntryText(const std::string& name);
     // The argument pair the autostart entry starts the app with, so a launch
     // as a login item can be told from others.
     static constexpr const char* loginItemArgument = "-launchedAsLoginItem";

@@ -8,8 +8,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "core/Helper/HelperDaemonFixture.hpp"
 #include "core/Helper/VorloHelperProtocol.hpp"
+#include "support/HelperDaemonFixture.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

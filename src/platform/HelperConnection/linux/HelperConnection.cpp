@@ -101,32 +101,49 @@ std::optional<HelperPeer> HelperPeer::of(int socketFD) {
     if (::getsockopt(socketFD, SOL_SOCKET, SO_PEERPIDFD, &pidfd, &length) != 0) {
         pidfd = -1;
     }
+    const std::string folder = "/proc/" + std::to_string(peer.pid);
     const auto before = startTimeOf(peer.pid);
-    const std::string exe = "/proc/" + std::to_string(peer.pid) + "/exe";
+    std::ifstream comm(folder + "/comm");
+    std::getline(comm, peer.name);
     char target[4096];
-    const ssize_t size = ::readlink(exe.c_str(), target, sizeof target - 1);
+    const ssize_t size = ::readlink((folder + "/exe").c_str(), target, sizeof target - 1);
     struct stat file {};
-    const bool statted = ::stat(exe.c_str(), &file) == 0;
+    const bool statted = size > 0 && ::stat((folder + "/exe").c_str(), &file) == 0;
     const auto after = startTimeOf(peer.pid);
     bool alive = true;
     if (pidfd >= 0) {
-        alive = ::syscall(SYS_pidfd_send_signal, pidfd, 0, nullptr, 0) == 0;
+        // Signal 0 only asks whether it still runs; another user's process
+        // answers "not permitted", a process that ended "no such process".
+        alive = ::syscall(SYS_pidfd_send_signal, pidfd, 0, nullptr, 0) == 0 || errno == EPERM;
         ::close(pidfd);
     }
-    if (!before || !after || *before != *after || size <= 0 || !statted || !alive) {
+    if (!before || !after || *before != *after || !alive) {
         return std::nullopt;
     }
-    target[size] = '\0';
     peer.startTime = *before;
-    peer.executablePath = target;
-    peer.executableDevice = file.st_dev;
-    peer.executableInode = file.st_ino;
+    if (statted) {
+        target[size] = '\0';
+        peer.executablePath = target;
+        peer.executableDevice = file.st_dev;
+        peer.executableInode = file.st_ino;
+    }
     return peer;
+}
+
+bool HelperPeer::seemsToRun(const std::string& installedPath) const {
+    if (!executablePath.empty()) {
+        return runsInstalledExecutable(installedPath);
+    }
+    const auto slash = installedPath.rfind('/');
+    const std::string base =
+        slash == std::string::npos ? installedPath : installedPath.substr(slash + 1);
+    return !name.empty() && name == base.substr(0, 15);
 }
 
 bool HelperPeer::runsInstalledExecutable(const std::string& installedPath) const {
     struct stat installed {};
-    if (installedPath.empty() || ::stat(installedPath.c_str(), &installed) != 0) {
+    if (executablePath.empty() || installedPath.empty() ||
+        ::stat(installedPath.c_str(), &installed) != 0) {
         return false;
     }
     return S_ISREG(installed.st_mode) && installed.st_dev == executableDevice &&
@@ -220,7 +237,7 @@ Expected<HelperChannel, std::string> HelperChannel::connect(const std::string& p
 namespace HelperSocket {
 
 std::string defaultPath() {
-    return Locations::resolve("/run/local.glimbrook.vavez.orvell.helper.socket");
+    return Locations::resolve(systemPath);
 }
 
 std::optional<int> activated() {

@@ -14,6 +14,7 @@
 
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/HelperConnection/HelperConnection.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/ServiceRegistry/ServiceRegistry.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
@@ -45,6 +46,17 @@ std::string executableName(const std::string& plistName) {
 
 std::string unitName(const std::string& plistName) {
     return executableName(plistName) + ".service";
+}
+
+// The daemon starts on demand: systemd listens on its socket and starts the
+// service at the first connection.
+std::string socketUnitName(const std::string& plistName) {
+    return executableName(plistName) + ".socket";
+}
+
+// The unit that systemctl enables for a kind of service.
+std::string enabledUnit(ServiceKind kind, const std::string& plistName) {
+    return kind == ServiceKind::daemon ? socketUnitName(plistName) : unitName(plistName);
 }
 
 // A command-line argument as a desktop entry's Exec key wants it: in double
@@ -169,17 +181,35 @@ std::string SystemdServiceRegistry::entryText(ServiceKind kind, const std::strin
                " YES\n"
                "X-GNOME-Autostart-enabled=true\n";
     }
+    const std::string service = "[Unit]\nDescription=" + executableName(name) + "\n";
+    const std::string exec =
+        "ExecStart=" + unitArgument(macOSFolder + "/" + executableName(name)) + "\n";
+    if (kind == ServiceKind::daemon) {
+        return service + "Requires=" + socketUnitName(name) + "\n\n[Service]\n" + exec;
+    }
+    return service + "\n[Service]\n" + exec +
+           "Restart=on-failure\n\n"
+           "[Install]\n"
+           "WantedBy=default.target\n";
+}
+
+std::string SystemdServiceRegistry::socketEntryPath(const std::string& name) {
+    return Locations::resolve("/etc/systemd/system") + "/" + socketUnitName(name);
+}
+
+std::string SystemdServiceRegistry::socketEntryText(const std::string& name) {
     return "[Unit]\n"
            "Description=" +
            executableName(name) +
-           "\n\n[Service]\n"
-           "ExecStart=" +
-           unitArgument(macOSFolder + "/" + executableName(name)) +
+           " socket\n\n"
+           "[Socket]\n"
+           "ListenStream=" +
+           std::string(HelperSocket::systemPath) +
            "\n"
-           "Restart=on-failure\n\n"
+           // Every local user may connect; the daemon vets each peer.
+           "SocketMode=0666\n\n"
            "[Install]\n"
-           "WantedBy=" +
-           (kind == ServiceKind::agent ? "default.target" : "multi-user.target") + "\n";
+           "WantedBy=sockets.target\n";
 }
 
 std::string SystemdServiceRegistry::timerPath(const std::string& name) {
@@ -285,7 +315,7 @@ int SystemdServiceRegistry::status(ServiceKind kind, const std::string& name) co
     if (kind == ServiceKind::app) {
         return static_cast<int>(VavezAppService::Status::enabled);
     }
-    const int answer = systemctl(scoped(kind, {"is-enabled", "--quiet", unitName(name)}));
+    const int answer = systemctl(scoped(kind, {"is-enabled", "--quiet", enabledUnit(kind, name)}));
     if (answer == 0) {
         return static_cast<int>(VavezAppService::Status::enabled);
     }
@@ -303,10 +333,16 @@ std::optional<PlatformError> SystemdServiceRegistry::registerService(ServiceKind
     if (kind == ServiceKind::app) {
         return std::nullopt;
     }
+    if (kind == ServiceKind::daemon) {
+        const std::string socket = socketEntryPath(name);
+        if (auto failure = AtomicFile::write(socket, socketEntryText(name))) {
+            return PlatformError::posix(EIO, "could not write " + socket + ": " + *failure);
+        }
+    }
     if (auto error = run(kind, {"daemon-reload"})) {
         return error;
     }
-    return run(kind, {"enable", "--now", unitName(name)});
+    return run(kind, {"enable", "--now", enabledUnit(kind, name)});
 }
 
 std::optional<PlatformError> SystemdServiceRegistry::unregisterService(ServiceKind kind,
@@ -316,11 +352,15 @@ std::optional<PlatformError> SystemdServiceRegistry::unregisterService(ServiceKi
         return std::nullopt;
     }
     if (kind != ServiceKind::app) {
-        if (auto error = run(kind, {"disable", "--now", unitName(name)})) {
+        if (auto error = run(kind, {"disable", "--now", enabledUnit(kind, name)})) {
             return error;
         }
     }
     std::error_code ec;
+    if (kind == ServiceKind::daemon) {
+        run(kind, {"stop", unitName(name)});
+        std::filesystem::remove(socketEntryPath(name), ec);
+    }
     std::filesystem::remove(path, ec);
     if (ec) {
         return PlatformError::posix(ec.value(), "could not remove " + path);

@@ -1,4 +1,4 @@
-#include "core/Helper/HelperDaemonFixture.hpp"
+#include "support/HelperDaemonFixture.hpp"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -231,6 +231,31 @@ HelperDaemonFixture::Answer HelperDaemonFixture::requestAs(uid_t uid, gid_t gid,
         }
     }
     return answer;
+}
+
+std::string HelperDaemonFixture::runAs(uid_t uid, gid_t gid,
+                                       const std::function<std::string()>& work) {
+    int result[2];
+    if (::pipe(result) != 0) {
+        return {};
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(result[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) {
+            ::_exit(2);
+        }
+        const std::string answer = work();
+        [[maybe_unused]] auto written = ::write(result[1], answer.data(), answer.size());
+        ::_exit(0);
+    }
+    ::close(result[1]);
+    const std::string got =
+        readAll(result[0], std::chrono::steady_clock::now() + std::chrono::seconds(60));
+    ::close(result[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return got;
 }
 
 std::string HelperDaemonFixture::daemonLog() const {

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,6 +66,10 @@ class HelperDaemonFixture {
     // Sends one request line from a child process running as `uid`/`gid`
     // (this program's executable) and reads the reply.
     Answer requestAs(uid_t uid, gid_t gid, const std::string& requestLine) const;
+
+    // Runs `work` in a child process (a fork of this program) as `uid`/`gid`
+    // and gives what it returned.
+    static std::string runAs(uid_t uid, gid_t gid, const std::function<std::string()>& work);
 
     std::string daemonLog() const;
 
