@@ -1,5 +1,7 @@
 #include "core/Store/VorloStore.hpp"
 
+#include "core/Apps/CodeSignature.hpp"
+
 #include <algorithm>
 #include <array>
 
@@ -147,6 +149,13 @@ VorloStore::VorloStore(UserDefaults& defaults, Dependencies dependencies)
         PrivilegedHelperPreferenceStore::shared().setEnabled(true);
     };
     scheduledNotifier_ = std::move(dependencies.scheduledCleanupNotifier);
+    appTeamIDReader_ = dependencies.appTeamIDReader
+                           ? std::move(dependencies.appTeamIDReader)
+                           : [](const std::string& bundle) -> std::optional<std::string> {
+        const auto signature = CodeSignature::read(bundle);
+        return signature ? signature->teamID : std::nullopt;
+    };
+    postAppFoldersChanged_ = std::move(dependencies.postAppFoldersChanged);
 
     auto total = defaults_.integerForKey("totalRecoveredBytes");
     if (total > kMaxTotalRecoveredBytes) {

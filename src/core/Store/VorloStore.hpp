@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/Apps/AppFolderPaths.hpp"
+#include "core/Apps/AppFolderSummary.hpp"
+#include "core/Apps/AppSuiteGroup.hpp"
+#include "core/Apps/InstalledApp.hpp"
 #include "core/Caches/CacheItem.hpp"
 #include "core/Deletion/DeletionReport.hpp"
 #include "core/Deletion/DeletionSession.hpp"
@@ -36,6 +41,7 @@
 #include "core/Store/ScanStep.hpp"
 #include "core/Utilities/MainTask.hpp"
 #include "core/Utilities/VavezClock.hpp"
+#include "platform/Volumes/MountTable.hpp"
 
 namespace vorlo {
 
@@ -118,6 +124,11 @@ class VorloStore {
         // Posts a scheduled cleanup's notification (bytes moved, items deleted).
         std::function<void(ScheduledCleanupNotice, std::int64_t, std::int64_t)>
             scheduledCleanupNotifier;
+        // Reads an app bundle's signing team (absent: from its code signature).
+        // Called off the main actor.
+        std::function<std::optional<std::string>(const std::string&)> appTeamIDReader;
+        // Tells the watch agent that the app-folder list changed (absent: nobody).
+        std::function<void()> postAppFoldersChanged;
     };
 
     VorloStore(UserDefaults& defaults, Dependencies dependencies = {});
@@ -279,6 +290,38 @@ class VorloStore {
     // the large-file subsystem); without it a filtered large-file record
     // never stands in.
     std::function<LargeFileFilterSnapshot()> currentLargeFileFilter;
+
+    // ---- App folders and suites ----
+
+    const std::vector<InstalledApp>& installedApps() const { return installedApps_; }
+    // Every assignment lets the suites be regrouped.
+    void setInstalledApps(std::vector<InstalledApp> apps);
+    bool hasCompletedInstalledAppsScan() const { return hasCompletedInstalledAppsScan_; }
+    void setHasCompletedInstalledAppsScan(bool value) { hasCompletedInstalledAppsScan_ = value; }
+    bool isScanningInstalledApps() const { return isScanningInstalledApps_; }
+    void setIsScanningInstalledApps(bool value) { isScanningInstalledApps_ = value; }
+    // The app-folder roots last read, in their order.
+    const std::vector<std::string>& lastAppFolderRoots() const { return lastAppFolderRoots_; }
+    const AppFolderPaths& appFolderPaths() const { return appFolderPaths_; }
+    const std::vector<AppSuiteGroup>& appSuiteGroups() const { return appSuiteGroups_; }
+    // Watches drives being mounted and unmounted and reads the first roots.
+    void startWatchingAppFolderDrives();
+    // After the user's folder list changed: new roots, the watch agent told,
+    // the apps scanned again when they were scanned already.
+    void appFoldersChanged();
+    // After a drive came or went: a rescan when the roots changed.
+    void driveMountsChanged();
+    // Re-reads the folder configuration (after each installed-app scan).
+    void refreshAppFolderPaths();
+    AppFolderSummary appFolderSummary() const;
+    // Regroups the suites, debounced, when the apps or the roots changed.
+    void appSuiteInputsDidChange();
+    struct SuiteContext {
+        std::vector<AppSuiteGroup> groups;
+        std::vector<InstalledApp> apps;
+    };
+    // The suites a selection of apps touches, and all their installed members.
+    SuiteContext suiteContext(const std::set<std::string>& appIDs) const;
 
     // ---- Scan queue ----
 
@@ -624,6 +667,15 @@ class VorloStore {
     void settleScanEverythingSound();
     void scanQueueDidChange();
 
+    // ---- App folders and suites ----
+    MainTask<std::vector<std::string>> readAppFolderRoots();
+    MainTask<void> recordAppFolderRoots(bool compare);
+    MainTask<void> readAppFolderPaths();
+    MainTask<void> runSuiteGrouping(TaskHandle previous, std::vector<InstalledApp> apps,
+                                    std::vector<std::string> roots);
+    void setAppFolderPaths(AppFolderPaths paths);
+    void rescanAppsForNewFolders();
+
     // ---- Collaborators ----
     UserDefaults& defaults_;
     std::shared_ptr<BackgroundWork> background_;
@@ -713,6 +765,27 @@ class VorloStore {
     bool isScanQueueHeld_ = false;
     std::vector<MainFuture<bool>> queueWaiters_;
     bool isUninstallingVorlo_ = false;
+
+    // ---- App folders and suites ----
+    std::vector<InstalledApp> installedApps_;
+    bool hasCompletedInstalledAppsScan_ = false;
+    bool isScanningInstalledApps_ = false;
+    std::vector<std::string> lastAppFolderRoots_;
+    AppFolderPaths appFolderPaths_;
+    std::vector<AppSuiteGroup> appSuiteGroups_;
+    struct AppSuiteInputs {
+        std::vector<std::string> paths;
+        std::vector<std::string> roots;
+        friend bool operator==(const AppSuiteInputs&, const AppSuiteInputs&) = default;
+    };
+    AppSuiteInputs appSuiteInputs_;
+    TaskHandle appSuiteGroupingTask_;
+    // Set when the grouping run it belongs to was replaced: its reads stop.
+    std::shared_ptr<std::atomic<bool>> appSuiteGroupingStop_;
+    std::map<std::string, std::string> appTeamIDByPath_;
+    std::function<std::optional<std::string>(const std::string&)> appTeamIDReader_;
+    std::function<void()> postAppFoldersChanged_;
+    std::unique_ptr<MountTable::Watch> driveWatch_;
 
     // ---- Cleaning ----
     std::shared_ptr<const FileDeleter> fileDeleter_;

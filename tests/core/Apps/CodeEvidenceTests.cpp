@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/Apps/AppGroupClaims.hpp"
 #include "core/Apps/CodeSignature.hpp"
 #include "core/Apps/InstalledCodeEvidence.hpp"
 #include "support/InstalledAppFixture.hpp"
@@ -140,4 +141,35 @@ TEST(InstalledCodeEvidence, AppGroupsAreJudgedWithAtMostOneFailureInTen) {
     EXPECT_EQ(InstalledCodeEvidence::outermostCodeBundle("/Applications/A.app/Contents/B.app/x"),
               "/Applications/A.app");
     EXPECT_EQ(InstalledCodeEvidence::outermostCodeBundle("/usr/local/bin/tool"), std::nullopt);
+}
+
+TEST(AppGroupClaims, SurvivorsAndRememberedAppsClaimTheirGroups) {
+    TempDir dir;
+    const auto host = writeInstalledApp(dir, "Host.app", "com.example.host",
+                                        signedBy("com.example.host", "ABCDE12345"));
+    writeInstalledApp(dir, "Host.app/Contents/PlugIns/Share.appex", "com.example.share",
+                      signedBy("com.example.share", "ABCDE12345", {"Group.com.Example"}));
+    InstalledApp survivor;
+    survivor.bundleURL = host;
+    DriveAppMemory::Entry remembered;
+    remembered.bundlePath = "/Volumes/Gone/Applications/Far.app";
+    remembered.appGroups = {"Group.Far"};
+
+    int reads = 0;
+    const AppGroupClaims::SignatureReader counting = [&](const std::string& url) {
+        ++reads;
+        return CodeSignature::read(url);
+    };
+    EXPECT_TRUE(
+        AppGroupClaims::gather({survivor}, false, counting, {remembered}).groupsByAppID.empty());
+    EXPECT_EQ(reads, 0);
+
+    const auto claims = AppGroupClaims::gather({survivor}, true, counting, {remembered});
+    EXPECT_TRUE(claims.app(survivor, "group.com.example"));
+    EXPECT_TRUE(claims.app(survivor, "GROUP.COM.EXAMPLE"));
+    EXPECT_FALSE(claims.app(survivor, "group.other"));
+    EXPECT_EQ(claims.groupsByAppID.at(remembered.bundlePath), std::set<std::string>{"group.far"});
+    InstalledApp stranger;
+    stranger.bundleURL = dir / "Stranger.app";
+    EXPECT_FALSE(claims.app(stranger, "group.com.example"));
 }
