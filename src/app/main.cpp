@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -89,8 +90,6 @@ int main(int argc, char* argv[]) {
     vorlo::UserDefaults::configureStandard(arguments);
     vorlo::Composition::installLive();
     vorlo::UserDefaults& defaults = vorlo::UserDefaults::standard();
-    vorlo::ScheduledNotificationPresentationDelegate::shared().install(
-        vorlo::Notifications::shared());
     if (!vorlo::TestHost::isActive()) {
         const auto decision = vorlo::FirstRunGate::resolve(
             defaults, vorlo::FirstRunGate::defaultSupportDirectory(),
@@ -113,8 +112,15 @@ int main(int argc, char* argv[]) {
         options.showsLaunchIntro = !vorlo::TestHost::isActive();
         vorlo::AppEnvironment environment(defaults, std::move(options));
         vorlo::AppShell shell(environment, vorlo::SystemColorScheme::live());
+        // Wired before the window's start task asks for an overdue clean.
+        const vorlo::AppLifecycle lifecycle(shell);
+        // The notification service is reached once the event loop runs: the
+        // window and a waiting hand-over come first.
+        QTimer::singleShot(0, &shell, [] {
+            vorlo::ScheduledNotificationPresentationDelegate::shared().install(
+                vorlo::Notifications::shared());
+        });
         if (shell.load()) {
-            const vorlo::AppLifecycle lifecycle(shell);
             std::unique_ptr<vorlo::InstanceListener> listener;
             if (claim.server) {
                 listener = std::make_unique<vorlo::InstanceListener>(std::move(claim.server));

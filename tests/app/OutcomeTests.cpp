@@ -9,6 +9,8 @@
 #include "WindowTestSupport.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
+#include "app/WindowCloseQuitterHost.hpp"
+#include "core/Scheduling/WindowCloseQuitter.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
@@ -271,6 +273,50 @@ TEST_F(OutcomeOverlayTest, FailuresShowTheirCardsAndARetryRunsThroughTheFooter) 
     EXPECT_TRUE(eventually([&] {
         return text(QStringLiteral("outcomeTitle")) == QStringLiteral("Nothing left to clean");
     }));
+}
+
+// Closing the window: the quitter's rule over the real window, outside and
+// during a clean.
+TEST_F(OutcomeOverlayTest, ClosingTheWindowQuitsOnlyWithoutTheTrayIconAndAsksDuringAClean) {
+    open("dark");
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    int terminations = 0;
+    bool trayIcon = false;
+    auto host = WindowCloseQuitterHost::host([&] { ++terminations; });
+    host.showsMenuBarIcon = [&] { return trayIcon; };
+    WindowCloseQuitter::start(host);
+    auto reopen = [&] {
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+        settleEvents();
+    };
+
+    window_->close();
+    settleEvents();
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_TRUE(eventually([&] { return terminations == 1; }));
+
+    reopen();
+    trayIcon = true;
+    window_->close();
+    settleEvents();
+    QTest::qWait(50);
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(terminations, 1);
+
+    // During a clean the close becomes a quit request, which asks first.
+    reopen();
+    trayIcon = false;
+    QSignalSpy quitRequests(&shell_->shell(), &ShellViewModel::quitRequested);
+    present(DeletionSession::live(GB, 1, std::chrono::system_clock::now()));
+    window_->close();
+    settleEvents();
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_EQ(quitRequests.count(), 1);
+    EXPECT_TRUE(eventually([&] { return shown(QStringLiteral("quitGuardAlert")); }));
+    QTest::qWait(50);
+    EXPECT_EQ(terminations, 1);
+    WindowCloseQuitter::stop();
 }
 
 TEST_F(OutcomeOverlayTest, QuittingDuringACleanAsksAndAfterItQuitsAtOnce) {

@@ -5,6 +5,7 @@
 
 #include "core/Scheduling/AppActivationCenter.hpp"
 #include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
+#include "core/Scheduling/ScheduledCleanupNotifier.hpp"
 #include "core/Utilities/ProcessCaches.hpp"
 #include "core/Utilities/TestHost.hpp"
 #include "platform/Bundle/Bundle.hpp"
@@ -41,9 +42,9 @@ ScheduledCleaningRegistrar::ReminderRequest ScheduledCleaningRegistrar::reminder
 
 ScheduledCleaningRegistrar::Effects ScheduledCleaningRegistrar::liveEffects() {
     Effects effects;
-    // The desktop asks for no permission: a notification server that is
-    // there shows what it is sent.
-    effects.requestAuthorization = [] { return true; };
+    effects.requestAuthorization = [] {
+        return ScheduledCleanupNotifier::requestAuthorizationIfNeeded();
+    };
     effects.removePending = [](const std::string& identifier) {
         ServiceRegistry::shared().unregisterTimer(identifier);
     };

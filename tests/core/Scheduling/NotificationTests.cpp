@@ -36,6 +36,11 @@ class NotificationTest : public testing::SchedulingFixture {
         return done();
     }
 
+    // The reminder is posted from another thread, which learns the notice's
+    // number from the server's reply: a user answers only once the notice is
+    // on screen, well after that reply.
+    static void answerLater() { std::this_thread::sleep_for(200ms); }
+
     FakeNotificationServer server;
 };
 
@@ -124,6 +129,7 @@ TEST_F(NotificationTest, OpeningTheReminderBringsTheAppForwardAndTheOverdueClean
               "Open Glimbrook when you’re ready — safe items clear automatically soon after "
               "launch.");
     EXPECT_EQ(reminder->actions, (std::vector<std::string>{"default", "Open Glimbrook"}));
+    answerLater();
     server.invokeAction(reminder->id, "default");
     EXPECT_TRUE(opened.get());
 
@@ -161,6 +167,7 @@ TEST_F(NotificationTest, ADismissedReminderOpensNothing) {
     });
     auto reminder = server.waitForNotice(5s);
     ASSERT_TRUE(reminder);
+    answerLater();
     server.close(reminder->id);
     EXPECT_FALSE(opened.get());
 }

@@ -26,6 +26,10 @@ const Log::Logger logger{"local.glimbrook.vavez.orvell.app", "notifications"};
 // so that a later post replaces the one before and answers carry them.
 class FreedesktopNotifications final : public Notifications {
   public:
+    // Touches the bus first, so the process's connection is made before this
+    // object and goes after it at exit: the proxy must never outlive it.
+    FreedesktopNotifications() { SessionBus::connection(); }
+
     bool requestAuthorization() override { return proxy() != nullptr; }
 
     std::optional<PlatformError> post(const std::string& identifier,
