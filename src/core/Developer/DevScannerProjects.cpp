@@ -437,8 +437,9 @@ std::optional<ProjectGroup> DevScanner::sizeProjectGroup(const std::string& root
             reason = ProjectCheckFirstReason::tooBigToCheck;
             break;
     }
-    const FolderSizing::Sizes sizes =
-        FolderSizing::directorySizes(paths, FolderSizing::Split::fine, false);
+    // Sized by this project's own task: a build folder big enough to pay for
+    // more threads shares itself out as it is walked.
+    const FolderSizing::Sizes sizes = FolderSizing::directorySizesForChunk(paths);
     std::vector<ProjectCacheArtifact> artifacts;
     artifacts.reserve(intermediates.size());
     for (const auto& intermediate : intermediates) {

@@ -7,6 +7,7 @@
 
 #include "core/Developer/GitRepositoryFinder.hpp"
 #include "core/Developer/ProjectArtifactCatalog.hpp"
+#include "core/Developer/ResolvedProjectRoot.hpp"
 #include "core/Safety/ProtectedLocations.hpp"
 #include "core/Utilities/DirectoryListing.hpp"
 #include "core/Utilities/PathContainment.hpp"
@@ -200,9 +201,12 @@ Activity activity(Clock::time_point since, const std::string& projectRoot,
     if (!top) {
         return Activity::inactive;
     }
+    // The root is resolved once; its artefacts and the folders the walk meets
+    // are resolved from it without following the parent folders again.
+    const ResolvedProjectRoot resolvedRoot(projectRoot);
     std::set<std::string> artifacts;
     for (const auto& artifact : artifactPaths) {
-        artifacts.insert(PathContainment::resolved(artifact));
+        artifacts.insert(resolvedRoot.resolved(artifact));
     }
     const auto& artifactNames = ProjectArtifactCatalog::artifactFolderNames();
 
@@ -216,6 +220,10 @@ Activity activity(Clock::time_point since, const std::string& projectRoot,
     };
     std::vector<Level> stack;
     stack.push_back({projectRoot, std::move(*top), 0});
+    // Links are never entered, so every folder the walk reaches lies below
+    // the root through plain folders (when the root is spelled as resolved
+    // paths expect it).
+    const bool walkedFromRoot = resolvedRoot.root() == projectRoot && projectRoot != "/";
     std::size_t count = 0;
     while (!stack.empty()) {
         Level& level = stack.back();
@@ -242,7 +250,9 @@ Activity activity(Clock::time_point since, const std::string& projectRoot,
             continue;
         }
         if (artifactNames.count(name) > 0 &&
-            (artifacts.count(PathContainment::resolved(path)) > 0 || isBuildOutput(path, name))) {
+            (artifacts.count(walkedFromRoot ? resolvedRoot.resolvedWalked(path)
+                                            : PathContainment::resolved(path)) > 0 ||
+             isBuildOutput(path, name))) {
             continue;
         }
         if (!ProtectedLocations::isReadable(path, access, home)) {
