@@ -16,6 +16,7 @@
 #include "core/Developer/DevScanner.hpp"
 #include "core/Developer/DevToolsStalenessOption.hpp"
 #include "core/Developer/ReinstallSafetyEvaluator.hpp"
+#include "core/Developer/ResolvedProjectRoot.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Safety/ProtectedLocations.hpp"
@@ -435,7 +436,9 @@ std::optional<ProjectGroup> DevScanner::sizeProjectGroup(const std::string& root
     if (intermediates.empty()) {
         return std::nullopt;
     }
-    if (ProjectActivityPolicy::isInUse(root, filter.live, access, home)) {
+    // The root's links are resolved once, for both checks and its artefacts.
+    const ResolvedProjectRoot resolvedRoot(root);
+    if (ProjectActivityPolicy::isInUse(root, filter.live, access, home, &resolvedRoot)) {
         return std::nullopt;
     }
     const int window = filter.staleDays == 0 ? 180 : filter.staleDays;
@@ -446,7 +449,7 @@ std::optional<ProjectGroup> DevScanner::sizeProjectGroup(const std::string& root
         paths.push_back(intermediate.path);
     }
     const auto activity = ProjectActivityPolicy::activity(cutoff, root, paths, access, home,
-                                                          filter.activityEntryLimit);
+                                                          filter.activityEntryLimit, &resolvedRoot);
     std::optional<ProjectCheckFirstReason> reason;
     switch (activity) {
         case ProjectActivityPolicy::Activity::active:

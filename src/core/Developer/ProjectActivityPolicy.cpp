@@ -32,11 +32,12 @@ std::string parentFolder(std::string_view path) {
 }
 
 std::vector<std::string> pathSpellings(const std::string& path, ScanAccess access,
-                                       const std::string& home) {
+                                       const std::string& home,
+                                       const ResolvedProjectRoot* resolvedRoot) {
     std::vector<std::string> spellings = {path};
     std::optional<std::string> resolved;
     if (access == ScanAccess::full) {
-        resolved = PathContainment::resolved(path);
+        resolved = resolvedRoot ? resolvedRoot->resolved(path) : PathContainment::resolved(path);
     } else {
         resolved = ProtectedLocations::readablePath(path, home);
     }
@@ -151,8 +152,8 @@ std::optional<std::string> gitDirectory(const std::string& projectRoot, ScanAcce
 }
 
 bool isInUse(const std::string& projectRoot, const LiveContext& live, ScanAccess access,
-             const std::string& home) {
-    auto spellings = pathSpellings(projectRoot, access, home);
+             const std::string& home, const ResolvedProjectRoot* resolvedRoot) {
+    auto spellings = pathSpellings(projectRoot, access, home, resolvedRoot);
     for (auto& spelling : spellings) {
         spelling = asciiLowercased(spelling);
     }
@@ -178,7 +179,8 @@ bool isInUse(const std::string& projectRoot, const LiveContext& live, ScanAccess
 
 Activity activity(Clock::time_point since, const std::string& projectRoot,
                   const std::vector<std::string>& artifactPaths, ScanAccess access,
-                  const std::string& home, std::size_t entryLimit) {
+                  const std::string& home, std::size_t entryLimit,
+                  const ResolvedProjectRoot* givenRoot) {
     for (const auto& artifact : artifactPaths) {
         if (isRecent(artifact, since)) {
             return Activity::active;
@@ -203,7 +205,9 @@ Activity activity(Clock::time_point since, const std::string& projectRoot,
     }
     // The root is resolved once; its artefacts and the folders the walk meets
     // are resolved from it without following the parent folders again.
-    const ResolvedProjectRoot resolvedRoot(projectRoot);
+    std::optional<ResolvedProjectRoot> ownRoot;
+    const ResolvedProjectRoot& resolvedRoot =
+        givenRoot && givenRoot->root() == projectRoot ? *givenRoot : ownRoot.emplace(projectRoot);
     std::set<std::string> artifacts;
     for (const auto& artifact : artifactPaths) {
         artifacts.insert(resolvedRoot.resolved(artifact));
