@@ -35,6 +35,19 @@ inline double median(int rounds, const std::function<void()>& work) {
     return times[times.size() / 2];
 }
 
+// The machine's load average over the last minute (the machine is shared, so
+// every figure is printed beside it).
+inline double loadAverage() {
+    double load = 0;
+    if (std::FILE* file = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(file, "%lf", &load) != 1) {
+            load = 0;
+        }
+        std::fclose(file);
+    }
+    return load;
+}
+
 // This process's peak resident memory so far, in MiB.
 inline double ownPeakMiB() {
     std::ifstream status("/proc/self/status");
@@ -52,10 +65,20 @@ inline void resetOwnPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// The CPU time (user and system, every thread) this process has used so far.
+inline double ownCpuSeconds() {
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto toSeconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
+}
+
 struct PeerRun {
     bool ran = false;
     double seconds = 0;
     double peakMiB = 0;
+    // User and system time of the peer and its children.
+    double cpuSeconds = 0;
 };
 
 // Runs `sh -c command` (its output discarded) and reports its wall time and
@@ -81,6 +104,8 @@ inline PeerRun runPeer(const std::string& command) {
     }
     run.seconds = seconds(Clock::now() - start);
     run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    auto toSeconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    run.cpuSeconds = toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
     run.ran = WIFEXITED(status) && WEXITSTATUS(status) != 127;
     return run;
 }

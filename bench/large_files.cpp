@@ -1,9 +1,10 @@
-// Two benchmarks of the large-file core, each side by side with the system
+// Three benchmarks of the large-file core, each side by side with the system
 // tools on the same generated tree, in one run:
 //  1. the large-file walk of a tree of 1,000,000 files against
 //     `find -type f -size +64k` and `du -sk`;
 //  2. duplicate detection over 26,000 files (about 1.1 GB) holding 2,000
-//     sets of 3 copies against `jdupes -r`, with the sets each one finds.
+//     sets of 3 copies against `jdupes -r`, with the sets each one finds;
+//  3. the same over about 2.9 GB of 5 to 12 MiB files.
 // Every measured run happens in a child process, so its peak memory is its
 // own. Trees live in a temporary folder that is removed at the end.
 
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -24,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.hpp"
 #include "core/LargeFiles/DuplicateFileDetector.hpp"
 #include "core/LargeFiles/LargeFileScanner.hpp"
 #include "support/TempDir.hpp"
@@ -38,6 +41,8 @@ constexpr int kRounds = 3;
 struct Run {
     double seconds = 0;
     long peakKB = 0;
+    // User and system time of the child (every thread).
+    double cpuSeconds = 0;
     std::string output;
 };
 
@@ -71,6 +76,8 @@ Run measured(const std::function<void()>& work) {
     ::wait4(child, &status, 0, &usage);
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     run.peakKB = usage.ru_maxrss;
+    auto toSeconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    run.cpuSeconds = toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
     return run;
 }
 
@@ -99,8 +106,8 @@ Run best(const std::function<Run()>& once) {
 }
 
 void print(const char* what, const Run& run, double reference, const std::string& answer) {
-    std::printf("  %-34s %8.3f s  %8.1f MB peak  %5.2fx  %s\n", what, run.seconds,
-                run.peakKB / 1024.0, run.seconds / reference, answer.c_str());
+    std::printf("  %-34s %8.3f s  %6.3f s CPU  %8.1f MB peak  %5.2fx  %s\n", what, run.seconds,
+                run.cpuSeconds, run.peakKB / 1024.0, run.seconds / reference, answer.c_str());
 }
 
 bool makeFile(const std::string& path, std::size_t size, const std::string& fill = {}) {
@@ -196,6 +203,48 @@ std::set<std::set<std::string>> parseJdupes(const std::string& text) {
     return groups;
 }
 
+// Our detection and `jdupes -r` over the same tree, taking turns (so a burst
+// of load on the shared machine falls on both), best of the warm runs each,
+// with the sets each one finds.
+void compareWithJdupes(const std::string& root, const std::string& base) {
+    std::vector<vorlo::LargeFile> rows;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) {
+            rows.emplace_back(
+                vorlo::LargeFile::Fields{.path = entry.path().string(), .sizeBytes = 1}, base);
+        }
+    }
+    tool({"jdupes", "-q", "-r", root});  // warm the caches
+    Run jdupes;
+    Run ours;
+    for (int round = 0; round < kRounds; ++round) {
+        Run peer = tool({"jdupes", "-q", "-r", root});
+        if (round == 0 || peer.seconds < jdupes.seconds) {
+            jdupes = std::move(peer);
+        }
+        Run own = measured([&] {
+            const auto index = vorlo::DuplicateFileDetector().findDuplicates(rows);
+            for (const auto& group : index.groups) {
+                for (const auto& id : group.fileIDs) {
+                    std::printf("%s\n", id.c_str());
+                }
+                std::printf("\n");
+            }
+        });
+        if (round == 0 || own.seconds < ours.seconds) {
+            ours = std::move(own);
+        }
+    }
+    const auto jdupesGroups = parseJdupes(jdupes.output);
+    const auto ourGroups = parseJdupes(ours.output);
+    std::printf("best of %d warm runs (load average %.2f):\n", kRounds,
+                vorlo::bench::loadAverage());
+    print("jdupes -r (reference)", jdupes, jdupes.seconds,
+          std::to_string(jdupesGroups.size()) + " sets");
+    print("duplicate detection", ours, jdupes.seconds, std::to_string(ourGroups.size()) + " sets");
+    std::printf("  same sets as jdupes: %s\n", jdupesGroups == ourGroups ? "yes" : "NO");
+}
+
 void duplicateBenchmark(const std::string& base) {
     constexpr int kGroups = 2000;
     constexpr int kCopies = 3;
@@ -241,32 +290,68 @@ void duplicateBenchmark(const std::string& base) {
                 bytes / 1e9, kGroups, kCopies,
                 std::chrono::duration<double>(Clock::now() - generated).count());
 
-    std::vector<vorlo::LargeFile> rows;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (entry.is_regular_file()) {
-            rows.emplace_back(
-                vorlo::LargeFile::Fields{.path = entry.path().string(), .sizeBytes = 1}, base);
-        }
+    compareWithJdupes(root, base);
+}
+
+// ---- 3. duplicates among big files ----
+
+// About 2.9 GB of 5 to 12 MiB files: 100 sets of two copies; 40 files of a
+// set's size that differ from it in the middle only (the samples agree, the
+// whole files must be read) and 40 that differ in their first block; 60 of
+// sizes of their own.
+void bigDuplicateBenchmark(const std::string& base) {
+    constexpr int kSets = 100;
+    constexpr int kMiddleTwins = 40;
+    constexpr int kHeadTwins = 40;
+    constexpr int kAlone = 60;
+    const std::string root = base + "/bigdupes";
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<std::size_t> length(5 * 1'048'576, 12 * 1'048'576);
+    std::string block(12 * 1'048'576, '\0');
+    for (std::size_t i = 0; i + 8 <= block.size(); i += 8) {
+        const std::uint64_t word = random();
+        std::memcpy(block.data() + i, &word, 8);
     }
-    const Run jdupes = best([&] { return tool({"jdupes", "-q", "-r", root}); });
-    const Run ours = best([&] {
-        return measured([&] {
-            const auto index = vorlo::DuplicateFileDetector().findDuplicates(rows);
-            for (const auto& group : index.groups) {
-                for (const auto& id : group.fileIDs) {
-                    std::printf("%s\n", id.c_str());
-                }
-                std::printf("\n");
-            }
-        });
-    });
-    const auto jdupesGroups = parseJdupes(jdupes.output);
-    const auto ourGroups = parseJdupes(ours.output);
-    std::printf("best of %d warm runs:\n", kRounds);
-    print("jdupes -r (reference)", jdupes, jdupes.seconds,
-          std::to_string(jdupesGroups.size()) + " sets");
-    print("duplicate detection", ours, jdupes.seconds, std::to_string(ourGroups.size()) + " sets");
-    std::printf("  same sets as jdupes: %s\n", jdupesGroups == ourGroups ? "yes" : "NO");
+    const auto generated = Clock::now();
+    std::int64_t bytes = 0;
+    int files = 0;
+    // A file of `size` bytes of the block, stamped at its start and middle.
+    auto write = [&](const std::string& path, std::size_t size, const std::string& head,
+                     const std::string& middle) {
+        fs::create_directories(fs::path(path).parent_path());
+        std::string text = block.substr(0, size);
+        text.replace(0, head.size(), head);
+        text.replace(size / 2, middle.size(), middle);
+        makeFile(path, size, text);
+        bytes += static_cast<std::int64_t>(size);
+        ++files;
+    };
+    std::vector<std::size_t> setSizes;
+    for (int g = 0; g < kSets; ++g) {
+        const std::size_t size = length(random);
+        setSizes.push_back(size);
+        const std::string stamp = "set " + std::to_string(g);
+        write(root + "/a/set" + std::to_string(g) + ".bin", size, stamp, stamp);
+        write(root + "/b/set" + std::to_string(g) + ".bin", size, stamp, stamp);
+    }
+    for (int t = 0; t < kMiddleTwins; ++t) {
+        const std::string stamp = "set " + std::to_string(t);
+        write(root + "/middle/twin" + std::to_string(t) + ".bin", setSizes[t], stamp,
+              "other " + std::to_string(t));
+    }
+    for (int t = 0; t < kHeadTwins; ++t) {
+        const std::string stamp = "set " + std::to_string(kSets - 1 - t);
+        write(root + "/head/twin" + std::to_string(t) + ".bin", setSizes[kSets - 1 - t],
+              "other " + std::to_string(t), stamp);
+    }
+    for (int a = 0; a < kAlone; ++a) {
+        const std::string stamp = "alone " + std::to_string(a);
+        write(root + "/alone/file" + std::to_string(a) + ".bin", length(random) + 1, stamp, stamp);
+    }
+    std::printf("\nbig duplicate tree: %d files, %.2f GB, %d sets of 2 (generated in %.1f s)\n",
+                files, bytes / 1e9, kSets,
+                std::chrono::duration<double>(Clock::now() - generated).count());
+    compareWithJdupes(root, base);
 }
 
 }  // namespace
@@ -280,6 +365,8 @@ int main(int argc, char** argv) {
     }
     if (duplicates) {
         duplicateBenchmark(dir.path());
+        fs::remove_all(dir.path() + "/dupes");
+        bigDuplicateBenchmark(dir.path());
     }
     return 0;
 }

@@ -1,9 +1,10 @@
-// Project discovery over a generated home of 2,000 projects of several
-// kinds (each with a build folder), spread over the usual code folders:
-// the walk that finds the project roots alone, then the whole discovery with
-// artefact collection, activity checks and sizing, beside the peer
-// `find ... | xargs du -sk` over the same build folders. Prints the times.
-// Run by scripts/bench.
+// Project discovery over generated homes of projects of several kinds (each
+// with a build folder), spread over the usual code folders: 2,000 and 10,000
+// small projects, and 2,000 projects with 100 files in each build folder. For
+// each: the walk that finds the project roots alone, then the whole discovery
+// with artefact collection, activity checks and sizing, beside the peer
+// `find ... | xargs du -sk` over the same build folders, in the same run.
+// Prints the times and the machine's load. Run by scripts/bench.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,8 +30,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-constexpr int kProjects = 2000;
 constexpr int kRounds = 5;
+
+struct Setup {
+    int projects;
+    // Extra files in each build folder, besides its one artefact file.
+    int buildFiles;
+};
 
 void touch(const std::string& path) {
     fs::create_directories(fs::path(path).parent_path());
@@ -49,7 +56,7 @@ void age(const std::string& root) {
     }
 }
 
-void generate(const std::string& home) {
+void generate(const std::string& home, const Setup& setup) {
     const char* roots[] = {"Developer", "Projects", "Code", "src", "work"};
     struct Kind {
         const char* marker;
@@ -60,7 +67,7 @@ void generate(const std::string& home) {
                           {"pyproject.toml", ".venv/lib/site.py"},
                           {"pom.xml", "target/classes/A.class"},
                           {"Package.swift", ".build/debug/app"}};
-    for (int i = 0; i < kProjects; ++i) {
+    for (int i = 0; i < setup.projects; ++i) {
         const std::string group = std::string(roots[i % 5]) + "/group" + std::to_string(i / 50);
         const std::string project = home + "/" + group + "/project" + std::to_string(i);
         const Kind& kind = kinds[i % 5];
@@ -68,6 +75,10 @@ void generate(const std::string& home) {
         touch(project + "/" + kind.artefact);
         touch(project + "/src/main.txt");
         touch(project + "/README.md");
+        const std::string build = project + "/" + fs::path(kind.artefact).begin()->string();
+        for (int f = 0; f < setup.buildFiles; ++f) {
+            touch(build + "/generated/file" + std::to_string(f) + ".o");
+        }
     }
     age(home);
 }
@@ -76,22 +87,13 @@ double seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-}  // namespace
-
-int main() {
-    vorlo::testing::TempDir root;
-    const std::string home = root.makeDir("home");
-    vorlo::testing::ScopedEnv homeEnv("HOME", home);
-    vorlo::testing::ScopedEnv dataEnv("XDG_DATA_HOME", root / "data");
-    vorlo::testing::ScopedEnv configEnv("XDG_CONFIG_HOME", root / "config");
-    vorlo::UserDefaults::setStandardForTesting(
-        std::make_shared<vorlo::UserDefaults>(root / "defaults.json"));
-    // The gate reads the home once, when the live rules are installed.
-    vorlo::Composition::installLive();
-
+void run(const Setup& setup, const std::string& home) {
+    fs::remove_all(home);
+    fs::create_directories(home);
     const auto generating = Clock::now();
-    generate(home);
-    std::printf("generated %d projects in %.2f s\n", kProjects, seconds(Clock::now() - generating));
+    generate(home, setup);
+    std::printf("\n%d projects, %d files in each build folder (generated in %.2f s)\n",
+                setup.projects, setup.buildFiles + 1, seconds(Clock::now() - generating));
 
     std::vector<double> walks;
     std::size_t roots = 0;
@@ -107,19 +109,79 @@ int main() {
     std::printf("walk:      %zu project roots, median %.3f s (best %.3f s)\n", roots,
                 walks[walks.size() / 2], walks.front());
 
-    const double discovery = vorlo::bench::median(kRounds, [&] {
-        groups = vorlo::DevScanner::discoverProjects(vorlo::ScanAccess::full, 4, std::nullopt, home,
-                                                     nullptr, {}, {})
-                     .size();
-    });
-    const auto peer = vorlo::bench::medianPeer(
-        kRounds, "find '" + home +
-                     "' -type d \\( -name node_modules -o -name target -o -name .venv -o -name "
-                     ".build \\) -prune -print0 | xargs -0 du -sk");
-    std::printf("discovery: %zu project groups collected, checked and sized, median %.3f s\n",
-                groups, discovery);
-    std::printf("peer:      find | xargs du -sk, median %.3f s\n", peer.seconds);
-    std::printf("ratio:     %.2fx the peer\n", discovery / peer.seconds);
+    // Discovery and peer take turns, so a burst of load on the shared machine
+    // falls on both.
+    std::vector<double> ours;
+    std::vector<double> peers;
+    std::vector<double> ourCpu;
+    std::vector<double> peerCpu;
+    const std::string peerCommand =
+        "find '" + home +
+        "' -type d \\( -name node_modules -o -name target -o -name .venv -o -name "
+        ".build \\) -prune -print0 | xargs -0 du -sk";
+    for (int round = 0; round < kRounds; ++round) {
+        const double cpuBefore = vorlo::bench::ownCpuSeconds();
+        ours.push_back(vorlo::bench::median(1, [&] {
+            groups = vorlo::DevScanner::discoverProjects(vorlo::ScanAccess::full, 4, std::nullopt,
+                                                         home, nullptr, {}, {})
+                         .size();
+        }));
+        ourCpu.push_back(vorlo::bench::ownCpuSeconds() - cpuBefore);
+        const auto peer = vorlo::bench::runPeer(peerCommand);
+        peers.push_back(peer.seconds);
+        peerCpu.push_back(peer.cpuSeconds);
+    }
+    auto middle = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    const double discovery = middle(ours);
+    const double peer = middle(peers);
+    std::printf(
+        "discovery: %zu project groups collected, checked and sized, median %.3f s "
+        "(%.3f s of CPU)\n",
+        groups, discovery, middle(ourCpu));
+    std::printf("peer:      find | xargs du -sk, median %.3f s (%.3f s of CPU)\n", peer,
+                middle(peerCpu));
+    std::printf("ratio:     %.2fx the peer (load average %.2f)\n", discovery / peer,
+                vorlo::bench::loadAverage());
+}
+
+}  // namespace
+
+// With arguments (projects, files per build folder) one setup runs alone;
+// a third argument N runs only the discovery, N times, after a pause of two
+// seconds in which a profiler can attach.
+int main(int argc, char** argv) {
+    vorlo::testing::TempDir root;
+    const std::string home = root / "home";
+    vorlo::testing::ScopedEnv homeEnv("HOME", home);
+    vorlo::testing::ScopedEnv dataEnv("XDG_DATA_HOME", root / "data");
+    vorlo::testing::ScopedEnv configEnv("XDG_CONFIG_HOME", root / "config");
+    vorlo::UserDefaults::setStandardForTesting(
+        std::make_shared<vorlo::UserDefaults>(root / "defaults.json"));
+    fs::create_directories(home);
+    // The gate reads the home once, when the live rules are installed; every
+    // setup is generated afresh in that one home.
+    vorlo::Composition::installLive();
+    std::vector<Setup> setups = {{2000, 0}, {10000, 0}, {2000, 100}};
+    if (argc > 2) {
+        setups = {{std::atoi(argv[1]), std::atoi(argv[2])}};
+    }
+    if (argc > 3) {
+        generate(home, setups.front());
+        std::printf("generated; pid %d\n", static_cast<int>(::getpid()));
+        std::fflush(stdout);
+        ::sleep(2);
+        for (int i = 0; i < std::atoi(argv[3]); ++i) {
+            vorlo::DevScanner::discoverProjects(vorlo::ScanAccess::full, 4, std::nullopt, home,
+                                                nullptr, {}, {});
+        }
+        return 0;
+    }
+    for (const Setup& setup : setups) {
+        run(setup, home);
+    }
     vorlo::UserDefaults::setStandardForTesting(nullptr);
     return 0;
 }

@@ -2,14 +2,21 @@
 // project roots, then, four projects at a time, their build artefacts with
 // verdicts, activity checks and sizes.
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <memory>
+#include <string_view>
 #include <system_error>
 #include <unordered_map>
 
 #include "core/Developer/DevScanner.hpp"
 #include "core/Developer/DevToolsStalenessOption.hpp"
 #include "core/Developer/ReinstallSafetyEvaluator.hpp"
+#include "core/Developer/ResolvedProjectRoot.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Safety/ProtectedLocations.hpp"
@@ -151,27 +158,45 @@ std::vector<std::string> DevScanner::projectSearchRoots(const std::string& home)
 
 std::optional<std::vector<DevScanner::ListingEntry>> DevScanner::listFolder(
     const std::string& folder) {
-    std::error_code error;
-    fs::directory_iterator it(folder, error);
-    if (error) {
+    struct CloseDir {
+        void operator()(DIR* dir) const { ::closedir(dir); }
+    };
+    std::unique_ptr<DIR, CloseDir> dir(::opendir(folder.c_str()));
+    if (!dir) {
         return std::nullopt;
     }
     std::vector<ListingEntry> entries;
-    for (; it != fs::directory_iterator(); it.increment(error)) {
+    for (;;) {
+        errno = 0;
+        const dirent* found = ::readdir(dir.get());
+        if (found == nullptr) {
+            if (errno != 0) {
+                return std::nullopt;
+            }
+            break;
+        }
+        const std::string_view name = found->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
         ListingEntry entry;
-        entry.name = it->path().filename().string();
+        entry.name = std::string(name);
         entry.path = folder + "/" + entry.name;
-        entry.isHidden = !entry.name.empty() && entry.name.front() == '.';
-        std::error_code statusError;
-        const auto status = it->symlink_status(statusError);
-        if (!statusError) {
-            entry.isSymlink = fs::is_symlink(status);
-            entry.isDirectory = fs::is_directory(status);
+        entry.isHidden = entry.name.front() == '.';
+        // The listing's own type saves a stat per entry; only a file system
+        // that does not give it is asked.
+        unsigned char type = found->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat status {};
+            if (::lstat(entry.path.c_str(), &status) == 0) {
+                type = S_ISLNK(status.st_mode) ? DT_LNK : S_ISDIR(status.st_mode) ? DT_DIR : DT_REG;
+            }
+        }
+        if (type != DT_UNKNOWN) {
+            entry.isSymlink = type == DT_LNK;
+            entry.isDirectory = type == DT_DIR;
         }
         entries.push_back(std::move(entry));
-    }
-    if (error) {
-        return std::nullopt;
     }
     std::sort(entries.begin(), entries.end(),
               [](const ListingEntry& a, const ListingEntry& b) { return a.name < b.name; });
@@ -411,7 +436,9 @@ std::optional<ProjectGroup> DevScanner::sizeProjectGroup(const std::string& root
     if (intermediates.empty()) {
         return std::nullopt;
     }
-    if (ProjectActivityPolicy::isInUse(root, filter.live, access, home)) {
+    // The root's links are resolved once, for both checks and its artefacts.
+    const ResolvedProjectRoot resolvedRoot(root);
+    if (ProjectActivityPolicy::isInUse(root, filter.live, access, home, &resolvedRoot)) {
         return std::nullopt;
     }
     const int window = filter.staleDays == 0 ? 180 : filter.staleDays;
@@ -422,7 +449,7 @@ std::optional<ProjectGroup> DevScanner::sizeProjectGroup(const std::string& root
         paths.push_back(intermediate.path);
     }
     const auto activity = ProjectActivityPolicy::activity(cutoff, root, paths, access, home,
-                                                          filter.activityEntryLimit);
+                                                          filter.activityEntryLimit, &resolvedRoot);
     std::optional<ProjectCheckFirstReason> reason;
     switch (activity) {
         case ProjectActivityPolicy::Activity::active:
@@ -437,8 +464,9 @@ std::optional<ProjectGroup> DevScanner::sizeProjectGroup(const std::string& root
             reason = ProjectCheckFirstReason::tooBigToCheck;
             break;
     }
-    const FolderSizing::Sizes sizes =
-        FolderSizing::directorySizes(paths, FolderSizing::Split::fine, false);
+    // Sized by this project's own task: a build folder big enough to pay for
+    // more threads shares itself out as it is walked.
+    const FolderSizing::Sizes sizes = FolderSizing::directorySizesForChunk(paths);
     std::vector<ProjectCacheArtifact> artifacts;
     artifacts.reserve(intermediates.size());
     for (const auto& intermediate : intermediates) {

@@ -7,6 +7,7 @@
 
 #include "core/Developer/GitRepositoryFinder.hpp"
 #include "core/Developer/ProjectArtifactCatalog.hpp"
+#include "core/Developer/ResolvedProjectRoot.hpp"
 #include "core/Safety/ProtectedLocations.hpp"
 #include "core/Utilities/DirectoryListing.hpp"
 #include "core/Utilities/PathContainment.hpp"
@@ -31,11 +32,12 @@ std::string parentFolder(std::string_view path) {
 }
 
 std::vector<std::string> pathSpellings(const std::string& path, ScanAccess access,
-                                       const std::string& home) {
+                                       const std::string& home,
+                                       const ResolvedProjectRoot* resolvedRoot) {
     std::vector<std::string> spellings = {path};
     std::optional<std::string> resolved;
     if (access == ScanAccess::full) {
-        resolved = PathContainment::resolved(path);
+        resolved = resolvedRoot ? resolvedRoot->resolved(path) : PathContainment::resolved(path);
     } else {
         resolved = ProtectedLocations::readablePath(path, home);
     }
@@ -150,8 +152,8 @@ std::optional<std::string> gitDirectory(const std::string& projectRoot, ScanAcce
 }
 
 bool isInUse(const std::string& projectRoot, const LiveContext& live, ScanAccess access,
-             const std::string& home) {
-    auto spellings = pathSpellings(projectRoot, access, home);
+             const std::string& home, const ResolvedProjectRoot* resolvedRoot) {
+    auto spellings = pathSpellings(projectRoot, access, home, resolvedRoot);
     for (auto& spelling : spellings) {
         spelling = asciiLowercased(spelling);
     }
@@ -177,7 +179,8 @@ bool isInUse(const std::string& projectRoot, const LiveContext& live, ScanAccess
 
 Activity activity(Clock::time_point since, const std::string& projectRoot,
                   const std::vector<std::string>& artifactPaths, ScanAccess access,
-                  const std::string& home, std::size_t entryLimit) {
+                  const std::string& home, std::size_t entryLimit,
+                  const ResolvedProjectRoot* givenRoot) {
     for (const auto& artifact : artifactPaths) {
         if (isRecent(artifact, since)) {
             return Activity::active;
@@ -200,9 +203,14 @@ Activity activity(Clock::time_point since, const std::string& projectRoot,
     if (!top) {
         return Activity::inactive;
     }
+    // The root is resolved once; its artefacts and the folders the walk meets
+    // are resolved from it without following the parent folders again.
+    std::optional<ResolvedProjectRoot> ownRoot;
+    const ResolvedProjectRoot& resolvedRoot =
+        givenRoot && givenRoot->root() == projectRoot ? *givenRoot : ownRoot.emplace(projectRoot);
     std::set<std::string> artifacts;
     for (const auto& artifact : artifactPaths) {
-        artifacts.insert(PathContainment::resolved(artifact));
+        artifacts.insert(resolvedRoot.resolved(artifact));
     }
     const auto& artifactNames = ProjectArtifactCatalog::artifactFolderNames();
 
@@ -216,6 +224,10 @@ Activity activity(Clock::time_point since, const std::string& projectRoot,
     };
     std::vector<Level> stack;
     stack.push_back({projectRoot, std::move(*top), 0});
+    // Links are never entered, so every folder the walk reaches lies below
+    // the root through plain folders (when the root is spelled as resolved
+    // paths expect it).
+    const bool walkedFromRoot = resolvedRoot.root() == projectRoot && projectRoot != "/";
     std::size_t count = 0;
     while (!stack.empty()) {
         Level& level = stack.back();
@@ -242,7 +254,9 @@ Activity activity(Clock::time_point since, const std::string& projectRoot,
             continue;
         }
         if (artifactNames.count(name) > 0 &&
-            (artifacts.count(PathContainment::resolved(path)) > 0 || isBuildOutput(path, name))) {
+            (artifacts.count(walkedFromRoot ? resolvedRoot.resolvedWalked(path)
+                                            : PathContainment::resolved(path)) > 0 ||
+             isBuildOutput(path, name))) {
             continue;
         }
         if (!ProtectedLocations::isReadable(path, access, home)) {

@@ -9,6 +9,10 @@
 
 #include "core/Safety/ScanAccess.hpp"
 
+namespace vorlo {
+class ResolvedProjectRoot;
+}
+
 // Whether a software project is in use right now (a process works inside it,
 // a git operation runs in it) and whether anything in it changed after a
 // cut-off date. Stateless. What cannot be read counts as unchanged.
@@ -37,17 +41,19 @@ const std::vector<std::string>& gitActivityFiles();
 const std::set<std::string>& neverEditedFolderNames();
 
 // A process works in the project (case ignored, links followed where the
-// access allows), or git holds a lock in its repository.
+// access allows), or git holds a lock in its repository. `resolvedRoot`, when
+// given for this root, saves resolving it again.
 bool isInUse(const std::string& projectRoot, const LiveContext& live, ScanAccess access,
-             const std::string& home);
+             const std::string& home, const ResolvedProjectRoot* resolvedRoot = nullptr);
 
 // Whether anything of the project changed after `since`: its artefacts, its
 // git activity files, the root, then a walk of at most `entryLimit` entries
 // that never enters never-edited folders, the project's own artefacts or
-// folders it may not read.
+// folders it may not read. `resolvedRoot` as for `isInUse`.
 Activity activity(std::chrono::system_clock::time_point since, const std::string& projectRoot,
                   const std::vector<std::string>& artifactPaths, ScanAccess access,
-                  const std::string& home, std::size_t entryLimit);
+                  const std::string& home, std::size_t entryLimit,
+                  const ResolvedProjectRoot* resolvedRoot = nullptr);
 
 // The git directory of the repository that holds the project, found by
 // walking up inside the home folder only; nothing outside it or when the

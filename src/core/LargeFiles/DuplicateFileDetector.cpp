@@ -6,12 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <map>
 #include <memory>
-#include <mutex>
-#include <thread>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "core/Utilities/Executor.hpp"
@@ -82,47 +78,46 @@ char* readBuffer(std::size_t length) {
     return buffer.get();
 }
 
-// Whole-file digests learned while sampling files that fit in one window,
-// so such files are read once.
-class KnownDigests {
-  public:
-    void remember(const std::string& path, std::string digest) {
-        std::lock_guard guard(lock_);
-        digests_[path] = std::move(digest);
+// The head of a file hashed first: most files of one size already differ
+// there, so neither the samples nor the whole files are read.
+constexpr std::int64_t kFirstBlock = 4'096;
+// A file up to this size is read whole by its sample anyway: its full digest
+// decides at once, and the file is read and hashed only once.
+constexpr std::int64_t kSampledWhole = 2 * DuplicateFileDetector::kSampleWindow;
+// A bucket that needs less reading than this is confirmed on one thread, in a
+// batch with its neighbours: handing a few short reads to other threads costs
+// more than the reads themselves. Batches run side by side on the executor.
+constexpr std::int64_t kSmallBucketBytes = 4 * 1'048'576;
+constexpr std::int64_t kBatchBytes = 8 * 1'048'576;
+constexpr std::size_t kBatchFiles = 512;
+
+// SHA-256 of the first block (up to 4 KiB); nothing when it cannot be read.
+std::optional<std::string> firstBlockDigest(const std::string& path) {
+    ReadOnlyFile file(path);
+    if (!file.isOpen()) {
+        return std::nullopt;
     }
-    std::optional<std::string> find(const std::string& path) const {
-        std::lock_guard guard(lock_);
-        auto it = digests_.find(path);
-        if (it == digests_.end()) {
-            return std::nullopt;
-        }
-        return it->second;
+    char buffer[kFirstBlock];
+    const ssize_t got = file.readAt(buffer, sizeof buffer, 0);
+    if (got < 0) {
+        return std::nullopt;
     }
+    Sha256 hash;
+    hash.update(buffer, static_cast<std::size_t>(got));
+    return Sha256::hex(hash.finish());
+}
 
-  private:
-    mutable std::mutex lock_;
-    std::unordered_map<std::string, std::string> digests_;
-};
-
-// Hashes the candidates on the shared executor, at most three at a time, and
-// groups them by digest; a candidate without a digest drops out.
-// Below this many bytes to read, a bucket is hashed on the calling thread.
-constexpr std::int64_t kInlineBytes = 4 * 1'048'576;
-
-DigestMap digest(const std::vector<Candidate>& candidates, const Hasher& hasher,
-                 std::int64_t totalBytes, const std::stop_token& stop) {
+// Hashes the candidates and groups them by digest; a candidate without a
+// digest drops out. With `shared`, on the executor at most three at a time;
+// otherwise on this thread.
+DigestMap digest(const std::vector<Candidate>& candidates, const Hasher& hasher, bool shared,
+                 const std::stop_token& stop) {
     DigestMap map;
     if (candidates.empty() || stop.stop_requested()) {
         return map;
     }
     std::vector<std::optional<std::string>> digests(candidates.size());
-    // Small work is hashed here: handing a few short reads to other threads
-    // costs more than the reads themselves.
-    if (totalBytes < kInlineBytes) {
-        for (std::size_t i = 0; i < candidates.size() && !stop.stop_requested(); ++i) {
-            digests[i] = hasher(candidates[i]);
-        }
-    } else {
+    if (shared) {
         runBounded(
             candidates, DuplicateFileDetector::kParallelHashes, stop,
             [&hasher](const Candidate& candidate, std::stop_token) { return hasher(candidate); },
@@ -130,6 +125,10 @@ DigestMap digest(const std::vector<Candidate>& candidates, const Hasher& hasher,
                 digests[index] = std::move(found);
                 return true;
             });
+    } else {
+        for (std::size_t i = 0; i < candidates.size() && !stop.stop_requested(); ++i) {
+            digests[i] = hasher(candidates[i]);
+        }
     }
     if (stop.stop_requested()) {
         return {};
@@ -142,43 +141,43 @@ DigestMap digest(const std::vector<Candidate>& candidates, const Hasher& hasher,
     return map;
 }
 
-std::vector<DuplicateGroup> confirmedGroups(const std::vector<Candidate>& candidates,
-                                            std::int64_t size, const std::stop_token& stop) {
-    KnownDigests known;
-    const DigestMap samples = digest(
-        candidates,
-        [size, &known](const Candidate& c) {
-            std::optional<std::string> whole;
-            auto sample = DuplicateFileDetector::sampleDigest(c.path, size, &whole);
-            if (sample && whole) {
-                known.remember(c.path, std::move(*whole));
-            }
-            return sample;
-        },
-        std::min<std::int64_t>(size, 2 * DuplicateFileDetector::kSampleWindow) *
-            static_cast<std::int64_t>(candidates.size()),
-        stop);
-    std::vector<Candidate> agreeing;
-    for (const auto& [sample, members] : samples) {
+// The candidates that share their digest with another one.
+std::vector<Candidate> agreeing(const DigestMap& map) {
+    std::vector<Candidate> kept;
+    for (const auto& [digest, members] : map) {
         if (members.size() >= 2) {
-            agreeing.insert(agreeing.end(), members.begin(), members.end());
+            kept.insert(kept.end(), members.begin(), members.end());
         }
     }
-    if (agreeing.empty() || stop.stop_requested()) {
+    return kept;
+}
+
+// The duplicate groups of one size bucket: the first blocks, then (for files
+// the samples do not cover whole) the samples must agree before whole files
+// are hashed.
+std::vector<DuplicateGroup> confirmedGroups(const std::vector<Candidate>& candidates,
+                                            std::int64_t size, bool shared,
+                                            const std::stop_token& stop) {
+    std::vector<Candidate> narrowed = candidates;
+    if (size > kFirstBlock) {
+        narrowed = agreeing(digest(
+            narrowed, [](const Candidate& c) { return firstBlockDigest(c.path); }, shared, stop));
+    }
+    if (size > kSampledWhole && !narrowed.empty()) {
+        narrowed = agreeing(digest(
+            narrowed,
+            [size](const Candidate& c) {
+                return DuplicateFileDetector::sampleDigest(c.path, size);
+            },
+            shared, stop));
+    }
+    if (narrowed.size() < 2 || stop.stop_requested()) {
         return {};
     }
     const DigestMap full = digest(
-        agreeing,
-        [&stop, &known](const Candidate& c) {
-            if (auto whole = known.find(c.path)) {
-                return whole;
-            }
-            return DuplicateFileDetector::fullDigest(c.path, stop);
-        },
-        size <= DuplicateFileDetector::kSampleWindow
-            ? 0
-            : size * static_cast<std::int64_t>(agreeing.size()),
-        stop);
+        narrowed,
+        [&stop](const Candidate& c) { return DuplicateFileDetector::fullDigest(c.path, stop); },
+        shared, stop);
     std::vector<DuplicateGroup> groups;
     for (const auto& [hex, members] : full) {
         if (members.size() < 2) {
@@ -197,11 +196,76 @@ std::vector<DuplicateGroup> confirmedGroups(const std::vector<Candidate>& candid
     return groups;
 }
 
+struct Bucket {
+    std::int64_t size = 0;
+    std::vector<Candidate> candidates;
+
+    std::int64_t bytes() const { return size * static_cast<std::int64_t>(candidates.size()); }
+};
+
+// Consecutive small buckets, cut into batches of bounded reading.
+std::vector<std::vector<const Bucket*>> smallBatches(const std::vector<Bucket>& buckets) {
+    std::vector<std::vector<const Bucket*>> batches;
+    std::int64_t bytes = 0;
+    std::size_t files = 0;
+    for (const auto& bucket : buckets) {
+        if (bucket.bytes() >= kSmallBucketBytes) {
+            continue;
+        }
+        if (batches.empty() || bytes >= kBatchBytes || files >= kBatchFiles) {
+            batches.emplace_back();
+            bytes = 0;
+            files = 0;
+        }
+        batches.back().push_back(&bucket);
+        bytes += bucket.bytes();
+        files += bucket.candidates.size();
+    }
+    return batches;
+}
+
+// The groups of every bucket: small ones in batches side by side on the
+// executor, then each big one with its files hashed three at a time.
+std::vector<DuplicateGroup> groupsOfBuckets(const std::vector<Bucket>& buckets,
+                                            const std::stop_token& stop) {
+    std::vector<DuplicateGroup> groups;
+    auto append = [&groups](std::vector<DuplicateGroup> found) {
+        groups.insert(groups.end(), std::make_move_iterator(found.begin()),
+                      std::make_move_iterator(found.end()));
+    };
+    runBounded(
+        smallBatches(buckets), Executor::shared().workerCount(), stop,
+        [](const std::vector<const Bucket*>& batch, std::stop_token token) {
+            std::vector<DuplicateGroup> found;
+            for (const Bucket* bucket : batch) {
+                if (token.stop_requested()) {
+                    break;
+                }
+                auto more = confirmedGroups(bucket->candidates, bucket->size, false, token);
+                found.insert(found.end(), std::make_move_iterator(more.begin()),
+                             std::make_move_iterator(more.end()));
+            }
+            return found;
+        },
+        [&append](std::size_t, std::vector<DuplicateGroup> found) {
+            append(std::move(found));
+            return true;
+        });
+    for (const auto& bucket : buckets) {
+        if (stop.stop_requested()) {
+            break;
+        }
+        if (bucket.bytes() >= kSmallBucketBytes) {
+            append(confirmedGroups(bucket.candidates, bucket.size, true, stop));
+        }
+    }
+    return groups;
+}
+
 }  // namespace
 
 std::optional<std::string> DuplicateFileDetector::sampleDigest(const std::string& path,
-                                                               std::int64_t size,
-                                                               std::optional<std::string>* whole) {
+                                                               std::int64_t size) {
     ReadOnlyFile file(path);
     if (!file.isOpen()) {
         return std::nullopt;
@@ -220,13 +284,6 @@ std::optional<std::string> DuplicateFileDetector::sampleDigest(const std::string
         return std::nullopt;
     }
     hash.update(buffer, static_cast<std::size_t>(got));
-    // A file that fits the first window and reads exactly its size is read
-    // whole here: its full digest comes for free.
-    if (whole != nullptr && size <= kSampleWindow && got == size) {
-        Sha256 full;
-        full.update(buffer, static_cast<std::size_t>(got));
-        *whole = Sha256::hex(full.finish());
-    }
     if (size > kSampleWindow) {
         got = file.readAt(buffer, window, static_cast<off_t>(size - kSampleWindow));
         if (got < 0) {
@@ -243,7 +300,6 @@ std::optional<std::string> DuplicateFileDetector::fullDigest(const std::string& 
     if (!file.isOpen()) {
         return std::nullopt;
     }
-    ::posix_fadvise(file.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
     Sha256 hash;
     if (stop.stop_requested()) {
         return std::nullopt;
@@ -263,6 +319,13 @@ std::optional<std::string> DuplicateFileDetector::fullDigest(const std::string& 
         if (stop.stop_requested()) {
             return std::nullopt;
         }
+        if (static_cast<std::size_t>(got) < kFullReadLength) {
+            break;  // a short read is the end: no further call to learn it
+        }
+        if (offset == static_cast<off_t>(kFullReadLength)) {
+            // A file longer than one read is read on to its end.
+            ::posix_fadvise(file.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
+        }
     }
     return Sha256::hex(hash.finish());
 }
@@ -270,7 +333,7 @@ std::optional<std::string> DuplicateFileDetector::fullDigest(const std::string& 
 DuplicateIndex DuplicateFileDetector::findDuplicates(const std::vector<LargeFile>& files,
                                                      std::stop_token stop) const {
     // Size buckets of single, singly-linked, non-empty regular files.
-    std::map<std::int64_t, std::vector<Candidate>, std::greater<>> buckets;
+    std::map<std::int64_t, std::vector<Candidate>, std::greater<>> bySize;
     std::unordered_set<FileIdentity> taken;
     for (const auto& file : files) {
         if (stop.stop_requested()) {
@@ -292,22 +355,18 @@ DuplicateIndex DuplicateFileDetector::findDuplicates(const std::vector<LargeFile
                 continue;
             }
         }
-        buckets[static_cast<std::int64_t>(st.st_size)].push_back({file.id, path});
+        bySize[static_cast<std::int64_t>(st.st_size)].push_back({file.id, path});
     }
-    std::erase_if(buckets, [](const auto& bucket) { return bucket.second.size() < 2; });
+    std::vector<Bucket> buckets;
+    for (auto& [size, candidates] : bySize) {
+        if (candidates.size() >= 2) {
+            buckets.push_back({size, std::move(candidates)});
+        }
+    }
     if (buckets.empty() || stop.stop_requested()) {
         return DuplicateIndex::empty();
     }
-
-    std::vector<DuplicateGroup> groups;
-    for (const auto& [size, candidates] : buckets) {
-        if (stop.stop_requested()) {
-            return DuplicateIndex::empty();
-        }
-        auto found = confirmedGroups(candidates, size, stop);
-        groups.insert(groups.end(), std::make_move_iterator(found.begin()),
-                      std::make_move_iterator(found.end()));
-    }
+    auto groups = groupsOfBuckets(buckets, stop);
     if (stop.stop_requested()) {
         return DuplicateIndex::empty();
     }

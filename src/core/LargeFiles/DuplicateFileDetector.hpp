@@ -15,10 +15,13 @@ namespace vorlo {
 // Finds the large-file rows whose contents are byte-for-byte identical.
 // Narrows the work before reading whole files: only single regular files with
 // one hard link and a non-zero size take part (one file reached under two
-// paths counts once); only files of equal size are compared; within a size a
-// sample digest (size, first and last 64 KiB) must agree; only then are whole
-// files hashed with SHA-256, in 1 MiB reads, at most three at a time. Reads
-// only; a file that cannot be read is left out.
+// paths counts once); only files of equal size are compared; within a size
+// the first 4 KiB, then (for files over 128 KiB, which it does not cover
+// whole) a sample digest (size, first and last 64 KiB) must agree; only then
+// are whole files hashed with SHA-256, in 1 MiB reads. A size with much to
+// read has its files hashed at most three at a time; sizes with little are
+// handled in batches side by side on the executor. Reads only; a file that
+// cannot be read is left out.
 class DuplicateFileDetector {
   public:
     static constexpr std::int64_t kSampleWindow = 65'536;
@@ -32,10 +35,7 @@ class DuplicateFileDetector {
 
     // SHA-256 over the size (8 bytes, little-endian), the first 64 KiB and,
     // for larger files, the last 64 KiB. Nothing when the file cannot be read.
-    // A file that fits the first window is read whole: its full digest goes
-    // to `whole` when given.
-    static std::optional<std::string> sampleDigest(const std::string& path, std::int64_t size,
-                                                   std::optional<std::string>* whole = nullptr);
+    static std::optional<std::string> sampleDigest(const std::string& path, std::int64_t size);
     // SHA-256 of the whole file; nothing when it cannot be read or `stop` is
     // requested during the reads.
     static std::optional<std::string> fullDigest(const std::string& path,

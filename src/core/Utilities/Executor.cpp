@@ -7,10 +7,13 @@ namespace vorlo {
 
 struct Executor::GroupState {
     std::mutex lock;
-    // Signalled when a task is queued or finishes.
+    // Signalled when a task is queued, when the group has nothing left to run
+    // and, while someone waits for a condition, when any task finishes.
     std::condition_variable changed;
     std::deque<TaskGroup::Task> queued;
     std::size_t running = 0;
+    // Threads inside `waitUntil`, which ask their question after every task.
+    std::size_t watchers = 0;
     std::uint64_t completed = 0;
     std::stop_source stop;
     std::exception_ptr failure;
@@ -85,7 +88,11 @@ void Executor::runOne(GroupState& group, std::unique_lock<std::mutex>& locked) {
     }
     --group.running;
     ++group.completed;
-    group.changed.notify_all();
+    // A plain `wait` only cares for the end of the whole group: waking it for
+    // every task would cost a switch per task for nothing.
+    if (group.watchers > 0 || (group.running == 0 && group.queued.empty())) {
+        group.changed.notify_all();
+    }
 }
 
 bool Executor::hasIdleWorker() const {
@@ -185,8 +192,10 @@ bool TaskGroup::waitUntil(const std::function<bool()>& ready) {
         }
         // A free worker takes the queued task without telling this group, so
         // the wait is bounded and the question asked again.
+        ++state.watchers;
         state.changed.wait_for(guard, std::chrono::milliseconds(2),
                                [&] { return state.completed != seen; });
+        --state.watchers;
     }
 }
 

@@ -93,19 +93,36 @@ struct WalkRules {
 // Tasks a walk keeps queued for idle workers; a folder found while fewer wait
 // is handed to the pool, otherwise walked on the spot.
 constexpr std::size_t kQueuedFolders = 16;
+// Items a walk reads on the calling thread before it shares out subfolders:
+// most folders (a build folder of a few files) are sized in less time than
+// handing one task to another thread takes.
+constexpr std::size_t kItemsBeforeSharing = 512;
 
 // One walk below a folder. Each open folder is read by its own descriptor and
-// its items are stat'ed relative to it, so no path is ever rebuilt. With a
-// task group, subfolders are walked in parallel: a task hands a folder it
-// finds to the pool while the pool has too little queued, otherwise it goes
-// deeper itself.
+// its items are stat'ed relative to it, so no path is ever rebuilt. A shared
+// walk starts on the calling thread and, once the tree proves big, hands
+// subfolders it finds to the pool while the pool has too little queued,
+// otherwise it goes deeper itself.
 class Walk {
   public:
-    Walk(const WalkRules& rules, dev_t device, TaskGroup* group)
-        : rules_(rules), device_(device), group_(group) {}
+    Walk(const WalkRules& rules, dev_t device, bool shared)
+        : rules_(rules), device_(device), shared_(shared) {}
 
-    // Walks the open folder `fd` (and takes it over).
-    void folder(int fd) {
+    // Walks the open folder `fd` (and takes it over) on this thread, then
+    // waits for the subfolders it handed out.
+    Tally walkFrom(int fd) {
+        folder(fd, shared_);
+        if (group_) {
+            group_->wait();
+        }
+        std::lock_guard guard(lock_);
+        return total_;
+    }
+
+  private:
+    // Walks the open folder `fd` (and takes it over). Only the walk's first
+    // call may start sharing: no task runs before the group exists.
+    void folder(int fd, bool mayStartSharing) {
         if (rules_.stop.stop_requested()) {
             ::close(fd);
             return;
@@ -117,6 +134,7 @@ class Walk {
             return;
         }
         std::vector<DIR*> open{root};
+        std::size_t items = 0;
         while (!open.empty()) {
             DIR* current = open.back();
             const dirent* entry = ::readdir(current);
@@ -131,6 +149,9 @@ class Walk {
             }
             if (rules_.isCancelled != nullptr && (*rules_.isCancelled)()) {
                 break;
+            }
+            if (mayStartSharing && !group_ && ++items > kItemsBeforeSharing) {
+                group_.emplace(rules_.stop);
             }
             const int parentFD = ::dirfd(current);
             if (entry->d_type == DT_DIR) {
@@ -168,12 +189,6 @@ class Walk {
         total_.add(local);
     }
 
-    Tally total() {
-        std::lock_guard guard(lock_);
-        return total_;
-    }
-
-  private:
     // Goes into a subfolder (or hands it to the pool); false once stopped.
     bool enter(int parentFD, const char* name, Tally& local, std::vector<DIR*>& open) {
         if (rules_.stop.stop_requested()) {
@@ -199,8 +214,8 @@ class Walk {
         if (fd < 0) {
             return true;
         }
-        if (group_ != nullptr && group_->queued() < kQueuedFolders) {
-            group_->run([this, fd] { folder(fd); });
+        if (group_ && group_->queued() < kQueuedFolders) {
+            group_->run([this, fd] { folder(fd, false); });
             return true;
         }
         if (DIR* dir = ::fdopendir(fd)) {
@@ -213,24 +228,17 @@ class Walk {
 
     const WalkRules& rules_;
     dev_t device_;
-    TaskGroup* group_;
+    // Whether subfolders may be shared out to the pool at all.
+    bool shared_;
+    std::optional<TaskGroup> group_;
     std::mutex lock_;
     Tally total_;
 };
 
-// Walks below the open folder `fd` (taken over), in parallel unless the rules
-// ask for one thread.
+// Walks below the open folder `fd` (taken over), sharing out a big tree
+// unless the rules ask for one thread.
 Tally walkBelow(int fd, dev_t device, const WalkRules& rules) {
-    if (rules.isCancelled != nullptr) {
-        Walk walk(rules, device, nullptr);
-        walk.folder(fd);
-        return walk.total();
-    }
-    TaskGroup group(rules.stop);
-    Walk walk(rules, device, &group);
-    group.run([&walk, fd] { walk.folder(fd); });
-    group.wait();
-    return walk.total();
+    return Walk(rules, device, rules.isCancelled == nullptr).walkFrom(fd);
 }
 
 // What the disk-usage tool's "-skl" ("-sklx" staying on the volume) gives

@@ -67,6 +67,18 @@ TEST(DuplicateFileDetector, GroupsByContentOnly) {
           {"e", content(70'000, 'q')}},
          {{"a", "b", "c"}, {"d", "e"}}},
         {"empty files", {{"a", ""}, {"b", ""}}, {}},
+        {"one block exactly",
+         {{"a", content(4'096, 'o')}, {"b", content(4'096, 'o')}},
+         {{"a", "b"}}},
+        {"first blocks differ", {{"a", content(50'000, 'r', 10)}, {"b", content(50'000, 'r')}}, {}},
+        {"one byte past the first block differs",
+         {{"a", content(4'097, 'v', 4'096)}, {"b", content(4'097, 'v')}},
+         {}},
+        {"same first block, other last byte",
+         {{"a", content(90'000, 's', 89'999)},
+          {"b", content(90'000, 's')},
+          {"c", content(90'000, 's')}},
+         {{"b", "c"}}},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -95,6 +107,30 @@ TEST(DuplicateFileDetector, GroupsByContentOnly) {
     EXPECT_EQ(index.groups[0].id, Sha256::hex(Sha256::of("0123456789")));
     EXPECT_EQ(index.groups[0].sizeBytes, 10);
     EXPECT_EQ(index.groups[0].copyCount(), 2u);
+}
+
+// Many sizes with little to read each are confirmed side by side; every set
+// is still found, whole and alone, and big sizes beside them too.
+TEST(DuplicateFileDetector, ManySmallSetsAndBigOnesAreAllFound) {
+    TempDir dir;
+    std::vector<LargeFile> rows;
+    std::vector<std::vector<std::string>> expected;
+    for (int i = 0; i < 300; ++i) {
+        const std::size_t size = 1'000 + 37 * static_cast<std::size_t>(i);
+        const char fill = static_cast<char>('a' + i % 26);
+        const auto name = [&](const char* copy) { return std::to_string(i) + copy; };
+        rows.push_back(row(dir.writeFile(name("-1"), content(size, fill, i % 7))));
+        rows.push_back(row(dir.writeFile(name("-2"), content(size, fill, i % 7))));
+        // Same size, other content: never part of the set.
+        rows.push_back(row(dir.writeFile(name("-other"), content(size, fill, size - 1))));
+        expected.push_back({dir / name("-1"), dir / name("-2")});
+    }
+    for (const char* name : {"big-1", "big-2", "big-3"}) {
+        rows.push_back(row(dir.writeFile(name, content(2'500'000, 'B', 1'000'000))));
+    }
+    expected.push_back({dir / "big-1", dir / "big-2", dir / "big-3"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(groupsOf(DuplicateFileDetector().findDuplicates(rows)), expected);
 }
 
 TEST(DuplicateFileDetector, OneFileIsNeverItsOwnDuplicate) {

@@ -119,7 +119,8 @@ TEST_F(FolderSizingTests, SizesAreWhatDiskUsageSaysOnFixtureTrees) {
     ::mkfifo((dir / "tree/c/fifo").c_str(), 0644);
     dir.makeDir("tree/empty");
     dir.writeFile("tree/locked/inside/hidden", 50000);
-    for (int i = 0; i < 40; ++i) {
+    // Wide enough that its walk shares subfolders out to the pool.
+    for (int i = 0; i < 80; ++i) {
         for (int j = 0; j < 8; ++j) {
             dir.writeFile("tree/wide/" + std::to_string(i) + "/d/" + std::to_string(j),
                           static_cast<std::size_t>(100 + 997 * j));

@@ -1,7 +1,7 @@
 import QtQuick
 
 // A grey placeholder bar with a highlight sweeping across it (none under
-// Reduce Motion).
+// Reduce Motion), running only while shown.
 Rectangle {
     id: bar
     property bool reduceMotion: false
@@ -24,7 +24,7 @@ Rectangle {
             GradientStop { position: 1.0; color: "transparent" }
         }
         NumberAnimation on x {
-            running: !bar.reduceMotion
+            running: !bar.reduceMotion && bar.visible
             from: -bar.width
             to: bar.width
             duration: 1500

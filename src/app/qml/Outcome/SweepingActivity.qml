@@ -1,7 +1,8 @@
 import QtQuick
 
 // A small sweeping activity: a highlight that runs along a capsule, or stands
-// still under Reduce Motion.
+// still under Reduce Motion. It runs only while shown: a hidden overlay holds
+// one, and a running animation makes the window draw every frame.
 Item {
     id: activity
     property bool reduceMotion: false
@@ -28,7 +29,7 @@ Item {
                 GradientStop { position: 1.0; color: Theme.gradients.activityGradient[Theme.gradients.activityGradient.length - 1] }
             }
             NumberAnimation on x {
-                running: !activity.reduceMotion
+                running: !activity.reduceMotion && activity.visible
                 from: -sweep.width
                 to: track.width
                 duration: 1100
