@@ -300,6 +300,7 @@ MainTask<ScheduledCleaningSummary> VorloStore::performSafeCleanup(
     summary.bytesMovedToTrash = report->bytesMovedToTrash;
     summary.movedToTrashCount = report->movedToTrashCount();
     summary.failedItems = report->userVisibleFailures();
+    summary.recordingFailure = report->recordingFailure;
     // Nothing removed while something could not be: the run failed, whatever
     // the reason each item gave.
     summary.failed = summary.deletedCount == 0 && !summary.failedItems.empty();
