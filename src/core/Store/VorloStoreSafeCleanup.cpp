@@ -301,9 +301,7 @@ MainTask<ScheduledCleaningSummary> VorloStore::performSafeCleanup(
     summary.movedToTrashCount = report->movedToTrashCount();
     summary.failedItems = report->userVisibleFailures();
     summary.recordingFailure = report->recordingFailure;
-    // Nothing removed while something could not be: the run failed, whatever
-    // the reason each item gave.
-    summary.failed = summary.deletedCount == 0 && !summary.failedItems.empty();
+    summary.failed = summary.removedNothingButFailed();
     if (scheduledNotifications) {
         if (summary.failed) {
             notifyScheduled(ScheduledCleanupNotice::failed);
@@ -329,8 +327,8 @@ MainTask<ScheduledCleaningSummary> VorloStore::performManualSafeCleanNow(
 }
 
 MainTask<ScheduledCleaningSummary> VorloStore::performScheduledClean(
-    bool scheduledCleaningEnabled) {
-    if (!scheduledCleaningEnabled) {
+    const ScheduledCleaningPreferenceStore& preferences) {
+    if (!preferences.isEnabled()) {
         co_return ScheduledCleaningSummary{};
     }
     DeletionProgressCallback noProgress;
