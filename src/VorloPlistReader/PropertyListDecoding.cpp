@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace vorlo::PropertyListDecoding {
@@ -12,9 +13,12 @@ namespace {
 // Values nested deeper than this read as null, so the conversion's own
 // recursion stays shallow.
 constexpr int maxDepth = 128;
-// Binary lists may name one object from many places; past this many converted
-// values the list is refused instead of growing without bound.
+// Binary lists may name one object from many places, and every reference is
+// converted in full: past this many converted values, or this many bytes, the
+// list is refused instead of growing without bound.
 constexpr std::size_t maxValues = 4'000'000;
+// What one value costs besides its text or data (its slot in the tree).
+constexpr std::size_t bytesPerValue = 16;
 // Seconds from 1970-01-01 to 2001-01-01, the epoch of property-list dates.
 constexpr double dateEpochOffset = 978307200.0;
 
@@ -29,10 +33,11 @@ struct PlistFree {
 
 class Converter {
   public:
-    bool exhausted() const { return values_ > maxValues; }
+    bool exhausted() const { return values_ > maxValues || bytes_ > maxDecodedBytes; }
 
     nlohmann::json convert(plist_t node, int depth) {
-        if (node == nullptr || depth > maxDepth || ++values_ > maxValues) {
+        if (node == nullptr || depth > maxDepth || ++values_ > maxValues ||
+            !charge(bytesPerValue)) {
             return nullptr;
         }
         switch (plist_get_node_type(node)) {
@@ -56,7 +61,10 @@ class Converter {
                 char* raw = nullptr;
                 plist_get_string_val(node, &raw);
                 CText value(raw);
-                return value ? std::string(value.get()) : std::string();
+                if (!value || !charge(std::strlen(value.get()))) {
+                    return std::string();
+                }
+                return std::string(value.get());
             }
             case PLIST_ARRAY: {
                 nlohmann::json array = nlohmann::json::array();
@@ -80,7 +88,7 @@ class Converter {
                 plist_get_data_val(node, &raw, &length);
                 CText data(raw);
                 nlohmann::json::binary_t binary;
-                if (data) {
+                if (data && charge(length)) {
                     binary.assign(data.get(), data.get() + length);
                 }
                 return nlohmann::json::binary(std::move(binary));
@@ -109,7 +117,7 @@ class Converter {
             plist_t value = nullptr;
             plist_dict_next_item(node, rawIter, &rawKey, &value);
             CText key(rawKey);
-            if (!key) {
+            if (!key || !charge(std::strlen(key.get()))) {
                 break;
             }
             object[std::string(key.get())] = convert(value, depth + 1);
@@ -117,7 +125,14 @@ class Converter {
         return object;
     }
 
+    // Counts `bytes` more of the decoded value; false once past the limit.
+    bool charge(std::uint64_t bytes) {
+        bytes_ = bytes > maxDecodedBytes ? maxDecodedBytes + 1 : bytes_ + bytes;
+        return bytes_ <= maxDecodedBytes;
+    }
+
     std::size_t values_ = 0;
+    std::uint64_t bytes_ = 0;
 };
 
 }  // namespace

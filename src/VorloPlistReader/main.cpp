@@ -7,6 +7,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,26 +17,50 @@
 
 namespace protocol = vorlo::PropertyListReaderProtocol;
 
-#if defined(__SANITIZE_ADDRESS__)
-#define GLIMBROOK_ADDRESS_SANITIZER 1
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define GLIMBROOK_SHADOW_MEMORY_SANITIZER 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GLIMBROOK_ADDRESS_SANITIZER 1
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+#define GLIMBROOK_SHADOW_MEMORY_SANITIZER 1
 #endif
 #endif
 
 namespace {
 
+// The processor time one list may take, in seconds: parsing a real list takes
+// milliseconds, so a list that takes this long is taken for one built to hang
+// the parser, and the system ends the reader (its client starts a new one).
+constexpr rlim_t cpuSecondsPerList = 2;
+
 void limitResources() {
     // A crash here is expected now and then: leave no core files behind.
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
-#ifndef GLIMBROOK_ADDRESS_SANITIZER
+#ifndef GLIMBROOK_SHADOW_MEMORY_SANITIZER
     // A list that expands without bound ends here, not in the machine's
     // memory (the sanitizers' shadow memory needs the whole address space).
-    const rlimit memory{rlim_t{2} << 30, rlim_t{2} << 30};
+    const rlimit memory{rlim_t{1} << 30, rlim_t{1} << 30};
     setrlimit(RLIMIT_AS, &memory);
 #endif
+}
+
+// Lets the next list use `cpuSecondsPerList` more seconds of processor time
+// than the reader has used so far. Only the soft limit moves (the hard one
+// cannot be raised again); passing it ends the process with SIGXCPU.
+void limitProcessorTimeForNextList() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) {
+        return;
+    }
+    const auto used = static_cast<rlim_t>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + 1);
+    rlimit cpu{};
+    if (getrlimit(RLIMIT_CPU, &cpu) != 0) {
+        return;
+    }
+    const rlim_t wanted = used + cpuSecondsPerList;
+    cpu.rlim_cur = cpu.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, cpu.rlim_max);
+    setrlimit(RLIMIT_CPU, &cpu);
 }
 
 }  // namespace
@@ -47,6 +72,7 @@ int main() {
         if (!protocol::readPiece(0, request, protocol::maxRequestBytes)) {
             return 0;
         }
+        limitProcessorTimeForNextList();
         const auto value = vorlo::PropertyListDecoding::decode(request);
         std::uint8_t status = protocol::notAPropertyList;
         std::vector<std::uint8_t> answer;

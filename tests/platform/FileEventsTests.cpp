@@ -109,13 +109,17 @@ TEST(FileEvents, AHandlerMayCancelItsOwnWatch) {
     std::mutex mutex;
     std::condition_variable done;
     int calls = 0;
-    watch = FileEvents::live().watch({folder}, [&](const std::vector<FileEvent>&) {
-        std::lock_guard lock(mutex);
-        ++calls;
-        watch.reset();  // destroys the watch from its own thread
-        done.notify_all();
-    });
-    ASSERT_NE(watch, nullptr);
+    {
+        // The handler reads `watch`: it is stored under the handler's lock.
+        std::lock_guard storing(mutex);
+        watch = FileEvents::live().watch({folder}, [&](const std::vector<FileEvent>&) {
+            std::lock_guard lock(mutex);
+            ++calls;
+            watch.reset();  // destroys the watch from its own thread
+            done.notify_all();
+        });
+        ASSERT_NE(watch, nullptr);
+    }
     dir.writeFile("watched/one.txt", "x");
     std::unique_lock lock(mutex);
     ASSERT_TRUE(done.wait_for(lock, 5s, [&] { return calls > 0; }));

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -15,7 +19,115 @@ constexpr const char* kGoodList =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
     "<key>CFBundleIdentifier</key><string>com.example.good</string></dict></plist>";
 
+// A binary list of a few kilobytes whose array names one long string from
+// every slot: decoded in full it would be `references` copies of it.
+std::string inflatingBinaryList(std::uint16_t references, std::uint16_t stringBytes) {
+    std::string list = "bplist00";
+    auto bigEndian16 = [&list](std::uint16_t value) {
+        list += static_cast<char>(value >> 8);
+        list += static_cast<char>(value & 0xff);
+    };
+    const std::uint64_t arrayOffset = list.size();
+    list += '\xaf';  // an array whose count follows as an integer
+    list += '\x11';  // a two-byte integer
+    bigEndian16(references);
+    list.append(references, '\x01');  // every slot: object 1
+    const std::uint64_t stringOffset = list.size();
+    list += '\x5f';  // an ASCII string whose length follows
+    list += '\x11';
+    bigEndian16(stringBytes);
+    list.append(stringBytes, 'x');
+    const std::uint64_t tableOffset = list.size();
+    for (std::uint64_t offset : {arrayOffset, stringOffset}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            list += static_cast<char>((offset >> shift) & 0xff);
+        }
+    }
+    // The trailer: 5 unused bytes, the sort version, the offset and reference
+    // sizes, then the object count, the top object and the table's offset.
+    list.append(6, '\0');
+    list += '\x04';
+    list += '\x01';
+    for (std::uint64_t field : {std::uint64_t{2}, std::uint64_t{0}, tableOffset}) {
+        for (int shift = 56; shift >= 0; shift -= 8) {
+            list += static_cast<char>((field >> shift) & 0xff);
+        }
+    }
+    return list;
+}
+
+// The most memory this process has held since the mark was reset, in KiB.
+long peakResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmHWM:")) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+void resetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A reader that answers {"ok": true} to every list, except that it never
+// answers a list holding "slow". (A request is its length as 8 bytes in the
+// machine's order, then the list; `head -c` reads no more than it is asked.)
+std::string slowForSomeListsReader(const TempDir& dir) {
+    return dir.writeScript("slow-reader", R"sh(while :; do
+  length=$(head -c 8 | od -An -t u8 | tr -d ' ')
+  [ -n "$length" ] || exit 0
+  case "$(head -c "$length" | tr -d '\000')" in
+    *slow*) exec sleep 60 ;;
+  esac
+  printf '\000\005\000\000\000\000\000\000\000\241\142ok\365'
+done)sh");
+}
+
 }  // namespace
+
+TEST(PropertyList, AListThatInflatesPastTheDecodedCapIsRefusedWithinAMemoryBound) {
+    // 8,000 references to one 32 KiB string: 40 KiB of list, 250 MiB of value.
+    const std::string hostile = inflatingBinaryList(8000, 32768);
+    ASSERT_LT(hostile.size(), 64u * 1024);
+    // The same shape within the cap still reads.
+    const auto modest = vorlo::PropertyList::parse(inflatingBinaryList(16, 1024));
+    ASSERT_TRUE(modest.has_value());
+    ASSERT_EQ(modest->size(), 16u);
+    EXPECT_EQ((*modest)[15].get<std::string>().size(), 1024u);
+
+    resetPeakResident();
+    const long before = peakResidentKiB();
+    ASSERT_GT(before, 0);
+    EXPECT_FALSE(vorlo::PropertyList::parse(hostile).has_value());
+    EXPECT_LT(peakResidentKiB() - before, 32 * 1024) << "KiB more at the peak";
+    EXPECT_TRUE(vorlo::PropertyList::parse(kGoodList).has_value());
+}
+
+TEST(PropertyList, ASlowListDoesNotDelayAListReadBesideIt) {
+    TempDir dir;
+    vorlo::PropertyList::setReaderPathForTesting(slowForSomeListsReader(dir));
+    auto slow = std::async(std::launch::async, [] {
+        return vorlo::PropertyList::parse("<plist><string>slow</string></plist>");
+    });
+    // Let the slow list reach its reader first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto started = std::chrono::steady_clock::now();
+    const auto good = vorlo::PropertyList::parse(kGoodList);
+    const auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_TRUE(good.has_value());
+    EXPECT_EQ((*good)["ok"], true);
+    EXPECT_LT(took, std::chrono::seconds(2));
+    EXPECT_EQ(slow.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
+        << "the slow list was still waiting while the good one was read";
+    // The slow list times out and reads as nothing; its reader is replaced.
+    EXPECT_FALSE(slow.get().has_value());
+    EXPECT_TRUE(vorlo::PropertyList::parse(kGoodList).has_value());
+    vorlo::PropertyList::setReaderPathForTesting(std::nullopt);
+    EXPECT_TRUE(vorlo::PropertyList::parse(kGoodList).has_value());
+}
 
 TEST(PropertyList, ReadsXMLAndBinaryFormsAlike) {
     TempDir dir;
@@ -128,7 +240,7 @@ TEST(PropertyList, AReaderThatIsMissingDiesOrAnswersNonsenseGivesNothing) {
     EXPECT_TRUE(vorlo::PropertyList::parse(kGoodList).has_value());
 }
 
-TEST(PropertyList, ThreadsShareTheReaderOneListAtATime) {
+TEST(PropertyList, ThreadsShareTheReadersAndEachGetsItsOwnList) {
     std::vector<std::thread> threads;
     std::vector<int> correct(8, 0);
     for (int t = 0; t < 8; ++t) {

@@ -4,6 +4,7 @@
 
 #include "platform/FileSystem/AtomicFile.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
+#include "support/ChildProcesses.hpp"
 #include "support/TempDir.hpp"
 
 using vorlo::UserDefaults;
@@ -125,4 +126,24 @@ TEST(UserDefaults, RemovePersistentDomainForgetsEverything) {
     defaults.removePersistentDomain();
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_FALSE(UserDefaults(file).stringForKey("k"));
+}
+
+TEST(UserDefaults, TwoProcessesSavingAtOnceLoseNoValue) {
+    TempDir dir;
+    const std::string file = dir / "defaults.json";
+    constexpr int savesEach = 200;
+    UserDefaults early(file);  // read before the others wrote
+    ASSERT_TRUE(vorlo::testing::inChildProcesses(2, [&](int process) {
+        UserDefaults defaults(file);
+        for (int i = 0; i < savesEach; ++i) {
+            defaults.setInteger("p" + std::to_string(process) + "." + std::to_string(i), i);
+        }
+        defaults.removeObject("p" + std::to_string(process) + ".0");
+        return true;
+    }));
+    early.setBool("parent", true);
+    UserDefaults again(file);
+    EXPECT_EQ(again.storedKeys().size(), 2u * (savesEach - 1) + 1);
+    EXPECT_EQ(again.integerForKey("p1.199"), 199);
+    EXPECT_FALSE(again.object("p0.0").has_value());
 }

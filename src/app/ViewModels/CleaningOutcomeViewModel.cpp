@@ -343,7 +343,8 @@ QVariantMap CleaningOutcomeViewModel::receipt() const {
             {QStringLiteral("movedCountLine"), qs(sheet.movedCountLine.value_or(""))},
             {QStringLiteral("removedDirectlyLine"), qs(sheet.removedDirectlyLine.value_or(""))},
             {QStringLiteral("failedLine"), qs(sheet.failedLine.value_or(""))},
-            {QStringLiteral("skippedLine"), qs(sheet.skippedLine.value_or(""))}};
+            {QStringLiteral("skippedLine"), qs(sheet.skippedLine.value_or(""))},
+            {QStringLiteral("unrecordedLine"), qs(sheet.unrecordedLine.value_or(""))}};
 }
 
 QString CleaningOutcomeViewModel::formatBytes(double bytes) const {

@@ -36,6 +36,9 @@ struct DeletionReport {
     // user's ownership in the Trash.
     std::vector<std::string> ownershipWarningPaths;
     std::vector<KeptRuntimeDownload> keptRuntimeDownloads;
+    // Why the cleaning's record (history entry or ledger session) could not be
+    // written; nothing when it was recorded or there was nothing to record.
+    std::optional<std::string> recordingFailure;
 
     // Deleted items that went to the Trash.
     std::int64_t movedToTrashCount() const;

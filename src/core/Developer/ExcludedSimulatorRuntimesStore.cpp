@@ -101,6 +101,10 @@ std::optional<std::string> legacyPathKey(const SimulatorRuntime& runtime) {
     return std::nullopt;
 }
 
+std::optional<std::string> lastWriteFailure() {
+    return store().lastWriteFailure();
+}
+
 void resetForTesting() {
     store().resetForTesting();
 }

@@ -55,6 +55,10 @@ bool write(const SimulatorRuntime& runtime, std::chrono::system_clock::time_poin
 // an excluded mount folder named for the platform and the runtime's build.
 std::optional<std::string> legacyPathKey(const SimulatorRuntime& runtime);
 
+// Why the last change could not be saved (a text naming the file); nothing
+// once a change was saved.
+std::optional<std::string> lastWriteFailure();
+
 // Forgets what was read, so the next call reads the file again.
 void resetForTesting();
 

@@ -9,10 +9,10 @@
 #include "core/Developer/GitRepositoryFinder.hpp"
 #include "core/Developer/GitWarningPolicy.hpp"
 #include "core/Safety/ProtectedLocations.hpp"
-#include "core/Utilities/DeveloperDirectory.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
 #include "core/Utilities/TextLines.hpp"
+#include "platform/DeveloperTools/DeveloperTools.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 
@@ -164,7 +164,7 @@ void GitStatusChecker::fetchMissingRepoStatuses(const std::vector<std::string>& 
 }
 
 GitWorktreeStatus GitStatusChecker::runGitStatus(const std::string& repository) {
-    return invokeGit(repository, [] { return DeveloperDirectory::exists(); });
+    return invokeGit(repository, [] { return DeveloperTools::gitIsAvailable(); });
 }
 
 GitWorktreeStatus GitStatusChecker::invokeGit(

@@ -45,7 +45,8 @@ class GitStatusChecker {
     // command line.
     static const std::vector<std::string>& untrustedRepositoryArguments();
 
-    // The blocking read of one repository with the live developer-tools check.
+    // The blocking read of one repository with the live developer-tools check
+    // (here: the system's git is installed).
     static GitWorktreeStatus runGitStatus(const std::string& repository);
     // The blocking read: `unknown` without developer tools, with submodules,
     // with the repository's own filters, or when git fails or takes longer

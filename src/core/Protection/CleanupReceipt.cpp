@@ -16,6 +16,7 @@ std::optional<CleanupReceipt> CleanupReceipt::make(const DeletionReport& report)
     for (const auto& item : report.skippedItems) {
         receipt.skippedCount += item.isUserVisible ? 1 : 0;
     }
+    receipt.recordingFailure = report.recordingFailure;
     return receipt;
 }
 

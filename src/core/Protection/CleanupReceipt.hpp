@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "core/Deletion/DeletionReport.hpp"
 #include "platform/UUID/UUID.hpp"
@@ -16,6 +17,8 @@ struct CleanupReceipt {
     std::int64_t removedBytes = 0;
     std::int64_t failedCount = 0;
     std::int64_t skippedCount = 0;
+    // Why the clean could not be recorded.
+    std::optional<std::string> recordingFailure;
 
     // Nothing when the report lists no deleted item.
     static std::optional<CleanupReceipt> make(const DeletionReport& report);

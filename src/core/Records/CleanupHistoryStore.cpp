@@ -4,6 +4,7 @@
 
 #include "core/Utilities/AppSupportFolder.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/StateFileLock.hpp"
 
 namespace vorlo {
 
@@ -24,11 +25,21 @@ std::string CleanupHistoryStore::fileURL() {
 }
 
 CleanupHistoryStore::CleanupHistoryStore(std::string filePath) : filePath_(std::move(filePath)) {
+    loadLocked();
+}
+
+void CleanupHistoryStore::loadLocked() {
     AtomicFile::StateFile file = AtomicFile::readState(filePath_);
-    if (file.status != AtomicFile::StateFile::Status::read) {
-        // There but unreadable: it is kept aside rather than overwritten. A
-        // link or a folder in its place makes every write fail instead.
-        keepFileAside_ = file.status == AtomicFile::StateFile::Status::refused;
+    if (file.status == AtomicFile::StateFile::Status::refused) {
+        // There but unreadable: what was read before stands, and the file is
+        // kept aside rather than overwritten. A folder in its place makes
+        // every write fail instead.
+        keepFileAside_ = true;
+        return;
+    }
+    archive_ = CleanupHistoryFile();
+    keepFileAside_ = false;
+    if (file.status == AtomicFile::StateFile::Status::missing) {
         return;
     }
     CleanupHistoryFile::Decoded decoded = CleanupHistoryFile::decode(file.contents);
@@ -68,8 +79,15 @@ std::optional<std::string> CleanupHistoryStore::append(const UUID& id, CleanupTr
 
 std::optional<std::string> CleanupHistoryStore::appendEntry(CleanupHistoryEntry entry) {
     std::lock_guard guard(lock_);
+    // Another process may have recorded since this one read the file.
+    StateFileLock shared(filePath_);
+    if (!hasUnsavedEntries_) {
+        loadLocked();
+    }
     archive_.append(std::move(entry), maxEntries);
-    return persistLocked();
+    std::optional<std::string> failure = persistLocked();
+    hasUnsavedEntries_ = failure.has_value();
+    return failure;
 }
 
 std::optional<std::string> CleanupHistoryStore::persistLocked() {

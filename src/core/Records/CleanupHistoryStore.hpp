@@ -30,10 +30,12 @@ class CleanupHistoryStore {
     // The data folder's "cleanup_history.json"; creates the data folder.
     static std::string fileURL();
 
-    // Reads the file at `filePath` (never through a link). A missing or
-    // unreadable file gives an empty history; entries that do not decode are
-    // left out. A file that exists but did not read whole is kept aside by the
-    // first rewrite that replaces it.
+    // Reads the file at `filePath` (through a link only to a file of the
+    // user; never written through one). A missing or unreadable file gives an
+    // empty history; entries that do not decode are left out. A file that
+    // exists but did not read whole is kept aside by the first rewrite that
+    // replaces it. Every addition reads the file again under a lock that all
+    // processes of the user share, so another process's records are kept.
     explicit CleanupHistoryStore(std::string filePath);
     CleanupHistoryStore(const CleanupHistoryStore&) = delete;
     CleanupHistoryStore& operator=(const CleanupHistoryStore&) = delete;
@@ -67,6 +69,8 @@ class CleanupHistoryStore {
 
   private:
     std::optional<std::string> appendEntry(CleanupHistoryEntry entry);
+    // Reads the file into the archive; the caller holds the lock.
+    void loadLocked();
     // Writes the archive; the caller holds the lock.
     std::optional<std::string> persistLocked();
 
@@ -75,6 +79,8 @@ class CleanupHistoryStore {
     CleanupHistoryFile archive_;
     // The file on disk did not read whole: the first rewrite keeps it aside.
     bool keepFileAside_ = false;
+    // The last write failed: the archive is ahead of the file.
+    bool hasUnsavedEntries_ = false;
 };
 
 template <class Sets, class Reading>

@@ -561,6 +561,11 @@ Verdict explain(const std::string& rawPath) {
     if (rawPath.empty() || rawPath.front() != '/') {
         return {DeletionSafetyDecision::protected_, "not an absolute path"};
     }
+    // Every check below reads the path only up to a NUL; the item removed
+    // would not be the one named.
+    if (PathText::holdsNul(rawPath)) {
+        return {DeletionSafetyDecision::protected_, "not a path"};
+    }
     const std::string& home = cachedHomePath();
     const std::string path = PathContainment::standardized(rawPath);
     Verdict verdict = decide(path, home);
@@ -603,7 +608,7 @@ DeletionSafetyDecision evaluate(const std::string& rawPath) {
 }
 
 bool isOfferedForCleanup(const std::string& rawPath) {
-    if (rawPath.empty() || rawPath.front() != '/') {
+    if (rawPath.empty() || rawPath.front() != '/' || PathText::holdsNul(rawPath)) {
         return false;
     }
     const std::string key = PathContainment::standardized(rawPath);

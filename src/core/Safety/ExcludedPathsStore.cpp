@@ -5,6 +5,7 @@
 #include "core/Utilities/ISO8601Date.hpp"
 #include "core/Utilities/JSONPathStore.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
 #include "core/Utilities/ProcessCaches.hpp"
 
 namespace vorlo {
@@ -37,6 +38,9 @@ std::string canonicalKey(const std::string& path) {
 Store::Dictionary rekeyed(Store::Dictionary entries) {
     Store::Dictionary result;
     for (auto& [name, entry] : entries) {
+        if (PathText::holdsNul(entry.path)) {
+            continue;  // it names another path than it shows
+        }
         std::string key = canonicalKey(entry.path);
         entry.path = key;
         auto [found, inserted] = result.try_emplace(key, entry);
@@ -88,6 +92,9 @@ bool contains(const std::string& path) {
 
 bool write(const std::string& path, const std::string& displayName,
            std::chrono::system_clock::time_point date) {
+    if (PathText::holdsNul(path)) {
+        return false;
+    }
     std::string key = canonicalKey(path);
     return store().update([&](Store::Dictionary& entries) {
         entries.insert_or_assign(key, ExcludedPathEntry{key, displayName, date});
@@ -98,6 +105,10 @@ bool write(const std::string& path, const std::string& displayName,
 bool remove(const std::string& path) {
     std::string key = canonicalKey(path);
     return store().update([&](Store::Dictionary& entries) { return entries.erase(key) > 0; });
+}
+
+std::optional<std::string> lastWriteFailure() {
+    return store().lastWriteFailure();
 }
 
 void resetForTesting() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -36,13 +37,18 @@ bool isExcluded(const std::string& path);
 std::set<std::string> allExcludedPaths();
 // Whether exactly this path is excluded (no ancestor test).
 bool contains(const std::string& path);
-// Adds or replaces the exclusion of `path`; false when the file could not be
+// Adds or replaces the exclusion of `path`; false for a path holding a NUL
+// (nothing is excluded) and when the file could not be
 // written (the exclusion still holds until the program ends).
 bool write(const std::string& path, const std::string& displayName,
            std::chrono::system_clock::time_point date);
 // Removes the exclusion of `path`; true when nothing had to change or the file
 // was written.
 bool remove(const std::string& path);
+
+// Why the last change could not be saved (a text naming the file); nothing
+// once a change was saved.
+std::optional<std::string> lastWriteFailure();
 
 // Forgets what was read, so the next call reads the file again.
 void resetForTesting();

@@ -84,6 +84,10 @@ SafetyInfo safetyInfo(const UserOverrideEntry& entry, const std::string& friendl
     return info;
 }
 
+std::optional<std::string> lastWriteFailure() {
+    return store().lastWriteFailure();
+}
+
 void resetForTesting() {
     store().resetForTesting();
 }

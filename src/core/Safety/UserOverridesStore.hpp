@@ -43,6 +43,10 @@ bool remove(const std::string& path);
 // The verdict the override stands for, with the given headline.
 SafetyInfo safetyInfo(const UserOverrideEntry& entry, const std::string& friendlyHeadline);
 
+// Why the last change could not be saved (a text naming the file); nothing
+// once a change was saved.
+std::optional<std::string> lastWriteFailure();
+
 // Forgets what was read, so the next call reads the file again.
 void resetForTesting();
 

@@ -23,6 +23,8 @@ struct ScheduledCleaningSummary {
     // The run failed as a whole: the deleter gave up, or nothing was removed
     // and something failed.
     bool failed = false;
+    // Why the run's record could not be written (the report's).
+    std::optional<std::string> recordingFailure;
 
     std::int64_t failedCount() const { return static_cast<std::int64_t>(failedItems.size()); }
     // Nothing was removed while something could not be: a failed run, whatever

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/Utilities/FileURL.hpp"
+#include "core/Utilities/PathText.hpp"
 #include "platform/Log/Log.hpp"
 
 namespace vorlo {
@@ -76,7 +77,7 @@ AppOpenRequests AppOpenRequests::route(const std::vector<std::string>& arguments
             ++i;  // the value belongs to the key
             continue;
         }
-        if (argument.find('\0') != std::string::npos) {
+        if (PathText::holdsNul(argument)) {
             ignore(argument, "not text");
             continue;
         }

@@ -1,5 +1,6 @@
 #include "core/Screens/CleanupReceiptSheet.hpp"
 
+#include "core/Store/VorloStore.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
 #include "platform/Bundle/Bundle.hpp"
 
@@ -25,6 +26,9 @@ CleanupReceiptSheet CleanupReceiptSheet::make(const CleanupReceipt& receipt) {
     if (receipt.skippedCount >= 1) {
         sheet.skippedLine =
             Bundle::localizedFormat("%lld skipped", {std::to_string(receipt.skippedCount)});
+    }
+    if (receipt.recordingFailure) {
+        sheet.unrecordedLine = VorloStore::unrecordedCleanNote(*receipt.recordingFailure);
     }
     return sheet;
 }

@@ -16,6 +16,8 @@ struct CleanupReceiptSheet {
     std::optional<std::string> removedDirectlyLine;
     std::optional<std::string> failedLine;
     std::optional<std::string> skippedLine;
+    // The clean was not recorded in the history, and why.
+    std::optional<std::string> unrecordedLine;
 
     static CleanupReceiptSheet make(const CleanupReceipt& receipt);
 };

@@ -38,14 +38,15 @@ void ScanRecord::removeLargeFiles(const std::vector<RemovedLargeFile>& removed) 
         return;
     }
     auto& totals = *largeFileCategories;
-    for (const auto& [bytesRemoved, category] : removed) {
+    for (const RemovedLargeFile& file : removed) {
+        const std::string& category = file.second;
         auto it = std::find_if(totals.begin(), totals.end(),
                                [&](const auto& total) { return total.category == category; });
         if (it == totals.end()) {
             continue;
         }
         it->count = std::max<std::int64_t>(it->count - 1, 0);
-        it->bytes = std::max<std::int64_t>(it->bytes - bytesRemoved, 0);
+        it->bytes = std::max<std::int64_t>(it->bytes - file.first, 0);
     }
     totals.erase(std::remove_if(totals.begin(), totals.end(),
                                 [](const auto& total) { return total.count <= 0; }),

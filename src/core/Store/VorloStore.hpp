@@ -190,6 +190,8 @@ class VorloStore {
     bool hasSessionCacheScan() const { return hasSessionCacheScan_; }
     bool hasSessionGeneralScan() const { return hasSessionGeneralScan_; }
     const std::optional<std::string>& errorMessage() const { return errorMessage_; }
+    // The note of an outcome that tells the user a clean was not recorded, and why.
+    static std::string unrecordedCleanNote(const std::string& why);
     void clearErrorMessage();
     std::optional<std::chrono::system_clock::time_point> lastScanCompletedAt() const {
         return lastScanCompletedAt_;
@@ -556,6 +558,8 @@ class VorloStore {
     // ---- Exclusions ----
     void refreshUserOverridePaths();
     void writeExclusion(const std::string& path, const std::string& displayName);
+    // Removes the override of `path`; a failed save is told to the user.
+    void removeUserOverride(const std::string& path);
     void pruneExcludedResults();
     void removeScanRows(const std::function<bool(const std::string& path)>& matches);
     SafetyInfo resolvedAutomaticSafety(const CacheItem& item) const;
@@ -602,8 +606,13 @@ class VorloStore {
     // Writes the history entry (when asked) and the ledger session of a run
     // under one new id; a run that removed nothing leaves no record. Runs off
     // the main actor, in the work that ran the deleter.
-    static void recordCleanup(CleanupHistoryStore& history, CleanupLedgerStore& ledger,
-                              const DeletionReport& report, const Recording& recording);
+    // Records a removal run; returns why it could not be recorded (nothing
+    // when it was, or when nothing was removed).
+    static std::optional<std::string> recordCleanup(CleanupHistoryStore& history,
+                                                    CleanupLedgerStore& ledger,
+                                                    const DeletionReport& report,
+                                                    const Recording& recording);
+
     static DeletionBatch batchOf(const std::vector<DeletionCandidate>& candidates);
     // Runs the deleter off the main actor and records what it removed there;
     // nothing when the deleter gave up.

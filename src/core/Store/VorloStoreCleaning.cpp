@@ -38,22 +38,38 @@ std::optional<T> take(std::optional<T>& value) {
 
 // ---- Recording ----
 
-void VorloStore::recordCleanup(CleanupHistoryStore& history, CleanupLedgerStore& ledger,
-                               const DeletionReport& report, const Recording& recording) {
+std::optional<std::string> VorloStore::recordCleanup(CleanupHistoryStore& history,
+                                                     CleanupLedgerStore& ledger,
+                                                     const DeletionReport& report,
+                                                     const Recording& recording) {
     // Items that were not removed are not cleanings: a run that removed
     // nothing leaves no history entry and no ledger session.
     if (report.deletedItems.empty()) {
-        return;
+        return std::nullopt;
     }
+    std::optional<std::string> why;
+    const auto failed = [&why](const std::string& failure) {
+        why = why ? *why + "; " + failure : failure;
+    };
     const UUID id = UUID::random();
     if (recording.addToHistory) {
         if (auto failure = history.append(id, recording.trigger, report)) {
             cleaningLog().error("the cleanup history could not be written: " + *failure);
+            failed(*failure);
         }
     }
     if (auto failure = ledger.record(report, id, recording.trigger, recording.source)) {
         cleaningLog().error("the cleanup ledger could not be written: " + *failure);
+        failed(*failure);
     }
+    return why;
+}
+
+std::string VorloStore::unrecordedCleanNote(const std::string& why) {
+    return Bundle::localizedFormat(
+        "This clean was not recorded in your cleaning history, so it will not count in your "
+        "totals: %@",
+        {why});
 }
 
 VorloStore::DeletionBatch VorloStore::batchOf(const std::vector<DeletionCandidate>& candidates) {
@@ -83,7 +99,7 @@ MainTask<std::optional<DeletionReport>> VorloStore::deleteAndRecord(
             return std::nullopt;
         }
         if (recording) {
-            recordCleanup(*history, *ledger, *report, *recording);
+            report->recordingFailure = recordCleanup(*history, *ledger, *report, *recording);
         }
         return report;
     };
@@ -335,6 +351,9 @@ MainTask<void> VorloStore::executeStagedDeletion(CleanupTrigger trigger) {
         }
         for (const auto& kept : report->keptRuntimeDownloads) {
             session->addNote(kept.note());
+        }
+        if (report->recordingFailure) {
+            session->addNote(unrecordedCleanNote(*report->recordingFailure));
         }
     }
     setIsDeleting(false);

@@ -24,7 +24,28 @@ const std::string& exclusionFailureMessage() {
 
 const std::string kDash = " \xE2\x80\x94 ";  // " — "
 
+// What the user is told when a store could not save: what was lost, then why,
+// naming the file.
+std::string saveFailureMessage(const std::string& message,
+                               const std::optional<std::string>& failure) {
+    return failure ? message + "\n\n" + *failure : message;
+}
+
+const std::string& overrideFailureMessage() {
+    static const std::string message = Bundle::localizedString(
+        "Glimbrook couldn't save your safety choices. This change lasts until Glimbrook quits.");
+    return message;
+}
+
 }  // namespace
+
+void VorloStore::removeUserOverride(const std::string& path) {
+    if (!UserOverridesStore::remove(path)) {
+        assign(errorMessage_,
+               std::optional<std::string>(saveFailureMessage(
+                   overrideFailureMessage(), UserOverridesStore::lastWriteFailure())));
+    }
+}
 
 void VorloStore::refreshUserOverridePaths() {
     assign(userOverridePaths_, UserOverridesStore::allOverriddenPaths());
@@ -39,7 +60,9 @@ void VorloStore::refreshExcludedPaths() {
 
 void VorloStore::writeExclusion(const std::string& path, const std::string& displayName) {
     if (!ExcludedPathsStore::write(path, displayName, now_())) {
-        assign(errorMessage_, std::optional<std::string>(exclusionFailureMessage()));
+        assign(errorMessage_,
+               std::optional<std::string>(saveFailureMessage(
+                   exclusionFailureMessage(), ExcludedPathsStore::lastWriteFailure())));
     }
 }
 
@@ -102,7 +125,9 @@ void VorloStore::excludeFromScans(const SimulatorDevice& device) {
 
 void VorloStore::excludeFromScans(const SimulatorRuntime& runtime) {
     if (!ExcludedSimulatorRuntimesStore::write(runtime, now_())) {
-        assign(errorMessage_, std::optional<std::string>(exclusionFailureMessage()));
+        assign(errorMessage_,
+               std::optional<std::string>(saveFailureMessage(
+                   exclusionFailureMessage(), ExcludedSimulatorRuntimesStore::lastWriteFailure())));
     }
     refreshExcludedPaths();
     scanSelection_.simulatorRuntimeIDs.erase(runtime.id);
@@ -233,7 +258,7 @@ void VorloStore::resetCacheItemToAutomatic(const std::string& id) {
     }
     auto index = static_cast<std::size_t>(row - cacheItems_.begin());
     for (const auto& location : row->locations()) {
-        UserOverridesStore::remove(location.path);
+        removeUserOverride(location.path);
     }
     refreshUserOverridePaths();
     auto safety = resolvedAutomaticSafety(cacheItems_[index]);
@@ -255,7 +280,7 @@ void VorloStore::resetDevToolToAutomatic(const std::string& id) {
         return;
     }
     auto index = static_cast<std::size_t>(row - devTools_.begin());
-    UserOverridesStore::remove(*primary);
+    removeUserOverride(*primary);
     refreshUserOverridePaths();
     auto rows = devTools_;
     rows[index].safetyInfo = DevScanner::automaticSafetyInfo(rows[index].toolName, primary);
@@ -274,7 +299,7 @@ void VorloStore::resetProjectArtifactToAutomatic(std::ptrdiff_t groupIndex,
     }
     auto a = static_cast<std::size_t>(artifactIndex);
     const auto artifact = projectGroups_[g].artifacts[a];
-    UserOverridesStore::remove(artifact.path);
+    removeUserOverride(artifact.path);
     refreshUserOverridePaths();
     auto groups = projectGroups_;
     groups[g].artifacts[a].safetyInfo = SafetyInfoExplanations::forStaleProjectArtifact(

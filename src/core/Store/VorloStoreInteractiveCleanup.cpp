@@ -111,6 +111,9 @@ void VorloStore::completeInteractiveSafeCleanup(const ScheduledCleaningSummary& 
             summary.bytesMovedToTrash, elapsedSince(interactiveCleanupStartedAt_),
             summary.movedToTrashCount, 0, summary.failedItems, interactiveCleanupStartedAt_);
     }
+    if (summary.recordingFailure) {
+        session->addNote(unrecordedCleanNote(*summary.recordingFailure));
+    }
     interactiveCleanupStartedAt_.reset();
     didChange();
 }

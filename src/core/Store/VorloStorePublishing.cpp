@@ -134,7 +134,10 @@ void VorloStore::flushDeveloperScanBuffers(DeveloperScanSnapshot snapshot, bool 
         pendingDevToolSizeIDs_.insert(offered->id());
         stagedDevToolsByID_.insert_or_assign(offered->id(), *offered);
     }
-    for (auto& [id, update] : snapshot.toolSizes) {
+    for (auto& sizeEntry : snapshot.toolSizes) {
+        // Named, not bound: the lambdas below capture them.
+        const auto& id = sizeEntry.first;
+        auto& update = sizeEntry.second;
         pendingDevToolSizeIDs_.erase(id);
         std::optional<DevTool> base;
         auto staged = stagedDevToolsByID_.find(id);
@@ -183,7 +186,9 @@ void VorloStore::flushDeveloperScanBuffers(DeveloperScanSnapshot snapshot, bool 
             stagedSimulatorsByID_.insert_or_assign(offered->id, *offered);
         }
     }
-    for (auto& [id, bytes] : snapshot.simulatorSizes) {
+    for (auto& sizeEntry : snapshot.simulatorSizes) {
+        const auto& id = sizeEntry.first;
+        auto& bytes = sizeEntry.second;
         auto staged = stagedSimulatorsByID_.find(id);
         auto devices = simulatorDevices_;
         auto listed = std::find_if(devices.begin(), devices.end(),
@@ -217,7 +222,8 @@ void VorloStore::flushDeveloperScanBuffers(DeveloperScanSnapshot snapshot, bool 
         setSimulatorDevices(std::move(devices));
     }
 
-    for (auto& [id, runtime] : snapshot.simulatorRuntimes) {
+    for (auto& runtimeEntry : snapshot.simulatorRuntimes) {
+        auto& runtime = runtimeEntry.second;
         if (!canSurfaceInScanResults(runtime.safetyInfo.level) || runtime.sizeBytes < 1) {
             continue;
         }

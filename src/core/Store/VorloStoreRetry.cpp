@@ -83,8 +83,9 @@ MainTask<std::optional<std::int64_t>> VorloStore::retryCleanFailure(
         if (result.outcome.kind == RetryOutcome::Kind::cleared) {
             result.report = retryReport(item, result.outcome);
             // A retry adds to the ledger only: the history keeps whole cleanings.
-            recordCleanup(*history, *ledger, *result.report,
-                          Recording{CleanupTrigger::manual, CleanupSource::retry, false});
+            result.report->recordingFailure =
+                recordCleanup(*history, *ledger, *result.report,
+                              Recording{CleanupTrigger::manual, CleanupSource::retry, false});
         }
         return result;
     };
@@ -96,6 +97,9 @@ MainTask<std::optional<std::int64_t>> VorloStore::retryCleanFailure(
             resolveRetriedFailure(item, *result.report, result.outcome.movedToTrash, *session);
             for (const auto& kept : result.outcome.keptRuntimeDownloads) {
                 session->addNote(kept.note());
+            }
+            if (result.report->recordingFailure) {
+                session->addNote(unrecordedCleanNote(*result.report->recordingFailure));
             }
             co_return result.outcome.bytes;
         case RetryOutcome::Kind::stillFailed:

@@ -300,6 +300,7 @@ MainTask<ScheduledCleaningSummary> VorloStore::performSafeCleanup(
     summary.bytesMovedToTrash = report->bytesMovedToTrash;
     summary.movedToTrashCount = report->movedToTrashCount();
     summary.failedItems = report->userVisibleFailures();
+    summary.recordingFailure = report->recordingFailure;
     summary.failed = summary.removedNothingButFailed();
     if (scheduledNotifications) {
         if (summary.failed) {

@@ -1,6 +1,8 @@
 #include "core/Utilities/CalendarArithmetic.hpp"
 
+#include <cerrno>
 #include <ctime>
+#include <limits>
 #include <tuple>
 
 #include "platform/CheckedNumbers/CheckedNumbers.hpp"
@@ -62,17 +64,46 @@ std::optional<TimePoint> addingDays(TimePoint date, int days) {
         return std::nullopt;
     }
     parts->parts.tm_mday += days;
-    parts->parts.tm_isdst = -1;
-    const std::time_t shifted = std::mktime(&parts->parts);
-    if (shifted == static_cast<std::time_t>(-1)) {
+    const auto shifted = localMoment(parts->parts);
+    if (!shifted) {
         return std::nullopt;
     }
     // The shifted second plus the fraction must still fit the clock.
-    const auto whole = CheckedNumbers::timePointFromSeconds(std::chrono::seconds(shifted));
+    const auto whole = CheckedNumbers::timePointFromSeconds(std::chrono::seconds(*shifted));
     if (!whole || *whole > TimePoint::max() - parts->fraction) {
         return std::nullopt;
     }
     return *whole + parts->fraction;
+}
+
+std::optional<std::time_t> localMoment(const std::tm& parts) {
+    // The fields read as a UTC time, which carries over fields past their
+    // range; then the UTC offset in force at that moment is taken off, again
+    // once more should the first guess lie across a daylight-saving change.
+    std::tm fields = parts;
+    errno = 0;
+    const std::time_t asUTC = timegm(&fields);
+    if (asUTC == static_cast<std::time_t>(-1) && errno != 0) {
+        return std::nullopt;
+    }
+    std::time_t guess = asUTC;
+    for (int pass = 0; pass < 3; ++pass) {
+        std::tm local{};
+        if (localtime_r(&guess, &local) == nullptr) {
+            return std::nullopt;
+        }
+        const auto offset = static_cast<std::time_t>(local.tm_gmtoff);
+        if (offset > 0 ? asUTC < std::numeric_limits<std::time_t>::min() + offset
+                       : asUTC > std::numeric_limits<std::time_t>::max() + offset) {
+            return std::nullopt;
+        }
+        const std::time_t next = asUTC - offset;
+        if (next == guess) {
+            break;
+        }
+        guess = next;
+    }
+    return guess;
 }
 
 }  // namespace vorlo::CalendarArithmetic

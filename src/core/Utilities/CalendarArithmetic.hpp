@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <ctime>
 #include <optional>
 
 // Date arithmetic in the user's current (local, Gregorian) calendar, as the
@@ -19,5 +20,13 @@ std::optional<int> wholeMonths(TimePoint from, TimePoint to);
 // with daylight-saving changes taken into account. Nothing when the calendar
 // cannot give that date.
 std::optional<TimePoint> addingDays(TimePoint date, int days);
+
+// The moment a local date and time of day names, as mktime gives it with the
+// daylight-saving flag unknown (fields past their range carry over: the 32nd
+// of a month is the 1st of the next). Worked out from the time-zone rules
+// already loaded, never from the environment: mktime reads the TZ variable on
+// every call, which races with any thread that sets an environment variable.
+// Nothing when the date cannot be placed.
+std::optional<std::time_t> localMoment(const std::tm& parts);
 
 }  // namespace vorlo::CalendarArithmetic

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "core/Utilities/PathText.hpp"
 #include "core/Utilities/TextLines.hpp"
 #include "platform/CheckedNumbers/CheckedNumbers.hpp"
 
@@ -44,7 +45,8 @@ std::optional<std::string> path(std::string_view uri) {
         decoded.push_back(static_cast<char>(high * 16 + low));
         i += 2;
     }
-    if (decoded.empty() || decoded[0] != '/' || !isValidUTF8(decoded)) {
+    if (decoded.empty() || decoded[0] != '/' || PathText::holdsNul(decoded) ||
+        !isValidUTF8(decoded)) {
         return std::nullopt;
     }
     return decoded;

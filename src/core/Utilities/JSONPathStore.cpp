@@ -37,33 +37,36 @@ void ensureDirectory() {
 Contents read(const std::string& path) {
     AtomicFile::StateFile file = AtomicFile::readState(path);
     if (file.status != AtomicFile::StateFile::Status::read) {
-        // A link or a folder in the file's place is not read through; the
-        // write refuses it too, so the caller learns of it.
-        return Contents{std::nullopt, file.status == AtomicFile::StateFile::Status::refused};
+        // A folder (or a link to something other than the user's own file)
+        // in the file's place is not read; the write refuses it too, so the
+        // caller learns of it.
+        const bool refused = file.status == AtomicFile::StateFile::Status::refused;
+        return Contents{std::nullopt, refused, refused};
     }
     nlohmann::json parsed = BoundedJSON::parse(file.contents).value_or(nlohmann::json());
     if (!parsed.is_object()) {
-        return Contents{std::nullopt, true};
+        return Contents{std::nullopt, true, false};
     }
-    return Contents{std::move(parsed), false};
+    return Contents{std::move(parsed), false, false};
 }
 
-bool write(const std::string& path, const nlohmann::json& object, bool& moveAsideFirst) {
+std::optional<std::string> write(const std::string& path, const nlohmann::json& object,
+                                 bool& moveAsideFirst) {
     std::string text;
     try {
         // Texts that are not valid UTF-8 cannot be written as JSON: fail the
         // write rather than save altered paths.
         text = escapingSlashes(object.dump(2)) + "\n";
     } catch (const nlohmann::json::exception&) {
-        return false;
+        return "cannot save " + path + " (a path is not valid text)";
     }
-    if (AtomicFile::write(
+    if (auto failure = AtomicFile::write(
             path, text,
             moveAsideFirst ? AtomicFile::Original::keepAside : AtomicFile::Original::replace)) {
-        return false;
+        return failure;
     }
     moveAsideFirst = false;
-    return true;
+    return std::nullopt;
 }
 
 std::string path(const std::string& fileName) {

@@ -10,6 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Utilities/PathText.hpp"
+#include "platform/FileSystem/StateFileLock.hpp"
+
 namespace vorlo {
 
 namespace JSONPathStoreFile {
@@ -19,20 +22,25 @@ namespace JSONPathStoreFile {
 struct Contents {
     std::optional<nlohmann::json> object;
     bool damaged = false;
+    // The file is there but could not be read at all (a folder in its place,
+    // no permission): what was read before still stands.
+    bool unreadable = false;
 };
 
 // Creates the data folder; errors are ignored (the read or write that follows
 // fails on its own terms).
 void ensureDirectory();
-// Reads and parses the file. A missing file is not damaged; an unreadable file,
-// a link or a folder in its place, invalid JSON or any value other than an
-// object is.
+// Reads and parses the file (through a link to a file of the user, too). A
+// missing file is not damaged; an unreadable file, a folder in its place,
+// invalid JSON or any value other than an object is.
 Contents read(const std::string& path);
 // Writes the object pretty-printed with sorted member names, atomically. When
 // `moveAsideFirst` is set, the file on disk is kept as "<name>.damaged-<time>"
 // once the new one is safely written, and the flag is cleared; a failed write
-// leaves the damaged file where it was, so it is never lost.
-bool write(const std::string& path, const nlohmann::json& object, bool& moveAsideFirst);
+// leaves the damaged file where it was, so it is never lost. Returns why the
+// file could not be written (a text that names it).
+std::optional<std::string> write(const std::string& path, const nlohmann::json& object,
+                                 bool& moveAsideFirst);
 // The file's path: AppSupportFolder::url() + "/" + fileName.
 std::string path(const std::string& fileName);
 
@@ -42,12 +50,15 @@ std::string path(const std::string& fileName);
 // file holds one object whose member names are paths and whose values are
 // `Entry` objects (coded with nlohmann::json's to_json / from_json; an entry
 // that does not decode throws from nlohmann::json::exception, as StrictJSON
-// does). The file is read at most once per instance; every update writes the
-// whole dictionary.
+// does). Reads use the dictionary read first; every update reads the file
+// again and writes the whole dictionary, both under a lock that every process
+// of the user shares, so saves of another process (the watch agent, a
+// command-line action) are never lost.
 //
 // A damaged file never costs the user data: entries that decode are kept,
 // those that do not (or that the migration merges away) are dropped from what
-// is read, and the original file is kept aside by the first rewrite.
+// is read, and the original file is kept aside by the first rewrite. A key
+// holding a NUL byte is dropped the same way.
 template <typename Entry>
 class JSONPathStore {
   public:
@@ -73,19 +84,36 @@ class JSONPathStore {
         return std::forward<Body>(body)(static_cast<const Dictionary&>(loadLocked()));
     }
 
-    // Lets `change` edit a copy of the dictionary under the lock. When it returns
-    // false nothing is written and the result is true. Otherwise the copy becomes
-    // the cached dictionary (even if writing fails, so the change holds for this
-    // run) and the result is whether the file was written.
+    // Lets `change` edit a copy of the dictionary as the file holds it now
+    // (read again under the shared lock). When it returns false nothing is
+    // written and the result is true. Otherwise the copy becomes the cached
+    // dictionary (even if writing fails, so the change holds for this run and
+    // later updates build on it) and the result is whether the file was written.
     template <typename Change>
     bool update(Change&& change) {
         std::lock_guard guard(lock_);
+        JSONPathStoreFile::ensureDirectory();
+        StateFileLock shared(fileURL());
+        // Changes that could not be saved stay ahead of the file.
+        if (!lastWriteFailure_) {
+            if (auto fresh = readFromDisk()) {
+                loadedEntries_ = std::move(*fresh);
+            }
+        }
         Dictionary copy = loadLocked();
         if (!std::forward<Change>(change)(copy)) {
             return true;
         }
         loadedEntries_ = copy;
-        return write(copy);
+        lastWriteFailure_ = write(copy);
+        return !lastWriteFailure_;
+    }
+
+    // Why the last update could not be written, naming the file; nothing once
+    // an update was written.
+    std::optional<std::string> lastWriteFailure() {
+        std::lock_guard guard(lock_);
+        return lastWriteFailure_;
     }
 
     // Forgets the cached dictionary, so the next access reads the file again.
@@ -93,23 +121,33 @@ class JSONPathStore {
         std::lock_guard guard(lock_);
         loadedEntries_.reset();
         fileNeedsMovingAside_ = false;
+        lastWriteFailure_.reset();
     }
 
   private:
     Dictionary& loadLocked() {
         if (!loadedEntries_) {
-            loadedEntries_ = readFromDisk();
+            loadedEntries_ = readFromDisk().value_or(Dictionary{});
         }
         return *loadedEntries_;
     }
 
-    Dictionary readFromDisk() {
+    // The dictionary the file holds; nothing when the file could not be read.
+    std::optional<Dictionary> readFromDisk() {
         JSONPathStoreFile::ensureDirectory();
         JSONPathStoreFile::Contents contents = JSONPathStoreFile::read(fileURL());
         fileNeedsMovingAside_ = contents.damaged;
+        if (contents.unreadable) {
+            return std::nullopt;
+        }
         Dictionary entries;
         if (contents.object) {
             for (const auto& [key, value] : contents.object->items()) {
+                // A key holding a NUL names another path than it shows.
+                if (PathText::holdsNul(key)) {
+                    fileNeedsMovingAside_ = true;
+                    continue;
+                }
                 try {
                     entries.emplace(key, value.template get<Entry>());
                 } catch (const nlohmann::json::exception&) {
@@ -126,7 +164,7 @@ class JSONPathStore {
         return entries;
     }
 
-    bool write(const Dictionary& entries) {
+    std::optional<std::string> write(const Dictionary& entries) {
         JSONPathStoreFile::ensureDirectory();
         nlohmann::json object = nlohmann::json::object();
         try {
@@ -134,7 +172,7 @@ class JSONPathStore {
                 object[key] = entry;
             }
         } catch (const nlohmann::json::exception&) {
-            return false;
+            return "cannot save " + fileURL() + " (an entry cannot be written as JSON)";
         }
         return JSONPathStoreFile::write(fileURL(), object, fileNeedsMovingAside_);
     }
@@ -146,6 +184,7 @@ class JSONPathStore {
     // The file on disk held something that did not decode: keep it aside
     // before replacing it.
     bool fileNeedsMovingAside_ = false;
+    std::optional<std::string> lastWriteFailure_;
 };
 
 }  // namespace vorlo

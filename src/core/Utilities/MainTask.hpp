@@ -282,6 +282,9 @@ inline YieldAwaiter yieldToMainActor() {
 // A value handed in from any thread and awaited on the main actor.
 template <class T>
 class MainFuture {
+    // Declared before the awaiter that names it (defined below).
+    struct Shared;
+
   public:
     MainFuture() : shared_(std::make_shared<Shared>()) {}
 
@@ -337,6 +340,9 @@ class MainFuture {
 // and the producer never waits.
 template <class Event>
 class MainEventInbox {
+    // Declared before the awaiter that names it (defined below).
+    struct Shared;
+
   public:
     MainEventInbox() : shared_(std::make_shared<Shared>()) {}
 

@@ -10,6 +10,10 @@ bool endsWith(std::string_view text, std::string_view suffix) {
     return text.ends_with(suffix);
 }
 
+bool holdsNul(std::string_view text) {
+    return text.find('\0') != std::string_view::npos;
+}
+
 std::string asciiLowercased(std::string_view text) {
     std::string lowered(text);
     for (char& c : lowered) {

@@ -12,6 +12,11 @@ namespace vorlo::PathText {
 bool beginsWith(std::string_view text, std::string_view prefix);
 bool endsWith(std::string_view text, std::string_view suffix);
 
+// Whether the text holds a NUL byte. The system reads a path only up to its
+// first NUL, so such a text names another item than it shows: every reader of
+// paths from outside refuses it.
+bool holdsNul(std::string_view text);
+
 // The text with "A"-"Z" turned into "a"-"z"; every other byte (UTF-8 included)
 // stays as it is.
 std::string asciiLowercased(std::string_view text);

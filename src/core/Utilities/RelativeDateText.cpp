@@ -6,6 +6,7 @@
 #include <ctime>
 #include <optional>
 
+#include "core/Utilities/CalendarArithmetic.hpp"
 #include "platform/Bundle/Bundle.hpp"
 
 namespace vorlo {
@@ -50,12 +51,7 @@ std::optional<std::time_t> adding(std::time_t time, int years, int months, int d
         parts->tm_mday = std::min(parts->tm_mday, daysInMonth(parts->tm_year, parts->tm_mon));
     }
     parts->tm_mday += days;
-    parts->tm_isdst = -1;
-    std::time_t result = std::mktime(&*parts);
-    if (result == static_cast<std::time_t>(-1)) {
-        return std::nullopt;
-    }
-    return result;
+    return CalendarArithmetic::localMoment(*parts);
 }
 
 // The largest count of the unit that fits between `from` and `to` (from <= to),

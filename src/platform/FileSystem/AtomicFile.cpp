@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -184,35 +185,82 @@ std::optional<std::string> writeTemporary(const fs::path& target, std::string_vi
     return temporary;
 }
 
+// Opens the state file at `path` for reading, or the plain file a link there
+// leads to (then `file.throughLink` is set). -1 when there is nothing to read,
+// with `file` left missing or refused.
+int openState(const std::string& path, StateFile& file) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ELOOP) {
+        // A user who keeps a state file elsewhere (a dotfiles folder) links it
+        // here: it is read through the link, never written through it.
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+            file.throughLink = true;
+            // Opening a device can act on it: only a plain file is opened.
+            if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+                file.status = StateFile::Status::refused;
+                file.failure = path + " is a link to something other than a file";
+                return -1;
+            }
+            fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        } else {
+            errno = ELOOP;
+        }
+    }
+    if (fd < 0) {
+        if (errno != ENOENT || file.throughLink) {
+            file.status = StateFile::Status::refused;
+            file.failure = openFailure(path, file.throughLink ? ELOOP : errno);
+        }
+        return -1;
+    }
+    return fd;
+}
+
+// Why what `fd` holds may not be read as the state file; nothing when it may.
+std::optional<std::string> refusal(int fd, const std::string& path, bool throughLink) {
+    struct stat info {};
+    const bool statted = ::fstat(fd, &info) == 0;
+    if (!statted || !S_ISREG(info.st_mode)) {
+        return throughLink ? path + " is a link to something other than a file"
+                           : notAFile(path, statted ? info.st_mode : 0);
+    }
+    // What a link leads to must be a file of this user of a size a state file
+    // can have: a link to another user's file or to a huge one is not read.
+    if (throughLink && (info.st_uid != ::geteuid() || info.st_size > maxLinkedStateFileBytes)) {
+        return path + " is a link to a file that is not the user's own or is too large";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 StateFile readState(const std::string& path) {
     StateFile file;
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = openState(path, file);
     if (fd < 0) {
-        if (errno == ENOENT) {
-            return file;
-        }
-        file.status = StateFile::Status::refused;
-        file.failure = openFailure(path, errno);
         return file;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (auto refused = refusal(fd, path, file.throughLink)) {
         file.status = StateFile::Status::refused;
-        file.failure = notAFile(path, info.st_mode);
+        file.failure = std::move(*refused);
         ::close(fd);
         return file;
     }
+    // A linked file that grows while it is read stops at the limit too.
+    const std::size_t limit =
+        file.throughLink ? static_cast<std::size_t>(maxLinkedStateFileBytes) : SIZE_MAX;
     char buffer[65536];
     for (;;) {
         ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) {
             continue;
         }
-        if (got < 0) {
+        if (got < 0 || file.contents.size() + static_cast<std::size_t>(got) > limit) {
             file.status = StateFile::Status::refused;
-            file.failure = errnoText("cannot read " + path);
+            file.failure = got < 0 ? errnoText("cannot read " + path)
+                                   : path + " is a link to a file that is too large";
+            file.contents.clear();
             ::close(fd);
             return file;
         }
@@ -233,7 +281,7 @@ std::optional<std::string> write(const std::string& path, std::string_view conte
     if (target.has_parent_path()) {
         fs::create_directories(target.parent_path(), ec);
         if (ec) {
-            return "cannot create folder: " + ec.message();
+            return "cannot create the folder of " + path + ": " + ec.message();
         }
     }
     std::optional<mode_t> mode;
@@ -250,7 +298,7 @@ std::optional<std::string> write(const std::string& path, std::string_view conte
     std::string failure;
     std::optional<std::string> temporary = writeTemporary(target, contents, mode, failure);
     if (!temporary) {
-        return failure;
+        return "cannot save " + path + " (" + failure + ")";
     }
     // Only now that the new file is safely written is the old one put aside:
     // a hard link keeps the file in its place until the rename swaps it.

@@ -11,9 +11,11 @@ namespace vorlo::AtomicFile {
 // Reads a whole file; nothing when it does not exist or cannot be read.
 std::optional<std::string> read(const std::string& path);
 
-// A state file of the app as found on disk. State files are opened without
-// following links: a link, a folder or anything else that is not a plain file
-// in the file's place is refused, never read through.
+// A state file of the app as found on disk. A folder or anything else that is
+// not a plain file in the file's place is refused. A link is read through
+// when it leads to a plain file of this user no larger than
+// `maxLinkedStateFileBytes` (never a FIFO or a device), and refused
+// otherwise; `write` never writes through one.
 struct StateFile {
     enum class Status { missing, read, refused };
     Status status = Status::missing;
@@ -21,7 +23,10 @@ struct StateFile {
     std::string contents;
     // Why it was refused.
     std::string failure;
+    // Read through a link: a write would be refused.
+    bool throughLink = false;
 };
+inline constexpr long long maxLinkedStateFileBytes = 64LL * 1024 * 1024;
 StateFile readState(const std::string& path);
 
 // What becomes of the file a write replaces.
@@ -38,7 +43,7 @@ enum class Original {
 // bits of the file it replaces, and first removes temporaries that earlier
 // writes of this file left behind when their process died. A link or a folder
 // at `path` is refused and nothing is written. On failure returns the reason
-// and leaves the earlier file as it was.
+// (which names the file) and leaves the earlier file as it was.
 std::optional<std::string> write(const std::string& path, std::string_view contents,
                                  Original original = Original::replace);
 

@@ -17,8 +17,11 @@
 // The bytes are parsed in a separate reader process (the bundle's
 // "local.glimbrook.vavez.orvell.plistreader", beside the running executable),
 // so a hostile list that crashes the parser costs only that list: it reads as
-// nothing and the next list gets a new reader. This is the only way into
-// property lists; nothing else parses them.
+// nothing and the next list gets a new reader. A list whose value passes
+// 8 MiB, that takes the reader two seconds of processor time or that is not
+// answered within four seconds reads as nothing too. Up to four lists are read
+// at once, each by a reader of its own, so one slow list never delays the
+// others. This is the only way into property lists; nothing else parses them.
 namespace vorlo::PropertyList {
 
 // The property list in `bytes`; nothing when it is neither form, is empty or

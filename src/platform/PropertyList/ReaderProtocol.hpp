@@ -23,9 +23,10 @@ inline constexpr std::uint8_t decoded = 0;
 inline constexpr std::uint8_t notAPropertyList = 1;
 
 // The largest property list a request carries, and the largest answer a client
-// accepts (the value of a list is bigger than its bytes).
+// accepts: the reader refuses a list whose value passes 8 MiB, and its CBOR
+// form is never much longer than that.
 inline constexpr std::uint64_t maxRequestBytes = 8u << 20;
-inline constexpr std::uint64_t maxAnswerBytes = 256u << 20;
+inline constexpr std::uint64_t maxAnswerBytes = 16u << 20;
 
 using Deadline = std::chrono::steady_clock::time_point;
 

@@ -90,13 +90,19 @@ class UserDefaults {
     const std::string& filePath() const { return filePath_; }
 
   private:
+    // Reads the file into the stored values; the caller holds the lock.
     void load();
-    void save();
+    // Reads the file again and lets `edit` change the stored values, then
+    // saves them, all under a lock that every process of the user shares.
+    // Returns whether `edit` changed anything.
+    bool change(const std::function<bool(nlohmann::json&)>& edit);
     void notify(const std::string& key);
 
     std::string filePath_;
     // The file on disk did not read: the first save keeps it aside.
     bool keepFileAside_ = false;
+    // The last save failed: the values in memory are ahead of the file.
+    bool hasUnsavedValues_ = false;
     mutable std::recursive_mutex mutex_;
     nlohmann::json stored_ = nlohmann::json::object();
     nlohmann::json registered_ = nlohmann::json::object();

@@ -6,6 +6,7 @@
 #include <future>
 
 #include "core/Developer/GitStatusChecker.hpp"
+#include "platform/Locations/Locations.hpp"
 #include "support/GitFixture.hpp"
 #include "support/TempDir.hpp"
 
@@ -71,6 +72,43 @@ TEST_F(GitStatus, RealRepositoriesReadCleanOrDirty) {
     EXPECT_EQ(statuses.at(dirty + "/dist-output"), GitWorktreeStatus::dirty);
     // Without developer tools git is not asked at all.
     EXPECT_EQ(GitStatusChecker::invokeGit(dirty, [] { return false; }), GitWorktreeStatus::unknown);
+}
+
+TEST_F(GitStatus, TheSystemsGitReadsRepositoriesWithoutAnyOtherDeveloperTools) {
+    const std::string clean = repository("home/clean");
+    const std::string dirty = repository("home/dirty");
+    const std::string untracked = repository("home/untracked");
+    const std::string main = repository("home/main");
+    const std::string worktree = root / "home/worktree";
+    vorlo::testing::addWorktree(main, worktree, "feature");
+    root.makeDir("home/clean/build-output");
+    root.writeFile("home/dirty/README", "changed\n");
+    root.makeDir("home/dirty/build-output");
+    root.writeFile("home/untracked/notes.txt", "new\n");
+    root.makeDir("home/untracked/build-output");
+    root.writeFile("home/worktree/README", "changed in the worktree\n");
+    root.makeDir("home/worktree/build-output");
+    root.makeDir("home/main/build-output");
+
+    // No xcode-select here: the live check is that git itself is installed.
+    GitStatusChecker checker;
+    const auto statuses = checker.cleanupStatuses(
+        {clean + "/build-output", dirty + "/build-output", untracked + "/build-output",
+         worktree + "/build-output", main + "/build-output"});
+    EXPECT_EQ(statuses.at(clean + "/build-output"), GitWorktreeStatus::clean);
+    EXPECT_EQ(statuses.at(dirty + "/build-output"), GitWorktreeStatus::dirty);
+    EXPECT_EQ(statuses.at(untracked + "/build-output"), GitWorktreeStatus::dirty);
+    EXPECT_EQ(statuses.at(worktree + "/build-output"), GitWorktreeStatus::dirty);
+    // The worktree's change is its own: the repository it came from is clean.
+    EXPECT_EQ(statuses.at(main + "/build-output"), GitWorktreeStatus::clean);
+
+    // Where the locations table names no git, nothing is read.
+    vorlo::Locations::setOverride("/usr/bin/git", root / "no-git");
+    EXPECT_EQ(GitStatusChecker::runGitStatus(dirty), GitWorktreeStatus::unknown);
+    vorlo::Locations::setOverride("/usr/bin/git", root.makeDir("a-folder"));
+    EXPECT_EQ(GitStatusChecker::runGitStatus(dirty), GitWorktreeStatus::unknown);
+    vorlo::Locations::removeOverride("/usr/bin/git");
+    EXPECT_EQ(GitStatusChecker::runGitStatus(dirty), GitWorktreeStatus::dirty);
 }
 
 TEST_F(GitStatus, RepositoriesThatCouldRunTheirOwnCodeAreNotRead) {

@@ -12,6 +12,7 @@
 #include "core/Records/CleanupHistoryStore.hpp"
 #include "core/Utilities/ISO8601Date.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "support/ChildProcesses.hpp"
 #include "support/TempDir.hpp"
 
 using namespace vorlo;
@@ -246,6 +247,25 @@ TEST(CleanupHistoryStore, AnEntryIsOnDiskWhenAppendReturns) {
         found.push_back(entry.id);
     }
     EXPECT_EQ(found, appended);
+}
+
+TEST(CleanupHistoryStore, TwoProcessesRecordingAtOnceLoseNoEntry) {
+    TempDir dir;
+    const std::string path = dir / "cleanup_history.json";
+    constexpr int entriesEach = 40;
+    CleanupHistoryStore early(path);  // read before the others wrote
+    ASSERT_TRUE(vorlo::testing::inChildProcesses(2, [&](int) {
+        CleanupHistoryStore store(path);
+        int failures = 0;
+        for (int i = 0; i < entriesEach; ++i) {
+            failures +=
+                store.append(UUID::random(), CleanupTrigger::manual, sampleReport(0)).has_value();
+        }
+        return failures == 0;
+    }));
+    EXPECT_EQ(CleanupHistoryStore(path).archive().entries.size(), 2u * entriesEach);
+    ASSERT_EQ(early.append(UUID::random(), CleanupTrigger::manual, sampleReport(0)), std::nullopt);
+    EXPECT_EQ(CleanupHistoryStore(path).archive().entries.size(), 2u * entriesEach + 1);
 }
 
 TEST(CleanupHistoryStore, AFailedWriteKeepsADamagedFileWhereItWas) {

@@ -84,6 +84,42 @@ TEST_P(GateAroundHome, EmptyAndRelativePathsAreNeverAdmitted) {
     EXPECT_EQ(Policy::evaluate(h("code/app/build")), DeletionSafetyDecision::allowed);
 }
 
+TEST_P(GateAroundHome, APathHoldingANulIsRefusedWhileOtherControlCharactersAreJudgedAsNamed) {
+    // Everything below a NUL is invisible to the checks that read the path,
+    // so "Documents\0/node_modules" would be judged as "Documents".
+    struct Case {
+        std::string relative;
+        bool admitted;
+    };
+    using namespace std::string_literals;
+    const std::vector<Case> cases = {
+        {"Documents\0/node_modules"s, false},
+        {"code/app/node_modules\0"s, false},
+        {"\0code/app/node_modules"s, false},
+        {"code/app\0/../app/node_modules"s, false},
+        // Legal in names: these name the folder they show and are judged as such.
+        {"code/app/node\nmodules/build"s, true},
+        {"code/app/node\tmodules/build"s, true},
+        {"code/app/\x01odd/build"s, true},
+        {"code/app/\x7f/build"s, true},
+    };
+    for (const auto& c : cases) {
+        if (c.admitted) {
+            root.makeDir(std::string("srv/") + GetParam() + "/" + c.relative);
+        }
+        const std::string path = h(c.relative);
+        EXPECT_EQ(Policy::evaluate(path) == DeletionSafetyDecision::allowed, c.admitted)
+            << verdict(path);
+        if (!c.admitted) {
+            EXPECT_EQ(Policy::explain(path).rule, "not a path");
+            EXPECT_FALSE(Policy::isOfferedForCleanup(path));
+        }
+    }
+    // The folders the truncated texts would have named stay where they are.
+    root.makeDir(std::string("srv/") + GetParam() + "/code/app/node_modules");
+    EXPECT_EQ(Policy::evaluate(h("code/app/node_modules\0"s)), DeletionSafetyDecision::protected_);
+}
+
 TEST_P(GateAroundHome, ABareRebuildableNameDirectlyInHomeIsNotAdmitted) {
     struct Case {
         std::string relative;

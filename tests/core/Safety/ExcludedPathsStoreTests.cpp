@@ -179,6 +179,31 @@ TEST_F(ExcludedPaths, OneDamagedEntryCostsOnlyThatEntryAndTheFileIsKeptAside) {
     EXPECT_EQ(damagedCopies().size(), 1u);
 }
 
+TEST_F(ExcludedPaths, PathsHoldingANulAreNeitherReadNorWritten) {
+    const std::string documents = root.makeDir("home/Documents");
+    // Read only up to the NUL, either entry would exclude all of Documents.
+    const std::string text =
+        R"({
+        "/x/good": {"dateAdded": "2025-01-31T08:15:00Z", "displayName": "good", "path": "/x/good"},
+        ")" +
+        documents +
+        R"(\u0000/a": {"dateAdded": "2025-01-31T08:15:00Z", "displayName": "a", "path": "/x/a"},
+        "/x/b": {"dateAdded": "2025-01-31T08:15:00Z", "displayName": "b", "path": ")" +
+        documents + R"(\u0000/b"}
+    })";
+    root.writeFile("data/local.glimbrook.vavez.orvell.app/excluded_paths.json", text);
+
+    EXPECT_EQ(ExcludedPathsStore::allExcludedPaths(), std::set<std::string>{"/x/good"});
+    EXPECT_FALSE(ExcludedPathsStore::isExcluded(documents + "/notes.txt"));
+    EXPECT_FALSE(ExcludedPathsStore::write(documents + std::string("\0/c", 3), "c",
+                                           date("2025-02-01T00:00:00Z")));
+    EXPECT_FALSE(ExcludedPathsStore::isExcluded(documents));
+    // The file that held them is kept aside by the next rewrite.
+    ASSERT_TRUE(ExcludedPathsStore::write("/x/new", "new", date("2025-02-01T00:00:00Z")));
+    EXPECT_EQ(damagedCopies().size(), 1u);
+    EXPECT_EQ(fileJSON().size(), 2u);
+}
+
 TEST_F(ExcludedPaths, AnUnreadableFileReadsAsNoExclusionsAndIsKeptAside) {
     for (const std::string text : {"not json", "[1, 2]", "\"text\""}) {
         ExcludedPathsStore::resetForTesting();

@@ -47,6 +47,16 @@ TEST(AppOpenRequests, FilesMustExistAndSettingsPairsAreSkipped) {
     EXPECT_EQ(requests.removedAppsURLs, 0);
 }
 
+TEST(AppOpenRequests, AFilePathHoldingANulIsIgnoredEvenWhenTheTextBeforeItExists) {
+    TempDir dir;
+    const std::string app = dir.makeDir("My App.app");
+    const auto requests = AppOpenRequests::route({app + std::string("\0/Contents", 10),
+                                                  "file://" + dir.path() + "/My%20App.app%00/x",
+                                                  "file://" + dir.path() + "/My%20App.app%00"});
+    EXPECT_TRUE(requests.files.empty());
+    EXPECT_EQ(requests.ignored.size(), 3u);
+}
+
 TEST(AppOpenRequests, RelativePathsBecomeAbsoluteBeforeTheyAreHandedOver) {
     const auto arguments = AppOpenRequests::absolutized(
         {"-appearance.mode", "light", "Tool.app", "../x/./y", "/abs", "glimbrook://removed-apps"},

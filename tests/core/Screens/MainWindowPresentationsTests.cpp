@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Screens/MainWindowPresentations.hpp"
 #include "core/Screens/SidebarSummaryState.hpp"
 #include "core/StorageOverview/DiskSummaryStore.hpp"
 #include "core/Store/StoreFixture.hpp"
+#include "platform/FileSystem/AtomicFile.hpp"
 #include "support/FakeCleaningPresentation.hpp"
 
 namespace vorlo {
@@ -137,6 +139,34 @@ TEST_F(PresentationsTest, AlertsComeFromTheStoresValuesAndTheirButtonsCallItsSte
               (std::vector<Sheet>{Sheet::lookDeeper, Sheet::ramTools}));
     presentations->dismissSheet(Sheet::lookDeeper);
     EXPECT_FALSE(store->isLookDeeperPresented());
+    EXPECT_TRUE(presentations->alerts().empty());
+}
+
+TEST_F(PresentationsTest, ALinkedExclusionsFileIsReadNotWrittenThroughAndTheAlertNamesIt) {
+    // The user keeps the file in a dotfiles folder and links it into place.
+    const std::string kept = at("Library/Caches/com.example.Kept");
+    const std::string target = root.writeFile(
+        "dotfiles/excluded_paths.json",
+        R"({")" + kept +
+            R"(": {"dateAdded": "2025-01-31T08:15:00Z", "displayName": "Kept", "path": ")" + kept +
+            R"("}})");
+    const std::string file = root / "data/local.glimbrook.vavez.orvell.app/excluded_paths.json";
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::filesystem::create_symlink(target, file);
+    ExcludedPathsStore::resetForTesting();
+    const std::string before = *AtomicFile::read(target);
+
+    EXPECT_TRUE(ExcludedPathsStore::isExcluded(kept + "/data"));
+    store->excludeFromScans(cacheRow("Library/Caches/com.example.App"));
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(AtomicFile::read(target), before);
+
+    auto alerts = presentations->alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].kind, AlertKind::error);
+    EXPECT_NE(alerts[0].message.find("couldn't save your exclusions"), std::string::npos);
+    EXPECT_NE(alerts[0].message.find(file), std::string::npos) << alerts[0].message;
+    presentations->respond(AlertKind::error, 0);
     EXPECT_TRUE(presentations->alerts().empty());
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/Safety/ExcludedPathsStore.hpp"
+#include "core/Screens/CleanupReceiptSheet.hpp"
 #include "core/Store/CleaningFixture.hpp"
 
 namespace vorlo {
@@ -163,6 +164,34 @@ TEST_F(StoreCleaningTest, AManualCleanTrashesTheSelectionRemovesItsRowsAndRecord
     store->dismissManualDeletionSession();
     EXPECT_FALSE(store->lastDeletionReport());
     EXPECT_FALSE(store->isShowingReviewOrCleaning());
+}
+
+TEST_F(StoreCleaningTest, ACleanTheLedgerCannotRecordSaysSoAndWhyInItsOutcome) {
+    // A file where the ledger's folder should be: no session can be appended.
+    root.writeFile("data/ledger", "in the way");
+    scanDefaultRows();
+    store->setCacheSelected(cacheNamed(appCache).id(), true);
+    store->presentDeletionSheet();
+    store->userConfirmedDeletionFromPrimarySheet();
+    finishStagedClean();
+
+    EXPECT_EQ(trashed(), std::set<std::string>{appCache});
+    ASSERT_TRUE(store->lastDeletionReport());
+    const auto& failure = store->lastDeletionReport()->recordingFailure;
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_NE(failure->find(root / "data/ledger"), std::string::npos) << *failure;
+    const auto& session = store->manualDeletionSession();
+    ASSERT_TRUE(session);
+    ASSERT_EQ(session->notes().size(), 1u);
+    EXPECT_NE(session->notes()[0].find("not recorded"), std::string::npos);
+    EXPECT_NE(session->notes()[0].find(*failure), std::string::npos);
+    // The history, which could be written, has the clean.
+    EXPECT_EQ(historyOnDisk().size(), 1u);
+
+    // An unwatched clean's receipt says the same.
+    const auto receipt = CleanupReceipt::make(*store->lastDeletionReport());
+    ASSERT_TRUE(receipt);
+    EXPECT_EQ(CleanupReceiptSheet::make(*receipt).unrecordedLine, session->notes()[0]);
 }
 
 TEST_F(StoreCleaningTest, FailedItemsStayListedAndTheRowsKeepWhatWasNotRemoved) {

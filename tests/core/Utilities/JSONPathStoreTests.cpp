@@ -15,6 +15,7 @@
 #include "core/Utilities/TestHost.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
 #include "platform/UUID/UUID.hpp"
+#include "support/ChildProcesses.hpp"
 #include "support/TempDir.hpp"
 
 namespace fs = std::filesystem;
@@ -234,6 +235,62 @@ TEST_F(DataFolder, ConcurrentUpdatesAllReachTheFile) {
     }
     JSONPathStore<Note> reopened("notes.json");
     EXPECT_EQ(readAll(reopened).size(), 100u);
+}
+
+TEST_F(DataFolder, TwoProcessesSavingAtOnceLoseNothing) {
+    constexpr int savesEach = 200;
+    JSONPathStore<Note> store("notes.json");
+    // This process read the file before the others wrote: its next save keeps theirs.
+    EXPECT_TRUE(readAll(store).empty());
+    ASSERT_TRUE(vorlo::testing::inChildProcesses(2, [&](int process) {
+        JSONPathStore<Note> own("notes.json");
+        bool saved = true;
+        for (int i = 0; i < savesEach; ++i) {
+            saved = own.update([&](auto& entries) {
+                entries["/p" + std::to_string(process) + "/" + std::to_string(i)] =
+                    Note{"r", kDate};
+                // Every other save removes one this process added before.
+                if (i % 2 == 1) {
+                    entries.erase("/p" + std::to_string(process) + "/" + std::to_string(i - 1));
+                }
+                return true;
+            }) && saved;
+        }
+        return saved;
+    }));
+    ASSERT_TRUE(store.update([](auto& entries) {
+        entries["/parent"] = Note{"r", kDate};
+        return true;
+    }));
+    JSONPathStore<Note> reopened("notes.json");
+    const auto entries = readAll(reopened);
+    EXPECT_EQ(entries.size(), 2u * savesEach / 2 + 1);
+    for (int process = 0; process < 2; ++process) {
+        for (int i = 0; i < savesEach; ++i) {
+            const std::string key = "/p" + std::to_string(process) + "/" + std::to_string(i);
+            EXPECT_EQ(entries.count(key), i % 2 == 1 ? 1u : 0u) << key;
+        }
+    }
+}
+
+TEST_F(DataFolder, AFileReachedThroughALinkIsReadButNeverWrittenThroughAndTheFailureNamesIt) {
+    const std::string target = dir.writeFile(
+        "dotfiles/notes.json", R"({"/kept": {"reason": "r", "addedAt": "2025-01-31T08:15:00Z"}})");
+    fs::create_directories(folder);
+    fs::create_symlink(target, file);
+    JSONPathStore<Note> store("notes.json");
+    EXPECT_EQ(readAll(store).count("/kept"), 1u);
+
+    EXPECT_FALSE(store.update([](auto& entries) {
+        entries["/new"] = Note{"r", kDate};
+        return true;
+    }));
+    ASSERT_TRUE(store.lastWriteFailure().has_value());
+    EXPECT_NE(store.lastWriteFailure()->find(file), std::string::npos);
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(vorlo::AtomicFile::read(target)->find("/new"), std::string::npos);
+    // The change holds for this run.
+    EXPECT_EQ(readAll(store).size(), 2u);
 }
 
 TEST(ISO8601Date, WholeSecondsWithAZone) {

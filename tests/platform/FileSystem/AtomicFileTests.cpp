@@ -59,7 +59,15 @@ TEST(AtomicFile, ALinkOrAFolderInTheFilesPlaceIsRefusedAndNothingIsWrittenThroug
             dir.makeDir("state.json");
         }
 
-        EXPECT_EQ(AtomicFile::readState(path).status, AtomicFile::StateFile::Status::refused);
+        const AtomicFile::StateFile read = AtomicFile::readState(path);
+        if (shape == Shape::linkToFile) {
+            // Read through the link to the user's own file, never written through it.
+            EXPECT_EQ(read.status, AtomicFile::StateFile::Status::read);
+            EXPECT_TRUE(read.throughLink);
+            EXPECT_EQ(read.contents, "precious");
+        } else {
+            EXPECT_EQ(read.status, AtomicFile::StateFile::Status::refused);
+        }
         auto written = AtomicFile::write(path, "new", AtomicFile::Original::keepAside);
         ASSERT_TRUE(written.has_value());
         EXPECT_NE(written->find(path), std::string::npos) << *written;
@@ -79,6 +87,25 @@ TEST(AtomicFile, ALinkOrAFolderInTheFilesPlaceIsRefusedAndNothingIsWrittenThroug
         }
         // Nothing beside it either: no temporary, no copy.
         EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"elsewhere", "state.json"}));
+    }
+}
+
+TEST(AtomicFile, ALinkToAFifoADeviceOrAnOversizedFileIsNotRead) {
+    TempDir dir;
+    const std::string fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = dir.writeFile("huge.json", "{}");
+    fs::resize_file(huge, AtomicFile::maxLinkedStateFileBytes + 1);  // sparse
+    for (const std::string& target : {fifo, std::string("/dev/zero"), huge}) {
+        SCOPED_TRACE(target);
+        const std::string path = dir / "state.json";
+        fs::remove(path);
+        fs::create_symlink(target, path);
+        // A FIFO with no writer would block a reader forever; /dev/zero never ends.
+        const AtomicFile::StateFile read = AtomicFile::readState(path);
+        EXPECT_EQ(read.status, AtomicFile::StateFile::Status::refused);
+        EXPECT_TRUE(read.contents.empty());
+        EXPECT_NE(read.failure.find(path), std::string::npos) << read.failure;
     }
 }
 

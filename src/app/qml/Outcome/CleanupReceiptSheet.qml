@@ -4,7 +4,8 @@ import "../Shell"
 import "../Lists"
 
 // The summary of a clean the user did not watch: what went to the Trash, what
-// was removed directly, and what failed or was skipped.
+// was removed directly, what failed or was skipped, and whether it could not
+// be recorded.
 Item {
     id: sheet
     objectName: "cleanupReceiptSheet"
@@ -70,13 +71,17 @@ Item {
                     { key: "movedCountLine", font: Theme.fonts.body, secondary: false },
                     { key: "removedDirectlyLine", font: Theme.fonts.body, secondary: false },
                     { key: "failedLine", font: Theme.fonts.body, secondary: true },
-                    { key: "skippedLine", font: Theme.fonts.body, secondary: true }
+                    { key: "skippedLine", font: Theme.fonts.body, secondary: true },
+                    { key: "unrecordedLine", font: Theme.fonts.body, secondary: true }
                 ]
                 delegate: Text {
                     required property var modelData
                     objectName: "receipt_" + modelData.key
                     anchors.horizontalCenter: parent.horizontalCenter
                     visible: text !== ""
+                    // A long line (a reason naming a file) wraps.
+                    width: Math.min(implicitWidth, 420)
+                    wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
                     text: sheet.receipt[modelData.key] || ""
                     font: modelData.font

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <thread>
 
 namespace vorlo {
@@ -111,22 +112,33 @@ class InotifyWatch final : public FileEventWatch {
   public:
     InotifyWatch(std::shared_ptr<WatchState> state, std::vector<std::string> watched)
         : state_(std::move(state)), watched_(std::move(watched)) {
+        // The loop's handler may cancel the watch at once: it waits here
+        // until the thread is stored.
+        std::lock_guard lock(threadLock_);
         thread_ = std::thread([state = state_] { readLoop(state); });
     }
     ~InotifyWatch() override { cancel(); }
 
+    // Callable from any thread, the loop's own handler included, and more
+    // than once: the first call ends the loop.
     void cancel() override {
-        if (!thread_.joinable()) {
-            return;
+        std::thread loop;
+        {
+            std::lock_guard lock(threadLock_);
+            if (!thread_.joinable()) {
+                return;
+            }
+            state_->stopped.store(true);
+            std::uint64_t one = 1;
+            [[maybe_unused]] ssize_t ignored = ::write(state_->wakeFd, &one, sizeof one);
+            if (thread_.get_id() == std::this_thread::get_id()) {
+                thread_.detach();  // cancelled from its own handler: the loop ends after it
+                return;
+            }
+            loop = std::move(thread_);
         }
-        state_->stopped.store(true);
-        std::uint64_t one = 1;
-        [[maybe_unused]] ssize_t ignored = ::write(state_->wakeFd, &one, sizeof one);
-        if (thread_.get_id() == std::this_thread::get_id()) {
-            thread_.detach();  // cancelled from its own handler: the loop ends after it
-        } else {
-            thread_.join();
-        }
+        // Joined without the lock: the handler that runs meanwhile may cancel too.
+        loop.join();
     }
 
     const std::vector<std::string>& watchedFolders() const override { return watched_; }
@@ -134,6 +146,7 @@ class InotifyWatch final : public FileEventWatch {
   private:
     std::shared_ptr<WatchState> state_;
     std::vector<std::string> watched_;
+    std::mutex threadLock_;
     std::thread thread_;
 };
 

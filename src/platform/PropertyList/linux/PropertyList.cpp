@@ -8,10 +8,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
@@ -26,11 +29,15 @@ namespace protocol = vorlo::PropertyListReaderProtocol;
 namespace vorlo::PropertyList {
 namespace {
 
-// A list the reader has not answered by then is taken for one that hangs it.
-constexpr auto answerTimeout = std::chrono::seconds(10);
+// A list the reader has not answered by then is taken for one that hangs it
+// (the reader also ends itself after two seconds of processor time on one).
+constexpr auto answerTimeout = std::chrono::seconds(4);
+// Lists read at once, each by a reader process of its own, so one slow list
+// never holds back the others.
+constexpr std::size_t maxReaders = 4;
 
-// One reader process, started on first use and again after it died; requests
-// go one at a time.
+// One reader process, started on first use and again after it died; it reads
+// one list at a time.
 class Reader {
   public:
     Reader() = default;
@@ -117,6 +124,7 @@ class Reader {
 };
 
 std::mutex mutex;
+std::condition_variable readerReturned;
 std::optional<std::string> readerOverride;
 
 std::string readerPathLocked() {
@@ -126,15 +134,48 @@ std::string readerPathLocked() {
     return (fs::path(Bundle::executablePath()).parent_path() / protocol::executableName).string();
 }
 
+// The readers: idle ones wait for the next list; a list that finds none idle
+// starts another, up to `maxReaders`, or waits for one to come back.
+class ReaderPool {
+  public:
+    std::optional<nlohmann::json> decode(std::string_view bytes) {
+        std::unique_ptr<Reader> reader;
+        std::string program;
+        {
+            std::unique_lock lock(mutex);
+            readerReturned.wait(lock, [this] { return !idle_.empty() || busy_ < maxReaders; });
+            if (!idle_.empty()) {
+                reader = std::move(idle_.back());
+                idle_.pop_back();
+            } else {
+                reader = std::make_unique<Reader>();
+            }
+            ++busy_;
+            program = readerPathLocked();
+        }
+        auto value = reader->decode(bytes, program);
+        {
+            std::lock_guard lock(mutex);
+            --busy_;
+            idle_.push_back(std::move(reader));
+        }
+        readerReturned.notify_one();
+        return value;
+    }
+
+  private:
+    std::vector<std::unique_ptr<Reader>> idle_;
+    std::size_t busy_ = 0;
+};
+
 }  // namespace
 
 std::optional<nlohmann::json> parse(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > protocol::maxRequestBytes) {
         return std::nullopt;
     }
-    static Reader reader;
-    std::lock_guard lock(mutex);
-    return reader.decode(bytes, readerPathLocked());
+    static ReaderPool readers;
+    return readers.decode(bytes);
 }
 
 std::optional<nlohmann::json> read(const std::string& path) {

@@ -8,6 +8,7 @@
 #include "platform/CheckedNumbers/CheckedNumbers.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
 #include "platform/FileSystem/BoundedJSON.hpp"
+#include "platform/FileSystem/StateFileLock.hpp"
 
 namespace vorlo {
 
@@ -208,6 +209,11 @@ void UserDefaults::setStandardForTesting(std::shared_ptr<UserDefaults> defaults)
 
 void UserDefaults::load() {
     AtomicFile::StateFile file = AtomicFile::readState(filePath_);
+    // A file that cannot be read at all leaves what was read before.
+    if (file.status != AtomicFile::StateFile::Status::refused) {
+        stored_ = nlohmann::json::object();
+        keepFileAside_ = false;
+    }
     if (file.status == AtomicFile::StateFile::Status::missing) {
         return;
     }
@@ -226,14 +232,26 @@ void UserDefaults::load() {
                  filePath_.c_str());
 }
 
-void UserDefaults::save() {
+bool UserDefaults::change(const std::function<bool(nlohmann::json&)>& edit) {
+    std::lock_guard lock(mutex_);
+    // Another process (the watch agent) may have saved since this one read.
+    StateFileLock shared(filePath_);
+    if (!hasUnsavedValues_) {
+        load();
+    }
+    if (!edit(stored_)) {
+        return false;
+    }
     if (auto error = AtomicFile::write(
             filePath_, stored_.dump(2),
             keepFileAside_ ? AtomicFile::Original::keepAside : AtomicFile::Original::replace)) {
         std::fprintf(stderr, "Glimbrook: cannot save settings: %s\n", error->c_str());
-        return;
+        hasUnsavedValues_ = true;
+        return true;
     }
     keepFileAside_ = false;
+    hasUnsavedValues_ = false;
+    return true;
 }
 
 void UserDefaults::registerDefaults(const nlohmann::json& values) {
@@ -329,11 +347,10 @@ std::optional<std::vector<std::string>> UserDefaults::stringArrayForKey(
 }
 
 void UserDefaults::set(const std::string& key, nlohmann::json value) {
-    {
-        std::lock_guard lock(mutex_);
-        stored_[key] = std::move(value);
-        save();
-    }
+    change([&](nlohmann::json& stored) {
+        stored[key] = std::move(value);
+        return true;
+    });
     notify(key);
 }
 
@@ -350,14 +367,9 @@ void UserDefaults::setStringArray(const std::string& key, const std::vector<std:
 }
 
 void UserDefaults::removeObject(const std::string& key) {
-    {
-        std::lock_guard lock(mutex_);
-        if (stored_.erase(key) == 0) {
-            return;
-        }
-        save();
+    if (change([&](nlohmann::json& stored) { return stored.erase(key) > 0; })) {
+        notify(key);
     }
-    notify(key);
 }
 
 std::vector<std::string> UserDefaults::storedKeys() const {
