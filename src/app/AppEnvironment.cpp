@@ -28,6 +28,9 @@ AppEnvironment::AppEnvironment(UserDefaults& defaults, Options options)
         TrashStore::defaultMeasureSizes(), true, std::move(trashEnvironment));
     cleaning_ = options.cleaning ? std::move(options.cleaning)
                                  : std::make_unique<StoreCleaningPresentation>(*store_);
+    protection_ = std::make_unique<ProtectionModel>(
+        *timerActor_, options.protectionEffects ? std::move(*options.protectionEffects)
+                                                : ProtectionModel::Effects{});
 }
 
 AppEnvironment::~AppEnvironment() = default;
