@@ -25,6 +25,8 @@
 #include "core/Records/CleanupLedger.hpp"
 #include "core/Safety/SafetyFilter.hpp"
 #include "core/Safety/ScanAccess.hpp"
+#include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
+#include "core/Scheduling/ScheduledCleaningSummary.hpp"
 #include "core/Store/DeletionCandidate.hpp"
 #include "core/Store/SafeCleanupSummary.hpp"
 #include "core/Store/ScanCoalesceBuffers.hpp"
@@ -32,7 +34,6 @@
 #include "core/Store/ScanSelection.hpp"
 #include "core/Store/ScanSources.hpp"
 #include "core/Store/ScanStep.hpp"
-#include "core/Store/ScheduledCleaningSummary.hpp"
 #include "core/Utilities/MainTask.hpp"
 #include "core/Utilities/VavezClock.hpp"
 
@@ -388,8 +389,9 @@ class VorloStore {
     MainTask<ScheduledCleaningSummary> performManualSafeCleanNow(
         std::optional<std::vector<DeletionCandidate>> pinnedCandidates,
         std::shared_ptr<DeletionProgressBuffer> progressBuffer);
-    // A scheduled run: nothing when scheduled cleaning is off.
-    MainTask<ScheduledCleaningSummary> performScheduledClean(bool scheduledCleaningEnabled);
+    // A scheduled run: nothing when the preferences have scheduled cleaning off.
+    MainTask<ScheduledCleaningSummary> performScheduledClean(
+        const ScheduledCleaningPreferenceStore& preferences);
 
     // ---- Interactive safe cleanup ----
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -179,6 +180,94 @@ std::string SystemdServiceRegistry::entryText(ServiceKind kind, const std::strin
            "[Install]\n"
            "WantedBy=" +
            (kind == ServiceKind::agent ? "default.target" : "multi-user.target") + "\n";
+}
+
+std::string SystemdServiceRegistry::timerPath(const std::string& name) {
+    return configHome() + "/systemd/user/" + name + ".timer";
+}
+
+std::string SystemdServiceRegistry::timerServicePath(const std::string& name) {
+    return configHome() + "/systemd/user/" + name + ".service";
+}
+
+std::string SystemdServiceRegistry::timerText(const std::string& name,
+                                              std::chrono::system_clock::time_point due) {
+    const std::time_t seconds =
+        std::chrono::system_clock::to_time_t(std::chrono::ceil<std::chrono::seconds>(due));
+    std::tm utc{};
+    ::gmtime_r(&seconds, &utc);
+    char when[64];
+    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S UTC", &utc);
+    return "[Unit]\n"
+           "Description=" +
+           name +
+           "\n\n[Timer]\n"
+           "OnCalendar=" +
+           when +
+           "\n"
+           "Persistent=true\n"
+           "AccuracySec=1s\n\n"
+           "[Install]\n"
+           "WantedBy=timers.target\n";
+}
+
+std::string SystemdServiceRegistry::timerServiceText(const std::string& name,
+                                                     const std::vector<std::string>& arguments) {
+    std::string command = unitArgument(Bundle::executablePath());
+    for (const auto& argument : arguments) {
+        command += " " + unitArgument(argument);
+    }
+    return "[Unit]\n"
+           "Description=" +
+           name +
+           "\n\n[Service]\n"
+           "Type=oneshot\n"
+           "ExecStart=" +
+           command + "\n";
+}
+
+std::optional<PlatformError> SystemdServiceRegistry::registerTimer(
+    const std::string& name, std::chrono::system_clock::time_point due,
+    const std::vector<std::string>& arguments) {
+    if (!supports(ServiceKind::agent)) {
+        return ServiceRegistry::registerTimer(name, due, arguments);
+    }
+    for (const auto& [path, text] :
+         {std::pair{timerServicePath(name), timerServiceText(name, arguments)},
+          std::pair{timerPath(name), timerText(name, due)}}) {
+        if (auto failure = AtomicFile::write(path, text)) {
+            return PlatformError::posix(EIO, "could not write " + path + ": " + *failure);
+        }
+    }
+    if (auto error = run(ServiceKind::agent, {"daemon-reload"})) {
+        return error;
+    }
+    if (auto error = run(ServiceKind::agent, {"enable", name + ".timer"})) {
+        return error;
+    }
+    // A timer that was already running keeps its old moment until restarted.
+    return run(ServiceKind::agent, {"restart", name + ".timer"});
+}
+
+std::optional<PlatformError> SystemdServiceRegistry::unregisterTimer(const std::string& name) {
+    if (!exists(timerPath(name)) && !exists(timerServicePath(name))) {
+        return std::nullopt;
+    }
+    if (supports(ServiceKind::agent)) {
+        run(ServiceKind::agent, {"disable", "--now", name + ".timer"});
+    }
+    std::error_code ec;
+    std::filesystem::remove(timerPath(name), ec);
+    std::error_code serviceError;
+    std::filesystem::remove(timerServicePath(name), serviceError);
+    if (ec || serviceError) {
+        return PlatformError::posix((ec ? ec : serviceError).value(),
+                                    "could not remove the timer " + name);
+    }
+    if (supports(ServiceKind::agent)) {
+        run(ServiceKind::agent, {"daemon-reload"});
+    }
+    return std::nullopt;
 }
 
 bool SystemdServiceRegistry::supports(ServiceKind kind) const {
