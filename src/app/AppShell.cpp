@@ -7,11 +7,22 @@
 #include <QtQml>
 
 #include "app/ViewModels/CapsuleSearchFieldModel.hpp"
+#include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
+#include "core/Scheduling/StartupPreferenceStore.hpp"
 #include "core/Screens/CleaningQuitGuard.hpp"
 #include "core/Utilities/FinderReveal.hpp"
 #include "platform/KeyboardReaders/KeyboardReaders.hpp"
 
 namespace vorlo {
+
+namespace {
+
+// The stores the Settings tab writes through, as the rest of the app reads them.
+SettingsTabState::Stores settingsStores(HelperPreferenceSource* helper) {
+    return {helper, &StartupPreferenceStore::shared(), &ScheduledCleaningPreferenceStore::shared()};
+}
+
+}  // namespace
 
 AppShell::AppShell(UserDefaults& defaults, SystemColorScheme& colorScheme, QObject* parent)
     : AppShell(std::make_unique<AppEnvironment>(defaults), colorScheme, parent) {}
@@ -37,7 +48,7 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, SystemColorScheme& col
       lookDeeper_(environment_, window_.reduceMotion()),
       protection_(environment_.protection(), KeyboardReaders::live()),
       ramTools_(RAMToolsViewModel::liveEffects()),
-      settings_(environment_.defaults(), environment_.store(), helper_.get()) {
+      settings_(environment_.defaults(), environment_.store(), settingsStores(helper_.get())) {
     connectViewModels();
 }
 
@@ -59,7 +70,7 @@ AppShell::AppShell(AppEnvironment& environment, SystemColorScheme& colorScheme, 
       lookDeeper_(environment, window_.reduceMotion()),
       protection_(environment.protection(), KeyboardReaders::live()),
       ramTools_(RAMToolsViewModel::liveEffects()),
-      settings_(environment.defaults(), environment.store(), helper_.get()) {
+      settings_(environment.defaults(), environment.store(), settingsStores(helper_.get())) {
     connectViewModels();
 }
 

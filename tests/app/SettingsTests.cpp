@@ -12,6 +12,8 @@
 #include "app/AppShell.hpp"
 #include "core/Developer/DevToolsStalenessOption.hpp"
 #include "core/LargeFiles/LargeFileFilters.hpp"
+#include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
+#include "core/Scheduling/StartupPreferenceStore.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
@@ -43,7 +45,10 @@ class FixedColorScheme final : public SystemColorScheme {
 class SettingsWindow : public ::testing::Test {
   protected:
     void SetUp() override {
-        defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
+        // The app's settings are its standard defaults: the stores of the
+        // schedule and the start-up modes read them too.
+        defaults_ = std::make_shared<UserDefaults>(dir_ / "defaults.json");
+        UserDefaults::setStandardForTesting(defaults_);
         defaults_->setBool("hasCompletedOnboarding", true);
         defaults_->setString("appearance.mode", "light");
         warnings_ = std::make_unique<QmlWarnings>();
@@ -115,7 +120,7 @@ class SettingsWindow : public ::testing::Test {
     ManualMainActor timers_;
     FakeScanSources fake_;
     std::unique_ptr<QmlWarnings> warnings_;
-    std::unique_ptr<UserDefaults> defaults_;
+    std::shared_ptr<UserDefaults> defaults_;
     std::unique_ptr<AppEnvironment> environment_;
     std::unique_ptr<AppShell> shell_;
     QQuickWindow* window_ = nullptr;
@@ -142,6 +147,19 @@ TEST_F(SettingsWindow, EachControlWritesItsSettingAndTheWindowFollows) {
 
     chooseSegment(QString::fromLatin1(kDevToolsStalenessThresholdKey), QStringLiteral("730"));
     EXPECT_EQ(devToolsStalenessThresholdDays(*defaults_), 730);
+
+    // The schedule and the menu-bar icon go through the stores the app reads.
+    click(item(QStringLiteral("switch_scheduledClean.enabled")));
+    EXPECT_TRUE(ScheduledCleaningPreferenceStore::shared().isEnabled());
+    chooseSegment(QStringLiteral("scheduledClean.frequency"), QStringLiteral("quarterly"));
+    EXPECT_EQ(ScheduledCleaningPreferenceStore::shared().frequency(),
+              ScheduledCleaningFrequency::quarterly);
+    click(item(QStringLiteral("switch_startup.showMenuBarIcon")));
+    EXPECT_TRUE(StartupPreferenceStore::persistedShowsMenuBarIcon(*defaults_));
+    EXPECT_TRUE(StartupPreferenceStore::shared().showsMenuBarIcon());
+    EXPECT_TRUE(
+        item(QStringLiteral("switch_startup.showMenuBarIcon"))->property("checked").toBool());
+    screenshots(QStringLiteral("settings-preferences"));
 
     // A value stored elsewhere shows here at once.
     defaults_->setInteger("filter.largeFiles.size", 50);

@@ -20,8 +20,8 @@ QString qs(const std::string& text) {
 }  // namespace
 
 SettingsViewModel::SettingsViewModel(UserDefaults& defaults, VorloStore& store,
-                                     HelperPreferenceSource* helper, QObject* parent)
-    : QObject(parent), state_(defaults, store, helper) {
+                                     SettingsTabState::Stores stores, QObject* parent)
+    : QObject(parent), state_(defaults, store, stores) {
     QPointer<SettingsViewModel> self(this);
     // A setting may change from any thread and any screen; the tab follows.
     defaultsToken_ = defaults.onChange([self](const std::string&) {
@@ -35,8 +35,8 @@ SettingsViewModel::SettingsViewModel(UserDefaults& defaults, VorloStore& store,
             Qt::QueuedConnection);
     });
     storeToken_ = store.subscribe([this] { refreshLater(); });
-    if (helper != nullptr) {
-        helperToken_ = helper->subscribe([this] { refreshLater(); });
+    if (stores.helper != nullptr) {
+        helperToken_ = stores.helper->subscribe([this] { refreshLater(); });
     }
 }
 
@@ -46,7 +46,7 @@ void SettingsViewModel::refreshLater() {
 
 QVariantList SettingsViewModel::choiceSettings() const {
     QVariantList list;
-    for (const auto& setting : SettingsTabState::choiceSettings()) {
+    for (const auto& setting : state_.choiceSettings()) {
         QVariantList choices;
         for (const auto& choice : setting.choices) {
             choices.append(QVariantMap{{QStringLiteral("value"), qs(choice.value)},
@@ -64,7 +64,7 @@ QVariantList SettingsViewModel::choiceSettings() const {
 
 QVariantList SettingsViewModel::toggleSettings() const {
     QVariantList list;
-    for (const auto& setting : SettingsTabState::toggleSettings()) {
+    for (const auto& setting : state_.toggleSettings()) {
         list.append(QVariantMap{{QStringLiteral("key"), qs(setting.key)},
                                 {QStringLiteral("title"), qs(setting.title)},
                                 {QStringLiteral("caption"), qs(setting.caption)},
@@ -78,7 +78,7 @@ void SettingsViewModel::appear() {
 }
 
 void SettingsViewModel::choose(const QString& key, int index) {
-    for (const auto& setting : SettingsTabState::choiceSettings()) {
+    for (const auto& setting : state_.choiceSettings()) {
         if (qs(setting.key) == key && index >= 0) {
             state_.choose(setting, static_cast<std::size_t>(index));
         }
@@ -86,11 +86,14 @@ void SettingsViewModel::choose(const QString& key, int index) {
 }
 
 void SettingsViewModel::setToggle(const QString& key, bool on) {
-    for (const auto& setting : SettingsTabState::toggleSettings()) {
+    for (const auto& setting : state_.toggleSettings()) {
         if (qs(setting.key) == key) {
             state_.setOn(setting, on);
         }
     }
+    // A store may refuse (launch at login needs the menu-bar icon): the
+    // switch shows what holds.
+    emit changed();
 }
 
 void SettingsViewModel::checkAccess() {

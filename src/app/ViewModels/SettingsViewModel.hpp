@@ -25,7 +25,7 @@ class SettingsViewModel final : public QObject {
     Q_PROPERTY(bool helperNeedsApproval READ helperNeedsApproval NOTIFY changed)
 
   public:
-    SettingsViewModel(UserDefaults& defaults, VorloStore& store, HelperPreferenceSource* helper,
+    SettingsViewModel(UserDefaults& defaults, VorloStore& store, SettingsTabState::Stores stores,
                       QObject* parent = nullptr);
 
     // [{key, title, caption, choices: [{value, label}], selected (-1: none)}]

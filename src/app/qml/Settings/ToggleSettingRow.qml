@@ -22,6 +22,10 @@ Column {
         checked: row.on
         font: Theme.fonts.body
         palette.windowText: Theme.colors.textPrimary
+        // The track in the action colour when on.
+        palette.dark: Theme.colors.actionPrimary
+        palette.midlight: Theme.colors.fillSecondaryPressed
+        palette.light: Theme.colors.surfaceRaised
         Accessible.name: row.title
         onToggled: row.toggled(checked)
         FocusRing {
