@@ -169,8 +169,10 @@ Notifications& Notifications::shared() {
     if (Notifications* replaced = testingNotifications.load()) {
         return *replaced;
     }
-    static FreedesktopNotifications live;
-    return live;
+    // Never destroyed: its bus proxy must not outlive the session bus's own
+    // static connection, which exit handlers may tear down first.
+    static auto* live = new FreedesktopNotifications;
+    return *live;
 }
 
 void Notifications::setSharedForTesting(Notifications* notifications) {
