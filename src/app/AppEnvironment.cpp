@@ -2,9 +2,33 @@
 
 #include <QGuiApplication>
 
+#include "core/Scheduling/ScanSound.hpp"
 #include "core/Screens/StoreCleaningPresentation.hpp"
 
 namespace vorlo {
+
+namespace {
+
+// The user's ClamAV scanner, with the app's scan sounds.
+ProtectionModel::Effects liveProtectionEffects() {
+    ProtectionModel::Effects effects;
+    effects.play = [](ProtectionModel::Sound sound) {
+        switch (sound) {
+            case ProtectionModel::Sound::afterScanningDone:
+                ScanSound::shared().play(ScanSound::Cue::scanDone);
+                break;
+            case ProtectionModel::Sound::afterScanningClear:
+                ScanSound::shared().play(ScanSound::Cue::scanClear);
+                break;
+            case ProtectionModel::Sound::afterVirusCleared:
+                ScanSound::shared().play(ScanSound::Cue::virusCleared);
+                break;
+        }
+    };
+    return effects;
+}
+
+}  // namespace
 
 AppEnvironment::AppEnvironment(UserDefaults& defaults) : AppEnvironment(defaults, Options{}) {}
 
@@ -28,6 +52,9 @@ AppEnvironment::AppEnvironment(UserDefaults& defaults, Options options)
         TrashStore::defaultMeasureSizes(), true, std::move(trashEnvironment));
     cleaning_ = options.cleaning ? std::move(options.cleaning)
                                  : std::make_unique<StoreCleaningPresentation>(*store_);
+    protection_ = std::make_unique<ProtectionModel>(
+        *timerActor_, options.protectionEffects ? std::move(*options.protectionEffects)
+                                                : liveProtectionEffects());
 }
 
 AppEnvironment::~AppEnvironment() = default;

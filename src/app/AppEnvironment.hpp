@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Deletion/TrashStore.hpp"
+#include "core/Protection/ProtectionModel.hpp"
 #include "core/Screens/CleaningPresentation.hpp"
 #include "core/StorageOverview/DiskSummaryStore.hpp"
 #include "core/Store/VorloStore.hpp"
@@ -40,6 +41,8 @@ class AppEnvironment {
         // and the app's main actor.
         std::function<std::chrono::system_clock::time_point()> now;
         MainActor* timerActor = nullptr;
+        // Absent: the user's ClamAV scanner, no sounds.
+        std::optional<ProtectionModel::Effects> protectionEffects;
     };
 
     explicit AppEnvironment(UserDefaults& defaults);
@@ -59,6 +62,8 @@ class AppEnvironment {
     std::chrono::system_clock::time_point now() const { return now_(); }
     const std::function<std::chrono::system_clock::time_point()>& clock() const { return now_; }
     MainActor& timerActor() const { return *timerActor_; }
+    // The Protection tab's malware scan, one for the window's life.
+    ProtectionModel& protection() { return *protection_; }
 
   private:
     UserDefaults& defaults_;
@@ -70,6 +75,7 @@ class AppEnvironment {
     std::unique_ptr<DiskSummaryStore> diskStore_;
     std::unique_ptr<TrashStore> trashStore_;
     std::unique_ptr<CleaningPresentationSource> cleaning_;
+    std::unique_ptr<ProtectionModel> protection_;
 };
 
 }  // namespace vorlo

@@ -7,10 +7,22 @@
 #include <QtQml>
 
 #include "app/ViewModels/CapsuleSearchFieldModel.hpp"
+#include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
+#include "core/Scheduling/StartupPreferenceStore.hpp"
 #include "core/Screens/CleaningQuitGuard.hpp"
 #include "core/Utilities/FinderReveal.hpp"
+#include "platform/KeyboardReaders/KeyboardReaders.hpp"
 
 namespace vorlo {
+
+namespace {
+
+// The stores the Settings tab writes through, as the rest of the app reads them.
+SettingsTabState::Stores settingsStores(HelperPreferenceSource* helper) {
+    return {helper, &StartupPreferenceStore::shared(), &ScheduledCleaningPreferenceStore::shared()};
+}
+
+}  // namespace
 
 AppShell::AppShell(UserDefaults& defaults, SystemColorScheme& colorScheme, QObject* parent)
     : AppShell(std::make_unique<AppEnvironment>(defaults), colorScheme, parent) {}
@@ -33,7 +45,10 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, SystemColorScheme& col
       outcome_(environment_, window_, *helper_),
       onboarding_(environment_, window_),
       access_(environment_.store()),
-      lookDeeper_(environment_, window_.reduceMotion()) {
+      lookDeeper_(environment_, window_.reduceMotion()),
+      protection_(environment_.protection(), KeyboardReaders::live()),
+      ramTools_(RAMToolsViewModel::liveEffects()),
+      settings_(environment_.defaults(), environment_.store(), settingsStores(helper_.get())) {
     connectViewModels();
 }
 
@@ -52,7 +67,10 @@ AppShell::AppShell(AppEnvironment& environment, SystemColorScheme& colorScheme, 
       outcome_(environment, window_, *helper_),
       onboarding_(environment, window_),
       access_(environment.store()),
-      lookDeeper_(environment, window_.reduceMotion()) {
+      lookDeeper_(environment, window_.reduceMotion()),
+      protection_(environment.protection(), KeyboardReaders::live()),
+      ramTools_(RAMToolsViewModel::liveEffects()),
+      settings_(environment.defaults(), environment.store(), settingsStores(helper_.get())) {
     connectViewModels();
 }
 
@@ -89,6 +107,9 @@ void AppShell::connectViewModels() {
         }
     });
     engine_.rootContext()->setContextProperty(QStringLiteral("QuickLook"), &preview_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("Protection"), &protection_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("RAMTools"), &ramTools_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("Settings"), &settings_);
     connect(&shell_, &ShellViewModel::revealWindowRequested, this, [this] {
         if (QQuickWindow* window = mainWindow()) {
             window->show();

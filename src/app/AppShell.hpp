@@ -18,8 +18,11 @@
 #include "app/ViewModels/MainWindowViewModel.hpp"
 #include "app/ViewModels/OnboardingViewModel.hpp"
 #include "app/ViewModels/PageHeaderActionsViewModel.hpp"
+#include "app/ViewModels/ProtectionViewModel.hpp"
 #include "app/ViewModels/QuitGuardViewModel.hpp"
+#include "app/ViewModels/RAMToolsViewModel.hpp"
 #include "app/ViewModels/ScanRadarViewModel.hpp"
+#include "app/ViewModels/SettingsViewModel.hpp"
 #include "app/ViewModels/ShellViewModel.hpp"
 #include "app/ViewModels/ThemeViewModel.hpp"
 #include "core/Screens/HelperPreference.hpp"
@@ -56,6 +59,9 @@ class AppShell final : public QObject {
     QuickLookPreview& preview() { return preview_; }
     CleaningOutcomeViewModel& outcome() { return outcome_; }
     QuitGuardViewModel& quitGuard() { return quitGuard_; }
+    ProtectionViewModel& protection() { return protection_; }
+    RAMToolsViewModel& ramTools() { return ramTools_; }
+    SettingsViewModel& settings() { return settings_; }
 
     // Another launch handed over its arguments: bring the window forward and
     // act on them.
@@ -89,6 +95,9 @@ class AppShell final : public QObject {
     OnboardingViewModel onboarding_;
     AccessGatesViewModel access_;
     LookDeeperFactory lookDeeper_;
+    ProtectionViewModel protection_;
+    RAMToolsViewModel ramTools_;
+    SettingsViewModel settings_;
     QQmlApplicationEngine engine_;
     QuickLookPreview preview_{engine_};
 };

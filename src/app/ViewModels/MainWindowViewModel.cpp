@@ -105,6 +105,15 @@ std::optional<Value> valueOf(const std::vector<std::pair<Value, QString>>& names
     return std::nullopt;
 }
 
+// The sidebar's Protection row shows the malware scan running.
+WindowSources windowSources(AppEnvironment& environment) {
+    WindowSources sources;
+    sources.isProtectionScanning = [&environment] { return environment.protection().isScanning(); };
+    return sources;
+}
+
+const QString protectionReceiptSheet = QStringLiteral("protectionReceipt");
+
 }  // namespace
 
 MainWindowViewModel::MainWindowViewModel(AppEnvironment& environment, ThemeViewModel& theme,
@@ -112,7 +121,7 @@ MainWindowViewModel::MainWindowViewModel(AppEnvironment& environment, ThemeViewM
     : QObject(parent),
       environment_(environment),
       theme_(theme),
-      state_(environment.store(), environment.defaults()),
+      state_(environment.store(), environment.defaults(), windowSources(environment)),
       presentations_(environment.store(), environment.cleaning(), environment.diskStore(),
                      environment.defaults(), environment.timerActor()),
       refresher_(environment.diskStore(),
@@ -133,6 +142,7 @@ MainWindowViewModel::MainWindowViewModel(AppEnvironment& environment, ThemeViewM
     cleaningToken_ = environment.cleaning().subscribe(later);
     trashToken_ = environment.trashStore().subscribe(later);
     diskToken_ = environment.diskStore().subscribe(later);
+    protectionToken_ = environment.protection().subscribe(later);
     // The safety filters and the onboarding flag live in the settings.
     settingsToken_ = environment.defaults().onChange([later](const std::string&) {
         QMetaObject::invokeMethod(qApp, later, Qt::QueuedConnection);
@@ -424,10 +434,18 @@ QStringList MainWindowViewModel::sheets() const {
     for (Sheet sheet : presentations_.sheets(state_.showsRAMTools())) {
         list.append(nameOf(sheetNames(), sheet));
     }
+    // A detection moved to the Trash on the Protection tab.
+    if (environment_.protection().cleanupReceipt()) {
+        list.append(protectionReceiptSheet);
+    }
     return list;
 }
 
 void MainWindowViewModel::dismissSheet(const QString& name) {
+    if (name == protectionReceiptSheet) {
+        environment_.protection().clearCleanupReceipt();
+        return;
+    }
     auto sheet = valueOf(sheetNames(), name);
     if (!sheet) {
         return;

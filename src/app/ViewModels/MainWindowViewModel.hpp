@@ -144,6 +144,7 @@ class MainWindowViewModel final : public QObject {
     std::shared_ptr<void> storeToken_;
     std::shared_ptr<void> cleaningToken_;
     std::shared_ptr<void> settingsToken_;
+    std::shared_ptr<void> protectionToken_;
     int trashToken_ = -1;
     int diskToken_ = -1;
     TaskScope tasks_;

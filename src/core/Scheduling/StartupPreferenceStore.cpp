@@ -76,4 +76,20 @@ bool StartupPreferenceStore::setLaunchesAtLogin(bool enabled) {
     return !loginItem_->isRegisteredOrAwaitingApproval();
 }
 
+void StartupPreferenceStore::setShowsMenuBarIcon(bool shows) {
+    showsMenuBarIcon_ = shows;
+    ud_.setBool(showMenuBarIconKey, shows);
+    if (!shows && hidesDockIcon_) {
+        setHidesDockIcon(false);
+    }
+}
+
+void StartupPreferenceStore::setHidesDockIcon(bool hides) {
+    if (hides && !showsMenuBarIcon_) {
+        return;
+    }
+    hidesDockIcon_ = hides;
+    ud_.setBool(hideDockIconKey, hides);
+}
+
 }  // namespace vorlo

@@ -45,6 +45,12 @@ class StartupPreferenceStore {
     // icon; a login item still awaiting approval is not yet off.
     bool setLaunchesAtLogin(bool enabled);
 
+    // The Settings tab's switches, each stored at once. Without the menu-bar
+    // icon the Dock icon is never hidden, so turning the icon off also shows
+    // the Dock icon, and hiding it needs the menu-bar icon.
+    void setShowsMenuBarIcon(bool shows);
+    void setHidesDockIcon(bool hides);
+
   private:
     UserDefaults& ud_;
     std::shared_ptr<LoginItemControlling> loginItem_;

@@ -2,6 +2,8 @@
 
 #include "core/Developer/DevToolsStalenessOption.hpp"
 #include "core/LargeFiles/LargeFileFilters.hpp"
+#include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
+#include "core/Scheduling/StartupPreferenceStore.hpp"
 #include "core/Screens/HelperPreference.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "core/Theme/AppearanceMode.hpp"
@@ -69,24 +71,69 @@ SettingsTabState::ChoiceSetting staleness() {
     return setting;
 }
 
-}  // namespace
-
-SettingsTabState::SettingsTabState(UserDefaults& defaults, VorloStore& store,
-                                   HelperPreferenceSource* helper)
-    : defaults_(defaults), store_(store), helper_(helper) {}
-
-const std::vector<SettingsTabState::ChoiceSetting>& SettingsTabState::choiceSettings() {
-    static const std::vector<ChoiceSetting> settings = {largeFileSize(), appearance(), staleness()};
-    return settings;
+SettingsTabState::ChoiceSetting scheduleFrequency(ScheduledCleaningPreferenceStore& schedule) {
+    SettingsTabState::ChoiceSetting setting{
+        ScheduledCleaningPreferenceStore::frequencyKey,
+        tr("Scheduled cleaning"),
+        tr("How often safe items are cleaned while the schedule is on."),
+        false,
+        "monthly",
+        {}};
+    const std::pair<ScheduledCleaningFrequency, const char*> labels[] = {
+        {ScheduledCleaningFrequency::weekly, "Weekly"},
+        {ScheduledCleaningFrequency::monthly, "Monthly"},
+        {ScheduledCleaningFrequency::quarterly, "Every 3 months"},
+        {ScheduledCleaningFrequency::custom, "Custom"},
+    };
+    for (const auto& [frequency, label] : labels) {
+        setting.choices.push_back({std::string(rawValue(frequency)), tr(label)});
+    }
+    setting.read = [&schedule] { return std::string(rawValue(schedule.frequency())); };
+    setting.write = [&schedule](const std::string& value) {
+        if (auto frequency = scheduledCleaningFrequencyFromRawValue(value)) {
+            schedule.setFrequency(*frequency);
+        }
+    };
+    return setting;
 }
 
-const std::vector<SettingsTabState::ToggleSetting>& SettingsTabState::toggleSettings() {
-    static const std::vector<ToggleSetting> settings = {};
-    return settings;
+}  // namespace
+
+SettingsTabState::SettingsTabState(UserDefaults& defaults, VorloStore& store)
+    : SettingsTabState(defaults, store, Stores{}) {}
+
+SettingsTabState::SettingsTabState(UserDefaults& defaults, VorloStore& store, Stores stores)
+    : defaults_(defaults), store_(store), helper_(stores.helper) {
+    choices_ = {largeFileSize(), appearance(), staleness()};
+    if (auto* schedule = stores.schedule) {
+        choices_.push_back(scheduleFrequency(*schedule));
+        toggles_.push_back({ScheduledCleaningPreferenceStore::enabledKey,
+                            tr("Clean safe items on a schedule"),
+                            tr("Glimbrook reminds you when a clean is due and cleans safe items "
+                               "when you open it."),
+                            false, [schedule] { return schedule->isEnabled(); },
+                            [schedule](bool on) { schedule->setEnabled(on); }});
+    }
+    if (auto* startup = stores.startup) {
+        toggles_.push_back({StartupPreferenceStore::showMenuBarIconKey,
+                            tr("Show Glimbrook in the menu bar"),
+                            tr("With it on, closing the window keeps Glimbrook running."), false,
+                            [startup] { return startup->showsMenuBarIcon(); },
+                            [startup](bool on) { startup->setShowsMenuBarIcon(on); }});
+        toggles_.push_back({StartupPreferenceStore::hideDockIconKey, tr("Hide the Dock icon"),
+                            tr("Needs the menu-bar icon."), false,
+                            [startup] { return startup->hidesDockIcon(); },
+                            [startup](bool on) { startup->setHidesDockIcon(on); }});
+        toggles_.push_back({"startup.launchAtLogin", tr("Open at login"),
+                            tr("Needs the menu-bar icon."), false,
+                            [startup] { return startup->launchesAtLogin(); },
+                            [startup](bool on) { startup->setLaunchesAtLogin(on); }});
+    }
 }
 
 std::optional<std::size_t> SettingsTabState::selectedIndex(const ChoiceSetting& setting) const {
-    const std::string value = storedText(defaults_, setting).value_or(setting.fallback);
+    const std::string value =
+        setting.read ? setting.read() : storedText(defaults_, setting).value_or(setting.fallback);
     for (std::size_t i = 0; i < setting.choices.size(); ++i) {
         if (setting.choices[i].value == value) {
             return i;
@@ -100,7 +147,9 @@ void SettingsTabState::choose(const ChoiceSetting& setting, std::size_t index) {
         return;
     }
     const std::string& value = setting.choices[index].value;
-    if (setting.isInteger) {
+    if (setting.write) {
+        setting.write(value);
+    } else if (setting.isInteger) {
         defaults_.setInteger(setting.key, std::stoll(value));
     } else {
         defaults_.setString(setting.key, value);
@@ -108,10 +157,17 @@ void SettingsTabState::choose(const ChoiceSetting& setting, std::size_t index) {
 }
 
 bool SettingsTabState::isOn(const ToggleSetting& setting) const {
+    if (setting.read) {
+        return setting.read();
+    }
     return defaults_.object(setting.key) ? defaults_.boolForKey(setting.key) : setting.fallback;
 }
 
 void SettingsTabState::setOn(const ToggleSetting& setting, bool on) {
+    if (setting.write) {
+        setting.write(on);
+        return;
+    }
     defaults_.setBool(setting.key, on);
 }
 

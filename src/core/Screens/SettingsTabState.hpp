@@ -11,6 +11,8 @@
 namespace vorlo {
 
 class HelperPreferenceSource;
+class ScheduledCleaningPreferenceStore;
+class StartupPreferenceStore;
 class UserDefaults;
 class VorloStore;
 
@@ -36,6 +38,10 @@ class SettingsTabState {
         // What reads while nothing is stored.
         std::string fallback;
         std::vector<Choice> choices;
+        // A setting kept by a store of its own is read and written through
+        // it (absent: the user defaults under `key`).
+        std::function<std::string()> read;
+        std::function<void(const std::string&)> write;
     };
 
     // An on/off setting stored under `key`.
@@ -44,16 +50,26 @@ class SettingsTabState {
         std::string title;
         std::string caption;
         bool fallback = false;
+        std::function<bool()> read;
+        std::function<void(bool)> write;
+    };
+
+    // The stores that keep some settings themselves; an absent one leaves
+    // its settings out.
+    struct Stores {
+        HelperPreferenceSource* helper = nullptr;
+        StartupPreferenceStore* startup = nullptr;
+        ScheduledCleaningPreferenceStore* schedule = nullptr;
     };
 
     static constexpr const char* largeFileSizeKey = "filter.largeFiles.size";
 
-    SettingsTabState(UserDefaults& defaults, VorloStore& store,
-                     HelperPreferenceSource* helper = nullptr);
+    SettingsTabState(UserDefaults& defaults, VorloStore& store);
+    SettingsTabState(UserDefaults& defaults, VorloStore& store, Stores stores);
 
-    // Every choice setting, in the order the tab shows them.
-    static const std::vector<ChoiceSetting>& choiceSettings();
-    static const std::vector<ToggleSetting>& toggleSettings();
+    // Every choice setting and every switch, in the order the tab shows them.
+    const std::vector<ChoiceSetting>& choiceSettings() const { return choices_; }
+    const std::vector<ToggleSetting>& toggleSettings() const { return toggles_; }
 
     // The position of the stored value among the choices; nothing when the
     // stored value matches none of them.
@@ -80,6 +96,8 @@ class SettingsTabState {
     UserDefaults& defaults_;
     VorloStore& store_;
     HelperPreferenceSource* helper_;
+    std::vector<ChoiceSetting> choices_;
+    std::vector<ToggleSetting> toggles_;
     bool checking_ = false;
     TaskScope tasks_;
 };

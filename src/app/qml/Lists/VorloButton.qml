@@ -1,5 +1,6 @@
 import QtQuick
 import "../Shell"
+import "../Controls"
 import QtQuick.Controls
 
 // The app's own button: a capsule in one of five roles and three sizes, with
@@ -32,6 +33,7 @@ Button {
     topPadding: 0
     bottomPadding: 0
     hoverEnabled: true
+    Accessible.name: text
     opacity: enabled ? 1.0 : 0.45
     Behavior on opacity { enabled: !control.reduceMotion; NumberAnimation { duration: 280; easing.type: Easing.InOutQuad } }
 
@@ -92,5 +94,9 @@ Button {
         border.width: control.role === "secondary" ? 1 : 0
         border.color: Theme.colors.borderStrong
         Behavior on color { enabled: !control.reduceMotion; ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
+        FocusRing {
+            shown: control.visualFocus
+            parentRadius: parent.radius
+        }
     }
 }

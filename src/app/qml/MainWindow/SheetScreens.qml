@@ -2,6 +2,7 @@ import QtQuick
 import "../Caches"
 import "../Outcome"
 import "../Onboarding"
+import "../Protection"
 
 // The body of each sheet the window presents, by sheet name. A sheet
 // without an entry shows a blank card that closes on Escape or a click
@@ -13,11 +14,30 @@ QtObject {
     }
 
     readonly property Component cleanupReceipt: Component {
-        CleanupReceiptSheet {}
+        CleanupReceiptSheet {
+            receipt: Outcome.receipt
+            onClosed: WindowModel.dismissSheet("cleanupReceipt")
+        }
     }
 
     readonly property Component lookDeeper: Component {
         LookDeeperSheet {}
+    }
+
+    readonly property Component ramTools: Component {
+        RAMToolsView {
+            viewModel: RAMTools
+            reduceMotion: WindowModel.reduceMotion
+            onClosed: WindowModel.dismissSheet("ramTools")
+        }
+    }
+
+    // A detection moved to the Trash on the Protection tab.
+    readonly property Component protectionReceipt: Component {
+        CleanupReceiptSheet {
+            receipt: Protection.receipt
+            onClosed: WindowModel.dismissSheet("protectionReceipt")
+        }
     }
 
     function sheetFor(name) {

@@ -1,6 +1,8 @@
 import QtQuick
 import "../Caches"
 import "../Developer"
+import "../Protection"
+import "../Settings"
 
 // The screen of each tab body, by the window's body kind. A kind without an
 // entry shows the header over an empty body.
@@ -14,6 +16,14 @@ QtObject {
     }
     readonly property Component devTools: Component {
         DeveloperToolsTab { viewModel: DeveloperTools; reduceMotion: WindowModel.reduceMotion }
+    }
+
+    readonly property Component protection: Component {
+        ProtectionView { viewModel: Protection; reduceMotion: WindowModel.reduceMotion }
+    }
+
+    readonly property Component settings: Component {
+        FennowSettingsView { viewModel: Settings }
     }
 
     readonly property Component locked: Component {

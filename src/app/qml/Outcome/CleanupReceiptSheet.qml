@@ -9,11 +9,13 @@ import "../Lists"
 Item {
     id: sheet
     objectName: "cleanupReceiptSheet"
-    readonly property var receipt: Outcome.receipt
+    // {title, movedBytesLine, movedCountLine, removedDirectlyLine, failedLine, skippedLine}
+    property var receipt: ({})
     readonly property bool reduceMotion: WindowModel.reduceMotion
     property bool appeared: false
 
-    function close() { WindowModel.dismissSheet("cleanupReceipt") }
+    signal closed()
+    function close() { closed() }
 
     Rectangle {
         anchors.fill: parent

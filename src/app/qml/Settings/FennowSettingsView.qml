@@ -1,0 +1,162 @@
+import QtQuick
+import QtQuick.Controls
+import "../Lists"
+
+// The Settings tab: cleaning (with the large-file minimum size), the other
+// stored preferences, Full Disk Access with its check, the privileged helper
+// and privacy. Every choice is stored at once; a check of Full Disk Access
+// runs each time the tab is shown.
+Item {
+    id: view
+    objectName: "settingsView"
+    // A SettingsViewModel.
+    property var viewModel
+    readonly property var largeFileSetting: viewModel.choiceSettings.find(s => s.key === "filter.largeFiles.size")
+    readonly property var otherSettings: viewModel.choiceSettings.filter(s => s.key !== "filter.largeFiles.size")
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.colors.surfaceBase
+    }
+
+    ScrollView {
+        id: scroll
+        objectName: "settingsScroll"
+        anchors.fill: parent
+        contentWidth: availableWidth
+
+        Column {
+            id: page
+            x: 28
+            y: 28
+            width: scroll.availableWidth - 56
+            spacing: 18
+
+            SettingsCard {
+                objectName: "cleaningCard"
+                title: qsTr("Cleaning")
+                symbol: "sparkles"
+                Text {
+                    text: qsTr("Review before cleaning")
+                    font.family: Theme.fonts.body.family
+                    font.pixelSize: Theme.fonts.body.pixelSize
+                    font.weight: Font.DemiBold
+                    color: Theme.colors.textPrimary
+                }
+                Text {
+                    width: parent.width
+                    wrapMode: Text.WordWrap
+                    text: qsTr("Glimbrook asks you to confirm before moving selected items to the Trash.")
+                    font: Theme.fonts.body
+                    color: Theme.colors.textSecondary
+                }
+                Rectangle { width: parent.width; height: 1; color: Theme.colors.borderSubtle }
+                ChoiceSettingRow {
+                    setting: view.largeFileSetting || ({})
+                    onChosen: (index) => view.viewModel.choose(setting.key, index)
+                }
+            }
+
+            SettingsCard {
+                objectName: "preferencesCard"
+                title: qsTr("Preferences")
+                symbol: "slider.horizontal.3"
+                Repeater {
+                    model: view.otherSettings
+                    delegate: ChoiceSettingRow {
+                        required property var modelData
+                        setting: modelData
+                        onChosen: (index) => view.viewModel.choose(modelData.key, index)
+                    }
+                }
+                Repeater {
+                    model: view.viewModel.toggleSettings
+                    delegate: ToggleSettingRow {
+                        required property var modelData
+                        key: modelData.key
+                        title: modelData.title
+                        caption: modelData.caption
+                        on: modelData.on
+                        onToggled: (on) => view.viewModel.setToggle(modelData.key, on)
+                    }
+                }
+            }
+
+            SettingsCard {
+                objectName: "accessCard"
+                title: qsTr("Full Disk Access")
+                symbol: "lock.shield"
+                Text {
+                    objectName: "accessState"
+                    text: view.viewModel.hasFullDiskAccess ? qsTr("Access detected") : qsTr("Access not detected")
+                    font.family: Theme.fonts.body.family
+                    font.pixelSize: Theme.fonts.body.pixelSize
+                    font.weight: Font.DemiBold
+                    color: view.viewModel.hasFullDiskAccess ? Theme.colors.statusSafeText : Theme.colors.statusCheckText
+                }
+                Text {
+                    width: parent.width
+                    wrapMode: Text.WordWrap
+                    text: qsTr("Full Disk Access is optional for basic scans. Deeper scans and App Uninstaller use it to read protected folders.")
+                    font: Theme.fonts.body
+                    color: Theme.colors.textSecondary
+                }
+                Row {
+                    spacing: 10
+                    VorloButton {
+                        objectName: "openAccessSettings"
+                        role: "primary"
+                        text: qsTr("Open Full Disk Access Settings")
+                        onClicked: view.viewModel.openFullDiskAccessSettings()
+                    }
+                    VorloButton {
+                        objectName: "checkAccess"
+                        text: view.viewModel.checking ? qsTr("Checking…") : qsTr("Check Access Again")
+                        enabled: !view.viewModel.checking
+                        onClicked: view.viewModel.checkAccess()
+                    }
+                }
+                Text {
+                    objectName: "accessHint"
+                    visible: !view.viewModel.hasFullDiskAccess
+                    width: parent.width
+                    wrapMode: Text.WordWrap
+                    text: qsTr("Open the copy in Applications. In Full Disk Access, add that copy if needed, enable it, then quit and reopen Glimbrook.")
+                    font: Theme.fonts.callout
+                    color: Theme.colors.textSecondary
+                }
+            }
+
+            SettingsCard {
+                objectName: "helperCard"
+                visible: view.viewModel.hasHelper
+                title: qsTr("Privileged Helper")
+                symbol: "person.badge.key.fill"
+                ToggleSettingRow {
+                    key: "helper"
+                    title: qsTr("Move items that need an administrator")
+                    caption: view.viewModel.helperNeedsApproval
+                             ? qsTr("Waiting for your approval in the system’s settings.")
+                             : qsTr("Glimbrook’s helper moves items you cannot move yourself to the Trash.")
+                    on: view.viewModel.helperEnabled
+                    onToggled: (on) => view.viewModel.setHelperEnabled(on)
+                }
+            }
+
+            SettingsCard {
+                objectName: "privacyCard"
+                title: qsTr("Privacy")
+                Text {
+                    width: parent.width
+                    wrapMode: Text.WordWrap
+                    text: qsTr("File scans and protection checks run on this Mac.")
+                    font: Theme.fonts.body
+                    color: Theme.colors.textSecondary
+                }
+            }
+            Item { width: 1; height: 10 }
+        }
+    }
+
+    Component.onCompleted: viewModel.appear()
+}
