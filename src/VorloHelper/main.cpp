@@ -1,13 +1,149 @@
-#include <cstdio>
-#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
-// The helper executable. It starts, says what it is and exits until its own work
-// is built.
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <list>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "core/Helper/HelperListenerDelegate.hpp"
+#include "platform/Bundle/Bundle.hpp"
+#include "platform/HelperConnection/HelperConnection.hpp"
+#include "platform/Locations/Locations.hpp"
+#include "platform/Log/Log.hpp"
+
+// The privileged helper daemon: systemd starts it as root on the first
+// connection to its socket; it answers the app's requests and ends itself
+// once idle, to be started again by the next connection.
+//
+// Whoever starts it may point it elsewhere (tests do): --socket PATH listens
+// there instead of the socket systemd hands over, --app-executable PATH names
+// the only program allowed to talk to it, --system-root DIR resolves system
+// folders under DIR, --idle-seconds N ends it after N idle seconds (30).
+
+namespace {
+
+struct Options {
+    std::string socketPath;
+    std::string appExecutable;
+    double idleSeconds = 30.0;
+};
+
+bool parse(int argc, char* argv[], Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (i + 1 >= argc) {
+            return false;
+        }
+        const std::string value = argv[++i];
+        if (flag == "--socket") {
+            options.socketPath = value;
+        } else if (flag == "--app-executable") {
+            options.appExecutable = value;
+        } else if (flag == "--system-root") {
+            vorlo::Locations::setSystemRoot(value);
+        } else if (flag == "--idle-seconds") {
+            options.idleSeconds = std::atof(value.c_str());
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr std::size_t maxConnections = 32;
+
+struct Connection {
+    std::atomic<bool> done{false};
+    std::jthread thread;
+};
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
-    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-        std::puts("local.glimbrook.vavez.orvell.helper 0.1.0");
+    using namespace vorlo;
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::puts("local.glimbrook.vavez.orvell.helper 8");
         return 0;
     }
-    std::fprintf(stderr, "local.glimbrook.vavez.orvell.helper: nothing to do yet\n");
+    Options options;
+    if (!parse(argc, argv, options)) {
+        std::fprintf(stderr,
+                     "usage: %s [--socket PATH] [--app-executable PATH] "
+                     "[--system-root DIR] [--idle-seconds N]\n",
+                     argv[0]);
+        return 64;
+    }
+    if (options.appExecutable.empty()) {
+        options.appExecutable = Bundle::contentsDirectory() + "/MacOS/Glimbrook";
+    }
+    int listening = -1;
+    if (options.socketPath.empty()) {
+        if (auto passed = HelperSocket::activated()) {
+            listening = *passed;
+        } else {
+            options.socketPath = HelperSocket::defaultPath();
+        }
+    }
+    if (listening < 0) {
+        auto bound = HelperSocket::listenAt(options.socketPath);
+        if (!bound) {
+            Log::system("VorloHelper: " + bound.error());
+            return 1;
+        }
+        listening = *bound;
+    }
+
+    int wake[2];
+    if (::pipe2(wake, O_CLOEXEC) != 0) {
+        return 1;
+    }
+    HelperListenerDelegate delegate(options.appExecutable, options.idleSeconds, [&wake] {
+        Log::system("VorloHelper: idle, exiting until the next request");
+        const char byte = 0;
+        [[maybe_unused]] const auto written = ::write(wake[1], &byte, 1);
+    });
+    delegate.start();
+
+    std::list<Connection> connections;
+    for (;;) {
+        pollfd entries[2] = {{listening, POLLIN, 0}, {wake[0], POLLIN, 0}};
+        if (::poll(entries, 2, 1000) < 0 && errno != EINTR) {
+            break;
+        }
+        connections.remove_if([](const Connection& c) { return c.done.load(); });
+        if (entries[1].revents != 0) {
+            break;
+        }
+        if ((entries[0].revents & POLLIN) == 0) {
+            continue;
+        }
+        const int accepted = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+        if (accepted < 0) {
+            continue;
+        }
+        // Only the app talks to the daemon, one request at a time: a flood of
+        // connections from elsewhere gets no thread.
+        if (connections.size() >= maxConnections) {
+            ::close(accepted);
+            continue;
+        }
+        Connection& connection = connections.emplace_back();
+        connection.thread = std::jthread([&delegate, &connection, accepted] {
+            delegate.serve(HelperChannel(accepted));
+            connection.done = true;
+        });
+    }
+    connections.clear();
+    if (!options.socketPath.empty()) {
+        ::unlink(options.socketPath.c_str());
+    }
     return 0;
 }

@@ -7,17 +7,24 @@
 #include <vector>
 
 #include "app/AppEnvironment.hpp"
+#include "app/AppLifecycle.hpp"
 #include "app/AppShell.hpp"
 #include "app/InstanceListener.hpp"
 #include "app/QtMainActor.hpp"
 #include "app/QuitOnSignal.hpp"
 #include "app/TestAutomation.hpp"
 #include "core/Composition/Composition.hpp"
+#include "core/Scheduling/ScheduledCleanReminderPoster.hpp"
+#include "core/Scheduling/ScheduledCleaningRegistrar.hpp"
+#include "core/Scheduling/ScheduledNotificationPresentationDelegate.hpp"
+#include "core/Scheduling/StartupPreferenceStore.hpp"
+#include "core/Scheduling/VorloUpdater.hpp"
 #include "core/Screens/AppOpenRequests.hpp"
 #include "core/Utilities/FirstRunGate.hpp"
 #include "core/Utilities/LaunchContext.hpp"
 #include "core/Utilities/TestHost.hpp"
 #include "platform/AppInstance/AppInstance.hpp"
+#include "platform/Notifications/Notifications.hpp"
 #include "platform/ServiceRegistry/ServiceRegistry.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
@@ -35,13 +42,36 @@ bool launchedAsLoginItem(const std::vector<std::string>& arguments) {
     return false;
 }
 
+// The reminder timer starts the app with "-postScheduledCleanReminder YES":
+// those two arguments are taken out, and whether they were there is answered.
+bool takeReminderArguments(std::vector<std::string>& arguments) {
+    for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == vorlo::ScheduledCleaningRegistrar::reminderLaunchArgument &&
+            arguments[i + 1] == "YES") {
+            arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i),
+                            arguments.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+            return true;
+        }
+    }
+    return false;
+}
+
+// How long the reminder waits for the user before its run ends.
+constexpr auto reminderPatience = std::chrono::hours(24);
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     std::error_code ec;
+    std::vector<std::string> given(argv + 1, argv + argc);
+    // The reminder's run shows it and ends, unless the user opens the app
+    // from it: then this run goes on as an ordinary launch.
+    if (takeReminderArguments(given) && !vorlo::ScheduledCleanReminderPoster::postAndWaitForOpen(
+                                            vorlo::Notifications::shared(), reminderPatience)) {
+        return 0;
+    }
     const std::vector<std::string> arguments =
-        vorlo::AppOpenRequests::absolutized(std::vector<std::string>(argv + 1, argv + argc),
-                                            std::filesystem::current_path(ec).string());
+        vorlo::AppOpenRequests::absolutized(given, std::filesystem::current_path(ec).string());
 
     // One instance per user: a later launch hands its arguments over and ends.
     auto claim = vorlo::AppInstance::claim(vorlo::AppInstance::defaultSocketPath(), arguments);
@@ -52,16 +82,24 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Glimbrook");
     QApplication::setDesktopFileName("local.glimbrook.vavez.orvell.app");
+    // Closing the last window quits only by the window-close quitter's rule.
+    QApplication::setQuitOnLastWindowClosed(false);
     vorlo::AppShell::configureApplication();
 
     vorlo::UserDefaults::configureStandard(arguments);
     vorlo::Composition::installLive();
     vorlo::UserDefaults& defaults = vorlo::UserDefaults::standard();
+    vorlo::ScheduledNotificationPresentationDelegate::shared().install(
+        vorlo::Notifications::shared());
     if (!vorlo::TestHost::isActive()) {
-        vorlo::FirstRunGate::resolve(defaults, vorlo::FirstRunGate::defaultSupportDirectory(),
-                                     vorlo::FirstRunGate::currentAppVersion(),
-                                     std::chrono::system_clock::now());
+        const auto decision = vorlo::FirstRunGate::resolve(
+            defaults, vorlo::FirstRunGate::defaultSupportDirectory(),
+            vorlo::FirstRunGate::currentAppVersion(), std::chrono::system_clock::now());
+        vorlo::StartupPreferenceStore::resolvePersistedModes(
+            decision == vorlo::FirstRunGate::Decision::freshInstall, defaults);
     }
+    // Linux: the package manager updates the app; the client stays stopped.
+    const vorlo::VorloUpdater updater;
     vorlo::LaunchContext::captureLaunchKind(launchedAsLoginItem(arguments));
 
     vorlo::QuitOnSignal quitOnSignal;
@@ -77,6 +115,7 @@ int main(int argc, char* argv[]) {
         vorlo::AppEnvironment environment(defaults, std::move(options));
         vorlo::AppShell shell(environment, vorlo::SystemColorScheme::live());
         if (shell.load()) {
+            const vorlo::AppLifecycle lifecycle(shell);
             std::unique_ptr<vorlo::InstanceListener> listener;
             if (claim.server) {
                 listener = std::make_unique<vorlo::InstanceListener>(std::move(claim.server));
@@ -89,7 +128,7 @@ int main(int argc, char* argv[]) {
             }
             // Started at login with the menu-bar item on: no window until asked.
             if (vorlo::LaunchContext::shouldSuppressInitialWindow(
-                    defaults.boolForKey("startup.showMenuBarIcon"),
+                    vorlo::StartupPreferenceStore::persistedShowsMenuBarIcon(defaults),
                     vorlo::LaunchContext::launchedAsLoginItem(),
                     vorlo::FirstRunGate::hasCompletedOnboarding(defaults))) {
                 shell.mainWindow()->hide();

@@ -143,3 +143,34 @@ TEST(VavezAppServiceStatus, OnlyTheFourKnownNumbersAreStatuses) {
     EXPECT_EQ(VavezAppService::agent(watchPlist).status(), VavezAppService::Status::notFound);
     ServiceRegistry::setSharedForTesting(nullptr);
 }
+
+TEST_F(SystemdRegistry, TheHelperBecomesASocketThatStartsItsServiceOnDemand) {
+    const std::string plist = "local.glimbrook.vavez.orvell.helper.plist";
+    auto helper = VavezAppService::daemon(plist);
+    EXPECT_FALSE(helper.registerService());
+    const auto socket =
+        AtomicFile::read(dir_ / "etc-systemd/local.glimbrook.vavez.orvell.helper.socket");
+    const auto service =
+        AtomicFile::read(dir_ / "etc-systemd/local.glimbrook.vavez.orvell.helper.service");
+    ASSERT_TRUE(socket);
+    ASSERT_TRUE(service);
+    EXPECT_NE(socket->find("ListenStream=/run/local.glimbrook.vavez.orvell.helper.socket\n"
+                           "SocketMode=0666\n"),
+              std::string::npos)
+        << *socket;
+    EXPECT_NE(service->find("ExecStart=\"" + Bundle::contentsDirectory() +
+                            "/MacOS/local.glimbrook.vavez.orvell.helper\""),
+              std::string::npos)
+        << *service;
+    EXPECT_EQ(service->find("[Install]"), std::string::npos);
+    EXPECT_EQ(AtomicFile::read(log()),
+              "daemon-reload\nenable --now local.glimbrook.vavez.orvell.helper.socket\n");
+    EXPECT_EQ(helper.status(), VavezAppService::Status::enabled);
+
+    EXPECT_FALSE(helper.unregisterService());
+    EXPECT_FALSE(
+        std::filesystem::exists(dir_ / "etc-systemd/local.glimbrook.vavez.orvell.helper.socket"));
+    EXPECT_FALSE(
+        std::filesystem::exists(dir_ / "etc-systemd/local.glimbrook.vavez.orvell.helper.service"));
+    EXPECT_EQ(helper.status(), VavezAppService::Status::notRegistered);
+}

@@ -4,10 +4,14 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QPointer>
+#include <QWindow>
 
 #include "app/AppEnvironment.hpp"
 #include "app/ViewModels/ScanListValues.hpp"
 #include "app/ViewModels/ThemeViewModel.hpp"
+#include "app/WindowCloseQuitterHost.hpp"
+#include "core/Scheduling/ScheduledCleaningRegistrar.hpp"
+#include "core/Scheduling/WindowCloseQuitter.hpp"
 #include "core/Screens/ActionLabels.hpp"
 #include "core/Screens/CleaningQuitGuard.hpp"
 #include "core/Screens/DropdownLayout.hpp"
@@ -215,6 +219,13 @@ void MainWindowViewModel::runStartupMaintenance() {
         return;
     }
     maintenanceDone_ = true;
+    tasks_.spawn(startupMaintenance());
+}
+
+MainTask<void> MainWindowViewModel::startupMaintenance() {
+    // A scheduled clean that is past due runs before the launch scans.
+    co_await ScheduledCleaningRegistrar::shared().runGracefulActivationSweepIfPastDue(
+        environment_.now());
     environment_.store().startLaunchScans();
 }
 
@@ -526,11 +537,34 @@ QVariantMap MainWindowViewModel::deleteActionLabel(const QString& inactiveTitle,
          qs(Label::accessibilityTitle(inactive, active, selectedCount, bytes))}};
 }
 
+namespace {
+
+const QWindow* mainWindow() {
+    for (const QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->objectName() == QStringLiteral("mainWindow")) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 bool MainWindowViewModel::closeBecomesQuit() const {
-    // Closing the main window quits the app: a running clean turns that into
-    // a quit request, which asks first.
-    return CleaningQuitGuard::windowCloseDecision(CleaningQuitGuard::isCleaningActive(), true) ==
+    // A close that would quit the app, while a clean runs, becomes a quit
+    // request instead, which asks first.
+    const QWindow* window = mainWindow();
+    const bool wouldQuit = window != nullptr && WindowCloseQuitter::closeWouldQuit(
+                                                    WindowCloseQuitterHost::describe(window));
+    return CleaningQuitGuard::windowCloseDecision(CleaningQuitGuard::isCleaningActive(),
+                                                  wouldQuit) ==
            CleaningQuitGuard::WindowCloseDecision::terminateInstead;
+}
+
+void MainWindowViewModel::windowWillClose() const {
+    if (const QWindow* window = mainWindow()) {
+        WindowCloseQuitter::windowWillClose(WindowCloseQuitterHost::describe(window));
+    }
 }
 
 }  // namespace vorlo

@@ -104,6 +104,9 @@ class MainWindowViewModel final : public QObject {
                                           const QVariantList& enabled) const;
     // Whether closing the window should turn into a quit request.
     Q_INVOKABLE bool closeBecomesQuit() const;
+    // The main window closes: the window-close quitter decides whether the
+    // app quits.
+    Q_INVOKABLE void windowWillClose() const;
     // A removal button's label: {title, suffix, spoken}; `selectedBytes`
     // below 0 when the size is not known.
     Q_INVOKABLE QVariantMap deleteActionLabel(const QString& inactiveTitle,
@@ -118,6 +121,7 @@ class MainWindowViewModel final : public QObject {
     void refresh();
     void applicationStateChanged(Qt::ApplicationState state);
     void runStartupMaintenance();
+    MainTask<void> startupMaintenance();
     DiskSummaryRefresher::Flags refresherFlags() const;
     QVariantMap entryMap(const MainWindowState::SidebarEntry& entry) const;
 

@@ -43,13 +43,16 @@ ApplicationWindow {
         focusTarget: window
     }
 
-    // Closing the window quits the app; while a clean runs that becomes a
-    // quit request, which asks first.
+    // Closing the last main window quits the app unless the tray icon is on;
+    // while a clean runs such a close becomes a quit request, which asks first.
+    property string windowIdentifier: "vorlo.main-1"
     onClosing: (close) => {
         if (WindowModel.closeBecomesQuit()) {
             close.accepted = false
             Shell.quit()
+            return
         }
+        WindowModel.windowWillClose()
     }
     onVisibleChanged: if (visible) WindowModel.windowShown()
     Component.onCompleted: if (visible) WindowModel.windowShown()

@@ -1,10 +1,14 @@
+#include <sys/stat.h>
+
 #include <chrono>
 
+#include "core/Apps/PrivilegedUninstall.hpp"
 #include "core/CommandLineTools/CommandLineToolCatalog.hpp"
 #include "core/CommandLineTools/CommandLineToolScanPolicy.hpp"
 #include "core/Composition/Composition.hpp"
 #include "core/Developer/AgentWorktreeScanPolicy.hpp"
 #include "core/Developer/CursorAgentLeftoverScanPolicy.hpp"
+#include "core/Helper/AppBundleReach.hpp"
 #include "core/Helper/MacOSInstallLeftovers.hpp"
 #include "core/LargeFiles/AIModelScanPolicy.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
@@ -13,6 +17,7 @@
 #include "core/Utilities/ProcessRunner.hpp"
 #include "core/Utilities/Simctl.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
+#include "platform/Locations/Locations.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/Trash/Trash.hpp"
 
@@ -43,7 +48,25 @@ FileDeleter::Effects liveDeleterEffects() {
     effects.simulatorDeviceRemover = [](const std::string& udid, const std::string& folder) {
         return FileDeleter::removeSimulatorDevice(udid, folder, Simctl::run, targetExists, 0.5);
     };
-    effects.privilegedMover = PrivilegedMover::live();
+    effects.privilegedMover = [](const std::vector<std::string>& paths) {
+        return PrivilegedUninstall::moveToTrash(paths);
+    };
+    // What the helper can reach: items on the home folder's volume, app
+    // bundles within reach of the roots the helper itself allows.
+    effects.appBundles.isOnHomeVolume = [](const std::string& path, const std::string& home) {
+        struct stat item {
+        }, homeFolder{};
+        return ::lstat(path.c_str(), &item) == 0 && ::stat(home.c_str(), &homeFolder) == 0 &&
+               item.st_dev == homeFolder.st_dev;
+    };
+    effects.appBundles.builtInRoots = [](const std::string& home) {
+        return std::vector<std::string>{Locations::resolve("/Applications"),
+                                        home + "/Applications"};
+    };
+    effects.appBundles.reachDepth = [](const std::string& bundle,
+                                       const std::vector<std::string>& roots) {
+        return AppBundleReach::folderDepth(bundle, roots);
+    };
     effects.installLeftoverRule = [] {
         return MacOSInstallLeftovers::isLeftover(
             MacOSInstallLeftovers::root(), MacOSInstallLeftovers::systemVersionFile(),

@@ -12,8 +12,4 @@ PrivilegedMoveResult helperNotInstalled(const std::vector<std::string>& paths) {
     return result;
 }
 
-Function live() {
-    return helperNotInstalled;
-}
-
 }  // namespace vorlo::PrivilegedMover

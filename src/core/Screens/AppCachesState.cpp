@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "core/Apps/PrivilegedHelperPreferenceStore.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
 #include "core/Utilities/CacheHeadline.hpp"
 #include "core/Utilities/PathText.hpp"
@@ -216,8 +217,10 @@ ScanResultRowState AppCachesState::liveRow(const CacheItem& item) const {
     row.isSelected = isSelected;
     VorloStore* store = &store_;
     row.onToggle = [store, id, isSelected] { store->setCacheSelected(id, !isSelected); };
-    row.detailCaption =
-        secureRemovalCaption(item, hooks_.helperIsEnabled && hooks_.helperIsEnabled());
+    const bool helperIsEnabled = hooks_.helperIsEnabled
+                                     ? hooks_.helperIsEnabled()
+                                     : PrivilegedHelperPreferenceStore::shared().isEnabled();
+    row.detailCaption = secureRemovalCaption(item, helperIsEnabled);
     row.onResetToAutomatic = [store, id] { store->resetCacheItemToAutomatic(id); };
     row.onExcludeFromScans = [store, item] { store->excludeFromScans(item); };
     const auto& overrides = store_.userOverridePaths();

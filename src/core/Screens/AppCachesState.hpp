@@ -57,7 +57,8 @@ class AppCachesState : public ScreenListSettings {
     static constexpr const char* sortKey = "sort.appCaches";
 
     // Stand-ins for what the store publishes (tests); an unset one asks the
-    // store. The last scan's rows and the helper's state come only from here.
+    // store (the helper's state: the shared helper preference store). The last
+    // scan's rows come only from here.
     struct Hooks {
         std::function<std::vector<CacheItem>()> savedItems;
         std::function<bool(const std::vector<std::string>&)> isVisuallyRemovedBySafeCleanup;

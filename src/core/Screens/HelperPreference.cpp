@@ -1,10 +1,6 @@
 #include "core/Screens/HelperPreference.hpp"
 
-#include <filesystem>
-
-#include "platform/Bundle/Bundle.hpp"
-#include "platform/Log/Log.hpp"
-#include "platform/ServiceRegistry/ServiceRegistry.hpp"
+#include "core/Apps/PrivilegedHelperPreferenceStore.hpp"
 
 namespace vorlo {
 
@@ -33,38 +29,30 @@ void HelperPreferenceSource::publish(const HelperPreference& before,
     }
 }
 
-ServiceHelperPreference::ServiceHelperPreference() {
-    refresh();
+ServiceHelperPreference::ServiceHelperPreference()
+    : ServiceHelperPreference(PrivilegedHelperPreferenceStore::shared()) {}
+
+ServiceHelperPreference::ServiceHelperPreference(PrivilegedHelperPreferenceStore& store)
+    : store_(store) {
+    token_ = store_.subscribe([this] { update(); });
+    update();
 }
 
-std::string ServiceHelperPreference::helperExecutablePath() {
-    return Bundle::contentsDirectory() + "/MacOS/local.glimbrook.vavez.orvell.helper";
-}
-
-void ServiceHelperPreference::refresh() {
+void ServiceHelperPreference::update() {
     const HelperPreference before = current_;
-    const auto status = VavezAppService::daemon(daemonPlistName).status();
-    current_.isEnabled = status == VavezAppService::Status::enabled;
-    current_.needsApproval = status == VavezAppService::Status::requiresApproval;
-    if (!current_.isEnabled) {
-        current_.isUnresponsive = false;
-    }
+    current_.isEnabled = store_.isEnabled();
+    current_.needsApproval = store_.needsApproval();
+    current_.isUnresponsive = store_.isEnabled() && store_.isUnresponsive();
     publish(before, current_);
 }
 
+void ServiceHelperPreference::refresh() {
+    store_.refresh();
+    update();
+}
+
 void ServiceHelperPreference::setEnabled(bool enabled) {
-    const auto service = VavezAppService::daemon(daemonPlistName);
-    std::error_code ec;
-    if (enabled && !std::filesystem::exists(helperExecutablePath(), ec)) {
-        Log::system("Glimbrook: helper registration skipped — no helper in the bundle");
-        refresh();
-        return;
-    }
-    const auto failure = enabled ? service.registerService() : service.unregisterService();
-    if (failure) {
-        Log::system("Glimbrook: helper registration failed — " + failure->localizedDescription);
-    }
-    refresh();
+    store_.setEnabled(enabled);
 }
 
 }  // namespace vorlo

@@ -39,24 +39,24 @@ class HelperPreferenceSource {
     int nextToken_ = 0;
 };
 
-// The helper daemon's registration with the desktop's service registry. The
-// daemon is registered only when its executable ships in the bundle; until
-// then the helper stays "not set up" and pressing to set it up changes
-// nothing.
+class PrivilegedHelperPreferenceStore;
+
+// The cleaning screens' view of the shared helper preference store: the
+// daemon's registration, whether it is unresponsive, and switching it on.
 class ServiceHelperPreference final : public HelperPreferenceSource {
   public:
-    static constexpr const char* daemonPlistName = "local.glimbrook.vavez.orvell.helper.plist";
-
     ServiceHelperPreference();
+    explicit ServiceHelperPreference(PrivilegedHelperPreferenceStore& store);
     HelperPreference preference() const override { return current_; }
     void refresh() override;
     void setEnabled(bool enabled) override;
 
-    // Where the daemon's executable is expected.
-    static std::string helperExecutablePath();
-
   private:
+    void update();
+
+    PrivilegedHelperPreferenceStore& store_;
     HelperPreference current_;
+    std::shared_ptr<void> token_;
 };
 
 }  // namespace vorlo

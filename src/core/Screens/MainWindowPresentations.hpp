@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Protection/CleanupReceipt.hpp"
 #include "core/Screens/CleaningPresentation.hpp"
 #include "platform/MainActor/MainActor.hpp"
 #include "platform/UUID/UUID.hpp"
@@ -15,19 +16,6 @@ namespace vorlo {
 class DiskSummaryStore;
 class UserDefaults;
 class VorloStore;
-
-// The summary of a clean that was not watched live.
-struct CleanupReceipt {
-    UUID id = UUID::random();
-    std::int64_t movedCount = 0;
-    std::int64_t movedBytes = 0;
-    std::int64_t removedBytes = 0;
-    std::int64_t failedCount = 0;
-    std::int64_t skippedCount = 0;
-
-    // Nothing when the report lists no deleted item.
-    static std::optional<CleanupReceipt> make(const DeletionReport& report);
-};
 
 // The sheets, alerts and centre overlays of the main window, each presented
 // from a value the store publishes (or from the window's own state), and the

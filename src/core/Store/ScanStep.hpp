@@ -67,17 +67,4 @@ namespace LaunchScanPlan {
 std::vector<ScanStep> steps(bool hasFullDiskAccess, const std::set<ScanStep>& loadedThisSession);
 }  // namespace LaunchScanPlan
 
-enum class ScheduledCleaningFrequency { weekly, monthly, quarterly, custom };
-enum class CustomCleaningIntervalUnit { day, week, month };
-
-std::string_view rawValue(ScheduledCleaningFrequency frequency);
-std::string_view rawValue(CustomCleaningIntervalUnit unit);
-std::optional<ScheduledCleaningFrequency> scheduledCleaningFrequencyFromRawValue(
-    std::string_view raw);
-std::optional<CustomCleaningIntervalUnit> customCleaningIntervalUnitFromRawValue(
-    std::string_view raw);
-// None for `custom`: its interval is the custom amount times the unit's seconds.
-std::optional<double> repeatIntervalSeconds(ScheduledCleaningFrequency frequency);
-double seconds(CustomCleaningIntervalUnit unit);
-
 }  // namespace vorlo

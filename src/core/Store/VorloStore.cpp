@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/Apps/PrivilegedHelperPreferenceStore.hpp"
 #include "core/Caches/CacheScanner.hpp"
 #include "core/Composition/Composition.hpp"
 #include "core/Deletion/FileDeleter.hpp"
@@ -139,9 +140,12 @@ VorloStore::VorloStore(UserDefaults& defaults, Dependencies dependencies)
     ledger_ = dependencies.ledger ? std::move(dependencies.ledger)
                                   : std::shared_ptr<CleanupLedgerStore>(
                                         &CleanupLedgerStore::shared(), [](auto*) {});
-    helperIsEnabled_ = dependencies.helperIsEnabled ? std::move(dependencies.helperIsEnabled)
-                                                    : [] { return false; };
-    enableHelper_ = dependencies.enableHelper ? std::move(dependencies.enableHelper) : [] {};
+    helperIsEnabled_ = dependencies.helperIsEnabled ? std::move(dependencies.helperIsEnabled) : [] {
+        return PrivilegedHelperPreferenceStore::shared().isEnabled();
+    };
+    enableHelper_ = dependencies.enableHelper ? std::move(dependencies.enableHelper) : [] {
+        PrivilegedHelperPreferenceStore::shared().setEnabled(true);
+    };
     scheduledNotifier_ = std::move(dependencies.scheduledCleanupNotifier);
     lastScanStore_ = std::move(dependencies.lastScanStore);
     lastScanPathIsGone_ = dependencies.lastScanPathIsGone

@@ -26,6 +26,8 @@
 #include "core/Records/CleanupLedger.hpp"
 #include "core/Safety/SafetyFilter.hpp"
 #include "core/Safety/ScanAccess.hpp"
+#include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
+#include "core/Scheduling/ScheduledCleaningSummary.hpp"
 #include "core/StorageOverview/EverythingElseBreakdown.hpp"
 #include "core/StorageOverview/EverythingElseMeasurement.hpp"
 #include "core/Store/DeletionCandidate.hpp"
@@ -37,7 +39,6 @@
 #include "core/Store/ScanSelection.hpp"
 #include "core/Store/ScanSources.hpp"
 #include "core/Store/ScanStep.hpp"
-#include "core/Store/ScheduledCleaningSummary.hpp"
 #include "core/Utilities/MainTask.hpp"
 #include "core/Utilities/VavezClock.hpp"
 
@@ -118,8 +119,8 @@ class VorloStore {
         // Absent: the app's shared history and ledger.
         std::shared_ptr<CleanupHistoryStore> history;
         std::shared_ptr<CleanupLedgerStore> ledger;
-        // The privileged helper's state and the way to turn it on (absent: off,
-        // and nothing to turn on).
+        // The privileged helper's state and the way to turn it on (absent: the
+        // shared helper preference store).
         std::function<bool()> helperIsEnabled;
         std::function<void()> enableHelper;
         // Posts a scheduled cleanup's notification (bytes moved, items deleted).
@@ -427,8 +428,9 @@ class VorloStore {
     MainTask<ScheduledCleaningSummary> performManualSafeCleanNow(
         std::optional<std::vector<DeletionCandidate>> pinnedCandidates,
         std::shared_ptr<DeletionProgressBuffer> progressBuffer);
-    // A scheduled run: nothing when scheduled cleaning is off.
-    MainTask<ScheduledCleaningSummary> performScheduledClean(bool scheduledCleaningEnabled);
+    // A scheduled run: nothing when the preferences have scheduled cleaning off.
+    MainTask<ScheduledCleaningSummary> performScheduledClean(
+        const ScheduledCleaningPreferenceStore& preferences);
 
     // ---- Interactive safe cleanup ----
 

@@ -300,9 +300,7 @@ MainTask<ScheduledCleaningSummary> VorloStore::performSafeCleanup(
     summary.bytesMovedToTrash = report->bytesMovedToTrash;
     summary.movedToTrashCount = report->movedToTrashCount();
     summary.failedItems = report->userVisibleFailures();
-    // Nothing removed while something could not be: the run failed, whatever
-    // the reason each item gave.
-    summary.failed = summary.deletedCount == 0 && !summary.failedItems.empty();
+    summary.failed = summary.removedNothingButFailed();
     if (scheduledNotifications) {
         if (summary.failed) {
             notifyScheduled(ScheduledCleanupNotice::failed);
@@ -328,8 +326,8 @@ MainTask<ScheduledCleaningSummary> VorloStore::performManualSafeCleanNow(
 }
 
 MainTask<ScheduledCleaningSummary> VorloStore::performScheduledClean(
-    bool scheduledCleaningEnabled) {
-    if (!scheduledCleaningEnabled) {
+    const ScheduledCleaningPreferenceStore& preferences) {
+    if (!preferences.isEnabled()) {
         co_return ScheduledCleaningSummary{};
     }
     DeletionProgressCallback noProgress;

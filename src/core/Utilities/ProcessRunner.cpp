@@ -381,6 +381,57 @@ std::string Output::stderrText() const {
     return isValidUTF8(stderr_) ? stderr_ : std::string();
 }
 
+int spawn(const std::string& executablePath, const std::vector<std::string>& arguments,
+          const std::optional<Environment>& environment, int stdoutFD, int stderrFD, int& pid) {
+    SpawnSetup setup;
+    posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&setup.actions, stdoutFD, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&setup.actions, stderrFD, STDERR_FILENO);
+    // Its own process group, so a time-out reaches everything it started;
+    // no blocked signals and default dispositions, whatever this process uses.
+    sigset_t noSignals;
+    sigset_t allSignals;
+    sigemptyset(&noSignals);
+    sigfillset(&allSignals);
+    posix_spawnattr_setflags(
+        &setup.attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&setup.attributes, 0);
+    posix_spawnattr_setsigmask(&setup.attributes, &noSignals);
+    posix_spawnattr_setsigdefault(&setup.attributes, &allSignals);
+
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 2);
+    argv.push_back(const_cast<char*>(executablePath.c_str()));
+    for (const auto& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+
+    std::vector<std::string> envStrings;
+    std::vector<char*> envp;
+    char** envPointer = environ;
+    if (environment) {
+        envStrings.reserve(environment->size());
+        for (const auto& [name, value] : *environment) {
+            envStrings.push_back(name + "=" + value);
+        }
+        for (auto& entry : envStrings) {
+            envp.push_back(entry.data());
+        }
+        envp.push_back(nullptr);
+        envPointer = envp.data();
+    }
+    pid_t child = -1;
+    const int error = ::posix_spawn(&child, executablePath.c_str(), &setup.actions,
+                                    &setup.attributes, argv.data(), envPointer);
+    pid = error == 0 ? static_cast<int>(child) : -1;
+    return error;
+}
+
+bool makeOutputPipe(int fds[2]) {
+    return makePipe(fds);
+}
+
 std::optional<Output> run(const std::string& executablePath,
                           const std::vector<std::string>& arguments, double timeout,
                           const std::optional<Environment>& environment) {
@@ -395,50 +446,9 @@ std::optional<Output> run(const std::string& executablePath,
         return std::nullopt;
     }
 
-    pid_t pid = -1;
-    int spawnError = 0;
-    {
-        SpawnSetup setup;
-        posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_adddup2(&setup.actions, outPipe[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&setup.actions, errPipe[1], STDERR_FILENO);
-        // Its own process group, so a time-out reaches everything it started;
-        // no blocked signals and default dispositions, whatever this process uses.
-        sigset_t noSignals;
-        sigset_t allSignals;
-        sigemptyset(&noSignals);
-        sigfillset(&allSignals);
-        posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                                        POSIX_SPAWN_SETSIGDEF);
-        posix_spawnattr_setpgroup(&setup.attributes, 0);
-        posix_spawnattr_setsigmask(&setup.attributes, &noSignals);
-        posix_spawnattr_setsigdefault(&setup.attributes, &allSignals);
-
-        std::vector<char*> argv;
-        argv.reserve(arguments.size() + 2);
-        argv.push_back(const_cast<char*>(executablePath.c_str()));
-        for (const auto& argument : arguments) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-
-        std::vector<std::string> envStrings;
-        std::vector<char*> envp;
-        char** envPointer = environ;
-        if (environment) {
-            envStrings.reserve(environment->size());
-            for (const auto& [name, value] : *environment) {
-                envStrings.push_back(name + "=" + value);
-            }
-            for (auto& entry : envStrings) {
-                envp.push_back(entry.data());
-            }
-            envp.push_back(nullptr);
-            envPointer = envp.data();
-        }
-        spawnError = ::posix_spawn(&pid, executablePath.c_str(), &setup.actions, &setup.attributes,
-                                   argv.data(), envPointer);
-    }
+    int pid = -1;
+    const int spawnError =
+        spawn(executablePath, arguments, environment, outPipe[1], errPipe[1], pid);
     ::close(outPipe[1]);
     ::close(errPipe[1]);
     if (spawnError != 0) {
@@ -449,7 +459,7 @@ std::optional<Output> run(const std::string& executablePath,
 
     makeNonBlocking(outPipe[0]);
     makeNonBlocking(errPipe[0]);
-    Child child(pid);
+    Child child(static_cast<pid_t>(pid));
     DrainResult drained = drainPipes(child, outPipe[0], errPipe[0], timeout);
     ::close(outPipe[0]);
     ::close(errPipe[0]);

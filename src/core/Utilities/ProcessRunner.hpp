@@ -38,6 +38,18 @@ using Environment = std::map<std::string, std::string>;
 // empty name are left out; of a name set twice the first value counts.
 Environment processEnvironment();
 
+// Starts the program in a process group of its own, with standard input on
+// the null device and standard output and error on the given descriptors
+// (which the caller keeps and closes). Returns 0 and sets `pid`, or returns the
+// error number of the failed start. For callers that read a program's output
+// while it runs; `run` is built on it.
+int spawn(const std::string& executablePath, const std::vector<std::string>& arguments,
+          const std::optional<Environment>& environment, int stdoutFD, int stderrFD, int& pid);
+
+// A pipe whose ends are close-on-exec and never one of the standard
+// descriptors 0-2; false when none could be made.
+bool makeOutputPipe(int fds[2]);
+
 // Runs the program and blocks until it ends or the time-out escalation
 // finishes (`timeout` seconds, then SIGTERM to the child's process group, 2 s
 // later SIGKILL, 2 s later the runner gives up). No value when the program

@@ -92,6 +92,21 @@ std::optional<std::u32string> unicodeScalars(std::string_view bytes) {
     return scalars;
 }
 
+std::string replacingInvalidUTF8(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (const auto scalar = scalarAt(bytes, i)) {
+            text.append(bytes.substr(i, scalar->second));
+            i += scalar->second;
+        } else {
+            text.append("\xEF\xBF\xBD");
+            ++i;
+        }
+    }
+    return text;
+}
+
 std::vector<std::string> nonEmptyLines(std::string_view text) {
     std::vector<std::string> lines;
     std::size_t start = 0;

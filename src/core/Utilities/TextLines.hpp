@@ -14,6 +14,9 @@ bool isValidUTF8(std::string_view bytes);
 // The Unicode scalars of well-formed UTF-8, or nothing when it is not.
 std::optional<std::u32string> unicodeScalars(std::string_view bytes);
 
+// The bytes as UTF-8 text, each malformed sequence replaced by U+FFFD.
+std::string replacingInvalidUTF8(std::string_view bytes);
+
 // The lines of a UTF-8 text, split at every new-line character (LF, VT, FF,
 // CR, CR LF, NEL, LINE SEPARATOR, PARAGRAPH SEPARATOR), empty lines dropped.
 std::vector<std::string> nonEmptyLines(std::string_view text);

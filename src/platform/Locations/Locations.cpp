@@ -18,6 +18,8 @@ std::string systemRoot = "/";
 const std::map<std::string, std::string, std::less<>> kDistributionPaths = {
     {"/usr/sbin/lsof", "/usr/bin/lsof"},
     {"/usr/sbin/sysctl", "/usr/bin/sysctl"},
+    // Debian's ClamAV scanner stands where a hand-built one would on macOS.
+    {"/usr/local/bin/clamscan", "/usr/bin/clamscan"},
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/FileSystem/PlatformError.hpp"
 
@@ -27,12 +29,22 @@ class ServiceRegistry {
     virtual std::optional<PlatformError> unregisterService(ServiceKind kind,
                                                            const std::string& name) = 0;
 
+    // A one-shot timer of the user's session that starts the app's executable
+    // with `arguments` at `due` (or as soon as the session runs again when it
+    // did not then); registering one of the same name replaces it. A registry
+    // without timers answers the "GlimbrookVavez" code 13 error.
+    virtual std::optional<PlatformError> registerTimer(const std::string& name,
+                                                       std::chrono::system_clock::time_point due,
+                                                       const std::vector<std::string>& arguments);
+    // Nothing happens when there is no such timer.
+    virtual std::optional<PlatformError> unregisterTimer(const std::string& name);
+
     // The live registry (or the one a test put in place).
     static ServiceRegistry& shared();
     static void setSharedForTesting(ServiceRegistry* registry);
 };
 
-// Linux: systemd units for the daemon (a system unit) and the agent (a user
+// Linux: systemd units for the daemon (a system socket and service pair) and the agent (a user
 // unit under $XDG_CONFIG_HOME/systemd/user), managed with systemctl; an XDG
 // autostart entry ($XDG_CONFIG_HOME/autostart) for the login item. A service
 // named "x.plist" runs the bundle's executable "x". Without systemd (no
@@ -45,11 +57,30 @@ class SystemdServiceRegistry final : public ServiceRegistry {
                                                  const std::string& name) override;
     std::optional<PlatformError> unregisterService(ServiceKind kind,
                                                    const std::string& name) override;
+    // Without systemd: the unsupported error, and nothing to remove.
+    std::optional<PlatformError> registerTimer(const std::string& name,
+                                               std::chrono::system_clock::time_point due,
+                                               const std::vector<std::string>& arguments) override;
+    std::optional<PlatformError> unregisterTimer(const std::string& name) override;
+
+    // The timer unit ("<name>.timer", OnCalendar= the due moment in UTC,
+    // Persistent=true) and the one-shot service it starts ("<name>.service"),
+    // both user units.
+    static std::string timerPath(const std::string& name);
+    static std::string timerServicePath(const std::string& name);
+    static std::string timerText(const std::string& name,
+                                 std::chrono::system_clock::time_point due);
+    static std::string timerServiceText(const std::string& name,
+                                        const std::vector<std::string>& arguments);
 
     // Where the unit or autostart entry of a service lives.
     static std::string entryPath(ServiceKind kind, const std::string& name);
     // The text written there.
     static std::string entryText(ServiceKind kind, const std::string& name);
+    // A daemon also gets a socket unit, which systemd listens on and which
+    // starts the daemon at the first connection.
+    static std::string socketEntryPath(const std::string& name);
+    static std::string socketEntryText(const std::string& name);
     // The argument pair the autostart entry starts the app with, so a launch
     // as a login item can be told from others.
     static constexpr const char* loginItemArgument = "-launchedAsLoginItem";

@@ -15,6 +15,17 @@ ServiceRegistry& ServiceRegistry::shared() {
     return live;
 }
 
+std::optional<PlatformError> ServiceRegistry::registerTimer(const std::string&,
+                                                            std::chrono::system_clock::time_point,
+                                                            const std::vector<std::string>&) {
+    return PlatformError{VavezAppService::errorDomain, VavezAppService::unsupportedCode,
+                         "This system keeps no timers for the app."};
+}
+
+std::optional<PlatformError> ServiceRegistry::unregisterTimer(const std::string&) {
+    return std::nullopt;
+}
+
 void ServiceRegistry::setSharedForTesting(ServiceRegistry* registry) {
     testingRegistry.store(registry);
 }

@@ -62,6 +62,10 @@ class Trash {
     // The freedesktop.org Trash of this machine, for the current user; it reads
     // $XDG_DATA_HOME and $HOME afresh on every call.
     static Trash& live();
+
+    // The ".trashinfo" record of an item trashed now from `originalPath`
+    // (percent-encoded, with the local deletion time).
+    static std::string infoRecordText(const std::string& originalPath);
 };
 
 }  // namespace vorlo

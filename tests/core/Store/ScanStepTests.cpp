@@ -108,10 +108,6 @@ TEST(ScanStepTest, RawValuesMatchExactlyAndCategoriesMapBothWays) {
         EXPECT_EQ(overviewCategoryFromRawValue(rawValue(category)), category);
     }
     EXPECT_TRUE(categories(S::everythingElse).empty());
-    EXPECT_EQ(scheduledCleaningFrequencyFromRawValue("Weekly"), std::nullopt);
-    EXPECT_EQ(repeatIntervalSeconds(ScheduledCleaningFrequency::quarterly), 7776000.0);
-    EXPECT_EQ(repeatIntervalSeconds(ScheduledCleaningFrequency::custom), std::nullopt);
-    EXPECT_EQ(seconds(CustomCleaningIntervalUnit::month), 2592000.0);
 }
 
 }  // namespace

@@ -60,6 +60,14 @@ class StoreSafeCleanupTest : public CleaningFixture {
             fake.developer[developerScans].finish();
         }
     }
+    // The scheduling preferences, on or off.
+    const ScheduledCleaningPreferenceStore& scheduling(bool enabled) {
+        preferences = std::make_unique<ScheduledCleaningPreferenceStore>(*defaults);
+        preferences->setEnabled(enabled);
+        return *preferences;
+    }
+    std::unique_ptr<ScheduledCleaningPreferenceStore> preferences;
+
     // Runs a safe cleanup that rescans first.
     ScheduledCleaningSummary runRescanning(MainTask<ScheduledCleaningSummary> run) {
         std::optional<ScheduledCleaningSummary> out;
@@ -127,7 +135,7 @@ TEST_F(StoreSafeCleanupTest, AScheduledRunRescansAndCleansOnlySafeRows) {
     auto unsureID = cacheAt(unsureCache)->id();
     store->setCacheSelected(unsureID, true);
     const auto generalScans = fake.general.size();
-    auto summary = runRescanning(store->performScheduledClean(true));
+    auto summary = runRescanning(store->performScheduledClean(scheduling(true)));
 
     // The store had cache rows: only the developer half was scanned again.
     EXPECT_EQ(fake.general.size(), generalScans);
@@ -157,7 +165,7 @@ TEST_F(StoreSafeCleanupTest, AScheduledRunRescansAndCleansOnlySafeRows) {
 }
 
 TEST_F(StoreSafeCleanupTest, AScheduledRunWhenScheduledCleaningIsOffDoesNothing) {
-    auto summary = finish(store->performScheduledClean(false));
+    auto summary = finish(store->performScheduledClean(scheduling(false)));
     EXPECT_EQ(summary, ScheduledCleaningSummary{});
     EXPECT_TRUE(notices.empty());
     EXPECT_TRUE(trashed().empty());
@@ -165,7 +173,7 @@ TEST_F(StoreSafeCleanupTest, AScheduledRunWhenScheduledCleaningIsOffDoesNothing)
 
 TEST_F(StoreSafeCleanupTest, ARunInWhichEveryItemFailedIsReportedAndNotRecordedAsACleaning) {
     denied = {safeCache, gradleA, gradleB, npm, modules};
-    auto summary = runRescanning(store->performScheduledClean(true));
+    auto summary = runRescanning(store->performScheduledClean(scheduling(true)));
     EXPECT_TRUE(summary.failed);
     EXPECT_EQ(summary.deletedCount, 0);
     EXPECT_EQ(summary.failedCount(), 5);
@@ -182,7 +190,7 @@ TEST_F(StoreSafeCleanupTest, ARunWithNothingEligibleSaysSoWithoutStartingAClean)
     }
     bool sawDeleting = false;
     auto token = store->subscribe([&] { sawDeleting = sawDeleting || store->isDeleting(); });
-    auto summary = runRescanning(store->performScheduledClean(true));
+    auto summary = runRescanning(store->performScheduledClean(scheduling(true)));
     EXPECT_EQ(summary, ScheduledCleaningSummary{});
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(std::get<0>(notices[0]), Notice::nothingEligible);
@@ -191,7 +199,7 @@ TEST_F(StoreSafeCleanupTest, ARunWithNothingEligibleSaysSoWithoutStartingAClean)
 
 TEST_F(StoreSafeCleanupTest, AScheduledRunWaitsOutAReviewWhileAManualOneGoesAhead) {
     store->presentDeletionSheet();
-    auto scheduled = runRescanning(store->performScheduledClean(true));
+    auto scheduled = runRescanning(store->performScheduledClean(scheduling(true)));
     EXPECT_TRUE(scheduled.skippedForAnotherClean);
     EXPECT_TRUE(notices.empty());
     EXPECT_TRUE(trashed().empty());

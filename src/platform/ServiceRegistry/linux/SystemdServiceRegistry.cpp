@@ -7,12 +7,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 #include <vector>
 
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/HelperConnection/HelperConnection.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/ServiceRegistry/ServiceRegistry.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
@@ -44,6 +46,17 @@ std::string executableName(const std::string& plistName) {
 
 std::string unitName(const std::string& plistName) {
     return executableName(plistName) + ".service";
+}
+
+// The daemon starts on demand: systemd listens on its socket and starts the
+// service at the first connection.
+std::string socketUnitName(const std::string& plistName) {
+    return executableName(plistName) + ".socket";
+}
+
+// The unit that systemctl enables for a kind of service.
+std::string enabledUnit(ServiceKind kind, const std::string& plistName) {
+    return kind == ServiceKind::daemon ? socketUnitName(plistName) : unitName(plistName);
 }
 
 // A command-line argument as a desktop entry's Exec key wants it: in double
@@ -168,17 +181,123 @@ std::string SystemdServiceRegistry::entryText(ServiceKind kind, const std::strin
                " YES\n"
                "X-GNOME-Autostart-enabled=true\n";
     }
+    const std::string service = "[Unit]\nDescription=" + executableName(name) + "\n";
+    const std::string exec =
+        "ExecStart=" + unitArgument(macOSFolder + "/" + executableName(name)) + "\n";
+    if (kind == ServiceKind::daemon) {
+        return service + "Requires=" + socketUnitName(name) + "\n\n[Service]\n" + exec;
+    }
+    return service + "\n[Service]\n" + exec +
+           "Restart=on-failure\n\n"
+           "[Install]\n"
+           "WantedBy=default.target\n";
+}
+
+std::string SystemdServiceRegistry::socketEntryPath(const std::string& name) {
+    return Locations::resolve("/etc/systemd/system") + "/" + socketUnitName(name);
+}
+
+std::string SystemdServiceRegistry::socketEntryText(const std::string& name) {
     return "[Unit]\n"
            "Description=" +
            executableName(name) +
-           "\n\n[Service]\n"
-           "ExecStart=" +
-           unitArgument(macOSFolder + "/" + executableName(name)) +
+           " socket\n\n"
+           "[Socket]\n"
+           "ListenStream=" +
+           std::string(HelperSocket::systemPath) +
            "\n"
-           "Restart=on-failure\n\n"
+           // Every local user may connect; the daemon vets each peer.
+           "SocketMode=0666\n\n"
            "[Install]\n"
-           "WantedBy=" +
-           (kind == ServiceKind::agent ? "default.target" : "multi-user.target") + "\n";
+           "WantedBy=sockets.target\n";
+}
+
+std::string SystemdServiceRegistry::timerPath(const std::string& name) {
+    return configHome() + "/systemd/user/" + name + ".timer";
+}
+
+std::string SystemdServiceRegistry::timerServicePath(const std::string& name) {
+    return configHome() + "/systemd/user/" + name + ".service";
+}
+
+std::string SystemdServiceRegistry::timerText(const std::string& name,
+                                              std::chrono::system_clock::time_point due) {
+    const std::time_t seconds =
+        std::chrono::system_clock::to_time_t(std::chrono::ceil<std::chrono::seconds>(due));
+    std::tm utc{};
+    ::gmtime_r(&seconds, &utc);
+    char when[64];
+    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S UTC", &utc);
+    return "[Unit]\n"
+           "Description=" +
+           name +
+           "\n\n[Timer]\n"
+           "OnCalendar=" +
+           when +
+           "\n"
+           "Persistent=true\n"
+           "AccuracySec=1s\n\n"
+           "[Install]\n"
+           "WantedBy=timers.target\n";
+}
+
+std::string SystemdServiceRegistry::timerServiceText(const std::string& name,
+                                                     const std::vector<std::string>& arguments) {
+    std::string command = unitArgument(Bundle::executablePath());
+    for (const auto& argument : arguments) {
+        command += " " + unitArgument(argument);
+    }
+    return "[Unit]\n"
+           "Description=" +
+           name +
+           "\n\n[Service]\n"
+           "Type=oneshot\n"
+           "ExecStart=" +
+           command + "\n";
+}
+
+std::optional<PlatformError> SystemdServiceRegistry::registerTimer(
+    const std::string& name, std::chrono::system_clock::time_point due,
+    const std::vector<std::string>& arguments) {
+    if (!supports(ServiceKind::agent)) {
+        return ServiceRegistry::registerTimer(name, due, arguments);
+    }
+    for (const auto& [path, text] :
+         {std::pair{timerServicePath(name), timerServiceText(name, arguments)},
+          std::pair{timerPath(name), timerText(name, due)}}) {
+        if (auto failure = AtomicFile::write(path, text)) {
+            return PlatformError::posix(EIO, "could not write " + path + ": " + *failure);
+        }
+    }
+    if (auto error = run(ServiceKind::agent, {"daemon-reload"})) {
+        return error;
+    }
+    if (auto error = run(ServiceKind::agent, {"enable", name + ".timer"})) {
+        return error;
+    }
+    // A timer that was already running keeps its old moment until restarted.
+    return run(ServiceKind::agent, {"restart", name + ".timer"});
+}
+
+std::optional<PlatformError> SystemdServiceRegistry::unregisterTimer(const std::string& name) {
+    if (!exists(timerPath(name)) && !exists(timerServicePath(name))) {
+        return std::nullopt;
+    }
+    if (supports(ServiceKind::agent)) {
+        run(ServiceKind::agent, {"disable", "--now", name + ".timer"});
+    }
+    std::error_code ec;
+    std::filesystem::remove(timerPath(name), ec);
+    std::error_code serviceError;
+    std::filesystem::remove(timerServicePath(name), serviceError);
+    if (ec || serviceError) {
+        return PlatformError::posix((ec ? ec : serviceError).value(),
+                                    "could not remove the timer " + name);
+    }
+    if (supports(ServiceKind::agent)) {
+        run(ServiceKind::agent, {"daemon-reload"});
+    }
+    return std::nullopt;
 }
 
 bool SystemdServiceRegistry::supports(ServiceKind kind) const {
@@ -196,7 +315,7 @@ int SystemdServiceRegistry::status(ServiceKind kind, const std::string& name) co
     if (kind == ServiceKind::app) {
         return static_cast<int>(VavezAppService::Status::enabled);
     }
-    const int answer = systemctl(scoped(kind, {"is-enabled", "--quiet", unitName(name)}));
+    const int answer = systemctl(scoped(kind, {"is-enabled", "--quiet", enabledUnit(kind, name)}));
     if (answer == 0) {
         return static_cast<int>(VavezAppService::Status::enabled);
     }
@@ -214,10 +333,16 @@ std::optional<PlatformError> SystemdServiceRegistry::registerService(ServiceKind
     if (kind == ServiceKind::app) {
         return std::nullopt;
     }
+    if (kind == ServiceKind::daemon) {
+        const std::string socket = socketEntryPath(name);
+        if (auto failure = AtomicFile::write(socket, socketEntryText(name))) {
+            return PlatformError::posix(EIO, "could not write " + socket + ": " + *failure);
+        }
+    }
     if (auto error = run(kind, {"daemon-reload"})) {
         return error;
     }
-    return run(kind, {"enable", "--now", unitName(name)});
+    return run(kind, {"enable", "--now", enabledUnit(kind, name)});
 }
 
 std::optional<PlatformError> SystemdServiceRegistry::unregisterService(ServiceKind kind,
@@ -227,11 +352,15 @@ std::optional<PlatformError> SystemdServiceRegistry::unregisterService(ServiceKi
         return std::nullopt;
     }
     if (kind != ServiceKind::app) {
-        if (auto error = run(kind, {"disable", "--now", unitName(name)})) {
+        if (auto error = run(kind, {"disable", "--now", enabledUnit(kind, name)})) {
             return error;
         }
     }
     std::error_code ec;
+    if (kind == ServiceKind::daemon) {
+        run(kind, {"stop", unitName(name)});
+        std::filesystem::remove(socketEntryPath(name), ec);
+    }
     std::filesystem::remove(path, ec);
     if (ec) {
         return PlatformError::posix(ec.value(), "could not remove " + path);

@@ -401,8 +401,7 @@ class FreedesktopTrash final : public Trash {
     // Writes the record exclusively under a free name, then moves the item.
     static TrashOutcome place(const std::string& original, const std::string& recordedPath,
                               const std::string& trashRoot) {
-        const std::string info = "[Trash Info]\nPath=" + percentEncoded(recordedPath) +
-                                 "\nDeletionDate=" + deletionDate() + "\n";
+        const std::string info = Trash::infoRecordText(recordedPath);
         const std::string name = nameOf(original);
         std::mt19937 random(std::random_device{}());
         for (int attempt = 0; attempt < 200; ++attempt) {
@@ -472,6 +471,11 @@ class FreedesktopTrash final : public Trash {
 };
 
 }  // namespace
+
+std::string Trash::infoRecordText(const std::string& originalPath) {
+    return "[Trash Info]\nPath=" + percentEncoded(originalPath) +
+           "\nDeletionDate=" + deletionDate() + "\n";
+}
 
 Trash& Trash::live() {
     static FreedesktopTrash trash;

@@ -25,6 +25,9 @@ struct ScheduledCleaningSummary {
     bool failed = false;
 
     std::int64_t failedCount() const { return static_cast<std::int64_t>(failedItems.size()); }
+    // Nothing was removed while something could not be: a failed run, whatever
+    // the reason each item gave.
+    bool removedNothingButFailed() const { return deletedCount == 0 && !failedItems.empty(); }
 
     friend bool operator==(const ScheduledCleaningSummary&,
                            const ScheduledCleaningSummary&) = default;

@@ -1,0 +1,70 @@
+#include "app/AppLifecycle.hpp"
+
+#include <QGuiApplication>
+
+#include "app/AppShell.hpp"
+#include "app/QtSoundPlayer.hpp"
+#include "app/WindowCloseQuitterHost.hpp"
+#include "core/Apps/PrivilegedHelperManager.hpp"
+#include "core/Apps/PrivilegedHelperPreferenceStore.hpp"
+#include "core/Records/CleanupHistoryStore.hpp"
+#include "core/Scheduling/ScanSound.hpp"
+#include "core/Scheduling/ScheduledCleaningRegistrar.hpp"
+#include "core/Scheduling/ScheduledNotificationPresentationDelegate.hpp"
+#include "core/Screens/AppBootstrapper.hpp"
+#include "core/Utilities/FirstRunGate.hpp"
+#include "core/Utilities/ProcessRunner.hpp"
+#include "platform/MainActor/MainActor.hpp"
+
+namespace vorlo {
+
+AppLifecycle::AppLifecycle(AppShell& shell, QObject* parent) : QObject(parent), shell_(shell) {
+    ScanSound::shared().setPlayerFactory(QtSoundPlayer::factory());
+    // A click on one of the app's notices brings its window forward, which
+    // is what lets an overdue scheduled clean run.
+    ScheduledNotificationPresentationDelegate::shared().onActivate = [this] {
+        emit shell_.shell().revealWindowRequested();
+    };
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive) {
+                    activation_.postDidBecomeActive();
+                }
+            });
+
+    VorloStore& store = shell_.environment().store();
+    AppBootstrapper::Context context{
+        store, shell_.environment().defaults(), ProcessRunner::processEnvironment(),
+        ScheduledCleaningRegistrar::shared(), activation_, CleanupHistoryStore::shared(),
+        CleanupLedgerStore::shared(), FirstRunGate::currentAppVersion(),
+        [] { return std::chrono::system_clock::now(); },
+        // No launch quits by itself yet: the removed-app review is not built.
+        [] { return false; },
+        // The scan notices' clean action cleans the safe items, as the
+        // Overview's button does.
+        [this, &store] {
+            emit shell_.shell().revealWindowRequested();
+            store.cleanSafeItemsFromOverview(false);
+        },
+        WindowCloseQuitterHost::host([this] { emit shell_.shell().quitRequested(); }),
+        [] { ScanSound::shared().play(ScanSound::Cue::scanDone); },
+        [this] {
+            helperCheck_.run([](std::stop_token) {
+                PrivilegedHelperManager::shared().reconcileVersion();
+                MainActor::postIfInstalled(
+                    [] { PrivilegedHelperPreferenceStore::shared().refresh(); });
+            });
+        }};
+    AppBootstrapper::bootstrapOnce(context);
+}
+
+AppLifecycle::~AppLifecycle() {
+    // The store and the window go with the shell.
+    ScheduledCleaningRegistrar::shared().detachStore();
+    WindowCloseQuitter::stop();
+    ScheduledNotificationPresentationDelegate::shared().onActivate = nullptr;
+    ScheduledNotificationPresentationDelegate::shared().onCleanAction = nullptr;
+    ScanSound::shared().reset();
+}
+
+}  // namespace vorlo

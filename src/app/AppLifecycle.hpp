@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+
+#include "core/Scheduling/AppActivationCenter.hpp"
+#include "core/Utilities/BackgroundWork.hpp"
+
+namespace vorlo {
+
+class AppShell;
+
+// The app's life outside its window, wired once at start-up: scheduled
+// cleaning with its sweep whenever the app becomes active, the notification
+// answers (a click brings the window forward), the scan sounds, the
+// window-close quitter and the ledger's reconciliation.
+class AppLifecycle final : public QObject {
+    Q_OBJECT
+  public:
+    explicit AppLifecycle(AppShell& shell, QObject* parent = nullptr);
+    ~AppLifecycle() override;
+
+  private:
+    AppShell& shell_;
+    AppActivationCenter activation_;
+    // The start-up check of the privileged helper's version.
+    BackgroundWork helperCheck_;
+};
+
+}  // namespace vorlo

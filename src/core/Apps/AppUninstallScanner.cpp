@@ -1,0 +1,168 @@
+#include "core/Apps/AppUninstallScanner.hpp"
+
+#include <sys/stat.h>
+
+#include <set>
+
+#include "core/Apps/AppFolders.hpp"
+#include "core/Apps/AppUninstallScanPolicy.hpp"
+#include "core/Apps/HomebrewCaskCatalog.hpp"
+#include "core/Apps/InstalledAppBundleSizing.hpp"
+#include "core/Helper/AppBundleReach.hpp"
+#include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
+#include "platform/Locations/Locations.hpp"
+#include "platform/PropertyList/PropertyList.hpp"
+#include "platform/Volumes/MountTable.hpp"
+#include "platform/Workspace/Workspace.hpp"
+
+namespace vorlo {
+
+namespace {
+
+// The de-duplicated app bundles of every app root; the first root that
+// reaches a bundle wins.
+std::vector<std::string> discoverAppBundleURLs(const std::string& home) {
+    std::vector<std::string> result;
+    std::set<std::string> seen;
+    for (const auto& root : AppUninstallScanPolicy::installedAppRoots(home)) {
+        for (auto& bundle :
+             AppFolders::appBundleURLs(root, home).value_or(std::vector<std::string>{})) {
+            if (seen.insert(PathContainment::standardized(bundle)).second) {
+                result.push_back(std::move(bundle));
+            }
+        }
+    }
+    return result;
+}
+
+// The bundle opened as the system opens one: its Info dictionary, or nothing
+// when the path is no folder (a file named like an app).
+std::optional<nlohmann::json> openBundle(const std::string& bundleURL) {
+    struct stat item {};
+    if (::stat(bundleURL.c_str(), &item) != 0 || !S_ISDIR(item.st_mode)) {
+        return std::nullopt;
+    }
+    return AppBundleReach::readInfoPlist(bundleURL);
+}
+
+}  // namespace
+
+AppUninstallScanner::Effects AppUninstallScanner::Effects::live() {
+    return Effects{[] {
+                       std::set<std::string> identifiers;
+                       for (const auto& app : Workspace::shared().runningApplications()) {
+                           if (app.bundleIdentifier) {
+                               identifiers.insert(*app.bundleIdentifier);
+                           }
+                       }
+                       return identifiers;
+                   },
+                   InstalledAppBundleSizing::logicalSize, InstalledAppBundleSizing::lastOpened};
+}
+
+AppUninstallScanner::AppUninstallScanner(std::string home, std::vector<std::string> prefixes,
+                                         Effects effects)
+    : home_(std::move(home)),
+      homebrewPrefixes_(std::move(prefixes)),
+      effects_(std::move(effects)) {}
+
+std::vector<std::string> AppUninstallScanner::systemAppRoots() {
+    return {Locations::resolve("/System/Applications"),
+            Locations::resolve("/System/Cryptexes/App/System/Applications")};
+}
+
+std::string AppUninstallScanner::displayName(const std::string& bundleURL,
+                                             const std::optional<nlohmann::json>& bundleInfo) {
+    if (bundleInfo) {
+        for (const char* key : {"CFBundleDisplayName", "CFBundleName"}) {
+            if (auto name = PropertyList::string(*bundleInfo, key); name && !name->empty()) {
+                return *name;
+            }
+        }
+    }
+    return PathText::deletingExtension(
+        PathText::lastComponent(PathContainment::standardized(bundleURL)));
+}
+
+std::vector<AppUninstallScanner::DiscoveredApp> AppUninstallScanner::discoverInstalledApps(
+    const std::string& home) {
+    std::vector<DiscoveredApp> apps;
+    for (const auto& bundle : discoverAppBundleURLs(home)) {
+        auto bundleID = AppBundleReach::bundleID(bundle);
+        if (AppUninstallScanPolicy::isProtectedApp(bundle, bundleID)) {
+            continue;
+        }
+        apps.push_back(
+            DiscoveredApp{displayName(bundle, openBundle(bundle)), bundle, std::move(bundleID)});
+    }
+    return apps;
+}
+
+std::vector<InstalledApp> AppUninstallScanner::protectedApps(
+    const std::vector<std::string>& systemRoots, const std::string& home) {
+    std::vector<std::string> bundles;
+    for (const auto& root : systemRoots) {
+        for (auto& bundle :
+             AppBundleReach::appBundleURLs(root).value_or(std::vector<std::string>{})) {
+            bundles.push_back(std::move(bundle));
+        }
+    }
+    for (auto& bundle : discoverAppBundleURLs(home)) {
+        if (AppUninstallScanPolicy::isProtectedApp(bundle, AppBundleReach::bundleID(bundle))) {
+            bundles.push_back(std::move(bundle));
+        }
+    }
+    std::vector<InstalledApp> apps;
+    for (const auto& bundle : bundles) {
+        InstalledApp app;
+        app.name = displayName(bundle, openBundle(bundle));
+        app.bundleURL = bundle;
+        app.bundleID = AppBundleReach::bundleID(bundle);
+        apps.push_back(std::move(app));
+    }
+    return apps;
+}
+
+std::optional<std::string> AppUninstallScanner::driveName(const std::string& bundleURL,
+                                                          const std::string& home) {
+    if (AppFolders::isOnHomeVolume(bundleURL, home)) {
+        return std::nullopt;
+    }
+    return MountTable::volumeName(bundleURL);
+}
+
+std::unique_ptr<AppUninstallScanner::Stream> AppUninstallScanner::installedAppsStream(
+    Stream::OnEvent onEvent, Stream::OnFinish onFinish) const {
+    return std::make_unique<Stream>(
+        std::move(onEvent), std::move(onFinish),
+        [scanner = *this](ScanContinuation<InstalledApp>& out, std::stop_token stop) {
+            scanner.run(out, std::move(stop));
+        });
+}
+
+void AppUninstallScanner::run(ScanContinuation<InstalledApp>& out, std::stop_token stop) const {
+    const auto discovered = discoverInstalledApps(home_);
+    const auto running = effects_.runningBundleIDs();
+    const auto casks = HomebrewCaskCatalog::installedCasks(homebrewPrefixes_);
+    for (const auto& found : discovered) {
+        if (stop.stop_requested()) {
+            return;
+        }
+        InstalledApp app;
+        app.name = found.name;
+        app.bundleURL = found.bundleURL;
+        app.bundleID = found.bundleID;
+        app.bundleSizeBytes = effects_.logicalSize(found.bundleURL).value_or(0);
+        app.isRunning = found.bundleID && running.count(*found.bundleID) > 0;
+        app.lastOpened = effects_.lastOpened(found.bundleURL);
+        const auto cask = casks.find(PathContainment::standardized(found.bundleURL));
+        if (cask != casks.end()) {
+            app.homebrewCask = cask->second;
+        }
+        app.volumeName = driveName(found.bundleURL, home_);
+        out.yield(std::move(app));
+    }
+}
+
+}  // namespace vorlo

@@ -1,0 +1,107 @@
+#include "core/Apps/CodeSignature.hpp"
+
+#include <sys/stat.h>
+
+#include "core/Helper/AppBundleReach.hpp"
+#include "core/Utilities/PathText.hpp"
+#include "platform/MachOSignature/MachOSignature.hpp"
+#include "platform/PropertyList/PropertyList.hpp"
+
+namespace vorlo {
+
+namespace {
+
+bool isFile(const std::string& path) {
+    struct stat item {};
+    return ::stat(path.c_str(), &item) == 0 && S_ISREG(item.st_mode);
+}
+
+bool isFolder(const std::string& path) {
+    struct stat item {};
+    return ::stat(path.c_str(), &item) == 0 && S_ISDIR(item.st_mode);
+}
+
+// A name an Info file gives its executable: one plain path component.
+bool isPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+}  // namespace
+
+const std::vector<std::string>& CodeSignature::appGroupEntitlementKeys() {
+    static const std::vector<std::string> keys = {
+        "com.apple.security.application-groups",
+        "com.apple.private.security.restricted-application-groups"};
+    return keys;
+}
+
+std::vector<std::string> CodeSignature::appGroupsFromEntitlements(
+    const nlohmann::json& entitlements) {
+    std::vector<std::string> groups;
+    if (!entitlements.is_object()) {
+        return groups;
+    }
+    for (const auto& key : appGroupEntitlementKeys()) {
+        const auto found = entitlements.find(key);
+        if (found == entitlements.end()) {
+            continue;
+        }
+        if (found->is_string()) {
+            groups.push_back(found->get<std::string>());
+        } else if (found->is_array() &&
+                   std::all_of(found->begin(), found->end(),
+                               [](const nlohmann::json& item) { return item.is_string(); })) {
+            for (const auto& item : *found) {
+                groups.push_back(item.get<std::string>());
+            }
+        }
+    }
+    return groups;
+}
+
+std::optional<std::string> CodeSignature::bundleExecutable(const std::string& bundlePath) {
+    const std::string contents = bundlePath + "/Contents";
+    const bool deep = isFolder(contents);
+    const auto info =
+        PropertyList::read(deep ? contents + "/Info.plist" : bundlePath + "/Info.plist");
+    std::optional<std::string> name =
+        info ? PropertyList::string(*info, "CFBundleExecutable") : std::nullopt;
+    if (!name || !isPlainName(*name)) {
+        name = PathText::deletingExtension(PathText::lastComponent(bundlePath));
+    }
+    const std::string executable = deep ? contents + "/MacOS/" + *name : bundlePath + "/" + *name;
+    if (!isFile(executable)) {
+        return std::nullopt;
+    }
+    return executable;
+}
+
+std::optional<CodeSignature> CodeSignature::read(const std::string& path) {
+    std::optional<std::string> program = path;
+    if (isFolder(path)) {
+        program = bundleExecutable(path);
+    }
+    if (!program) {
+        return std::nullopt;
+    }
+    const auto reading = MachOSignature::read(*program);
+    switch (reading.status) {
+        case MachOSignature::Status::unsigned_:
+            return CodeSignature{};
+        case MachOSignature::Status::signed_: {
+            CodeSignature signature{reading.identifier, reading.teamID, {}};
+            if (reading.entitlements) {
+                if (const auto entitlements = PropertyList::parse(*reading.entitlements)) {
+                    signature.appGroups = appGroupsFromEntitlements(*entitlements);
+                }
+            }
+            return signature;
+        }
+        case MachOSignature::Status::notMachO:
+        case MachOSignature::Status::damaged:
+            break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace vorlo

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// What the installed-app scan learns of a bundle without walking it for the
+// list: its size and its last use, where the system records them.
+namespace vorlo::InstalledAppBundleSizing {
+
+// The bundle's size in bytes as the shared in-process sizing measures it;
+// nothing when it cannot be measured or is 0.
+std::optional<std::int64_t> logicalSize(const std::string& bundleURL);
+
+// When the app was last used. Linux keeps no record of app launches, so this
+// is always nothing (the list shows no last-used date).
+std::optional<std::chrono::system_clock::time_point> lastOpened(const std::string& bundleURL);
+
+}  // namespace vorlo::InstalledAppBundleSizing

@@ -1,0 +1,161 @@
+#include "core/Helper/HelperService.hpp"
+
+#include <unistd.h>
+
+#include "core/Helper/AdministratorMembership.hpp"
+#include "core/Helper/MacOSInstallLeftovers.hpp"
+#include "core/Helper/UserRecord.hpp"
+#include "core/Helper/VorloHelperConstants.hpp"
+#include "platform/Locations/Locations.hpp"
+
+namespace vorlo {
+
+namespace {
+
+using VorloHelperProtocol::Operation;
+
+void closeIfOpen(int fd) {
+    if (fd >= 0) {
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+HelperTrash::~HelperTrash() {
+    closeIfOpen(folder);
+    closeIfOpen(files);
+    closeIfOpen(info);
+}
+
+HelperTrash::HelperTrash(HelperTrash&& other) noexcept
+    : folder(std::exchange(other.folder, -1)),
+      files(std::exchange(other.files, -1)),
+      info(std::exchange(other.info, -1)) {}
+
+class HelperService::Hold {
+  public:
+    explicit Hold(HelperIdleTracker& tracker) : tracker_(tracker) { tracker_.acquire(); }
+    ~Hold() { tracker_.release(); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+  private:
+    HelperIdleTracker& tracker_;
+};
+
+HelperService::HelperService(HelperIdleTracker& idleTracker, std::optional<HelperPeer> peer)
+    : idleTracker_(idleTracker), peer_(std::move(peer)) {}
+
+const Log::Logger& HelperService::logger() {
+    static const Log::Logger logger{VorloHelperConstants::serviceName, "move"};
+    return logger;
+}
+
+std::string HelperService::helperVersion() const {
+    return VorloHelperConstants::version;
+}
+
+VorloHelperProtocol::Reply HelperService::handle(const VorloHelperProtocol::Request& request) {
+    VorloHelperProtocol::Reply reply;
+    if (request.operation == Operation::helperVersion) {
+        reply.version = helperVersion();
+        return reply;
+    }
+    // Only the authorized operation carries an approval; the others move for
+    // administrators alone.
+    const std::optional<std::string> authorization =
+        request.operation == Operation::moveToTrashWithAuthorization ? request.authorization
+                                                                     : std::nullopt;
+    MoveOutcome outcome = performMove(request.paths, authorization);
+    reply.moved = std::move(outcome.moved);
+    reply.ownershipIncomplete = std::move(outcome.ownershipIncomplete);
+    reply.failures = std::move(outcome.failureCodes);
+    reply.refusal = static_cast<std::int64_t>(outcome.refusal);
+    return reply;
+}
+
+HelperService::MoveOutcome HelperService::performMove(
+    const std::vector<std::string>& paths, const std::optional<std::string>& authorization) {
+    const Hold hold(idleTracker_);
+    if (!peer_) {
+        logger().error("refusing request without a current XPC connection");
+        return MoveOutcome(HelperMoveRefusal::invalidPeer);
+    }
+    const uid_t uid = peer_->uid;
+    const gid_t gid = peer_->gid;
+    const auto record = uid == 0 ? std::nullopt : UserRecord::lookUp(uid);
+    if (!record) {
+        logger().error("refusing request with invalid peer uid " + std::to_string(uid));
+        return MoveOutcome(HelperMoveRefusal::invalidPeer);
+    }
+    const std::string home = Locations::resolve(record->home);
+    auto trash = openTrash(home, uid);
+    if (!trash) {
+        logger().error("refusing invalid Trash directory " + home + "/" + trashRelativePath);
+        return MoveOutcome(HelperMoveRefusal::invalidTrash);
+    }
+
+    MoveOutcome outcome;
+    std::vector<std::string> allowed = allowedSources(paths, home, outcome);
+    if (allowed.empty()) {
+        return outcome;
+    }
+    if (!AdministratorMembership::includes(record->name, record->primaryGID)) {
+        const HelperMoveRefusal approval = administratorApproval(authorization);
+        if (approval != HelperMoveRefusal::accepted) {
+            logger().error("refusing non-administrator peer uid " + std::to_string(uid) +
+                           " (refusal " + std::to_string(static_cast<int>(approval)) + ")");
+            return MoveOutcome(approval);
+        }
+        logger().notice("an administrator approved the request of peer uid " + std::to_string(uid));
+        // The approval may have taken minutes: judge the paths afresh.
+        outcome = MoveOutcome();
+        allowed = allowedSources(paths, home, outcome);
+    }
+    for (const std::string& path : allowed) {
+        const SecureMoveResult result = secureMoveToTrash(path, *trash, uid, gid);
+        if (result.moved) {
+            outcome.moved.push_back(path);
+            if (!result.ownershipComplete) {
+                outcome.ownershipIncomplete.push_back(path);
+            }
+        } else {
+            logger().error("move failed for " + path + " (errno " +
+                           std::to_string(result.failureErrno) + ")");
+            outcome.failureCodes[path] = result.failureErrno;
+        }
+    }
+    return outcome;
+}
+
+std::vector<std::string> HelperService::allowedSources(const std::vector<std::string>& paths,
+                                                       const std::string& homeDirectory,
+                                                       MoveOutcome& outcome) const {
+    if (paths.empty()) {
+        return {};
+    }
+    const std::string installRoot = MacOSInstallLeftovers::root();
+    bool installLeftoverRuleHolds = false;
+    for (const std::string& path : paths) {
+        if (VorloHelperConstants::isAllowedInstallLeftoverLocation(path, installRoot)) {
+            installLeftoverRuleHolds = MacOSInstallLeftovers::isLeftover(
+                installRoot, MacOSInstallLeftovers::systemVersionFile(),
+                MacOSInstallLeftovers::installHistoryFile(), std::chrono::system_clock::now());
+            break;
+        }
+    }
+    std::vector<std::string> allowed;
+    for (const std::string& path : paths) {
+        if (VorloHelperConstants::isAllowedMoveSource(path, homeDirectory,
+                                                      installLeftoverRuleHolds)) {
+            allowed.push_back(path);
+        } else {
+            logger().error("refusing source outside allowed locations " + path);
+            outcome.failureCodes[path] = -1;
+        }
+    }
+    return allowed;
+}
+
+}  // namespace vorlo

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Helper/HelperIdleTracker.hpp"
+#include "core/Helper/PrivilegedMoveResult.hpp"
+#include "core/Helper/VorloHelperProtocol.hpp"
+#include "platform/HelperConnection/HelperConnection.hpp"
+#include "platform/Log/Log.hpp"
+
+namespace vorlo {
+
+// The user's Trash as the helper holds it: search-only descriptors of the
+// freedesktop Trash folder and its "files" and "info" folders, each opened
+// without following links and owned by the user.
+struct HelperTrash {
+    int folder = -1;
+    int files = -1;
+    int info = -1;
+
+    HelperTrash() = default;
+    ~HelperTrash();
+    HelperTrash(const HelperTrash&) = delete;
+    HelperTrash& operator=(const HelperTrash&) = delete;
+    HelperTrash(HelperTrash&& other) noexcept;
+    HelperTrash& operator=(HelperTrash&&) = delete;
+};
+
+// The privileged helper's work for one connection: it answers the version and
+// moves what the connected user asked for into that user's Trash, under the
+// location rules, with an administrator's approval for a user who is not one,
+// and through descriptors only. One per connection; it shares only the idle
+// tracker.
+class HelperService {
+  public:
+    // `peer` is the connection's checked peer (nothing: no current connection).
+    HelperService(HelperIdleTracker& idleTracker, std::optional<HelperPeer> peer);
+
+    struct MoveOutcome {
+        std::vector<std::string> moved;
+        std::vector<std::string> ownershipIncomplete;
+        std::map<std::string, std::int64_t> failureCodes;
+        HelperMoveRefusal refusal = HelperMoveRefusal::accepted;
+
+        MoveOutcome() = default;
+        explicit MoveOutcome(HelperMoveRefusal refusal) : refusal(refusal) {}
+    };
+
+    struct SecureMoveResult {
+        bool moved = false;
+        bool ownershipComplete = false;
+        int failureErrno = 0;
+    };
+
+    // The reply to one request.
+    VorloHelperProtocol::Reply handle(const VorloHelperProtocol::Request& request);
+
+    std::string helperVersion() const;
+    MoveOutcome performMove(const std::vector<std::string>& paths,
+                            const std::optional<std::string>& authorization);
+
+    // The request paths the location rules allow, in order; -1 for the others.
+    std::vector<std::string> allowedSources(const std::vector<std::string>& paths,
+                                            const std::string& homeDirectory,
+                                            MoveOutcome& outcome) const;
+
+    // Whether an administrator approved the request (polkit's answer on the
+    // peer process): accepted, notAdministrator or approvalUnavailable.
+    HelperMoveRefusal administratorApproval(const std::optional<std::string>& authorization) const;
+
+    // The user's Trash under `homeDirectory`, when it is safe to use.
+    static std::optional<HelperTrash> openTrash(const std::string& homeDirectory, uid_t uid);
+    static bool validatedTrashDirectory(int fileDescriptor, uid_t ownerUID);
+
+    static SecureMoveResult secureMoveToTrash(const std::string& source, const HelperTrash& trash,
+                                              uid_t uid, gid_t gid);
+    // 0, or the error number; the record in "info" comes first and goes again
+    // when the rename fails.
+    static int renameToUniqueDestination(const std::string& source, int sourceParentFD,
+                                         const std::string& sourceName, const HelperTrash& trash,
+                                         uid_t uid, gid_t gid);
+    // Gives the tree behind the descriptor to the user, children first,
+    // without recursion on the call stack; false when some owner was kept.
+    static bool chownRecursively(int fileDescriptor, uid_t uid, gid_t gid);
+
+    // How deep below a moved folder owners are still changed.
+    static constexpr int maxOwnershipDepth = 256;
+    // The Trash below a home folder.
+    static constexpr const char* trashRelativePath = ".local/share/Trash";
+
+    static const Log::Logger& logger();
+
+  private:
+    // Takes a hold on the tracker for the life of a request.
+    class Hold;
+
+    HelperIdleTracker& idleTracker_;
+    std::optional<HelperPeer> peer_;
+};
+
+}  // namespace vorlo

@@ -1,0 +1,69 @@
+#include <unistd.h>
+
+#include "core/Helper/HelperService.hpp"
+#include "core/Helper/VorloHelperConstants.hpp"
+#include "core/Utilities/ProcessRunner.hpp"
+#include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/Locations/Locations.hpp"
+
+namespace vorlo {
+
+namespace {
+
+// The authorization the app sends with a request: a fixed-size token.
+constexpr std::size_t authorizationBytes = 32;
+
+// The app waits at most this long for a non-administrator's request.
+constexpr double approvalDeadlineSeconds = 2100;
+
+std::string actionFilePath() {
+    return Locations::resolve("/usr/share/polkit-1/actions/" +
+                              std::string(VorloHelperConstants::removalRightName) + ".policy");
+}
+
+}  // namespace
+
+HelperMoveRefusal HelperService::administratorApproval(
+    const std::optional<std::string>& authorization) const {
+    if (!authorization) {
+        return HelperMoveRefusal::notAdministrator;
+    }
+    if (authorization->size() != authorizationBytes) {
+        logger().error("refusing an authorization of " + std::to_string(authorization->size()) +
+                       " bytes");
+        return HelperMoveRefusal::approvalUnavailable;
+    }
+    const std::string pkcheck = Locations::resolve("/usr/bin/pkcheck");
+    if (!peer_ || ::access(pkcheck.c_str(), X_OK) != 0) {
+        logger().error("could not create the helper's own authorization");
+        return HelperMoveRefusal::approvalUnavailable;
+    }
+    // Written on every approval, so polkit always holds the current rule.
+    if (auto failure =
+            AtomicFile::write(actionFilePath(), VorloHelperConstants::removalRightPolicyText())) {
+        logger().error("could not write the removal right (status " + std::to_string(errno) + ")");
+        return HelperMoveRefusal::approvalUnavailable;
+    }
+    const std::string subject = std::to_string(peer_->pid) + "," +
+                                std::to_string(peer_->startTime) + "," + std::to_string(peer_->uid);
+    const auto output = ProcessRunner::run(pkcheck,
+                                           {"--action-id", VorloHelperConstants::removalRightName,
+                                            "--process", subject, "--allow-user-interaction"},
+                                           approvalDeadlineSeconds,
+                                           ProcessRunner::Environment{{"PATH", "/usr/bin:/bin"}});
+    const int status = output && !output->timedOut ? output->status : -1;
+    switch (status) {
+        case 0:
+            return HelperMoveRefusal::accepted;
+        case 1:  // not authorized
+        case 2:  // no agent may ask
+        case 3:  // the dialog was dismissed
+            return HelperMoveRefusal::notAdministrator;
+        default:
+            logger().error("could not ask for an administrator's approval (status " +
+                           std::to_string(status) + ")");
+            return HelperMoveRefusal::approvalUnavailable;
+    }
+}
+
+}  // namespace vorlo

@@ -1,0 +1,302 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include "core/Helper/HelperDirectory.hpp"
+#include "core/Helper/HelperLinkPolicy.hpp"
+#include "core/Helper/HelperService.hpp"
+#include "core/Utilities/PathText.hpp"
+#include "platform/Trash/Trash.hpp"
+
+namespace vorlo {
+
+namespace {
+
+// The item itself, never a link's target: a descriptor that stays on the item
+// when it is renamed, good for status, owner changes and, for a folder, a
+// listing.
+constexpr int itemMode = O_PATH | O_NOFOLLOW | O_CLOEXEC;
+constexpr const char* infoSuffix = ".trashinfo";
+
+HelperService::SecureMoveResult notMoved(int error) {
+    return {false, false, error};
+}
+
+class Descriptor {
+  public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+std::string parentOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0) {
+        return "/";
+    }
+    return path.substr(0, slash);
+}
+
+bool ownedBy(int fd, uid_t uid, bool directory) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && st.st_uid == uid && (!directory || S_ISDIR(st.st_mode));
+}
+
+std::optional<int> openOwnedFolder(int parent, const char* name, uid_t uid) {
+    const int fd = ::openat(parent, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    if (!ownedBy(fd, uid, true)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return fd;
+}
+
+// Owner changes on a descriptor opened with itemMode.
+bool changeOwner(int fd, uid_t uid, gid_t gid) {
+    return ::fchownat(fd, "", uid, gid, AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// The names in a folder, read through a descriptor of its own.
+std::optional<std::vector<std::string>> entryNames(int folderFD) {
+    const int readable = ::openat(folderFD, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (readable < 0) {
+        return std::nullopt;
+    }
+    DIR* stream = ::fdopendir(readable);
+    if (stream == nullptr) {
+        ::close(readable);
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    errno = 0;
+    while (dirent* entry = ::readdir(stream)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.push_back(name);
+        }
+    }
+    const bool failed = errno != 0;
+    ::closedir(stream);
+    if (failed) {
+        return std::nullopt;
+    }
+    return names;
+}
+
+// Gives one item to the user after its children: keeps the owner of a file
+// with several links.
+bool changeOwnerOfItem(int fd, const struct stat& st, uid_t uid, gid_t gid) {
+    if (!HelperLinkPolicy::mayChangeOwner(st.st_mode, st.st_nlink)) {
+        HelperService::logger().error("kept the owner of a file with " +
+                                      std::to_string(st.st_nlink) + " links");
+        return false;
+    }
+    return changeOwner(fd, uid, gid);
+}
+
+}  // namespace
+
+std::optional<HelperTrash> HelperService::openTrash(const std::string& homeDirectory, uid_t uid) {
+    const auto folder =
+        HelperDirectory::openWithoutFollowingSymlinks(homeDirectory + "/" + trashRelativePath);
+    if (!folder) {
+        return std::nullopt;
+    }
+    HelperTrash trash;
+    trash.folder = *folder;
+    if (!validatedTrashDirectory(trash.folder, uid)) {
+        return std::nullopt;
+    }
+    const auto files = openOwnedFolder(trash.folder, "files", uid);
+    const auto info = openOwnedFolder(trash.folder, "info", uid);
+    trash.files = files.value_or(-1);
+    trash.info = info.value_or(-1);
+    if (!files || !info) {
+        return std::nullopt;
+    }
+    return trash;
+}
+
+bool HelperService::validatedTrashDirectory(int fileDescriptor, uid_t ownerUID) {
+    return ownedBy(fileDescriptor, ownerUID, true);
+}
+
+HelperService::SecureMoveResult HelperService::secureMoveToTrash(const std::string& source,
+                                                                 const HelperTrash& trash,
+                                                                 uid_t uid, gid_t gid) {
+    errno = 0;
+    const auto parentFD = HelperDirectory::openWithoutFollowingSymlinks(parentOf(source));
+    if (!parentFD) {
+        // A path the walk refused before any call leaves no error of its own.
+        return notMoved(errno != 0 ? errno : EINVAL);
+    }
+    const Descriptor parent(*parentFD);
+    const std::string name = PathText::lastComponent(source);
+    if (name.empty() || name == "." || name == "..") {
+        return notMoved(EINVAL);
+    }
+    const Descriptor item(::openat(parent.get(), name.c_str(), itemMode));
+    if (item.get() < 0) {
+        return notMoved(errno);
+    }
+    struct stat st {};
+    if (::fstat(item.get(), &st) != 0) {
+        return notMoved(errno);
+    }
+    if (S_ISLNK(st.st_mode)) {
+        return notMoved(ELOOP);
+    }
+    const bool appPath = PathText::asciiLowercased(PathText::pathExtension(name)) == "app";
+    if (const auto refused = HelperLinkPolicy::refusal(st.st_mode, st.st_nlink, appPath)) {
+        logger().error("refusing " + source + " (type " + std::to_string(st.st_mode & S_IFMT) +
+                       ", links " + std::to_string(st.st_nlink) + ")");
+        return notMoved(*refused);
+    }
+    if (const int error = renameToUniqueDestination(source, parent.get(), name, trash, uid, gid)) {
+        return notMoved(error);
+    }
+    // The descriptor still holds the item in its new place: no path is looked
+    // up again.
+    const bool complete = chownRecursively(item.get(), uid, gid);
+    if (!complete) {
+        logger().error("moved " + source + " but could not update every owner");
+    }
+    return {true, complete, 0};
+}
+
+int HelperService::renameToUniqueDestination(const std::string& source, int sourceParentFD,
+                                             const std::string& sourceName,
+                                             const HelperTrash& trash, uid_t uid, gid_t gid) {
+    const std::string last = PathText::lastComponent(source);
+    const std::string ext = PathText::pathExtension(last);
+    const std::string base = ext.empty() ? last : last.substr(0, last.size() - ext.size() - 1);
+    const std::string record = Trash::infoRecordText(source);
+    for (int i = 0; i < 10000; ++i) {
+        const std::string candidate =
+            i == 0 ? last : base + " " + std::to_string(i) + (ext.empty() ? "" : "." + ext);
+        const std::string recordName = candidate + infoSuffix;
+        const int recordFD = ::openat(trash.info, recordName.c_str(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (recordFD < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            return errno;
+        }
+        const bool written =
+            ::write(recordFD, record.data(), record.size()) == static_cast<ssize_t>(record.size());
+        const bool given = ::fchown(recordFD, uid, gid) == 0;
+        ::close(recordFD);
+        if (!written || !given) {
+            const int error = errno != 0 ? errno : EIO;
+            ::unlinkat(trash.info, recordName.c_str(), 0);
+            return error;
+        }
+        if (::renameat2(sourceParentFD, sourceName.c_str(), trash.files, candidate.c_str(),
+                        RENAME_NOREPLACE) == 0) {
+            return 0;
+        }
+        const int error = errno;
+        ::unlinkat(trash.info, recordName.c_str(), 0);
+        if (error != EEXIST) {
+            return error;
+        }
+    }
+    return EEXIST;
+}
+
+bool HelperService::chownRecursively(int fileDescriptor, uid_t uid, gid_t gid) {
+    struct stat top {};
+    if (::fstat(fileDescriptor, &top) != 0) {
+        return false;
+    }
+    if (!S_ISDIR(top.st_mode)) {
+        return changeOwnerOfItem(fileDescriptor, top, uid, gid);
+    }
+    // One frame per open folder, children before their folder. The depth is
+    // bounded, so a deep tree neither exhausts descriptors nor the stack.
+    struct Frame {
+        int fd;  // owned, except the caller's at the bottom
+        struct stat st;
+        std::vector<std::string> names;
+        std::size_t next = 0;
+    };
+    bool complete = true;
+    std::vector<Frame> stack;
+    const auto push = [&](int fd, const struct stat& st) {
+        auto names = entryNames(fd);
+        if (!names) {
+            complete = false;
+        }
+        stack.push_back({fd, st, names.value_or(std::vector<std::string>{}), 0});
+    };
+    push(fileDescriptor, top);
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (frame.next == frame.names.size()) {
+            if (!changeOwnerOfItem(frame.fd, frame.st, uid, gid)) {
+                complete = false;
+            }
+            if (stack.size() > 1) {
+                ::close(frame.fd);
+            }
+            stack.pop_back();
+            continue;
+        }
+        const std::string name = frame.names[frame.next++];
+        const int child = ::openat(frame.fd, name.c_str(), itemMode);
+        if (child < 0) {
+            complete = false;
+            continue;
+        }
+        struct stat st {};
+        if (::fstat(child, &st) != 0) {
+            ::close(child);
+            complete = false;
+            continue;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            // The link itself, never its target.
+            if (::fchownat(frame.fd, name.c_str(), uid, gid, AT_SYMLINK_NOFOLLOW) != 0) {
+                complete = false;
+            }
+            ::close(child);
+            continue;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            if (stack.size() >= static_cast<std::size_t>(maxOwnershipDepth)) {
+                complete = false;
+                ::close(child);
+                continue;
+            }
+            push(child, st);
+            continue;
+        }
+        if (!changeOwnerOfItem(child, st, uid, gid)) {
+            complete = false;
+        }
+        ::close(child);
+    }
+    return complete;
+}
+
+}  // namespace vorlo

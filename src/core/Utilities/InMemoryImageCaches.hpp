@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// The app's own in-memory caches of icons and thumbnails, which the memory
+// tools empty on request. Each cache registers how to empty itself for as long
+// as it lives; nothing on disk is touched, and the caches fill again as screens
+// ask for pictures.
+namespace vorlo::InMemoryImageCaches {
+
+// Registers `clear`; the registration ends with the returned token.
+std::shared_ptr<void> add(std::string name, std::function<void()> clear);
+// Empties every registered cache.
+void clearAll();
+
+}  // namespace vorlo::InMemoryImageCaches

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlo {
+
+// One running application as the desktop sees it.
+struct RunningDesktopApp {
+    int pid = 0;
+    std::optional<std::string> localizedName;
+    std::optional<std::string> bundleIdentifier;
+    // An app with a window and menus (not an agent or a background helper).
+    bool isRegular = true;
+    bool isTerminated = false;
+    friend bool operator==(const RunningDesktopApp&, const RunningDesktopApp&) = default;
+};
+
+// The user's running applications, and the polite request to quit one.
+class DesktopApplications {
+  public:
+    virtual ~DesktopApplications() = default;
+    virtual std::vector<RunningDesktopApp> running() const = 0;
+    // Asks the app to quit (it may ask to save, or refuse); false when the
+    // request could not be delivered.
+    virtual bool requestQuit(int pid) const = 0;
+
+    static const DesktopApplications& live();
+};
+
+// Linux: the user's own processes that an application's desktop entry starts
+// (its "Exec" program; entries hidden from menus are agents, not regular apps)
+// or whose executable lies in an app bundle, one per app (a child of the same
+// app is left out). Quitting sends SIGTERM to the user's own process only.
+class LinuxDesktopApplications final : public DesktopApplications {
+  public:
+    std::vector<RunningDesktopApp> running() const override;
+    bool requestQuit(int pid) const override;
+
+    // The folders desktop entries are read from, in order.
+    static std::vector<std::string> entryFolders();
+};
+
+}  // namespace vorlo

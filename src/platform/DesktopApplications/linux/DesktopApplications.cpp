@@ -1,0 +1,186 @@
+#include "platform/DesktopApplications/DesktopApplications.hpp"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "platform/Locations/Locations.hpp"
+#include "platform/ProcessTable/ProcessTable.hpp"
+#include "platform/StandardFolders/StandardFolders.hpp"
+#include "platform/Workspace/Workspace.hpp"
+
+namespace fs = std::filesystem;
+
+namespace vorlo {
+
+namespace {
+
+struct Entry {
+    std::string name;
+    bool isRegular = true;
+};
+
+std::string baseName(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The program an "Exec" line starts: its first word, without quotes.
+std::string execProgram(const std::string& exec) {
+    std::string word;
+    bool quoted = false;
+    for (char c : exec) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (!word.empty()) {
+                break;
+            }
+        } else {
+            word.push_back(c);
+        }
+    }
+    return baseName(word);
+}
+
+// The "[Desktop Entry]" group of one file: its program and entry, when it
+// starts an application.
+std::optional<std::pair<std::string, Entry>> readEntry(const fs::path& file) {
+    std::ifstream in(file);
+    std::map<std::string, std::string> keys;
+    bool inGroup = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.front() == '[') {
+            inGroup = line == "[Desktop Entry]";
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (!inGroup || equals == std::string::npos) {
+            continue;
+        }
+        keys.emplace(line.substr(0, equals), line.substr(equals + 1));
+    }
+    if (keys["Type"] != "Application" || keys["Exec"].empty() || keys["Hidden"] == "true") {
+        return std::nullopt;
+    }
+    const std::string program = execProgram(keys["Exec"]);
+    if (program.empty()) {
+        return std::nullopt;
+    }
+    return std::pair<std::string, Entry>{program, Entry{keys["Name"], keys["NoDisplay"] != "true"}};
+}
+
+// Programs by file name; the first folder that names a program wins.
+std::map<std::string, Entry> desktopEntries() {
+    std::map<std::string, Entry> entries;
+    for (const auto& folder : LinuxDesktopApplications::entryFolders()) {
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            if (it->path().extension() != ".desktop") {
+                continue;
+            }
+            if (auto entry = readEntry(it->path())) {
+                entries.emplace(std::move(entry->first), std::move(entry->second));
+            }
+        }
+    }
+    return entries;
+}
+
+bool isOwnProcess(int pid) {
+    const auto info = ProcessTable::live().process(pid);
+    return info && info->uid == static_cast<int>(::getuid()) && pid != ::getpid();
+}
+
+}  // namespace
+
+std::vector<std::string> LinuxDesktopApplications::entryFolders() {
+    std::vector<std::string> folders;
+    if (auto data = StandardFolders::applicationSupport()) {
+        folders.push_back(*data + "/applications");
+    }
+    folders.push_back(Locations::resolve("/usr/local/share/applications"));
+    folders.push_back(Locations::resolve("/usr/share/applications"));
+    return folders;
+}
+
+std::vector<RunningDesktopApp> LinuxDesktopApplications::running() const {
+    const auto entries = desktopEntries();
+    const int uid = static_cast<int>(::getuid());
+    std::map<int, RunningDesktopApp> apps;
+    // Which app each process belongs to, to leave out an app's own children.
+    std::map<int, std::string> appOf;
+    std::map<int, int> parentOf;
+    for (const auto& process : ProcessTable::live().processes()) {
+        if (process.uid != uid) {
+            continue;
+        }
+        parentOf[process.pid] = process.parentPid;
+        std::string program = baseName(process.executablePath);
+        auto entry = entries.find(program);
+        if (entry == entries.end() && !process.arguments.empty()) {
+            program = baseName(process.arguments.front());
+            entry = entries.find(program);
+        }
+        if (entry == entries.end()) {
+            continue;
+        }
+        appOf[process.pid] = program;
+        RunningDesktopApp app;
+        app.pid = process.pid;
+        if (!entry->second.name.empty()) {
+            app.localizedName = entry->second.name;
+        }
+        app.isRegular = entry->second.isRegular;
+        apps[process.pid] = app;
+    }
+    for (const auto& bundled : Workspace::shared().runningApplications()) {
+        const auto info = ProcessTable::live().process(bundled.pid);
+        if (!info || info->uid != uid) {
+            continue;
+        }
+        parentOf[bundled.pid] = info->parentPid;
+        appOf[bundled.pid] = bundled.bundlePath;
+        RunningDesktopApp app;
+        app.pid = bundled.pid;
+        app.bundleIdentifier = bundled.bundleIdentifier;
+        const auto bundleInfo = Workspace::bundleInfo(bundled.bundlePath);
+        if (bundleInfo && bundleInfo->displayName) {
+            app.localizedName = bundleInfo->displayName;
+        } else {
+            app.localizedName = fs::path(bundled.bundlePath).stem().string();
+        }
+        apps[bundled.pid] = app;
+    }
+    std::vector<RunningDesktopApp> result;
+    for (const auto& [pid, app] : apps) {
+        const auto parent = appOf.find(parentOf[pid]);
+        if (parent != appOf.end() && parent->second == appOf[pid]) {
+            continue;
+        }
+        result.push_back(app);
+    }
+    return result;
+}
+
+bool LinuxDesktopApplications::requestQuit(int pid) const {
+    // Never another user's process, never this one or the system's first
+    // process, never a forced kill.
+    if (pid <= 1 || !isOwnProcess(pid)) {
+        return false;
+    }
+    return ::kill(pid, SIGTERM) == 0;
+}
+
+const DesktopApplications& DesktopApplications::live() {
+    static const LinuxDesktopApplications applications;
+    return applications;
+}
+
+}  // namespace vorlo

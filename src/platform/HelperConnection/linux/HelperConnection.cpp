@@ -1,0 +1,285 @@
+#include "platform/HelperConnection/HelperConnection.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Locations/Locations.hpp"
+
+#ifndef SO_PEERPIDFD
+#define SO_PEERPIDFD 77
+#endif
+
+namespace vorlo {
+
+namespace {
+
+// The 22nd field of /proc/<pid>/stat; nothing when the process is gone.
+std::optional<std::uint64_t> startTimeOf(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The command name (field 2) is in parentheses and may hold anything.
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) {
+        return std::nullopt;
+    }
+    std::istringstream rest(text.substr(close + 1));
+    std::string field;
+    // Fields 3 to 21, then the start time.
+    for (int index = 3; index <= 21; ++index) {
+        if (!(rest >> field)) {
+            return std::nullopt;
+        }
+    }
+    std::uint64_t start = 0;
+    if (!(rest >> start)) {
+        return std::nullopt;
+    }
+    return start;
+}
+
+bool socketAddress(const std::string& path, sockaddr_un& address) {
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        return false;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+bool waitFor(int fd, short events, std::optional<std::chrono::steady_clock::time_point> deadline) {
+    for (;;) {
+        int timeout = -1;
+        if (deadline) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                *deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                return false;
+            }
+            timeout = static_cast<int>(std::min<long long>(left.count(), 1 << 30));
+        }
+        pollfd entry{fd, events, 0};
+        const int ready = ::poll(&entry, 1, timeout);
+        if (ready > 0) {
+            return true;
+        }
+        if (ready < 0 && errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<HelperPeer> HelperPeer::of(int socketFD) {
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(socketFD, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 ||
+        credentials.pid <= 0) {
+        return std::nullopt;
+    }
+    HelperPeer peer;
+    peer.uid = credentials.uid;
+    peer.gid = credentials.gid;
+    peer.pid = credentials.pid;
+    // A descriptor of the very process that connected: while it stays valid
+    // the pid cannot name another process.
+    int pidfd = -1;
+    length = sizeof pidfd;
+    if (::getsockopt(socketFD, SOL_SOCKET, SO_PEERPIDFD, &pidfd, &length) != 0) {
+        pidfd = -1;
+    }
+    const std::string folder = "/proc/" + std::to_string(peer.pid);
+    const auto before = startTimeOf(peer.pid);
+    std::ifstream comm(folder + "/comm");
+    std::getline(comm, peer.name);
+    char target[4096];
+    const ssize_t size = ::readlink((folder + "/exe").c_str(), target, sizeof target - 1);
+    struct stat file {};
+    const bool statted = size > 0 && ::stat((folder + "/exe").c_str(), &file) == 0;
+    const auto after = startTimeOf(peer.pid);
+    bool alive = true;
+    if (pidfd >= 0) {
+        // Signal 0 only asks whether it still runs; another user's process
+        // answers "not permitted", a process that ended "no such process".
+        alive = ::syscall(SYS_pidfd_send_signal, pidfd, 0, nullptr, 0) == 0 || errno == EPERM;
+        ::close(pidfd);
+    }
+    if (!before || !after || *before != *after || !alive) {
+        return std::nullopt;
+    }
+    peer.startTime = *before;
+    if (statted) {
+        target[size] = '\0';
+        peer.executablePath = target;
+        peer.executableDevice = file.st_dev;
+        peer.executableInode = file.st_ino;
+    }
+    return peer;
+}
+
+bool HelperPeer::seemsToRun(const std::string& installedPath) const {
+    if (!executablePath.empty()) {
+        return runsInstalledExecutable(installedPath);
+    }
+    const auto slash = installedPath.rfind('/');
+    const std::string base =
+        slash == std::string::npos ? installedPath : installedPath.substr(slash + 1);
+    return !name.empty() && name == base.substr(0, 15);
+}
+
+bool HelperPeer::runsInstalledExecutable(const std::string& installedPath) const {
+    struct stat installed {};
+    if (executablePath.empty() || installedPath.empty() ||
+        ::stat(installedPath.c_str(), &installed) != 0) {
+        return false;
+    }
+    return S_ISREG(installed.st_mode) && installed.st_dev == executableDevice &&
+           installed.st_ino == executableInode && installed.st_uid == 0 &&
+           (installed.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+HelperChannel::~HelperChannel() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+HelperChannel::HelperChannel(HelperChannel&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), pending_(std::move(other.pending_)) {}
+
+HelperChannel& HelperChannel::operator=(HelperChannel&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = std::exchange(other.fd_, -1);
+        pending_ = std::move(other.pending_);
+    }
+    return *this;
+}
+
+bool HelperChannel::writeLine(const std::string& line,
+                              std::chrono::steady_clock::time_point deadline) {
+    const std::string data = line + "\n";
+    std::size_t sent = 0;
+    while (sent < data.size()) {
+        if (!waitFor(fd_, POLLOUT, deadline)) {
+            return false;
+        }
+        const ssize_t n = ::send(fd_, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN) {
+                continue;
+            }
+            return false;
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::optional<std::string> HelperChannel::readLine(
+    std::size_t maxBytes, std::optional<std::chrono::steady_clock::time_point> deadline) {
+    for (;;) {
+        if (const auto newline = pending_.find('\n'); newline != std::string::npos) {
+            std::string line = pending_.substr(0, newline);
+            pending_.erase(0, newline + 1);
+            return line;
+        }
+        if (pending_.size() > maxBytes) {
+            return std::nullopt;
+        }
+        if (!waitFor(fd_, POLLIN, deadline)) {
+            return std::nullopt;
+        }
+        char buffer[65536];
+        const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+            continue;
+        }
+        if (n <= 0) {
+            return std::nullopt;
+        }
+        pending_.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+Expected<HelperChannel, std::string> HelperChannel::connect(const std::string& path) {
+    sockaddr_un address{};
+    if (!socketAddress(path, address)) {
+        return unexpected(std::string("socket path too long: ") + path);
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return unexpected(std::string("socket: ") + std::strerror(errno));
+    }
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        const std::string reason = std::strerror(errno);
+        ::close(fd);
+        return unexpected("connect to " + path + ": " + reason);
+    }
+    return HelperChannel(fd);
+}
+
+namespace HelperSocket {
+
+std::string defaultPath() {
+    return Locations::resolve(systemPath);
+}
+
+std::optional<int> activated() {
+    const char* pid = std::getenv("LISTEN_PID");
+    const char* fds = std::getenv("LISTEN_FDS");
+    if (pid == nullptr || fds == nullptr || std::atol(pid) != static_cast<long>(::getpid()) ||
+        std::atoi(fds) < 1) {
+        return std::nullopt;
+    }
+    constexpr int firstPassed = 3;
+    ::fcntl(firstPassed, F_SETFD, FD_CLOEXEC);
+    ::unsetenv("LISTEN_PID");
+    ::unsetenv("LISTEN_FDS");
+    ::unsetenv("LISTEN_FDNAMES");
+    return firstPassed;
+}
+
+Expected<int, std::string> listenAt(const std::string& path) {
+    sockaddr_un address{};
+    if (!socketAddress(path, address)) {
+        return unexpected(std::string("socket path too long: ") + path);
+    }
+    struct stat existing {};
+    if (::lstat(path.c_str(), &existing) == 0) {
+        if (!S_ISSOCK(existing.st_mode)) {
+            return unexpected(path + " exists and is no socket");
+        }
+        ::unlink(path.c_str());
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return unexpected(std::string("socket: ") + std::strerror(errno));
+    }
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(path.c_str(), 0666) != 0 || ::listen(fd, 16) != 0) {
+        const std::string reason = std::strerror(errno);
+        ::close(fd);
+        return unexpected("listen at " + path + ": " + reason);
+    }
+    return fd;
+}
+
+}  // namespace HelperSocket
+
+}  // namespace vorlo

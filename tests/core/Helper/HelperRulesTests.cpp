@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/Helper/AdministratorMembership.hpp"
+#include "core/Helper/HelperIdleTracker.hpp"
+#include "core/Helper/HelperLinkPolicy.hpp"
+#include "core/Helper/VorloHelperConstants.hpp"
+#include "core/Helper/VorloHelperProtocol.hpp"
+#include "platform/Locations/Locations.hpp"
+#include "support/TempDir.hpp"
+
+namespace fs = std::filesystem;
+using vorlo::testing::TempDir;
+namespace Constants = vorlo::VorloHelperConstants;
+namespace Protocol = vorlo::VorloHelperProtocol;
+
+namespace {
+
+class HelperLocationRules : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        vorlo::Locations::setSystemRoot(dir.path());
+        home = dir.makeDir("Users/sample");
+    }
+    void TearDown() override { vorlo::Locations::resetForTesting(); }
+
+    std::string bundle(const std::string& relative) { return dir.makeDir(relative + "/Contents"); }
+
+    TempDir dir;
+    std::string home;
+};
+
+TEST_F(HelperLocationRules, AllowsDirectEntriesOfLeftoverRootsAndReachableApps) {
+    const std::string root = dir.path();
+    bundle("Applications/Example.app");
+    bundle("Applications/Utilities/Tool.app");
+    bundle("Applications/Example.app/Contents/Helpers/Inner.app");
+    bundle("Applications/Other.APP");
+    dir.makeDir("Applications/Folder");
+    bundle("Users/sample/Applications/Mine.app");
+    dir.makeDir("Users/sample/Library/Caches/a/b");
+    dir.makeDir("Library/Caches/x");
+    dir.makeDir("Library/Preferences");
+    dir.writeFile("Library/LaunchDaemons/Example.plist", "x");
+    dir.makeDir("Users/sample/Library/Real");
+    fs::create_directory_symlink(root + "/Users/sample/Library/Real",
+                                 root + "/Users/sample/Library/Caches/link");
+    fs::create_directory_symlink(root + "/Applications", root + "/Linked");
+
+    const std::vector<std::pair<std::string, bool>> table = {
+        {"/Applications/Example.app", true},
+        {"/Applications/Utilities/Tool.app", true},
+        {"/Applications/Example.app/Contents/Helpers/Inner.app", false},
+        {"/Applications/Other.APP", false},
+        {"/Applications/Folder", false},
+        {"/Users/sample/Applications/Mine.app", true},
+        {"/Users/sample/Library/Caches", false},
+        {"/Users/sample/Library/Caches/a", true},
+        {"/Users/sample/Library/Caches/a/b", false},
+        {"/Users/sample/Library/Caches/link", false},
+        {"/Users/sample/Library/Saved Application State/Example.savedState", true},
+        {"/Library/LaunchDaemons/Example.plist", true},
+        {"/Library/Application Support/Example", true},
+        {"/Library/Caches/x", false},
+        {"/Library/Preferences/Example.plist", false},
+        {"/Linked/Example.app", false},
+        {"/Users/sample/Documents/report.pdf", false},
+    };
+    for (const auto& [relative, allowed] : table) {
+        EXPECT_EQ(Constants::isAllowedUninstallLocation(root + relative, home), allowed)
+            << relative;
+    }
+    // Another user's Applications folder is not this user's.
+    EXPECT_FALSE(Constants::isAllowedUninstallLocation(root + "/Users/sample/Applications/Mine.app",
+                                                       root + "/Users/other"));
+}
+
+TEST_F(HelperLocationRules, InstallerEntriesPassOnlyWhileTheRuleHolds) {
+    const std::string installRoot = dir.makeDir("System/Volumes/Data/macOS Install Data");
+    dir.makeDir("System/Volumes/Data/macOS Install Data/Update");
+    const std::string entry = installRoot + "/Update";
+    EXPECT_TRUE(Constants::isAllowedMoveSource(entry, home, true));
+    EXPECT_FALSE(Constants::isAllowedMoveSource(entry, home, false));
+    EXPECT_FALSE(Constants::isAllowedMoveSource(installRoot + "/Locked Files", home, true));
+    EXPECT_FALSE(Constants::isAllowedMoveSource(installRoot + "/Update/deeper", home, true));
+}
+
+TEST(HelperRemovalRight, AsksForAnAdministratorEveryTimeWithThePrompts) {
+    const std::string policy = Constants::removalRightPolicyText();
+    EXPECT_NE(policy.find("<action id=\"local.glimbrook.vavez.orvell.helper.remove-admin-locked-"
+                          "app\">"),
+              std::string::npos);
+    EXPECT_NE(policy.find("<allow_active>auth_admin</allow_active>"), std::string::npos);
+    EXPECT_EQ(policy.find("auth_admin_keep"), std::string::npos);
+    EXPECT_NE(policy.find("<message>Glimbrook wants to move apps or files an administrator "
+                          "installed to the Trash.</message>"),
+              std::string::npos);
+    EXPECT_NE(policy.find("<message xml:lang=\"zh-Hans\">"), std::string::npos);
+}
+
+TEST(HelperLinkPolicy, RefusesOddTypesAndHardLinksAndKeepsOwnersOfLinkedFiles) {
+    using vorlo::HelperLinkPolicy::mayChangeOwner;
+    using vorlo::HelperLinkPolicy::refusal;
+    EXPECT_EQ(refusal(S_IFIFO | 0644, 1, false), 79);
+    EXPECT_EQ(refusal(S_IFSOCK | 0644, 1, false), 79);
+    EXPECT_EQ(refusal(S_IFCHR | 0644, 1, false), 79);
+    EXPECT_EQ(refusal(S_IFREG | 0644, 1, true), 79);
+    EXPECT_EQ(refusal(S_IFREG | 0644, 2, false), EMLINK);
+    EXPECT_EQ(refusal(S_IFREG | 0644, 1, false), std::nullopt);
+    EXPECT_EQ(refusal(S_IFDIR | 0755, 7, true), std::nullopt);
+
+    // False exactly for a non-directory with more than one link.
+    EXPECT_FALSE(mayChangeOwner(S_IFREG | 0644, 2));
+    EXPECT_TRUE(mayChangeOwner(S_IFREG | 0644, 1));
+    EXPECT_TRUE(mayChangeOwner(S_IFDIR | 0755, 5));
+    EXPECT_TRUE(mayChangeOwner(S_IFDIR | 0755, 1));
+}
+
+TEST(AdministratorMembership, FindsTheGroupAmongManyAndGivesUpPastTheLimit) {
+    using vorlo::AdministratorMembership::GroupList;
+    using vorlo::AdministratorMembership::includes;
+    const gid_t admin = 80;
+    // A user in `count` groups, "admin" the last of them.
+    const auto groups = [admin](int count) {
+        return [admin, count](const std::string&, gid_t, int capacity) {
+            GroupList list;
+            if (capacity < count) {
+                list.tooSmall = true;
+                list.needed = count;
+                return list;
+            }
+            for (int i = 1; i < count; ++i) {
+                list.groups.push_back(static_cast<gid_t>(1000 + i));
+            }
+            list.groups.push_back(admin);
+            return list;
+        };
+    };
+    EXPECT_TRUE(includes("sample", 20, admin, groups(2)));
+    EXPECT_TRUE(includes("sample", 20, admin, groups(40)));
+    EXPECT_TRUE(includes("sample", 20, admin, groups(4096)));
+    EXPECT_FALSE(includes("sample", 20, admin, groups(4097)));
+    EXPECT_FALSE(includes("sample", 20, std::nullopt, groups(2)));
+    EXPECT_FALSE(includes("sample", 20, admin + 1, groups(2)));
+}
+
+TEST(VorloHelperProtocol, RequestsAndRepliesSurviveTheLineAndBadLinesAreRefused) {
+    Protocol::Request request;
+    request.operation = Protocol::Operation::moveToTrashWithAuthorization;
+    request.paths = {"/Applications/A.app", "/Library/Caches/b c"};
+    request.authorization = std::string("\x00\xff\x10", 3);
+    const std::string line = Protocol::encode(request);
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    EXPECT_EQ(Protocol::decodeRequest(line), request);
+
+    Protocol::Reply reply;
+    reply.moved = {"/a"};
+    reply.ownershipIncomplete = {"/a"};
+    reply.failures = {{"/b", -1}, {"/c", 79}};
+    reply.refusal = 0;
+    EXPECT_EQ(Protocol::decodeReply(request.operation, Protocol::encode(request.operation, reply)),
+              reply);
+
+    for (const std::string bad :
+         {"", "[]", "{\"selector\":\"rm -rf:\"}",
+          "{\"selector\":\"moveToTrashWithPaths:withReply:\"}",
+          "{\"selector\":\"moveToTrashWithPaths:withReply:\",\"paths\":[1]}",
+          "{\"selector\":\"moveToTrashWithAuthorizationWithPaths:authorization:withReply:\","
+          "\"paths\":[],\"authorization\":\"zz\"}"}) {
+        EXPECT_FALSE(Protocol::decodeRequest(bad)) << bad;
+    }
+    EXPECT_FALSE(Protocol::decodeReply(Protocol::Operation::moveToTrashReportingFailures,
+                                       "{\"moved\":[],\"ownershipIncomplete\":[]}"));
+}
+
+// The tracker with a schedule the test runs by hand.
+class HelperIdleTrackerTest : public ::testing::Test {
+  protected:
+    std::vector<std::function<void()>> pending;
+    int idled = 0;
+    vorlo::HelperIdleTracker tracker{30.0, [this] { ++idled; },
+                                     [this](double delay, std::function<void()> check) {
+                                         EXPECT_EQ(delay, 30.0);
+                                         pending.push_back(std::move(check));
+                                     }};
+
+    void runPending() {
+        auto checks = std::move(pending);
+        pending.clear();
+        for (auto& check : checks) {
+            check();
+        }
+    }
+};
+
+TEST_F(HelperIdleTrackerTest, EndsOnlyAfterTheLastHoldWithNothingNewer) {
+    tracker.start();
+    ASSERT_TRUE(tracker.acquire());
+    ASSERT_TRUE(tracker.acquire());
+    runPending();  // the start's check is stale
+    EXPECT_EQ(idled, 0);
+    tracker.release();
+    EXPECT_TRUE(pending.empty());  // one hold left: nothing armed
+    tracker.release();
+    ASSERT_EQ(pending.size(), 1u);
+    ASSERT_TRUE(tracker.acquire());  // a new hold before the check fires
+    tracker.release();
+    runPending();  // the first check finds a newer generation, the second fires
+    EXPECT_EQ(idled, 1);
+    EXPECT_FALSE(tracker.acquire());  // exiting: connections are refused
+}
+
+TEST_F(HelperIdleTrackerTest, AnUnusedDaemonEndsAndExtraReleasesStayAtZero) {
+    tracker.release();
+    EXPECT_EQ(tracker.holds(), 0);
+    tracker.start();
+    runPending();
+    EXPECT_EQ(idled, 1);
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "core/Helper/HelperDirectory.hpp"
+#include "core/Helper/HelperService.hpp"
+#include "support/TempDir.hpp"
+
+namespace fs = std::filesystem;
+using vorlo::HelperService;
+using vorlo::HelperTrash;
+using vorlo::testing::TempDir;
+
+namespace {
+
+constexpr uid_t user = 65534;
+constexpr gid_t group = 65534;
+
+uid_t ownerOf(const std::string& path) {
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return st.st_uid;
+}
+
+// A Trash under a fixture home, owned by the fixture user.
+class HelperSecureMove : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (::geteuid() != 0) {
+            std::printf("skipped: owners can only be changed by root\n");
+            GTEST_SKIP() << "owners can only be changed by root";
+        }
+        for (const char* folder :
+             {"home/.local/share/Trash/files", "home/.local/share/Trash/info"}) {
+            dir.makeDir(folder);
+        }
+        for (const char* folder : {"home/.local/share/Trash", "home/.local/share/Trash/files",
+                                   "home/.local/share/Trash/info"}) {
+            ::chown((dir / folder).c_str(), user, group);
+        }
+        auto opened = HelperService::openTrash(dir / "home", user);
+        ASSERT_TRUE(opened);
+        trash.emplace(std::move(*opened));
+    }
+
+    std::string files() const { return dir / "home/.local/share/Trash/files"; }
+    std::string info() const { return dir / "home/.local/share/Trash/info"; }
+
+    TempDir dir;
+    std::optional<HelperTrash> trash;
+};
+
+TEST_F(HelperSecureMove, TakesTheFirstFreeNameWithItsRecordAndNeverReplaces) {
+    fs::create_directories(files() + "/Example.app");
+    std::ofstream(info() + "/Example 1.app.trashinfo") << "taken";
+    std::ofstream(files() + "/notes") << "old";
+    const std::string app = dir.makeDir("Applications/Example.app");
+    const std::string notes = dir.writeFile("Library/notes", "new");
+
+    auto moved = HelperService::secureMoveToTrash(app, *trash, user, group);
+    EXPECT_TRUE(moved.moved);
+    EXPECT_TRUE(fs::is_directory(files() + "/Example 2.app"));
+    EXPECT_TRUE(fs::exists(info() + "/Example 2.app.trashinfo"));
+    EXPECT_FALSE(fs::exists(files() + "/Example 1.app"));
+
+    moved = HelperService::secureMoveToTrash(notes, *trash, user, group);
+    EXPECT_TRUE(moved.moved);
+    std::ifstream old(files() + "/notes");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old");
+    EXPECT_TRUE(fs::exists(files() + "/notes 1"));
+}
+
+TEST_F(HelperSecureMove, AFailedRenameTakesItsRecordBack) {
+    // Another volume than the Trash: the rename fails and nothing stays behind.
+    TempDir shm;
+    struct stat a {
+    }, b{};
+    ::stat(shm.path().c_str(), &a);
+    ::stat("/dev/shm", &b);
+    if (::access("/dev/shm", W_OK) != 0 || a.st_dev == b.st_dev) {
+        GTEST_SKIP() << "no second volume at /dev/shm";
+    }
+    const std::string item = "/dev/shm/glimbrook-helper-test-" + std::to_string(::getpid());
+    fs::create_directories(item);
+    const auto result = HelperService::secureMoveToTrash(item, *trash, user, group);
+    fs::remove_all(item);
+    EXPECT_FALSE(result.moved);
+    EXPECT_EQ(result.failureErrno, EXDEV);
+    EXPECT_TRUE(fs::is_empty(info()));
+}
+
+TEST_F(HelperSecureMove, HandsOverATreeButNotHardLinkedFilesOrLinkTargets) {
+    const std::string folder = dir.makeDir("Library/Example");
+    dir.writeFile("Library/Example/plain", "x");
+    const std::string target = dir.writeFile("outside/target", "x");
+    fs::create_symlink(target, folder + "/link");
+    const std::string linked = dir.writeFile("Library/Example/linked", "x");
+    fs::create_hard_link(linked, dir / "elsewhere-name");
+
+    const auto result = HelperService::secureMoveToTrash(folder, *trash, user, group);
+    EXPECT_TRUE(result.moved);
+    EXPECT_FALSE(result.ownershipComplete);
+    const std::string moved = files() + "/Example";
+    EXPECT_EQ(ownerOf(moved), user);
+    EXPECT_EQ(ownerOf(moved + "/plain"), user);
+    EXPECT_EQ(ownerOf(moved + "/link"), user);
+    EXPECT_EQ(ownerOf(target), 0u);
+    EXPECT_EQ(ownerOf(moved + "/linked"), 0u);
+}
+
+TEST_F(HelperSecureMove, ADeepTreeNeitherExhaustsDescriptorsNorTheStack) {
+    // Ten thousand nested folders (on a memory volume when there is one, where
+    // they come and go quickly), with fewer descriptors allowed than levels.
+    std::string base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : dir.path();
+    base += "/glimbrook-deep-XXXXXX";
+    ASSERT_NE(::mkdtemp(base.data()), nullptr);
+    const int top = ::open(base.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    int current = ::dup(top);
+    for (int i = 0; i < 10000; ++i) {
+        ASSERT_EQ(::mkdirat(current, "d", 0755), 0);
+        const int next = ::openat(current, "d", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ::close(current);
+        current = next;
+    }
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    const rlimit low{512, limit.rlim_max};
+    ::setrlimit(RLIMIT_NOFILE, &low);
+    const bool complete = HelperService::chownRecursively(top, user, group);
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    EXPECT_FALSE(complete);
+    EXPECT_EQ(ownerOf(base), user);
+    EXPECT_EQ(ownerOf(base + "/d/d"), user);
+    // Removed from the bottom up, one level at a time.
+    for (;;) {
+        const int parent = ::openat(current, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ::close(current);
+        current = parent;
+        if (::unlinkat(current, "d", AT_REMOVEDIR) != 0) {
+            break;
+        }
+    }
+    ::close(current);
+    ::close(top);
+    ::rmdir(base.c_str());
+}
+
+TEST_F(HelperSecureMove, AParentSwappedForALinkAgainAndAgainNeverLetsTheTargetMove) {
+    const std::string target = dir.makeDir("Secret");
+    dir.writeFile("Secret/Example.app/Contents/Info.plist", "x");
+    // "Flip" swaps atomically, again and again, between an empty folder and a
+    // link to the folder that holds the target.
+    const std::string parent = dir.makeDir("Library/Flip");
+    fs::create_directory_symlink(target, dir / "Library/Other");
+    std::atomic<bool> stop{false};
+    std::thread flipper([&] {
+        const std::string other = dir / "Library/Other";
+        while (!stop) {
+            ::renameat2(AT_FDCWD, parent.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE);
+        }
+    });
+    for (int i = 0; i < 300; ++i) {
+        const auto result =
+            HelperService::secureMoveToTrash(parent + "/Example.app", *trash, user, group);
+        EXPECT_FALSE(result.moved);
+    }
+    stop = true;
+    flipper.join();
+    EXPECT_TRUE(fs::exists(target + "/Example.app/Contents/Info.plist"));
+    EXPECT_TRUE(fs::is_empty(files()));
+    EXPECT_TRUE(fs::is_empty(info()));
+}
+
+TEST_F(HelperSecureMove, TrashChecksRefuseLinksForeignOwnersAndFiles) {
+    EXPECT_FALSE(HelperService::openTrash(dir / "nowhere", user));
+    EXPECT_FALSE(HelperService::openTrash(dir / "home", user + 1));
+    dir.makeDir("other/.local/share");
+    fs::create_directory_symlink(dir / "home/.local/share/Trash", dir / "other/.local/share/Trash");
+    EXPECT_FALSE(HelperService::openTrash(dir / "other", user));
+    dir.writeFile("third/.local/share/Trash", "a file");
+    EXPECT_FALSE(HelperService::openTrash(dir / "third", 0));
+    EXPECT_FALSE(vorlo::HelperDirectory::openWithoutFollowingSymlinks(dir / "home/../home"));
+    EXPECT_FALSE(vorlo::HelperDirectory::openWithoutFollowingSymlinks("relative/path"));
+}
+
+}  // namespace

@@ -1,0 +1,268 @@
+#include "support/HelperDaemonFixture.hpp"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace vorlo::testing {
+
+namespace {
+
+const char* daemonExecutable() {
+    return GLIMBROOK_BUNDLE_DIR "/Contents/MacOS/local.glimbrook.vavez.orvell.helper";
+}
+
+std::string selfExecutable() {
+    return fs::read_symlink("/proc/self/exe").string();
+}
+
+void chownTree(const std::string& path, uid_t uid, gid_t gid) {
+    ::lchown(path.c_str(), uid, gid);
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(path, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        ::lchown(it->path().c_str(), uid, gid);
+    }
+}
+
+HelperDaemonFixture::User userNamed(const char* name, const std::string& root) {
+    HelperDaemonFixture::User user;
+    if (passwd* entry = ::getpwnam(name)) {
+        user.uid = entry->pw_uid;
+        user.gid = entry->pw_gid;
+        user.name = entry->pw_name;
+        user.home = root + entry->pw_dir;
+    }
+    return user;
+}
+
+// Reads everything from `fd` until its end or the deadline.
+std::string readAll(int fd, std::chrono::steady_clock::time_point deadline) {
+    std::string out;
+    char buffer[4096];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return out;
+        }
+        pollfd entry{fd, POLLIN, 0};
+        if (::poll(&entry, 1, static_cast<int>(left.count())) <= 0) {
+            continue;
+        }
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) {
+            return out;
+        }
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> HelperDaemonFixture::skipReason() {
+    if (::geteuid() != 0) {
+        return "the privileged helper runs as root; these tests need root to run it";
+    }
+    if (::getpwnam("daemon") == nullptr || ::getpwnam("nobody") == nullptr) {
+        return "the accounts \"daemon\" and \"nobody\" are needed as fixture users";
+    }
+    if (::access(daemonExecutable(), X_OK) != 0) {
+        return std::string("no helper executable at ") + daemonExecutable();
+    }
+    return std::nullopt;
+}
+
+HelperDaemonFixture::User HelperDaemonFixture::nobody(const std::string& root) {
+    return userNamed("nobody", root);
+}
+
+HelperDaemonFixture::HelperDaemonFixture() {
+    // Other users must reach the socket and their homes through the root.
+    ::chmod(root().c_str(), 0755);
+    user_ = userNamed("daemon", root());
+    fs::create_directories(trashFiles());
+    fs::create_directories(trashInfo());
+    for (fs::path p = user_.home; p.string().size() > root().size(); p = p.parent_path()) {
+        ::chmod(p.c_str(), 0755);
+    }
+    chownTree(user_.home, user_.uid, user_.gid);
+    ::chmod(trashFiles().c_str(), 0700);
+    ::chmod(trashInfo().c_str(), 0700);
+    fs::create_directories(root() + "/Applications");
+    fs::create_directories(root() + "/Library/Application Support");
+    fs::create_directories(root() + "/Library/LaunchDaemons");
+    logPath_ = root() + "/daemon.log";
+}
+
+HelperDaemonFixture::~HelperDaemonFixture() {
+    if (daemon_ > 0) {
+        ::kill(daemon_, SIGTERM);
+        int status = 0;
+        ::waitpid(daemon_, &status, 0);
+    }
+}
+
+std::string HelperDaemonFixture::makeAppBundle(const std::string& path) const {
+    fs::create_directories(path + "/Contents/MacOS");
+    std::ofstream(path + "/Contents/Info.plist") << "<plist><dict/></plist>\n";
+    std::ofstream(path + "/Contents/MacOS/Example") << "binary\n";
+    return path;
+}
+
+void HelperDaemonFixture::fakeApproval(const std::string& body) const {
+    dir_.writeScript("usr/bin/pkcheck",
+                     "#!/bin/sh\necho \"$@\" > '" + root() + "/pkcheck.args'\n" + body + "\n");
+}
+
+std::string HelperDaemonFixture::recordedApproval() const {
+    std::ifstream in(root() + "/pkcheck.args");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void HelperDaemonFixture::startDaemon(const std::optional<std::string>& appExecutable,
+                                      double idleSeconds) {
+    const std::string app = appExecutable.value_or(selfExecutable());
+    const std::string idle = std::to_string(idleSeconds);
+    const std::string socket = socketPath();
+    const std::string systemRoot = root();
+    const int log = ::open(logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    daemon_ = ::fork();
+    if (daemon_ == 0) {
+        ::dup2(log, 2);
+        ::execl(daemonExecutable(), daemonExecutable(), "--socket", socket.c_str(),
+                "--app-executable", app.c_str(), "--system-root", systemRoot.c_str(),
+                "--idle-seconds", idle.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(log);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    struct stat st {};
+    while (::lstat(socket.c_str(), &st) != 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+std::optional<int> HelperDaemonFixture::waitForDaemonExit(double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(seconds));
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (::waitpid(daemon_, &status, WNOHANG) == daemon_) {
+            daemon_ = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return std::nullopt;
+}
+
+HelperDaemonFixture::Answer HelperDaemonFixture::requestAs(uid_t uid, gid_t gid,
+                                                           const std::string& requestLine) const {
+    const std::string line = requestLine + "\n";
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath().c_str(), sizeof address.sun_path - 1);
+    int result[2];
+    if (::pipe(result) != 0) {
+        return {};
+    }
+    // The child makes no allocation: only system calls between fork and exit.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(result[0]);
+        if (uid != ::getuid() &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) {
+            ::_exit(2);
+        }
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::_exit(3);
+        }
+        [[maybe_unused]] auto sent = ::write(result[1], "C", 1);
+        if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+            ::_exit(4);
+        }
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n <= 0) {
+                break;
+            }
+            if (::write(result[1], buffer, static_cast<std::size_t>(n)) != n) {
+                break;
+            }
+            if (std::memchr(buffer, '\n', static_cast<std::size_t>(n)) != nullptr) {
+                break;
+            }
+        }
+        ::_exit(0);
+    }
+    ::close(result[1]);
+    const std::string got =
+        readAll(result[0], std::chrono::steady_clock::now() + std::chrono::seconds(30));
+    ::close(result[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    Answer answer;
+    answer.connected = !got.empty() && got.front() == 'C';
+    if (answer.connected) {
+        const auto newline = got.find('\n');
+        if (newline != std::string::npos) {
+            answer.reply = got.substr(1, newline - 1);
+        }
+    }
+    return answer;
+}
+
+std::string HelperDaemonFixture::runAs(uid_t uid, gid_t gid,
+                                       const std::function<std::string()>& work) {
+    int result[2];
+    if (::pipe(result) != 0) {
+        return {};
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(result[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) {
+            ::_exit(2);
+        }
+        const std::string answer = work();
+        [[maybe_unused]] auto written = ::write(result[1], answer.data(), answer.size());
+        ::_exit(0);
+    }
+    ::close(result[1]);
+    const std::string got =
+        readAll(result[0], std::chrono::steady_clock::now() + std::chrono::seconds(60));
+    ::close(result[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return got;
+}
+
+std::string HelperDaemonFixture::daemonLog() const {
+    std::ifstream in(logPath_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace vorlo::testing
