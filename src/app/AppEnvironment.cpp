@@ -3,7 +3,9 @@
 #include <QGuiApplication>
 
 #include "core/Scheduling/ScanSound.hpp"
+#include "core/LastScan/LastScanStore.hpp"
 #include "core/Screens/StoreCleaningPresentation.hpp"
+#include "platform/StandardFolders/StandardFolders.hpp"
 
 namespace vorlo {
 
@@ -38,9 +40,15 @@ AppEnvironment::AppEnvironment(UserDefaults& defaults, Options options)
       showsLaunchIntro_(options.showsLaunchIntro),
       now_(options.now ? std::move(options.now) : [] { return std::chrono::system_clock::now(); }),
       timerActor_(options.timerActor != nullptr ? options.timerActor : &MainActor::shared()) {
-    store_ = options.storeDependencies
-                 ? std::make_unique<VorloStore>(defaults, std::move(*options.storeDependencies))
-                 : std::make_unique<VorloStore>(defaults);
+    VorloStore::Dependencies dependencies = options.storeDependencies
+                                                ? std::move(*options.storeDependencies)
+                                                : VorloStore::Dependencies{};
+    if (options.restoresLastScan && !dependencies.lastScanStore) {
+        dependencies.lastScanStore = std::make_shared<LastScanStore>(
+            LastScanStore::defaultFileURL(), LastScanSnapshot::currentAppBuild(),
+            StandardFolders::home());
+    }
+    store_ = std::make_unique<VorloStore>(defaults, std::move(dependencies));
     diskStore_ = std::make_unique<DiskSummaryStore>(
         options.diskReader ? std::move(options.diskReader) : DiskSummaryStore::homeVolumeReader());
     TrashStore::Environment trashEnvironment;
@@ -55,6 +63,9 @@ AppEnvironment::AppEnvironment(UserDefaults& defaults, Options options)
     protection_ = std::make_unique<ProtectionModel>(
         *timerActor_, options.protectionEffects ? std::move(*options.protectionEffects)
                                                 : liveProtectionEffects());
+    if (options.restoresLastScan) {
+        startupTasks_.spawn(store_->loadLastScan());
+    }
 }
 
 AppEnvironment::~AppEnvironment() = default;

@@ -34,6 +34,9 @@ class AppEnvironment {
         // The window opens with the launch intro (the app itself, not a
         // hosted run or a screen test).
         bool showsLaunchIntro = false;
+        // The previous scan's rows are restored at launch and its file kept
+        // (the app itself, not a hosted run).
+        bool restoresLastScan = false;
         // Absent: the store's own cleaning pipeline.
         std::unique_ptr<CleaningPresentationSource> cleaning;
         // The window's clock and the actor its timers (the header's 30 s
@@ -76,6 +79,8 @@ class AppEnvironment {
     std::unique_ptr<TrashStore> trashStore_;
     std::unique_ptr<CleaningPresentationSource> cleaning_;
     std::unique_ptr<ProtectionModel> protection_;
+    // Start-up work of the store (the restore of the previous scan).
+    TaskScope startupTasks_;
 };
 
 }  // namespace vorlo

@@ -110,6 +110,7 @@ int main(int argc, char* argv[]) {
         vorlo::AppEnvironment::Options options;
         options.runsStartupMaintenance = !vorlo::TestHost::isActive();
         options.showsLaunchIntro = !vorlo::TestHost::isActive();
+        options.restoresLastScan = !vorlo::TestHost::isActive();
         vorlo::AppEnvironment environment(defaults, std::move(options));
         vorlo::AppShell shell(environment, vorlo::SystemColorScheme::live());
         // Wired before the window's start task asks for an overdue clean.
@@ -142,6 +143,8 @@ int main(int argc, char* argv[]) {
             const auto automation = vorlo::TestAutomation::startIfRequested(shell);
             status = QApplication::exec();
         }
+        // What the last scan changed reaches its file before the process ends.
+        environment.store().flushLastScanWrites();
     }
     vorlo::MainActor::setShared(nullptr);
     return status;

@@ -84,7 +84,7 @@ AppCachesState::AppCachesState(VorloStore& store, UserDefaults& defaults, Hooks 
       hooks_(std::move(hooks)) {}
 
 std::vector<CacheItem> AppCachesState::savedItems() const {
-    return hooks_.savedItems ? hooks_.savedItems() : std::vector<CacheItem>{};
+    return hooks_.savedItems ? hooks_.savedItems() : store_.lastScanRows().cacheItems;
 }
 
 AppCachesListPlan AppCachesState::plan() const {

@@ -300,7 +300,12 @@ DeveloperToolsState::DeveloperToolsState(VorloStore& store, UserDefaults& defaul
       hooks_(std::move(hooks)) {}
 
 DeveloperLastScanRows DeveloperToolsState::savedRows() const {
-    return hooks_.savedRows ? hooks_.savedRows() : DeveloperLastScanRows{};
+    if (hooks_.savedRows) {
+        return hooks_.savedRows();
+    }
+    const LastScanRows& restored = store_.lastScanRows();
+    return DeveloperLastScanRows{restored.devTools, restored.simulatorDevices,
+                                 restored.simulatorRuntimes, restored.projectGroups};
 }
 
 DeveloperListPlan DeveloperToolsState::plan(const DeveloperLastScanRows& saved) const {

@@ -330,11 +330,17 @@ MainWindowState::TabBody MainWindowState::tabBody() const {
             body.kind = Kind::devTools;
             body.includesSubtitle = true;
             body.isLoading = store_.isScanningDeveloper() || store_.isScanningAll();
-            const bool hasLiveRows =
-                !store_.projectGroups().empty() || !store_.devTools().empty() ||
-                !store_.simulatorDevices().empty() || !store_.runningSimulatorDevices().empty() ||
-                !store_.simulatorRuntimes().empty();
-            if (!hasLiveRows && !store_.hasSessionCacheScan()) {
+            const auto& restored = store_.lastScanRows();
+            const bool hasRows = !store_.projectGroups().empty() || !store_.devTools().empty() ||
+                                 !store_.simulatorDevices().empty() ||
+                                 !store_.runningSimulatorDevices().empty() ||
+                                 !store_.simulatorRuntimes().empty() ||
+                                 !restored.isEmpty(LastScanSection::devTools) ||
+                                 !restored.isEmpty(LastScanSection::simulators) ||
+                                 !restored.isEmpty(LastScanSection::runtimes) ||
+                                 !restored.isEmpty(LastScanSection::projects);
+            // The previous scan's rows stand in until the scan reports.
+            if (!hasRows && !store_.hasSessionCacheScan()) {
                 body.placeholder =
                     placeholder(ScanStep::cachesAndDevTools,
                                 store_.isScanningDeveloper() || store_.isScanningAll(),
@@ -462,10 +468,8 @@ std::optional<std::string> MainWindowState::overviewPageSubtitle(TimePoint now) 
 std::optional<std::string> MainWindowState::lastScanSubtitle(
     const std::vector<LastScanSection>& sections, ScanStep step, bool isScanning,
     TimePoint now) const {
-    if (!sources_.oldestLastScanSavedAt) {
-        return std::nullopt;
-    }
-    auto savedAt = sources_.oldestLastScanSavedAt(sections);
+    auto savedAt = sources_.oldestLastScanSavedAt ? sources_.oldestLastScanSavedAt(sections)
+                                                  : store_.lastScanRows().oldestSavedAt(sections);
     if (!savedAt) {
         return std::nullopt;
     }

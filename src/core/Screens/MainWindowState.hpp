@@ -27,7 +27,7 @@ struct WindowSources {
     std::function<std::int64_t(OverviewCategory, std::int64_t totalBytes, std::int64_t freeBytes)>
         categoryBytes;
     // The earliest save time among the sections that still show rows restored
-    // from the previous launch. Default: none.
+    // from the previous launch. Default: the store's restored rows.
     std::function<std::optional<TimePoint>(const std::vector<LastScanSection>&)>
         oldestLastScanSavedAt;
     // Whether a running safe cleanup has already hidden the row with these paths.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "core/StorageOverview/EverythingElseMeasureEvent.hpp"
 
 #include "core/Caches/CacheScanEvent.hpp"
 #include "core/Developer/DeveloperScanEvent.hpp"
@@ -44,6 +45,8 @@ struct ScanSources {
     StreamSource<DeveloperScanEvent> developer;
     // One ProjectGroupFound per project; ends when discovery is complete.
     StreamSource<DeveloperScanEvent> projects;
+    // The everything-else walk of the disk with the given access.
+    StreamSource<EverythingElseMeasureEvent> everythingElse;
     // Runs the large-file, app and leftover steps in place of the store's own
     // scans when present.
     std::function<MainTask<void>(ScanStep, bool forced)> fullAccessStep;

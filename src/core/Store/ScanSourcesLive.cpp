@@ -1,11 +1,16 @@
 #include <utility>
 
 #include "core/Caches/CacheScanner.hpp"
+#include "core/CommandLineTools/CommandLineToolCatalog.hpp"
+#include "core/CommandLineTools/CommandLineToolScanPolicy.hpp"
 #include "core/Developer/DevScanner.hpp"
 #include "core/Developer/GitStatusChecker.hpp"
+#include "core/LargeFiles/LargeFileScanPolicy.hpp"
 #include "core/Safety/PermissionChecker.hpp"
+#include "core/StorageOverview/EverythingElseMeasurer.hpp"
 #include "core/Store/ScanSources.hpp"
 #include "core/Utilities/BackgroundWork.hpp"
+#include "core/Utilities/ProcessRunner.hpp"
 
 namespace vorlo {
 
@@ -30,6 +35,23 @@ MainTask<GitStatusMap> liveGitStatuses(std::shared_ptr<GitStatusChecker> checker
             return checker->cleanupStatuses(paths);
         });
     co_return co_await future;
+}
+
+// The walk's view of the command-line tools and the large-file walk's
+// media-library names, from their own areas.
+EverythingElseMeasurer::Environment everythingElseEnvironment() {
+    EverythingElseMeasurer::Environment environment;
+    environment.pairedTools = [](const std::string& home) {
+        std::vector<std::pair<std::string, std::string>> tools;
+        for (const auto& install : CommandLineToolScanPolicy::pairedInstalls(
+                 home, CommandLineToolCatalog::shared(), sharedAppCatalogFolders(),
+                 ProcessRunner::processEnvironment())) {
+            tools.emplace_back(install.folder, install.name);
+        }
+        return tools;
+    };
+    environment.unreadableFolderNames = LargeFileScanPolicy::excludedFolderNames();
+    return environment;
 }
 
 }  // namespace
@@ -59,6 +81,18 @@ ScanSources ScanSources::live(std::shared_ptr<CacheScanner> cacheScanner,
         auto handle = devScanner->discoverProjectsStream(
             access, [inbox](DeveloperScanEvent event) { inbox.push(std::move(event)); },
             [inbox] { inbox.finish(); });
+        return wrap(std::move(inbox), std::move(handle));
+    };
+    sources.everythingElse = [](ScanAccess access) {
+        MainEventInbox<EverythingElseMeasureEvent> inbox;
+        EverythingElseMeasurer::Request request;
+        request.access = access;
+        auto handle =
+            EverythingElseMeasurer(everythingElseEnvironment())
+                .measureStream(
+                    request,
+                    [inbox](EverythingElseMeasureEvent event) { inbox.push(std::move(event)); },
+                    [inbox] { inbox.finish(); });
         return wrap(std::move(inbox), std::move(handle));
     };
     sources.gitStatuses = [gitChecker, background](std::vector<std::string> paths) {

@@ -156,6 +156,12 @@ VorloStore::VorloStore(UserDefaults& defaults, Dependencies dependencies)
         return signature ? signature->teamID : std::nullopt;
     };
     postAppFoldersChanged_ = std::move(dependencies.postAppFoldersChanged);
+    lastScanStore_ = std::move(dependencies.lastScanStore);
+    lastScanPathIsGone_ = dependencies.lastScanPathIsGone
+                              ? std::move(dependencies.lastScanPathIsGone)
+                              : [home = StandardFolders::home()](const std::string& path) {
+                                    return lastScanPathIsGone(path, home);
+                                };
 
     auto total = defaults_.integerForKey("totalRecoveredBytes");
     if (total > kMaxTotalRecoveredBytes) {
@@ -251,6 +257,7 @@ void VorloStore::setSimulatorDevices(std::vector<SimulatorDevice> devices) {
 
 void VorloStore::setRunningSimulatorDevices(std::vector<SimulatorDevice> devices) {
     assign(runningSimulatorDevices_, std::move(devices));
+    confirmLastScanRows(LastScanSection::simulators);
 }
 
 void VorloStore::setSimulatorRuntimes(std::vector<SimulatorRuntime> runtimes) {
@@ -283,26 +290,6 @@ void VorloStore::setHasFullDiskAccess(bool granted) {
     readableWithoutFullDiskAccess_.clear();
     if (old && !granted) {
         dropRowsLockedByRevokedAccess();
-    }
-}
-
-void VorloStore::lastScanListDidChange(LastScanSection) {
-    // Confirming restored rows and writing the snapshot belong to the
-    // last-scan subsystem; a hosted run keeps no snapshot.
-}
-
-void VorloStore::lastScanListsStarted(const std::vector<LastScanSection>& sections) {
-    for (auto section : sections) {
-        lastScanSavable_.erase(section);
-    }
-}
-
-void VorloStore::lastScanListsFinished(const std::vector<LastScanSection>& sections, bool savable) {
-    if (!savable) {
-        return;
-    }
-    for (auto section : sections) {
-        lastScanSavable_.insert(section);
     }
 }
 

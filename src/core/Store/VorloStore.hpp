@@ -26,13 +26,18 @@
 #include "core/Developer/SimulatorRuntime.hpp"
 #include "core/LargeFiles/LargeFileFilterSnapshot.hpp"
 #include "core/LastScan/LastScanSection.hpp"
+#include "core/LastScan/LastScanSnapshot.hpp"
 #include "core/Records/CleanupHistoryEntry.hpp"
 #include "core/Records/CleanupLedger.hpp"
 #include "core/Safety/SafetyFilter.hpp"
 #include "core/Safety/ScanAccess.hpp"
 #include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
 #include "core/Scheduling/ScheduledCleaningSummary.hpp"
+#include "core/StorageOverview/EverythingElseBreakdown.hpp"
+#include "core/StorageOverview/EverythingElseMeasurement.hpp"
 #include "core/Store/DeletionCandidate.hpp"
+#include "core/Store/LastScanRows.hpp"
+#include "core/Store/OverviewBreakdown.hpp"
 #include "core/Store/SafeCleanupSummary.hpp"
 #include "core/Store/ScanCoalesceBuffers.hpp"
 #include "core/Store/ScanRecord.hpp"
@@ -47,6 +52,8 @@ namespace vorlo {
 
 // The status of one category card of the overview.
 enum class OverviewCategoryPhase { needsAccess, scanning, waiting, ready, notScanned };
+// Where the everything-else measurement stands.
+enum class EverythingElsePhase { notMeasured, waiting, measuring, ready };
 // Which page the Overview tab shows.
 enum class OverviewPage { summary, everythingElse };
 
@@ -57,6 +64,7 @@ class CleanupLedgerStore;
 class FileDeleter;
 class DevScanner;
 class GitStatusChecker;
+class LastScanStore;
 class UserDefaults;
 
 // The app's single source of truth, on the main actor: the sidebar tab, the
@@ -129,6 +137,12 @@ class VorloStore {
         std::function<std::optional<std::string>(const std::string&)> appTeamIDReader;
         // Tells the watch agent that the app-folder list changed (absent: nobody).
         std::function<void()> postAppFoldersChanged;
+        // The file store of the previous scan's rows; absent (a hosted run):
+        // nothing is restored or written.
+        std::shared_ptr<LastScanStore> lastScanStore;
+        // Where a restored row counts as gone (off the main actor; absent: the
+        // row's place no longer exists as a plain item at the same path).
+        std::function<bool(const std::string&)> lastScanPathIsGone;
     };
 
     VorloStore(UserDefaults& defaults, Dependencies dependencies = {});
@@ -286,6 +300,31 @@ class VorloStore {
     std::optional<ScanRecord> applicableRecord(OverviewCategory category) const;
     bool isShowingRecordedFigure(OverviewCategory category) const;
     bool overviewShowsRecordedFigures() const;
+    // The disk's used space split into the categories and everything else;
+    // kept and reused while its inputs stay the same.
+    const OverviewBreakdown& overviewBreakdown(std::int64_t totalBytes, std::int64_t freeBytes);
+    // A category's live results as sized paths, in the order they claim space.
+    std::vector<OverviewSizedItem> overviewSizedItems(OverviewCategory category) const;
+    // ---- Everything else ----
+
+    const std::optional<EverythingElseMeasurement>& everythingElseMeasurement() const {
+        return everythingElseMeasurement_;
+    }
+    bool isMeasuringEverythingElse() const { return isMeasuringEverythingElse_; }
+    EverythingElsePhase everythingElsePhase() const;
+    // Takes the step out of the queue; a running measurement stops and the
+    // previous complete one comes back.
+    void stopEverythingElse();
+    // The queue's everythingElse step: walks the disk into the published
+    // measurement.
+    MainTask<void> measureEverythingElse();
+    // What the everything-else screen shows for the startup volume; nothing
+    // before a measurement. Kept while its inputs stay the same.
+    std::optional<EverythingElseBreakdown> everythingElseBreakdown(
+        std::int64_t totalBytes, std::int64_t freeBytes, std::optional<std::int64_t> trashBytes);
+    // The sized paths of the categories with live results, in claim order.
+    std::vector<OverviewSizedItem> overviewLiveItemsInClaimOrder() const;
+
     OverviewPage overviewPage() const { return overviewPage_; }
     void setOverviewPage(OverviewPage page) { assign(overviewPage_, page); }
     // The large-file size and age filter in force (read from the settings by
@@ -469,6 +508,39 @@ class VorloStore {
     // The message a refused or empty interactive cleanup leaves for the user.
     static std::string anotherCleanRunningMessage();
 
+    // ---- Last scan ----
+
+    // The rows restored from the previous scan, kept apart from the live lists.
+    const LastScanRows& lastScanRows() const { return lastScanRows_; }
+    const std::set<std::string>& lastScanForgottenPaths() const { return lastScanForgottenPaths_; }
+    const std::set<LastScanSection>& lastScanSavable() const { return lastScanSavable_; }
+    const std::set<LastScanSection>& lastScanDirty() const { return lastScanDirty_; }
+    bool hasPendingLastScanWrite() const { return static_cast<bool>(lastScanWriteTask_); }
+    // Restores the previous scan's rows once at launch: the file is read and
+    // filtered off the main actor.
+    MainTask<void> loadLastScan();
+    // The snapshot without every row location the app may not show now: in a
+    // protected place, unreadable with `access`, excluded from scans, gone
+    // (`isGone`), or an excluded simulator runtime.
+    static std::optional<LastScanSnapshot> readableLastScan(
+        std::optional<LastScanSnapshot> snapshot, ScanAccess access, const std::string& home,
+        const std::function<bool(const std::string&)>& isGone);
+    // Whether a restored row's place is gone: missing, now a link, or now
+    // resolving to another place.
+    static bool lastScanPathIsGone(const std::string& path, const std::string& home);
+    // Takes matching locations and rows out of the restored rows.
+    void removeLastScanRows(const std::function<bool(const std::string& path)>& matches);
+    // Remembers `paths` until the app quits and removes them from the file.
+    void forgetInLastScanFile(const std::set<std::string>& paths);
+    // The live lists of the given sections in their saved form.
+    LastScanSnapshot makeLastScanSnapshot(const std::set<LastScanSection>& sections) const;
+    // The app uninstalls itself: no more writes, and a save already handed
+    // over has finished when this returns.
+    void holdLastScanWrites();
+    // The app quits: pending changes are written now and on disk on return.
+    void flushLastScanWrites();
+    void setUninstallingVorlo(bool uninstalling) { assign(isUninstallingVorlo_, uninstalling); }
+
     // ---- Activity ----
 
     bool isManualCleaningInProgress() const;
@@ -501,9 +573,14 @@ class VorloStore {
     bool isReadableWithoutFullDiskAccess(const std::string& path);
     ScanAccess currentScanAccess();
 
-    // ---- Last-scan bookkeeping (the snapshot itself is its own subsystem) ----
+    // ---- Last scan ----
     void lastScanListsStarted(const std::vector<LastScanSection>& sections);
     void lastScanListsFinished(const std::vector<LastScanSection>& sections, bool savable);
+    void confirmLastScanRows(LastScanSection section);
+    void setLastScanRows(LastScanRows rows);
+    void scheduleLastScanWrite();
+    MainTask<void> delayedLastScanWrite();
+    void writeLastScanNow();
 
     // ---- Full scan ----
     MainTask<void> runFullScan(std::int64_t generation, ScanAccess access);
@@ -827,7 +904,38 @@ class VorloStore {
     std::optional<std::chrono::system_clock::time_point> interactiveCleanupStartedAt_;
 
     std::set<LastScanSection> lastScanSavable_;
+    std::set<LastScanSection> lastScanDirty_;
+    std::map<LastScanSection, std::chrono::system_clock::time_point> lastScanFinishedAt_;
+    TaskHandle lastScanWriteTask_;
+    LastScanRows lastScanRows_;
+    std::shared_ptr<LastScanStore> lastScanStore_;
+    std::function<bool(const std::string&)> lastScanPathIsGone_;
+    std::set<std::string> lastScanForgottenPaths_;
     OverviewPage overviewPage_ = OverviewPage::summary;
+    struct OverviewBreakdownKey {
+        std::int64_t inputsRevision = -1;
+        std::int64_t totalBytes = 0;
+        std::int64_t freeBytes = 0;
+        std::vector<OverviewCategoryPhase> phases;
+        std::vector<std::optional<std::int64_t>> recordBytes;
+        friend bool operator==(const OverviewBreakdownKey&, const OverviewBreakdownKey&) = default;
+    };
+    std::optional<std::pair<OverviewBreakdownKey, OverviewBreakdown>> cachedOverviewBreakdown_;
+    std::optional<EverythingElseMeasurement> everythingElseMeasurement_;
+    bool isMeasuringEverythingElse_ = false;
+    std::int64_t everythingElseMeasureGeneration_ = 0;
+    std::int64_t everythingElseMeasurementRevision_ = 0;
+    struct EverythingElseBreakdownKey {
+        std::int64_t inputsRevision = 0;
+        std::int64_t measurementRevision = 0;
+        std::int64_t everythingElseBytes = 0;
+        std::optional<std::int64_t> trashBytes;
+        std::set<std::string> excludedPaths;
+        friend bool operator==(const EverythingElseBreakdownKey&,
+                               const EverythingElseBreakdownKey&) = default;
+    };
+    std::optional<std::pair<EverythingElseBreakdownKey, EverythingElseBreakdown>>
+        everythingElseBreakdownCache_;
 
     // Numbers of the latest hydration requests: an older answer that arrives
     // after a newer request was sent is dropped.

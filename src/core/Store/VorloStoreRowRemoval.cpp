@@ -47,8 +47,7 @@ bool eraseMatching(std::vector<Row>& rows, const std::function<bool(const Row&)>
 }  // namespace
 
 void VorloStore::removeScanRows(const std::function<bool(const std::string& path)>& matches) {
-    // Rows restored from the previous scan leave with the last-scan snapshot,
-    // which keeps its own rows.
+    removeLastScanRows(matches);
     auto keepLocation = [&](const CacheLocation& location) { return !matches(location.path); };
     stagedGeneralCacheItems_ = keepingLocations(stagedGeneralCacheItems_, keepLocation);
 
@@ -135,6 +134,7 @@ void VorloStore::reflectDeletionReportInScanState(const DeletionReport& report) 
     removeScanRows([&](const std::string& path) {
         return deleted.count(PathContainment::standardized(path)) != 0;
     });
+    forgetInLastScanFile(deleted);
 }
 
 }  // namespace vorlo

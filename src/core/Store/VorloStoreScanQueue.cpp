@@ -183,9 +183,10 @@ MainTask<void> VorloStore::runScanStep(ScanStep step, bool forced) {
             // subsystems run here.
             co_return;
         case ScanStep::everythingElse:
+            co_await measureEverythingElse();
+            co_return;
         case ScanStep::commandLineTools:
-            // The everything-else measurement and the command-line tool scan
-            // belong to their own subsystems.
+            // The command-line tool scan belongs to its own subsystem.
             co_return;
     }
 }

@@ -8,7 +8,34 @@
 
 namespace vorlo::FileURL {
 
-namespace {}  // namespace
+namespace {
+
+bool isPathCharacter(unsigned char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+        return true;
+    }
+    constexpr std::string_view allowed = "-._~!$&'()*+,;=:@/";
+    return allowed.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string string(std::string_view absolutePath) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string uri = "file://";
+    uri.reserve(uri.size() + absolutePath.size() + 8);
+    for (char c : absolutePath) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x80 && isPathCharacter(u)) {
+            uri.push_back(c);
+        } else {
+            uri.push_back('%');
+            uri.push_back(hex[u >> 4]);
+            uri.push_back(hex[u & 0x0F]);
+        }
+    }
+    return uri;
+}
 
 std::optional<std::string> path(std::string_view uri) {
     for (char c : uri) {

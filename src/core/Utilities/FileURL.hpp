@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-// Reading the "file:" URIs other programs store in their settings files.
+// Reading the "file:" URIs other programs store in their settings files, and
+// writing our own.
 namespace vorlo::FileURL {
 
 // The absolute path of a URI whose scheme is exactly "file"
@@ -13,5 +14,10 @@ namespace vorlo::FileURL {
 // (white space, control characters, bad percent escapes) and for a URI
 // without an absolute path.
 std::optional<std::string> path(std::string_view uri);
+
+// The "file://" URI of an absolute path, with every byte outside the
+// unreserved and path characters percent-escaped in upper case ("/a b/" gives
+// "file:///a%20b/"); a trailing slash is kept.
+std::string string(std::string_view absolutePath);
 
 }  // namespace vorlo::FileURL

@@ -15,6 +15,7 @@
 
 #include "core/Deletion/FileDeleter.hpp"
 #include "core/Developer/DevScanFixture.hpp"
+#include "core/LastScan/LastScanStore.hpp"
 #include "core/Records/CleanupHistoryStore.hpp"
 #include "core/Records/CleanupLedgerStore.hpp"
 #include "core/Store/VorloStore.hpp"
@@ -28,6 +29,7 @@ struct FakeScanSources {
     std::vector<MainEventInbox<CacheScanEvent>> general;
     std::vector<MainEventInbox<DeveloperScanEvent>> developer;
     std::vector<MainEventInbox<DeveloperScanEvent>> projects;
+    std::vector<MainEventInbox<EverythingElseMeasureEvent>> everythingElse;
     bool fullDiskAccess = true;
     // The answer of every repository request; a path without an entry is
     // left out of the answer.
@@ -52,6 +54,11 @@ struct FakeScanSources {
         sources.projects = [this](ScanAccess) {
             ScanEventStream<DeveloperScanEvent> stream;
             projects.push_back(stream.inbox);
+            return stream;
+        };
+        sources.everythingElse = [this](ScanAccess) {
+            ScanEventStream<EverythingElseMeasureEvent> stream;
+            everythingElse.push_back(stream.inbox);
             return stream;
         };
         sources.gitStatuses = [this](std::vector<std::string> paths) {
@@ -109,6 +116,7 @@ class StoreFixture : public DevScanFixture {
         if (deleter) {
             deps.fileDeleter = deleter;
         }
+        deps.lastScanStore = lastScanStore;
         deps.helperIsEnabled = [this] { return helperOn; };
         deps.enableHelper = [this] { ++helperRequests; };
         deps.scheduledCleanupNotifier = [this](VorloStore::ScheduledCleanupNotice notice,
@@ -151,6 +159,8 @@ class StoreFixture : public DevScanFixture {
         root / "data/ledger", home,
         CleanupLedgerStore::fixedOffsetCalendar(std::chrono::seconds(0)));
     std::shared_ptr<const FileDeleter> deleter;
+    // The previous scan's file store (absent: none, as in a hosted run).
+    std::shared_ptr<LastScanStore> lastScanStore;
     // The privileged helper's state and the requests to turn it on.
     bool helperOn = false;
     int helperRequests = 0;

@@ -1,0 +1,69 @@
+// Saves and restores a last-scan snapshot of 100,000 App Caches rows
+// (GLIMBROOK_BENCH_ROWS changes the count) and prints the time of each step:
+// capturing the live rows (on the main actor), the file store's save (off
+// it), the load with its decoding (off it), and turning the rows back into
+// live rows (on the main actor). Run by scripts/bench.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "BenchSupport.hpp"
+#include "core/LastScan/LastScanStore.hpp"
+#include "core/Store/LastScanRowConversion.hpp"
+#include "core/Store/LastScanRows.hpp"
+#include "support/TempDir.hpp"
+
+int main() {
+    using namespace vorlo;
+    using namespace vorlo::bench;
+    const char* requested = std::getenv("GLIMBROOK_BENCH_ROWS");
+    const int rows = requested ? std::atoi(requested) : 100'000;
+    testing::TempDir dir;
+    const std::string home = dir.makeDir("home");
+
+    std::vector<CacheItem> live;
+    live.reserve(static_cast<std::size_t>(rows));
+    SafetyInfo safety{SafetyLevel::safe, "Cache", "Rebuilt when needed.", "Nothing to do.", {}};
+    for (int i = 0; i < rows; ++i) {
+        const std::string path = home + "/Library/Caches/com.example.app" + std::to_string(i);
+        live.emplace_back(std::optional<std::string>(),
+                          CacheLocation{path, 4096 + i, std::chrono::system_clock::now(),
+                                        "com.example.app" + std::to_string(i)},
+                          "Example " + std::to_string(i), false, safety,
+                          ReinstallSafetyStatus::notApplicable, GitWorktreeStatus::unknown);
+    }
+
+    LastScanSnapshot snapshot("1");
+    const double capture = median(3, [&] {
+        LastScanSnapshot::Section<SavedCacheItem> section{0, {}};
+        section.rows.reserve(live.size());
+        for (const auto& item : live) {
+            section.rows.push_back(LastScanRowConversion::saved(item));
+        }
+        snapshot.appCaches = std::move(section);
+    });
+
+    LastScanStore store(dir / "data/last-scan.json", "1", home);
+    const double save = median(3, [&] {
+        store.save({LastScanSection::appCaches}, snapshot);
+        store.flush();
+    });
+    std::optional<LastScanSnapshot> loaded;
+    const double load = median(3, [&] { loaded = store.load(); });
+    LastScanRows restored;
+    const double rebuild =
+        median(3, [&] { restored = LastScanRows(*loaded, {LastScanSection::appCaches}); });
+
+    std::printf("snapshot of %d rows, %.1f MiB on disk\n", rows,
+                static_cast<double>(std::filesystem::file_size(dir / "data/last-scan.json")) /
+                    (1024.0 * 1024.0));
+    std::printf("  capture (main actor)        %8.1f ms\n", capture * 1000);
+    std::printf("  save (file store's queue)   %8.1f ms   aim: under 200 ms\n", save * 1000);
+    std::printf("  load and decode (off main)  %8.1f ms\n", load * 1000);
+    std::printf("  restore rows (main actor)   %8.1f ms\n", rebuild * 1000);
+    std::printf("  restore in all              %8.1f ms   aim: under 300 ms\n",
+                (load + rebuild) * 1000);
+    std::printf("  restored rows: %zu\n", restored.cacheItems.size());
+    return 0;
+}

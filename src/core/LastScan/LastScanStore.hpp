@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "core/LastScan/LastScanSection.hpp"
+#include "core/LastScan/LastScanSnapshot.hpp"
+
+namespace vorlo {
+
+class SerialQueue;
+
+// The one owner of "last-scan.json": it loads the document at launch, merges
+// freshly captured sections into it, removes cleaned paths from it, and lets
+// the caller wait until all of that is on disk. Every file access runs on the
+// store's own serial queue, in the order it was asked for; nothing of the
+// document is kept in memory between operations. Failures are silent: the
+// previous document stays as it was.
+class LastScanStore {
+  public:
+    LastScanStore(std::string fileURL, std::string appBuild, std::string home);
+    ~LastScanStore();
+    LastScanStore(const LastScanStore&) = delete;
+    LastScanStore& operator=(const LastScanStore&) = delete;
+
+    // "<the app's data folder>/last-scan.json".
+    static std::string defaultFileURL();
+
+    const std::string& fileURL() const { return fileURL_; }
+    const std::string& appBuild() const { return appBuild_; }
+
+    // Blocks until the queue has read the document. A document of another
+    // version or build is removed; a damaged one is moved aside (kept as
+    // "last-scan.json.damaged-<time>"). Either gives nothing.
+    std::optional<LastScanSnapshot> load();
+    // Merges the given sections of `snapshot` into the document later, on the
+    // queue; the other sections stay as the file holds them. Rows at places
+    // that may not be recorded are dropped first.
+    void save(const std::set<LastScanSection>& sections, const LastScanSnapshot& snapshot);
+    // Removes, later on the queue, every row location whose path is one of
+    // `paths`; the file is rewritten only when that changed something.
+    void forget(const std::set<std::string>& paths);
+    // Returns when everything asked for before has run.
+    void flush();
+
+  private:
+    struct Document {
+        enum class State { missing, damaged, decoded };
+        State state = State::missing;
+        std::optional<LastScanSnapshot> snapshot;
+    };
+    Document read() const;
+    bool isAccepted(const LastScanSnapshot& snapshot) const;
+    void write(const LastScanSnapshot& snapshot, bool keepDamagedAside) const;
+    void moveAside() const;
+
+    const std::string fileURL_;
+    const std::string appBuild_;
+    const std::string home_;
+    // Last: destroyed first, running what is still queued.
+    std::unique_ptr<SerialQueue> queue_;
+};
+
+}  // namespace vorlo

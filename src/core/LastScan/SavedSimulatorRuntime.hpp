@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "core/LastScan/LastScanCoding.hpp"
+#include "core/LastScan/SavedSafety.hpp"
+
+namespace vorlo {
+
+// A simulator runtime image as the last-scan file keeps it.
+struct SavedSimulatorRuntime {
+    std::string id;
+    std::string runtimeIdentifier;
+    std::string platformName;
+    std::string version;
+    std::string build;
+    std::string kind;
+    std::string state;
+    std::int64_t sizeBytes = 0;
+    std::optional<LastScanCoding::Date> lastUsedAt;
+    std::optional<std::int64_t> deviceCount;
+    std::string locationURL;
+    SavedSafety safety;
+
+    friend bool operator==(const SavedSimulatorRuntime&, const SavedSimulatorRuntime&) = default;
+};
+
+void to_json(nlohmann::json& json, const SavedSimulatorRuntime& runtime);
+void from_json(const nlohmann::json& json, SavedSimulatorRuntime& runtime);
+
+}  // namespace vorlo

@@ -1,0 +1,202 @@
+#include "core/Store/LastScanRowConversion.hpp"
+
+#include <algorithm>
+#include <limits>
+
+namespace vorlo::LastScanRowConversion {
+
+using LastScanCoding::date;
+using LastScanCoding::timePoint;
+
+namespace {
+
+ReinstallSafetyStatus reinstallSafety(const std::string& name) {
+    return reinstallSafetyStatusFromRawValue(name).value_or(ReinstallSafetyStatus::notApplicable);
+}
+
+GitWorktreeStatus gitStatus(const std::string& name) {
+    return gitWorktreeStatusFromRawValue(name).value_or(GitWorktreeStatus::unknown);
+}
+
+template <class T>
+std::optional<LastScanCoding::Date> optionalDate(const std::optional<T>& time) {
+    return time ? std::optional(date(*time)) : std::nullopt;
+}
+
+std::optional<std::chrono::system_clock::time_point> optionalTime(
+    const std::optional<LastScanCoding::Date>& saved) {
+    return saved ? std::optional(timePoint(*saved)) : std::nullopt;
+}
+
+}  // namespace
+
+SavedCacheItem saved(const CacheItem& item) {
+    SavedCacheItem result;
+    result.definitionKey = item.definitionKey();
+    const auto& locations = item.locations();
+    const auto& standardized = item.standardizedPaths();
+    const std::size_t paired = std::min(locations.size(), standardized.size());
+    result.locations.reserve(paired);
+    for (std::size_t i = 0; i < paired; ++i) {
+        const CacheLocation& location = locations[i];
+        result.locations.push_back({location.path, standardized[i], location.sizeBytes,
+                                    date(location.lastModified), location.folderName});
+    }
+    result.appName = item.appName;
+    result.safety = SavedSafety(item.safetyInfo);
+    result.reinstallSafety = std::string(rawValue(item.reinstallSafety));
+    result.gitStatus = std::string(rawValue(item.gitStatus));
+    return result;
+}
+
+SavedDevTool saved(const DevTool& tool) {
+    return SavedDevTool{tool.definitionKey(),
+                        tool.toolName,
+                        tool.paths(),
+                        tool.standardizedPaths(),
+                        tool.sizeBytes,
+                        tool.pathSizeBytesByPath,
+                        date(tool.lastModified),
+                        tool.isDetected,
+                        SavedSafety(tool.safetyInfo),
+                        std::string(rawValue(tool.reinstallSafety))};
+}
+
+SavedSimulatorDevice saved(const SimulatorDevice& device) {
+    return SavedSimulatorDevice{device.id,
+                                device.deviceName,
+                                device.runtimeVersion,
+                                device.isAvailable,
+                                optionalDate(device.lastBootedAt),
+                                device.sizeOnDisk,
+                                device.folderURL,
+                                SavedSafety(device.safetyInfo)};
+}
+
+SavedSimulatorRuntime saved(const SimulatorRuntime& runtime) {
+    return SavedSimulatorRuntime{
+        runtime.id,
+        runtime.runtimeIdentifier,
+        runtime.platformName,
+        runtime.version,
+        runtime.build,
+        runtime.kind,
+        runtime.state,
+        runtime.sizeBytes,
+        optionalDate(runtime.lastUsedAt),
+        runtime.deviceCount ? std::optional<std::int64_t>(*runtime.deviceCount) : std::nullopt,
+        runtime.locationURL,
+        SavedSafety(runtime.safetyInfo)};
+}
+
+SavedProjectGroup saved(const ProjectGroup& group) {
+    SavedProjectGroup result;
+    result.displayName = group.displayName;
+    result.rootPath = group.rootPath;
+    for (ProjectType type : group.inferredTypes) {
+        result.inferredTypes.emplace_back(rawValue(type));
+    }
+    result.artifacts.reserve(group.artifacts.size());
+    for (const ProjectCacheArtifact& artifact : group.artifacts) {
+        result.artifacts.push_back(
+            {std::string(rawValue(artifact.kind)), artifact.path, artifact.projectRoot,
+             artifact.sizeBytes, date(artifact.lastModified), SavedSafety(artifact.safetyInfo),
+             std::string(rawValue(artifact.reinstallSafety)),
+             std::string(rawValue(artifact.gitStatus)),
+             artifact.checkFirstReason
+                 ? std::optional<std::string>(caseName(*artifact.checkFirstReason))
+                 : std::nullopt});
+    }
+    return result;
+}
+
+std::optional<CacheItem> restored(const SavedCacheItem& item) {
+    if (item.locations.empty()) {
+        return std::nullopt;
+    }
+    std::vector<CacheLocation> locations;
+    std::vector<std::string> standardized;
+    locations.reserve(item.locations.size());
+    standardized.reserve(item.locations.size());
+    for (const auto& location : item.locations) {
+        locations.push_back({location.path, location.sizeBytes, timePoint(location.lastModified),
+                             location.folderName});
+        standardized.push_back(location.standardizedPath);
+    }
+    return CacheItem(CacheItem::Restoring{}, item.definitionKey, std::move(locations),
+                     std::move(standardized), item.appName, item.safety.info(),
+                     reinstallSafety(item.reinstallSafety), gitStatus(item.gitStatus));
+}
+
+std::optional<DevTool> restored(const SavedDevTool& tool) {
+    if (tool.paths.empty() || tool.paths.size() != tool.standardizedPaths.size()) {
+        return std::nullopt;
+    }
+    return DevTool::restoring(tool.definitionKey, tool.toolName, tool.paths, tool.standardizedPaths,
+                              tool.sizeBytes, tool.pathSizeBytesByPath,
+                              timePoint(tool.lastModified), tool.isDetected, tool.safety.info(),
+                              reinstallSafety(tool.reinstallSafety));
+}
+
+SimulatorDevice restored(const SavedSimulatorDevice& device) {
+    return SimulatorDevice{device.id,
+                           device.deviceName,
+                           device.runtimeVersion,
+                           device.isAvailable,
+                           optionalTime(device.lastBootedAt),
+                           device.sizeOnDisk,
+                           device.folderURL,
+                           false,
+                           device.safety.info()};
+}
+
+SimulatorRuntime restored(const SavedSimulatorRuntime& runtime) {
+    SimulatorRuntime result;
+    result.id = runtime.id;
+    result.runtimeIdentifier = runtime.runtimeIdentifier;
+    result.platformName = runtime.platformName;
+    result.version = runtime.version;
+    result.build = runtime.build;
+    result.kind = runtime.kind;
+    result.state = runtime.state;
+    result.sizeBytes = runtime.sizeBytes;
+    result.lastUsedAt = optionalTime(runtime.lastUsedAt);
+    if (runtime.deviceCount) {
+        result.deviceCount = static_cast<int>(
+            std::clamp<std::int64_t>(*runtime.deviceCount, 0, std::numeric_limits<int>::max()));
+    }
+    result.locationURL = runtime.locationURL;
+    result.safetyInfo = runtime.safety.info();
+    return result;
+}
+
+std::optional<ProjectGroup> restored(const SavedProjectGroup& group) {
+    ProjectGroup result;
+    for (const auto& artifact : group.artifacts) {
+        std::optional<DeletableArtifactKind> kind =
+            deletableArtifactKindFromRawValue(artifact.kind);
+        if (!kind) {
+            continue;
+        }
+        result.artifacts.push_back(ProjectCacheArtifact{
+            *kind, artifact.path, artifact.projectRoot, artifact.sizeBytes,
+            timePoint(artifact.lastModified), false, artifact.safety.info(),
+            reinstallSafety(artifact.reinstallSafety), gitStatus(artifact.gitStatus),
+            artifact.checkFirstReason
+                ? projectCheckFirstReasonFromCaseName(*artifact.checkFirstReason)
+                : std::nullopt});
+    }
+    if (result.artifacts.empty()) {
+        return std::nullopt;
+    }
+    result.displayName = group.displayName;
+    result.rootPath = group.rootPath;
+    for (const std::string& name : group.inferredTypes) {
+        if (auto type = projectTypeFromRawValue(name)) {
+            result.inferredTypes.push_back(*type);
+        }
+    }
+    return result;
+}
+
+}  // namespace vorlo::LastScanRowConversion

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+
+#include "core/Caches/CacheItem.hpp"
+#include "core/Developer/DevTool.hpp"
+#include "core/Developer/ProjectModels.hpp"
+#include "core/Developer/SimulatorDevice.hpp"
+#include "core/Developer/SimulatorRuntime.hpp"
+#include "core/LastScan/SavedCacheItem.hpp"
+#include "core/LastScan/SavedDevTool.hpp"
+#include "core/LastScan/SavedProjectGroup.hpp"
+#include "core/LastScan/SavedSimulatorDevice.hpp"
+#include "core/LastScan/SavedSimulatorRuntime.hpp"
+
+// Live result rows and their saved forms in the last-scan file, both ways.
+// Pure functions of one row: no file, no setting. Nothing is recomputed; a
+// restored row is unselected and carries the figures of the scan that saved
+// it. A saved row that can no longer stand for a live row restores to nothing.
+namespace vorlo::LastScanRowConversion {
+
+SavedCacheItem saved(const CacheItem& item);
+SavedDevTool saved(const DevTool& tool);
+SavedSimulatorDevice saved(const SimulatorDevice& device);
+SavedSimulatorRuntime saved(const SimulatorRuntime& runtime);
+SavedProjectGroup saved(const ProjectGroup& group);
+
+// Nothing without locations.
+std::optional<CacheItem> restored(const SavedCacheItem& item);
+// Nothing without paths, or when paths and standardized paths differ in number.
+std::optional<DevTool> restored(const SavedDevTool& tool);
+SimulatorDevice restored(const SavedSimulatorDevice& device);
+SimulatorRuntime restored(const SavedSimulatorRuntime& runtime);
+// Unknown project types and artefacts of unknown kind are left out; nothing
+// when no artefact is left.
+std::optional<ProjectGroup> restored(const SavedProjectGroup& group);
+
+}  // namespace vorlo::LastScanRowConversion

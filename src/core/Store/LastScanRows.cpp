@@ -1,0 +1,110 @@
+#include "core/Store/LastScanRows.hpp"
+
+#include "core/Store/LastScanRowConversion.hpp"
+
+namespace vorlo {
+
+namespace {
+
+template <class Saved, class Live>
+void restore(const std::optional<LastScanSnapshot::Section<Saved>>& section, LastScanSection key,
+             std::map<LastScanSection, LastScanRows::TimePoint>& savedAt, std::vector<Live>& rows) {
+    if (!section) {
+        return;
+    }
+    savedAt[key] = LastScanCoding::timePoint(section->savedAt);
+    rows.reserve(section->rows.size());
+    for (const Saved& saved : section->rows) {
+        std::optional<Live> live = LastScanRowConversion::restored(saved);
+        if (live) {
+            rows.push_back(std::move(*live));
+        }
+    }
+}
+
+}  // namespace
+
+LastScanRows::LastScanRows(const LastScanSnapshot& snapshot,
+                           const std::set<LastScanSection>& sections) {
+    for (LastScanSection section : sections) {
+        switch (section) {
+            case LastScanSection::appCaches:
+                restore(snapshot.appCaches, section, savedAt, cacheItems);
+                break;
+            case LastScanSection::devTools:
+                restore(snapshot.devTools, section, savedAt, devTools);
+                break;
+            case LastScanSection::simulators:
+                restore(snapshot.simulators, section, savedAt, simulatorDevices);
+                break;
+            case LastScanSection::runtimes:
+                restore(snapshot.runtimes, section, savedAt, simulatorRuntimes);
+                break;
+            case LastScanSection::projects:
+                restore(snapshot.projects, section, savedAt, projectGroups);
+                break;
+            case LastScanSection::apps:
+            case LastScanSection::leftovers:
+                break;
+        }
+    }
+}
+
+bool LastScanRows::isEmpty(LastScanSection section) const {
+    switch (section) {
+        case LastScanSection::appCaches:
+            return cacheItems.empty();
+        case LastScanSection::devTools:
+            return devTools.empty();
+        case LastScanSection::simulators:
+            return simulatorDevices.empty();
+        case LastScanSection::runtimes:
+            return simulatorRuntimes.empty();
+        case LastScanSection::projects:
+            return projectGroups.empty();
+        case LastScanSection::apps:
+        case LastScanSection::leftovers:
+            return true;
+    }
+    return true;
+}
+
+void LastScanRows::clear(LastScanSection section) {
+    switch (section) {
+        case LastScanSection::appCaches:
+            cacheItems.clear();
+            break;
+        case LastScanSection::devTools:
+            devTools.clear();
+            break;
+        case LastScanSection::simulators:
+            simulatorDevices.clear();
+            break;
+        case LastScanSection::runtimes:
+            simulatorRuntimes.clear();
+            break;
+        case LastScanSection::projects:
+            projectGroups.clear();
+            break;
+        case LastScanSection::apps:
+        case LastScanSection::leftovers:
+            break;
+    }
+}
+
+std::optional<LastScanRows::TimePoint> LastScanRows::oldestSavedAt(
+    const std::vector<LastScanSection>& showing) const {
+    std::optional<TimePoint> oldest;
+    for (LastScanSection section : showing) {
+        if (isEmpty(section)) {
+            continue;
+        }
+        auto found = savedAt.find(section);
+        if (found != savedAt.end() && (!oldest || found->second < *oldest)) {
+            oldest = found->second;
+        }
+    }
+    return oldest;
+}
+
+}  // namespace vorlo

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "core/Caches/CacheItem.hpp"
+#include "core/Developer/DevTool.hpp"
+#include "core/Developer/ProjectModels.hpp"
+#include "core/Developer/SimulatorDevice.hpp"
+#include "core/Developer/SimulatorRuntime.hpp"
+#include "core/LastScan/LastScanSection.hpp"
+#include "core/LastScan/LastScanSnapshot.hpp"
+
+namespace vorlo {
+
+// The rows restored from the last scan, as live rows kept apart from the live
+// lists, section by section. The screens show them with the last-scan marker
+// until a live scan stands for them. Installed apps and leftovers have no live
+// rows in this build yet, so their sections always read as empty here.
+struct LastScanRows {
+    using TimePoint = std::chrono::system_clock::time_point;
+
+    std::map<LastScanSection, TimePoint> savedAt;
+    std::vector<CacheItem> cacheItems;
+    std::vector<DevTool> devTools;
+    std::vector<SimulatorDevice> simulatorDevices;
+    std::vector<SimulatorRuntime> simulatorRuntimes;
+    std::vector<ProjectGroup> projectGroups;
+
+    LastScanRows() = default;
+    // The given sections of the snapshot, each row restored; rows that can no
+    // longer stand for a live row are left out.
+    LastScanRows(const LastScanSnapshot& snapshot, const std::set<LastScanSection>& sections);
+
+    bool isEmpty(LastScanSection section) const;
+    // Empties the section's list (its `savedAt` entry stays).
+    void clear(LastScanSection section);
+    // The earliest `savedAt` among the non-empty sections of `showing`.
+    std::optional<TimePoint> oldestSavedAt(const std::vector<LastScanSection>& showing) const;
+
+    friend bool operator==(const LastScanRows&, const LastScanRows&) = default;
+};
+
+}  // namespace vorlo
