@@ -1,6 +1,7 @@
 import QtQuick
 import "../Caches"
 import "../Developer"
+import "../LargeFiles"
 
 // The screen of each tab body, by the window's body kind. A kind without an
 // entry shows the header over an empty body.
@@ -14,6 +15,10 @@ QtObject {
     }
     readonly property Component devTools: Component {
         DeveloperToolsTab { viewModel: DeveloperTools; reduceMotion: WindowModel.reduceMotion }
+    }
+
+    readonly property Component largeFiles: Component {
+        LargeFilesTab { viewModel: LargeFiles; reduceMotion: WindowModel.reduceMotion }
     }
 
     readonly property Component locked: Component {
