@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "app/ViewModels/ScanListValues.hpp"
 #include "core/Screens/LargeFileEmptyState.hpp"
@@ -138,7 +139,15 @@ bool LargeFilesViewModel::isCheckingDuplicates() const {
 
 void LargeFilesViewModel::refresh() {
     const auto sort = state_.currentSort();
-    const auto selectAll = state_.selectAllState();
+    // The visible rows are worked out once per refresh.
+    const auto& files = store_.largeFiles();
+    const auto visible = state_.visibleIndices();
+    std::vector<std::string> visibleIDs;
+    visibleIDs.reserve(visible.size());
+    for (auto position : visible) {
+        visibleIDs.push_back(files[position].id);
+    }
+    const auto selectAll = state_.selectAllState(visibleIDs);
     const auto downloads = store_.selectedRemovableDownloads();
     std::int64_t downloadBytes = 0;
     for (const auto& file : downloads) {
@@ -153,7 +162,7 @@ void LargeFilesViewModel::refresh() {
         {QStringLiteral("size"), static_cast<int>(state_.sizeThreshold())},
         {QStringLiteral("age"), static_cast<int>(state_.ageThreshold())},
         {QStringLiteral("selectAll"), ScanListValues::triStateName(selectAll)},
-        {QStringLiteral("selectAllOn"), !state_.visibleIDs().empty()},
+        {QStringLiteral("selectAllOn"), !visibleIDs.empty()},
         {QStringLiteral("keepOne"), state_.isDuplicatesFilterActive()},
         {QStringLiteral("iCloud"), state_.isICloudFilterActive()},
         {QStringLiteral("iCloudTitle"),
@@ -184,7 +193,8 @@ void LargeFilesViewModel::refresh() {
                                    text(chip.title + ", " + std::to_string(chip.count))}});
     }
 
-    const auto content = state_.content();
+    const auto content = state_.content(!visible.empty());
+    showsCleaningOverlay_ = store_.isDeleting() && !visible.empty();
     content_ = contentName(content);
     const auto& summary = store_.largeFileScanSummary();
     const auto empty = LargeFileEmptyStates::resolve(summary);
@@ -236,43 +246,62 @@ void LargeFilesViewModel::refresh() {
     }
 
     // The rows: single files, or each duplicate set's header and copies.
-    const auto& files = store_.largeFiles();
     const auto& selected = store_.largeFileSelection().ids;
     const auto& index = store_.largeFileDuplicates().index;
     std::vector<ScanRowListModel::RowPointer> items;
     std::unordered_map<std::string, ScanRowListModel::RowPointer> built;
-    auto reuse = [&](ScanRowItem row) {
-        const auto key = row.kind.toStdString() + "|" + row.id.toStdString();
+    auto reuse = [&](const std::string& key, const std::function<ScanRowItem()>& make) {
+        // A row is built once per file and state; a filter or sort change
+        // only reorders the rows already built.
         auto found = built_.find(key);
-        auto pointer = found != built_.end() && *found->second == row
-                           ? found->second
-                           : std::make_shared<const ScanRowItem>(std::move(row));
+        auto pointer =
+            found != built_.end() ? found->second : std::make_shared<const ScanRowItem>(make());
         built.emplace(key, pointer);
         items.push_back(pointer);
+    };
+    auto rowKey = [](const LargeFile& file, const char* kind, bool isSelected,
+                     std::optional<std::size_t> copies) {
+        return std::string(kind) + "|" + file.id + "|" + (isSelected ? "1" : "0") + "|" +
+               std::to_string(copies.value_or(0)) + "|" + std::to_string(file.sizeBytes) + "|" +
+               std::to_string(file.lastUsed.time_since_epoch().count());
     };
     if (content == LargeFilesContent::results) {
         if (state_.isDuplicatesFilterActive()) {
             for (const auto& section : state_.duplicateSections()) {
-                ScanRowItem header;
-                header.id = text("set:" + section.groupID);
-                header.kind = QStringLiteral("duplicateHeader");
-                header.title = text(Bundle::localizedFormat(
-                    "%lld identical copies", {std::to_string(section.displayedCopyCount())}));
-                header.symbol = QStringLiteral("square.on.square");
-                reuse(std::move(header));
+                const auto count = section.displayedCopyCount();
+                reuse("set|" + section.groupID + "|" + std::to_string(count), [&] {
+                    ScanRowItem header;
+                    header.id = text("set:" + section.groupID);
+                    header.kind = QStringLiteral("duplicateHeader");
+                    header.title = text(
+                        Bundle::localizedFormat("%lld identical copies", {std::to_string(count)}));
+                    header.symbol = QStringLiteral("square.on.square");
+                    return header;
+                });
                 for (auto position : section.memberIndices) {
                     const auto& file = files[position];
-                    reuse(fileRow(file, std::nullopt, true, selected.count(file.id) != 0));
+                    const bool isSelected = selected.count(file.id) != 0;
+                    reuse(rowKey(file, "nested", isSelected, std::nullopt),
+                          [&] { return fileRow(file, std::nullopt, true, isSelected); });
                 }
             }
         } else {
-            for (auto position : state_.visibleIndices()) {
+            for (auto position : visible) {
                 const auto& file = files[position];
-                reuse(fileRow(file, index.copyCount(file.id), false, selected.count(file.id) != 0));
+                const bool isSelected = selected.count(file.id) != 0;
+                const auto copies = index.copyCount(file.id);
+                reuse(rowKey(file, "file", isSelected, copies),
+                      [&] { return fileRow(file, copies, false, isSelected); });
             }
         }
     }
-    built_ = std::move(built);
+    // Rows hidden by the filter stay built, so showing them again is quick;
+    // once stale states outnumber the rows, only the shown ones are kept.
+    if (built_.size() > 3 * files.size() + 64) {
+        built_ = std::move(built);
+    } else {
+        built_.insert(built.begin(), built.end());
+    }
     rows_.apply(std::move(items));
     emit changed();
 }

@@ -87,7 +87,7 @@ class LargeFilesViewModel final : public QObject {
     QVariantMap emptyState() const { return emptyState_; }
     QVariantList summaryLines() const { return summaryLines_; }
     QVariantMap lastScan() const { return lastScan_; }
-    bool showsCleaningOverlay() const { return state_.showsCleaningOverlay(); }
+    bool showsCleaningOverlay() const { return showsCleaningOverlay_; }
     QObject* rows() { return &rows_; }
     ScanRowListModel& rowModel() { return rows_; }
     LargeFilesState& state() { return state_; }
@@ -131,6 +131,7 @@ class LargeFilesViewModel final : public QObject {
     QVariantMap emptyState_;
     QVariantList summaryLines_;
     QVariantMap lastScan_;
+    bool showsCleaningOverlay_ = false;
     std::shared_ptr<void> storeToken_;
     std::shared_ptr<void> defaultsToken_;
 };

@@ -289,7 +289,10 @@ void LargeFilesState::toggleSelection(const std::string& fileID) {
 }
 
 SelectAllTriState LargeFilesState::selectAllState() const {
-    const auto ids = visibleIDs();
+    return selectAllState(visibleIDs());
+}
+
+SelectAllTriState LargeFilesState::selectAllState(const std::vector<std::string>& ids) const {
     const auto& selected = store_.largeFileSelection().ids;
     auto count = std::count_if(ids.begin(), ids.end(),
                                [&](const std::string& id) { return selected.count(id) != 0; });
@@ -339,9 +342,12 @@ std::optional<LargeFilesLastScan> LargeFilesState::lastScan() const {
 }
 
 LargeFilesContent LargeFilesState::content() const {
+    return content(store_.largeFiles().empty() || !visibleIndices().empty());
+}
+
+LargeFilesContent LargeFilesState::content(bool hasVisibleRows) const {
     if (!store_.largeFiles().empty()) {
-        return visibleIndices().empty() ? LargeFilesContent::emptyFilterState
-                                        : LargeFilesContent::results;
+        return hasVisibleRows ? LargeFilesContent::results : LargeFilesContent::emptyFilterState;
     }
     if (isAwaitingFirstScan() || scanWaitStatus().kind == ScanWaitStatus::Kind::scanning) {
         return lastScan() ? LargeFilesContent::lastScanBanner : LargeFilesContent::placeholder;

@@ -95,6 +95,7 @@ class LargeFilesState {
     void toggleSelectAll();
     void toggleSelection(const std::string& fileID);
     SelectAllTriState selectAllState() const;
+    SelectAllTriState selectAllState(const std::vector<std::string>& visibleIDs) const;
     void keepOneOfEach();
     void removeSelectedDownloads();
 
@@ -102,6 +103,8 @@ class LargeFilesState {
     ScanWaitStatus scanWaitStatus() const;
     std::optional<LargeFilesLastScan> lastScan() const;
     LargeFilesContent content() const;
+    // The same, when the caller has the visible rows at hand already.
+    LargeFilesContent content(bool hasVisibleRows) const;
     bool showsControls() const { return !isAwaitingFirstScan(); }
     bool showsCleaningOverlay() const;
     std::optional<std::string> lastScanLine(std::chrono::system_clock::time_point now) const;
