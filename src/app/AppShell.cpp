@@ -37,6 +37,8 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, SystemColorScheme& col
       window_(environment_, theme_),
       appCaches_(environment_.store(), environment_.defaults(), AppCachesState::Hooks{}),
       developerTools_(environment_.store(), environment_.defaults(), DeveloperToolsState::Hooks{}),
+      largeFiles_(environment_.store(), environment_.defaults()),
+      largeFileSheets_(environment_.store()),
       deletionSheet_(environment_.store(),
                      DeletionSheetViewModel::storeSource(environment_.store())),
       headerActions_(environment_.store()),
@@ -60,6 +62,8 @@ AppShell::AppShell(AppEnvironment& environment, SystemColorScheme& colorScheme, 
       window_(environment, theme_),
       appCaches_(environment.store(), environment.defaults(), AppCachesState::Hooks{}),
       developerTools_(environment.store(), environment.defaults(), DeveloperToolsState::Hooks{}),
+      largeFiles_(environment.store(), environment.defaults()),
+      largeFileSheets_(environment.store()),
       deletionSheet_(environment.store(), DeletionSheetViewModel::storeSource(environment.store())),
       headerActions_(environment.store()),
       intro_(environment.timerActor(), environment.showsLaunchIntro(), window_.reduceMotion()),
@@ -82,6 +86,13 @@ void AppShell::connectViewModels() {
     engine_.rootContext()->setContextProperty(QStringLiteral("BrowserCaches"), &browserCaches_);
     engine_.rootContext()->setContextProperty(QStringLiteral("DeveloperTools"), &developerTools_);
     engine_.rootContext()->setContextProperty(QStringLiteral("DeletionSheet"), &deletionSheet_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("LargeFiles"), &largeFiles_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("LargeFileSheets"), &largeFileSheets_);
+    // The window keeps the Large Files search text (its subtitle reads it)
+    // and the duplicates shortcut; the tab follows both.
+    largeFiles_.onSearchChanged = [this](const std::string& query) {
+        window_.setLargeFilesSearchQuery(QString::fromStdString(query));
+    };
     engine_.rootContext()->setContextProperty(QStringLiteral("HeaderActions"), &headerActions_);
     // The header's action bar is the selected tab's.
     headerActions_.setTab(window_.selectedTab());
@@ -101,6 +112,8 @@ void AppShell::connectViewModels() {
         }
     });
     connect(&window_, &MainWindowViewModel::changed, this, [this] {
+        largeFiles_.setSearchQuery(window_.largeFilesSearchQuery());
+        largeFiles_.setDuplicatesOnly(window_.state().tabBody().duplicatesOnly);
         shell_.selectTab(window_.selectedTab());
         if (headerActions_.tab() != window_.selectedTab()) {
             headerActions_.setTab(window_.selectedTab());

@@ -13,6 +13,8 @@
 #include "app/ViewModels/CleaningOutcomeViewModel.hpp"
 #include "app/ViewModels/DeletionSheetViewModel.hpp"
 #include "app/ViewModels/DeveloperToolsViewModel.hpp"
+#include "app/ViewModels/LargeFileSheetsViewModel.hpp"
+#include "app/ViewModels/LargeFilesViewModel.hpp"
 #include "app/ViewModels/LaunchIntroViewModel.hpp"
 #include "app/ViewModels/LookDeeperViewModel.hpp"
 #include "app/ViewModels/MainWindowViewModel.hpp"
@@ -85,6 +87,8 @@ class AppShell final : public QObject {
     AppCachesViewModel appCaches_;
     BrowserCachesViewModel browserCaches_;
     DeveloperToolsViewModel developerTools_;
+    LargeFilesViewModel largeFiles_;
+    LargeFileSheetsViewModel largeFileSheets_;
     DeletionSheetViewModel deletionSheet_;
     PageHeaderActionsViewModel headerActions_;
     LaunchIntroViewModel intro_;

@@ -68,6 +68,10 @@ const std::vector<std::pair<Sheet, QString>>& sheetNames() {
     static const std::vector<std::pair<Sheet, QString>> names = {
         {Sheet::lookDeeper, QStringLiteral("lookDeeper")},
         {Sheet::deletion, QStringLiteral("deletion")},
+        {Sheet::largeFileDeletion, QStringLiteral("largeFileDeletion")},
+        {Sheet::duplicateCleanup, QStringLiteral("duplicateCleanup")},
+        {Sheet::removeDownload, QStringLiteral("removeDownload")},
+        {Sheet::removeDownloadResult, QStringLiteral("removeDownloadResult")},
         {Sheet::ramTools, QStringLiteral("ramTools")},
         {Sheet::cleanupReceipt, QStringLiteral("cleanupReceipt")},
     };
@@ -174,6 +178,7 @@ DiskSummaryRefresher::Flags MainWindowViewModel::refresherFlags() const {
     DiskSummaryRefresher::Flags flags;
     flags.isScanningGeneral = store.isScanningGeneral();
     flags.isScanningDeveloper = store.isScanningDeveloper();
+    flags.isScanningLargeFiles = store.isScanningLargeFiles();
     if (auto report = environment_.cleaning().presentation().lastDeletionReport) {
         flags.lastDeletionReportID = report->id;
     }

@@ -87,6 +87,8 @@ void PageHeaderActionsViewModel::trigger(const QString& which) {
             store_.presentDeletionSheet();
             break;
         case PageHeaderCommand::presentLargeFileDeletionSheet:
+            store_.presentLargeFileDeletionSheet();
+            break;
         case PageHeaderCommand::uninstallSelectedApps:
         case PageHeaderCommand::orphanCleanup:
         case PageHeaderCommand::commandLineToolRemoval:

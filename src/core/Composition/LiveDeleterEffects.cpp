@@ -11,6 +11,7 @@
 #include "core/Helper/AppBundleReach.hpp"
 #include "core/Helper/MacOSInstallLeftovers.hpp"
 #include "core/LargeFiles/AIModelScanPolicy.hpp"
+#include "core/LargeFiles/LargeFileScanPolicy.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Safety/PermissionChecker.hpp"
 #include "core/Utilities/FolderSizing.hpp"
@@ -85,6 +86,10 @@ FileDeleter::Effects liveDeleterEffects() {
     effects.gate = {DeletionSafetyPolicy::isOfferedForCleanup, DeletionSafetyPolicy::evaluate,
                     DeletionSafetyPolicy::shouldDeleteContentsOnly, passesAgentBoundaries};
     effects.userSelected.aiModelEligible = AIModelScanPolicy::isEligibleForDeletion;
+    effects.userSelected.largeFileEligible = [](const std::string& path, const std::string& home,
+                                                const std::string& volumes) {
+        return LargeFileScanPolicy::isEligibleForDeletion(path, home, volumes);
+    };
     effects.userSelected.commandLineToolPaths = [](const std::string& home) {
         // Computed afresh per deletion: a tool that stopped pairing since the
         // scan is no longer removable as a command-line tool.

@@ -63,6 +63,18 @@ std::vector<MainWindowPresentations::Sheet> MainWindowPresentations::sheets(
     if (values.showDeletionSheet) {
         shown.push_back(Sheet::deletion);
     }
+    if (store_.showLargeFileDeletionSheet()) {
+        shown.push_back(Sheet::largeFileDeletion);
+    }
+    if (store_.pendingDuplicateCleanup()) {
+        shown.push_back(Sheet::duplicateCleanup);
+    }
+    if (store_.pendingRemoveDownload()) {
+        shown.push_back(Sheet::removeDownload);
+    }
+    if (store_.removeDownloadResult()) {
+        shown.push_back(Sheet::removeDownloadResult);
+    }
     if (showsRAMTools) {
         shown.push_back(Sheet::ramTools);
     }
@@ -79,6 +91,18 @@ void MainWindowPresentations::dismissSheet(Sheet sheet) {
             break;
         case Sheet::deletion:
             cleaning_.dismissDeletionSheet();
+            break;
+        case Sheet::largeFileDeletion:
+            store_.dismissLargeFileDeletionSheet();
+            break;
+        case Sheet::duplicateCleanup:
+            store_.dismissDuplicateCleanup();
+            break;
+        case Sheet::removeDownload:
+            store_.dismissRemoveDownloads();
+            break;
+        case Sheet::removeDownloadResult:
+            store_.dismissRemoveDownloadResult();
             break;
         case Sheet::ramTools:
             break;

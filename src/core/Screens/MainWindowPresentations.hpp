@@ -22,7 +22,16 @@ class VorloStore;
 // routines that end a watched clean.
 class MainWindowPresentations {
   public:
-    enum class Sheet { lookDeeper, deletion, ramTools, cleanupReceipt };
+    enum class Sheet {
+        lookDeeper,
+        deletion,
+        largeFileDeletion,
+        duplicateCleanup,
+        removeDownload,
+        removeDownloadResult,
+        ramTools,
+        cleanupReceipt
+    };
     enum class Overlay { safeCleanup, onboarding, manualClean };
     enum class AlertKind { missingLockfile, uncommittedGit, highRisk, error };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/LargeFiles/LargeFileCategoryFilter.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
 #include "core/Utilities/RelativeDateText.hpp"
 #include "platform/Bundle/Bundle.hpp"
@@ -352,9 +353,15 @@ MainWindowState::TabBody MainWindowState::tabBody() const {
             body.kind = access ? Kind::largeFiles : Kind::locked;
             body.includesSubtitle = access;
             body.duplicatesOnly = toolShortcut_ == ToolShortcut::duplicates;
-            if (access) {
-                body.placeholder =
-                    placeholder(ScanStep::largeFiles, false, ScanWaitCopy::largeFiles());
+            body.isLoading = store_.isScanningLargeFiles();
+            // Until rows arrive the window waits, unless the tab can show
+            // the figure of the last scan instead.
+            if (access && store_.largeFiles().empty() &&
+                (store_.isAwaitingFirstLargeFileScan() || store_.isScanningLargeFiles()) &&
+                (store_.hasCompletedLargeFileScan() ||
+                 !store_.largeFilesRecordForCurrentFilter())) {
+                body.placeholder = placeholder(ScanStep::largeFiles, store_.isScanningLargeFiles(),
+                                               ScanWaitCopy::largeFiles());
             }
             break;
         case Tab::uninstaller:
@@ -491,10 +498,32 @@ std::string MainWindowState::pageSubtitle(std::int64_t count, std::int64_t bytes
 }
 
 std::string MainWindowState::largeFilesPageSubtitle() const {
-    // No large-file rows reach the window yet: it waits for the first scan.
-    return ScanStatusPlaceholder::subtitle(
-        scanWaitStatus(store_.scanQueue(), ScanStep::largeFiles, false),
-        ScanWaitCopy::largeFiles());
+    if (store_.isAwaitingFirstLargeFileScan()) {
+        return ScanStatusPlaceholder::subtitle(
+            scanWaitStatus(store_.scanQueue(), ScanStep::largeFiles, store_.isScanningLargeFiles()),
+            ScanWaitCopy::largeFiles());
+    }
+    const auto& files = store_.largeFiles();
+    if (files.empty() && !store_.isScanningLargeFiles() && store_.largeFileScanSummary()) {
+        return store_.largeFileScanSummary()->unreadableRoots.empty() ? tr("Nothing to review")
+                                                                      : tr("Scan incomplete");
+    }
+    const auto& duplicates = store_.largeFileDuplicates().index;
+    std::vector<std::size_t> shown;
+    if (toolShortcut_ == ToolShortcut::duplicates) {
+        for (const auto& section : LargeFileCategoryFilter::duplicateSections(
+                 files, largeFilesSearchQuery_, duplicates)) {
+            shown.insert(shown.end(), section.memberIndices.begin(), section.memberIndices.end());
+        }
+    } else {
+        shown = LargeFileCategoryFilter::visibleIndices(files, store_.largeFileCategoryFilter(),
+                                                        largeFilesSearchQuery_, duplicates);
+    }
+    std::int64_t bytes = 0;
+    for (auto index : shown) {
+        bytes += files[index].sizeBytes;
+    }
+    return std::to_string(shown.size()) + tr(" files · ") + formatBytes(bytes) + tr(" to review");
 }
 
 std::optional<std::string> MainWindowState::uninstallerPageSubtitle() const {

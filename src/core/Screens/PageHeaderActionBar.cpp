@@ -165,6 +165,9 @@ PageHeaderInputs PageHeaderInputs::from(VorloStore& store) {
     in.safeRecoverableBytes = store.safeRecoverableBytes();
     in.selectedCount = store.selectedCount();
     in.selectedTotalBytes = store.selectedTotalBytes();
+    in.isScanningLargeFiles = store.isScanningLargeFiles();
+    in.selectedLargeFileCount = store.selectedLargeFileCount();
+    in.selectedLargeFileBytes = store.selectedLargeFileBytes();
     return in;
 }
 

@@ -53,6 +53,25 @@ void ScanRecord::removeLargeFiles(const std::vector<RemovedLargeFile>& removed) 
                  totals.end());
 }
 
+std::vector<ScanRecord::LargeFileCategoryTotal> ScanRecord::largeFileCategoryTotals(
+    const std::vector<LargeFile>& files) {
+    std::map<LargeFileCategory, LargeFileCategoryTotal> byCategory;
+    for (const auto& file : files) {
+        auto& total = byCategory[file.category];
+        total.count += 1;
+        total.bytes += file.sizeBytes;
+    }
+    std::vector<LargeFileCategoryTotal> totals;
+    for (auto category : LargeFileCategories::allCases()) {
+        auto found = byCategory.find(category);
+        if (found != byCategory.end()) {
+            found->second.category = std::string(LargeFileCategories::rawValue(category));
+            totals.push_back(found->second);
+        }
+    }
+    return totals;
+}
+
 void to_json(nlohmann::json& json, const ScanRecord& record) {
     json = nlohmann::json::object();
     json["completedAt"] = referenceSeconds(record.completedAt);

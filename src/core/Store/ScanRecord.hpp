@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/LargeFiles/LargeFile.hpp"
 #include "core/LargeFiles/LargeFileFilterSnapshot.hpp"
 #include "core/Store/ScanStep.hpp"
 
@@ -41,6 +42,9 @@ struct ScanRecord {
     // Lowers the per-category totals (each floored at 0) and drops those left
     // without files; the record's own bytes and count are the caller's.
     void removeLargeFiles(const std::vector<RemovedLargeFile>& removed);
+    // One total per category that has files, in the categories' order.
+    static std::vector<LargeFileCategoryTotal> largeFileCategoryTotals(
+        const std::vector<LargeFile>& files);
 
     friend bool operator==(const ScanRecord&, const ScanRecord&) = default;
 };

@@ -10,6 +10,8 @@
 #include "core/Caches/CacheScanEvent.hpp"
 #include "core/Developer/DeveloperScanEvent.hpp"
 #include "core/Developer/ProjectModels.hpp"
+#include "core/LargeFiles/AIModelScanner.hpp"
+#include "core/LargeFiles/LargeFileScanSummary.hpp"
 #include "core/Safety/ScanAccess.hpp"
 #include "core/Store/ScanStep.hpp"
 #include "core/Utilities/MainTask.hpp"
@@ -47,6 +49,11 @@ struct ScanSources {
     StreamSource<DeveloperScanEvent> projects;
     // The everything-else walk of the disk with the given access.
     StreamSource<EverythingElseMeasureEvent> everythingElse;
+    // The large-file walk (minimum bytes, days since last use).
+    std::function<ScanEventStream<LargeFileScanEvent>(std::int64_t, int)> largeFiles;
+    // One pass of the AI model files (minimum bytes, days, access, pass).
+    std::function<ScanEventStream<LargeFile>(std::int64_t, int, ScanAccess, AIModelScanner::Pass)>
+        aiModels;
     // Runs the large-file, app and leftover steps in place of the store's own
     // scans when present.
     std::function<MainTask<void>(ScanStep, bool forced)> fullAccessStep;

@@ -6,6 +6,7 @@
 #include "core/Developer/DevScanner.hpp"
 #include "core/Developer/GitStatusChecker.hpp"
 #include "core/LargeFiles/LargeFileScanPolicy.hpp"
+#include "core/LargeFiles/LargeFileScanner.hpp"
 #include "core/Safety/PermissionChecker.hpp"
 #include "core/StorageOverview/EverythingElseMeasurer.hpp"
 #include "core/Store/ScanSources.hpp"
@@ -93,6 +94,29 @@ ScanSources ScanSources::live(std::shared_ptr<CacheScanner> cacheScanner,
                     request,
                     [inbox](EverythingElseMeasureEvent event) { inbox.push(std::move(event)); },
                     [inbox] { inbox.finish(); });
+        return wrap(std::move(inbox), std::move(handle));
+    };
+    sources.largeFiles = [](std::int64_t minBytes, int staleDays) {
+        MainEventInbox<LargeFileScanEvent> inbox;
+        LargeFileScanner::Options options;
+        options.minBytes = minBytes;
+        options.staleDays = staleDays;
+        auto handle = LargeFileScanner::scanEvents(
+            std::move(options), [inbox](LargeFileScanEvent event) { inbox.push(std::move(event)); },
+            [inbox] { inbox.finish(); });
+        return wrap(std::move(inbox), std::move(handle));
+    };
+    sources.aiModels = [](std::int64_t minBytes, int staleDays, ScanAccess access,
+                          AIModelScanner::Pass pass) {
+        MainEventInbox<LargeFile> inbox;
+        AIModelScanner::Options options;
+        options.minBytes = minBytes;
+        options.staleDays = staleDays;
+        options.access = access;
+        options.pass = pass;
+        auto handle = AIModelScanner::scanStream(
+            std::move(options), [inbox](LargeFile file) { inbox.push(std::move(file)); },
+            [inbox] { inbox.finish(); });
         return wrap(std::move(inbox), std::move(handle));
     };
     sources.gitStatuses = [gitChecker, background](std::vector<std::string> paths) {

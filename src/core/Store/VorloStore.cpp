@@ -11,6 +11,8 @@
 #include "core/Deletion/FileDeleter.hpp"
 #include "core/Developer/DevScanner.hpp"
 #include "core/Developer/GitStatusChecker.hpp"
+#include "core/LargeFiles/DuplicateFileDetector.hpp"
+#include "core/LargeFiles/ICloudDownloadRemover.hpp"
 #include "core/Records/CleanupHistoryStore.hpp"
 #include "core/Records/CleanupLedgerStore.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
@@ -162,6 +164,11 @@ VorloStore::VorloStore(UserDefaults& defaults, Dependencies dependencies)
                               : [home = StandardFolders::home()](const std::string& path) {
                                     return lastScanPathIsGone(path, home);
                                 };
+    duplicateDetector_ = std::make_shared<const DuplicateFileDetector>();
+    iCloudDownloadRemover_ =
+        dependencies.iCloudDownloadRemover
+            ? std::move(dependencies.iCloudDownloadRemover)
+            : std::make_shared<const ICloudDownloadRemover>(StandardFolders::home());
 
     auto total = defaults_.integerForKey("totalRecoveredBytes");
     if (total > kMaxTotalRecoveredBytes) {
@@ -356,6 +363,9 @@ bool VorloStore::hasSessionResults(ScanStep step) const {
             return hasSessionCacheScan_ || !cacheItems_.empty() || !devTools_.empty() ||
                    !projectGroups_.empty();
         case ScanStep::largeFiles:
+            // A scan that ran under another size or age filter is out of date.
+            return hasCompletedLargeFileScan_ &&
+                   completedLargeFileFilter_ == LargeFileFilterSnapshot::current(defaults_);
         case ScanStep::apps:
         case ScanStep::leftovers:
         case ScanStep::everythingElse:

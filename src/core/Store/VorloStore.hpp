@@ -24,7 +24,10 @@
 #include "core/Developer/ProjectModels.hpp"
 #include "core/Developer/SimulatorDevice.hpp"
 #include "core/Developer/SimulatorRuntime.hpp"
+#include "core/LargeFiles/DuplicateFileFingerprint.hpp"
+#include "core/LargeFiles/LargeFile.hpp"
 #include "core/LargeFiles/LargeFileFilterSnapshot.hpp"
+#include "core/LargeFiles/LargeFileScanSummary.hpp"
 #include "core/LastScan/LastScanSection.hpp"
 #include "core/LastScan/LastScanSnapshot.hpp"
 #include "core/Records/CleanupHistoryEntry.hpp"
@@ -38,6 +41,13 @@
 #include "core/Store/DeletionCandidate.hpp"
 #include "core/Store/LastScanRows.hpp"
 #include "core/Store/OverviewBreakdown.hpp"
+#include "core/Safety/ScanExclusions.hpp"
+#include "core/Store/DeletionCandidate.hpp"
+#include "core/Store/DuplicateCleanupRequest.hpp"
+#include "core/Store/LargeFileDuplicateIndex.hpp"
+#include "core/Store/LargeFileSelection.hpp"
+#include "core/Store/RemoveDownloadRequest.hpp"
+#include "core/Store/RemoveDownloadResult.hpp"
 #include "core/Store/SafeCleanupSummary.hpp"
 #include "core/Store/ScanCoalesceBuffers.hpp"
 #include "core/Store/ScanRecord.hpp"
@@ -63,8 +73,10 @@ class CleanupHistoryStore;
 class CleanupLedgerStore;
 class FileDeleter;
 class DevScanner;
+class DuplicateFileDetector;
 class GitStatusChecker;
 class LastScanStore;
+class ICloudDownloadRemover;
 class UserDefaults;
 
 // The app's single source of truth, on the main actor: the sidebar tab, the
@@ -143,6 +155,8 @@ class VorloStore {
         // Where a restored row counts as gone (off the main actor; absent: the
         // row's place no longer exists as a plain item at the same path).
         std::function<bool(const std::string&)> lastScanPathIsGone;
+        // Absent: the live remover of local iCloud copies for the user's home.
+        std::shared_ptr<const ICloudDownloadRemover> iCloudDownloadRemover;
     };
 
     VorloStore(UserDefaults& defaults, Dependencies dependencies = {});
@@ -282,9 +296,9 @@ class VorloStore {
 
     CategoryTotals appCachesTotals() const;
     CategoryTotals devToolsTotals() const;
-    // The next three wait for the large-file, installed-app and leftover
-    // scans of their subsystems; until then nothing is counted.
-    CategoryTotals largeFilesTotals() const { return {}; }
+    // The next two wait for the installed-app and leftover scans of their
+    // subsystems; until then nothing is counted.
+    CategoryTotals largeFilesTotals() const;
     CategoryTotals appsTotals() const { return {}; }
     CategoryTotals leftoversTotals() const { return {}; }
     CategoryTotals totals(OverviewCategory category) const;
@@ -540,6 +554,110 @@ class VorloStore {
     // The app quits: pending changes are written now and on disk on return.
     void flushLastScanWrites();
     void setUninstallingVorlo(bool uninstalling) { assign(isUninstallingVorlo_, uninstalling); }
+    // ---- Large files ----
+
+    const std::vector<LargeFile>& largeFiles() const { return largeFiles_; }
+    std::int64_t largeFilesRevision() const { return largeFilesRevision_; }
+    const std::optional<LargeFileScanSummary>& largeFileScanSummary() const {
+        return largeFileScanSummary_;
+    }
+    // The raw value of the category chip the Large Files tab shows.
+    const std::string& largeFileCategoryFilter() const { return largeFileCategoryFilter_; }
+    void setLargeFileCategoryFilter(std::string rawValue);
+    bool isScanningLargeFiles() const { return isScanningLargeFiles_; }
+    bool hasCompletedLargeFileScan() const { return hasCompletedLargeFileScan_; }
+    const std::optional<LargeFileFilterSnapshot>& completedLargeFileFilter() const {
+        return completedLargeFileFilter_;
+    }
+    std::int64_t largeFileScanGeneration() const { return largeFileScanGeneration_; }
+    // No rows, and no scan of this run of the app has finished with the
+    // current size and age settings.
+    bool isAwaitingFirstLargeFileScan() const;
+    // The large-file record, when its scan ran with the current settings.
+    std::optional<ScanRecord> largeFilesRecordForCurrentFilter() const;
+    const LargeFileSelection& largeFileSelection() const { return largeFileSelection_; }
+    const LargeFileDuplicateIndex& largeFileDuplicates() const { return largeFileDuplicates_; }
+    const TaskHandle& duplicateScanTask() const { return duplicateScanTask_; }
+
+    // Scans unless a scan runs or one completed in this run of the app.
+    MainTask<void> scanLargeFilesIfNeeded();
+    // A new large-file scan; returns when it has ended.
+    MainTask<void> scanLargeFiles();
+
+    void setLargeFileSelected(const std::string& id, bool isSelected);
+    void setAllLargeFilesSelected(bool isSelected, const std::vector<std::string>& ids);
+    std::vector<LargeFile> selectedLargeFiles() const;
+    std::vector<LargeFile> selectedTrashableLargeFiles() const;
+    std::int64_t selectedLargeFileCount() const;
+    std::int64_t selectedLargeFileBytes() const;
+    std::vector<LargeFile> selectedRemovableDownloads() const;
+    bool hasRemovableDownloads() const;
+    std::vector<DuplicateGroup> duplicateGroupsFullyConsumedBySelection() const;
+    void excludeLargeFileFromScans(const LargeFile& file);
+    void excludeLargeFileFolderFromScans(const LargeFile& file);
+
+    // ---- Duplicate cleanup and download removal ----
+
+    const std::optional<DuplicateCleanupRequest>& pendingDuplicateCleanup() const {
+        return pendingDuplicateCleanup_;
+    }
+    const std::optional<RemoveDownloadRequest>& pendingRemoveDownload() const {
+        return pendingRemoveDownload_;
+    }
+    const std::optional<RemoveDownloadResult>& removeDownloadResult() const {
+        return removeDownloadResult_;
+    }
+    // Offers the duplicate sets visible under the search for cleanup.
+    void requestDuplicateCleanup(const std::string& searchQuery);
+    // Keeps one copy of each set (the chosen one, else the proposed one) and
+    // moves the others to the Trash. A set whose keeper is not one of its
+    // copies, or whose keeper changed or went since its contents were
+    // compared, is left whole; a copy that changed is left in place. Both are
+    // reported in the outcome.
+    MainTask<void> confirmDuplicateCleanup(std::map<std::string, std::string> keeperByGroupID);
+    void dismissDuplicateCleanup();
+    // One row (nothing: the selection).
+    void requestRemoveDownloads(const std::optional<LargeFile>& file);
+    MainTask<void> confirmRemoveDownloads();
+    void dismissRemoveDownloads();
+    void dismissRemoveDownloadResult();
+
+    // ---- Large-file deletion ----
+
+    bool showLargeFileDeletionSheet() const { return showLargeFileDeletionSheet_; }
+    // The rows the open sheet shows: the trashable selection when it opened.
+    const std::vector<LargeFile>& largeFileDeletionSheetFiles() const {
+        return largeFileDeletionSheetFiles_;
+    }
+    void presentLargeFileDeletionSheet();
+    void dismissLargeFileDeletionSheet();
+    // Moves exactly the rows the sheet showed.
+    MainTask<void> confirmLargeFileDeletion();
+
+    // What one run of user-chosen files hands to the deleter.
+    struct UserSelectedDeletion {
+        std::vector<std::string> urls;
+        std::unordered_map<std::string, std::string> pathToDisplayName;
+        std::unordered_map<std::string, std::int64_t> pathToExpectedSizeBytes;
+        std::set<std::string> aiModelPaths;
+        std::set<std::string> privilegedEligiblePaths;
+        std::int64_t totalBytes = 0;
+        CleanupSource source = CleanupSource::largeFiles;
+        // Takes the standardized paths that were deleted.
+        std::function<void(const std::set<std::string>&)> removeRows;
+        std::string failureMessage;
+        std::function<void()> beforeFailureCloses;
+        // Items the caller already decided to leave, told to the user with
+        // the run's outcome.
+        std::vector<SkippedDeletionItem> skippedBeforeRun;
+    };
+    // Runs one deletion of user-chosen files with a live session, adds the
+    // moved bytes to the lifetime total and records it in history and ledger.
+    // The caller has filtered the items and claimed the clean.
+    MainTask<void> runUserSelectedDeletion(UserSelectedDeletion deletion);
+    // Takes out the large-file rows a deletion of user-chosen files cleared.
+    void removeUserSelectedRows(const std::set<std::string>& deletedPaths);
+    void removeClearedLargeFileRows(const std::vector<LargeFile>& files);
 
     // ---- Activity ----
 
@@ -743,6 +861,19 @@ class VorloStore {
     bool isWaitingToScan(OverviewCategory category) const;
     bool hasResults(OverviewCategory category) const;
 
+    // ---- Large files ----
+    void setLargeFiles(std::vector<LargeFile> files);
+    void publishLargeFiles(std::vector<LargeFile>& working, std::int64_t& seenRevision,
+                           std::optional<ScanExclusions>& exclusions);
+    bool isCurrentLargeFileScan(std::int64_t generation) const;
+    void stopLargeFileScan(std::int64_t generation);
+    void pruneExcludedLargeFiles();
+    void startDuplicateScan(std::vector<LargeFile> files, std::int64_t generation);
+    MainTask<void> runDuplicateScan(std::vector<LargeFile> files, std::int64_t generation);
+    MainTask<void> performLargeFileDeletion(std::vector<LargeFile> targets,
+                                            std::vector<SkippedDeletionItem> skipped = {});
+    UserSelectedDeletion largeFileDeletion(const std::vector<LargeFile>& rows);
+
     // ---- Scan queue ----
     void requestScans(const std::vector<ScanStep>& steps);
     void startScanQueueIfIdle();
@@ -902,6 +1033,29 @@ class VorloStore {
     std::shared_ptr<DeletionProgressBuffer> interactiveSafeCleanupProgressBuffer_;
     std::shared_ptr<DeletionProgressPoller> interactiveSafeCleanupProgressPoller_;
     std::optional<std::chrono::system_clock::time_point> interactiveCleanupStartedAt_;
+
+    // ---- Large files ----
+    std::vector<LargeFile> largeFiles_;
+    std::int64_t largeFilesRevision_ = 0;
+    std::optional<LargeFileScanSummary> largeFileScanSummary_;
+    std::string largeFileCategoryFilter_ = "all";
+    bool isScanningLargeFiles_ = false;
+    std::int64_t largeFileScanGeneration_ = 0;
+    bool hasCompletedLargeFileScan_ = false;
+    std::optional<LargeFileFilterSnapshot> completedLargeFileFilter_;
+    std::map<std::string, std::pair<std::int64_t, LargeFileCategory>> recordedLargeFileSizes_;
+    LargeFileSelection largeFileSelection_;
+    LargeFileDuplicateIndex largeFileDuplicates_;
+    // What each compared file was when its contents were compared.
+    std::map<std::string, DuplicateFileFingerprint> duplicateFingerprints_;
+    TaskHandle duplicateScanTask_;
+    std::shared_ptr<const DuplicateFileDetector> duplicateDetector_;
+    std::shared_ptr<const ICloudDownloadRemover> iCloudDownloadRemover_;
+    std::optional<DuplicateCleanupRequest> pendingDuplicateCleanup_;
+    std::optional<RemoveDownloadRequest> pendingRemoveDownload_;
+    std::optional<RemoveDownloadResult> removeDownloadResult_;
+    bool showLargeFileDeletionSheet_ = false;
+    std::vector<LargeFile> largeFileDeletionSheetFiles_;
 
     std::set<LastScanSection> lastScanSavable_;
     std::set<LastScanSection> lastScanDirty_;

@@ -14,10 +14,12 @@ bool VorloStore::isManualCleaningInProgress() const {
     return isCleaning(manualDeletionSession_) || isCleaning(interactiveSafeCleanupSession_);
 }
 
-// The review sheets and plans of the uninstaller and the large-file screen
-// join these tests with the state they publish.
+// The review sheets and plans of the uninstaller join these tests with the
+// state they publish.
 bool VorloStore::isReviewingOrCleaning() const {
-    return showDeletionSheet_ || showMissingLockfileFriction_ || showUncommittedGitFriction_ ||
+    return showDeletionSheet_ || showLargeFileDeletionSheet_ ||
+           pendingDuplicateCleanup_.has_value() || pendingRemoveDownload_.has_value() ||
+           showMissingLockfileFriction_ || showUncommittedGitFriction_ ||
            showHighRiskDeletionSecondConfirm_ || isDeleting_ || isManualCleaningInProgress() ||
            isInteractiveSafeCleanupInProgress() || isUninstallingVorlo_;
 }
@@ -29,7 +31,9 @@ bool VorloStore::isShowingReviewOrCleaning() const {
 }
 
 bool VorloStore::isAnotherSheetOpen() const {
-    return isLookDeeperPresented_ || showDeletionSheet_;
+    return isLookDeeperPresented_ || showDeletionSheet_ || showLargeFileDeletionSheet_ ||
+           pendingRemoveDownload_.has_value() || removeDownloadResult_.has_value() ||
+           pendingDuplicateCleanup_.has_value();
 }
 
 SafetyFilter VorloStore::safetyFilter(Tab tab, SafetyFilter saved) const {

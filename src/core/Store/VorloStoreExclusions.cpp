@@ -233,7 +233,7 @@ void VorloStore::pruneExcludedResults() {
     scanSelection_.artifactIDs = std::move(artifactIDs);
     scanSelection_.simulatorIDs = std::move(simulatorIDs);
     didChange();
-    // Excluded large-file rows go with the large-file subsystem's rows.
+    pruneExcludedLargeFiles();
 }
 
 SafetyInfo VorloStore::resolvedAutomaticSafety(const CacheItem& item) const {

@@ -30,7 +30,7 @@ bool VorloStore::isScanning(OverviewCategory category) const {
             return cacheScanStage_ == CacheScanStage::devTools || isScanningDeveloper_ ||
                    isScanningProjects_ || isEnrichingDeveloper_;
         case OverviewCategory::largeFiles:
-            return scanQueue_.active == ScanStep::largeFiles;
+            return scanQueue_.active == ScanStep::largeFiles || isScanningLargeFiles_;
         case OverviewCategory::apps:
             return scanQueue_.active == ScanStep::apps;
         case OverviewCategory::leftovers:

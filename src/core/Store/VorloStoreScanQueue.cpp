@@ -174,12 +174,21 @@ MainTask<void> VorloStore::runScanStep(ScanStep step, bool forced) {
             co_return;
         }
         case ScanStep::largeFiles:
+            if (!scanSources_.fullAccessStep) {
+                if (forced) {
+                    co_await scanLargeFiles();
+                } else {
+                    co_await scanLargeFilesIfNeeded();
+                }
+                co_return;
+            }
+            [[fallthrough]];
         case ScanStep::apps:
         case ScanStep::leftovers:
             if (scanSources_.fullAccessStep) {
                 co_await scanSources_.fullAccessStep(step, forced);
             }
-            // Otherwise the large-file, app and leftover scans of their own
+            // Otherwise the app and leftover scans of their own
             // subsystems run here.
             co_return;
         case ScanStep::everythingElse:

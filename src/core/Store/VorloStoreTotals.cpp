@@ -93,8 +93,10 @@ bool VorloStore::isSettled(OverviewCategory category) const {
         case OverviewCategory::devTools:
             return hasSessionCacheScan_ && !isScanningAll_ && !isScanningDeveloper_ &&
                    !isScanningProjects_;
+        case OverviewCategory::largeFiles:
+            return hasCompletedLargeFileScan_ && !isScanningLargeFiles_;
         default:
-            // The large-file, app and leftover scans settle in their own subsystems.
+            // The app and leftover scans settle in their own subsystems.
             return false;
     }
 }
@@ -130,8 +132,7 @@ void VorloStore::stampScanRecords(const std::vector<OverviewCategory>& categorie
         record.safeBytes = safeCleanupBytes(category);
         if (category == OverviewCategory::largeFiles) {
             record.largeFileFilter = largeFileFilter;
-            // The per-category totals come with the large-file rows.
-            record.largeFileCategories = std::vector<ScanRecord::LargeFileCategoryTotal>{};
+            record.largeFileCategories = ScanRecord::largeFileCategoryTotals(largeFiles_);
         }
         saveScanRecord(record, category);
     }
@@ -169,6 +170,9 @@ MainTask<void> VorloStore::refreshScanRecordsLater() {
         auto figures = totals(category);
         auto safeBytes = safeCleanupBytes(category);
         auto categoriesTotals = existing->second.largeFileCategories;
+        if (category == OverviewCategory::largeFiles) {
+            categoriesTotals = ScanRecord::largeFileCategoryTotals(largeFiles_);
+        }
         const auto& record = existing->second;
         if (record.bytes == figures.bytes && record.count == figures.count &&
             record.safeBytes == safeBytes && record.largeFileCategories == categoriesTotals) {

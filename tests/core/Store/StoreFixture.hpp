@@ -30,6 +30,11 @@ struct FakeScanSources {
     std::vector<MainEventInbox<DeveloperScanEvent>> developer;
     std::vector<MainEventInbox<DeveloperScanEvent>> projects;
     std::vector<MainEventInbox<EverythingElseMeasureEvent>> everythingElse;
+    // The large-file walks and the AI model passes, with what they were asked.
+    std::vector<MainEventInbox<LargeFileScanEvent>> largeFiles;
+    std::vector<std::pair<std::int64_t, int>> largeFileRequests;
+    std::vector<MainEventInbox<LargeFile>> knownModelStores;
+    std::vector<MainEventInbox<LargeFile>> looseWeights;
     bool fullDiskAccess = true;
     // The answer of every repository request; a path without an entry is
     // left out of the answer.
@@ -59,6 +64,18 @@ struct FakeScanSources {
         sources.everythingElse = [this](ScanAccess) {
             ScanEventStream<EverythingElseMeasureEvent> stream;
             everythingElse.push_back(stream.inbox);
+            return stream;
+        };
+        sources.largeFiles = [this](std::int64_t minBytes, int staleDays) {
+            ScanEventStream<LargeFileScanEvent> stream;
+            largeFiles.push_back(stream.inbox);
+            largeFileRequests.emplace_back(minBytes, staleDays);
+            return stream;
+        };
+        sources.aiModels = [this](std::int64_t, int, ScanAccess, AIModelScanner::Pass pass) {
+            ScanEventStream<LargeFile> stream;
+            (pass == AIModelScanner::Pass::knownStores ? knownModelStores : looseWeights)
+                .push_back(stream.inbox);
             return stream;
         };
         sources.gitStatuses = [this](std::vector<std::string> paths) {

@@ -18,6 +18,18 @@ class StoreQueueTest : public StoreFixture {
         actor.runUntilIdle();
         fake.developer.back().finish();
         actor.runUntilIdle();
+        // A large-files step the queue moved on to finds nothing.
+        for (auto& pass : fake.knownModelStores) {
+            pass.finish();
+        }
+        actor.runUntilIdle();
+        for (auto& walk : fake.largeFiles) {
+            walk.finish();
+        }
+        for (auto& pass : fake.looseWeights) {
+            pass.finish();
+        }
+        actor.runUntilIdle();
     }
 };
 
@@ -54,6 +66,7 @@ TEST_F(StoreQueueTest, WithAccessTheLaunchPlanQueuesEveryCategoryOnce) {
     EXPECT_EQ(store->scanQueue().pending, (std::vector<S>{S::largeFiles, S::apps, S::leftovers}));
     finishCurrentScan();
     EXPECT_TRUE(store->scanQueue().isIdle());
+    EXPECT_TRUE(store->hasCompletedLargeFileScan());
     // With results this session, the cache step is no longer part of the plan.
     EXPECT_TRUE(store->hasSessionResults(S::cachesAndDevTools));
     store->requestScanIfNeeded({S::cachesAndDevTools});

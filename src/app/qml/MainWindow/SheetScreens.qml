@@ -1,5 +1,6 @@
 import QtQuick
 import "../Caches"
+import "../LargeFiles"
 import "../Outcome"
 import "../Onboarding"
 import "../Protection"
@@ -11,6 +12,39 @@ QtObject {
     id: sheets
     readonly property Component deletion: Component {
         DeletionConfirmSheet { viewModel: DeletionSheet }
+    }
+
+    readonly property Component largeFileDeletion: Component {
+        LargeFileDeletionConfirmSheet {
+            sheetData: LargeFileSheets.deletion
+            onCancelled: LargeFileSheets.cancelDeletion()
+            onConfirmed: LargeFileSheets.confirmDeletion()
+        }
+    }
+
+    readonly property Component duplicateCleanup: Component {
+        DuplicateCleanupSheet {
+            sheetData: LargeFileSheets.duplicates
+            onKeepChosen: (setId, copyId) => LargeFileSheets.keepCopy(setId, copyId)
+            onCancelled: LargeFileSheets.cancelDuplicates()
+            onConfirmed: LargeFileSheets.confirmDuplicates()
+        }
+    }
+
+    readonly property Component removeDownload: Component {
+        RemoveDownloadConfirmSheet {
+            sheetData: LargeFileSheets.download
+            onCancelled: LargeFileSheets.cancelDownload()
+            onConfirmed: LargeFileSheets.confirmDownload()
+        }
+    }
+
+    readonly property Component removeDownloadResult: Component {
+        RemoveDownloadResultSheet {
+            sheetData: LargeFileSheets.downloadResult
+            onSecondaryChosen: LargeFileSheets.showFreedInFinder()
+            onConfirmed: LargeFileSheets.closeDownloadResult()
+        }
     }
 
     readonly property Component cleanupReceipt: Component {

@@ -3,6 +3,7 @@ import "../Caches"
 import "../Developer"
 import "../Protection"
 import "../Settings"
+import "../LargeFiles"
 
 // The screen of each tab body, by the window's body kind. A kind without an
 // entry shows the header over an empty body.
@@ -24,6 +25,10 @@ QtObject {
 
     readonly property Component settings: Component {
         FennowSettingsView { viewModel: Settings }
+    }
+
+    readonly property Component largeFiles: Component {
+        LargeFilesTab { viewModel: LargeFiles; reduceMotion: WindowModel.reduceMotion }
     }
 
     readonly property Component locked: Component {

@@ -1,0 +1,74 @@
+import QtQuick
+import "../Shell"
+
+// One file in a Large Files sheet: its symbol, name, folder (with the iCloud
+// mark), an optional detail line, and its size.
+Rectangle {
+    id: card
+    property var file: ({})
+    width: parent ? parent.width : 400
+    height: column.implicitHeight + 24
+    radius: 14
+    color: Theme.colors.surfaceCard
+    border.width: 1
+    border.color: Theme.colors.borderSubtle
+    Accessible.role: Accessible.ListItem
+    Accessible.name: (file.name || "") + ", " + (file.folder || "") + (file.size ? ", " + file.size : "")
+
+    SymbolIcon {
+        x: 12
+        anchors.verticalCenter: parent.verticalCenter
+        symbol: card.file.symbol || "doc"
+        size: 16
+        color: Theme.colors.textSecondary
+    }
+    Column {
+        id: column
+        x: 44
+        y: 12
+        width: parent.width - 44 - sizeText.width - 24
+        spacing: 2
+        Text {
+            width: parent.width
+            text: card.file.name || ""
+            font: Theme.fonts.rowTitle
+            color: Theme.colors.textPrimary
+            elide: Text.ElideMiddle
+        }
+        Row {
+            width: parent.width
+            spacing: 6
+            Text {
+                width: Math.min(implicitWidth, parent.width - 20)
+                text: card.file.folder || ""
+                font: Theme.fonts.metadata
+                color: Theme.colors.textSecondary
+                elide: Text.ElideMiddle
+            }
+            SymbolIcon {
+                visible: card.file.syncs === true
+                symbol: "icloud"
+                size: 11
+                color: Theme.colors.textSecondary
+                Accessible.name: "Syncs with iCloud"
+            }
+        }
+        Text {
+            visible: (card.file.detail || "") !== ""
+            width: parent.width
+            text: card.file.detail || ""
+            font: Theme.fonts.metadata
+            color: Theme.colors.textSecondary
+            wrapMode: Text.WordWrap
+        }
+    }
+    Text {
+        id: sizeText
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        text: card.file.size || ""
+        font: Theme.numbersFont("metadataEmphasis")
+        color: Theme.colors.textSecondary
+    }
+}
