@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import "../Controls"
 import "../Shell"
 
 // Keeping one copy of each duplicate set: every set with its copies, the
@@ -117,7 +118,7 @@ LargeFileSheetFrame {
                                 anchors.fill: parent
                                 onClicked: sheet.keepChosen(setCard.modelData.id, copyRow.modelData.id)
                             }
-                            FocusRing { target: copyRow; ringRadius: 6; anchors.margins: 1 }
+                            FocusRing { shown: copyRow.activeFocus; parentRadius: 5; anchors.margins: 1; z: 10 }
                         }
                     }
                 }

@@ -1,12 +1,11 @@
 import QtQuick
 import "../Lists"
 
-// The app's button, reached by Tab, with a ring while it has keyboard focus.
+// The app's button, reached by Tab (its ring is the button's own) and
+// pressed with Return as well as Space.
 VorloButton {
     id: control
     focusPolicy: Qt.StrongFocus
-    Accessible.name: text
     Keys.onReturnPressed: if (enabled) clicked()
     Keys.onSpacePressed: if (enabled) clicked()
-    FocusRing { target: control }
 }

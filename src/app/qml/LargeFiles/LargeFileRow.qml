@@ -46,7 +46,7 @@ FocusScope {
         border.width: row.nested ? 1 : (row.menuActive ? 1 : 0)
         border.color: Theme.colors.borderSubtle
     }
-    FocusRing { target: row; ringRadius: 16 }
+    FocusRing { shown: row.activeFocus; parentRadius: 13; z: 10 }
 
     MouseArea {
         anchors.fill: parent

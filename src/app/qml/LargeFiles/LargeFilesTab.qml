@@ -95,7 +95,7 @@ Rectangle {
                         Accessible.checked: modelData.selected
                         Keys.onSpacePressed: tab.viewModel.selectCategory(modelData.filter)
                         Keys.onReturnPressed: tab.viewModel.selectCategory(modelData.filter)
-                        FocusRing { target: chip }
+                        FocusRing { shown: chip.activeFocus; parentRadius: parent.height / 2; z: 10 }
                         MouseArea {
                             anchors.fill: parent
                             enabled: chip.enabled
@@ -135,7 +135,7 @@ Rectangle {
                 enabled: tab.viewModel.selectAllEnabled
                 Accessible.name: "Select All"
                 onToggledByUser: tab.viewModel.toggleSelectAll()
-                FocusRing { target: selectAll; ringRadius: 6 }
+                FocusRing { shown: selectAll.activeFocus; parentRadius: 3; z: 10 }
             }
             Row {
                 anchors.right: parent.right
