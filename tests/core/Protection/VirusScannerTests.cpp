@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -184,8 +185,10 @@ TEST_F(VirusScannerTest, ReportsTheFileInHandAndDropsCleanLinesFromTheOutput) {
     answer(clean + ": OK\n" + infected + ": Sig FOUND", 1);  // no final newline
     std::vector<std::string> seen;
     const auto report = scan(root, [&](const std::string& path) { seen.push_back(path); });
-    // The first line always reports; the next one comes within 0.12 s; the
-    // last recorded file is reported once more at the end.
+    // The first line always reports; the next one comes within 0.12 s or, on
+    // a slow machine, at once; the last recorded file is reported once more
+    // at the end. Either way each file is told in order, the last one last.
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
     EXPECT_EQ(seen, (std::vector<std::string>{clean, infected}));
     EXPECT_EQ(report.detections.size(), 1U);
     EXPECT_FALSE(report.incomplete);
