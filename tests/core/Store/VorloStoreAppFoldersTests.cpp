@@ -147,10 +147,12 @@ TEST_F(VorloStoreAppFoldersTest, AddingAFolderTellsTheStoreOnlyWhenItWasSaved) {
     BackgroundWork background;
     const auto attempt = [&](const std::string& folder) {
         std::optional<std::optional<std::string>> answer;
-        start([&]() -> MainTask<void> {
+        // Named, so its captures outlive the coroutine that reads them.
+        const auto adding = [&]() -> MainTask<void> {
             answer =
                 co_await AppFolderAdding::add(folder, background, [&s] { s.appFoldersChanged(); });
-        }());
+        };
+        start(adding());
         settle([&] { return answer.has_value(); });
         return answer.value_or(std::optional<std::string>("no answer"));
     };
