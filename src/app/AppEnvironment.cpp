@@ -2,8 +2,8 @@
 
 #include <QGuiApplication>
 
-#include "core/Scheduling/ScanSound.hpp"
 #include "core/LastScan/LastScanStore.hpp"
+#include "core/Scheduling/ScanSound.hpp"
 #include "core/Screens/StoreCleaningPresentation.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 
