@@ -15,6 +15,7 @@
 #include "app/ViewModels/ScanRowListModel.hpp"
 #include "core/Screens/AppCachesState.hpp"
 #include "core/Screens/ScanResultRowState.hpp"
+#include "platform/Subscription/Subscription.hpp"
 
 namespace vorlo {
 
@@ -112,8 +113,8 @@ class AppCachesViewModel final : public QObject {
     QString emptySubtitle_;
     bool showsCleaningOverlay_ = false;
     VorloStore::ScanPhase lastPhase_ = VorloStore::ScanPhase::idle;
-    std::shared_ptr<void> storeToken_;
-    std::shared_ptr<void> defaultsToken_;
+    Subscription storeToken_;
+    Subscription defaultsToken_;
 };
 
 }  // namespace vorlo

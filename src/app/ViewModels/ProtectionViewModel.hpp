@@ -13,6 +13,7 @@
 #include "app/ViewModels/ScanRowListModel.hpp"
 #include "core/Screens/ProtectionTabState.hpp"
 #include "core/Screens/ScanTimingLabel.hpp"
+#include "platform/Subscription/Subscription.hpp"
 
 namespace vorlo {
 
@@ -101,7 +102,7 @@ class ProtectionViewModel final : public QObject {
     bool timingComplete_ = false;
     QTimer clock_;
     CoalescedRefresh refreshLater_;
-    std::shared_ptr<void> modelToken_;
+    Subscription modelToken_;
 };
 
 }  // namespace vorlo

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/Theme/AppearanceMode.hpp"
+#include "platform/Subscription/Subscription.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
 
 namespace vorlo {
@@ -66,8 +67,8 @@ class ThemeViewModel final : public QObject {
     QVariantMap chart_;
     QVariantMap gradients_;
     QVariantMap fonts_;
-    std::shared_ptr<void> settingToken_;
-    std::shared_ptr<void> desktopToken_;
+    Subscription settingToken_;
+    Subscription desktopToken_;
 };
 
 }  // namespace vorlo

@@ -191,10 +191,8 @@ VorloStore::~VorloStore() {
 
 // ---- Observation ----
 
-std::shared_ptr<void> VorloStore::subscribe(std::function<void()> callback) {
-    auto token = std::make_shared<std::function<void()>>(std::move(callback));
-    observers_.push_back(token);
-    return token;
+Subscription VorloStore::subscribe(std::function<void()> callback) {
+    return observers_.subscribe(std::move(callback));
 }
 
 void VorloStore::didChange() {
@@ -209,15 +207,7 @@ void VorloStore::didChange() {
             return;
         }
         notificationPending_ = false;
-        auto observers = observers_;
-        observers_.erase(std::remove_if(observers_.begin(), observers_.end(),
-                                        [](const auto& weak) { return weak.expired(); }),
-                         observers_.end());
-        for (const auto& weak : observers) {
-            if (auto callback = weak.lock()) {
-                (*callback)();
-            }
-        }
+        observers_.notify();
     });
 }
 

@@ -55,6 +55,7 @@
 #include "core/Store/ScanStep.hpp"
 #include "core/Utilities/MainTask.hpp"
 #include "core/Utilities/VavezClock.hpp"
+#include "platform/Subscription/ObserverList.hpp"
 #include "platform/Volumes/MountTable.hpp"
 
 namespace vorlo {
@@ -168,7 +169,7 @@ class VorloStore {
     // `callback` runs on the main actor once after each batch of changes
     // (at most once per turn of the main actor). The subscription lasts as
     // long as the returned token.
-    std::shared_ptr<void> subscribe(std::function<void()> callback);
+    Subscription subscribe(std::function<void()> callback);
 
     // ---- Navigation ----
 
@@ -906,7 +907,7 @@ class VorloStore {
     std::function<bool(const std::string&)> readableWithoutAccessProbe_;
 
     // ---- Observation ----
-    std::vector<std::weak_ptr<std::function<void()>>> observers_;
+    ObserverList<> observers_;
     bool notificationPending_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
