@@ -10,8 +10,9 @@ namespace vorlo::Composition {
 // The gate's questions answered by the areas that own them.
 DeletionSafetyPolicy::FeatureRules liveSafetyRules();
 
-// The deleter's live effects: the deletion gate with the agent folders'
-// boundaries, the installer-leftover rule, the Trash, the simulator tool, the
+// The deleter's live effects: its removal routes in order (installer
+// leftovers, simulator runtimes, simulator devices), the deletion gate with
+// the agent folders' boundaries, the installer-leftover rule, the Trash, the simulator tool, the
 // AI model and command-line tool eligibility of picked items, the home folder,
 // its volume's capacity and folder sizing. The large-file and uninstall rules
 // and the app-bundle rules of the privileged fallback are wired here when
