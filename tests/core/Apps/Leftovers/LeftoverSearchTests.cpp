@@ -6,6 +6,7 @@
 
 #include "core/Apps/AppUninstallScanPolicy.hpp"
 #include "core/Apps/AppUninstallScanner.hpp"
+#include "core/Composition/Composition.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "support/InstalledAppFixture.hpp"
@@ -363,4 +364,18 @@ TEST(LeftoverRules, ClaimantSkipsTheOwnerAndTakesTheFirstOtherClaim) {
     EXPECT_EQ(found->bundleID, "com.x.one");
     EXPECT_FALSE(AppUninstallScanPolicy::claimant("com.example.Editor", UninstallCategory::caches,
                                                   staying[0].id(), staying, {}));
+}
+
+// What the search offers is vetted again by the deleter before it moves.
+TEST(LeftoverRules, TheDeleterVetsUninstallPathsWithTheSameRule) {
+    Machine m;
+    const auto eligible = Composition::liveDeleterEffects().userSelected.uninstallEligible;
+    ASSERT_TRUE(static_cast<bool>(eligible));
+    EXPECT_TRUE(eligible(m.home + "/Library/Caches/com.example.Editor", m.home));
+    EXPECT_TRUE(eligible(m.root + "/Applications/Editor.app", m.home));
+    for (const std::string& refused :
+         {m.home, m.home + "/Library", m.home + "/Library/Caches", m.home + "/Documents/Editor",
+          m.home + "/.editor" /* not in the shipped catalogue */}) {
+        EXPECT_FALSE(eligible(refused, m.home)) << refused;
+    }
 }
