@@ -36,3 +36,16 @@ std::int64_t totalBytes(const std::vector<UninstallItem>& items) {
 }
 
 }  // namespace vorlo
+
+std::size_t std::hash<vorlo::UninstallItem>::operator()(
+    const vorlo::UninstallItem& item) const noexcept {
+    std::size_t seed = std::hash<std::string>{}(item.path);
+    const auto mix = [&seed](std::size_t value) {
+        seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    };
+    mix(std::hash<std::int64_t>{}(item.sizeBytes));
+    mix(std::hash<vorlo::UninstallCategory>{}(item.category));
+    mix(static_cast<std::size_t>(item.matchReason));
+    mix(static_cast<std::size_t>(item.isSelected));
+    return seed;
+}

@@ -46,3 +46,9 @@ std::vector<UninstallItem> selectedItems(const std::vector<UninstallItem>& items
 std::int64_t totalBytes(const std::vector<UninstallItem>& items);
 
 }  // namespace vorlo
+
+// Consistent with equality: equal items hash alike.
+template <>
+struct std::hash<vorlo::UninstallItem> {
+    std::size_t operator()(const vorlo::UninstallItem& item) const noexcept;
+};
