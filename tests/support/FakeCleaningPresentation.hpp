@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Screens/CleaningPresentation.hpp"
+#include "core/Screens/Shell/CleaningPresentation.hpp"
 #include "platform/Subscription/ObserverList.hpp"
 
 namespace vorlo::testing {
