@@ -11,7 +11,7 @@
 #include "core/Scheduling/ScanSound.hpp"
 #include "core/Scheduling/ScheduledCleaningRegistrar.hpp"
 #include "core/Scheduling/ScheduledNotificationPresentationDelegate.hpp"
-#include "core/Screens/AppBootstrapper.hpp"
+#include "core/Screens/Shell/AppBootstrapper.hpp"
 #include "core/Utilities/FirstRunGate.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
 #include "platform/MainActor/MainActor.hpp"

@@ -1,6 +1,6 @@
 #include "app/Lists/ListRowCache.hpp"
 
-#include "app/ViewModels/ScanListValues.hpp"
+#include "app/Lists/ScanListValues.hpp"
 
 namespace vorlo {
 

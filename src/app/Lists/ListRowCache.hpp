@@ -6,9 +6,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "app/ViewModels/ScanRowListModel.hpp"
+#include "app/Lists/ScanRowListModel.hpp"
 #include "core/Screens/Lists/ListRow.hpp"
-#include "core/Screens/ScanResultRowState.hpp"
+#include "core/Screens/Lists/ScanResultRowState.hpp"
 
 namespace vorlo {
 
