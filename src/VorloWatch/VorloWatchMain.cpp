@@ -27,7 +27,6 @@ namespace vorlo::VorloWatchMain {
 
 namespace {
 
-
 constexpr rlim_t openFileTarget = 8192;
 constexpr auto selfCheckPeriod = std::chrono::seconds(10);
 constexpr auto appFolderRetryDelay = std::chrono::seconds(30);
@@ -171,9 +170,8 @@ void handle(const ApplicationsFolderWatcher::Departure& departure) {
     const std::string id = app.id();
     const auto now = std::chrono::system_clock::now();
     const bool ignored = RemovedAppHandoff::isIgnored(id, now);
-    if (!RemovedAppWatchPolicy::shouldOfferReview(app, departure.bundleStillExists,
-                                                  departure.installedBundleIDs, otherCopy,
-                                                  ignored)) {
+    if (!RemovedAppWatchPolicy::shouldOfferReview(
+            app, departure.bundleStillExists, departure.installedBundleIDs, otherCopy, ignored)) {
         return;
     }
     const std::optional<std::string> appBundle = containingApp();

@@ -51,17 +51,18 @@ void ApplicationsFolderWatcher::start() {
     isStarted_ = true;
     ++generation_;
     // The first index holds the watcher until it is published.
-    buildOffMain(Index{}, [self = shared_from_this(), generation = generation_](IndexResult result) {
-        if (self->generation_ == generation) {
-            self->publishFirst(std::move(result));
-        }
-    });
+    buildOffMain(Index{},
+                 [self = shared_from_this(), generation = generation_](IndexResult result) {
+                     if (self->generation_ == generation) {
+                         self->publishFirst(std::move(result));
+                     }
+                 });
 }
 
 void ApplicationsFolderWatcher::buildOffMain(const Index& reusing,
                                              std::function<void(IndexResult)> done) {
-    work_.run([roots = roots_, rootPaths = rootPaths_, reusing, done = std::move(done)](
-                  std::stop_token) mutable {
+    work_.run([roots = roots_, rootPaths = rootPaths_, reusing,
+               done = std::move(done)](std::stop_token) mutable {
         IndexResult result{index(roots, reusing), eventFolders(roots, rootPaths)};
         MainActor::postIfInstalled([done = std::move(done), result = std::move(result)]() mutable {
             done(std::move(result));
@@ -94,8 +95,8 @@ void ApplicationsFolderWatcher::openStream() {
         }
     }
     for (const std::string& folder : subfolders_) {
-        const bool underWatchedRoot = std::any_of(
-            rootPaths_.begin(), rootPaths_.end(), [&](const std::string& root) {
+        const bool underWatchedRoot =
+            std::any_of(rootPaths_.begin(), rootPaths_.end(), [&](const std::string& root) {
                 return !parentWatches_.contains(root) && PathContainment::isInside(folder, root);
             });
         if (underWatchedRoot) {
@@ -149,7 +150,8 @@ void ApplicationsFolderWatcher::handle(const std::vector<FileEvent>& events) {
                 parentChanged = true;
             }
         }
-        const std::string path = event.name.empty() ? event.folder : event.folder + "/" + event.name;
+        const std::string path =
+            event.name.empty() ? event.folder : event.folder + "/" + event.name;
         if (RemovedAppWatchPolicy::isRelevantChange(path, rootPaths_)) {
             relevant = true;
         }
@@ -192,8 +194,7 @@ void ApplicationsFolderWatcher::scheduleRescan() {
             return;
         }
         Index previous = self->index_;
-        self->buildOffMain(previous, [weak, generation, sequence,
-                                      previous](IndexResult result) {
+        self->buildOffMain(previous, [weak, generation, sequence, previous](IndexResult result) {
             auto watcher = weak.lock();
             if (!watcher || watcher->generation_ != generation ||
                 watcher->rescanSequence_ != sequence) {

@@ -4,9 +4,9 @@
 #include <climits>
 
 #include "core/RemovedApps/ApplicationsFolderWatcher.hpp"
-#include "platform/FileSystem/FileExistence.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "core/Utilities/TextFolding.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 
 namespace vorlo {
 
@@ -85,18 +85,19 @@ void ApplicationsFolderWatcher::closeAllHandles() {
 void ApplicationsFolderWatcher::scheduleLook(const std::shared_ptr<Follow>& follow) {
     std::weak_ptr<ApplicationsFolderWatcher> weak = weak_from_this();
     std::weak_ptr<Follow> weakFollow = follow;
-    follow->timer = MainActor::shared().postAfter(timing_.pollInterval.chrono(), [weak, weakFollow] {
-        auto self = weak.lock();
-        auto follow = weakFollow.lock();
-        if (!follow) {
-            return;
-        }
-        if (!self || self->generation_ != follow->generation) {
-            follow->end();
-            return;
-        }
-        self->look(follow);
-    });
+    follow->timer =
+        MainActor::shared().postAfter(timing_.pollInterval.chrono(), [weak, weakFollow] {
+            auto self = weak.lock();
+            auto follow = weakFollow.lock();
+            if (!follow) {
+                return;
+            }
+            if (!self || self->generation_ != follow->generation) {
+                follow->end();
+                return;
+            }
+            self->look(follow);
+        });
 }
 
 bool ApplicationsFolderWatcher::isBack(const InstalledApp& app) const {
@@ -124,7 +125,8 @@ void ApplicationsFolderWatcher::look(const std::shared_ptr<Follow>& follow) {
         return;
     }
     const std::string id = follow->app.id();
-    if (auto found = followTasks_.find(id); found != followTasks_.end() && found->second == follow) {
+    if (auto found = followTasks_.find(id);
+        found != followTasks_.end() && found->second == follow) {
         followTasks_.erase(found);
     }
     follow->end();

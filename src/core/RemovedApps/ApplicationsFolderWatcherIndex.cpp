@@ -147,7 +147,8 @@ InstalledApp ApplicationsFolderWatcher::readApp(const std::string& bundlePath) {
     } else if (auto bundleName = nonEmptyString(info, "CFBundleName")) {
         app.name = std::move(*bundleName);
     } else {
-        app.name = PathText::deletingExtension(PathText::lastComponentIgnoringTrailingSlashes(bundlePath));
+        app.name =
+            PathText::deletingExtension(PathText::lastComponentIgnoringTrailingSlashes(bundlePath));
     }
     return app;
 }

@@ -19,7 +19,8 @@ void ApplicationsFolderWatcher::recheckIfIncomplete(const Index& current) {
         }
         if (!recheckPending_) {
             ++incompleteRechecks_;
-            if (const auto delay = RemovedAppWatchPolicy::incompleteRecheckDelay(incompleteRechecks_)) {
+            if (const auto delay =
+                    RemovedAppWatchPolicy::incompleteRecheckDelay(incompleteRechecks_)) {
                 recheckPending_ = true;
                 std::weak_ptr<ApplicationsFolderWatcher> weak = weak_from_this();
                 const std::uint64_t generation = generation_;
@@ -48,43 +49,43 @@ void ApplicationsFolderWatcher::recheck(std::uint64_t generation) {
     const std::uint64_t sequence = rescanSequence_;
     work_.run([weak, generation, sequence, paths, numbers](std::stop_token) {
         auto reread = ApplicationsFolderWatcher::reread(paths);
-        MainActor::postIfInstalled([weak, generation, sequence, numbers,
-                                    reread = std::move(reread)] {
-            auto self = weak.lock();
-            if (!self || self->generation_ != generation || self->rescanSequence_ != sequence ||
-                self->recheckPending_) {
-                return;
-            }
-            Index merged = self->index_;
-            bool changed = false;
-            for (const auto& [path, app] : reread) {
-                if (!app.bundleID) {
-                    continue;
+        MainActor::postIfInstalled(
+            [weak, generation, sequence, numbers, reread = std::move(reread)] {
+                auto self = weak.lock();
+                if (!self || self->generation_ != generation || self->rescanSequence_ != sequence ||
+                    self->recheckPending_) {
+                    return;
                 }
-                const auto current = merged.apps.find(path);
-                if (current != merged.apps.end() && current->second.bundleID) {
-                    continue;
+                Index merged = self->index_;
+                bool changed = false;
+                for (const auto& [path, app] : reread) {
+                    if (!app.bundleID) {
+                        continue;
+                    }
+                    const auto current = merged.apps.find(path);
+                    if (current != merged.apps.end() && current->second.bundleID) {
+                        continue;
+                    }
+                    const auto before = numbers.find(path);
+                    const auto now = merged.fileNumbers.find(path);
+                    const bool sameFile =
+                        (before == numbers.end() && now == merged.fileNumbers.end()) ||
+                        (before != numbers.end() && now != merged.fileNumbers.end() &&
+                         before->second == now->second);
+                    if (!sameFile) {
+                        continue;
+                    }
+                    merged.apps[path] = app;
+                    changed = true;
                 }
-                const auto before = numbers.find(path);
-                const auto now = merged.fileNumbers.find(path);
-                const bool sameFile =
-                    (before == numbers.end() && now == merged.fileNumbers.end()) ||
-                    (before != numbers.end() && now != merged.fileNumbers.end() &&
-                     before->second == now->second);
-                if (!sameFile) {
-                    continue;
+                if (changed) {
+                    self->index_ = merged;
+                    if (self->onChange) {
+                        self->onChange(self->index_);
+                    }
                 }
-                merged.apps[path] = app;
-                changed = true;
-            }
-            if (changed) {
-                self->index_ = merged;
-                if (self->onChange) {
-                    self->onChange(self->index_);
-                }
-            }
-            self->recheckIfIncomplete(merged);
-        });
+                self->recheckIfIncomplete(merged);
+            });
     });
 }
 

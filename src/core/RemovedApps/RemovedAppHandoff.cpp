@@ -123,9 +123,9 @@ std::vector<PendingFile> listPending(int folder) {
             logger().notice("hand-off: leaving alone " + base + name + ", which is no record");
             continue;
         }
-        const auto modified = Clock::time_point(
-            std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(info.st_mtim.tv_sec) +
-                                                        std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+        const auto modified = Clock::time_point(std::chrono::duration_cast<Clock::duration>(
+            std::chrono::seconds(info.st_mtim.tv_sec) +
+            std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
         files.push_back({name, modified});
     }
     ::closedir(dir);
@@ -243,8 +243,9 @@ std::optional<Record> decode(const std::string& bytes) {
         return std::nullopt;
     }
     Record record;
-    for (auto [key, field] : {std::pair{"path", &record.path}, std::pair{"bundleID", &record.bundleID},
-                              std::pair{"name", &record.name}}) {
+    for (auto [key, field] :
+         {std::pair{"path", &record.path}, std::pair{"bundleID", &record.bundleID},
+          std::pair{"name", &record.name}}) {
         const auto found = object.find(key);
         if (found == object.end() || !found->is_string()) {
             return std::nullopt;
@@ -307,21 +308,21 @@ void clearPending() {
 }
 
 void ignore(const std::vector<std::string>& paths, Clock::time_point now) {
-    HandoffStateFile::update(ignoreFile(), [&](HandoffStateFile::Contents& contents)
-                                               -> std::optional<nlohmann::json> {
-        std::vector<Ignored> entries = decodeIgnored(contents);
-        std::erase_if(entries, [&](const Ignored& entry) { return !(entry.until > now); });
-        const Clock::time_point until = now + ignoreLifetime;
-        for (const std::string& path : paths) {
-            std::erase_if(entries, [&](const Ignored& entry) { return entry.path == path; });
-            entries.push_back({path, until});
-        }
-        nlohmann::json array = nlohmann::json::array();
-        for (const Ignored& entry : entries) {
-            array.push_back({{"path", entry.path}, {"until", referenceSeconds(entry.until)}});
-        }
-        return array;
-    });
+    HandoffStateFile::update(
+        ignoreFile(), [&](HandoffStateFile::Contents& contents) -> std::optional<nlohmann::json> {
+            std::vector<Ignored> entries = decodeIgnored(contents);
+            std::erase_if(entries, [&](const Ignored& entry) { return !(entry.until > now); });
+            const Clock::time_point until = now + ignoreLifetime;
+            for (const std::string& path : paths) {
+                std::erase_if(entries, [&](const Ignored& entry) { return entry.path == path; });
+                entries.push_back({path, until});
+            }
+            nlohmann::json array = nlohmann::json::array();
+            for (const Ignored& entry : entries) {
+                array.push_back({{"path", entry.path}, {"until", referenceSeconds(entry.until)}});
+            }
+            return array;
+        });
 }
 
 bool isIgnored(const std::string& path, Clock::time_point now) {

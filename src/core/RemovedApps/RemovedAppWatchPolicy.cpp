@@ -271,8 +271,7 @@ bool shouldOfferReview(const InstalledApp& app, bool bundleStillExists,
 bool isValidRecord(const std::string& path, const std::string& bundleID, const std::string& name,
                    const std::vector<std::string>& roots) {
     const std::string normalized = normalizedPath(path);
-    if (!PathText::endsWith(normalized, ".app") ||
-        normalized.find("/../") != std::string::npos ||
+    if (!PathText::endsWith(normalized, ".app") || normalized.find("/../") != std::string::npos ||
         normalized.find("/./") != std::string::npos ||
         !AppFolders::folderDepth(normalized, roots, StandardFolders::home())) {
         return false;
