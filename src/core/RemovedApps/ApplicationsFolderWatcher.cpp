@@ -150,9 +150,10 @@ void ApplicationsFolderWatcher::handle(const std::vector<FileEvent>& events) {
                 parentChanged = true;
             }
         }
-        const std::string path =
-            event.name.empty() ? event.folder : event.folder + "/" + event.name;
-        if (RemovedAppWatchPolicy::isRelevantChange(path, rootPaths_)) {
+        // As folder-level event streams do, a change counts for the folder
+        // it happened in: a bundle created or removed in a folder changes
+        // that folder.
+        if (RemovedAppWatchPolicy::isRelevantChange(event.folder, rootPaths_)) {
             relevant = true;
         }
     }
