@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -34,7 +35,6 @@ constexpr int replacedCheckLimit = 30;
 constexpr const char* appExecutableName = "Glimbrook";
 
 // The agent's state; touched on the main thread only.
-RunLoopMainActor* actor = nullptr;
 std::optional<std::string> ownPath;
 std::optional<std::uint64_t> launchedFileNumber;
 std::optional<std::uint64_t> lastFileNumber;
@@ -43,6 +43,8 @@ std::shared_ptr<ApplicationsFolderWatcher> watcher;
 std::vector<std::string> watchedRoots;
 std::vector<std::unique_ptr<DistributedNotificationObservation>> observations;
 std::unique_ptr<MountTable::Watch> mounts;
+// The app processes the agent started, reaped once they end.
+std::vector<pid_t> openedApps;
 
 [[noreturn]] void endProcess() {
     std::_Exit(0);
@@ -51,6 +53,15 @@ std::unique_ptr<MountTable::Watch> mounts;
 std::string parent(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// Collects the apps the agent started that have ended (a launch that handed
+// its URL to the running app ends at once).
+void reapOpenedApps() {
+    std::erase_if(openedApps, [](pid_t pid) {
+        int status = 0;
+        return ::waitpid(pid, &status, WNOHANG) != 0;
+    });
 }
 
 void stopWatcher() {
@@ -218,15 +229,14 @@ void openVorlo(const std::string& appBundle) {
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     // Its own session: the app lives on when the agent ends.
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGCHLD);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     pid_t pid = 0;
-    ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    if (::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ) == 0) {
+        openedApps.push_back(pid);
+    }
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
+    reapOpenedApps();
 }
 
 void watchOwnExecutable() {
@@ -247,6 +257,7 @@ void watchOwnExecutable() {
 }
 
 void checkExecutable() {
+    reapOpenedApps();
     if (!ownPath) {
         return;
     }
@@ -294,10 +305,7 @@ bool newCopyIsComplete() {
 }
 
 int main() {
-    // Children (the app it opens) are never waited for.
-    ::signal(SIGCHLD, SIG_IGN);
     RunLoopMainActor loop;
-    actor = &loop;
     MainActor::setShared(&loop);
     raiseOpenFileLimit();
     ownPath = executablePath();

@@ -50,13 +50,13 @@ void ApplicationsFolderWatcher::start() {
     }
     isStarted_ = true;
     ++generation_;
-    // The first index holds the watcher until it is published.
-    buildOffMain(Index{},
-                 [self = shared_from_this(), generation = generation_](IndexResult result) {
-                     if (self->generation_ == generation) {
-                         self->publishFirst(std::move(result));
-                     }
-                 });
+    // Held weakly like all other work: the owners stop the watcher before
+    // they let it go, and the last reference never ends on a worker thread.
+    buildOffMain(Index{}, [weak = weak_from_this(), generation = generation_](IndexResult result) {
+        if (auto self = weak.lock(); self && self->generation_ == generation) {
+            self->publishFirst(std::move(result));
+        }
+    });
 }
 
 void ApplicationsFolderWatcher::buildOffMain(const Index& reusing,
