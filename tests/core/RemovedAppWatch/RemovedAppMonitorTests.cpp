@@ -264,7 +264,14 @@ TEST_F(RemovedAppMonitorTest, HealthFollowsTheRealAgent) {
     ASSERT_TRUE(agent_.waitUntilWatching(other, 0));
     runFor(500ms);  // the probe that saw the answer has ended
     watch.refreshAgentStatus();
-    ASSERT_TRUE(runUntil([&] { return watch.watcherHealth() == WatcherHealth::notRunning; }));
+    // A pong that names the own agent but comes from another program (the
+    // test itself) counts for nothing.
+    ASSERT_TRUE(agent_.bus().post(Handoff::agentPongNotification, watch.expectedAgentPath()));
+    ASSERT_TRUE(runUntil([&] {
+        return watch.watcherHealth() != WatcherHealth::running &&
+               watch.watcherHealth() != WatcherHealth::checking;
+    }));
+    EXPECT_EQ(watch.watcherHealth(), WatcherHealth::notRunning);
     EXPECT_EQ(WatcherHealthText::fixTitle(watch.watcherHealth()), "Restart Watcher");
 
     watch.fixWatcher();
