@@ -305,3 +305,17 @@ TEST_F(RemovedAppMonitorTest, SettingOffClearsTheRecordsAndTheQueue) {
     watch.setEnabled(true);
     ASSERT_TRUE(runUntil([&] { return settingsOpened_ == 1; }));
 }
+
+TEST_F(RemovedAppMonitorTest, WithTheSettingOffWhatTheAgentLeftIsNeverReviewed) {
+    writeRecord(agent_.applications() + "/Left.app", "com.example.left");
+    RemovedAppMonitor& watch = monitor(false);
+    watch.attach();
+    EXPECT_TRUE(agent_.recordFiles().empty());
+    writeRecord(agent_.applications() + "/Later.app", "com.example.later");
+    watch.handleOpenURL(Handoff::launchURL);
+    EXPECT_TRUE(agent_.recordFiles().empty());
+    runFor(300ms);
+    EXPECT_TRUE(reviews_.empty());
+    EXPECT_EQ(watch.watcherHealth(), WatcherHealth::off);
+    EXPECT_EQ(registrations_, 0);
+}
