@@ -8,6 +8,7 @@
 
 #include "core/RemovedApps/RemovedAppHandoff.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "support/AppBundleFixture.hpp"
 #include "support/WatchAgentFixture.hpp"
 
 using namespace vorlo;
@@ -154,4 +155,29 @@ TEST_F(WatchAgent, StepsAsideOnlyForAnotherCopysOwnAnnouncement) {
 
     ASSERT_TRUE(agent_.postAs(owner, Handoff::agentOwnerNotification, ownerAgent));
     EXPECT_EQ(agent_.waitForExit(stale, 5s), 0);
+}
+
+// Removed by the app itself (on the ignore list), or without an identifier:
+// no record and no open. A later removal shows the agent was watching.
+TEST_F(WatchAgent, RemovalsTheRulesRefuseLeaveNothing) {
+    const std::string app = agent_.makeAppBundle();
+    const std::string own = agent_.writeApp("Own.app", "com.example.own");
+    const std::string plain =
+        vorlo::testing::writeAppBundle(agent_.dir(), "home/Applications/Plain.app", std::nullopt);
+    const std::string sentinel = agent_.writeApp("Zed.app", "com.example.zed");
+    {
+        Handoff::ScopedRoot root(agent_.dataHome() + "/local.glimbrook.vavez.orvell.handoff");
+        Handoff::ignore({own}, std::chrono::system_clock::now());
+    }
+    const pid_t pid = agent_.startAgent(app);
+    ASSERT_TRUE(agent_.waitUntilWatching(pid, 3));
+    ASSERT_TRUE(agent_.moveToTrash({own, plain}));
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(agent_.moveToTrash({sentinel}));
+    ASSERT_TRUE(WatchAgentFixture::eventually([&] { return !agent_.opens().empty(); }));
+    std::this_thread::sleep_for(300ms);
+    const auto written = records();
+    ASSERT_EQ(written.size(), 1U);
+    EXPECT_EQ(written[0].path, sentinel);
+    EXPECT_EQ(agent_.opens().size(), 1U);
 }
