@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -151,6 +152,27 @@ bool WatchAgentFixture::waitUntilWatching(pid_t agent, std::size_t bundles) {
     // The stream opens in the same turn as the descriptors.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     return held;
+}
+
+bool WatchAgentFixture::waitUntilAnswering(const std::string& appBundle) {
+    const std::string expected = agentIn(appBundle);
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    auto observation =
+        notifications_->observe("local.glimbrook.vavez.orvell.watch.pong",
+                                [answered, expected](const DistributedNotification& pong) {
+                                    if (pong.object == expected) {
+                                        *answered = true;
+                                    }
+                                });
+    if (!observation) {
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!*answered && std::chrono::steady_clock::now() < deadline) {
+        notifications_->post("local.glimbrook.vavez.orvell.watch.ping", std::nullopt);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return *answered;
 }
 
 void WatchAgentFixture::stopAgent(pid_t agent) {

@@ -48,6 +48,9 @@ class WatchAgentFixture {
     // Waits until the agent holds a descriptor on `bundles` of the
     // Applications folder's bundles (its first index is published).
     bool waitUntilWatching(pid_t agent, std::size_t bundles);
+    // Pings until the agent of `appBundle` answers: it is listening and
+    // watching.
+    bool waitUntilAnswering(const std::string& appBundle);
     // Ends the agent (SIGTERM) and reaps it.
     void stopAgent(pid_t agent);
     // Whether the agent ended by itself within the time, and its exit status.

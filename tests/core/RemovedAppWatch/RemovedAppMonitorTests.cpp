@@ -260,8 +260,8 @@ TEST_F(RemovedAppMonitorTest, HealthFollowsTheRealAgent) {
     agent_.stopAgent(agentPid_);
     agentPid_ = -1;
     const std::string copy = agent_.makeAppBundle("Copy/Glimbrook.app");
-    const pid_t other = agent_.startAgent(copy);
-    ASSERT_TRUE(agent_.waitUntilWatching(other, 0));
+    agent_.startAgent(copy);
+    ASSERT_TRUE(agent_.waitUntilAnswering(copy));
     runFor(500ms);  // the probe that saw the answer has ended
     watch.refreshAgentStatus();
     // A pong that names the own agent but comes from another program (the

@@ -118,9 +118,8 @@ TEST_F(WatchAgent, AnswersPingsWithItsPathOnlyWhileItRuns) {
                                             });
     ASSERT_TRUE(observation);
     const pid_t pid = agent_.startAgent(app);
-    ASSERT_TRUE(agent_.waitUntilWatching(pid, 0));
-    ASSERT_TRUE(agent_.bus().post(Handoff::agentPingNotification, std::nullopt));
-    ASSERT_TRUE(WatchAgentFixture::eventually([&] { return pongs.count() == 1; }, 5s));
+    ASSERT_TRUE(agent_.waitUntilAnswering(app));
+    ASSERT_TRUE(WatchAgentFixture::eventually([&] { return pongs.count() >= 1; }, 5s));
     {
         std::lock_guard lock(pongs.mutex);
         const std::string agentPath = WatchAgentFixture::agentIn(app);
@@ -129,9 +128,10 @@ TEST_F(WatchAgent, AnswersPingsWithItsPathOnlyWhileItRuns) {
         EXPECT_EQ(pongs.seen[0].senderExecutable, agentPath);
     }
     agent_.stopAgent(pid);
+    const std::size_t answers = pongs.count();
     ASSERT_TRUE(agent_.bus().post(Handoff::agentPingNotification, std::nullopt));
     std::this_thread::sleep_for(700ms);
-    EXPECT_EQ(pongs.count(), 1U);
+    EXPECT_EQ(pongs.count(), answers);
 }
 
 // Another copy of the app claims the agent role: the agent of the copy that
@@ -141,7 +141,7 @@ TEST_F(WatchAgent, StepsAsideOnlyForAnotherCopysOwnAnnouncement) {
     const std::string owner = agent_.makeAppBundle("Glimbrook.app");
     const std::string copy = agent_.makeAppBundle("Old/Glimbrook.app");
     const pid_t stale = agent_.startAgent(copy);
-    ASSERT_TRUE(agent_.waitUntilWatching(stale, 0));
+    ASSERT_TRUE(agent_.waitUntilAnswering(copy));
     const std::string ownerAgent = WatchAgentFixture::agentIn(owner);
 
     // Said by someone else (the test's own process), or naming nothing real,
