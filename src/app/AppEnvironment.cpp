@@ -4,7 +4,7 @@
 
 #include "core/LastScan/LastScanStore.hpp"
 #include "core/Scheduling/ScanSound.hpp"
-#include "core/Screens/StoreCleaningPresentation.hpp"
+#include "core/Screens/Shell/StoreCleaningPresentation.hpp"
 #include "core/Utilities/RemovedAppHandoff.hpp"
 #include "platform/DistributedNotifications/DistributedNotifications.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"

@@ -5,7 +5,7 @@
 
 #include "app/AppShell.hpp"
 #include "app/QtSoundPlayer.hpp"
-#include "app/ViewModels/ShellViewModel.hpp"
+#include "app/Shell/ShellViewModel.hpp"
 #include "app/WindowCloseQuitterHost.hpp"
 #include "core/Apps/PrivilegedHelperManager.hpp"
 #include "core/Apps/PrivilegedHelperPreferenceStore.hpp"
@@ -15,7 +15,7 @@
 #include "core/Scheduling/ScanSound.hpp"
 #include "core/Scheduling/ScheduledCleaningRegistrar.hpp"
 #include "core/Scheduling/ScheduledNotificationPresentationDelegate.hpp"
-#include "core/Screens/AppBootstrapper.hpp"
+#include "core/Screens/Shell/AppBootstrapper.hpp"
 #include "core/Utilities/FirstRunGate.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
 #include "platform/MainActor/MainActor.hpp"

@@ -6,10 +6,10 @@
 #include <QQuickStyle>
 #include <QtQml>
 
-#include "app/ViewModels/CapsuleSearchFieldModel.hpp"
+#include "app/Shell/CapsuleSearchFieldModel.hpp"
 #include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
 #include "core/Scheduling/StartupPreferenceStore.hpp"
-#include "core/Screens/CleaningQuitGuard.hpp"
+#include "core/Screens/Shell/CleaningQuitGuard.hpp"
 #include "core/Utilities/FinderReveal.hpp"
 #include "platform/KeyboardReaders/KeyboardReaders.hpp"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Screens/CleaningPresentation.hpp"
+#include "core/Screens/Shell/CleaningPresentation.hpp"
 
 namespace vorlo::testing {
 
