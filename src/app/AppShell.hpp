@@ -75,8 +75,9 @@ class AppShell final : public QObject {
     static void configureApplication();
 
   private:
-    AppShell(std::unique_ptr<AppEnvironment> owned, SystemColorScheme& colorScheme,
-             QObject* parent);
+    // Over the environment it owns, or else over the one it is lent.
+    AppShell(std::unique_ptr<AppEnvironment> owned, AppEnvironment* borrowed,
+             SystemColorScheme& colorScheme, QObject* parent);
     void connectViewModels();
 
     std::unique_ptr<AppEnvironment> ownedEnvironment_;

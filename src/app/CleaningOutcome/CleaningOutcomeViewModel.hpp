@@ -10,6 +10,7 @@
 
 #include "core/Screens/CleaningOutcome/CleaningOutcomeState.hpp"
 #include "core/Utilities/MainTask.hpp"
+#include "platform/Subscription/Subscription.hpp"
 
 namespace vorlo {
 
@@ -86,7 +87,7 @@ class CleaningOutcomeViewModel final : public QObject {
     SafeCleanupHost host_;
     bool shown_ = false;
     std::unique_ptr<CleaningOutcomeState> state_;
-    std::shared_ptr<void> cleaningToken_;
+    Subscription cleaningToken_;
     TaskScope retries_;
 };
 

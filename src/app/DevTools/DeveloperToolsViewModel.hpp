@@ -13,6 +13,7 @@
 #include "app/Lists/ScanListValues.hpp"
 #include "app/Lists/ScanRowListModel.hpp"
 #include "core/Screens/DevTools/DeveloperToolsState.hpp"
+#include "platform/Subscription/Subscription.hpp"
 
 namespace vorlo {
 
@@ -118,9 +119,9 @@ class DeveloperToolsViewModel final : public QObject {
     bool showsCleaningOverlay_ = false;
     int totalRowCount_ = 0;
     VorloStore::ScanPhase lastPhase_ = VorloStore::ScanPhase::idle;
-    std::shared_ptr<void> storeToken_;
-    std::shared_ptr<void> filterToken_;
-    std::shared_ptr<void> sortToken_;
+    Subscription storeToken_;
+    Subscription filterToken_;
+    Subscription sortToken_;
 };
 
 }  // namespace vorlo

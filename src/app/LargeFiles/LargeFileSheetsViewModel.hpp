@@ -9,6 +9,7 @@
 
 #include "core/Screens/LargeFiles/DuplicateCleanupSheet.hpp"
 #include "core/Utilities/MainTask.hpp"
+#include "platform/Subscription/Subscription.hpp"
 
 namespace vorlo {
 
@@ -58,7 +59,7 @@ class LargeFileSheetsViewModel final : public QObject {
     QVariantMap duplicates_;
     QVariantMap download_;
     QVariantMap downloadResult_;
-    std::shared_ptr<void> storeToken_;
+    Subscription storeToken_;
     TaskScope tasks_;
 };
 

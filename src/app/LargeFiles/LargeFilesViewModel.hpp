@@ -11,6 +11,7 @@
 #include "app/Lists/ScanRowListModel.hpp"
 #include "core/Screens/LargeFiles/LargeFilesState.hpp"
 #include "core/Utilities/FinderReveal.hpp"
+#include "platform/Subscription/Subscription.hpp"
 
 namespace vorlo {
 
@@ -132,8 +133,8 @@ class LargeFilesViewModel final : public QObject {
     QVariantList summaryLines_;
     QVariantMap lastScan_;
     bool showsCleaningOverlay_ = false;
-    std::shared_ptr<void> storeToken_;
-    std::shared_ptr<void> defaultsToken_;
+    Subscription storeToken_;
+    Subscription defaultsToken_;
 };
 
 }  // namespace vorlo

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/Screens/Lists/PageHeaderActionBar.hpp"
+#include "platform/Subscription/Subscription.hpp"
 
 namespace vorlo {
 
@@ -50,7 +51,7 @@ class PageHeaderActionsViewModel final : public QObject {
     VorloStore& store_;
     VorloStore::Tab tab_ = VorloStore::Tab::overview;
     PageHeaderActionBar bar_;
-    std::shared_ptr<void> storeToken_;
+    Subscription storeToken_;
 };
 
 }  // namespace vorlo

@@ -11,6 +11,7 @@
 #include "app/Lists/ScanRowListModel.hpp"
 #include "core/Screens/Onboarding/OnboardingComponents.hpp"
 #include "core/Screens/Onboarding/OnboardingFlowState.hpp"
+#include "platform/Subscription/Subscription.hpp"
 
 namespace vorlo {
 
@@ -128,7 +129,7 @@ class OnboardingViewModel final : public QObject {
     OnboardingLoadingDots dots_;
     ScanRowListModel findings_;
     CoalescedRefresh refreshLater_;
-    std::shared_ptr<void> storeToken_;
+    Subscription storeToken_;
 };
 
 }  // namespace vorlo

@@ -13,6 +13,7 @@
 #include "app/Shell/CoalescedRefresh.hpp"
 #include "core/Screens/Protection/ProtectionTabState.hpp"
 #include "core/Screens/Shell/ScanTimingLabel.hpp"
+#include "platform/Subscription/Subscription.hpp"
 
 namespace vorlo {
 
@@ -101,7 +102,7 @@ class ProtectionViewModel final : public QObject {
     bool timingComplete_ = false;
     QTimer clock_;
     CoalescedRefresh refreshLater_;
-    std::shared_ptr<void> modelToken_;
+    Subscription modelToken_;
 };
 
 }  // namespace vorlo

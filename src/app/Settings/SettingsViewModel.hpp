@@ -7,6 +7,7 @@
 
 #include "app/Shell/CoalescedRefresh.hpp"
 #include "core/Screens/Settings/SettingsTabState.hpp"
+#include "platform/Subscription/Subscription.hpp"
 
 namespace vorlo {
 
@@ -56,9 +57,9 @@ class SettingsViewModel final : public QObject {
 
     SettingsTabState state_;
     CoalescedRefresh refresh_;
-    std::shared_ptr<void> defaultsToken_;
-    std::shared_ptr<void> storeToken_;
-    std::shared_ptr<void> helperToken_;
+    Subscription defaultsToken_;
+    Subscription storeToken_;
+    Subscription helperToken_;
 };
 
 }  // namespace vorlo

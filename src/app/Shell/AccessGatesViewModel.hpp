@@ -4,6 +4,8 @@
 #include <QVariantMap>
 #include <memory>
 
+#include "platform/Subscription/Subscription.hpp"
+
 namespace vorlo {
 
 class VorloStore;
@@ -37,7 +39,7 @@ class AccessGatesViewModel final : public QObject {
     VorloStore& store_;
     bool limited_ = false;
     QVariantMap lockedFeature_;
-    std::shared_ptr<void> storeToken_;
+    Subscription storeToken_;
 };
 
 }  // namespace vorlo

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Screens/Shell/DeletionConfirmSheet.hpp"
+#include "platform/Subscription/Subscription.hpp"
 
 namespace vorlo {
 
@@ -71,7 +72,7 @@ class DeletionSheetViewModel final : public QObject {
     bool shown_ = false;
     DeletionConfirmSheet sheet_{{}, {}};
     QVariantList rows_;
-    std::shared_ptr<void> storeToken_;
+    Subscription storeToken_;
 };
 
 }  // namespace vorlo

@@ -164,10 +164,7 @@ void MainWindowViewModel::completeOnboarding() {
     refresh();
 }
 
-MainWindowViewModel::~MainWindowViewModel() {
-    environment_.trashStore().unsubscribe(trashToken_);
-    environment_.diskStore().unsubscribe(diskToken_);
-}
+MainWindowViewModel::~MainWindowViewModel() = default;
 
 void MainWindowViewModel::scheduleRefresh() {
     refreshLater_.request(this, [this] { refresh(); });

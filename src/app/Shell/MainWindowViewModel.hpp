@@ -16,6 +16,7 @@
 #include "core/Screens/Shell/RootViewState.hpp"
 #include "core/Screens/Shell/SidebarSummaryState.hpp"
 #include "core/Utilities/MainTask.hpp"
+#include "platform/Subscription/Subscription.hpp"
 
 namespace vorlo {
 
@@ -141,12 +142,12 @@ class MainWindowViewModel final : public QObject {
     VorloStore::Tab lastTab_ = VorloStore::Tab::overview;
     QString pageTitle_;
     QString pageSubtitle_;
-    std::shared_ptr<void> storeToken_;
-    std::shared_ptr<void> cleaningToken_;
-    std::shared_ptr<void> settingsToken_;
-    std::shared_ptr<void> protectionToken_;
-    int trashToken_ = -1;
-    int diskToken_ = -1;
+    Subscription storeToken_;
+    Subscription cleaningToken_;
+    Subscription settingsToken_;
+    Subscription protectionToken_;
+    Subscription trashToken_;
+    Subscription diskToken_;
     TaskScope tasks_;
 };
 

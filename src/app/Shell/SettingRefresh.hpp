@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Subscription/Subscription.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 
 namespace vorlo {
@@ -13,8 +14,8 @@ namespace vorlo {
 // changes (settings may change on any thread), for as long as the returned
 // token and the view model live.
 template <typename ViewModel>
-std::shared_ptr<void> refreshOnSettingChange(UserDefaults& defaults, std::string key,
-                                             ViewModel* model, void (ViewModel::*refresh)()) {
+Subscription refreshOnSettingChange(UserDefaults& defaults, std::string key, ViewModel* model,
+                                    void (ViewModel::*refresh)()) {
     QPointer<ViewModel> self(model);
     return defaults.onChange([self, key = std::move(key), refresh](const std::string& changed) {
         if (changed != key) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/Screens/Shell/MenuCommandsState.hpp"
+#include "platform/Subscription/Subscription.hpp"
 
 namespace vorlo {
 
@@ -77,7 +78,7 @@ class ShellViewModel final : public QObject {
     MenuCommandsState state_;
     QString selectedTab_ = QStringLiteral("Overview");
     QJSValue findAction_;
-    std::shared_ptr<void> settingToken_;
+    Subscription settingToken_;
 };
 
 }  // namespace vorlo

@@ -9,6 +9,7 @@
 class QQmlEngine;
 
 #include "core/Theme/AppearanceMode.hpp"
+#include "platform/Subscription/Subscription.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
 
 namespace vorlo {
@@ -74,8 +75,8 @@ class ThemeViewModel final : public QObject {
     QVariantMap chart_;
     QVariantMap gradients_;
     QVariantMap fonts_;
-    std::shared_ptr<void> settingToken_;
-    std::shared_ptr<void> desktopToken_;
+    Subscription settingToken_;
+    Subscription desktopToken_;
 };
 
 }  // namespace vorlo

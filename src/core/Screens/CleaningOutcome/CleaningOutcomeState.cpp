@@ -80,7 +80,7 @@ CleaningOutcomeState::CleaningOutcomeState(std::shared_ptr<DeletionSession> sess
 CleaningOutcomeState::~CleaningOutcomeState() {
     *alive_ = false;
     sequenceStep_.cancel();
-    session_->removeObserver(sessionToken_);
+    sessionToken_.reset();
 }
 
 OutcomeAnimation CleaningOutcomeState::animation(Animated value) const {

@@ -17,6 +17,7 @@
 #include "core/Utilities/OnboardingSizeComparison.hpp"
 #include "core/Utilities/SupportNudge.hpp"
 #include "platform/MainActor/MainActor.hpp"
+#include "platform/Subscription/Subscription.hpp"
 
 namespace vorlo {
 
@@ -245,8 +246,8 @@ class CleaningOutcomeState {
     std::function<Nanoseconds()> monotonicNow_;
     std::function<void()> onChange_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    int sessionToken_ = -1;
-    std::shared_ptr<void> helperToken_;
+    Subscription sessionToken_;
+    Subscription helperToken_;
     bool helperWasEnabled_ = false;
 
     bool opensSettled_ = false;

@@ -8,6 +8,7 @@
 
 #include "core/Deletion/DeletionReport.hpp"
 #include "core/Deletion/DeletionSession.hpp"
+#include "platform/Subscription/Subscription.hpp"
 
 namespace vorlo {
 
@@ -41,7 +42,7 @@ class CleaningPresentationSource {
     virtual CleaningPresentation presentation() const = 0;
     // `callback` runs on the main actor after the values changed; the
     // subscription lasts as long as the token.
-    virtual std::shared_ptr<void> subscribe(std::function<void()> callback) = 0;
+    virtual Subscription subscribe(std::function<void()> callback) = 0;
 
     virtual void dismissDeletionSheet() = 0;
     virtual void userConfirmedDeletionFromPrimarySheet() = 0;

@@ -4,15 +4,8 @@
 
 namespace vorlo {
 
-std::shared_ptr<void> HelperPreferenceSource::subscribe(std::function<void()> callback) {
-    const int token = nextToken_++;
-    observers_->emplace(token, std::move(callback));
-    std::weak_ptr<std::map<int, std::function<void()>>> weak = observers_;
-    return std::shared_ptr<void>(nullptr, [weak, token](void*) {
-        if (auto observers = weak.lock()) {
-            observers->erase(token);
-        }
-    });
+Subscription HelperPreferenceSource::subscribe(std::function<void()> callback) {
+    return observers_.subscribe(std::move(callback));
 }
 
 void HelperPreferenceSource::publish(const HelperPreference& before,
@@ -20,13 +13,7 @@ void HelperPreferenceSource::publish(const HelperPreference& before,
     if (before == after) {
         return;
     }
-    // A copy: an observer may unsubscribe while being told.
-    const auto observers = *observers_;
-    for (const auto& [token, callback] : observers) {
-        if (callback) {
-            callback();
-        }
-    }
+    observers_.notify();
 }
 
 ServiceHelperPreference::ServiceHelperPreference()

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/Subscription/ObserverList.hpp"
+
 namespace vorlo {
 
 // The privileged helper's registration as the cleaning screens read it.
@@ -28,15 +30,13 @@ class HelperPreferenceSource {
     // Records the wish and registers (or unregisters) the helper.
     virtual void setEnabled(bool enabled) = 0;
     // `callback` runs after each published change; lasts as long as the token.
-    std::shared_ptr<void> subscribe(std::function<void()> callback);
+    Subscription subscribe(std::function<void()> callback);
 
   protected:
     void publish(const HelperPreference& before, const HelperPreference& after);
 
   private:
-    std::shared_ptr<std::map<int, std::function<void()>>> observers_ =
-        std::make_shared<std::map<int, std::function<void()>>>();
-    int nextToken_ = 0;
+    ObserverList<> observers_;
 };
 
 class PrivilegedHelperPreferenceStore;
@@ -56,7 +56,7 @@ class ServiceHelperPreference final : public HelperPreferenceSource {
 
     PrivilegedHelperPreferenceStore& store_;
     HelperPreference current_;
-    std::shared_ptr<void> token_;
+    Subscription token_;
 };
 
 }  // namespace vorlo

@@ -27,7 +27,7 @@ CleaningPresentation StoreCleaningPresentation::presentation() const {
     return values;
 }
 
-std::shared_ptr<void> StoreCleaningPresentation::subscribe(std::function<void()> callback) {
+Subscription StoreCleaningPresentation::subscribe(std::function<void()> callback) {
     return store_.subscribe(std::move(callback));
 }
 

@@ -12,7 +12,7 @@ class StoreCleaningPresentation final : public CleaningPresentationSource {
     explicit StoreCleaningPresentation(VorloStore& store) : store_(store) {}
 
     CleaningPresentation presentation() const override;
-    std::shared_ptr<void> subscribe(std::function<void()> callback) override;
+    Subscription subscribe(std::function<void()> callback) override;
     void dismissDeletionSheet() override;
     void userConfirmedDeletionFromPrimarySheet() override;
     void cancelDeletionFrictionFlow() override;

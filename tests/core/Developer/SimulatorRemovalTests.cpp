@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <map>
 
-#include "core/Deletion/FileDeleter.hpp"
+#include "core/Developer/SimulatorRemoval.hpp"
 #include "core/Utilities/VavezClock.hpp"
 #include "support/TempDir.hpp"
 
@@ -32,7 +32,7 @@ struct FakeSimctl {
     std::vector<std::pair<std::string, double>> runs;
     std::function<void(const std::string&)> onRun;
 
-    FileDeleter::SimctlRunner runner() {
+    SimulatorRemoval::SimctlRunner runner() {
         return [this](const std::vector<std::string>& arguments, double timeout) {
             std::string command;
             for (const std::string& argument : arguments) {
@@ -92,7 +92,7 @@ class RuntimeRemovalTest : public ::testing::Test {
 
     SimulatorRuntimeRemoval remove(std::stop_token stop = {},
                                    VavezDuration limit = VavezDuration::seconds(180)) {
-        return FileDeleter::removeSimulatorRuntime(
+        return SimulatorRemoval::removeSimulatorRuntime(
             "RT", simctl.runner(), assets,
             [this]() -> std::optional<std::int64_t> {
                 auto value = available.front();
@@ -295,7 +295,7 @@ TEST(DeviceRemoval, ConfirmsFromTheListAndTheFolder) {
         FakeSimctl simctl;
         simctl.answers["delete " + udid] = {c.deleted};
         simctl.answers["list devices --json"] = c.lists;
-        SimulatorDeviceRemoval removal = FileDeleter::removeSimulatorDevice(
+        SimulatorDeviceRemoval removal = SimulatorRemoval::removeSimulatorDevice(
             udid, "/devices/" + udid, simctl.runner(),
             [&c](const std::string&) { return c.folderStays; }, 0.001);
         EXPECT_EQ(removal, c.expected) << c.name << ": " << removal.detail;

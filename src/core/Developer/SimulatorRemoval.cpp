@@ -1,5 +1,4 @@
-// The simulator removers of the deleter: runtimes and devices are deleted by
-// the simulator tool, then confirmed from its lists and the disk.
+#include "core/Developer/SimulatorRemoval.hpp"
 
 #include <sys/stat.h>
 
@@ -7,7 +6,7 @@
 #include <set>
 #include <thread>
 
-#include "core/Deletion/FileDeleter.hpp"
+#include "core/Deletion/CleanFailureReason.hpp"
 #include "core/Developer/SimulatorDeviceList.hpp"
 #include "core/Developer/SimulatorRuntime.hpp"
 #include "core/Utilities/FolderSizing.hpp"
@@ -17,7 +16,7 @@
 #include "platform/FileSystem/BoundedJSON.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
 
-namespace vorlo {
+namespace vorlo::SimulatorRemoval {
 
 namespace {
 
@@ -28,7 +27,7 @@ constexpr double deviceListTimeout = 30;
 
 // The runtime list ("runtime list -j"): identifier -> entry; nothing when the
 // tool failed or its output is not a JSON object.
-std::optional<nlohmann::json> runtimeList(const FileDeleter::SimctlRunner& runSimctl) {
+std::optional<nlohmann::json> runtimeList(const SimctlRunner& runSimctl) {
     std::optional<ProcessRunner::Output> output =
         runSimctl({"runtime", "list", "-j"}, runtimeListTimeout);
     if (!output || output->timedOut || output->status != 0) {
@@ -42,8 +41,7 @@ std::optional<nlohmann::json> runtimeList(const FileDeleter::SimctlRunner& runSi
 }
 
 // Whether the device is in the tool's device list; nothing when it cannot be told.
-std::optional<bool> deviceListed(const std::string& udid,
-                                 const FileDeleter::SimctlRunner& runSimctl) {
+std::optional<bool> deviceListed(const std::string& udid, const SimctlRunner& runSimctl) {
     std::optional<ProcessRunner::Output> output =
         runSimctl({"list", "devices", "--json"}, deviceListTimeout);
     if (!output || !output->succeeded()) {
@@ -70,14 +68,19 @@ RuntimeDownloadAfterRemoval fateOfDownloadFolder(const std::string& folder) {
 
 }  // namespace
 
-SimulatorRuntimeRemoval FileDeleter::liveSimulatorRuntimeRemover(const std::string& identifier,
-                                                                 std::stop_token stop) {
+const Log::Logger& simulatorLog() {
+    static const Log::Logger logger{"local.glimbrook.vavez.orvell.app", "simulators"};
+    return logger;
+}
+
+SimulatorRuntimeRemoval liveSimulatorRuntimeRemover(const std::string& identifier,
+                                                    std::stop_token stop) {
     return removeSimulatorRuntime(identifier, Simctl::run, SimulatorRuntime::mobileAssetRoot(),
                                   VolumeCapacityReader::homeAvailableBytes, 1.0,
                                   VavezDuration::seconds(1), std::move(stop));
 }
 
-SimulatorRuntimeRemoval FileDeleter::removeSimulatorRuntime(
+SimulatorRuntimeRemoval removeSimulatorRuntime(
     const std::string& identifier, const SimctlRunner& runSimctl, const std::string& assetsRoot,
     const VolumeCapacityReader::AvailableBytesReader& readAvailableBytes, double pollInterval,
     VavezDuration settle, std::stop_token stop, VavezDuration listWaitLimit) {
@@ -185,7 +188,7 @@ SimulatorRuntimeRemoval FileDeleter::removeSimulatorRuntime(
     return SimulatorRuntimeRemoval::removed(freed, download, isLegacyImage);
 }
 
-SimulatorDeviceRemoval FileDeleter::removeSimulatorDevice(
+SimulatorDeviceRemoval removeSimulatorDevice(
     const std::string& udid, const std::string& folder, const SimctlRunner& runSimctl,
     const std::function<bool(const std::string&)>& folderExists, double pollInterval) {
     std::optional<ProcessRunner::Output> deleted = runSimctl({"delete", udid}, deviceDeleteTimeout);
@@ -218,4 +221,4 @@ SimulatorDeviceRemoval FileDeleter::removeSimulatorDevice(
                                               (message.empty() ? "no error" : message));
 }
 
-}  // namespace vorlo
+}  // namespace vorlo::SimulatorRemoval
