@@ -58,7 +58,7 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, AppEnvironment* borrow
 }
 
 void AppShell::connectViewModels() {
-    engine_.rootContext()->setContextProperty(QStringLiteral("Theme"), &theme_);
+    ThemeViewModel::provide(engine_, theme_);
     engine_.rootContext()->setContextProperty(QStringLiteral("Shell"), &shell_);
     engine_.rootContext()->setContextProperty(QStringLiteral("WindowModel"), &window_);
     engine_.rootContext()->setContextProperty(QStringLiteral("AppCaches"), &appCaches_);
@@ -135,6 +135,22 @@ AppShell::~AppShell() {
 void AppShell::configureApplication() {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     qmlRegisterType<CapsuleSearchFieldModel>("Glimbrook", 1, 0, "CapsuleSearchFieldModel");
+    ThemeViewModel::registerSingleton();
+    // The screens take their view models as typed required properties.
+    const QString made = QStringLiteral("made by the app shell");
+    qmlRegisterUncreatableType<AppCachesViewModel>("Glimbrook", 1, 0, "AppCachesViewModel", made);
+    qmlRegisterUncreatableType<BrowserCachesViewModel>("Glimbrook", 1, 0, "BrowserCachesViewModel",
+                                                       made);
+    qmlRegisterUncreatableType<DeveloperToolsViewModel>("Glimbrook", 1, 0,
+                                                        "DeveloperToolsViewModel", made);
+    qmlRegisterUncreatableType<LargeFilesViewModel>("Glimbrook", 1, 0, "LargeFilesViewModel", made);
+    qmlRegisterUncreatableType<ProtectionViewModel>("Glimbrook", 1, 0, "ProtectionViewModel", made);
+    qmlRegisterUncreatableType<RAMToolsViewModel>("Glimbrook", 1, 0, "RAMToolsViewModel", made);
+    qmlRegisterUncreatableType<SettingsViewModel>("Glimbrook", 1, 0, "SettingsViewModel", made);
+    qmlRegisterUncreatableType<DeletionSheetViewModel>("Glimbrook", 1, 0, "DeletionSheetViewModel",
+                                                       made);
+    qmlRegisterUncreatableType<PageHeaderActionsViewModel>("Glimbrook", 1, 0,
+                                                           "PageHeaderActionsViewModel", made);
     QGuiApplication::setFont(ThemeViewModel::bodyFont());
     FinderReveal::effects().copyText = [](const std::string& text) {
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));

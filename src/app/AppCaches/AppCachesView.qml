@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 import "../Lists"
 import "../Shell"
 
@@ -9,7 +10,7 @@ Rectangle {
     id: tab
     objectName: "appCachesTab"
     // An AppCachesViewModel.
-    property var viewModel
+    required property AppCachesViewModel viewModel
     property bool reduceMotion: false
     property string menuRowId: ""
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 import "../Lists"
 import "../Shell"
 
@@ -9,7 +10,7 @@ Rectangle {
     id: tab
     objectName: "browserCachesTab"
     // A BrowserCachesViewModel.
-    property var viewModel
+    required property BrowserCachesViewModel viewModel
     // Set by the host while the privacy shortcut is active.
     property var openAppCaches: null
 

@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 
 // The checkmark stroke, trimmed to `progress` of its length: from (0.18, 0.56)
 // to (0.42, 0.78) to (0.84, 0.26) of its frame, 6 wide with round ends.

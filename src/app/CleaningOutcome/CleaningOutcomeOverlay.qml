@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Glimbrook
 import "../Lists"
 import "../Shell"
 

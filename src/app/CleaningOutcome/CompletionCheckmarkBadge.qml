@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 
 // A stroked circle with a checkmark drawn up to `progress` (0…1).
 Item {

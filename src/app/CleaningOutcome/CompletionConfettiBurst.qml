@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 import "../Shell"
 
 // The confetti of a big clean: each particle starts 72 points above the

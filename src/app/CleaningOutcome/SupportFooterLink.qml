@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 
 // One footer line that ends in the support link (a thank-you once opened).
 Text {

@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 import "../Lists"
 import "../Shell"
 

@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 
 // A small sweeping activity: a highlight that runs along a capsule, or stands
 // still under Reduce Motion. It runs only while shown: a hidden overlay holds

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 import "../Lists"
 import "../Shell"
 
@@ -10,7 +11,7 @@ Rectangle {
     id: tab
     objectName: "developerToolsTab"
     // A DeveloperToolsViewModel.
-    property var viewModel
+    required property DeveloperToolsViewModel viewModel
     property bool reduceMotion: false
     property string menuRowId: ""
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 
 // The title row of the simulator, runtime and project sections: the title,
 // the note that simulators and runtimes are deleted for good, and, while

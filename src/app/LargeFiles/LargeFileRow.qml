@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 import "../Shell"
 
 // One large file: a checkbox that mirrors the selection, a thumbnail that

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 
 // The frame every Large Files sheet shares: a modal card with the title and
 // its message, the sheet's own content, and a footer line with its buttons.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 import "../Lists"
 import "../Shell"
 
@@ -10,7 +11,7 @@ Rectangle {
     id: tab
     objectName: "largeFilesTab"
     // A LargeFilesViewModel.
-    property var viewModel
+    required property LargeFilesViewModel viewModel
     property bool reduceMotion: false
     property string menuRowId: ""
 

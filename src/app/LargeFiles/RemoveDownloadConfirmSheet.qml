@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 
 // Keeping files only in iCloud: the files whose local copy goes, and the
 // selected files that stay.

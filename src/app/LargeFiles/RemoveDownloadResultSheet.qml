@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 
 // What a download removal freed, and what it left on this computer.
 LargeFileSheetFrame {

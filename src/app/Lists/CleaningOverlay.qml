@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 
 // A translucent cover with a spinner laid over a list while it is cleaned.
 Rectangle {

@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 
 // The scan button and the clean button at the trailing end of a page header.
 // The scan button answers Ctrl+R.
 Row {
     id: bar
     // A PageHeaderActionsViewModel.
-    property var viewModel
+    required property PageHeaderActionsViewModel viewModel
     property bool reduceMotion: false
 
     visible: viewModel.shown || viewModel.showsLookDeeper

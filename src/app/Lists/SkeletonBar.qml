@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 
 // A grey placeholder bar with a highlight sweeping across it (none under
 // Reduce Motion), running only while shown.

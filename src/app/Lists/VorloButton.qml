@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 import "../Shell"
 
 // The app's own button: a capsule in one of five roles and three sizes, with

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Qt5Compat.GraphicalEffects
+import Glimbrook
 import "../Shell"
 
 // The title sequence at launch: the landscape comes into focus, the app icon

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Qt5Compat.GraphicalEffects
+import Glimbrook
 
 // The look-deeper sheet of the main window: the view on a green-to-page
 // gradient, 580 wide; "Not now" and the end of the flow close it, which

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Glimbrook
 import "../Shell"
 
 // The request for Full Disk Access and, in onboarding, the scan of the places

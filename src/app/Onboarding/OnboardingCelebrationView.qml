@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 import "../Shell"
 
 // "You're all set": the bytes the first clean after the onboarding review

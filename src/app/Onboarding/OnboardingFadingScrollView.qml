@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 
 // A vertical scroll view without indicators whose content fades out towards
 // its bottom edge: a band of `fadeHeight` that stays clear for its top

@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 import "../Shell"
 
 // The first scan: the loading title, the progress bar and the findings as the

@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 import "../CleaningOutcome"
 import "../Shell"
 

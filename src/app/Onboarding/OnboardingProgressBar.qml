@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 
 // A 6-high bar: the track in the secondary fill and the fill in the primary
 // text colour, clamped to the track; the change animates over 0.3 s either

@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 
 // The results: the total a safe clean would move to the Trash, an everyday
 // comparison for it, and where the space comes from.

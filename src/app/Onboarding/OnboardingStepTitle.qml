@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 
 // A step's title: centred, in the title style, as wide as the column.
 Text {

@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 
 // The Protection tab's decorative background: the page colour, a soft pink
 // wash in light appearance, and a small insect walking slowly about (standing

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
+import Glimbrook
 import "../Lists"
 import "../Shell"
 
@@ -11,7 +12,7 @@ Item {
     id: view
     objectName: "protectionView"
     // A ProtectionViewModel.
-    property var viewModel
+    required property ProtectionViewModel viewModel
     property bool reduceMotion: false
 
     ProtectionBackground {

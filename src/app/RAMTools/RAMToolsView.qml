@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 import "../Lists"
 import "../Shell"
 
@@ -10,7 +11,7 @@ Item {
     id: sheet
     objectName: "ramToolsView"
     // A RAMToolsViewModel.
-    property var viewModel
+    required property RAMToolsViewModel viewModel
     property bool reduceMotion: false
     signal closed()
 

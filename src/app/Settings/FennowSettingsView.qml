@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 import "../Lists"
 
 // The Settings tab: cleaning (with the large-file minimum size), the other
@@ -10,7 +11,7 @@ Item {
     id: view
     objectName: "settingsView"
     // A SettingsViewModel.
-    property var viewModel
+    required property SettingsViewModel viewModel
     readonly property var largeFileSetting: viewModel.choiceSettings.find(s => s.key === "filter.largeFiles.size")
     readonly property var otherSettings: viewModel.choiceSettings.filter(s => s.key !== "filter.largeFiles.size")
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 
 // The first pending alert of the store: a title, its message and buttons.
 Item {

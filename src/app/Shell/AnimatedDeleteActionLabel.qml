@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 
 // A removal button's label: the title, and while something is selected the
 // selection's size in parentheses; the text area slides to its new width.

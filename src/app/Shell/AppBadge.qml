@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 
 // A small label with rounded corners naming a safety level or a state, in
 // the colours of its tone ("neutral", "accent", "safe", "warning", "danger").

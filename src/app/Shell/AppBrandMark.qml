@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 
 // The app's mark and name at the top of the sidebar.
 Row {

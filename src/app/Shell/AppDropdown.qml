@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 
 // The app's pop-up list: a trigger button that opens a panel of options
 // right under itself (above it near the window's bottom), with a checkmark

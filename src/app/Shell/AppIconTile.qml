@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 
 // The app's icon: a rounded tile in the activity gradient with the sparkles
 // symbol.

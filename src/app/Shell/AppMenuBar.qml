@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 
 // The main menu: the app's own commands with their shortcuts. Whether an item
 // can be chosen comes from the shell's state.

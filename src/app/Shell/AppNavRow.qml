@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 
 // One sidebar row: the tab's symbol, its title and a figure or a scanning
 // ring at the right; a click chooses it.

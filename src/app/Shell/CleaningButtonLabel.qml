@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 
 // A button's title with its symbol, which turns into a sweeping activity
 // ring while a clean runs.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 import "../Lists"
 
 // The summary of a clean the user did not watch: what went to the Trash, what

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 import "../Lists"
 
 // A question over a scrim: a title, a message, "Cancel" and one action.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 import "../Lists"
 
 // The sheet between a selection and a manual clean: every candidate grouped
@@ -9,7 +10,7 @@ Popup {
     id: sheet
     objectName: "deletionSheet"
     // A DeletionSheetViewModel.
-    property var viewModel
+    required property DeletionSheetViewModel viewModel
 
     modal: true
     closePolicy: Popup.CloseOnEscape

@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 
 // The ring around a control that has keyboard focus: drawn just outside its
 // parent, in the action colour.

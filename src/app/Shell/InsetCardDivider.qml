@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 
 // The hairline between rows of an inset card, inset left and right.
 Item {

@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 
 // The notice at the foot of the sidebar while Full Disk Access is missing:
 // "Limited scan", clickable as a whole; it opens the look-deeper sheet.

@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 import "../Lists"
 
 // Stands in for a tab that cannot work without Full Disk Access: what is

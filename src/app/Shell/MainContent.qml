@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 import "../CleaningOutcome"
 
 // The main window's content: the sidebar, a divider and the detail column,

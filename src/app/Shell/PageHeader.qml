@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 import "../Lists"
 
 // The page header over the top of the selected tab: the title, one subtitle

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 
 // The preview window: the item itself when it can be drawn, else its facts.
 ApplicationWindow {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 
 // The question before quitting during a clean: "Quit Anyway" or "Keep
 // Cleaning"; Escape keeps cleaning.

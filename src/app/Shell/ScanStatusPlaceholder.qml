@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 
 // What a screen shows while it waits for its queued scan step.
 Item {

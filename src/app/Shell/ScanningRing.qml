@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 
 // A ring with a sweeping arc around a symbol, turning once every 1.1 s.
 Item {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 
 // A row of segments, one chosen: each segment is a button reached by Tab,
 // with a focus ring, and the picker carries its title as its accessible name.

@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 
 // The modal sheets of the main window, one per value the store (or the
 // window) presents; closing one clears that value.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 import "ModelSync.js" as ModelSync
 
 // The left column: the brand mark, the tabs in their sections with the tool

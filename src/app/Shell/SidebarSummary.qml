@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 
 // The block at the foot of the sidebar: the limited-scan notice while Full
 // Disk Access is missing, then the Trash card.

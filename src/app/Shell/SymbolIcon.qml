@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 
 // A system symbol drawn with its Material Icons glyph.
 Text {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QMetaObject>
 #include <QPointer>
+#include <QQmlEngine>
 
 #include "app/Shell/SettingRefresh.hpp"
 #include "core/Screens/Shell/AppBadge.hpp"
@@ -143,6 +144,24 @@ QVariantMap ThemeViewModel::badgeStyle(const QString& tone, bool dark) const {
     return {{QStringLiteral("text"), toColor(colors.text, scheme)},
             {QStringLiteral("fill"), toColor(colors.fill, scheme)},
             {QStringLiteral("border"), toColor(colors.border, scheme)}};
+}
+
+namespace {
+
+constexpr const char* engineThemeProperty = "glimbrookTheme";
+
+}  // namespace
+
+void ThemeViewModel::provide(QQmlEngine& engine, ThemeViewModel& theme) {
+    QQmlEngine::setObjectOwnership(&theme, QQmlEngine::CppOwnership);
+    engine.setProperty(engineThemeProperty, QVariant::fromValue<QObject*>(&theme));
+}
+
+void ThemeViewModel::registerSingleton() {
+    qmlRegisterSingletonType<ThemeViewModel>(
+        "Glimbrook", 1, 0, "Theme", [](QQmlEngine* engine, QJSEngine*) -> QObject* {
+            return engine->property(engineThemeProperty).value<QObject*>();
+        });
 }
 
 }  // namespace vorlo

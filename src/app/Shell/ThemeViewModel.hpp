@@ -6,6 +6,8 @@
 #include <QVariantMap>
 #include <memory>
 
+class QQmlEngine;
+
 #include "core/Theme/AppearanceMode.hpp"
 #include "platform/Subscription/Subscription.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
@@ -53,6 +55,12 @@ class ThemeViewModel final : public QObject {
 
     // The application-wide font: the body style.
     static QFont bodyFont();
+
+    // Makes `theme` the "Theme" singleton of the Glimbrook module in `engine`
+    // (it stays owned by the caller and must outlive the engine's objects).
+    static void provide(QQmlEngine& engine, ThemeViewModel& theme);
+    // Registers the singleton type; once per process, before any engine loads.
+    static void registerSingleton();
 
   signals:
     void changed();

@@ -52,6 +52,7 @@ class FixedColorScheme final : public SystemColorScheme {
 
 const char* hostQml = R"(
 import QtQuick
+import Glimbrook
 import QtQuick.Controls
 import "DevTools"
 ApplicationWindow {
@@ -193,7 +194,7 @@ class DeveloperToolsWindow : public ::testing::Test {
         model_ = std::make_unique<DeveloperToolsViewModel>(*store_, *defaults_,
                                                            DeveloperToolsState::Hooks{});
         engine_ = std::make_unique<QQmlEngine>();
-        engine_->rootContext()->setContextProperty(QStringLiteral("Theme"), theme_.get());
+        ThemeViewModel::provide(*engine_, *theme_);
         engine_->rootContext()->setContextProperty(QStringLiteral("developerTools"), model_.get());
         QQmlComponent component(engine_.get());
         component.setData(hostQml, QUrl(QStringLiteral("qrc:/qml/DeveloperToolsTestHost.qml")));

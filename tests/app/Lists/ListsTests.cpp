@@ -52,6 +52,7 @@ void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& m
 // Both tabs and the sheet in one window, as the main window lays them out.
 const char* hostQml = R"(
 import QtQuick
+import Glimbrook
 import QtQuick.Controls
 import "AppCaches"
 import "BrowserCaches"
@@ -178,7 +179,7 @@ class Lists : public ::testing::Test {
 
         engine_ = std::make_unique<QQmlEngine>();
         auto* context = engine_->rootContext();
-        context->setContextProperty(QStringLiteral("Theme"), theme_.get());
+        ThemeViewModel::provide(*engine_, *theme_);
         context->setContextProperty(QStringLiteral("appCaches"), appCaches_.get());
         context->setContextProperty(QStringLiteral("deletionSheet"), deletionSheet_.get());
         context->setContextProperty(QStringLiteral("browserCaches"), browserCaches_.get());

@@ -65,6 +65,7 @@ struct FixedApplications final : DesktopApplications {
 
 const char* protectionHost = R"(
 import QtQuick
+import Glimbrook
 import QtQuick.Controls
 import "Protection"
 ApplicationWindow {
@@ -79,6 +80,7 @@ ApplicationWindow {
 
 const char* ramHost = R"(
 import QtQuick
+import Glimbrook
 import QtQuick.Controls
 import "RAMTools"
 ApplicationWindow {
@@ -113,7 +115,7 @@ class ProtectionWindow : public ::testing::Test {
 
     void load(const char* qml, const char* name, QObject* viewModel) {
         engine_ = std::make_unique<QQmlEngine>();
-        engine_->rootContext()->setContextProperty(QStringLiteral("Theme"), theme_.get());
+        ThemeViewModel::provide(*engine_, *theme_);
         engine_->rootContext()->setContextProperty(QStringLiteral("Radar"), &radar_);
         engine_->rootContext()->setContextProperty(QString::fromLatin1(name), viewModel);
         QQmlComponent component(engine_.get());

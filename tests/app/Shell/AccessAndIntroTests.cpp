@@ -206,6 +206,7 @@ TEST_F(AccessAndIntro, WithoutTheIntroTheWindowOpensOnItsContent) {
 // icons for the first tiles.
 const char* radarHost = R"(
 import QtQuick
+import Glimbrook
 import "Shell"
 Rectangle {
     width: 560
@@ -387,6 +388,7 @@ TEST_F(AccessAndIntro, NotNowAndEscapeCloseTheSheet) {
 // once and a scan of the locked places that takes 0.4 s on the window clock.
 const char* onboardingHost = R"(
 import QtQuick
+import Glimbrook
 import "Onboarding"
 Rectangle {
     width: 980

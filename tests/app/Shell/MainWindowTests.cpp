@@ -354,6 +354,7 @@ TEST_F(MainWindowTest, DropdownAndSearchFieldBehaveAsTheirStateSays) {
     QQmlComponent component(&shell_->engine());
     component.setData(R"qml(
         import QtQuick
+        import Glimbrook
         import "qrc:/qml/Shell"
         Item {
             anchors.fill: parent
