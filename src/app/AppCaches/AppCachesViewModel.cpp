@@ -85,8 +85,8 @@ void AppCachesViewModel::refresh() {
     items.reserve(plan.sortedEntries.size());
     for (const auto& entry : plan.sortedEntries) {
         if (!entry.isFromLastScan) {
-            if (auto found = built_.find(entry.id); found != built_.end()) {
-                items.push_back(found->second.view);
+            if (const auto* found = built_.find(entry.id)) {
+                items.push_back(found->view);
             }
         } else if (const CacheItem* item = state_.row(entry, saved)) {
             items.push_back(builtRow(*item, true).view);
@@ -101,8 +101,9 @@ void AppCachesViewModel::refresh() {
         for (const auto& item : saved) {
             present.insert(item.id());
         }
-        std::erase_if(built_, [&](const auto& entry) { return !present.contains(entry.first); });
+        built_.retain([&](const std::string& id) { return present.contains(id); });
     }
+    state_.forgetRowsOtherThan(saved);
     rows_.apply(std::move(items));
 
     const auto phase = store_.scanPhase();
@@ -132,36 +133,16 @@ void AppCachesViewModel::applyCheckFirstLink() {
     ScanListValues::applyCheckFirstLink(selectAllModel_, state_);
 }
 
-const AppCachesViewModel::BuiltRow& AppCachesViewModel::builtRow(const CacheItem& item,
-                                                                 bool isFromLastScan) {
-    const auto& selection = store_.scanSelection().cacheIDs;
-    const auto& overrides = store_.userOverridePaths();
-    const bool isSelected = !isFromLastScan && selection.contains(item.id());
-    const bool isPending = !isFromLastScan && store_.cacheItemHasPendingSize(item);
-    const bool isUserOverride =
-        !isFromLastScan &&
-        std::any_of(item.standardizedPaths().begin(), item.standardizedPaths().end(),
-                    [&](const std::string& path) { return overrides.contains(path); });
-    auto found = built_.find(item.id());
-    if (found != built_.end()) {
-        const BuiltRow& row = found->second;
-        if (row.isFromLastScan == isFromLastScan && row.isSelected == isSelected &&
-            row.isPending == isPending && row.isUserOverride == isUserOverride &&
-            row.item == item) {
-            return row;
-        }
-    }
-    auto state = isFromLastScan ? AppCachesState::lastScanRow(item) : state_.liveRow(item);
-    auto view = std::make_shared<const ScanRowItem>(ScanListValues::rowItem(item.id(), state));
-    return built_
-        .insert_or_assign(item.id(), BuiltRow{item, isSelected, isUserOverride, isPending,
-                                              isFromLastScan, std::move(state), std::move(view)})
-        .first->second;
+const ListRowCache::Built& AppCachesViewModel::builtRow(const CacheItem& item,
+                                                        bool isFromLastScan) {
+    return built_.row(state_.listRow(item, isFromLastScan), [&] {
+        return isFromLastScan ? AppCachesState::lastScanRow(item) : state_.liveRow(item);
+    });
 }
 
 const ScanResultRowState* AppCachesViewModel::rowState(const QString& id) const {
-    const auto found = built_.find(id.toStdString());
-    return found == built_.end() ? nullptr : &found->second.state;
+    const auto* found = built_.find(id.toStdString());
+    return found == nullptr ? nullptr : &found->state;
 }
 
 void AppCachesViewModel::toggleRow(const QString& id) {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/Lists/ListRowCache.hpp"
 #include "app/Lists/ScanListValues.hpp"
 #include "app/Lists/ScanRowListModel.hpp"
 #include "core/Screens/AppCaches/AppCachesState.hpp"
@@ -87,20 +88,11 @@ class AppCachesViewModel final : public QObject {
     VorloStore& store_;
     AppCachesState state_;
     ScanRowListModel rows_;
-    // What each row was last built from, so a filter or sort change reuses
-    // the rows instead of building them anew.
-    struct BuiltRow {
-        CacheItem item;
-        bool isSelected = false;
-        bool isUserOverride = false;
-        bool isPending = false;
-        bool isFromLastScan = false;
-        ScanResultRowState state;
-        std::shared_ptr<const ScanRowItem> view;
-    };
-    const BuiltRow& builtRow(const CacheItem& item, bool isFromLastScan);
+    const ListRowCache::Built& builtRow(const CacheItem& item, bool isFromLastScan);
 
-    std::unordered_map<std::string, BuiltRow> built_;
+    // Rows are rebuilt only when their revision moves, so a filter or sort
+    // change reuses them.
+    ListRowCache built_;
     ScanListValues::RowMenu menu_;
     std::optional<SafeFirstSelectAll<std::string>> selectAllModel_;
     QVariantList chips_;

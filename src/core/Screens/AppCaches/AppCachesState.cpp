@@ -212,18 +212,54 @@ ScanResultRowState AppCachesState::liveRow(const CacheItem& item) const {
     row.isSelected = isSelected;
     VorloStore* store = &store_;
     row.onToggle = [store, id, isSelected] { store->setCacheSelected(id, !isSelected); };
-    const bool helperIsEnabled = hooks_.helperIsEnabled
-                                     ? hooks_.helperIsEnabled()
-                                     : PrivilegedHelperPreferenceStore::shared().isEnabled();
-    row.detailCaption = secureRemovalCaption(item, helperIsEnabled);
+    row.detailCaption = secureRemovalCaption(item, helperIsEnabled());
     row.onResetToAutomatic = [store, id] { store->resetCacheItemToAutomatic(id); };
     row.onExcludeFromScans = [store, item] { store->excludeFromScans(item); };
-    const auto& overrides = store_.userOverridePaths();
-    row.isUserOverride =
-        std::any_of(item.standardizedPaths().begin(), item.standardizedPaths().end(),
-                    [&](const std::string& path) { return overrides.contains(path); });
+    row.isUserOverride = isUserOverride(item);
     row.isMetadataPending = store_.cacheItemHasPendingSize(item);
     return row;
+}
+
+bool AppCachesState::helperIsEnabled() const {
+    return hooks_.helperIsEnabled ? hooks_.helperIsEnabled()
+                                  : PrivilegedHelperPreferenceStore::shared().isEnabled();
+}
+
+bool AppCachesState::isUserOverride(const CacheItem& item) const {
+    const auto& overrides = store_.userOverridePaths();
+    return std::any_of(item.standardizedPaths().begin(), item.standardizedPaths().end(),
+                       [&](const std::string& path) { return overrides.contains(path); });
+}
+
+AppCachesState::RowShown AppCachesState::rowShown(const CacheItem& item,
+                                                  bool isFromLastScan) const {
+    RowShown shown{item, isFromLastScan};
+    if (!isFromLastScan) {
+        // A restored row shows none of the live state.
+        shown.isSelected = store_.scanSelection().cacheIDs.contains(item.id());
+        shown.isPending = store_.cacheItemHasPendingSize(item);
+        shown.isUserOverride = isUserOverride(item);
+        shown.helperIsEnabled = helperIsEnabled();
+    }
+    return shown;
+}
+
+ListRow AppCachesState::listRow(const CacheItem& item, bool isFromLastScan) {
+    return revisions_.row(item.id(), rowShown(item, isFromLastScan));
+}
+
+void AppCachesState::forgetRowsOtherThan(const std::vector<CacheItem>& saved) {
+    if (revisions_.size() <= store_.cacheItems().size() + saved.size()) {
+        return;
+    }
+    std::set<std::string> present;
+    for (const auto& item : store_.cacheItems()) {
+        present.insert(item.id());
+    }
+    for (const auto& item : saved) {
+        present.insert(item.id());
+    }
+    revisions_.retain([&](const std::string& id) { return present.contains(id); });
 }
 
 ScanResultRowState AppCachesState::lastScanRow(const CacheItem& item) {

@@ -12,6 +12,7 @@
 #include "core/Caches/CacheItem.hpp"
 #include "core/Safety/SafeFirstSelectAll.hpp"
 #include "core/Safety/SafetyFilter.hpp"
+#include "core/Screens/Lists/ListRowRevisions.hpp"
 #include "core/Screens/Lists/ScanResultRowState.hpp"
 #include "core/Screens/Lists/ScreenListSettings.hpp"
 #include "core/Screens/Lists/SortOption.hpp"
@@ -96,12 +97,33 @@ class AppCachesState : public ScreenListSettings {
                                                            bool helperIsEnabled);
     ScanResultRowState liveRow(const CacheItem& item) const;
     static ScanResultRowState lastScanRow(const CacheItem& item);
+
+    // Everything a row shows: the item and the outside state its checkbox,
+    // badges, progress and caption read.
+    struct RowShown {
+        CacheItem item;
+        bool isFromLastScan = false;
+        bool isSelected = false;
+        bool isPending = false;
+        bool isUserOverride = false;
+        bool helperIsEnabled = false;
+        friend bool operator==(const RowShown&, const RowShown&) = default;
+    };
+    RowShown rowShown(const CacheItem& item, bool isFromLastScan) const;
+    // The row's id and a revision that changes whenever anything it shows does.
+    ListRow listRow(const CacheItem& item, bool isFromLastScan);
+    // Forgets the revisions of rows that are gone from the store and the saved rows.
+    void forgetRowsOtherThan(const std::vector<CacheItem>& saved);
     // The id of the row to scroll to once a scan completes: the first visible live row.
     std::optional<std::string> scrollTargetAfterScan(const AppCachesListPlan& plan) const;
 
   private:
+    bool helperIsEnabled() const;
+    bool isUserOverride(const CacheItem& item) const;
+
     VorloStore& store_;
     Hooks hooks_;
+    ListRowRevisions<RowShown> revisions_;
 };
 
 }  // namespace vorlo

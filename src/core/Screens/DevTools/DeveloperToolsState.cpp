@@ -113,40 +113,9 @@ std::vector<Plan::SectionEntry<ID>> sectionRows(const std::vector<Row>& live,
     return sorted;
 }
 
-}  // namespace
-
-std::vector<UUID> DeveloperListPlan::sortedSimulatorIDs() const {
-    std::vector<UUID> ids;
-    for (const auto& entry : sortedSimulators) {
-        ids.push_back(entry.id);
-    }
-    return ids;
-}
-
-std::vector<std::string> DeveloperListPlan::sortedRuntimeIDs() const {
-    std::vector<std::string> ids;
-    for (const auto& entry : sortedRuntimes) {
-        ids.push_back(entry.id);
-    }
-    return ids;
-}
-
-DeveloperListPlan DeveloperListPlan::make(const DeveloperListInput& in) {
-    Plan plan;
-    for (SafetyFilter filter : allSafetyFilters) {
-        plan.chipCounts[filter] = 0;
-    }
-    const SafetyFilter filter = in.filter;
+// The previous scan's rows that no live row has taken over.
+void planLastScanRows(Plan& plan, const DeveloperListInput& in) {
     const DeveloperLastScanRows& saved = in.saved;
-    auto removed = [&in](const std::vector<std::string>& paths) {
-        return in.isVisuallyRemoved && in.isVisuallyRemoved(paths);
-    };
-    auto artifactShown = [&](const ProjectCacheArtifact& artifact) {
-        return matches(filter, artifact.safetyInfo) &&
-               !removed({PathContainment::standardized(artifact.path)});
-    };
-
-    // Previous-scan rows that no live row has taken over.
     std::set<std::string> liveToolIDs;
     for (const auto& tool : in.tools) {
         liveToolIDs.insert(tool.id());
@@ -179,8 +148,15 @@ DeveloperListPlan DeveloperListPlan::make(const DeveloperListInput& in) {
         }
     }
     plan.hasLastScanRows = !saved.isEmpty();
+}
 
-    // Tools: live rows the store shows, then saved ones, sorted together.
+// Tools: live rows the store shows, then saved ones, sorted together.
+void planTools(Plan& plan, const DeveloperListInput& in) {
+    const SafetyFilter filter = in.filter;
+    const DeveloperLastScanRows& saved = in.saved;
+    auto removed = [&in](const std::vector<std::string>& paths) {
+        return in.isVisuallyRemoved && in.isVisuallyRemoved(paths);
+    };
     for (std::size_t i = 0; i < in.tools.size(); ++i) {
         const DevTool& tool = in.tools[i];
         if (tool.isDetected) {
@@ -205,19 +181,22 @@ DeveloperListPlan DeveloperListPlan::make(const DeveloperListInput& in) {
             plan.toolEntries.push_back({tool.id(), j, true});
         }
     }
-    stableSortBy(plan.toolEntries, in.sort, [&](const ToolEntry& entry) {
+    stableSortBy(plan.toolEntries, in.sort, [&](const Plan::ToolEntry& entry) {
         return keyOf(entry.isFromLastScan ? saved.devTools[entry.index] : in.tools[entry.index],
                      in.sort);
     });
+}
 
-    // Simulators and runtimes.
+// Simulators: the stopped ones sorted; the running ones after them.
+void planSimulators(Plan& plan, const DeveloperListInput& in) {
+    const SafetyFilter filter = in.filter;
+    const DeveloperLastScanRows& saved = in.saved;
     for (const auto& device : in.simulators) {
         count(device.safetyInfo, plan.chipCounts);
         plan.totalRowCount += isKnown(device.safetyInfo) ? 1 : 0;
     }
-    for (const auto& runtime : in.runtimes) {
-        count(runtime.safetyInfo, plan.chipCounts);
-        plan.totalRowCount += isKnown(runtime.safetyInfo) ? 1 : 0;
+    for (std::size_t k : plan.lastScanSimulators) {
+        count(saved.simulatorDevices[k].safetyInfo, plan.chipCounts);
     }
     plan.sortedSimulators = sectionRows<SimulatorDevice, UUID>(
         in.simulators, saved.simulatorDevices, plan.lastScanSimulators, filter, in.sort,
@@ -229,12 +208,36 @@ DeveloperListPlan DeveloperListPlan::make(const DeveloperListInput& in) {
     }
     plan.simulatorSectionVisible =
         !plan.sortedSimulators.empty() || !plan.visibleRunningSimulators.empty();
+}
+
+// Runtimes, live and saved, sorted together.
+void planRuntimes(Plan& plan, const DeveloperListInput& in) {
+    const SafetyFilter filter = in.filter;
+    const DeveloperLastScanRows& saved = in.saved;
+    for (const auto& runtime : in.runtimes) {
+        count(runtime.safetyInfo, plan.chipCounts);
+        plan.totalRowCount += isKnown(runtime.safetyInfo) ? 1 : 0;
+    }
+    for (std::size_t k : plan.lastScanRuntimes) {
+        count(saved.simulatorRuntimes[k].safetyInfo, plan.chipCounts);
+    }
     plan.sortedRuntimes = sectionRows<SimulatorRuntime, std::string>(
         in.runtimes, saved.simulatorRuntimes, plan.lastScanRuntimes, filter, in.sort,
         plan.visibleRuntimeIndices);
     plan.runtimeSectionVisible = !plan.sortedRuntimes.empty();
+}
 
-    // Projects.
+// Project groups with an artefact under the filter, live then saved.
+void planProjects(Plan& plan, const DeveloperListInput& in) {
+    const SafetyFilter filter = in.filter;
+    const DeveloperLastScanRows& saved = in.saved;
+    auto removed = [&in](const std::vector<std::string>& paths) {
+        return in.isVisuallyRemoved && in.isVisuallyRemoved(paths);
+    };
+    auto artifactShown = [&](const ProjectCacheArtifact& artifact) {
+        return matches(filter, artifact.safetyInfo) &&
+               !removed({PathContainment::standardized(artifact.path)});
+    };
     for (std::size_t g = 0; g < in.groups.size(); ++g) {
         const ProjectGroup& group = in.groups[g];
         bool visible = false;
@@ -246,7 +249,7 @@ DeveloperListPlan DeveloperListPlan::make(const DeveloperListInput& in) {
         }
         if (visible) {
             plan.filteredProjectGroupIndices.push_back(g);
-            plan.projectRows.push_back(ProjectKey::make(group, g, false));
+            plan.projectRows.push_back(Plan::ProjectKey::make(group, g, false));
             for (std::size_t a = 0; a < group.artifacts.size(); ++a) {
                 if (artifactShown(group.artifacts[a])) {
                     plan.eligibleArtifactPairs.emplace_back(g, a);
@@ -260,24 +263,20 @@ DeveloperListPlan DeveloperListPlan::make(const DeveloperListInput& in) {
             count(artifact.safetyInfo, plan.chipCounts);
         }
         if (anyArtifactMatches(group, filter)) {
-            plan.projectRows.push_back(ProjectKey::make(group, k, true));
+            plan.projectRows.push_back(Plan::ProjectKey::make(group, k, true));
         }
     }
-    for (std::size_t k : plan.lastScanSimulators) {
-        count(saved.simulatorDevices[k].safetyInfo, plan.chipCounts);
-    }
-    for (std::size_t k : plan.lastScanRuntimes) {
-        count(saved.simulatorRuntimes[k].safetyInfo, plan.chipCounts);
-    }
-    stableSortBy(plan.projectRows, in.sort, [&](const ProjectKey& key) {
+    stableSortBy(plan.projectRows, in.sort, [&](const Plan::ProjectKey& key) {
         return keyOf(key.isFromLastScan
                          ? saved.projectGroups[plan.lastScanProjectGroups[key.groupIndex]]
                          : in.groups[key.groupIndex],
                      in.sort);
     });
+}
 
-    // The first row, where the list scrolls once a scan completes. A first
-    // tool row from the previous scan is passed over.
+// The first row, where the list scrolls once a scan completes. A first tool
+// row from the previous scan is passed over.
+void planFirstRow(Plan& plan, const DeveloperListInput& in) {
     using RowID = DeveloperListRowID;
     if (!plan.toolEntries.empty() && !plan.toolEntries.front().isFromLastScan) {
         plan.firstRowID = RowID{RowID::Kind::tool, plan.toolEntries.front().id};
@@ -288,6 +287,37 @@ DeveloperListPlan DeveloperListPlan::make(const DeveloperListInput& in) {
     } else if (!plan.projectRows.empty() || in.isScanningProjects) {
         plan.firstRowID = RowID{RowID::Kind::projects, {}};
     }
+}
+
+}  // namespace
+
+std::vector<UUID> DeveloperListPlan::sortedSimulatorIDs() const {
+    std::vector<UUID> ids;
+    for (const auto& entry : sortedSimulators) {
+        ids.push_back(entry.id);
+    }
+    return ids;
+}
+
+std::vector<std::string> DeveloperListPlan::sortedRuntimeIDs() const {
+    std::vector<std::string> ids;
+    for (const auto& entry : sortedRuntimes) {
+        ids.push_back(entry.id);
+    }
+    return ids;
+}
+
+DeveloperListPlan DeveloperListPlan::make(const DeveloperListInput& in) {
+    Plan plan;
+    for (SafetyFilter filter : allSafetyFilters) {
+        plan.chipCounts[filter] = 0;
+    }
+    planLastScanRows(plan, in);
+    planTools(plan, in);
+    planSimulators(plan, in);
+    planRuntimes(plan, in);
+    planProjects(plan, in);
+    planFirstRow(plan, in);
     return plan;
 }
 

@@ -184,6 +184,34 @@ TEST_F(AppCachesStateTest, SecureRemovalCaptionOnlyForInstallDataWhileTheHelperI
               std::nullopt);
 }
 
+TEST_F(AppCachesStateTest, ARowsRevisionMovesWithEverythingTheRowShows) {
+    fillCaches({{"Library/Caches/com.example.App", SafetyLevel::safe, 4096}});
+    bool helperOn = false;
+    AppCachesState::Hooks hooks;
+    hooks.helperIsEnabled = [&] { return helperOn; };
+    AppCachesState state(*store, *defaults, hooks);
+
+    // The caption of an installer leftover reads the helper's state.
+    const auto installData = row("macOS Install Data", SafetyLevel::safe, 10);
+    const ListRow helperOff = state.listRow(installData, false);
+    EXPECT_EQ(state.listRow(installData, false), helperOff);
+    helperOn = true;
+    EXPECT_NE(state.listRow(installData, false).revision, helperOff.revision);
+    EXPECT_EQ(state.liveRow(installData).detailCaption, std::nullopt);
+
+    const auto& live = store->cacheItems()[0];
+    const ListRow unselected = state.listRow(live, false);
+    store->setCacheSelected(live.id(), true);
+    const ListRow selected = state.listRow(live, false);
+    EXPECT_NE(selected.revision, unselected.revision);
+    EXPECT_EQ(state.listRow(store->cacheItems()[0], false), selected);
+
+    // A restored row shows none of the live state.
+    const ListRow restored = state.listRow(installData, true);
+    helperOn = false;
+    EXPECT_EQ(state.listRow(installData, true), restored);
+}
+
 TEST_F(AppCachesStateTest, TheCleaningOverlayStaysAwayFromOtherProgressAndEmptyLists) {
     fillCaches({{"Library/Caches/com.example.App", SafetyLevel::safe, 10}});
     bool deleting = true, interactive = false, manual = false;
