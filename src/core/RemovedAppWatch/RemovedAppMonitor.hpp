@@ -18,6 +18,7 @@
 #include "platform/MainActor/MainActor.hpp"
 #include "platform/SerialQueue/SerialQueue.hpp"
 #include "platform/ServiceRegistry/ServiceRegistry.hpp"
+#include "platform/Subscription/ObserverList.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 
 namespace vorlo {
@@ -142,7 +143,7 @@ class RemovedAppMonitor : public std::enable_shared_from_this<RemovedAppMonitor>
     void turnOffForUninstall(std::function<void()> done);
     // Called after each change of the setting, the health or the restart
     // flag; the token ends the subscription.
-    std::shared_ptr<void> observe(std::function<void()> changed);
+    Subscription observe(std::function<void()> changed);
 
     // --- For the screens and tests. ---
     const std::vector<Pending>& queue() const { return queue_; }
@@ -216,9 +217,8 @@ class RemovedAppMonitor : public std::enable_shared_from_this<RemovedAppMonitor>
     int agentWorkInFlight_ = 0;
     std::vector<std::function<void()>> agentWorkWaiters_;
     std::vector<std::unique_ptr<DistributedNotificationObservation>> observations_;
-    std::shared_ptr<void> onboardingToken_;
-    std::vector<std::pair<std::uint64_t, std::function<void()>>> observers_;
-    std::uint64_t nextObserver_ = 0;
+    Subscription onboardingToken_;
+    ObserverList<> observers_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     // Declared last: their threads end first when the monitor goes.
