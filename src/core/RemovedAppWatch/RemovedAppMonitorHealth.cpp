@@ -51,11 +51,21 @@ bool RemovedAppMonitor::isAgentRegistered() const {
 }
 
 Subscription RemovedAppMonitor::observe(std::function<void()> handler) {
-    return observers_.subscribe(std::move(handler));
+    const std::uint64_t id = nextObserver_++;
+    observers_.emplace_back(id, std::move(handler));
+    std::weak_ptr<RemovedAppMonitor> weak = weak_from_this();
+    return Subscription([weak, id] {
+        if (auto self = weak.lock()) {
+            std::erase_if(self->observers_, [id](const auto& entry) { return entry.first == id; });
+        }
+    });
 }
 
 void RemovedAppMonitor::changed() {
-    observers_.notify();
+    const auto observers = observers_;
+    for (const auto& [id, handler] : observers) {
+        handler();
+    }
 }
 
 void RemovedAppMonitor::updateHealth() {

@@ -96,6 +96,9 @@ VorloStore::VorloStore(UserDefaults& defaults, Dependencies dependencies)
         return signature ? signature->teamID : std::nullopt;
     };
     postAppFoldersChanged_ = std::move(dependencies.postAppFoldersChanged);
+    uninstallEffects_ = dependencies.uninstallEffects
+                            ? std::move(*dependencies.uninstallEffects)
+                            : UninstallEffects::live(StandardFolders::home());
     lastScanStore_ = std::move(dependencies.lastScanStore);
     lastScanPathIsGone_ = dependencies.lastScanPathIsGone
                               ? std::move(dependencies.lastScanPathIsGone)

@@ -59,6 +59,8 @@
 #include "core/Store/ScanSources.hpp"
 #include "core/Store/ScanStep.hpp"
 #include "core/Store/SidebarTab.hpp"
+#include "core/Store/UninstallEffects.hpp"
+#include "core/Store/UninstallState.hpp"
 #include "core/Utilities/MainTask.hpp"
 #include "core/Utilities/VavezClock.hpp"
 #include "platform/Subscription/ObserverList.hpp"
@@ -151,6 +153,8 @@ class VorloStore {
         std::function<bool(const std::string&)> lastScanPathIsGone;
         // Absent: the live remover of local iCloud copies for the user's home.
         std::shared_ptr<const ICloudDownloadRemover> iCloudDownloadRemover;
+        // Absent: the live scanner and readers for the user's home folder.
+        std::optional<UninstallEffects> uninstallEffects;
     };
 
     VorloStore(UserDefaults& defaults, Dependencies dependencies = {});
@@ -377,6 +381,25 @@ class VorloStore {
     };
     // The suites a selection of apps touches, and all their installed members.
     SuiteContext suiteContext(const std::set<std::string>& appIDs) const;
+
+    // ---- Removing apps ----
+
+    const UninstallState& uninstall() const { return uninstall_; }
+    // Unticks a ticked app (installed or not); ticks only an installed one.
+    void toggleAppSelected(const std::string& id);
+    // A whole suite at once: ticking skips ids of no installed app.
+    void setAppsSelected(const std::vector<std::string>& ids, bool selected);
+    // The ticked installed apps, in installed order.
+    std::vector<InstalledApp> selectedApps() const;
+    std::int64_t selectedAppsRemovableBytes() const;
+    // The measured total, else the bundle's size.
+    std::int64_t removableBytes(const InstalledApp& app) const;
+    bool hasMeasuredAllRemovableTotals() const;
+    bool hasFinishedMeasuringApps() const;
+    // Builds the review plan of the ticked apps; silent while a plan is being
+    // built or something deletes.
+    MainTask<void> requestUninstallSelectedApps();
+    void dismissUninstallPlan();
 
     // ---- Scan queue ----
 
@@ -969,6 +992,13 @@ class VorloStore {
 
     // ---- App folders and suites ----
     std::vector<InstalledApp> installedApps_;
+    UninstallState uninstall_;
+    UninstallEffects uninstallEffects_;
+    MainTask<std::vector<UninstallItem>> collectLeftovers(
+        InstalledApp app, std::optional<std::int64_t> knownBundleBytes,
+        std::optional<AppUninstallScanner::LeftoverRootListings> rootListings);
+    MainTask<std::vector<InstalledApp>> survivorsWithProtectedApps(
+        std::vector<InstalledApp> installedSurvivors, std::set<std::string> removing);
     bool hasCompletedInstalledAppsScan_ = false;
     bool isScanningInstalledApps_ = false;
     std::vector<std::string> lastAppFolderRoots_;

@@ -134,6 +134,7 @@ class StoreFixture : public DevScanFixture {
             deps.fileDeleter = deleter;
         }
         deps.lastScanStore = lastScanStore;
+        deps.uninstallEffects = uninstallEffects;
         deps.helperIsEnabled = [this] { return helperOn; };
         deps.enableHelper = [this] { ++helperRequests; };
         deps.scheduledCleanupNotifier = [this](VorloStore::ScheduledCleanupNotice notice,
@@ -169,6 +170,8 @@ class StoreFixture : public DevScanFixture {
 
     ManualMainActor actor;
     FakeScanSources fake;
+    // How app removal reaches the disk (absent: the live effects).
+    std::optional<UninstallEffects> uninstallEffects;
     // The records of this test's data folder, and the deleter (absent: the live one).
     std::shared_ptr<CleanupHistoryStore> history =
         std::make_shared<CleanupHistoryStore>(root / "data/cleanup_history.json");
