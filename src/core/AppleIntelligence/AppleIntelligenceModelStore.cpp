@@ -426,7 +426,8 @@ MainTask<T> Store::offMainValue(std::function<T()> job) {
 
 MainTask<AppleIntelligenceReading> Store::readLatest() {
     const auto pass = ++latestPass_;
-    auto reading = co_await offMainValue<AppleIntelligenceReading>(services_.read);
+    std::function<AppleIntelligenceReading()> read = services_.read;
+    auto reading = co_await offMainValue<AppleIntelligenceReading>(std::move(read));
     auto blocks = services_.installedBlocks();
     hasTriedReading_ = true;
     if (latestPass_ != pass) {
@@ -468,8 +469,8 @@ MainTask<void> Store::refresh() {
 }
 
 MainTask<void> Store::refreshAccounts() {
-    otherAccounts_ =
-        co_await offMainValue<std::vector<AppleIntelligenceAccount>>(services_.otherAccounts);
+    std::function<std::vector<AppleIntelligenceAccount>()> list = services_.otherAccounts;
+    otherAccounts_ = co_await offMainValue<std::vector<AppleIntelligenceAccount>>(std::move(list));
     notify();
 }
 
@@ -508,11 +509,13 @@ MainTask<bool> Store::waitUntil(std::function<bool()> condition, double limit) {
 MainTask<AppleIntelligenceWorker::Outcome> Store::runWorker(std::string operation,
                                                             nlohmann::json payload,
                                                             double timeout) {
+    // Not a coroutine itself: the request is captured whole before anything suspends.
     auto run = services_.runWorker;
-    co_return co_await offMainValue<AppleIntelligenceWorker::Outcome>(
+    std::function<AppleIntelligenceWorker::Outcome()> job =
         [run, operation = std::move(operation), payload = std::move(payload), timeout] {
             return run(operation, payload, timeout);
-        });
+        };
+    return offMainValue<AppleIntelligenceWorker::Outcome>(std::move(job));
 }
 
 MainTask<std::optional<std::int64_t>> Store::settledGain(std::optional<std::int64_t> before) {
@@ -521,9 +524,10 @@ MainTask<std::optional<std::int64_t>> Store::settledGain(std::optional<std::int6
     }
     auto read = services_.availableBytes;
     const auto interval = VavezDuration::seconds(settleInterval_);
-    co_return co_await offMainValue<std::optional<std::int64_t>>([read, before, interval] {
+    std::function<std::optional<std::int64_t>()> settle = [read, before, interval] {
         return VolumeCapacityReader::settledGain(before, 15, interval, read);
-    });
+    };
+    co_return co_await offMainValue<std::optional<std::int64_t>>(std::move(settle));
 }
 
 void Store::end(std::optional<AppleIntelligenceOutcome> outcome) {

@@ -29,8 +29,8 @@ MainTask<void> Store::downloadAgain() {
                 (*self)->cancelWaiting();
             }
         });
-        const bool removed =
-            co_await waitUntil([this] { return services_.installedBlocks().empty(); }, 600);
+        std::function<bool()> unblocked = [this] { return services_.installedBlocks().empty(); };
+        const bool removed = co_await waitUntil(std::move(unblocked), 600);
         services_.hideGuide();
         installedBlocks_ = services_.installedBlocks();
         if (!removed) {
@@ -51,12 +51,14 @@ MainTask<void> Store::downloadAgain() {
     for (const auto& set : AppleIntelligenceCatalog::sets()) {
         names.push_back(set.recovery.name);
     }
+    std::string unsubscribeOperation = "unsubscribe";
     nlohmann::json unsubscribePayload = {{"subscriber", subscriber}, {"names", names}};
-    (void)co_await runWorker(std::string("unsubscribe"), std::move(unsubscribePayload), 60);
+    (void)co_await runWorker(std::move(unsubscribeOperation), std::move(unsubscribePayload), 60);
+    std::string subscribeOperation = "subscribe";
     nlohmann::json subscribePayload = {{"subscriber", subscriber},
                                        {"subscriptions", subscriptions(wanted)}};
     const auto reply =
-        co_await runWorker(std::string("subscribe"), std::move(subscribePayload), 60);
+        co_await runWorker(std::move(subscribeOperation), std::move(subscribePayload), 60);
     lastArrivalChange_ = services_.now();
     if (reply.ok) {
         setDownloadRequest(DownloadRequest(services_.now(), first.sets));

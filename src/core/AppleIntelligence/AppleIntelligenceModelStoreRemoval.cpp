@@ -61,8 +61,9 @@ MainTask<void> Store::remove(std::vector<AppleIntelligenceModelSet> sets) {
             end(std::nullopt);
             co_return;
         }
+        std::string operation = "asset-type";
         nlohmann::json payload = {{"assetSet", set.name}};
-        const auto reply = co_await runWorker(std::string("asset-type"), std::move(payload), 30);
+        const auto reply = co_await runWorker(std::move(operation), std::move(payload), 30);
         const auto type = reply.result.find("assetType");
         if (reply.ok && !reply.result.empty() && type != reply.result.end() && type->is_string() &&
             type->get<std::string>() == set.assetType) {
@@ -92,8 +93,11 @@ MainTask<void> Store::remove(std::vector<AppleIntelligenceModelSet> sets) {
         return std::find(installedBlocks_.begin(), installedBlocks_.end(), type) ==
                installedBlocks_.end();
     });
-    if (needsProfile && !co_await installProfile(types)) {
-        co_return;
+    if (needsProfile) {
+        const bool installed = co_await installProfile(types);
+        if (!installed) {
+            co_return;
+        }
     }
 
     phase_ = Phase::releasing;
@@ -108,8 +112,9 @@ MainTask<void> Store::remove(std::vector<AppleIntelligenceModelSet> sets) {
         if (stopped) {
             break;
         }
+        std::string operation = "reset";
         nlohmann::json payload = {{"assetSets", nlohmann::json::array({set.name})}};
-        const auto reply = co_await runWorker(std::string("reset"), std::move(payload), 120);
+        const auto reply = co_await runWorker(std::move(operation), std::move(payload), 120);
         if (reply.ok) {
             continue;
         }
@@ -153,14 +158,15 @@ MainTask<bool> Store::installProfile(std::vector<std::string> types) {
             (*self)->cancelWaiting();
         }
     });
-    const bool installed = co_await waitUntil(
-        [this, types] {
-            const auto blocks = services_.installedBlocks();
-            return std::all_of(types.begin(), types.end(), [&](const auto& type) {
-                return std::find(blocks.begin(), blocks.end(), type) != blocks.end();
-            });
-        },
-        600);
+    // Named before the await: the compiler mishandles temporaries with
+    // captures inside a co_await expression.
+    std::function<bool()> allBlocked = [this, types] {
+        const auto blocks = services_.installedBlocks();
+        return std::all_of(types.begin(), types.end(), [&](const auto& type) {
+            return std::find(blocks.begin(), blocks.end(), type) != blocks.end();
+        });
+    };
+    const bool installed = co_await waitUntil(std::move(allBlocked), 600);
     services_.hideGuide();
     AppleIntelligenceDownloadBlock::removeProfile(written.value());
     installedBlocks_ = services_.installedBlocks();
