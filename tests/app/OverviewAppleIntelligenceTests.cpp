@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTest>
 #include <memory>
 
@@ -250,10 +252,27 @@ TEST_F(OverviewAppleIntelligenceWindow, TheGuidePanelShowsItsStepsAndCancelEndsT
     EXPECT_EQ(text("guideTitle"), "Remove the Glimbrook profile");
     EXPECT_EQ(text("guideStep1"), "Click the minus button below the list, then Remove.");
     screenshots(QStringLiteral("settings-guide-panel"));
+
+    // The floating panel: shown with the guide, in the top-right corner of the screen.
+    QQmlComponent panelComponent(engine_.get());
+    panelComponent.setData(R"(
+import QtQuick
+import "Overview"
+SettingsGuidePanel { viewModel: guideModel }
+)",
+                           QUrl(QStringLiteral("qrc:/qml/SettingsGuidePanelHost.qml")));
+    std::unique_ptr<QWindow> panel(qobject_cast<QWindow*>(panelComponent.create()));
+    ASSERT_NE(panel, nullptr) << panelComponent.errorString().toStdString();
+    EXPECT_TRUE_WITHIN(panel->isVisible(), 2000);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ_WITHIN(panel->x() + panel->width(), available.right() + 1 - 16, 2000);
+    EXPECT_EQ_WITHIN(panel->y(), available.top() + 16, 2000);
+
     clickItem(window_.get(), item("guideCancel"));
     settleEvents();
     EXPECT_EQ(cancelled, 1);
     EXPECT_FALSE(shown("guideView"));
+    EXPECT_FALSE(panel->isVisible());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ Window {
         }
     }
     onVisibleChanged: if (visible) place()
+    Component.onCompleted: if (visible) place()
     Timer { interval: 1000; repeat: true; running: panel.visible; onTriggered: panel.place() }
 
     SettingsGuideView {
