@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "core/Apps/AppUninstallScanPolicy.hpp"
+#include "core/Apps/Leftovers/AppDotFolderCatalog.hpp"
 #include "core/Apps/PrivilegedUninstall.hpp"
 #include "core/CommandLineTools/CommandLineToolCatalog.hpp"
 #include "core/CommandLineTools/CommandLineToolScanPolicy.hpp"
@@ -90,11 +92,14 @@ FileDeleter::Effects liveDeleterEffects() {
                                                 const std::string& volumes) {
         return LargeFileScanPolicy::isEligibleForDeletion(path, home, volumes);
     };
+    effects.userSelected.uninstallEligible = [](const std::string& path, const std::string& home) {
+        return AppUninstallScanPolicy::isEligibleForUninstallDeletion(
+            path, home, AppDotFolderCatalog::shared());
+    };
     effects.userSelected.commandLineToolPaths = [](const std::string& home) {
         // Computed afresh per deletion: a tool that stopped pairing since the
         // scan is no longer removable as a command-line tool.
-        const auto paths = CommandLineToolScanPolicy::eligiblePaths(
-            home, CommandLineToolCatalog::shared(), sharedAppCatalogFolders());
+        const auto paths = CommandLineToolScanPolicy::sharedEligiblePaths(home);
         return FileDeleter::PathSet(paths.begin(), paths.end());
     };
     effects.environment = ProcessRunner::processEnvironment;
