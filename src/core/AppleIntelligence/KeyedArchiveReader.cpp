@@ -20,7 +20,14 @@ class Resolver {
             return resolveReference(*index, depth);
         }
         if (value.is_string()) {
-            return value.get_ref<const std::string&>() == "$null" ? nlohmann::json() : value;
+            const auto& text = value.get_ref<const std::string&>();
+            if (text == "$null" || !charge(text.size())) {
+                return nullptr;
+            }
+            return value;
+        }
+        if (value.is_binary() && !charge(value.get_binary().size())) {
+            return nullptr;
         }
         if (value.is_array()) {
             return resolveElements(value, depth);
@@ -32,6 +39,16 @@ class Resolver {
     }
 
   private:
+    // Counts `bytes` of copied text or data; false once the budget is spent.
+    bool charge(std::size_t bytes) {
+        if (bytes > maxResolvedBytes - copiedBytes_) {
+            copiedBytes_ = maxResolvedBytes;
+            return false;
+        }
+        copiedBytes_ += bytes;
+        return true;
+    }
+
     nlohmann::json resolveReference(std::int64_t index, std::size_t depth) {
         if (index < 0 || static_cast<std::size_t>(index) >= objects_.size() ||
             visiting_.contains(index)) {
@@ -80,6 +97,7 @@ class Resolver {
     const nlohmann::json& objects_;
     std::set<std::int64_t> visiting_;
     std::size_t resolved_ = 0;
+    std::size_t copiedBytes_ = 0;
 };
 
 }  // namespace

@@ -14,12 +14,14 @@
 // A hostile archive cannot make it loop, recurse without end or run long: a
 // reference back into an object being resolved, one outside the objects and
 // any value 64 levels deep read as null, and after `maxResolvedValues` values
-// everything further reads as null (an object reached along many paths is
-// resolved once per path, which could otherwise grow without limit).
+// or `maxResolvedBytes` bytes of texts and data everything further reads as
+// null (an object reached along many paths is resolved once per path, which
+// could otherwise grow without limit).
 namespace vorlo::KeyedArchiveReader {
 
 inline constexpr std::size_t maxDepth = 64;
 inline constexpr std::size_t maxResolvedValues = 100'000;
+inline constexpr std::size_t maxResolvedBytes = 16u << 20;
 
 // The resolved root object of a decoded keyed archive; nothing when `value` is
 // no keyed archive or names no root.

@@ -70,6 +70,23 @@ TEST(KeyedArchiveReaderTest, HostileArchivesResolveQuicklyToBoundedValues) {
     EXPECT_LE(doubled->dump().size(), 4 * KeyedArchiveReader::maxResolvedValues * 8);
 }
 
+TEST(KeyedArchiveReaderTest, ALargeTextReachedManyTimesIsCopiedOnlyWithinTheBudget) {
+    nlohmann::json references = nlohmann::json::array();
+    for (int i = 0; i < 50'000; ++i) {
+        references.push_back(ref(2));
+    }
+    const auto root =
+        KeyedArchiveReader::root(archive({"$null", references, std::string(1 << 20, 'x')}));
+    ASSERT_TRUE(root);
+    std::size_t copied = 0;
+    for (const auto& element : *root) {
+        copied += element.is_string() ? element.get_ref<const std::string&>().size() : 0;
+    }
+    EXPECT_LE(copied, KeyedArchiveReader::maxResolvedBytes);
+    EXPECT_TRUE(root->front().is_string());
+    EXPECT_TRUE(root->back().is_null());
+}
+
 TEST(KeyedArchiveReaderTest, ReferencesAreOnlyCFUIDObjects) {
     EXPECT_EQ(KeyedArchiveReader::uid(ref(7)), 7);
     EXPECT_EQ(KeyedArchiveReader::uid(7), std::nullopt);
