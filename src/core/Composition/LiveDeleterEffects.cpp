@@ -10,10 +10,14 @@
 #include "core/Composition/Composition.hpp"
 #include "core/Developer/AgentWorktreeScanPolicy.hpp"
 #include "core/Developer/CursorAgentLeftoverScanPolicy.hpp"
+#include "core/Developer/SimulatorDeviceRoute.hpp"
+#include "core/Developer/SimulatorRemoval.hpp"
+#include "core/Developer/SimulatorRuntimeRoute.hpp"
 #include "core/Helper/AppBundleReach.hpp"
 #include "core/Helper/MacOSInstallLeftovers.hpp"
 #include "core/LargeFiles/AIModelScanPolicy.hpp"
 #include "core/LargeFiles/LargeFileScanPolicy.hpp"
+#include "core/InstallerLeftovers/InstallLeftoverRoute.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Safety/PermissionChecker.hpp"
 #include "core/Utilities/FolderSizing.hpp"
@@ -47,9 +51,15 @@ bool passesAgentBoundaries(const std::string& path, const std::string& home) {
 
 FileDeleter::Effects liveDeleterEffects() {
     FileDeleter::Effects effects;
-    effects.simulatorRuntimeRemover = FileDeleter::liveSimulatorRuntimeRemover;
+    // In the order they are asked: installer leftovers and simulator
+    // runtimes judge their items before the gate, simulator devices after it.
+    effects.routes = {std::make_shared<InstallLeftoverRoute>(),
+                      std::make_shared<SimulatorRuntimeRoute>(),
+                      std::make_shared<SimulatorDeviceRoute>()};
+    effects.simulatorRuntimeRemover = SimulatorRemoval::liveSimulatorRuntimeRemover;
     effects.simulatorDeviceRemover = [](const std::string& udid, const std::string& folder) {
-        return FileDeleter::removeSimulatorDevice(udid, folder, Simctl::run, targetExists, 0.5);
+        return SimulatorRemoval::removeSimulatorDevice(udid, folder, Simctl::run, targetExists,
+                                                       0.5);
     };
     effects.privilegedMover = [](const std::vector<std::string>& paths) {
         return PrivilegedUninstall::moveToTrash(paths);
