@@ -36,7 +36,9 @@ namespace {
 class FixedColorScheme final : public SystemColorScheme {
   public:
     DesktopColorScheme current() override { return DesktopColorScheme::noPreference; }
-    std::shared_ptr<void> observe(Handler) override { return std::make_shared<int>(0); }
+    Subscription observe(Handler) override {
+        return Subscription([] {});
+    }
 };
 
 const char* hostQml = R"(
