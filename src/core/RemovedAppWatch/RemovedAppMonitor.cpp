@@ -81,7 +81,7 @@ void RemovedAppMonitor::attach() {
             })) {
         observations_.push_back(std::move(pong));
     }
-    onboardingToken_ = defaults_.onChange([weak = weak_from_this()](const std::string& key) {
+    onboardingSubscription_ = defaults_.onChange([weak = weak_from_this()](const std::string& key) {
         if (key != "hasCompletedOnboarding") {
             return;
         }

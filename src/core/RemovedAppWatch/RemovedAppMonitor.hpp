@@ -18,6 +18,7 @@
 #include "platform/MainActor/MainActor.hpp"
 #include "platform/SerialQueue/SerialQueue.hpp"
 #include "platform/ServiceRegistry/ServiceRegistry.hpp"
+#include "platform/Subscription/Subscription.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 
 namespace vorlo {
@@ -141,8 +142,8 @@ class RemovedAppMonitor : public std::enable_shared_from_this<RemovedAppMonitor>
     // Turns the watch off; `done` runs once the unregistration has run.
     void turnOffForUninstall(std::function<void()> done);
     // Called after each change of the setting, the health or the restart
-    // flag; the token ends the subscription.
-    std::shared_ptr<void> observe(std::function<void()> changed);
+    // flag, while the subscription lives.
+    Subscription observe(std::function<void()> changed);
 
     // --- For the screens and tests. ---
     const std::vector<Pending>& queue() const { return queue_; }
@@ -216,7 +217,7 @@ class RemovedAppMonitor : public std::enable_shared_from_this<RemovedAppMonitor>
     int agentWorkInFlight_ = 0;
     std::vector<std::function<void()>> agentWorkWaiters_;
     std::vector<std::unique_ptr<DistributedNotificationObservation>> observations_;
-    Subscription onboardingToken_;
+    Subscription onboardingSubscription_;
     std::vector<std::pair<std::uint64_t, std::function<void()>>> observers_;
     std::uint64_t nextObserver_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -50,11 +50,11 @@ bool RemovedAppMonitor::isAgentRegistered() const {
     return status == Status::enabled || status == Status::requiresApproval;
 }
 
-std::shared_ptr<void> RemovedAppMonitor::observe(std::function<void()> handler) {
+Subscription RemovedAppMonitor::observe(std::function<void()> handler) {
     const std::uint64_t id = nextObserver_++;
     observers_.emplace_back(id, std::move(handler));
     std::weak_ptr<RemovedAppMonitor> weak = weak_from_this();
-    return std::shared_ptr<void>(nullptr, [weak, id](void*) {
+    return Subscription([weak, id] {
         if (auto self = weak.lock()) {
             std::erase_if(self->observers_, [id](const auto& entry) { return entry.first == id; });
         }
