@@ -1,13 +1,20 @@
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
 
-// The assetworker executable. It starts, says what it is and exits until its own work
-// is built.
+#include "FakeAssetCatalog.hpp"
+#include "VorloAssetWorkerMain.hpp"
+
+// The one-shot asset worker: performs one asset operation and prints its one
+// JSON reply. The exit status is 0 after every reply.
 int main(int argc, char* argv[]) {
-    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-        std::puts("local.glimbrook.vavez.orvell.assetworker 0.1.0");
-        return 0;
+    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    auto catalog = vorlo::FakeAssetCatalog::fromEnvironment();
+    if (!catalog) {
+        catalog = vorlo::AssetCatalog::live();
     }
-    std::fprintf(stderr, "local.glimbrook.vavez.orvell.assetworker: nothing to do yet\n");
+    const std::string reply = vorlo::VorloAssetWorkerMain::main(arguments, *catalog);
+    std::fwrite(reply.data(), 1, reply.size(), stdout);
+    std::fflush(stdout);
     return 0;
 }

@@ -96,7 +96,7 @@ class Converter {
             case PLIST_UID: {
                 uint64_t value = 0;
                 plist_get_uid_val(node, &value);
-                return value;
+                return nlohmann::json{{"CF$UID", value}};
             }
             default:
                 return nullptr;

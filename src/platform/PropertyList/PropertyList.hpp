@@ -11,7 +11,8 @@
 // values: a dictionary becomes an object, an array an array, a string a
 // string, a boolean a boolean, an integer an unsigned number, a real a
 // floating number, a date an object {"$date": seconds since 1970}, data a
-// binary value and a keyed-archive reference an unsigned number. Values nested
+// binary value and a keyed-archive reference an object {"CF$UID": n}
+// (the form XML lists write it in). Values nested
 // deeper than 128 levels read as null.
 //
 // The bytes are parsed in a separate reader process (the bundle's
@@ -41,5 +42,16 @@ std::optional<double> dateSeconds(const nlohmann::json& value);
 
 // Uses the reader program at `path` (nothing: the one beside the executable).
 void setReaderPathForTesting(std::optional<std::string> path);
+
+}  // namespace vorlo::PropertyList
+
+namespace vorlo::PropertyList {
+
+// `value` written as an XML property list (version 1.0): an object becomes a
+// dictionary with its keys in order, an array an array, a string a string, a
+// boolean a boolean, an integer an integer, a floating number a real, a binary
+// value data; null is left out of dictionaries and arrays. Our own data only:
+// writing needs no reader process.
+std::string xml(const nlohmann::json& value);
 
 }  // namespace vorlo::PropertyList

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QTest>
+#include <memory>
+
+#include "app/Overview/OverviewAppleIntelligenceRowViewModel.hpp"
+#include "app/Overview/SettingsGuidePanelViewModel.hpp"
+#include "app/QtMainActor.hpp"
+#include "app/Shell/ThemeViewModel.hpp"
+#include "app/WindowTestSupport.hpp"
+#include "core/AppleIntelligence/AppleIntelligenceCatalog.hpp"
+#include "platform/UserDefaults/UserDefaults.hpp"
+#include "support/TempDir.hpp"
+
+// The Overview's model-sets row, its removal confirmation and the settings
+// guide panel in a window on a virtual display, over a model store whose
+// readings, profile state and worker answers are set by the test.
+
+using namespace vorlo;
+using vorlo::testing::clickItem;
+using vorlo::testing::findItem;
+using vorlo::testing::QmlWarnings;
+using vorlo::testing::settleEvents;
+using vorlo::testing::TempDir;
+
+namespace {
+
+class FixedColorScheme final : public SystemColorScheme {
+  public:
+    DesktopColorScheme current() override { return DesktopColorScheme::noPreference; }
+    Subscription observe(Handler) override {
+        return Subscription([] {});
+    }
+};
+
+const char* hostQml = R"(
+import QtQuick
+import QtQuick.Controls
+import "Overview"
+ApplicationWindow {
+    width: 720
+    height: 900
+    visible: true
+    color: Theme.colors.surfaceBase
+    font: Theme.fonts.body
+    Rectangle {
+        x: 24
+        y: 780
+        width: 672
+        height: modelsRow.implicitHeight
+        radius: 12
+        color: Theme.colors.surfaceRaised
+        OverviewAppleIntelligenceRow {
+            id: modelsRow
+            objectName: "modelsRow"
+            width: parent.width
+            viewModel: rowModel
+        }
+    }
+    SettingsGuideView {
+        objectName: "guideView"
+        x: 24
+        y: 24
+        visible: guideModel.shown
+        viewModel: guideModel
+    }
+}
+)";
+
+AppleIntelligenceSetReading present(std::size_t index, std::optional<std::int64_t> bytes) {
+    return {AppleIntelligenceCatalog::sets()[index], 2, 0, bytes,
+            AppleIntelligenceFolderState::holdsFiles};
+}
+AppleIntelligenceSetReading absent(std::size_t index) {
+    return {AppleIntelligenceCatalog::sets()[index], 0, 0, 0,
+            AppleIntelligenceFolderState::missing};
+}
+
+class OverviewAppleIntelligenceWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        MainActor::setShared(&actor_);
+        defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
+        defaults_->setString("appearance.mode", "light");
+        theme_ = std::make_unique<ThemeViewModel>(*defaults_, scheme_);
+        warnings_ = std::make_unique<QmlWarnings>();
+
+        reading_.sets = {present(0, 3'200'000'000), present(1, 1'100'000'000), absent(2),
+                         present(3, 450'000'000), absent(4)};
+        AppleIntelligenceModelStore::Services services;
+        services.read = [this] { return reading_; };
+        services.installedBlocks = [this] { return blocks_; };
+        services.runWorker = [this](const std::string& op, const nlohmann::json&, double) {
+            operations_.push_back(op);
+            return AppleIntelligenceWorker::Outcome{false, nlohmann::json::object(),
+                                                    std::string("the asset service is busy")};
+        };
+        services.otherAccounts = [] {
+            return std::vector<AppleIntelligenceAccount>{
+                {"kim", AppleIntelligenceAccount::Usage::unknown},
+                {"sam", AppleIntelligenceAccount::Usage::usesAppleIntelligence}};
+        };
+        services.now = [] { return std::chrono::system_clock::now(); };
+        services.hideGuide = [] { SettingsGuidePanel::shared().hide(); };
+        AppleIntelligenceModelStore::Environment environment;
+        environment.actor = &actor_;
+        environment.offMain = [](std::function<void()> job) { job(); };
+        environment.supported = true;
+        store_ = std::make_unique<AppleIntelligenceModelStore>(*defaults_, services, environment);
+        store_->launch(store_->refresh());
+        settleEvents();
+
+        row_ = std::make_unique<OverviewAppleIntelligenceRowViewModel>(*store_,
+                                                                       [this] { ++refreshes_; });
+        guide_ = std::make_unique<SettingsGuidePanelViewModel>(SettingsGuidePanel::shared());
+        engine_ = std::make_unique<QQmlEngine>();
+        engine_->rootContext()->setContextProperty(QStringLiteral("Theme"), theme_.get());
+        engine_->rootContext()->setContextProperty(QStringLiteral("rowModel"), row_.get());
+        engine_->rootContext()->setContextProperty(QStringLiteral("guideModel"), guide_.get());
+        QQmlComponent component(engine_.get());
+        component.setData(hostQml,
+                          QUrl(QStringLiteral("qrc:/qml/OverviewAppleIntelligenceHost.qml")));
+        window_.reset(qobject_cast<QQuickWindow*>(component.create()));
+        ASSERT_NE(window_, nullptr) << component.errorString().toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        settleEvents();
+    }
+    void TearDown() override {
+        SettingsGuidePanel::shared().hide();
+        window_.reset();
+        engine_.reset();
+        guide_.reset();
+        row_.reset();
+        store_.reset();
+        if (warnings_) {
+            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
+        }
+        MainActor::setShared(nullptr);
+    }
+
+    QQuickItem* item(const char* name) {
+        QQuickItem* found = findItem(window_.get(), QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << "no item " << name;
+        return found;
+    }
+    bool shown(const char* name) {
+        QQuickItem* found = findItem(window_.get(), QString::fromLatin1(name));
+        return found != nullptr && found->isVisible();
+    }
+    std::string text(const char* name) {
+        return item(name)->property("text").toString().toStdString();
+    }
+    void screenshots(const QString& name) {
+        for (const bool dark : {false, true}) {
+            defaults_->setString("appearance.mode", dark ? "dark" : "light");
+            vorlo::testing::saveScreenshotAtRest(
+                window_.get(),
+                name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
+        }
+        defaults_->setString("appearance.mode", "light");
+    }
+    QStringList tabOrder(int presses) {
+        window_->requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        QStringList names;
+        for (int i = 0; i < presses; ++i) {
+            QTest::keyClick(window_.get(), Qt::Key_Tab);
+            QQuickItem* focused = window_->activeFocusItem();
+            if (focused == nullptr) {
+                continue;
+            }
+            names.append(focused->objectName());
+            if (auto* ring = qobject_cast<QQuickItem*>(
+                    vorlo::testing::findObject(focused, QStringLiteral("focusRing")))) {
+                EXPECT_TRUE(ring->isVisible()) << focused->objectName().toStdString();
+            }
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focused);
+            EXPECT_TRUE(accessible != nullptr && !accessible->text(QAccessible::Name).isEmpty())
+                << focused->objectName().toStdString();
+        }
+        return names;
+    }
+
+    TempDir dir_;
+    QtMainActor actor_;
+    FixedColorScheme scheme_;
+    std::unique_ptr<QmlWarnings> warnings_;
+    std::unique_ptr<UserDefaults> defaults_;
+    std::unique_ptr<ThemeViewModel> theme_;
+    AppleIntelligenceReading reading_;
+    std::vector<std::string> blocks_ = {"com.apple.MobileAsset.UAF.FM.Visual"};
+    std::vector<std::string> operations_;
+    int refreshes_ = 0;
+    std::unique_ptr<AppleIntelligenceModelStore> store_;
+    std::unique_ptr<OverviewAppleIntelligenceRowViewModel> row_;
+    std::unique_ptr<SettingsGuidePanelViewModel> guide_;
+    std::unique_ptr<QQmlEngine> engine_;
+    std::unique_ptr<QQuickWindow> window_;
+};
+
+TEST_F(OverviewAppleIntelligenceWindow, TheRowOffersBothActionsAndTabReachesThem) {
+    EXPECT_EQ(text("modelsTitle"), "Apple Intelligence models");
+    EXPECT_EQ(text("modelsDetail"), "About 4.8 GB (Apple's number), downloads blocked");
+    EXPECT_TRUE(shown("modelsDownloadAgain"));
+    EXPECT_TRUE(shown("modelsRemove"));
+    EXPECT_FALSE(shown("modelsStop"));
+    EXPECT_EQ(tabOrder(3), (QStringList{"modelsInfo", "modelsDownloadAgain", "modelsRemove"}));
+    screenshots(QStringLiteral("overview-models-row"));
+}
+
+TEST_F(OverviewAppleIntelligenceWindow, RemoveAsksFirstThenTheStoreRuns) {
+    clickItem(window_.get(), item("modelsRemove"));
+    settleEvents();
+    ASSERT_TRUE(row_->hasPlan());
+    EXPECT_EQ(text("confirmationSizeLine").rfind("Apple says these take 4.75 GB", 0), 0u)
+        << text("confirmationSizeLine");
+    EXPECT_EQ(text("confirmationAccounts"),
+              "The models are shared by every account on this Mac: kim (can't tell), sam (uses "
+              "Apple Intelligence).");
+    EXPECT_EQ(text("breakdownValue2"), "None");
+    screenshots(QStringLiteral("overview-models-confirmation"));
+
+    // Escape cancels and starts nothing.
+    QTest::keyClick(window_.get(), Qt::Key_Escape);
+    settleEvents();
+    EXPECT_FALSE(row_->hasPlan());
+    EXPECT_TRUE(operations_.empty());
+
+    clickItem(window_.get(), item("modelsRemove"));
+    settleEvents();
+    clickItem(window_.get(), item("confirmationRemove"));
+    EXPECT_TRUE_WITHIN(!store_->isBusy() && refreshes_ == 1, 3000);
+    EXPECT_EQ(operations_, std::vector<std::string>{"asset-type"});
+    EXPECT_EQ(
+        text("modelsDetail"),
+        "Glimbrook couldn't look up Core Apple Intelligence models, so it left them alone: the "
+        "asset service is busy");
+}
+
+TEST_F(OverviewAppleIntelligenceWindow, TheGuidePanelShowsItsStepsAndCancelEndsTheWait) {
+    int cancelled = 0;
+    SettingsGuidePanel::shared().show(SettingsGuidePanel::Guide::removeProfile,
+                                      [&] { ++cancelled; });
+    settleEvents();
+    EXPECT_TRUE(shown("guideView"));
+    EXPECT_EQ(text("guideTitle"), "Remove the Glimbrook profile");
+    EXPECT_EQ(text("guideStep1"), "Click the minus button below the list, then Remove.");
+    screenshots(QStringLiteral("settings-guide-panel"));
+
+    // The floating panel: shown with the guide, in the top-right corner of the screen.
+    QQmlComponent panelComponent(engine_.get());
+    panelComponent.setData(R"(
+import QtQuick
+import "Overview"
+SettingsGuidePanel { viewModel: guideModel }
+)",
+                           QUrl(QStringLiteral("qrc:/qml/SettingsGuidePanelHost.qml")));
+    std::unique_ptr<QWindow> panel(qobject_cast<QWindow*>(panelComponent.create()));
+    ASSERT_NE(panel, nullptr) << panelComponent.errorString().toStdString();
+    EXPECT_TRUE_WITHIN(panel->isVisible(), 2000);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ_WITHIN(panel->x() + panel->width(), available.right() + 1 - 16, 2000);
+    EXPECT_EQ_WITHIN(panel->y(), available.top() + 16, 2000);
+
+    clickItem(window_.get(), item("guideCancel"));
+    settleEvents();
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_FALSE(shown("guideView"));
+    EXPECT_FALSE(panel->isVisible());
+}
+
+}  // namespace
