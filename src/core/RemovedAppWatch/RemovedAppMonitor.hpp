@@ -216,7 +216,7 @@ class RemovedAppMonitor : public std::enable_shared_from_this<RemovedAppMonitor>
     int agentWorkInFlight_ = 0;
     std::vector<std::function<void()>> agentWorkWaiters_;
     std::vector<std::unique_ptr<DistributedNotificationObservation>> observations_;
-    std::shared_ptr<void> onboardingToken_;
+    Subscription onboardingToken_;
     std::vector<std::pair<std::uint64_t, std::function<void()>>> observers_;
     std::uint64_t nextObserver_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
