@@ -366,9 +366,11 @@ bool VorloStore::hasSessionResults(ScanStep step) const {
             // A scan that ran under another size or age filter is out of date.
             return hasCompletedLargeFileScan_ &&
                    completedLargeFileFilter_ == LargeFileFilterSnapshot::current(defaults_);
+        case ScanStep::everythingElse:
+            // Measurements are never restored: a complete one is this run's.
+            return everythingElseMeasurement_ && everythingElseMeasurement_->isComplete;
         case ScanStep::apps:
         case ScanStep::leftovers:
-        case ScanStep::everythingElse:
         case ScanStep::commandLineTools:
             // These scans belong to their own subsystems; until they report,
             // nothing has been loaded this session.

@@ -4,6 +4,8 @@ import "../Developer"
 import "../Protection"
 import "../Settings"
 import "../LargeFiles"
+import "../../Overview"
+import "../../EverythingElse"
 
 // The screen of each tab body, by the window's body kind. A kind without an
 // entry shows the header over an empty body.
@@ -29,6 +31,14 @@ QtObject {
 
     readonly property Component largeFiles: Component {
         LargeFilesTab { viewModel: LargeFiles; reduceMotion: WindowModel.reduceMotion }
+    }
+
+    readonly property Component overview: Component {
+        OverviewView { reduceMotion: WindowModel.reduceMotion }
+    }
+
+    readonly property Component everythingElse: Component {
+        EverythingElseView { reduceMotion: WindowModel.reduceMotion }
     }
 
     readonly property Component locked: Component {
