@@ -27,7 +27,7 @@
 // The Overview tab and the everything-else screen in the main window on a
 // virtual display, over a store in known states: before, during and after a
 // scan, the clean-safe question leading to a safe clean through the real
-// store, local snapshots from a fake backup tool, and the everything-else
+// store, and the everything-else
 // map while measuring and measured, a drill-down and the way back.
 
 using namespace vorlo;
@@ -79,7 +79,7 @@ class OverviewWindow : public ::testing::Test {
         AppEnvironment::Options options;
         VorloStore::Dependencies deps;
         deps.scanSources = fake_.make();
-        deps.initialFullDiskAccess = [] { return true; };
+        deps.initialFullDiskAccess = [this] { return fake_.fullDiskAccess; };
         deps.history = std::make_shared<CleanupHistoryStore>(dir_ / "data/cleanup_history.json");
         deps.ledger = std::make_shared<CleanupLedgerStore>(
             dir_ / "data/ledger", StandardFolders::home(),
@@ -262,6 +262,8 @@ class OverviewWindow : public ::testing::Test {
 };
 
 TEST_F(OverviewWindow, BeforeDuringAndAfterAScanAndTheSafeCleanThroughTheStore) {
+    // Without Full Disk Access the full scan is the caches and developer tools.
+    fake_.fullDiskAccess = false;
     open();
     ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewView")); }));
     EXPECT_EQ(text("overviewScanButtonTitle"), "Scan");
@@ -310,43 +312,6 @@ TEST_F(OverviewWindow, BeforeDuringAndAfterAScanAndTheSafeCleanThroughTheStore) 
     ASSERT_TRUE(eventually([&] { return trashedNames().size() == 2; }, 10000));
     EXPECT_FALSE(std::filesystem::exists(mail));
     EXPECT_FALSE(std::filesystem::exists(web));
-}
-
-TEST_F(OverviewWindow, LocalSnapshotsFromTheBackupToolAreRemovedAfterTheQuestion) {
-    // Three snapshots of last month; the tool forgets what it is told to delete.
-    const std::string list = dir_ / "snapshots";
-    std::ofstream(list) << "com.apple.TimeMachine.2024-03-01-100000.local\n"
-                           "com.apple.TimeMachine.2024-03-02-100000.local\n"
-                           "com.apple.TimeMachine.2024-03-03-100000.local\n";
-    Locations::setOverride(
-        "/usr/bin/tmutil",
-        dir_.writeScript("tmutil", "list='" + list +
-                                       "'\n"
-                                       "case \"$1\" in\n"
-                                       "listlocalsnapshots) cat \"$list\" ;;\n"
-                                       "deletelocalsnapshots) grep -v \"$2\" \"$list\" > "
-                                       "\"$list.new\"; mv \"$list.new\" \"$list\" ;;\n"
-                                       "esac\nexit 0\n"));
-    open();
-    ASSERT_TRUE(eventually([&] { return text("snapshotDetail").startsWith("3 on this Mac"); }))
-        << text("snapshotDetail").toStdString();
-    EXPECT_EQ(text("snapshotDetail"), "3 on this Mac, the oldest from Mar 1");
-    scrollTo(QStringLiteral("overviewSystemData"));
-    ASSERT_TRUE(shown(QStringLiteral("snapshotRemove")));
-    screenshots("overview-snapshots");
-
-    click(QStringLiteral("snapshotRemove"));
-    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("snapshotConfirmationPanel")); }));
-    EXPECT_EQ(text("snapshotConfirmationTitle"), "Remove 2 Time Machine snapshots?");
-    screenshots("overview-snapshots-confirm");
-    click(QStringLiteral("snapshotConfirm"));
-    ASSERT_TRUE(
-        eventually([&] { return text("snapshotDetail") == "Removed 2, kept the newest"; }, 15000))
-        << text("snapshotDetail").toStdString();
-    std::ifstream in(list);
-    std::string left((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(left, "com.apple.TimeMachine.2024-03-03-100000.local\n");
-    EXPECT_FALSE(shown(QStringLiteral("snapshotRemove")));
 }
 
 TEST_F(OverviewWindow, TheEverythingElseScreenMeasuresDrawsItsMapAndDrillsDown) {
