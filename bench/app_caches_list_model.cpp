@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "BenchSupport.hpp"
-#include "app/ViewModels/AppCachesViewModel.hpp"
+#include "app/AppCaches/AppCachesViewModel.hpp"
 #include "core/Composition/Composition.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"

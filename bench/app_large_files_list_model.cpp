@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "BenchSupport.hpp"
-#include "app/ViewModels/LargeFilesViewModel.hpp"
+#include "app/LargeFiles/LargeFilesViewModel.hpp"
 #include "core/Composition/Composition.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"

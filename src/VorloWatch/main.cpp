@@ -1,13 +1,6 @@
-#include <cstdio>
-#include <cstring>
+#include "VorloWatch/VorloWatchMain.hpp"
 
-// The watch executable. It starts, says what it is and exits until its own work
-// is built.
-int main(int argc, char* argv[]) {
-    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-        std::puts("local.glimbrook.vavez.orvell.watch 0.1.0");
-        return 0;
-    }
-    std::fprintf(stderr, "local.glimbrook.vavez.orvell.watch: nothing to do yet\n");
+int main() {
+    vorlo::VorloWatchMain::main();
     return 0;
 }

@@ -4,7 +4,9 @@
 
 #include "core/LastScan/LastScanStore.hpp"
 #include "core/Scheduling/ScanSound.hpp"
-#include "core/Screens/StoreCleaningPresentation.hpp"
+#include "core/Screens/Shell/StoreCleaningPresentation.hpp"
+#include "core/Utilities/RemovedAppHandoff.hpp"
+#include "platform/DistributedNotifications/DistributedNotifications.hpp"
 #include "core/Utilities/TestHost.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 
@@ -48,6 +50,13 @@ AppEnvironment::AppEnvironment(UserDefaults& defaults, Options options)
         dependencies.lastScanStore = std::make_shared<LastScanStore>(
             LastScanStore::defaultFileURL(), LastScanSnapshot::currentAppBuild(),
             StandardFolders::home());
+    }
+    if (!dependencies.postAppFoldersChanged) {
+        // The watch agent reads its roots again when the list changed.
+        dependencies.postAppFoldersChanged = [] {
+            DistributedNotifications::live().post(RemovedAppHandoff::appFoldersChangedNotification,
+                                                  std::nullopt);
+        };
     }
     store_ = std::make_unique<VorloStore>(defaults, std::move(dependencies));
     diskStore_ = std::make_unique<DiskSummaryStore>(

@@ -9,7 +9,7 @@
 
 #include "core/Deletion/TrashStore.hpp"
 #include "core/Protection/ProtectionModel.hpp"
-#include "core/Screens/CleaningPresentation.hpp"
+#include "core/Screens/Shell/CleaningPresentation.hpp"
 #include "core/StorageOverview/DiskSummaryStore.hpp"
 #include "core/StorageOverview/LocalSnapshotStore.hpp"
 #include "core/Store/VorloStore.hpp"

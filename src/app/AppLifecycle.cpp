@@ -1,17 +1,21 @@
 #include "app/AppLifecycle.hpp"
 
 #include <QGuiApplication>
+#include <QWindow>
 
 #include "app/AppShell.hpp"
 #include "app/QtSoundPlayer.hpp"
+#include "app/Shell/ShellViewModel.hpp"
 #include "app/WindowCloseQuitterHost.hpp"
 #include "core/Apps/PrivilegedHelperManager.hpp"
 #include "core/Apps/PrivilegedHelperPreferenceStore.hpp"
 #include "core/Records/CleanupHistoryStore.hpp"
+#include "core/RemovedAppWatch/RemovedAppMonitor.hpp"
+#include "core/RemovedApps/RemovedAppHandoff.hpp"
 #include "core/Scheduling/ScanSound.hpp"
 #include "core/Scheduling/ScheduledCleaningRegistrar.hpp"
 #include "core/Scheduling/ScheduledNotificationPresentationDelegate.hpp"
-#include "core/Screens/AppBootstrapper.hpp"
+#include "core/Screens/Shell/AppBootstrapper.hpp"
 #include "core/Utilities/FirstRunGate.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
 #include "platform/MainActor/MainActor.hpp"
@@ -38,8 +42,8 @@ AppLifecycle::AppLifecycle(AppShell& shell, QObject* parent) : QObject(parent), 
         ScheduledCleaningRegistrar::shared(), activation_, CleanupHistoryStore::shared(),
         CleanupLedgerStore::shared(), FirstRunGate::currentAppVersion(),
         [] { return std::chrono::system_clock::now(); },
-        // No launch quits by itself yet: the removed-app review is not built.
-        [] { return false; },
+        // A launch made only for removed-app reviews quits after them.
+        [] { return RemovedAppMonitor::shared().quitsWhenDone(); },
         // The scan notices' clean action cleans the safe items, as the
         // Overview's button does.
         [this, &store] {
@@ -55,7 +59,35 @@ AppLifecycle::AppLifecycle(AppShell& shell, QObject* parent) : QObject(parent), 
                     [] { PrivilegedHelperPreferenceStore::shared().refresh(); });
             });
         }};
-    AppBootstrapper::bootstrapOnce(context);
+    if (AppBootstrapper::bootstrapOnce(context)) {
+        attachRemovedAppMonitor();
+    }
+}
+
+void AppLifecycle::attachRemovedAppMonitor() {
+    RemovedAppMonitor& monitor = RemovedAppMonitor::shared();
+    monitor.closeWindowOpenedForReview = [this] {
+        if (QWindow* window = shell_.mainWindow()) {
+            window->hide();
+        }
+    };
+    monitor.quitApp = [this] { emit shell_.shell().quitRequested(); };
+    // The agent's URL, handed over by a later launch or given to this one,
+    // drains the records it wrote.
+    connect(&shell_.shell(), &ShellViewModel::removedAppsReviewRequested, this,
+            [] { RemovedAppMonitor::shared().handleOpenURL(RemovedAppHandoff::launchURL); });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) {
+            RemovedAppMonitor::shared().appBecameActive();
+        }
+    });
+    // Until a review is attached to `onReview`, a launch made for reviews
+    // starts with its window like any other and stays: nothing would show
+    // the review, so nothing may hide the window or quit.
+    if (!monitor.onReview) {
+        monitor.userOpenedWindow();
+    }
+    monitor.attach();
 }
 
 AppLifecycle::~AppLifecycle() {

@@ -12,7 +12,8 @@ class AppShell;
 // The app's life outside its window, wired once at start-up: scheduled
 // cleaning with its sweep whenever the app becomes active, the notification
 // answers (a click brings the window forward), the scan sounds, the
-// window-close quitter and the ledger's reconciliation.
+// window-close quitter, the ledger's reconciliation and the removed-app watch
+// (the agent's registration and the records it hands over).
 class AppLifecycle final : public QObject {
     Q_OBJECT
   public:
@@ -20,6 +21,8 @@ class AppLifecycle final : public QObject {
     ~AppLifecycle() override;
 
   private:
+    void attachRemovedAppMonitor();
+
     AppShell& shell_;
     AppActivationCenter activation_;
     // The start-up check of the privileged helper's version.

@@ -7,10 +7,10 @@
 #include <QtQml>
 
 #include "app/EverythingElse/EverythingElseTreemap.hpp"
-#include "app/ViewModels/CapsuleSearchFieldModel.hpp"
+#include "app/Shell/CapsuleSearchFieldModel.hpp"
 #include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
 #include "core/Scheduling/StartupPreferenceStore.hpp"
-#include "core/Screens/CleaningQuitGuard.hpp"
+#include "core/Screens/Shell/CleaningQuitGuard.hpp"
 #include "core/Utilities/FinderReveal.hpp"
 #include "platform/KeyboardReaders/KeyboardReaders.hpp"
 
@@ -26,13 +26,16 @@ SettingsTabState::Stores settingsStores(HelperPreferenceSource* helper) {
 }  // namespace
 
 AppShell::AppShell(UserDefaults& defaults, SystemColorScheme& colorScheme, QObject* parent)
-    : AppShell(std::make_unique<AppEnvironment>(defaults), colorScheme, parent) {}
+    : AppShell(std::make_unique<AppEnvironment>(defaults), nullptr, colorScheme, parent) {}
 
-AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, SystemColorScheme& colorScheme,
-                   QObject* parent)
+AppShell::AppShell(AppEnvironment& environment, SystemColorScheme& colorScheme, QObject* parent)
+    : AppShell(nullptr, &environment, colorScheme, parent) {}
+
+AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, AppEnvironment* borrowed,
+                   SystemColorScheme& colorScheme, QObject* parent)
     : QObject(parent),
       ownedEnvironment_(std::move(owned)),
-      environment_(*ownedEnvironment_),
+      environment_(borrowed != nullptr ? *borrowed : *ownedEnvironment_),
       theme_(environment_.defaults(), colorScheme),
       shell_(environment_.defaults()),
       window_(environment_, theme_),
@@ -54,32 +57,6 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, SystemColorScheme& col
       settings_(environment_.defaults(), environment_.store(), settingsStores(helper_.get())),
       overview_(environment_),
       everythingElse_(environment_) {
-    connectViewModels();
-}
-
-AppShell::AppShell(AppEnvironment& environment, SystemColorScheme& colorScheme, QObject* parent)
-    : QObject(parent),
-      environment_(environment),
-      theme_(environment.defaults(), colorScheme),
-      shell_(environment.defaults()),
-      window_(environment, theme_),
-      appCaches_(environment.store(), environment.defaults(), AppCachesState::Hooks{}),
-      developerTools_(environment.store(), environment.defaults(), DeveloperToolsState::Hooks{}),
-      largeFiles_(environment.store(), environment.defaults()),
-      largeFileSheets_(environment.store()),
-      deletionSheet_(environment.store(), DeletionSheetViewModel::storeSource(environment.store())),
-      headerActions_(environment.store()),
-      intro_(environment.timerActor(), environment.showsLaunchIntro(), window_.reduceMotion()),
-      helper_(std::make_unique<ServiceHelperPreference>()),
-      outcome_(environment, window_, *helper_),
-      onboarding_(environment, window_),
-      access_(environment.store()),
-      lookDeeper_(environment, window_.reduceMotion()),
-      protection_(environment.protection(), KeyboardReaders::live()),
-      ramTools_(RAMToolsViewModel::liveEffects()),
-      settings_(environment.defaults(), environment.store(), settingsStores(helper_.get())),
-      overview_(environment),
-      everythingElse_(environment) {
     connectViewModels();
 }
 

@@ -5,31 +5,31 @@
 #include <QQuickWindow>
 #include <memory>
 
+#include "app/AppCaches/AppCachesViewModel.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/EverythingElse/EverythingElseViewModel.hpp"
 #include "app/Overview/OverviewViewModel.hpp"
+#include "app/BrowserCaches/BrowserCachesViewModel.hpp"
+#include "app/CleaningOutcome/CleaningOutcomeViewModel.hpp"
+#include "app/DevTools/DeveloperToolsViewModel.hpp"
+#include "app/LargeFiles/LargeFileSheetsViewModel.hpp"
+#include "app/LargeFiles/LargeFilesViewModel.hpp"
+#include "app/Lists/PageHeaderActionsViewModel.hpp"
+#include "app/Onboarding/LaunchIntroViewModel.hpp"
+#include "app/Onboarding/LookDeeperViewModel.hpp"
+#include "app/Onboarding/OnboardingViewModel.hpp"
+#include "app/Protection/ProtectionViewModel.hpp"
 #include "app/QuickLookPreview.hpp"
-#include "app/ViewModels/AccessGatesViewModel.hpp"
-#include "app/ViewModels/AppCachesViewModel.hpp"
-#include "app/ViewModels/BrowserCachesViewModel.hpp"
-#include "app/ViewModels/CleaningOutcomeViewModel.hpp"
-#include "app/ViewModels/DeletionSheetViewModel.hpp"
-#include "app/ViewModels/DeveloperToolsViewModel.hpp"
-#include "app/ViewModels/LargeFileSheetsViewModel.hpp"
-#include "app/ViewModels/LargeFilesViewModel.hpp"
-#include "app/ViewModels/LaunchIntroViewModel.hpp"
-#include "app/ViewModels/LookDeeperViewModel.hpp"
-#include "app/ViewModels/MainWindowViewModel.hpp"
-#include "app/ViewModels/OnboardingViewModel.hpp"
-#include "app/ViewModels/PageHeaderActionsViewModel.hpp"
-#include "app/ViewModels/ProtectionViewModel.hpp"
-#include "app/ViewModels/QuitGuardViewModel.hpp"
-#include "app/ViewModels/RAMToolsViewModel.hpp"
-#include "app/ViewModels/ScanRadarViewModel.hpp"
-#include "app/ViewModels/SettingsViewModel.hpp"
-#include "app/ViewModels/ShellViewModel.hpp"
-#include "app/ViewModels/ThemeViewModel.hpp"
-#include "core/Screens/HelperPreference.hpp"
+#include "app/RAMTools/RAMToolsViewModel.hpp"
+#include "app/Settings/SettingsViewModel.hpp"
+#include "app/Shell/AccessGatesViewModel.hpp"
+#include "app/Shell/DeletionSheetViewModel.hpp"
+#include "app/Shell/MainWindowViewModel.hpp"
+#include "app/Shell/QuitGuardViewModel.hpp"
+#include "app/Shell/ScanRadarViewModel.hpp"
+#include "app/Shell/ShellViewModel.hpp"
+#include "app/Shell/ThemeViewModel.hpp"
+#include "core/Screens/Shell/HelperPreference.hpp"
 
 namespace vorlo {
 
@@ -79,8 +79,9 @@ class AppShell final : public QObject {
     static void configureApplication();
 
   private:
-    AppShell(std::unique_ptr<AppEnvironment> owned, SystemColorScheme& colorScheme,
-             QObject* parent);
+    // Over the environment it owns, or else over the one it is lent.
+    AppShell(std::unique_ptr<AppEnvironment> owned, AppEnvironment* borrowed,
+             SystemColorScheme& colorScheme, QObject* parent);
     void connectViewModels();
 
     std::unique_ptr<AppEnvironment> ownedEnvironment_;

@@ -20,7 +20,7 @@
 #include "core/Scheduling/ScheduledNotificationPresentationDelegate.hpp"
 #include "core/Scheduling/StartupPreferenceStore.hpp"
 #include "core/Scheduling/VorloUpdater.hpp"
-#include "core/Screens/AppOpenRequests.hpp"
+#include "core/Screens/Shell/AppOpenRequests.hpp"
 #include "core/Utilities/FirstRunGate.hpp"
 #include "core/Utilities/LaunchContext.hpp"
 #include "core/Utilities/TestHost.hpp"

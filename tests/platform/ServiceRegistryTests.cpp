@@ -65,6 +65,10 @@ TEST_F(SystemdRegistry, TheAgentBecomesAUserUnitThatRunsTheBundledExecutable) {
               std::string::npos)
         << *unit;
     EXPECT_NE(unit->find("WantedBy=default.target"), std::string::npos);
+    // Started again after it stepped aside or was updated; the app it opened
+    // is not ended with it.
+    EXPECT_NE(unit->find("Restart=always"), std::string::npos);
+    EXPECT_NE(unit->find("KillMode=process"), std::string::npos);
     EXPECT_EQ(
         AtomicFile::read(log()),
         "--user daemon-reload\n--user enable --now local.glimbrook.vavez.orvell.watch.service\n");

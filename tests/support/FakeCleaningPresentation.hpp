@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Screens/CleaningPresentation.hpp"
+#include "core/Screens/Shell/CleaningPresentation.hpp"
+#include "platform/Subscription/ObserverList.hpp"
 
 namespace vorlo::testing {
 
@@ -18,19 +19,11 @@ class FakeCleaningPresentation final : public CleaningPresentationSource {
     std::vector<std::string> calls;
 
     CleaningPresentation presentation() const override { return values; }
-    std::shared_ptr<void> subscribe(std::function<void()> callback) override {
-        auto shared = std::make_shared<std::function<void()>>(std::move(callback));
-        observers_.push_back(shared);
-        return shared;
+    Subscription subscribe(std::function<void()> callback) override {
+        return observers_.subscribe(std::move(callback));
     }
     // Tells the observers that `values` changed.
-    void publish() {
-        for (auto& weak : observers_) {
-            if (auto observer = weak.lock()) {
-                (*observer)();
-            }
-        }
-    }
+    void publish() { observers_.notify(); }
 
     void dismissDeletionSheet() override {
         record("dismissDeletionSheet");
@@ -74,7 +67,7 @@ class FakeCleaningPresentation final : public CleaningPresentationSource {
 
   private:
     void record(std::string call) { calls.push_back(std::move(call)); }
-    std::vector<std::weak_ptr<std::function<void()>>> observers_;
+    ObserverList<> observers_;
 };
 
 }  // namespace vorlo::testing

@@ -1,8 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import "../qml/Shell"
-import "../qml/Controls"
-import "../qml/Lists"
+import "../Shell"
+import "../Lists"
 
 // What a clicked tile is, its size, why the app leaves it alone and what the
 // user can do: reveal it, open the Trash, or see the folders a roll-up holds.

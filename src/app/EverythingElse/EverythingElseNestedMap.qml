@@ -1,8 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook 1.0
-import "../qml/Shell"
-import "../qml/Controls"
+import "../Shell"
 import "../Overview"
 
 // The map card: the nested treemap drawn as one layer that glides between

@@ -1,5 +1,5 @@
 import QtQuick
-import "../qml/Lists"
+import "../Lists"
 
 // The prompt in the unmeasured map: what measuring does, and "Measure".
 Column {

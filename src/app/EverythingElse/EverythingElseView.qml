@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "../qml/Shell"
+import "../Shell"
 import "../Overview"
 
 // What fills the disk outside the cleanable categories: a live status, the

@@ -8,7 +8,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/ViewModels/CoalescedRefresh.hpp"
+#include "app/Shell/CoalescedRefresh.hpp"
+#include "platform/Subscription/Subscription.hpp"
 #include "core/Screens/EverythingElse/EverythingElseMapLayout.hpp"
 #include "core/Screens/EverythingElse/EverythingElseMapMotion.hpp"
 #include "core/Screens/EverythingElse/EverythingElseRing.hpp"
@@ -144,7 +145,7 @@ class EverythingElseViewModel final : public QObject {
     std::vector<TileFrame> frames_;
     CoalescedRefresh coalesced_;
     QTimer minuteTick_;
-    std::shared_ptr<void> storeToken_;
+    Subscription storeToken_;
     int diskToken_ = -1;
     int trashToken_ = -1;
 };

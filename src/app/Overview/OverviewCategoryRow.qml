@@ -1,8 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import "../qml/Shell"
-import "../qml/Controls"
-import "../qml/Lists"
+import "../Shell"
+import "../Lists"
 
 // One row of "Scan results": the category's status, and its share and size
 // or the one control its phase wants. A click opens the category's screen.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "../qml/Lists"
+import "../Lists"
 
 // The question before the Overview moves its safe items to the Trash: the
 // total, and each contributing category against its size on the disk.

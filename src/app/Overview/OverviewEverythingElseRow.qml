@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "../qml/Controls"
+import "../Shell"
 
 // The used space no category accounts for; a click opens the
 // everything-else screen and measures it unless that was done this run.

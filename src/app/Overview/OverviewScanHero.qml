@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "../qml/Shell"
-import "../qml/Controls"
+import "../Shell"
 
 // The first card of the scan-first Overview: what a scan looks for, the app's
 // icon bobbing (a scan radar while a category scan runs), and the round

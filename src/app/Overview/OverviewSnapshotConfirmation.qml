@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "../qml/Lists"
+import "../Lists"
 
 // The question before snapshots are removed: they may hold the only copy of
 // changed files. Escape cancels; Return answers nothing.

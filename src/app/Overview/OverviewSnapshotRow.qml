@@ -1,8 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import "../qml/Shell"
-import "../qml/Controls"
-import "../qml/Lists"
+import "../Shell"
+import "../Lists"
 
 // Time Machine's local snapshots: how many there are (or what the last
 // removal did), with Remove behind a confirmation, or Open Disk Utility for

@@ -1,5 +1,5 @@
 import QtQuick
-import "../qml/Shell"
+import "../Shell"
 
 // The "STORAGE OVERVIEW" card: used, total and free space of the startup
 // disk above the bar of all segments; it rises into place once.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "../qml/Shell"
-import "../qml/Controls"
+import "../Shell"
 
 // "Startup Disk": the used line, the bar of the filled segments and one
 // clickable entry per segment, beside the storage map.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "../qml/Shell"
-import "../qml/Controls"
+import "../Shell"
 
 // "Storage Map": one bubble per filled segment, sized by the square root of
 // its share; hovering or clicking one links it to the row with its id.

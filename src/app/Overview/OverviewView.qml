@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "../qml/Shell"
+import "../Shell"
 
 // The Overview page: its sections in the order of its layout, in one
 // scrolling column. The clean-safe question opens from the page header.

@@ -10,7 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/ViewModels/CoalescedRefresh.hpp"
+#include "app/Shell/CoalescedRefresh.hpp"
+#include "platform/Subscription/Subscription.hpp"
 #include "core/Screens/Overview/OverviewState.hpp"
 #include "core/StorageOverview/LocalSnapshot.hpp"
 
@@ -118,7 +119,7 @@ class OverviewViewModel final : public QObject {
     std::vector<LocalSnapshot> snapshotPlan_;
     CoalescedRefresh coalesced_;
     QTimer tick_;
-    std::shared_ptr<void> storeToken_;
+    Subscription storeToken_;
     std::shared_ptr<void> snapshotToken_;
     int diskToken_ = -1;
     int trashToken_ = -1;

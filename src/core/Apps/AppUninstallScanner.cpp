@@ -62,10 +62,11 @@ AppUninstallScanner::Effects AppUninstallScanner::Effects::live() {
 }
 
 AppUninstallScanner::AppUninstallScanner(std::string home, std::vector<std::string> prefixes,
-                                         Effects effects)
+                                         Effects effects, AppDotFolderCatalog catalog)
     : home_(std::move(home)),
       homebrewPrefixes_(std::move(prefixes)),
-      effects_(std::move(effects)) {}
+      effects_(std::move(effects)),
+      catalog_(std::move(catalog)) {}
 
 std::vector<std::string> AppUninstallScanner::systemAppRoots() {
     return {Locations::resolve("/System/Applications"),

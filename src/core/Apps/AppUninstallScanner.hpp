@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -11,7 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Apps/AppGroupClaims.hpp"
 #include "core/Apps/InstalledApp.hpp"
+#include "core/Apps/Leftovers/AppDotFolderCatalog.hpp"
+#include "core/Apps/Leftovers/UninstallItem.hpp"
 #include "core/Scanning/ScanStream.hpp"
 
 namespace vorlo {
@@ -41,9 +45,11 @@ class AppUninstallScanner {
     };
 
     AppUninstallScanner(std::string home, std::vector<std::string> homebrewPrefixes,
-                        Effects effects = Effects::live());
+                        Effects effects = Effects::live(),
+                        AppDotFolderCatalog catalog = AppDotFolderCatalog::shared());
 
     const std::string& home() const { return home_; }
+    const AppDotFolderCatalog& catalog() const { return catalog_; }
     const std::vector<std::string>& homebrewPrefixes() const { return homebrewPrefixes_; }
 
     // Discovery, the running set and the casks once, then one app at a time;
@@ -66,12 +72,55 @@ class AppUninstallScanner {
     static std::optional<std::string> driveName(const std::string& bundleURL,
                                                 const std::string& home);
 
+    // ---- Leftovers of one installed app ----
+
+    using LeftoverStream = ScanStream<UninstallItem>;
+
+    // The leftover roots' direct entries listed once for a pass over many
+    // apps. Key: the root's path as the root table builds it. No list: the
+    // search skips that root; no key: the search lists it itself.
+    struct LeftoverRootListings {
+        std::map<std::string, std::optional<std::vector<std::string>>> entriesByRoot;
+    };
+
+    // The apps that stay installed and the app groups they claim: a leftover
+    // one of them also claims is never offered for the app alone.
+    struct StayingApps {
+        std::vector<InstalledApp> apps;
+        AppGroupClaims appGroupClaims;
+    };
+
+    // The app's bundle first, then what it left in the leftover roots and its
+    // catalogued hidden home folders, all collected and measured before the
+    // first is sent. With `knownBundleBytes` the bundle is not measured. A
+    // leftover that a staying app also claims comes kept for that app and
+    // unselected. Cancelled while collecting: nothing is sent.
+    std::unique_ptr<LeftoverStream> leftoverStream(
+        const InstalledApp& app, std::optional<std::int64_t> knownBundleBytes,
+        std::optional<LeftoverRootListings> rootListings, LeftoverStream::OnEvent onEvent,
+        LeftoverStream::OnFinish onFinish = {},
+        std::optional<StayingApps> staying = std::nullopt) const;
+
+    // Lists every leftover root of the home folder (hidden entries left out);
+    // keys only the roots that could be listed. Blocks.
+    LeftoverRootListings listLeftoverRoots() const;
+
+    // The existing hidden home folders (not links) that the catalogue lists for
+    // the app's bundle identifier, in entry then folder order.
+    static std::vector<std::string> catalogFolders(const InstalledApp& app, const std::string& home,
+                                                   const AppDotFolderCatalog& catalog);
+
   private:
     void run(ScanContinuation<InstalledApp>& out, std::stop_token stop) const;
+    void runLeftoverScan(const InstalledApp& app, std::optional<std::int64_t> knownBundleBytes,
+                         const std::optional<LeftoverRootListings>& rootListings,
+                         const std::optional<StayingApps>& staying,
+                         ScanContinuation<UninstallItem>& out, std::stop_token stop) const;
 
     std::string home_;
     std::vector<std::string> homebrewPrefixes_;
     Effects effects_;
+    AppDotFolderCatalog catalog_;
 };
 
 }  // namespace vorlo

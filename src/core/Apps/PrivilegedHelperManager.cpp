@@ -147,31 +147,11 @@ void PrivilegedHelperManager::setUnresponsive(bool value) {
         std::lock_guard guard(lock_);
         isUnresponsive_ = value;
     }
-    std::map<int, std::function<void(bool)>> callbacks;
-    {
-        std::lock_guard guard(observers_->lock);
-        callbacks = observers_->callbacks;
-    }
-    for (const auto& [token, callback] : callbacks) {
-        callback(value);
-    }
+    unresponsiveObservers_.notify(value);
 }
 
-std::shared_ptr<void> PrivilegedHelperManager::subscribeUnresponsive(
-    std::function<void(bool)> callback) {
-    int token = 0;
-    {
-        std::lock_guard guard(observers_->lock);
-        token = observers_->next++;
-        observers_->callbacks.emplace(token, std::move(callback));
-    }
-    std::weak_ptr<Observers> weak = observers_;
-    return std::shared_ptr<void>(nullptr, [weak, token](void*) {
-        if (auto observers = weak.lock()) {
-            std::lock_guard guard(observers->lock);
-            observers->callbacks.erase(token);
-        }
-    });
+Subscription PrivilegedHelperManager::subscribeUnresponsive(std::function<void(bool)> callback) {
+    return unresponsiveObservers_.subscribe(std::move(callback));
 }
 
 std::optional<PrivilegedMoveResult> PrivilegedHelperManager::moveToTrash(

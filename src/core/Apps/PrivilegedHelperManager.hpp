@@ -16,6 +16,7 @@
 #include "core/Helper/PrivilegedMoveResult.hpp"
 #include "platform/FileSystem/PlatformError.hpp"
 #include "platform/ServiceRegistry/ServiceRegistry.hpp"
+#include "platform/Subscription/ObserverList.hpp"
 
 namespace vorlo {
 
@@ -69,7 +70,7 @@ class PrivilegedHelperManager {
     bool isUnresponsive() const;
     // `callback` gets every value `isUnresponsive` takes (on the thread that
     // set it); lasts as long as the token.
-    std::shared_ptr<void> subscribeUnresponsive(std::function<void(bool)> callback);
+    Subscription subscribeUnresponsive(std::function<void(bool)> callback);
 
     // One move after the previous ones; nothing when nothing was sent (the
     // daemon not enabled, stale or unreachable, or no paths).
@@ -94,12 +95,7 @@ class PrivilegedHelperManager {
     Effects effects_;
     mutable std::mutex lock_;
     bool isUnresponsive_ = false;
-    struct Observers {
-        std::mutex lock;
-        std::map<int, std::function<void(bool)>> callbacks;
-        int next = 0;
-    };
-    std::shared_ptr<Observers> observers_ = std::make_shared<Observers>();
+    ObserverList<bool> unresponsiveObservers_;
     // Moves run in call order: each takes a ticket and waits for its turn.
     std::mutex moveLock_;
     std::condition_variable moveTurn_;

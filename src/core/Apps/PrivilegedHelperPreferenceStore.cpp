@@ -133,24 +133,12 @@ void PrivilegedHelperPreferenceStore::poll(int count, int generation) {
     pollWork_ = MainActor::shared().postAfter(pollInterval, check);
 }
 
-std::shared_ptr<void> PrivilegedHelperPreferenceStore::subscribe(std::function<void()> callback) {
-    const int token = nextObserver_++;
-    observers_->emplace(token, std::move(callback));
-    std::weak_ptr<std::map<int, std::function<void()>>> weak = observers_;
-    return std::shared_ptr<void>(nullptr, [weak, token](void*) {
-        if (auto observers = weak.lock()) {
-            observers->erase(token);
-        }
-    });
+Subscription PrivilegedHelperPreferenceStore::subscribe(std::function<void()> callback) {
+    return observers_.subscribe(std::move(callback));
 }
 
 void PrivilegedHelperPreferenceStore::publish() {
-    const auto observers = *observers_;
-    for (const auto& [token, callback] : observers) {
-        if (callback) {
-            callback();
-        }
-    }
+    observers_.notify();
 }
 
 }  // namespace vorlo

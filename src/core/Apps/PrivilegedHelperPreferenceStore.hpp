@@ -8,6 +8,7 @@
 #include "core/Apps/PrivilegedHelperManager.hpp"
 #include "platform/MainActor/MainActor.hpp"
 #include "platform/ServiceRegistry/ServiceRegistry.hpp"
+#include "platform/Subscription/ObserverList.hpp"
 
 namespace vorlo {
 
@@ -39,7 +40,7 @@ class PrivilegedHelperPreferenceStore {
 
     // `callback` runs on the main actor after each published change; lasts as
     // long as the token.
-    std::shared_ptr<void> subscribe(std::function<void()> callback);
+    Subscription subscribe(std::function<void()> callback);
 
     static constexpr int maxApprovalPolls = 600;
 
@@ -58,10 +59,8 @@ class PrivilegedHelperPreferenceStore {
     // The running approval poll; a new one (or switching off) ends the old.
     int pollGeneration_ = 0;
     ScheduledWork pollWork_;
-    std::shared_ptr<void> unresponsiveToken_;
-    std::shared_ptr<std::map<int, std::function<void()>>> observers_ =
-        std::make_shared<std::map<int, std::function<void()>>>();
-    int nextObserver_ = 0;
+    Subscription unresponsiveToken_;
+    ObserverList<> observers_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -69,9 +69,34 @@ std::optional<CommandLineToolCatalog::Entry> decodedEntry(const nlohmann::json& 
 
 }  // namespace
 
-const AppCatalogFolders& sharedAppCatalogFolders() {
-    static const AppCatalogFolders none;
-    return none;
+namespace {
+
+struct AppCatalogSource {
+    std::mutex lock;
+    std::function<std::optional<AppCatalogFolders>()> source;
+};
+
+AppCatalogSource& appCatalogSource() {
+    static AppCatalogSource shared;
+    return shared;
+}
+
+}  // namespace
+
+std::optional<AppCatalogFolders> sharedAppCatalogFolders() {
+    std::function<std::optional<AppCatalogFolders>()> source;
+    {
+        auto& shared = appCatalogSource();
+        std::lock_guard guard(shared.lock);
+        source = shared.source;
+    }
+    return source ? source() : std::nullopt;
+}
+
+void installAppCatalogFolders(std::function<std::optional<AppCatalogFolders>()> source) {
+    auto& shared = appCatalogSource();
+    std::lock_guard guard(shared.lock);
+    shared.source = std::move(source);
 }
 
 namespace {
@@ -121,7 +146,11 @@ CommandLineToolCatalog CommandLineToolCatalog::load() {
     if (!bytes) {
         return {};
     }
-    Parsed parsed = parse(*bytes, sharedAppCatalogFolders());
+    const auto appCatalog = sharedAppCatalogFolders();
+    if (!appCatalog) {
+        return {};
+    }
+    Parsed parsed = parse(*bytes, *appCatalog);
     if (!parsed.entries) {
         return {};
     }

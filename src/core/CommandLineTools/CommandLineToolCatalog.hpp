@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,14 +13,13 @@ namespace vorlo {
 // order). Command-line tool folders are kept apart from them.
 using AppCatalogFolders = std::vector<std::string>;
 
-// The folders of the shared app dot-folder catalogue.
-//
-// That catalogue is not part of this build yet; until it is, no folder is
-// claimed by an app and this answers an empty list. Wire it to the app
-// catalogue's `shared` entries when that lands: every caller of the shared
-// command-line tool catalogue and of the deletion-time eligibility check goes
-// through here.
-const AppCatalogFolders& sharedAppCatalogFolders();
+// The folders of the shared app dot-folder catalogue, asked of the source the
+// composition installed; nothing when none was installed or that catalogue
+// could not be loaded. Then no command-line tool is paired, listed or removed
+// from the home folder: without the catalogue no app's hidden folder could be
+// told from a tool's.
+std::optional<AppCatalogFolders> sharedAppCatalogFolders();
+void installAppCatalogFolders(std::function<std::optional<AppCatalogFolders>()> source);
 
 // The catalogue of known command-line tools shipped with the app: for each
 // tool its hidden folder, its launchers in "~/.local/bin" and the paths of its

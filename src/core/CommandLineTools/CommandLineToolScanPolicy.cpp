@@ -265,4 +265,21 @@ std::unordered_set<std::string> eligiblePaths(const std::string& home,
     return paths;
 }
 
+std::vector<CommandLineToolInstall> sharedPairedInstalls(const std::string& home,
+                                                         const Environment& environment) {
+    const auto appCatalog = sharedAppCatalogFolders();
+    if (!appCatalog) {
+        return {};
+    }
+    return pairedInstalls(home, CommandLineToolCatalog::shared(), *appCatalog, environment);
+}
+
+std::unordered_set<std::string> sharedEligiblePaths(const std::string& home) {
+    const auto appCatalog = sharedAppCatalogFolders();
+    if (!appCatalog) {
+        return {};
+    }
+    return eligiblePaths(home, CommandLineToolCatalog::shared(), *appCatalog);
+}
+
 }  // namespace vorlo::CommandLineToolScanPolicy

@@ -122,6 +122,12 @@ std::unordered_set<std::string> eligiblePaths(const std::string& home,
                                               const CommandLineToolCatalog& catalog,
                                               const AppCatalogFolders& appCatalog);
 
+// `pairedInstalls` and `eligiblePaths` with the shared catalogues: nothing at
+// all while the app dot-folder catalogue is unavailable.
+std::vector<CommandLineToolInstall> sharedPairedInstalls(const std::string& home,
+                                                         const Environment& environment);
+std::unordered_set<std::string> sharedEligiblePaths(const std::string& home);
+
 // --- Launch agents and settings files ---
 
 // The per-user launch agents whose program lies inside `folder`, in

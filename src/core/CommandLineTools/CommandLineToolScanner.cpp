@@ -18,10 +18,20 @@ std::future<CommandLineToolScanResult> CommandLineToolScanner::scan() const {
         [home = home, roots = managerRoots] { return run(home, roots); });
 }
 
+namespace {
+
+// Sizes every standalone folder and managed location in one request and
+// sorts both lists, largest first.
+CommandLineToolScanResult measured(std::vector<CommandLineToolInstall> installs,
+                                   std::vector<PackageManagerTool> managed);
+
+}  // namespace
+
 CommandLineToolScanResult CommandLineToolScanner::run(
     const std::string& home, const PackageManagerToolScanner::Roots& managerRoots) {
-    return run(home, managerRoots, CommandLineToolCatalog::shared(), sharedAppCatalogFolders(),
-               ProcessRunner::processEnvironment());
+    return measured(
+        CommandLineToolScanPolicy::sharedPairedInstalls(home, ProcessRunner::processEnvironment()),
+        PackageManagerToolScanner::tools(managerRoots));
 }
 
 CommandLineToolScanResult CommandLineToolScanner::run(
@@ -29,10 +39,15 @@ CommandLineToolScanResult CommandLineToolScanner::run(
     const CommandLineToolCatalog& catalog, const AppCatalogFolders& appCatalog,
     const CommandLineToolScanPolicy::Environment& environment,
     const CommandLineToolScanPolicy::AIModelRoots& aiModelRoots) {
-    std::vector<CommandLineToolInstall> installs = CommandLineToolScanPolicy::pairedInstalls(
-        home, catalog, appCatalog, environment, aiModelRoots);
-    std::vector<PackageManagerTool> managed = PackageManagerToolScanner::tools(managerRoots);
+    return measured(CommandLineToolScanPolicy::pairedInstalls(home, catalog, appCatalog,
+                                                              environment, aiModelRoots),
+                    PackageManagerToolScanner::tools(managerRoots));
+}
 
+namespace {
+
+CommandLineToolScanResult measured(std::vector<CommandLineToolInstall> installs,
+                                   std::vector<PackageManagerTool> managed) {
     std::vector<std::string> paths;
     for (const CommandLineToolInstall& install : installs) {
         paths.push_back(install.folder);
@@ -72,5 +87,7 @@ CommandLineToolScanResult CommandLineToolScanner::run(
                      });
     return result;
 }
+
+}  // namespace
 
 }  // namespace vorlo

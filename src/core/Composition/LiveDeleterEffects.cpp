@@ -2,16 +2,22 @@
 
 #include <chrono>
 
+#include "core/Apps/AppUninstallScanPolicy.hpp"
+#include "core/Apps/Leftovers/AppDotFolderCatalog.hpp"
 #include "core/Apps/PrivilegedUninstall.hpp"
 #include "core/CommandLineTools/CommandLineToolCatalog.hpp"
 #include "core/CommandLineTools/CommandLineToolScanPolicy.hpp"
 #include "core/Composition/Composition.hpp"
 #include "core/Developer/AgentWorktreeScanPolicy.hpp"
 #include "core/Developer/CursorAgentLeftoverScanPolicy.hpp"
+#include "core/Developer/SimulatorDeviceRoute.hpp"
+#include "core/Developer/SimulatorRemoval.hpp"
+#include "core/Developer/SimulatorRuntimeRoute.hpp"
 #include "core/Helper/AppBundleReach.hpp"
 #include "core/Helper/MacOSInstallLeftovers.hpp"
 #include "core/LargeFiles/AIModelScanPolicy.hpp"
 #include "core/LargeFiles/LargeFileScanPolicy.hpp"
+#include "core/InstallerLeftovers/InstallLeftoverRoute.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Safety/PermissionChecker.hpp"
 #include "core/Utilities/FolderSizing.hpp"
@@ -45,9 +51,15 @@ bool passesAgentBoundaries(const std::string& path, const std::string& home) {
 
 FileDeleter::Effects liveDeleterEffects() {
     FileDeleter::Effects effects;
-    effects.simulatorRuntimeRemover = FileDeleter::liveSimulatorRuntimeRemover;
+    // In the order they are asked: installer leftovers and simulator
+    // runtimes judge their items before the gate, simulator devices after it.
+    effects.routes = {std::make_shared<InstallLeftoverRoute>(),
+                      std::make_shared<SimulatorRuntimeRoute>(),
+                      std::make_shared<SimulatorDeviceRoute>()};
+    effects.simulatorRuntimeRemover = SimulatorRemoval::liveSimulatorRuntimeRemover;
     effects.simulatorDeviceRemover = [](const std::string& udid, const std::string& folder) {
-        return FileDeleter::removeSimulatorDevice(udid, folder, Simctl::run, targetExists, 0.5);
+        return SimulatorRemoval::removeSimulatorDevice(udid, folder, Simctl::run, targetExists,
+                                                       0.5);
     };
     effects.privilegedMover = [](const std::vector<std::string>& paths) {
         return PrivilegedUninstall::moveToTrash(paths);
@@ -90,11 +102,14 @@ FileDeleter::Effects liveDeleterEffects() {
                                                 const std::string& volumes) {
         return LargeFileScanPolicy::isEligibleForDeletion(path, home, volumes);
     };
+    effects.userSelected.uninstallEligible = [](const std::string& path, const std::string& home) {
+        return AppUninstallScanPolicy::isEligibleForUninstallDeletion(
+            path, home, AppDotFolderCatalog::shared());
+    };
     effects.userSelected.commandLineToolPaths = [](const std::string& home) {
         // Computed afresh per deletion: a tool that stopped pairing since the
         // scan is no longer removable as a command-line tool.
-        const auto paths = CommandLineToolScanPolicy::eligiblePaths(
-            home, CommandLineToolCatalog::shared(), sharedAppCatalogFolders());
+        const auto paths = CommandLineToolScanPolicy::sharedEligiblePaths(home);
         return FileDeleter::PathSet(paths.begin(), paths.end());
     };
     effects.environment = ProcessRunner::processEnvironment;

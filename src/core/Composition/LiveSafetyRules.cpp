@@ -1,5 +1,6 @@
 #include <chrono>
 
+#include "core/Apps/Leftovers/AppDotFolderCatalog.hpp"
 #include "core/Caches/CacheDiscoveryPaths.hpp"
 #include "core/Caches/CacheScanner.hpp"
 #include "core/CommandLineTools/CommandLineToolScanPolicy.hpp"
@@ -53,6 +54,13 @@ DeletionSafetyPolicy::FeatureRules liveSafetyRules() {
 void installLive() {
     DeletionSafetyPolicy::installFeatureRules(liveSafetyRules());
     CommandLineToolScanPolicy::installAIModelRoots(AIModelScanPolicy::allRoots);
+    installAppCatalogFolders([]() -> std::optional<AppCatalogFolders> {
+        const auto& catalog = AppDotFolderCatalog::sharedIfLoaded();
+        if (!catalog) {
+            return std::nullopt;
+        }
+        return catalog->allFolders();
+    });
     DevScanner::installChromiumUserDataCacheFinder(CacheDiscoveryPaths::chromiumUserDataCacheURLs);
     CacheScanner::installClaimedGlobalCachePaths(DevScanner::claimedGlobalCachePaths);
 }

@@ -238,24 +238,12 @@ void DeletionSession::replaceFailure(const UUID& id,
     changed();
 }
 
-int DeletionSession::observe(std::function<void()> onChange) {
-    const int token = nextObserver_++;
-    observers_.emplace(token, std::move(onChange));
-    return token;
-}
-
-void DeletionSession::removeObserver(int token) {
-    observers_.erase(token);
+Subscription DeletionSession::observe(std::function<void()> onChange) {
+    return observers_.subscribe(std::move(onChange));
 }
 
 void DeletionSession::changed() {
-    // A copy: an observer may remove itself while being told.
-    const auto observers = observers_;
-    for (const auto& [token, onChange] : observers) {
-        if (onChange) {
-            onChange();
-        }
-    }
+    observers_.notify();
 }
 
 }  // namespace vorlo

@@ -15,6 +15,7 @@
 #include "core/Deletion/DeletionProgressBuffer.hpp"
 #include "core/Utilities/VavezDuration.hpp"
 #include "platform/MainActor/MainActor.hpp"
+#include "platform/Subscription/ObserverList.hpp"
 #include "platform/UUID/UUID.hpp"
 
 namespace vorlo {
@@ -103,9 +104,9 @@ class DeletionSession : public std::enable_shared_from_this<DeletionSession> {
     void removeResolvedFailure(const UUID& id, std::int64_t additionalMovedBytes);
     void replaceFailure(const UUID& id, const std::vector<CleanFailureItem>& replacements);
 
-    // Observation: `onChange` runs after each change of a published field.
-    int observe(std::function<void()> onChange);
-    void removeObserver(int token);
+    // Observation: `onChange` runs after each change of a published field,
+    // for as long as the subscription lives.
+    Subscription observe(std::function<void()> onChange);
 
   private:
     DeletionSession(std::int64_t totalBytes, std::int64_t totalItems, bool isLiveRun,
@@ -130,8 +131,7 @@ class DeletionSession : public std::enable_shared_from_this<DeletionSession> {
     bool trashOwnershipWarning_ = false;
     std::vector<std::string> notes_;
 
-    std::map<int, std::function<void()>> observers_;
-    int nextObserver_ = 0;
+    ObserverList<> observers_;
 };
 
 }  // namespace vorlo

@@ -8,7 +8,7 @@
 #include <regex>
 
 #include "core/Deletion/FileProtection.hpp"
-#include "core/Helper/MacOSInstallLeftovers.hpp"
+#include "core/Deletion/RemovalRun.hpp"
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
@@ -18,7 +18,6 @@ namespace vorlo {
 
 namespace {
 
-constexpr const char* safetySkipReason = "This file was skipped for safety";
 // The loose-weight floor of the AI model rule (100 MiB).
 constexpr std::int64_t looseWeightSizeFloor = 104'857'600;
 
@@ -37,45 +36,6 @@ std::optional<Value> lookup(const FileDeleter::PathMap<Value>& map, const std::s
 }
 
 }  // namespace
-
-// The accumulators of one run, and its cached Full Disk Access answer.
-struct FileDeleter::Run {
-    DeletionRoute route;
-    DeletionProgressCallback onProgress;
-    std::int64_t bytesMovedToTrash = 0;
-    std::int64_t bytesRemovedDirectly = 0;
-    std::vector<DeletedItem> deletedItems;
-    std::vector<FailedDeletionItem> failedItems;
-    std::vector<SkippedDeletionItem> skippedItems;
-    std::vector<std::string> ownershipWarningPaths;
-    std::vector<KeptRuntimeDownload> keptRuntimeDownloads;
-    std::optional<bool> fullDiskAccess;
-
-    void progress(const DeletionProgressEvent& event) const {
-        if (onProgress) {
-            onProgress(event);
-        }
-    }
-    void safetySkip(const std::string& path, const std::optional<std::string>& name,
-                    const DeletionRoute& itemRoute) {
-        skippedItems.emplace_back(path, name, safetySkipReason, true, itemRoute);
-    }
-    DeletionReport report(std::optional<VolumeCapacity> before,
-                          std::optional<VolumeCapacity> after) {
-        DeletionReport result;
-        result.bytesMovedToTrash = bytesMovedToTrash;
-        result.bytesRemovedDirectly = bytesRemovedDirectly;
-        result.deletedItems = std::move(deletedItems);
-        result.failedItems = std::move(failedItems);
-        result.skippedItems = std::move(skippedItems);
-        result.capacityBefore = before;
-        result.capacityAfter = after;
-        result.timestamp = std::chrono::system_clock::now();
-        result.ownershipWarningPaths = std::move(ownershipWarningPaths);
-        result.keptRuntimeDownloads = std::move(keptRuntimeDownloads);
-        return result;
-    }
-};
 
 FileDeleter::Effects::Effects()
     : simulatorRuntimeRemover([](const std::string&, std::stop_token) {
@@ -163,33 +123,8 @@ FileDeleter::Effects denyingWhereEmpty(FileDeleter::Effects effects) {
 
 FileDeleter::FileDeleter(Effects effects) : effects_(denyingWhereEmpty(std::move(effects))) {}
 
-const Log::Logger& FileDeleter::simulatorLog() {
-    static const Log::Logger logger{"local.glimbrook.vavez.orvell.app", "simulators"};
-    return logger;
-}
-
 // ---------------------------------------------------------------------------
 // Batch removal of cleaning items.
-
-// One item of a batch run, with what the caller said about it.
-struct FileDeleter::BatchItem {
-    const std::string& path;
-    std::string key;
-    std::optional<std::string> mappedName;
-    std::string name;
-};
-
-// The inputs a batch run shares between its items.
-struct FileDeleter::Batch {
-    const PathMap<std::string>& pathToDisplayName;
-    const PathMap<std::int64_t>& pathToExpectedSizeBytes;
-    const PathMap<std::string>& simulatorRuntimeIDsByPath;
-    std::stop_token stop;
-    std::string home;
-    std::string leftoverRoot;
-    // Leftovers of a macOS installation, moved together after the loop.
-    std::vector<std::string> leftovers;
-};
 
 DeletionReport FileDeleter::deleteItems(const std::vector<std::string>& items,
                                         const PathMap<std::string>& pathToDisplayName,
@@ -197,106 +132,69 @@ DeletionReport FileDeleter::deleteItems(const std::vector<std::string>& items,
                                         const PathMap<std::string>& simulatorRuntimeIDsByPath,
                                         const DeletionProgressCallback& onProgress,
                                         std::stop_token stop) const {
-    Batch batch{pathToDisplayName,
-                pathToExpectedSizeBytes,
-                simulatorRuntimeIDsByPath,
-                std::move(stop),
-                key(effects_.home),
-                MacOSInstallLeftovers::root(),
-                {}};
     const std::optional<VolumeCapacity> before = effects_.capacity(effects_.home);
-    Run run;
+    Run run(effects_);
     run.route = DeletionRoute::cache();
     run.onProgress = onProgress;
+    run.stop = std::move(stop);
+    run.pathToDisplayName = &pathToDisplayName;
+    run.pathToExpectedSizeBytes = &pathToExpectedSizeBytes;
+    run.simulatorRuntimeIDsByPath = &simulatorRuntimeIDsByPath;
     for (const std::string& path : items) {
         // Asked to stop (the app is going away): the item in hand was
         // finished, the rest stay where they are and the report says so.
-        if (batch.stop.stop_requested()) {
+        if (run.stop.stop_requested()) {
             break;
         }
         const std::string itemKey = key(path);
         std::optional<std::string> mappedName = lookup(pathToDisplayName, itemKey);
         const std::string name = mappedName ? *mappedName : lastPathComponent(path);
-        routeBatchItem(run, batch, BatchItem{path, itemKey, std::move(mappedName), name});
+        RemovalItem item{path, itemKey, std::move(mappedName), name};
+        routeBatchItem(run, item);
     }
-    if (!batch.leftovers.empty() && !batch.stop.stop_requested()) {
-        moveInstallLeftovers(run, batch.leftovers, pathToDisplayName, pathToExpectedSizeBytes);
+    if (!run.stop.stop_requested()) {
+        for (const auto& route : effects_.routes) {
+            route->finish(run);
+        }
     }
     return run.report(before, effects_.capacity(effects_.home));
 }
 
-void FileDeleter::routeBatchItem(Run& run, Batch& batch, const BatchItem& item) const {
-    if (MacOSInstallLeftovers::isEntryPath(item.key, batch.leftoverRoot)) {
-        holdInstallLeftover(run, batch, item);
+const RemovalRoute* FileDeleter::claimingRoute(RemovalRoute::Stage stage, const RemovalItem& item,
+                                               const Run& run) const {
+    for (const auto& route : effects_.routes) {
+        if (route->stage() == stage && route->claims(item, run)) {
+            return route.get();
+        }
+    }
+    return nullptr;
+}
+
+void FileDeleter::routeBatchItem(Run& run, RemovalItem& item) const {
+    if (const RemovalRoute* route = claimingRoute(RemovalRoute::Stage::beforeGate, item, run)) {
+        route->remove(item, run);
         return;
     }
-    if (auto identifier = lookup(batch.simulatorRuntimeIDsByPath, item.key)) {
-        removeRuntimeItem(run, batch, item, *identifier);
-        return;
-    }
-    if (!passesGate(run, batch, item)) {
+    if (!passesGate(run, item)) {
         return;
     }
     run.progress(DeletionProgressEvent::itemStarted(item.name));
     if (effects_.gate.shouldDeleteContentsOnly(item.path)) {
-        deleteContentsOnly(run, item.path, item.key, item.mappedName,
-                           batch.pathToExpectedSizeBytes);
+        deleteContentsOnly(run, item.path, item.key, item.mappedName, *run.pathToExpectedSizeBytes);
         return;
     }
     // The size: the caller's, else measured.
-    const std::optional<std::int64_t> expected = lookup(batch.pathToExpectedSizeBytes, item.key);
-    const std::int64_t size = expected ? *expected : effects_.itemSize(item.path).value_or(0);
-    if (auto udid = coreSimulatorDeviceUDID(item.path)) {
-        removeDeviceItem(run, item, *udid, size);
+    const std::optional<std::int64_t> expected = run.expectedSize(item.key);
+    item.size = expected ? *expected : effects_.itemSize(item.path).value_or(0);
+    if (const RemovalRoute* route = claimingRoute(RemovalRoute::Stage::afterGate, item, run)) {
+        route->remove(item, run);
         return;
     }
-    moveBatchItemToTrash(run, item, size);
-}
-
-// Leftovers of a macOS installation all go to the helper together, once the
-// gate lets each of them through.
-void FileDeleter::holdInstallLeftover(Run& run, Batch& batch, const BatchItem& item) const {
-    if (!effects_.gate.isOfferedForCleanup(item.path) ||
-        effects_.gate.evaluate(item.path) != DeletionSafetyDecision::allowed) {
-        run.safetySkip(item.path, item.mappedName, run.route);
-        return;
-    }
-    batch.leftovers.push_back(item.path);
-}
-
-// Simulator runtimes: the simulator tool deletes them.
-void FileDeleter::removeRuntimeItem(Run& run, const Batch& batch, const BatchItem& item,
-                                    const std::string& identifier) const {
-    run.progress(DeletionProgressEvent::itemStarted(item.name));
-    const std::int64_t expected = lookup(batch.pathToExpectedSizeBytes, item.key).value_or(0);
-    SimulatorRuntimeRemoval removal = effects_.simulatorRuntimeRemover(identifier, batch.stop);
-    switch (removal.kind) {
-        case SimulatorRuntimeRemoval::Kind::removed: {
-            const std::int64_t bytes = runtimeRemovedBytes(expected, removal.freed,
-                                                           removal.download, removal.isLegacyImage);
-            run.bytesRemovedDirectly += bytes;
-            run.deletedItems.emplace_back(item.path, bytes, item.mappedName, false);
-            if (removal.download.kind == RuntimeDownloadAfterRemoval::Kind::kept) {
-                run.keptRuntimeDownloads.push_back({item.name, removal.download.bytes});
-            }
-            run.progress(DeletionProgressEvent::itemFinished(bytes));
-            break;
-        }
-        case SimulatorRuntimeRemoval::Kind::refused:
-            simulatorLog().notice("Skipped simulator runtime " + identifier + ": " + removal.text);
-            run.safetySkip(item.path, item.mappedName, run.route);
-            break;
-        case SimulatorRuntimeRemoval::Kind::failed:
-            Log::system("Glimbrook: failed to delete simulator runtime " + identifier + " — " +
-                        removal.text);
-            run.failedItems.emplace_back(item.path, item.mappedName, CleanFailureReason::unknown,
-                                         expected, run.route);
-            break;
-    }
+    moveBatchItemToTrash(run, item);
 }
 
 // The gate's offer and decision, then the agent folders' own boundaries.
-bool FileDeleter::passesGate(Run& run, const Batch& batch, const BatchItem& item) const {
+bool FileDeleter::passesGate(Run& run, const RemovalItem& item) const {
     if (!effects_.gate.isOfferedForCleanup(item.path)) {
         run.safetySkip(item.path, item.mappedName, run.route);
         return false;
@@ -307,40 +205,26 @@ bool FileDeleter::passesGate(Run& run, const Batch& batch, const BatchItem& item
                                       isUserVisibleSkip(verdict), run.route);
         return false;
     }
-    if (!effects_.gate.passesAgentBoundaries(item.key, batch.home)) {
+    if (!effects_.gate.passesAgentBoundaries(item.key, key(effects_.home))) {
         run.safetySkip(item.path, item.mappedName, run.route);
         return false;
     }
     return true;
 }
 
-// Simulator devices: the simulator tool deletes them.
-void FileDeleter::removeDeviceItem(Run& run, const BatchItem& item, const std::string& udid,
-                                   std::int64_t size) const {
-    SimulatorDeviceRemoval removal = effects_.simulatorDeviceRemover(udid, item.path);
-    if (removal.kind == SimulatorDeviceRemoval::Kind::failed) {
-        simulatorLog().error("simctl could not delete simulator " + udid + ": " + removal.detail);
-        run.failedItems.emplace_back(item.path, item.mappedName, removal.reason, size, run.route);
-        return;
-    }
-    run.bytesRemovedDirectly += size;
-    run.deletedItems.emplace_back(item.path, size, item.mappedName, false);
-    run.progress(DeletionProgressEvent::itemFinished(size));
-}
-
 // The gate's live refusals are asked again just before the move to the Trash.
-void FileDeleter::moveBatchItemToTrash(Run& run, const BatchItem& item, std::int64_t size) const {
+void FileDeleter::moveBatchItemToTrash(Run& run, const RemovalItem& item) const {
     if (!effects_.gate.isOfferedForCleanup(item.path)) {
         run.safetySkip(item.path, item.mappedName, run.route);
         return;
     }
     if (std::optional<PlatformError> error = effects_.trash(item.path)) {
-        recordDeletionFailure(run, item.path, *error, item.mappedName, size, run.route);
+        recordDeletionFailure(run, item.path, *error, item.mappedName, item.size, run.route);
         return;
     }
-    run.bytesMovedToTrash += size;
-    run.deletedItems.emplace_back(item.path, size, item.mappedName, true);
-    run.progress(DeletionProgressEvent::itemFinished(size));
+    run.bytesMovedToTrash += item.size;
+    run.deletedItems.emplace_back(item.path, item.size, item.mappedName, true);
+    run.progress(DeletionProgressEvent::itemFinished(item.size));
 }
 
 void FileDeleter::deleteContentsOnly(Run& run, const std::string& folder,
@@ -380,37 +264,6 @@ void FileDeleter::deleteContentsOnly(Run& run, const std::string& folder,
     }
 }
 
-void FileDeleter::moveInstallLeftovers(Run& run, const std::vector<std::string>& leftovers,
-                                       const PathMap<std::string>& pathToDisplayName,
-                                       const PathMap<std::int64_t>& pathToExpectedSizeBytes) const {
-    if (!effects_.installLeftoverRule()) {
-        for (const std::string& path : leftovers) {
-            run.safetySkip(path, lookup(pathToDisplayName, key(path)), run.route);
-        }
-        return;
-    }
-    const std::string& first = leftovers.front();
-    run.progress(DeletionProgressEvent::itemStarted(
-        lookup(pathToDisplayName, key(first)).value_or(lastPathComponent(first))));
-    std::set<UUID> candidates;
-    for (const std::string& path : leftovers) {
-        const std::string itemKey = key(path);
-        std::int64_t size = 0;
-        if (auto expected = lookup(pathToExpectedSizeBytes, itemKey)) {
-            size = *expected;
-        } else {
-            size = lookup(effects_.folderSizes({path}), itemKey).value_or(0);
-        }
-        run.failedItems.emplace_back(path, lookup(pathToDisplayName, itemKey),
-                                     CleanFailureReason::unknown, size, run.route);
-        candidates.insert(run.failedItems.back().id);
-    }
-    PrivilegedMoveResult result = effects_.privilegedMover(leftovers);
-    foldPrivilegedResult(result, candidates, run.bytesMovedToTrash, run.deletedItems,
-                         run.failedItems, run.ownershipWarningPaths, pathToDisplayName,
-                         run.onProgress);
-}
-
 void FileDeleter::recordDeletionFailure(Run& run, const std::string& path,
                                         const PlatformError& error,
                                         const std::optional<std::string>& displayName,
@@ -446,7 +299,7 @@ DeletionReport FileDeleter::deleteUserSelectedFiles(
     const Environment environment = effects_.environment();
     const std::string volumes = Locations::resolve("/Volumes");
     const UserSelectedRules& rules = effects_.userSelected;
-    Run run;
+    Run run(effects_);
     run.onProgress = onProgress;
 
     for (const std::string& path : items) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stop_token>
@@ -13,6 +14,7 @@
 #include "core/Deletion/DeletionProgressEvent.hpp"
 #include "core/Deletion/DeletionReport.hpp"
 #include "core/Deletion/PrivilegedMover.hpp"
+#include "core/Deletion/RemovalRoute.hpp"
 #include "core/Deletion/RetryOutcome.hpp"
 #include "core/Deletion/SimulatorDeviceRemoval.hpp"
 #include "core/Deletion/SimulatorRuntimeRemoval.hpp"
@@ -28,9 +30,13 @@
 
 namespace vorlo {
 
+struct RemovalItem;
+struct RemovalRun;
+
 // The one object through which the app removes anything. Items move to the
-// Trash one by one; simulator devices and runtimes are deleted by the
-// simulator tool; leftovers of macOS installations go to the privileged helper.
+// Trash one by one, unless one of the removal routes the composition lists
+// claims them (simulator devices and runtimes go to the simulator tool,
+// leftovers of macOS installations to the privileged helper).
 // No removal throws: every item ends in the returned report as deleted, failed
 // (with a reason) or skipped (with a sentence and a visibility flag), except an
 // item already gone when it is moved, which is only logged.
@@ -50,9 +56,6 @@ class FileDeleter {
     // A folder's direct children (full paths), or the error that stopped the
     // listing.
     using Listing = Expected<std::vector<std::string>, PlatformError>;
-
-    using SimctlRunner = std::function<std::optional<ProcessRunner::Output>(
-        const std::vector<std::string>& arguments, double timeout)>;
 
     // The deletion gate's answers on a path (the deletion safety policy).
     struct CleaningGate {
@@ -99,6 +102,9 @@ class FileDeleter {
     };
 
     struct Effects {
+        // The ways of removing a batch item other than the move to the Trash,
+        // in the order they are asked; none unless the caller lists them.
+        std::vector<std::shared_ptr<const RemovalRoute>> routes;
         // Deletes one simulator runtime (identifier); a stop request ends its waits.
         std::function<SimulatorRuntimeRemoval(const std::string& identifier, std::stop_token)>
             simulatorRuntimeRemover;
@@ -163,9 +169,6 @@ class FileDeleter {
                                  std::int64_t expectedSizeBytes, const DeletionRoute& route,
                                  const std::optional<std::string>& simulatorRuntimeID) const;
 
-    // The structured log of simulator removals.
-    static const Log::Logger& simulatorLog();
-
     // A folder's direct children, hidden ones skipped, sorted by name.
     static Listing visibleContents(const std::string& folder);
     // Whether the item is deleted permanently rather than moved to the Trash.
@@ -202,37 +205,16 @@ class FileDeleter {
                                      const PathMap<std::string>& pathToDisplayName,
                                      const DeletionProgressCallback& onProgress);
 
-    // Deletes one runtime with the simulator tool and waits until the tool's
-    // list no longer names it. A stop request ends the waits; once stopped, the
-    // remover does not poll the tool again.
-    static SimulatorRuntimeRemoval removeSimulatorRuntime(
-        const std::string& identifier, const SimctlRunner& runSimctl, const std::string& assetsRoot,
-        const VolumeCapacityReader::AvailableBytesReader& readAvailableBytes, double pollInterval,
-        VavezDuration settle, std::stop_token stop = {},
-        VavezDuration listWaitLimit = VavezDuration::seconds(180));
-    // The live runtime remover: Apple's downloads looked for in the system's
-    // asset folder, polls every 1 s, free space settled 1 s apart.
-    static SimulatorRuntimeRemoval liveSimulatorRuntimeRemover(const std::string& identifier,
-                                                               std::stop_token stop);
-    // Deletes one device with the simulator tool and checks the device list
-    // and its folder. Blocks its thread while it waits.
-    static SimulatorDeviceRemoval removeSimulatorDevice(
-        const std::string& udid, const std::string& folder, const SimctlRunner& runSimctl,
-        const std::function<bool(const std::string&)>& folderExists, double pollInterval);
-
   private:
-    struct Run;
-    struct BatchItem;
-    struct Batch;
-    // The routes of a batch item, in the order they are tried.
-    void routeBatchItem(Run& run, Batch& batch, const BatchItem& item) const;
-    void holdInstallLeftover(Run& run, Batch& batch, const BatchItem& item) const;
-    void removeRuntimeItem(Run& run, const Batch& batch, const BatchItem& item,
-                           const std::string& identifier) const;
-    bool passesGate(Run& run, const Batch& batch, const BatchItem& item) const;
-    void removeDeviceItem(Run& run, const BatchItem& item, const std::string& udid,
-                          std::int64_t size) const;
-    void moveBatchItemToTrash(Run& run, const BatchItem& item, std::int64_t size) const;
+    using Run = RemovalRun;
+    // The first route of the stage that claims the item, if any.
+    const RemovalRoute* claimingRoute(RemovalRoute::Stage stage, const RemovalItem& item,
+                                      const Run& run) const;
+    // The routes before the gate, the gate, then the routes after it, then
+    // the Trash.
+    void routeBatchItem(Run& run, RemovalItem& item) const;
+    bool passesGate(Run& run, const RemovalItem& item) const;
+    void moveBatchItemToTrash(Run& run, const RemovalItem& item) const;
     void recordDeletionFailure(Run& run, const std::string& path, const PlatformError& error,
                                const std::optional<std::string>& displayName,
                                std::int64_t sizeBytes, const DeletionRoute& route) const;
@@ -240,9 +222,6 @@ class FileDeleter {
     void deleteContentsOnly(Run& run, const std::string& folder, const std::string& key,
                             const std::optional<std::string>& mappedName,
                             const PathMap<std::int64_t>& sizes) const;
-    void moveInstallLeftovers(Run& run, const std::vector<std::string>& leftovers,
-                              const PathMap<std::string>& pathToDisplayName,
-                              const PathMap<std::int64_t>& pathToExpectedSizeBytes) const;
     void applyPrivilegedFallback(Run& run, const PathSet& privilegedEligiblePaths,
                                  const PathSet& privilegedBundlePaths,
                                  const PathMap<std::string>& pathToDisplayName) const;

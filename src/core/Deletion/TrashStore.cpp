@@ -117,21 +117,12 @@ TrashStore::MeasureSizes TrashStore::defaultMeasureSizes() {
     };
 }
 
-int TrashStore::subscribe(std::function<void()> observer) {
-    observers_.emplace(++nextObserver_, std::move(observer));
-    return nextObserver_;
-}
-
-void TrashStore::unsubscribe(int token) {
-    observers_.erase(token);
+Subscription TrashStore::subscribe(std::function<void()> observer) {
+    return observers_.subscribe(std::move(observer));
 }
 
 void TrashStore::notify() {
-    // Copied: an observer may unsubscribe while being told.
-    auto observers = observers_;
-    for (auto& [token, observer] : observers) {
-        observer();
-    }
+    observers_.notify();
 }
 
 std::vector<std::string> TrashStore::watchedFolders() const {

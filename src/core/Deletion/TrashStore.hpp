@@ -15,6 +15,7 @@
 #include "platform/FileSystem/PlatformError.hpp"
 #include "platform/MainActor/MainActor.hpp"
 #include "platform/SerialQueue/SerialQueue.hpp"
+#include "platform/Subscription/ObserverList.hpp"
 
 namespace vorlo {
 
@@ -108,8 +109,7 @@ class TrashStore {
     const std::vector<std::string>& trashURLs() const { return trashURLs_; }
 
     // Calls `observer` on the main actor after trashBytes or access changed.
-    int subscribe(std::function<void()> observer);
-    void unsubscribe(int token);
+    Subscription subscribe(std::function<void()> observer);
 
     // Asks for a measurement. `completion` runs on the main actor when the run
     // of passes that answers the request has ended: after a pass that started
@@ -169,8 +169,7 @@ class TrashStore {
     int answeredPasses_ = 0;
     int passNumber_ = 0;
     std::vector<std::function<void()>> waiters_;
-    std::map<int, std::function<void()>> observers_;
-    int nextObserver_ = 0;
+    ObserverList<> observers_;
     // Work posted back to the main actor holds this weakly: once the store is
     // gone, it does nothing.
     std::shared_ptr<TrashStore*> self_;

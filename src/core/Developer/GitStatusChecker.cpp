@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <set>
 #include <system_error>
-#include <thread>
 
 #include "core/Developer/GitRepositoryFinder.hpp"
 #include "core/Developer/GitWarningPolicy.hpp"
 #include "core/Safety/ProtectedLocations.hpp"
+#include "core/Utilities/Executor.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
 #include "core/Utilities/TextLines.hpp"
@@ -156,11 +156,13 @@ void GitStatusChecker::fetchMissingRepoStatuses(const std::vector<std::string>& 
         }
     };
     const std::size_t workers = std::min(kReadsAtOnce, pending.size());
-    std::vector<std::jthread> threads;
-    threads.reserve(workers);
+    // Each read waits on a git process: the blocking pool gives it a worker
+    // of its own.
+    TaskGroup readers(Executor::blocking());
     for (std::size_t i = 0; i < workers; ++i) {
-        threads.emplace_back(worker);
+        readers.run(worker);
     }
+    readers.wait();
 }
 
 GitWorktreeStatus GitStatusChecker::runGitStatus(const std::string& repository) {

@@ -139,25 +139,12 @@ void ProtectionModel::play(Sound sound) const {
     }
 }
 
-std::shared_ptr<void> ProtectionModel::subscribe(std::function<void()> callback) {
-    const int token = nextToken_++;
-    observers_.emplace(token, std::move(callback));
-    std::weak_ptr<ProtectionModel*> weak = self_;
-    return std::shared_ptr<void>(nullptr, [weak, token](void*) {
-        if (auto self = weak.lock(); self && *self != nullptr) {
-            (*self)->observers_.erase(token);
-        }
-    });
+Subscription ProtectionModel::subscribe(std::function<void()> callback) {
+    return observers_.subscribe(std::move(callback));
 }
 
 void ProtectionModel::publish() {
-    // A copy: an observer may unsubscribe while being told.
-    const auto observers = observers_;
-    for (const auto& [token, callback] : observers) {
-        if (callback) {
-            callback();
-        }
-    }
+    observers_.notify();
 }
 
 }  // namespace vorlo

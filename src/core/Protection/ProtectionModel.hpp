@@ -11,6 +11,7 @@
 #include "core/Protection/VirusScanner.hpp"
 #include "core/Utilities/BackgroundWork.hpp"
 #include "platform/MainActor/MainActor.hpp"
+#include "platform/Subscription/ObserverList.hpp"
 
 namespace vorlo {
 
@@ -64,7 +65,7 @@ class ProtectionModel {
 
     // `callback` runs on the main actor after each change; lasts as long as
     // the token.
-    std::shared_ptr<void> subscribe(std::function<void()> callback);
+    Subscription subscribe(std::function<void()> callback);
 
     // Blocks until the scans and removals started so far have returned (their
     // results still wait for the main actor).
@@ -92,8 +93,7 @@ class ProtectionModel {
     std::optional<VirusScanner::Detection> removal_;
     bool isRemoving_ = false;
     std::set<std::string> removed_;
-    std::map<int, std::function<void()>> observers_;
-    int nextToken_ = 0;
+    ObserverList<> observers_;
     std::shared_ptr<ProtectionModel*> self_ = std::make_shared<ProtectionModel*>(this);
     // Last: its threads end before the rest goes.
     BackgroundWork work_;

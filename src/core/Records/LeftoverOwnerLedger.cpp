@@ -127,25 +127,38 @@ std::optional<LeftoverOwnerLedger> LeftoverOwnerLedger::decode(std::string_view 
             return std::nullopt;
         }
         for (const nlohmann::json& item : list) {
-            Entry entry;
-            const nlohmann::json& bundleID = item.at("bundleID");
-            const nlohmann::json& displayName = item.at("displayName");
-            const nlohmann::json& folders = item.at("folders");
-            if (!bundleID.is_string() || !displayName.is_string() || !folders.is_array()) {
+            auto entry = decodeEntry(item);
+            if (!entry) {
                 return std::nullopt;
             }
-            entry.bundleID = bundleID.get<std::string>();
-            entry.displayName = displayName.get<std::string>();
-            for (const nlohmann::json& folder : folders) {
-                if (!folder.is_string()) {
-                    return std::nullopt;
-                }
-                entry.folders.push_back(folder.get<std::string>());
-            }
-            entry.lastSeen = ISO8601Date::fromJSON(item.at("lastSeen"));
-            ledger.entries.push_back(std::move(entry));
+            ledger.entries.push_back(std::move(*entry));
         }
         return ledger;
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<LeftoverOwnerLedger::Entry> LeftoverOwnerLedger::decodeEntry(
+    const nlohmann::json& item) {
+    try {
+        Entry entry;
+        const nlohmann::json& bundleID = item.at("bundleID");
+        const nlohmann::json& displayName = item.at("displayName");
+        const nlohmann::json& folders = item.at("folders");
+        if (!bundleID.is_string() || !displayName.is_string() || !folders.is_array()) {
+            return std::nullopt;
+        }
+        entry.bundleID = bundleID.get<std::string>();
+        entry.displayName = displayName.get<std::string>();
+        for (const nlohmann::json& folder : folders) {
+            if (!folder.is_string()) {
+                return std::nullopt;
+            }
+            entry.folders.push_back(folder.get<std::string>());
+        }
+        entry.lastSeen = ISO8601Date::fromJSON(item.at("lastSeen"));
+        return entry;
     } catch (const nlohmann::json::exception&) {
         return std::nullopt;
     }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace vorlo {
 
 // Which app owned which support folders of the home folder, remembered while
@@ -56,6 +58,9 @@ struct LeftoverOwnerLedger {
     // version is returned as read; callers treat a version other than 1 as an
     // empty ledger.
     static std::optional<LeftoverOwnerLedger> decode(std::string_view text);
+    // One entry object; nothing when a key is missing or mistyped or the date
+    // does not read.
+    static std::optional<Entry> decodeEntry(const nlohmann::json& item);
 };
 
 }  // namespace vorlo

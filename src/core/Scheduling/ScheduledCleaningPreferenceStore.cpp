@@ -51,13 +51,13 @@ std::int64_t ScheduledCleaningPreferenceStore::clampedAmount(std::int64_t amount
 void ScheduledCleaningPreferenceStore::setEnabled(bool enabled) {
     isEnabled_ = enabled;
     ud_.setBool(enabledKey, enabled);
-    prefsChanged_.post();
+    prefsChanged_.notify();
 }
 
 void ScheduledCleaningPreferenceStore::setFrequency(ScheduledCleaningFrequency frequency) {
     frequency_ = frequency;
     ud_.setString(frequencyKey, std::string(rawValue(frequency)));
-    prefsChanged_.post();
+    prefsChanged_.notify();
 }
 
 void ScheduledCleaningPreferenceStore::setCustomIntervalAmount(std::int64_t amount) {
@@ -67,13 +67,13 @@ void ScheduledCleaningPreferenceStore::setCustomIntervalAmount(std::int64_t amou
         setCustomIntervalAmount(clamped);
     }
     ud_.setInteger(customAmountKey, customIntervalAmount_);
-    prefsChanged_.post();
+    prefsChanged_.notify();
 }
 
 void ScheduledCleaningPreferenceStore::setCustomIntervalUnit(CustomCleaningIntervalUnit unit) {
     customIntervalUnit_ = unit;
     ud_.setString(customUnitKey, std::string(rawValue(unit)));
-    prefsChanged_.post();
+    prefsChanged_.notify();
 }
 
 std::optional<ScheduledCleaningPreferenceStore::Date> ScheduledCleaningPreferenceStore::enabledAt()
@@ -92,9 +92,8 @@ double ScheduledCleaningPreferenceStore::effectiveRepeatIntervalSeconds() const 
     return static_cast<double>(customIntervalAmount_) * seconds(customIntervalUnit_);
 }
 
-std::shared_ptr<void> ScheduledCleaningPreferenceStore::observePrefsChanged(
-    std::function<void()> handler) {
-    return prefsChanged_.observe(std::move(handler));
+Subscription ScheduledCleaningPreferenceStore::observePrefsChanged(std::function<void()> handler) {
+    return prefsChanged_.subscribe(std::move(handler));
 }
 
 }  // namespace vorlo

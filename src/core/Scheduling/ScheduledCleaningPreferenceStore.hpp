@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
-#include "core/Scheduling/ChangeNotice.hpp"
 #include "core/Scheduling/ScheduledCleaningPreferences.hpp"
+#include "platform/Subscription/ObserverList.hpp"
 
 namespace vorlo {
 
@@ -60,7 +60,7 @@ class ScheduledCleaningPreferenceStore {
 
     // `handler` runs after every assignment (the "prefs changed" notice),
     // until the returned token is dropped.
-    std::shared_ptr<void> observePrefsChanged(std::function<void()> handler);
+    Subscription observePrefsChanged(std::function<void()> handler);
 
     static std::int64_t clampedAmount(std::int64_t amount);
 
@@ -70,7 +70,7 @@ class ScheduledCleaningPreferenceStore {
     ScheduledCleaningFrequency frequency_ = ScheduledCleaningFrequency::monthly;
     std::int64_t customIntervalAmount_ = 2;
     CustomCleaningIntervalUnit customIntervalUnit_ = CustomCleaningIntervalUnit::week;
-    ChangeNotice prefsChanged_;
+    ObserverList<> prefsChanged_;
 };
 
 }  // namespace vorlo

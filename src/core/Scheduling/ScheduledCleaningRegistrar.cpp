@@ -265,7 +265,7 @@ void ScheduledCleaningRegistrar::recordOutcome(const ScheduledCleaningSummary& s
     lastOutcome_ = LastScheduledCleanOutcome{at, summary.bytesMovedToTrash, summary.deletedCount};
     const std::string json = lastOutcome_->encoded();
     ud_.setData(lastOutcomeKey, std::vector<std::uint8_t>(json.begin(), json.end()));
-    outcomeChanged_.post();
+    outcomeChanged_.notify();
 }
 
 void ScheduledCleaningRegistrar::finishSweep(const ScheduledCleaningSummary& summary) {
@@ -286,8 +286,8 @@ std::optional<ScheduledCleaningRegistrar::Date> ScheduledCleaningRegistrar::last
     return ud_.dateForKey(lastFailedAttemptKey);
 }
 
-std::shared_ptr<void> ScheduledCleaningRegistrar::subscribe(std::function<void()> callback) {
-    return outcomeChanged_.observe(std::move(callback));
+Subscription ScheduledCleaningRegistrar::subscribe(std::function<void()> callback) {
+    return outcomeChanged_.subscribe(std::move(callback));
 }
 
 }  // namespace vorlo

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/Scheduling/ChangeNotice.hpp"
 #include "core/Scheduling/LastScheduledCleanOutcome.hpp"
 #include "core/Scheduling/ScheduledCleaningSummary.hpp"
 #include "core/Utilities/MainTask.hpp"
+#include "platform/Subscription/ObserverList.hpp"
 
 namespace vorlo {
 
@@ -114,7 +114,7 @@ class ScheduledCleaningRegistrar {
 
     const std::optional<LastScheduledCleanOutcome>& lastOutcome() const { return lastOutcome_; }
     // Runs after `lastOutcome` changes, until the token is dropped.
-    std::shared_ptr<void> subscribe(std::function<void()> callback);
+    Subscription subscribe(std::function<void()> callback);
 
     // A run that failed as a whole, or that removed nothing while something
     // could not be removed, is a failed attempt: retried, never recorded.
@@ -138,13 +138,13 @@ class ScheduledCleaningRegistrar {
     Effects effects_;
     std::optional<LastScheduledCleanOutcome> lastOutcome_;
     std::optional<Store> store_;
-    std::shared_ptr<void> prefsObserver_;
-    std::shared_ptr<void> activationObserver_;
+    Subscription prefsObserver_;
+    Subscription activationObserver_;
     std::function<bool()> quitsOnItsOwn_ = [] { return false; };
     bool isSweepRunning_ = false;
     std::vector<MainFuture<ScheduledCleaningSummary>> sweepWaiters_;
     bool wasEnabled_ = false;
-    ChangeNotice outcomeChanged_;
+    ObserverList<> outcomeChanged_;
     // Tasks the observers start; they end with the registrar.
     TaskScope tasks_;
 };

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/Subscription/Subscription.hpp"
 #include "platform/Updater/Updater.hpp"
 
 namespace vorlo {
@@ -51,9 +52,9 @@ class VorloUpdater final : public UpdaterDelegate {
     bool canCheckForUpdates_ = false;
     std::optional<std::string> readyUpdateVersion_;
     std::function<void()> installReadyUpdate_;
-    std::shared_ptr<void> canCheckObservation_;
-    std::shared_ptr<void> downloadsObservation_;
-    std::shared_ptr<void> allowsObservation_;
+    Subscription canCheckObservation_;
+    Subscription downloadsObservation_;
+    Subscription allowsObservation_;
 };
 
 }  // namespace vorlo

@@ -37,10 +37,7 @@ void DiskSummaryStore::apply(const VolumeCapacity& capacity) {
     usedDiskBytes_ = capacity.usedBytes();
     lastPublicationAnimated_ = pendingAnimation_;
     pendingAnimation_ = false;
-    auto observers = observers_;
-    for (auto& [token, observer] : observers) {
-        observer();
-    }
+    observers_.notify();
 }
 
 void DiskSummaryStore::publish(std::int64_t readNumber,
@@ -109,14 +106,8 @@ void DiskSummaryStore::refreshAfterForegroundReturn(std::function<void()> done) 
     readAgain();
 }
 
-int DiskSummaryStore::subscribe(std::function<void()> observer) {
-    const int token = nextObserver_++;
-    observers_.emplace(token, std::move(observer));
-    return token;
-}
-
-void DiskSummaryStore::unsubscribe(int token) {
-    observers_.erase(token);
+Subscription DiskSummaryStore::subscribe(std::function<void()> observer) {
+    return observers_.subscribe(std::move(observer));
 }
 
 }  // namespace vorlo

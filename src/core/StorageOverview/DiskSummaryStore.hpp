@@ -10,6 +10,7 @@
 #include "core/Deletion/VolumeCapacity.hpp"
 #include "platform/MainActor/MainActor.hpp"
 #include "platform/SerialQueue/SerialQueue.hpp"
+#include "platform/Subscription/ObserverList.hpp"
 
 namespace vorlo {
 
@@ -57,8 +58,7 @@ class DiskSummaryStore {
     bool lastPublicationAnimated() const { return lastPublicationAnimated_; }
 
     // Calls `observer` on the main actor after the figures changed.
-    int subscribe(std::function<void()> observer);
-    void unsubscribe(int token);
+    Subscription subscribe(std::function<void()> observer);
 
   private:
     // Starts one read; `done` runs on the main actor after it was applied.
@@ -80,8 +80,7 @@ class DiskSummaryStore {
     // The kept background read: whether it still runs, and who waits for it.
     bool backgroundReadRunning_ = false;
     std::vector<std::function<void()>> backgroundWaiters_;
-    std::map<int, std::function<void()>> observers_;
-    int nextObserver_ = 0;
+    ObserverList<> observers_;
     std::shared_ptr<DiskSummaryStore*> self_;
 };
 

@@ -44,9 +44,8 @@ EverythingElseMeasurer::Environment everythingElseEnvironment() {
     EverythingElseMeasurer::Environment environment;
     environment.pairedTools = [](const std::string& home) {
         std::vector<std::pair<std::string, std::string>> tools;
-        for (const auto& install : CommandLineToolScanPolicy::pairedInstalls(
-                 home, CommandLineToolCatalog::shared(), sharedAppCatalogFolders(),
-                 ProcessRunner::processEnvironment())) {
+        for (const auto& install : CommandLineToolScanPolicy::sharedPairedInstalls(
+                 home, ProcessRunner::processEnvironment())) {
             tools.emplace_back(install.folder, install.name);
         }
         return tools;

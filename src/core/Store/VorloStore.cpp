@@ -29,76 +29,9 @@ namespace vorlo {
 
 namespace {
 
-struct TabRow {
-    VorloStore::Tab tab;
-    std::string_view raw;
-    std::string_view icon;
-    std::uint32_t light;
-    std::uint32_t dark;
-};
-
-constexpr std::array<TabRow, 8> kTabs = {{
-    {VorloStore::Tab::overview, "Overview", "square.grid.2x2", 0x6745BF, 0xC5ACFF},
-    {VorloStore::Tab::appCaches, "App Caches", "internaldrive", 0x087977, 0x62DACE},
-    {VorloStore::Tab::browserCaches, "Browser Caches", "globe", 0x806018, 0xF4D175},
-    {VorloStore::Tab::protection, "Protection", "shield", 0x297046, 0x87E3A3},
-    {VorloStore::Tab::devTools, "Developer Tools", "hammer", 0x225DB0, 0x8CB8FF},
-    {VorloStore::Tab::largeFiles, "Large Files", "tray.full", 0x9B500C, 0xFFC27C},
-    {VorloStore::Tab::uninstaller, "App Uninstaller", "trash", 0xAC346A, 0xFFA4D1},
-    {VorloStore::Tab::settings, "Settings", "gearshape", 0x405486, 0xAABCEF},
-}};
-
-const TabRow& tabRow(VorloStore::Tab tab) {
-    return kTabs[static_cast<std::size_t>(tab)];
-}
-
 constexpr std::int64_t kLargestSingleRecovery = 2'000'000'000'000;
 
 }  // namespace
-
-std::string_view rawValue(VorloStore::Tab tab) {
-    return tabRow(tab).raw;
-}
-
-std::optional<VorloStore::Tab> tabFromRawValue(std::string_view raw) {
-    for (const auto& row : kTabs) {
-        if (row.raw == raw) {
-            return row.tab;
-        }
-    }
-    return std::nullopt;
-}
-
-const std::vector<VorloStore::Tab>& allTabs() {
-    static const std::vector<VorloStore::Tab> tabs = [] {
-        std::vector<VorloStore::Tab> all;
-        for (const auto& row : kTabs) {
-            all.push_back(row.tab);
-        }
-        return all;
-    }();
-    return tabs;
-}
-
-const std::vector<VorloStore::Tab>& keyboardTabs() {
-    using Tab = VorloStore::Tab;
-    static const std::vector<Tab> tabs = {Tab::overview, Tab::appCaches, Tab::devTools,
-                                          Tab::largeFiles, Tab::uninstaller};
-    return tabs;
-}
-
-std::string displayName(VorloStore::Tab tab) {
-    return Bundle::localizedString(std::string(rawValue(tab)));
-}
-std::string_view icon(VorloStore::Tab tab) {
-    return tabRow(tab).icon;
-}
-std::uint32_t tintLight(VorloStore::Tab tab) {
-    return tabRow(tab).light;
-}
-std::uint32_t tintDark(VorloStore::Tab tab) {
-    return tabRow(tab).dark;
-}
 
 VorloStore::VorloStore(UserDefaults& defaults, Dependencies dependencies)
     : defaults_(defaults),
@@ -106,6 +39,11 @@ VorloStore::VorloStore(UserDefaults& defaults, Dependencies dependencies)
       gitChecker_(dependencies.gitChecker ? std::move(dependencies.gitChecker)
                                           : std::make_shared<GitStatusChecker>()),
       scanRecordStore_(defaults) {
+    caches_ = addResults(std::make_unique<CacheResults>(*this));
+    developer_ = addResults(std::make_unique<DeveloperResults>(*this));
+    largeFileResults_ = addResults(std::make_unique<LargeFileResults>(*this, defaults));
+    addResults(std::make_unique<AwaitedCategoryResults>(*this, OverviewCategory::apps));
+    addResults(std::make_unique<AwaitedCategoryResults>(*this, OverviewCategory::leftovers));
     now_ = dependencies.now ? std::move(dependencies.now)
                             : [] { return std::chrono::system_clock::now(); };
     monotonicNow_ = dependencies.monotonicNow ? std::move(dependencies.monotonicNow)
@@ -191,10 +129,8 @@ VorloStore::~VorloStore() {
 
 // ---- Observation ----
 
-std::shared_ptr<void> VorloStore::subscribe(std::function<void()> callback) {
-    auto token = std::make_shared<std::function<void()>>(std::move(callback));
-    observers_.push_back(token);
-    return token;
+Subscription VorloStore::subscribe(std::function<void()> callback) {
+    return observers_.subscribe(std::move(callback));
 }
 
 void VorloStore::didChange() {
@@ -209,15 +145,7 @@ void VorloStore::didChange() {
             return;
         }
         notificationPending_ = false;
-        auto observers = observers_;
-        observers_.erase(std::remove_if(observers_.begin(), observers_.end(),
-                                        [](const auto& weak) { return weak.expired(); }),
-                         observers_.end());
-        for (const auto& weak : observers) {
-            if (auto callback = weak.lock()) {
-                (*callback)();
-            }
-        }
+        observers_.notify();
     });
 }
 
@@ -241,54 +169,54 @@ void VorloStore::setLookDeeperPresented(bool presented) {
 // ---- Result lists and their change rules ----
 
 void VorloStore::setCacheItems(std::vector<CacheItem> items) {
-    assign(cacheItems_, std::move(items));
+    assign(caches_->rows, std::move(items));
     invalidateSafeCleanupSummary();
-    ++cacheItemsRevision_;
+    ++caches_->revision;
     categoryInputsDidChange();
     lastScanListDidChange(LastScanSection::appCaches);
 }
 
 void VorloStore::setDevTools(std::vector<DevTool> tools) {
-    assign(devTools_, std::move(tools));
+    assign(developer_->tools, std::move(tools));
     invalidateSafeCleanupSummary();
     categoryInputsDidChange();
     lastScanListDidChange(LastScanSection::devTools);
 }
 
 void VorloStore::setSimulatorDevices(std::vector<SimulatorDevice> devices) {
-    assign(simulatorDevices_, std::move(devices));
+    assign(developer_->simulators, std::move(devices));
     invalidateSafeCleanupSummary();
     categoryInputsDidChange();
     lastScanListDidChange(LastScanSection::simulators);
 }
 
 void VorloStore::setRunningSimulatorDevices(std::vector<SimulatorDevice> devices) {
-    assign(runningSimulatorDevices_, std::move(devices));
+    assign(developer_->runningSimulators, std::move(devices));
     confirmLastScanRows(LastScanSection::simulators);
 }
 
 void VorloStore::setSimulatorRuntimes(std::vector<SimulatorRuntime> runtimes) {
-    assign(simulatorRuntimes_, std::move(runtimes));
+    assign(developer_->runtimes, std::move(runtimes));
     invalidateSafeCleanupSummary();
     categoryInputsDidChange();
     lastScanListDidChange(LastScanSection::runtimes);
 }
 
 void VorloStore::setProjectGroups(std::vector<ProjectGroup> groups) {
-    assign(projectGroups_, std::move(groups));
+    assign(developer_->projectGroups, std::move(groups));
     invalidateSafeCleanupSummary();
     categoryInputsDidChange();
     lastScanListDidChange(LastScanSection::projects);
 }
 
 void VorloStore::setDevToolRepoStatusByPath(std::map<std::string, GitWorktreeStatus> statuses) {
-    assign(devToolRepoStatusByPath_, std::move(statuses));
+    assign(developer_->repoStatusByPath, std::move(statuses));
     invalidateSafeCleanupSummary();
 }
 
 void VorloStore::setDeveloperEnrichmentCount(std::int64_t count) {
-    developerEnrichmentCount_ = count;
-    assign(isEnrichingDeveloper_, count > 0);
+    developer_->enrichmentCount = count;
+    assign(developer_->isEnriching, count > 0);
 }
 
 void VorloStore::setHasFullDiskAccess(bool granted) {
@@ -350,31 +278,21 @@ ScanAccess VorloStore::currentScanAccess() {
 }
 
 bool VorloStore::cacheResultsNeedAccessRescan() const {
-    return hasFullDiskAccess_ && (generalResultsAccess_ == ScanAccess::limited ||
-                                  developerResultsAccess_ == ScanAccess::limited);
+    return hasFullDiskAccess_ && (caches_->resultsAccess == ScanAccess::limited ||
+                                  developer_->resultsAccess == ScanAccess::limited);
 }
 
 bool VorloStore::hasSessionResults(ScanStep step) const {
-    switch (step) {
-        case ScanStep::cachesAndDevTools:
-            if (cacheResultsNeedAccessRescan()) {
-                return false;
-            }
-            return hasSessionCacheScan_ || !cacheItems_.empty() || !devTools_.empty() ||
-                   !projectGroups_.empty();
-        case ScanStep::largeFiles:
-            // A scan that ran under another size or age filter is out of date.
-            return hasCompletedLargeFileScan_ &&
-                   completedLargeFileFilter_ == LargeFileFilterSnapshot::current(defaults_);
-        case ScanStep::everythingElse:
-            // Measurements are never restored: a complete one is this run's.
-            return everythingElseMeasurement_ && everythingElseMeasurement_->isComplete;
-        case ScanStep::apps:
-        case ScanStep::leftovers:
-        case ScanStep::commandLineTools:
-            // These scans belong to their own subsystems; until they report,
-            // nothing has been loaded this session.
-            return false;
+    if (step == ScanStep::everythingElse) {
+        // Measurements are never restored: a complete one is this run's.
+        return everythingElseMeasurement_ && everythingElseMeasurement_->isComplete;
+    }
+    // Steps that fill no category (the everything-else measurement, the
+    // command-line tools) load nothing the session keeps.
+    for (auto category : categories(step)) {
+        if (results(category).hasSessionResults()) {
+            return true;
+        }
     }
     return false;
 }
@@ -393,13 +311,13 @@ void VorloStore::dropRowsLockedByRevokedAccess() {
     removeScanRows(
         [this](const std::string& path) { return !isReadableWithoutFullDiskAccess(path); });
     std::set<std::string> cacheIDs;
-    for (const auto& item : cacheItems_) {
+    for (const auto& item : caches_->rows) {
         if (scanSelection_.cacheIDs.count(item.id()) != 0) {
             cacheIDs.insert(item.id());
         }
     }
     std::set<std::string> artifactIDs;
-    for (const auto& group : projectGroups_) {
+    for (const auto& group : developer_->projectGroups) {
         for (const auto& artifact : group.artifacts) {
             if (scanSelection_.artifactIDs.count(artifact.id()) != 0) {
                 artifactIDs.insert(artifact.id());

@@ -39,9 +39,14 @@
 #include "core/Scheduling/ScheduledCleaningSummary.hpp"
 #include "core/StorageOverview/EverythingElseBreakdown.hpp"
 #include "core/StorageOverview/EverythingElseMeasurement.hpp"
+#include "core/Store/AwaitedCategoryResults.hpp"
+#include "core/Store/CacheResults.hpp"
+#include "core/Store/CategoryTotals.hpp"
 #include "core/Store/DeletionCandidate.hpp"
+#include "core/Store/DeveloperResults.hpp"
 #include "core/Store/DuplicateCleanupRequest.hpp"
 #include "core/Store/LargeFileDuplicateIndex.hpp"
+#include "core/Store/LargeFileResults.hpp"
 #include "core/Store/LargeFileSelection.hpp"
 #include "core/Store/LastScanRows.hpp"
 #include "core/Store/OverviewBreakdown.hpp"
@@ -53,8 +58,10 @@
 #include "core/Store/ScanSelection.hpp"
 #include "core/Store/ScanSources.hpp"
 #include "core/Store/ScanStep.hpp"
+#include "core/Store/SidebarTab.hpp"
 #include "core/Utilities/MainTask.hpp"
 #include "core/Utilities/VavezClock.hpp"
+#include "platform/Subscription/ObserverList.hpp"
 #include "platform/Volumes/MountTable.hpp"
 
 namespace vorlo {
@@ -85,22 +92,10 @@ class UserDefaults;
 // source files, one per concern (VorloStoreScan.cpp, VorloStoreScanQueue.cpp…).
 class VorloStore {
   public:
-    enum class Tab {
-        overview,
-        appCaches,
-        browserCaches,
-        protection,
-        devTools,
-        largeFiles,
-        uninstaller,
-        settings
-    };
+    using Tab = SidebarTab;
     enum class ScanPhase { idle, scanning, cancelling, completed };
 
-    struct CategoryTotals {
-        std::int64_t count = 0;
-        std::int64_t bytes = 0;
-    };
+    using CategoryTotals = vorlo::CategoryTotals;
 
     using SafeCleanupSummary = vorlo::SafeCleanupSummary;
     using DeletionCandidate = vorlo::DeletionCandidate;
@@ -168,7 +163,7 @@ class VorloStore {
     // `callback` runs on the main actor once after each batch of changes
     // (at most once per turn of the main actor). The subscription lasts as
     // long as the returned token.
-    std::shared_ptr<void> subscribe(std::function<void()> callback);
+    Subscription subscribe(std::function<void()> callback);
 
     // ---- Navigation ----
 
@@ -186,17 +181,17 @@ class VorloStore {
 
     // ---- Result lists ----
 
-    const std::vector<CacheItem>& cacheItems() const { return cacheItems_; }
-    std::int64_t cacheItemsRevision() const { return cacheItemsRevision_; }
-    const std::vector<DevTool>& devTools() const { return devTools_; }
-    const std::vector<SimulatorDevice>& simulatorDevices() const { return simulatorDevices_; }
+    const std::vector<CacheItem>& cacheItems() const { return caches_->rows; }
+    std::int64_t cacheItemsRevision() const { return caches_->revision; }
+    const std::vector<DevTool>& devTools() const { return developer_->tools; }
+    const std::vector<SimulatorDevice>& simulatorDevices() const { return developer_->simulators; }
     const std::vector<SimulatorDevice>& runningSimulatorDevices() const {
-        return runningSimulatorDevices_;
+        return developer_->runningSimulators;
     }
-    const std::vector<SimulatorRuntime>& simulatorRuntimes() const { return simulatorRuntimes_; }
-    const std::vector<ProjectGroup>& projectGroups() const { return projectGroups_; }
+    const std::vector<SimulatorRuntime>& simulatorRuntimes() const { return developer_->runtimes; }
+    const std::vector<ProjectGroup>& projectGroups() const { return developer_->projectGroups; }
     const std::map<std::string, GitWorktreeStatus>& devToolRepoStatusByPath() const {
-        return devToolRepoStatusByPath_;
+        return developer_->repoStatusByPath;
     }
 
     // ---- Scan progress ----
@@ -204,18 +199,20 @@ class VorloStore {
     ScanPhase scanPhase() const { return scanPhase_; }
     CacheScanStage cacheScanStage() const { return cacheScanStage_; }
     bool isScanningAll() const { return isScanningAll_; }
-    bool isScanningGeneral() const { return isScanningGeneral_; }
-    bool isScanningDeveloper() const { return isScanningDeveloper_; }
-    bool isScanningProjects() const { return isScanningProjects_; }
-    bool isEnrichingGeneral() const { return isEnrichingGeneral_; }
-    bool isEnrichingDeveloper() const { return isEnrichingDeveloper_; }
-    const std::set<std::string>& pendingCacheSizePaths() const { return pendingCacheSizePaths_; }
-    const std::set<std::string>& pendingDevToolSizeIDs() const { return pendingDevToolSizeIDs_; }
+    bool isScanningGeneral() const { return caches_->isScanningGeneral; }
+    bool isScanningDeveloper() const { return developer_->isScanningDeveloper; }
+    bool isScanningProjects() const { return developer_->isScanningProjects; }
+    bool isEnrichingGeneral() const { return caches_->isEnriching; }
+    bool isEnrichingDeveloper() const { return developer_->isEnriching; }
+    const std::set<std::string>& pendingCacheSizePaths() const { return caches_->pendingSizePaths; }
+    const std::set<std::string>& pendingDevToolSizeIDs() const {
+        return developer_->pendingToolSizeIDs;
+    }
     const std::set<std::string>& pendingProjectArtifactPaths() const {
-        return pendingProjectArtifactPaths_;
+        return developer_->pendingArtifactPaths;
     }
     bool hasSessionCacheScan() const { return hasSessionCacheScan_; }
-    bool hasSessionGeneralScan() const { return hasSessionGeneralScan_; }
+    bool hasSessionGeneralScan() const { return caches_->hasSessionGeneralScan; }
     const std::optional<std::string>& errorMessage() const { return errorMessage_; }
     // The note of an outcome that tells the user a clean was not recorded, and why.
     static std::string unrecordedCleanNote(const std::string& why);
@@ -293,14 +290,18 @@ class VorloStore {
 
     // ---- Totals and records ----
 
-    CategoryTotals appCachesTotals() const;
-    CategoryTotals devToolsTotals() const;
-    // The next two wait for the installed-app and leftover scans of their
-    // subsystems; until then nothing is counted.
-    CategoryTotals largeFilesTotals() const;
-    CategoryTotals appsTotals() const { return {}; }
-    CategoryTotals leftoversTotals() const { return {}; }
-    CategoryTotals totals(OverviewCategory category) const;
+    // The results object of one overview category.
+    const CategoryResults& results(OverviewCategory category) const {
+        return *results_.at(category);
+    }
+    CategoryTotals appCachesTotals() const { return caches_->totals(); }
+    CategoryTotals devToolsTotals() const { return developer_->totals(); }
+    CategoryTotals largeFilesTotals() const { return largeFileResults_->totals(); }
+    // The installed-app and leftover scans do not report here yet; until
+    // they do nothing is counted.
+    CategoryTotals appsTotals() const { return totals(OverviewCategory::apps); }
+    CategoryTotals leftoversTotals() const { return totals(OverviewCategory::leftovers); }
+    CategoryTotals totals(OverviewCategory category) const { return results(category).totals(); }
     bool hasFinishedLists(OverviewCategory category) const;
     bool isSettled(OverviewCategory category) const;
     std::optional<std::int64_t> safeCleanupBytes(OverviewCategory category);
@@ -561,27 +562,29 @@ class VorloStore {
     void setUninstallingVorlo(bool uninstalling) { assign(isUninstallingVorlo_, uninstalling); }
     // ---- Large files ----
 
-    const std::vector<LargeFile>& largeFiles() const { return largeFiles_; }
-    std::int64_t largeFilesRevision() const { return largeFilesRevision_; }
+    const std::vector<LargeFile>& largeFiles() const { return largeFileResults_->rows; }
+    std::int64_t largeFilesRevision() const { return largeFileResults_->revision; }
     const std::optional<LargeFileScanSummary>& largeFileScanSummary() const {
-        return largeFileScanSummary_;
+        return largeFileResults_->summary;
     }
     // The raw value of the category chip the Large Files tab shows.
-    const std::string& largeFileCategoryFilter() const { return largeFileCategoryFilter_; }
+    const std::string& largeFileCategoryFilter() const { return largeFileResults_->categoryFilter; }
     void setLargeFileCategoryFilter(std::string rawValue);
-    bool isScanningLargeFiles() const { return isScanningLargeFiles_; }
-    bool hasCompletedLargeFileScan() const { return hasCompletedLargeFileScan_; }
+    bool isScanningLargeFiles() const { return largeFileResults_->isScanningLargeFiles; }
+    bool hasCompletedLargeFileScan() const { return largeFileResults_->hasCompletedScan; }
     const std::optional<LargeFileFilterSnapshot>& completedLargeFileFilter() const {
-        return completedLargeFileFilter_;
+        return largeFileResults_->completedFilter;
     }
-    std::int64_t largeFileScanGeneration() const { return largeFileScanGeneration_; }
+    std::int64_t largeFileScanGeneration() const { return largeFileResults_->scanGeneration; }
     // No rows, and no scan of this run of the app has finished with the
     // current size and age settings.
     bool isAwaitingFirstLargeFileScan() const;
     // The large-file record, when its scan ran with the current settings.
     std::optional<ScanRecord> largeFilesRecordForCurrentFilter() const;
-    const LargeFileSelection& largeFileSelection() const { return largeFileSelection_; }
-    const LargeFileDuplicateIndex& largeFileDuplicates() const { return largeFileDuplicates_; }
+    const LargeFileSelection& largeFileSelection() const { return largeFileResults_->selection; }
+    const LargeFileDuplicateIndex& largeFileDuplicates() const {
+        return largeFileResults_->duplicates;
+    }
     const TaskHandle& duplicateScanTask() const { return duplicateScanTask_; }
 
     // Scans unless a scan runs or one completed in this run of the app.
@@ -673,6 +676,12 @@ class VorloStore {
 
   private:
     // ---- Change tracking ----
+    template <class Results>
+    Results* addResults(std::unique_ptr<Results> results) {
+        auto* typed = results.get();
+        results_[typed->category()] = std::move(results);
+        return typed;
+    }
     void didChange();
     void setCacheItems(std::vector<CacheItem> items);
     void setDevTools(std::vector<DevTool> tools);
@@ -780,11 +789,6 @@ class VorloStore {
     SafeCleanupSummary computeSafeCleanupSummary() const;
 
     // ---- Deletion candidates ----
-    DeletionCandidate devToolDeletionCandidate(const DevTool& tool, const std::string& path) const;
-    DeletionCandidate simulatorDeletionCandidate(const SimulatorDevice& device) const;
-    DeletionCandidate simulatorRuntimeDeletionCandidate(const SimulatorRuntime& runtime) const;
-    DeletionCandidate artifactDeletionCandidate(const ProjectCacheArtifact& artifact) const;
-    std::vector<DeletionCandidate> selectedSimulatorRuntimeCandidates() const;
     std::map<std::string, std::string> simulatorRuntimeIDsByPath() const;
     bool confirmationRemovesSimulators(const std::vector<DeletionCandidate>& candidates) const;
 
@@ -840,9 +844,6 @@ class VorloStore {
                                bool movedToTrash, DeletionSession& session);
 
     // ---- Safe cleanup ----
-    bool countsAsSafeCleanup(const ProjectCacheArtifact& artifact) const;
-    bool countsAsSafeCleanup(const DevTool& tool) const;
-    bool countsAsSafeCleanup(const CacheItem& item) const;
     bool isReachable(const std::string& path, bool fullAccess);
     static std::vector<DeletionCandidate> gitCleanCandidates(
         const std::vector<DeletionCandidate>& candidates, const GitStatusMap& statuses,
@@ -912,36 +913,26 @@ class VorloStore {
     std::function<bool(const std::string&)> readableWithoutAccessProbe_;
 
     // ---- Observation ----
-    std::vector<std::weak_ptr<std::function<void()>>> observers_;
+    ObserverList<> observers_;
     bool notificationPending_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+    // ---- Results by category ----
+    // One results object per overview category, and typed views of the
+    // three whose rows the store fills itself.
+    std::map<OverviewCategory, std::unique_ptr<CategoryResults>> results_;
+    CacheResults* caches_ = nullptr;
+    DeveloperResults* developer_ = nullptr;
+    LargeFileResults* largeFileResults_ = nullptr;
 
     // ---- State ----
     Tab selectedTab_ = Tab::overview;
     std::optional<Tab> safetyFilterVisitTab_;
-    std::vector<CacheItem> cacheItems_;
-    std::int64_t cacheItemsRevision_ = 0;
-    std::vector<DevTool> devTools_;
-    std::vector<SimulatorDevice> simulatorDevices_;
-    std::vector<SimulatorDevice> runningSimulatorDevices_;
-    std::vector<SimulatorRuntime> simulatorRuntimes_;
-    std::vector<ProjectGroup> projectGroups_;
-    std::map<std::string, GitWorktreeStatus> devToolRepoStatusByPath_;
 
     ScanPhase scanPhase_ = ScanPhase::idle;
     CacheScanStage cacheScanStage_ = CacheScanStage::idle;
     bool isScanningAll_ = false;
-    bool isScanningGeneral_ = false;
-    bool isScanningDeveloper_ = false;
-    bool isScanningProjects_ = false;
-    bool isEnrichingGeneral_ = false;
-    bool isEnrichingDeveloper_ = false;
-    std::int64_t developerEnrichmentCount_ = 0;
-    std::set<std::string> pendingCacheSizePaths_;
-    std::set<std::string> pendingDevToolSizeIDs_;
-    std::set<std::string> pendingProjectArtifactPaths_;
     bool hasSessionCacheScan_ = false;
-    bool hasSessionGeneralScan_ = false;
     std::optional<std::string> errorMessage_;
     std::optional<std::chrono::system_clock::time_point> lastScanCompletedAt_;
     std::optional<std::int64_t> lastScanSafeRecoverableBytes_;
@@ -952,12 +943,6 @@ class VorloStore {
     TaskHandle scanTask_;
     TaskHandle projectDiscoveryTask_;
     TaskHandle scanCompletionHideTask_;
-    bool projectListFinishedDuringFullScan_ = false;
-    std::optional<ScanAccess> generalResultsAccess_;
-    std::optional<ScanAccess> developerResultsAccess_;
-    std::vector<CacheItem> stagedGeneralCacheItems_;
-    std::map<std::string, DevTool> stagedDevToolsByID_;
-    std::map<UUID, SimulatorDevice> stagedSimulatorsByID_;
 
     std::optional<SafeCleanupSummary> cachedSafeCleanupSummary_;
     std::int64_t categoryInputsRevision_ = 0;
@@ -1040,19 +1025,6 @@ class VorloStore {
     std::optional<std::chrono::system_clock::time_point> interactiveCleanupStartedAt_;
 
     // ---- Large files ----
-    std::vector<LargeFile> largeFiles_;
-    std::int64_t largeFilesRevision_ = 0;
-    std::optional<LargeFileScanSummary> largeFileScanSummary_;
-    std::string largeFileCategoryFilter_ = "all";
-    bool isScanningLargeFiles_ = false;
-    std::int64_t largeFileScanGeneration_ = 0;
-    bool hasCompletedLargeFileScan_ = false;
-    std::optional<LargeFileFilterSnapshot> completedLargeFileFilter_;
-    std::map<std::string, std::pair<std::int64_t, LargeFileCategory>> recordedLargeFileSizes_;
-    LargeFileSelection largeFileSelection_;
-    LargeFileDuplicateIndex largeFileDuplicates_;
-    // What each compared file was when its contents were compared.
-    std::map<std::string, DuplicateFileFingerprint> duplicateFingerprints_;
     TaskHandle duplicateScanTask_;
     std::shared_ptr<const DuplicateFileDetector> duplicateDetector_;
     std::shared_ptr<const ICloudDownloadRemover> iCloudDownloadRemover_;
@@ -1096,11 +1068,8 @@ class VorloStore {
     std::optional<std::pair<EverythingElseBreakdownKey, EverythingElseBreakdown>>
         everythingElseBreakdownCache_;
 
-    // Numbers of the latest hydration requests: an older answer that arrives
-    // after a newer request was sent is dropped.
-    std::int64_t cacheHydrationRequests_ = 0;
-    std::int64_t toolHydrationRequests_ = 0;
-    std::int64_t artifactHydrationRequests_ = 0;
+    // The number of the latest permission probe: an older answer that
+    // arrives after a newer probe was sent is dropped.
     std::int64_t permissionProbeRequests_ = 0;
 
     std::int64_t flushCount_ = 0;
@@ -1109,17 +1078,5 @@ class VorloStore {
     // Last: destroyed first, so no task outlives the state it uses.
     TaskScope tasks_;
 };
-
-std::string_view rawValue(VorloStore::Tab tab);
-std::optional<VorloStore::Tab> tabFromRawValue(std::string_view raw);
-const std::vector<VorloStore::Tab>& allTabs();
-// The tabs the app's menu offers with number shortcuts.
-const std::vector<VorloStore::Tab>& keyboardTabs();
-std::string displayName(VorloStore::Tab tab);
-// The symbol name of the tab's icon.
-std::string_view icon(VorloStore::Tab tab);
-// 24-bit RGB in light and dark appearance.
-std::uint32_t tintLight(VorloStore::Tab tab);
-std::uint32_t tintDark(VorloStore::Tab tab);
 
 }  // namespace vorlo

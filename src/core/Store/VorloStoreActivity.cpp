@@ -45,46 +45,21 @@ void VorloStore::endSafetyFilterVisit() {
 }
 
 void VorloStore::openFromOverview(OverviewCategory category) {
-    Tab target;
-    switch (category) {
-        case OverviewCategory::appCaches:
-            target = Tab::appCaches;
-            break;
-        case OverviewCategory::devTools:
-            target = Tab::devTools;
-            break;
-        default:
-            return;
+    const CategoryResults& opened = results(category);
+    auto target = opened.tab();
+    if (!target) {
+        return;
     }
     auto safeBytes = safeCleanupBytes(category);
     if (safeBytes && *safeBytes > 0) {
-        assign(safetyFilterVisitTab_, std::optional<Tab>(target));
-        if (isSettled(category)) {
+        assign(safetyFilterVisitTab_, target);
+        if (opened.isSettled()) {
             scanSelection_.removeAll();
-            if (category == OverviewCategory::devTools) {
-                for (const auto& tool : devTools_) {
-                    if (countsAsSafeCleanup(tool)) {
-                        scanSelection_.devToolIDs.insert(tool.id());
-                    }
-                }
-                for (const auto& group : projectGroups_) {
-                    for (const auto& artifact : group.artifacts) {
-                        if (countsAsSafeCleanup(artifact)) {
-                            scanSelection_.artifactIDs.insert(artifact.path);
-                        }
-                    }
-                }
-            } else {
-                for (const auto& item : cacheItems_) {
-                    if (countsAsSafeCleanup(item)) {
-                        scanSelection_.cacheIDs.insert(item.id());
-                    }
-                }
-            }
+            opened.selectSafeRows(scanSelection_);
             didChange();
         }
     }
-    setSelectedTab(target);
+    setSelectedTab(*target);
 }
 
 }  // namespace vorlo

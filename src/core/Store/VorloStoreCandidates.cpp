@@ -10,116 +10,11 @@
 
 namespace vorlo {
 
-namespace {
-
-template <class Rows, class Selected>
-void forEachSelected(const Rows& rows, const Selected& selected, auto&& body) {
-    for (const auto& row : rows) {
-        if (selected.count(row.id) != 0) {
-            body(row);
-        }
-    }
-}
-
-}  // namespace
-
-DeletionCandidate VorloStore::devToolDeletionCandidate(const DevTool& tool,
-                                                       const std::string& path) const {
-    const auto standardized = PathContainment::standardized(path);
-    DeletionCandidate candidate;
-    candidate.title = tool.safetyInfo.headline;
-    candidate.path = path;
-    auto size = tool.pathSizeBytesByPath.find(standardized);
-    if (size != tool.pathSizeBytesByPath.end()) {
-        candidate.sizeBytes = size->second;
-    } else {
-        candidate.sizeBytes = tool.paths().size() == 1 ? tool.sizeBytes : 0;
-    }
-    candidate.safetyInfo = tool.safetyInfo;
-    candidate.reinstallCommand = tool.safetyInfo.reinstallCommand;
-    candidate.subtitle = OldToolVersionScanPolicy::deletionSubtitle(path, StandardFolders::home())
-                             .value_or(PathText::lastComponentIgnoringTrailingSlashes(path));
-    candidate.reinstallSafety = tool.reinstallSafety;
-    auto status = devToolRepoStatusByPath_.find(standardized);
-    candidate.gitStatus =
-        status != devToolRepoStatusByPath_.end() ? status->second : GitWorktreeStatus::unknown;
-    return candidate;
-}
-
-DeletionCandidate VorloStore::simulatorDeletionCandidate(const SimulatorDevice& device) const {
-    DeletionCandidate candidate;
-    candidate.title = device.safetyInfo.headline;
-    candidate.path = PathContainment::standardized(device.folderURL);
-    candidate.sizeBytes = device.sizeOnDisk.value_or(0);
-    candidate.safetyInfo = device.safetyInfo;
-    candidate.reinstallSafety = ReinstallSafetyStatus::notApplicable;
-    candidate.gitStatus = GitWorktreeStatus::clean;
-    return candidate;
-}
-
-DeletionCandidate VorloStore::simulatorRuntimeDeletionCandidate(
-    const SimulatorRuntime& runtime) const {
-    DeletionCandidate candidate;
-    candidate.title = runtime.safetyInfo.headline;
-    candidate.path = PathContainment::standardized(runtime.locationURL);
-    candidate.sizeBytes = runtime.sizeBytes;
-    candidate.safetyInfo = runtime.safetyInfo;
-    candidate.subtitle = Bundle::localizedString("Build ") + runtime.build;
-    candidate.reinstallSafety = ReinstallSafetyStatus::notApplicable;
-    candidate.gitStatus = GitWorktreeStatus::clean;
-    candidate.simulatorRuntime = SimulatorRuntimeHandle{runtime.id, runtime.build};
-    return candidate;
-}
-
-DeletionCandidate VorloStore::artifactDeletionCandidate(
-    const ProjectCacheArtifact& artifact) const {
-    DeletionCandidate candidate;
-    candidate.title = artifact.safetyInfo.headline;
-    candidate.path = artifact.path;
-    candidate.sizeBytes = artifact.sizeBytes;
-    candidate.safetyInfo = artifact.safetyInfo;
-    candidate.reinstallCommand = artifact.safetyInfo.reinstallCommand;
-    candidate.subtitle = PathText::lastComponentIgnoringTrailingSlashes(artifact.projectRoot);
-    candidate.reinstallSafety = artifact.reinstallSafety;
-    candidate.gitStatus = artifact.gitStatus;
-    return candidate;
-}
-
-std::vector<DeletionCandidate> VorloStore::selectedSimulatorRuntimeCandidates() const {
-    std::vector<DeletionCandidate> candidates;
-    forEachSelected(simulatorRuntimes_, scanSelection_.simulatorRuntimeIDs,
-                    [&](const SimulatorRuntime& runtime) {
-                        candidates.push_back(simulatorRuntimeDeletionCandidate(runtime));
-                    });
-    return candidates;
-}
-
 std::vector<DeletionCandidate> VorloStore::deletionCandidates() const {
     std::vector<DeletionCandidate> all;
-    for (const auto& item : cacheItems_) {
-        if (scanSelection_.cacheIDs.count(item.id()) != 0) {
-            auto located = DeletionCandidate::deletionCandidates(item);
-            all.insert(all.end(), located.begin(), located.end());
-        }
-    }
-    for (const auto& tool : devTools_) {
-        if (tool.isDetected && scanSelection_.devToolIDs.count(tool.id()) != 0) {
-            for (const auto& path : tool.paths()) {
-                all.push_back(devToolDeletionCandidate(tool, path));
-            }
-        }
-    }
-    forEachSelected(
-        simulatorDevices_, scanSelection_.simulatorIDs,
-        [&](const SimulatorDevice& device) { all.push_back(simulatorDeletionCandidate(device)); });
-    auto runtimes = selectedSimulatorRuntimeCandidates();
-    all.insert(all.end(), runtimes.begin(), runtimes.end());
-    for (const auto& group : projectGroups_) {
-        for (const auto& artifact : group.artifacts) {
-            if (scanSelection_.artifactIDs.count(artifact.path) != 0) {
-                all.push_back(artifactDeletionCandidate(artifact));
-            }
-        }
+    for (const auto& [category, categoryResults] : results_) {
+        auto selected = categoryResults->selectedCandidates(scanSelection_);
+        all.insert(all.end(), selected.begin(), selected.end());
     }
     // One folder reached from two rows, or under two spellings, is cleaned and
     // counted once: the earlier kind of row wins.
@@ -137,53 +32,23 @@ std::vector<DeletionCandidate> VorloStore::deletionCandidatesForSheet() const {
 
 std::int64_t VorloStore::selectedCount() const {
     std::int64_t count = 0;
-    for (const auto& item : cacheItems_) {
-        count += static_cast<std::int64_t>(scanSelection_.cacheIDs.count(item.id()));
-    }
-    for (const auto& tool : devTools_) {
-        count += static_cast<std::int64_t>(scanSelection_.devToolIDs.count(tool.id()));
-    }
-    forEachSelected(simulatorDevices_, scanSelection_.simulatorIDs,
-                    [&](const SimulatorDevice&) { ++count; });
-    forEachSelected(simulatorRuntimes_, scanSelection_.simulatorRuntimeIDs,
-                    [&](const SimulatorRuntime&) { ++count; });
-    for (const auto& group : projectGroups_) {
-        for (const auto& artifact : group.artifacts) {
-            count += static_cast<std::int64_t>(scanSelection_.artifactIDs.count(artifact.path));
-        }
+    for (const auto& [category, categoryResults] : results_) {
+        count += categoryResults->selectedTotals(scanSelection_).count;
     }
     return count;
 }
 
 std::int64_t VorloStore::selectedTotalBytes() const {
     std::int64_t bytes = 0;
-    for (const auto& item : cacheItems_) {
-        if (scanSelection_.cacheIDs.count(item.id()) != 0) {
-            bytes += item.sizeBytes();
-        }
-    }
-    for (const auto& tool : devTools_) {
-        if (scanSelection_.devToolIDs.count(tool.id()) != 0) {
-            bytes += tool.sizeBytes;
-        }
-    }
-    forEachSelected(simulatorDevices_, scanSelection_.simulatorIDs,
-                    [&](const SimulatorDevice& device) { bytes += device.sizeOnDisk.value_or(0); });
-    forEachSelected(simulatorRuntimes_, scanSelection_.simulatorRuntimeIDs,
-                    [&](const SimulatorRuntime& runtime) { bytes += runtime.sizeBytes; });
-    for (const auto& group : projectGroups_) {
-        for (const auto& artifact : group.artifacts) {
-            if (scanSelection_.artifactIDs.count(artifact.path) != 0) {
-                bytes += artifact.sizeBytes;
-            }
-        }
+    for (const auto& [category, categoryResults] : results_) {
+        bytes += categoryResults->selectedTotals(scanSelection_).bytes;
     }
     return bytes;
 }
 
 std::map<std::string, std::string> VorloStore::simulatorRuntimeIDsByPath() const {
     std::map<std::string, std::string> ids;
-    for (const auto& runtime : simulatorRuntimes_) {
+    for (const auto& runtime : developer_->runtimes) {
         ids[PathContainment::standardized(runtime.locationURL)] = runtime.id;
     }
     return ids;

@@ -370,29 +370,29 @@ void VorloStore::deselectSkippedItems(const std::vector<SkippedDeletionItem>& sk
     auto hits = [&](const std::string& path) {
         return paths.count(PathContainment::standardized(path)) != 0;
     };
-    for (const auto& item : cacheItems_) {
+    for (const auto& item : caches_->rows) {
         const auto& locations = item.locations();
         if (std::any_of(locations.begin(), locations.end(),
                         [&](const CacheLocation& l) { return hits(l.path); })) {
             scanSelection_.cacheIDs.erase(item.id());
         }
     }
-    for (const auto& tool : devTools_) {
+    for (const auto& tool : developer_->tools) {
         if (std::any_of(tool.paths().begin(), tool.paths().end(), hits)) {
             scanSelection_.devToolIDs.erase(tool.id());
         }
     }
-    for (const auto& device : simulatorDevices_) {
+    for (const auto& device : developer_->simulators) {
         if (hits(device.folderURL)) {
             scanSelection_.simulatorIDs.erase(device.id);
         }
     }
-    for (const auto& runtime : simulatorRuntimes_) {
+    for (const auto& runtime : developer_->runtimes) {
         if (hits(runtime.locationURL)) {
             scanSelection_.simulatorRuntimeIDs.erase(runtime.id);
         }
     }
-    for (const auto& group : projectGroups_) {
+    for (const auto& group : developer_->projectGroups) {
         for (const auto& artifact : group.artifacts) {
             if (hits(artifact.path)) {
                 scanSelection_.artifactIDs.erase(artifact.path);

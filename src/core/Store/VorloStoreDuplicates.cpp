@@ -116,7 +116,7 @@ void VorloStore::startDuplicateScan(std::vector<LargeFile> files, std::int64_t g
     if (files.empty()) {
         return;
     }
-    largeFileDuplicates_.beginChecking();
+    largeFileResults_->duplicates.beginChecking();
     didChange();
     duplicateScanTask_ = tasks_.spawn(runDuplicateScan(std::move(files), generation));
 }
@@ -139,16 +139,16 @@ MainTask<void> VorloStore::runDuplicateScan(std::vector<LargeFile> files, std::i
     if (task) {
         task->removeCancelHook(hook);
     }
-    if (generation != largeFileScanGeneration_) {
+    if (generation != largeFileResults_->scanGeneration) {
         co_return;
     }
     if (currentTaskIsCancelled()) {
-        largeFileDuplicates_.cancelChecking();
+        largeFileResults_->duplicates.cancelChecking();
         didChange();
         co_return;
     }
     std::set<std::string> present;
-    for (const auto& file : largeFiles_) {
+    for (const auto& file : largeFileResults_->rows) {
         present.insert(file.id);
     }
     std::set<std::string> gone;
@@ -157,26 +157,26 @@ MainTask<void> VorloStore::runDuplicateScan(std::vector<LargeFile> files, std::i
             gone.insert(id);
         }
     }
-    auto index = detected.index.removing(gone).withDisplaySizes(largeFiles_);
-    duplicateFingerprints_ = std::move(detected.fingerprints);
-    largeFileDuplicates_.finish(std::move(index));
+    auto index = detected.index.removing(gone).withDisplaySizes(largeFileResults_->rows);
+    largeFileResults_->duplicateFingerprints = std::move(detected.fingerprints);
+    largeFileResults_->duplicates.finish(std::move(index));
     didChange();
 }
 
 // ---- Duplicate cleanup ----
 
 void VorloStore::requestDuplicateCleanup(const std::string& searchQuery) {
-    const auto& index = largeFileDuplicates_.index;
+    const auto& index = largeFileResults_->duplicates.index;
     if (index.groups.empty()) {
         return;
     }
     DuplicateCleanupRequest request;
     for (const auto& section :
-         LargeFileCategoryFilter::duplicateSections(largeFiles_, searchQuery, index)) {
+         LargeFileCategoryFilter::duplicateSections(largeFileResults_->rows, searchQuery, index)) {
         DuplicateCopySet set;
         set.id = section.groupID;
         for (auto position : section.memberIndices) {
-            set.copies.push_back(largeFiles_[position]);
+            set.copies.push_back(largeFileResults_->rows[position]);
         }
         if (set.copies.empty()) {
             continue;
@@ -226,9 +226,8 @@ MainTask<void> VorloStore::confirmDuplicateCleanup(
         sets.push_back(std::move(entry));
     }
     auto future = background_->value<DuplicateCleanupPlan>(
-        [sets = std::move(sets), compared = duplicateFingerprints_](std::stop_token) {
-            return verifiedTargets(sets, compared);
-        });
+        [sets = std::move(sets), compared = largeFileResults_->duplicateFingerprints](
+            std::stop_token) { return verifiedTargets(sets, compared); });
     auto plan = co_await future;
     skipped.insert(skipped.end(), plan.skipped.begin(), plan.skipped.end());
     co_await performLargeFileDeletion(std::move(plan.targets), std::move(skipped));
@@ -303,7 +302,7 @@ MainTask<void> VorloStore::confirmRemoveDownloads() {
         removed.insert(item.path);
     }
     std::vector<LargeFile> cleared;
-    for (const auto& file : largeFiles_) {
+    for (const auto& file : largeFileResults_->rows) {
         if (removed.count(file.id) != 0) {
             cleared.push_back(file);
         }

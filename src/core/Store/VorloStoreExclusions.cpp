@@ -74,7 +74,7 @@ void VorloStore::excludeFromScans(const CacheItem& item) {
     std::set<std::string> excluded(item.standardizedPaths().begin(),
                                    item.standardizedPaths().end());
     std::vector<CacheItem> staged;
-    for (const auto& row : stagedGeneralCacheItems_) {
+    for (const auto& row : caches_->staged) {
         if (row.id() == item.id()) {
             continue;
         }
@@ -84,12 +84,12 @@ void VorloStore::excludeFromScans(const CacheItem& item) {
             staged.push_back(std::move(*kept));
         }
     }
-    stagedGeneralCacheItems_ = std::move(staged);
+    caches_->staged = std::move(staged);
     for (const auto& path : excluded) {
-        pendingCacheSizePaths_.erase(path);
+        caches_->pendingSizePaths.erase(path);
     }
     scanSelection_.cacheIDs.erase(item.id());
-    auto rows = cacheItems_;
+    auto rows = caches_->rows;
     rows.erase(std::remove_if(rows.begin(), rows.end(),
                               [&](const CacheItem& row) { return row.id() == item.id(); }),
                rows.end());
@@ -101,10 +101,10 @@ void VorloStore::excludeFromScans(const DevTool& tool) {
         writeExclusion(path, tool.toolName);
     }
     refreshExcludedPaths();
-    stagedDevToolsByID_.erase(tool.id());
-    pendingDevToolSizeIDs_.erase(tool.id());
+    developer_->stagedToolsByID.erase(tool.id());
+    developer_->pendingToolSizeIDs.erase(tool.id());
     scanSelection_.devToolIDs.erase(tool.id());
-    auto rows = devTools_;
+    auto rows = developer_->tools;
     rows.erase(std::remove_if(rows.begin(), rows.end(),
                               [&](const DevTool& row) { return row.id() == tool.id(); }),
                rows.end());
@@ -114,9 +114,9 @@ void VorloStore::excludeFromScans(const DevTool& tool) {
 void VorloStore::excludeFromScans(const SimulatorDevice& device) {
     writeExclusion(device.folderURL, device.deviceName + kDash + device.runtimeVersion);
     refreshExcludedPaths();
-    stagedSimulatorsByID_.erase(device.id);
+    developer_->stagedSimulatorsByID.erase(device.id);
     scanSelection_.simulatorIDs.erase(device.id);
-    auto rows = simulatorDevices_;
+    auto rows = developer_->simulators;
     rows.erase(std::remove_if(rows.begin(), rows.end(),
                               [&](const SimulatorDevice& row) { return row.id == device.id; }),
                rows.end());
@@ -131,7 +131,7 @@ void VorloStore::excludeFromScans(const SimulatorRuntime& runtime) {
     }
     refreshExcludedPaths();
     scanSelection_.simulatorRuntimeIDs.erase(runtime.id);
-    auto rows = simulatorRuntimes_;
+    auto rows = developer_->runtimes;
     rows.erase(std::remove_if(rows.begin(), rows.end(),
                               [&](const SimulatorRuntime& row) { return row.id == runtime.id; }),
                rows.end());
@@ -144,12 +144,12 @@ void VorloStore::excludeProjectArtifactFromScans(const std::string& groupID,
     if (!indices) {
         return;
     }
-    const auto& group = projectGroups_[indices->first];
+    const auto& group = developer_->projectGroups[indices->first];
     const auto& artifact = group.artifacts[indices->second];
     writeExclusion(artifact.path, group.displayName + kDash + rowTag(artifact.kind));
     refreshExcludedPaths();
     scanSelection_.artifactIDs.erase(artifactID);
-    auto groups = projectGroups_;
+    auto groups = developer_->projectGroups;
     auto& artifacts = groups[indices->first].artifacts;
     artifacts.erase(
         std::remove_if(artifacts.begin(), artifacts.end(),
@@ -162,9 +162,9 @@ void VorloStore::excludeProjectArtifactFromScans(const std::string& groupID,
 }
 
 void VorloStore::excludeProjectGroupFromScans(const std::string& groupID) {
-    auto group = std::find_if(projectGroups_.begin(), projectGroups_.end(),
+    auto group = std::find_if(developer_->projectGroups.begin(), developer_->projectGroups.end(),
                               [&](const ProjectGroup& g) { return g.id() == groupID; });
-    if (group == projectGroups_.end()) {
+    if (group == developer_->projectGroups.end()) {
         return;
     }
     writeExclusion(group->rootPath, group->displayName);
@@ -172,7 +172,7 @@ void VorloStore::excludeProjectGroupFromScans(const std::string& groupID) {
     for (const auto& artifact : group->artifacts) {
         scanSelection_.artifactIDs.erase(artifact.id());
     }
-    auto groups = projectGroups_;
+    auto groups = developer_->projectGroups;
     groups.erase(std::remove_if(groups.begin(), groups.end(),
                                 [&](const ProjectGroup& g) { return g.id() == groupID; }),
                  groups.end());
@@ -197,26 +197,28 @@ void VorloStore::excludeFoldersFromScans(const std::vector<std::string>& folders
 void VorloStore::pruneExcludedResults() {
     auto excluded = [](const std::string& path) { return ExcludedPathsStore::isExcluded(path); };
     removeScanRows(excluded);
-    for (auto it = stagedDevToolsByID_.begin(); it != stagedDevToolsByID_.end();) {
+    for (auto it = developer_->stagedToolsByID.begin(); it != developer_->stagedToolsByID.end();) {
         const auto& paths = it->second.paths();
         bool keep = std::any_of(paths.begin(), paths.end(),
                                 [&](const std::string& path) { return !excluded(path); });
-        it = keep ? std::next(it) : stagedDevToolsByID_.erase(it);
+        it = keep ? std::next(it) : developer_->stagedToolsByID.erase(it);
     }
-    for (auto it = stagedSimulatorsByID_.begin(); it != stagedSimulatorsByID_.end();) {
-        it = excluded(it->second.folderURL) ? stagedSimulatorsByID_.erase(it) : std::next(it);
+    for (auto it = developer_->stagedSimulatorsByID.begin();
+         it != developer_->stagedSimulatorsByID.end();) {
+        it = excluded(it->second.folderURL) ? developer_->stagedSimulatorsByID.erase(it)
+                                            : std::next(it);
     }
-    for (auto it = pendingCacheSizePaths_.begin(); it != pendingCacheSizePaths_.end();) {
-        it = excluded(*it) ? pendingCacheSizePaths_.erase(it) : std::next(it);
+    for (auto it = caches_->pendingSizePaths.begin(); it != caches_->pendingSizePaths.end();) {
+        it = excluded(*it) ? caches_->pendingSizePaths.erase(it) : std::next(it);
     }
     std::set<std::string> cacheIDs;
-    for (const auto& item : cacheItems_) {
+    for (const auto& item : caches_->rows) {
         if (scanSelection_.cacheIDs.count(item.id()) != 0) {
             cacheIDs.insert(item.id());
         }
     }
     std::set<std::string> artifactIDs;
-    for (const auto& group : projectGroups_) {
+    for (const auto& group : developer_->projectGroups) {
         for (const auto& artifact : group.artifacts) {
             if (scanSelection_.artifactIDs.count(artifact.id()) != 0) {
                 artifactIDs.insert(artifact.id());
@@ -224,7 +226,7 @@ void VorloStore::pruneExcludedResults() {
         }
     }
     std::set<UUID> simulatorIDs;
-    for (const auto& device : simulatorDevices_) {
+    for (const auto& device : developer_->simulators) {
         if (scanSelection_.simulatorIDs.count(device.id) != 0) {
             simulatorIDs.insert(device.id);
         }
@@ -251,18 +253,18 @@ SafetyInfo VorloStore::resolvedAutomaticSafety(const CacheItem& item) const {
 }
 
 void VorloStore::resetCacheItemToAutomatic(const std::string& id) {
-    auto row = std::find_if(cacheItems_.begin(), cacheItems_.end(),
+    auto row = std::find_if(caches_->rows.begin(), caches_->rows.end(),
                             [&](const CacheItem& item) { return item.id() == id; });
-    if (row == cacheItems_.end()) {
+    if (row == caches_->rows.end()) {
         return;
     }
-    auto index = static_cast<std::size_t>(row - cacheItems_.begin());
+    auto index = static_cast<std::size_t>(row - caches_->rows.begin());
     for (const auto& location : row->locations()) {
         removeUserOverride(location.path);
     }
     refreshUserOverridePaths();
-    auto safety = resolvedAutomaticSafety(cacheItems_[index]);
-    auto rows = cacheItems_;
+    auto safety = resolvedAutomaticSafety(caches_->rows[index]);
+    auto rows = caches_->rows;
     rows[index].safetyInfo = safety;
     setCacheItems(rows);
     rows[index].appName = safety.headline;
@@ -270,38 +272,39 @@ void VorloStore::resetCacheItemToAutomatic(const std::string& id) {
 }
 
 void VorloStore::resetDevToolToAutomatic(const std::string& id) {
-    auto row = std::find_if(devTools_.begin(), devTools_.end(),
+    auto row = std::find_if(developer_->tools.begin(), developer_->tools.end(),
                             [&](const DevTool& tool) { return tool.id() == id; });
-    if (row == devTools_.end()) {
+    if (row == developer_->tools.end()) {
         return;
     }
     auto primary = row->primaryOverridePath();
     if (!primary) {
         return;
     }
-    auto index = static_cast<std::size_t>(row - devTools_.begin());
+    auto index = static_cast<std::size_t>(row - developer_->tools.begin());
     removeUserOverride(*primary);
     refreshUserOverridePaths();
-    auto rows = devTools_;
+    auto rows = developer_->tools;
     rows[index].safetyInfo = DevScanner::automaticSafetyInfo(rows[index].toolName, primary);
     setDevTools(std::move(rows));
 }
 
 void VorloStore::resetProjectArtifactToAutomatic(std::ptrdiff_t groupIndex,
                                                  std::ptrdiff_t artifactIndex) {
-    if (groupIndex < 0 || static_cast<std::size_t>(groupIndex) >= projectGroups_.size()) {
+    if (groupIndex < 0 ||
+        static_cast<std::size_t>(groupIndex) >= developer_->projectGroups.size()) {
         return;
     }
     auto g = static_cast<std::size_t>(groupIndex);
     if (artifactIndex < 0 ||
-        static_cast<std::size_t>(artifactIndex) >= projectGroups_[g].artifacts.size()) {
+        static_cast<std::size_t>(artifactIndex) >= developer_->projectGroups[g].artifacts.size()) {
         return;
     }
     auto a = static_cast<std::size_t>(artifactIndex);
-    const auto artifact = projectGroups_[g].artifacts[a];
+    const auto artifact = developer_->projectGroups[g].artifacts[a];
     removeUserOverride(artifact.path);
     refreshUserOverridePaths();
-    auto groups = projectGroups_;
+    auto groups = developer_->projectGroups;
     groups[g].artifacts[a].safetyInfo = SafetyInfoExplanations::forStaleProjectArtifact(
         std::string(explanationKey(artifact.kind)), rowTag(artifact.kind), artifact.path,
         artifact.safetyInfo.reinstallCommand, SafetyLevel::safe,

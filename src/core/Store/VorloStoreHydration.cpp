@@ -23,27 +23,27 @@ GitWorktreeStatus lookUp(const GitStatusMap& answer, const std::string& path) {
 }  // namespace
 
 MainTask<void> VorloStore::hydrateCacheSafetyMetadataParallel(std::int64_t generation) {
-    if (cacheItems_.empty()) {
+    if (caches_->rows.empty()) {
         co_return;
     }
-    assign(isEnrichingGeneral_, true);
-    auto request = ++cacheHydrationRequests_;
+    assign(caches_->isEnriching, true);
+    auto request = ++caches_->hydrationRequests;
     std::vector<std::string> paths;
-    for (const auto& item : cacheItems_) {
+    for (const auto& item : caches_->rows) {
         for (const auto& location : item.locations()) {
             paths.push_back(location.path);
         }
     }
     auto answer = co_await scanSources_.gitStatuses(std::move(paths));
-    if (!isCurrent(generation) || request != cacheHydrationRequests_) {
+    if (!isCurrent(generation) || request != caches_->hydrationRequests) {
         // A newer scan or a newer request asked since: this answer must not
         // overwrite what the newer one brings.
-        if (request == cacheHydrationRequests_) {
-            assign(isEnrichingGeneral_, false);
+        if (request == caches_->hydrationRequests) {
+            assign(caches_->isEnriching, false);
         }
         co_return;
     }
-    auto rows = cacheItems_;
+    auto rows = caches_->rows;
     for (auto& row : rows) {
         auto reinstall = ReinstallSafetyStatus::notApplicable;
         auto git = GitWorktreeStatus::clean;
@@ -62,21 +62,21 @@ MainTask<void> VorloStore::hydrateCacheSafetyMetadataParallel(std::int64_t gener
         row.gitStatus = git;
     }
     setCacheItems(std::move(rows));
-    assign(isEnrichingGeneral_, false);
+    assign(caches_->isEnriching, false);
 }
 
 MainTask<void> VorloStore::hydrateDeveloperToolRepoStatusesParallel(std::int64_t generation) {
     std::vector<std::string> paths;
-    for (const auto& tool : devTools_) {
+    for (const auto& tool : developer_->tools) {
         paths.insert(paths.end(), tool.paths().begin(), tool.paths().end());
     }
     if (paths.empty()) {
         setDevToolRepoStatusByPath({});
         co_return;
     }
-    auto request = ++toolHydrationRequests_;
+    auto request = ++developer_->toolHydrationRequests;
     auto answer = co_await scanSources_.gitStatuses(std::move(paths));
-    if (!isCurrent(generation) || request != toolHydrationRequests_) {
+    if (!isCurrent(generation) || request != developer_->toolHydrationRequests) {
         co_return;
     }
     setDevToolRepoStatusByPath(std::move(answer));
@@ -84,7 +84,7 @@ MainTask<void> VorloStore::hydrateDeveloperToolRepoStatusesParallel(std::int64_t
 
 MainTask<void> VorloStore::hydrateDeveloperGitStatusesParallel(std::int64_t generation) {
     std::vector<std::string> paths;
-    for (const auto& group : projectGroups_) {
+    for (const auto& group : developer_->projectGroups) {
         for (const auto& artifact : group.artifacts) {
             paths.push_back(artifact.path);
         }
@@ -92,12 +92,12 @@ MainTask<void> VorloStore::hydrateDeveloperGitStatusesParallel(std::int64_t gene
     if (paths.empty()) {
         co_return;
     }
-    auto request = ++artifactHydrationRequests_;
+    auto request = ++developer_->artifactHydrationRequests;
     auto answer = co_await scanSources_.gitStatuses(std::move(paths));
-    if (!isCurrent(generation) || request != artifactHydrationRequests_) {
+    if (!isCurrent(generation) || request != developer_->artifactHydrationRequests) {
         co_return;
     }
-    auto groups = projectGroups_;
+    auto groups = developer_->projectGroups;
     for (auto& group : groups) {
         for (auto& artifact : group.artifacts) {
             artifact.gitStatus = lookUp(answer, artifact.path);

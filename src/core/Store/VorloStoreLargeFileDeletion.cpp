@@ -68,7 +68,7 @@ VorloStore::UserSelectedDeletion VorloStore::largeFileDeletion(const std::vector
         Bundle::localizedString("Unable to delete the selected files. Please try again.");
     deletion.removeRows = [this](const std::set<std::string>& deleted) {
         std::vector<LargeFile> cleared;
-        for (const auto& file : largeFiles_) {
+        for (const auto& file : largeFileResults_->rows) {
             if (file.isFullyRemoved(deleted)) {
                 cleared.push_back(file);
             }
@@ -154,7 +154,7 @@ MainTask<void> VorloStore::runUserSelectedDeletion(UserSelectedDeletion deletion
 
 void VorloStore::removeUserSelectedRows(const std::set<std::string>& deletedPaths) {
     std::vector<LargeFile> cleared;
-    for (const auto& file : largeFiles_) {
+    for (const auto& file : largeFileResults_->rows) {
         const auto& parts = file.componentPaths;
         bool touched = std::any_of(parts.begin(), parts.end(), [&](const std::string& part) {
             return deletedPaths.count(part) != 0;
@@ -182,26 +182,27 @@ void VorloStore::removeClearedLargeFileRows(const std::vector<LargeFile>& files)
     for (const auto& file : files) {
         ids.insert(file.id);
     }
-    auto rows = largeFiles_;
+    auto rows = largeFileResults_->rows;
     std::erase_if(rows, [&](const LargeFile& file) { return ids.count(file.id) != 0; });
     setLargeFiles(std::move(rows));
     for (const auto& id : ids) {
-        largeFileSelection_.ids.erase(id);
+        largeFileResults_->selection.ids.erase(id);
     }
-    largeFileDuplicates_.removeFiles(ids);
+    largeFileResults_->duplicates.removeFiles(ids);
 
     std::vector<ScanRecord::RemovedLargeFile> removed;
     for (const auto& id : ids) {
-        auto found = recordedLargeFileSizes_.find(id);
-        if (found != recordedLargeFileSizes_.end()) {
+        auto found = largeFileResults_->recordedSizes.find(id);
+        if (found != largeFileResults_->recordedSizes.end()) {
             removed.emplace_back(found->second.first,
                                  std::string(LargeFileCategories::rawValue(found->second.second)));
-            recordedLargeFileSizes_.erase(found);
+            largeFileResults_->recordedSizes.erase(found);
         }
     }
     auto record = scanRecords_.find(OverviewCategory::largeFiles);
     // A settled list keeps its record current through the refresh instead.
-    const bool unsettled = !hasCompletedLargeFileScan_ || isScanningLargeFiles_;
+    const bool unsettled =
+        !largeFileResults_->hasCompletedScan || largeFileResults_->isScanningLargeFiles;
     if (unsettled && !removed.empty() && record != scanRecords_.end()) {
         auto lowered = record->second;
         std::int64_t bytes = 0;

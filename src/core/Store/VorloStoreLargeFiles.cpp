@@ -34,29 +34,20 @@ ScanEventStream<Event> endedStream() {
 // ---- The list ----
 
 void VorloStore::setLargeFiles(std::vector<LargeFile> files) {
-    largeFiles_ = std::move(files);
-    ++largeFilesRevision_;
+    largeFileResults_->rows = std::move(files);
+    ++largeFileResults_->revision;
     categoryInputsDidChange();
     didChange();
 }
 
 void VorloStore::setLargeFileCategoryFilter(std::string rawValue) {
-    if (largeFileCategoryFilter_ != rawValue) {
-        assign(largeFileCategoryFilter_, std::move(rawValue));
+    if (largeFileResults_->categoryFilter != rawValue) {
+        assign(largeFileResults_->categoryFilter, std::move(rawValue));
     }
-}
-
-VorloStore::CategoryTotals VorloStore::largeFilesTotals() const {
-    CategoryTotals totals;
-    for (const auto& file : largeFiles_) {
-        totals.count += 1;
-        totals.bytes += file.sizeBytes;
-    }
-    return totals;
 }
 
 bool VorloStore::isAwaitingFirstLargeFileScan() const {
-    if (!largeFiles_.empty()) {
+    if (!largeFileResults_->rows.empty()) {
         return false;
     }
     return !hasSessionResults(ScanStep::largeFiles);
@@ -74,13 +65,13 @@ std::optional<ScanRecord> VorloStore::largeFilesRecordForCurrentFilter() const {
 // ---- The scan ----
 
 bool VorloStore::isCurrentLargeFileScan(std::int64_t generation) const {
-    return generation == largeFileScanGeneration_ && !currentTaskIsCancelled();
+    return generation == largeFileResults_->scanGeneration && !currentTaskIsCancelled();
 }
 
 void VorloStore::stopLargeFileScan(std::int64_t generation) {
     // An overtaken scan leaves every flag to the newer one.
-    if (generation == largeFileScanGeneration_) {
-        assign(isScanningLargeFiles_, false);
+    if (generation == largeFileResults_->scanGeneration) {
+        assign(largeFileResults_->isScanningLargeFiles, false);
     }
 }
 
@@ -101,7 +92,8 @@ void VorloStore::publishLargeFiles(std::vector<LargeFile>& working, std::int64_t
 
 MainTask<void> VorloStore::scanLargeFilesIfNeeded() {
     refreshPermission();
-    if (!hasFullDiskAccess_ || isScanningLargeFiles_ || hasCompletedLargeFileScan_) {
+    if (!hasFullDiskAccess_ || largeFileResults_->isScanningLargeFiles ||
+        largeFileResults_->hasCompletedScan) {
         co_return;
     }
     co_await scanLargeFiles();
@@ -112,18 +104,18 @@ MainTask<void> VorloStore::scanLargeFiles() {
     if (!hasFullDiskAccess_) {
         co_return;
     }
-    const auto generation = ++largeFileScanGeneration_;
-    assign(isScanningLargeFiles_, true);
-    hasCompletedLargeFileScan_ = false;
-    completedLargeFileFilter_.reset();
+    const auto generation = ++largeFileResults_->scanGeneration;
+    assign(largeFileResults_->isScanningLargeFiles, true);
+    largeFileResults_->hasCompletedScan = false;
+    largeFileResults_->completedFilter.reset();
     setLargeFiles({});
-    largeFileScanSummary_.reset();
-    largeFileCategoryFilter_ = "all";
-    largeFileSelection_.ids.clear();
+    largeFileResults_->summary.reset();
+    largeFileResults_->categoryFilter = "all";
+    largeFileResults_->selection.ids.clear();
     duplicateScanTask_.cancel();
     duplicateScanTask_ = {};
-    largeFileDuplicates_.reset();
-    duplicateFingerprints_.clear();
+    largeFileResults_->duplicates.reset();
+    largeFileResults_->duplicateFingerprints.clear();
     didChange();
 
     const auto filter = LargeFileFilterSnapshot::current(defaults_);
@@ -216,22 +208,23 @@ MainTask<void> VorloStore::scanLargeFiles() {
     }
 
     publishLargeFiles(working, seenRevision, exclusions);
-    largeFileScanSummary_ = summary;
-    hasCompletedLargeFileScan_ = true;
-    completedLargeFileFilter_ = filter;
+    largeFileResults_->summary = summary;
+    largeFileResults_->hasCompletedScan = true;
+    largeFileResults_->completedFilter = filter;
     didChange();
     stampScanRecords({OverviewCategory::largeFiles}, now_(), filter);
-    recordedLargeFileSizes_.clear();
+    largeFileResults_->recordedSizes.clear();
     std::vector<LargeFile> trashable;
-    for (const auto& file : largeFiles_) {
-        recordedLargeFileSizes_.emplace(file.id, std::make_pair(file.sizeBytes, file.category));
+    for (const auto& file : largeFileResults_->rows) {
+        largeFileResults_->recordedSizes.emplace(file.id,
+                                                 std::make_pair(file.sizeBytes, file.category));
         if (file.canMoveToTrash) {
             trashable.push_back(file);
         }
     }
     startDuplicateScan(std::move(trashable), generation);
-    if (generation == largeFileScanGeneration_) {
-        assign(isScanningLargeFiles_, false);
+    if (generation == largeFileResults_->scanGeneration) {
+        assign(largeFileResults_->isScanningLargeFiles, false);
     }
 }
 
@@ -239,9 +232,9 @@ MainTask<void> VorloStore::scanLargeFiles() {
 
 void VorloStore::setLargeFileSelected(const std::string& id, bool isSelected) {
     if (isSelected) {
-        largeFileSelection_.ids.insert(id);
+        largeFileResults_->selection.ids.insert(id);
     } else {
-        largeFileSelection_.ids.erase(id);
+        largeFileResults_->selection.ids.erase(id);
     }
     didChange();
 }
@@ -249,9 +242,9 @@ void VorloStore::setLargeFileSelected(const std::string& id, bool isSelected) {
 void VorloStore::setAllLargeFilesSelected(bool isSelected, const std::vector<std::string>& ids) {
     for (const auto& id : ids) {
         if (isSelected) {
-            largeFileSelection_.ids.insert(id);
+            largeFileResults_->selection.ids.insert(id);
         } else {
-            largeFileSelection_.ids.erase(id);
+            largeFileResults_->selection.ids.erase(id);
         }
     }
     didChange();
@@ -259,11 +252,11 @@ void VorloStore::setAllLargeFilesSelected(bool isSelected, const std::vector<std
 
 std::vector<LargeFile> VorloStore::selectedLargeFiles() const {
     std::vector<LargeFile> selected;
-    if (largeFileSelection_.ids.empty()) {
+    if (largeFileResults_->selection.ids.empty()) {
         return selected;
     }
-    for (const auto& file : largeFiles_) {
-        if (largeFileSelection_.ids.count(file.id) != 0) {
+    for (const auto& file : largeFileResults_->rows) {
+        if (largeFileResults_->selection.ids.count(file.id) != 0) {
             selected.push_back(file);
         }
     }
@@ -295,17 +288,17 @@ std::vector<LargeFile> VorloStore::selectedRemovableDownloads() const {
 }
 
 bool VorloStore::hasRemovableDownloads() const {
-    return std::any_of(largeFiles_.begin(), largeFiles_.end(),
+    return std::any_of(largeFileResults_->rows.begin(), largeFileResults_->rows.end(),
                        [](const LargeFile& file) { return file.canRemoveDownload; });
 }
 
 std::vector<DuplicateGroup> VorloStore::duplicateGroupsFullyConsumedBySelection() const {
     std::vector<DuplicateGroup> consumed;
-    const auto& ids = largeFileSelection_.ids;
-    if (largeFileDuplicates_.index.groups.empty() || ids.empty()) {
+    const auto& ids = largeFileResults_->selection.ids;
+    if (largeFileResults_->duplicates.index.groups.empty() || ids.empty()) {
         return consumed;
     }
-    for (const auto& group : largeFileDuplicates_.index.groups) {
+    for (const auto& group : largeFileResults_->duplicates.index.groups) {
         if (std::all_of(group.fileIDs.begin(), group.fileIDs.end(),
                         [&](const std::string& id) { return ids.count(id) != 0; })) {
             consumed.push_back(group);
@@ -328,7 +321,7 @@ void VorloStore::excludeLargeFileFolderFromScans(const LargeFile& file) {
 
 void VorloStore::pruneExcludedLargeFiles() {
     std::set<std::string> ids;
-    for (const auto& file : largeFiles_) {
+    for (const auto& file : largeFileResults_->rows) {
         if (ExcludedPathsStore::isExcluded(file.path)) {
             ids.insert(file.id);
         }
@@ -336,13 +329,13 @@ void VorloStore::pruneExcludedLargeFiles() {
     if (ids.empty()) {
         return;
     }
-    auto rows = largeFiles_;
+    auto rows = largeFileResults_->rows;
     std::erase_if(rows, [&](const LargeFile& file) { return ids.count(file.id) != 0; });
     setLargeFiles(std::move(rows));
     for (const auto& id : ids) {
-        largeFileSelection_.ids.erase(id);
+        largeFileResults_->selection.ids.erase(id);
     }
-    largeFileDuplicates_.removeFiles(ids);
+    largeFileResults_->duplicates.removeFiles(ids);
     didChange();
 }
 

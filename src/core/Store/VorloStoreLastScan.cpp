@@ -165,14 +165,14 @@ void VorloStore::confirmLastScanRows(LastScanSection section) {
     bool withdrawn = false;
     switch (section) {
         case LastScanSection::appCaches:
-            withdrawn = withdrawByIDOrPath(rows.cacheItems, cacheItems_);
+            withdrawn = withdrawByIDOrPath(rows.cacheItems, caches_->rows);
             break;
         case LastScanSection::devTools:
-            withdrawn = withdrawByIDOrPath(rows.devTools, devTools_);
+            withdrawn = withdrawByIDOrPath(rows.devTools, developer_->tools);
             break;
         case LastScanSection::simulators: {
             std::set<UUID> live;
-            for (const auto* list : {&simulatorDevices_, &runningSimulatorDevices_}) {
+            for (const auto* list : {&developer_->simulators, &developer_->runningSimulators}) {
                 for (const SimulatorDevice& device : *list) {
                     live.insert(device.id);
                 }
@@ -183,7 +183,7 @@ void VorloStore::confirmLastScanRows(LastScanSection section) {
         }
         case LastScanSection::runtimes: {
             std::set<std::string> live;
-            for (const SimulatorRuntime& runtime : simulatorRuntimes_) {
+            for (const SimulatorRuntime& runtime : developer_->runtimes) {
                 live.insert(runtime.id);
             }
             withdrawn = retain(rows.simulatorRuntimes,
@@ -192,7 +192,7 @@ void VorloStore::confirmLastScanRows(LastScanSection section) {
         }
         case LastScanSection::projects: {
             std::set<std::string> live;
-            for (const ProjectGroup& group : projectGroups_) {
+            for (const ProjectGroup& group : developer_->projectGroups) {
                 live.insert(group.rootPath);
             }
             withdrawn = retain(rows.projectGroups,
@@ -357,20 +357,20 @@ LastScanSnapshot VorloStore::makeLastScanSnapshot(const std::set<LastScanSection
         auto convert = [](const auto& row) { return saved(row); };
         switch (section) {
             case LastScanSection::appCaches:
-                snapshot.appCaches = section_of(cacheItems_, convert, every);
+                snapshot.appCaches = section_of(caches_->rows, convert, every);
                 break;
             case LastScanSection::devTools:
-                snapshot.devTools =
-                    section_of(devTools_, convert, [](const DevTool& t) { return t.isDetected; });
+                snapshot.devTools = section_of(developer_->tools, convert,
+                                               [](const DevTool& t) { return t.isDetected; });
                 break;
             case LastScanSection::simulators:
-                snapshot.simulators = section_of(simulatorDevices_, convert, every);
+                snapshot.simulators = section_of(developer_->simulators, convert, every);
                 break;
             case LastScanSection::runtimes:
-                snapshot.runtimes = section_of(simulatorRuntimes_, convert, every);
+                snapshot.runtimes = section_of(developer_->runtimes, convert, every);
                 break;
             case LastScanSection::projects:
-                snapshot.projects = section_of(projectGroups_, convert, every);
+                snapshot.projects = section_of(developer_->projectGroups, convert, every);
                 break;
             case LastScanSection::apps:
             case LastScanSection::leftovers:

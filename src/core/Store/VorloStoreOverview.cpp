@@ -3,10 +3,7 @@
 namespace vorlo {
 
 OverviewCategoryPhase VorloStore::overviewPhase(OverviewCategory category) const {
-    bool accessBound = category == OverviewCategory::largeFiles ||
-                       category == OverviewCategory::apps ||
-                       category == OverviewCategory::leftovers;
-    if (accessBound && !hasFullDiskAccess_) {
+    if (needsFullDiskAccess(step(category)) && !hasFullDiskAccess_) {
         return OverviewCategoryPhase::needsAccess;
     }
     if (isScanning(category)) {
@@ -22,39 +19,15 @@ OverviewCategoryPhase VorloStore::overviewPhase(OverviewCategory category) const
 }
 
 bool VorloStore::isScanning(OverviewCategory category) const {
-    switch (category) {
-        case OverviewCategory::appCaches:
-            return cacheScanStage_ == CacheScanStage::appCaches || isScanningGeneral_ ||
-                   isEnrichingGeneral_;
-        case OverviewCategory::devTools:
-            return cacheScanStage_ == CacheScanStage::devTools || isScanningDeveloper_ ||
-                   isScanningProjects_ || isEnrichingDeveloper_;
-        case OverviewCategory::largeFiles:
-            return scanQueue_.active == ScanStep::largeFiles || isScanningLargeFiles_;
-        case OverviewCategory::apps:
-            return scanQueue_.active == ScanStep::apps;
-        case OverviewCategory::leftovers:
-            return scanQueue_.active == ScanStep::leftovers;
-    }
-    return false;
+    return results(category).isScanning();
 }
 
 bool VorloStore::isWaitingToScan(OverviewCategory category) const {
-    if (scanQueue_.isQueued(step(category))) {
-        return true;
-    }
-    return category == OverviewCategory::devTools && cacheScanStage_ == CacheScanStage::appCaches;
+    return results(category).isWaitingToScan();
 }
 
 bool VorloStore::hasResults(OverviewCategory category) const {
-    switch (category) {
-        case OverviewCategory::appCaches:
-            return hasSessionCacheScan_ || hasSessionGeneralScan_ || !cacheItems_.empty();
-        case OverviewCategory::devTools:
-            return hasSessionCacheScan_ || !devTools_.empty() || !projectGroups_.empty();
-        default:
-            return hasSessionResults(step(category));
-    }
+    return results(category).hasResults();
 }
 
 std::optional<ScanRecord> VorloStore::applicableRecord(OverviewCategory category) const {
@@ -62,11 +35,8 @@ std::optional<ScanRecord> VorloStore::applicableRecord(OverviewCategory category
     if (found == scanRecords_.end()) {
         return std::nullopt;
     }
-    if (category == OverviewCategory::largeFiles && found->second.largeFileFilter) {
-        // A record made with another size or age filter does not stand in.
-        if (!currentLargeFileFilter || *found->second.largeFileFilter != currentLargeFileFilter()) {
-            return std::nullopt;
-        }
+    if (!results(category).recordApplies(found->second)) {
+        return std::nullopt;
     }
     return found->second;
 }

@@ -3,40 +3,7 @@
 namespace vorlo {
 
 std::vector<OverviewSizedItem> VorloStore::overviewSizedItems(OverviewCategory category) const {
-    std::vector<OverviewSizedItem> items;
-    switch (category) {
-        case OverviewCategory::appCaches:
-            for (const CacheItem& item : cacheItems_) {
-                for (const CacheLocation& location : item.locations()) {
-                    items.emplace_back(location.path, location.sizeBytes);
-                }
-            }
-            break;
-        case OverviewCategory::devTools:
-            for (const DevTool& tool : devTools_) {
-                for (const auto& [path, bytes] : tool.pathSizeBytesByPath) {
-                    items.emplace_back(path, bytes);
-                }
-            }
-            for (const SimulatorDevice& device : simulatorDevices_) {
-                items.emplace_back(device.folderURL, device.sizeOnDisk.value_or(0));
-            }
-            for (const SimulatorRuntime& runtime : simulatorRuntimes_) {
-                items.emplace_back(runtime.locationURL, runtime.sizeBytes);
-            }
-            for (const ProjectGroup& group : projectGroups_) {
-                for (const ProjectCacheArtifact& artifact : group.artifacts) {
-                    items.emplace_back(artifact.path, artifact.sizeBytes);
-                }
-            }
-            break;
-        case OverviewCategory::largeFiles:
-        case OverviewCategory::apps:
-        case OverviewCategory::leftovers:
-            // Their lists belong to the large-file and app scans.
-            break;
-    }
-    return items;
+    return results(category).sizedItems();
 }
 
 const OverviewBreakdown& VorloStore::overviewBreakdown(std::int64_t totalBytes,

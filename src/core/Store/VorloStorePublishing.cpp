@@ -18,11 +18,11 @@ void VorloStore::flushCacheScanBuffers(std::vector<CacheItem> found, CacheSizeUp
     if (found.empty() && sizes.empty()) {
         return;
     }
-    auto rows = stagedGeneralCacheItems_;
+    auto rows = caches_->staged;
     if (!found.empty()) {
         for (const auto& item : found) {
             for (const auto& path : item.standardizedPaths()) {
-                pendingCacheSizePaths_.insert(path);
+                caches_->pendingSizePaths.insert(path);
             }
         }
         rows.insert(rows.end(), std::make_move_iterator(found.begin()),
@@ -31,19 +31,19 @@ void VorloStore::flushCacheScanBuffers(std::vector<CacheItem> found, CacheSizeUp
     if (!sizes.empty()) {
         rows = CacheRowMerging::applyCacheSizeUpdates(rows, sizes);
         for (const auto& [path, update] : sizes) {
-            pendingCacheSizePaths_.erase(path);
+            caches_->pendingSizePaths.erase(path);
         }
     }
     rows = DefinitionCacheGrouper::group(rows);
     rows = CacheRowMerging::dedupeCacheItemsByPath(rows);
-    stagedGeneralCacheItems_ = DeletionSafetyPolicy::filterCacheItems(rows);
-    setCacheItems(publishedCacheItems(stagedGeneralCacheItems_));
+    caches_->staged = DeletionSafetyPolicy::filterCacheItems(rows);
+    setCacheItems(publishedCacheItems(caches_->staged));
     reconcileCrossTabCacheDuplicates();
 }
 
 std::vector<CacheItem> VorloStore::publishedCacheItems(const std::vector<CacheItem>& staged) const {
     std::unordered_map<std::string, const CacheItem*> shown;
-    for (const auto& item : cacheItems_) {
+    for (const auto& item : caches_->rows) {
         shown.emplace(item.id(), &item);
     }
     std::vector<CacheItem> published;
@@ -74,7 +74,7 @@ std::vector<CacheItem> VorloStore::publishedCacheItems(const std::vector<CacheIt
 
 void VorloStore::reconcileCrossTabCacheDuplicates() {
     std::unordered_set<std::string> claimed;
-    for (const auto& tool : devTools_) {
+    for (const auto& tool : developer_->tools) {
         if (tool.isDetected) {
             claimed.insert(tool.standardizedPaths().begin(), tool.standardizedPaths().end());
         }
@@ -100,16 +100,17 @@ void VorloStore::reconcileCrossTabCacheDuplicates() {
         }
         return result;
     };
-    stagedGeneralCacheItems_ = unclaimed(stagedGeneralCacheItems_);
-    setCacheItems(unclaimed(cacheItems_));
+    caches_->staged = unclaimed(caches_->staged);
+    setCacheItems(unclaimed(caches_->rows));
 }
 
 bool VorloStore::cacheItemHasPendingSize(const CacheItem& item) const {
-    if (pendingCacheSizePaths_.empty()) {
+    if (caches_->pendingSizePaths.empty()) {
         return false;
     }
-    return std::any_of(item.standardizedPaths().begin(), item.standardizedPaths().end(),
-                       [&](const std::string& path) { return pendingCacheSizePaths_.count(path); });
+    return std::any_of(
+        item.standardizedPaths().begin(), item.standardizedPaths().end(),
+        [&](const std::string& path) { return caches_->pendingSizePaths.count(path); });
 }
 
 namespace {
@@ -131,23 +132,23 @@ void VorloStore::flushDeveloperScanBuffers(DeveloperScanSnapshot snapshot, bool 
         if (!offered) {
             continue;
         }
-        pendingDevToolSizeIDs_.insert(offered->id());
-        stagedDevToolsByID_.insert_or_assign(offered->id(), *offered);
+        developer_->pendingToolSizeIDs.insert(offered->id());
+        developer_->stagedToolsByID.insert_or_assign(offered->id(), *offered);
     }
     for (auto& sizeEntry : snapshot.toolSizes) {
         // Named, not bound: the lambdas below capture them.
         const auto& id = sizeEntry.first;
         auto& update = sizeEntry.second;
-        pendingDevToolSizeIDs_.erase(id);
+        developer_->pendingToolSizeIDs.erase(id);
         std::optional<DevTool> base;
-        auto staged = stagedDevToolsByID_.find(id);
-        if (staged != stagedDevToolsByID_.end()) {
+        auto staged = developer_->stagedToolsByID.find(id);
+        if (staged != developer_->stagedToolsByID.end()) {
             base = std::move(staged->second);
-            stagedDevToolsByID_.erase(staged);
+            developer_->stagedToolsByID.erase(staged);
         } else {
-            auto listed = std::find_if(devTools_.begin(), devTools_.end(),
+            auto listed = std::find_if(developer_->tools.begin(), developer_->tools.end(),
                                        [&](const DevTool& tool) { return tool.id() == id; });
-            if (listed != devTools_.end()) {
+            if (listed != developer_->tools.end()) {
                 base = *listed;
             }
         }
@@ -157,45 +158,45 @@ void VorloStore::flushDeveloperScanBuffers(DeveloperScanSnapshot snapshot, bool 
         DevTool sized(base->definitionKey(), base->toolName, base->paths(), update.sizeBytes,
                       update.pathSizeBytesByPath, update.lastModified, false, update.sizeBytes > 0,
                       base->safetyInfo, base->reinstallSafety);
-        auto position = std::find_if(devTools_.begin(), devTools_.end(),
+        auto position = std::find_if(developer_->tools.begin(), developer_->tools.end(),
                                      [&](const DevTool& tool) { return tool.id() == id; });
         auto offered = DeletionSafetyPolicy::devToolFilteredToOfferedCleanup(sized);
-        auto tools = devTools_;
-        auto index = position - devTools_.begin();
+        auto tools = developer_->tools;
+        auto index = position - developer_->tools.begin();
         if (offered && offered->isDetected) {
-            if (position != devTools_.end()) {
+            if (position != developer_->tools.end()) {
                 tools[static_cast<std::size_t>(index)] = std::move(*offered);
             } else {
                 tools.push_back(std::move(*offered));
             }
             setDevTools(std::move(tools));
-        } else if (position != devTools_.end()) {
+        } else if (position != developer_->tools.end()) {
             tools.erase(tools.begin() + index);
             scanSelection_.devToolIDs.erase(id);
             setDevTools(std::move(tools));
         }
     }
     if (!snapshot.tools.empty() || !snapshot.toolSizes.empty()) {
-        auto tools = devTools_;
+        auto tools = developer_->tools;
         stableSortDescending(tools, [](const DevTool& tool) { return tool.sizeBytes; });
         setDevTools(std::move(tools));
     }
 
     for (auto& [id, device] : snapshot.simulators) {
         if (auto offered = DeletionSafetyPolicy::simulatorFilteredToOfferedCleanup(device)) {
-            stagedSimulatorsByID_.insert_or_assign(offered->id, *offered);
+            developer_->stagedSimulatorsByID.insert_or_assign(offered->id, *offered);
         }
     }
     for (auto& sizeEntry : snapshot.simulatorSizes) {
         const auto& id = sizeEntry.first;
         auto& bytes = sizeEntry.second;
-        auto staged = stagedSimulatorsByID_.find(id);
-        auto devices = simulatorDevices_;
+        auto staged = developer_->stagedSimulatorsByID.find(id);
+        auto devices = developer_->simulators;
         auto listed = std::find_if(devices.begin(), devices.end(),
                                    [&](const SimulatorDevice& device) { return device.id == id; });
-        if (staged != stagedSimulatorsByID_.end()) {
+        if (staged != developer_->stagedSimulatorsByID.end()) {
             auto device = std::move(staged->second);
-            stagedSimulatorsByID_.erase(staged);
+            developer_->stagedSimulatorsByID.erase(staged);
             if (bytes < 1) {
                 continue;
             }
@@ -216,7 +217,7 @@ void VorloStore::flushDeveloperScanBuffers(DeveloperScanSnapshot snapshot, bool 
         }
     }
     if (!snapshot.simulators.empty() || !snapshot.simulatorSizes.empty()) {
-        auto devices = simulatorDevices_;
+        auto devices = developer_->simulators;
         stableSortDescending(devices,
                              [](const SimulatorDevice& d) { return d.sizeOnDisk.value_or(0); });
         setSimulatorDevices(std::move(devices));
@@ -227,7 +228,7 @@ void VorloStore::flushDeveloperScanBuffers(DeveloperScanSnapshot snapshot, bool 
         if (!canSurfaceInScanResults(runtime.safetyInfo.level) || runtime.sizeBytes < 1) {
             continue;
         }
-        auto runtimes = simulatorRuntimes_;
+        auto runtimes = developer_->runtimes;
         auto listed = std::find_if(runtimes.begin(), runtimes.end(),
                                    [&](const SimulatorRuntime& r) { return r.id == runtime.id; });
         if (listed != runtimes.end()) {
@@ -238,7 +239,7 @@ void VorloStore::flushDeveloperScanBuffers(DeveloperScanSnapshot snapshot, bool 
         setSimulatorRuntimes(std::move(runtimes));
     }
     if (!snapshot.simulatorRuntimes.empty()) {
-        auto runtimes = simulatorRuntimes_;
+        auto runtimes = developer_->runtimes;
         stableSortDescending(runtimes, [](const SimulatorRuntime& r) { return r.sizeBytes; });
         setSimulatorRuntimes(std::move(runtimes));
     }
@@ -261,10 +262,10 @@ void VorloStore::flushProjectGroupBuffers(std::vector<ProjectGroup> groups, bool
                 continue;
             }
             if (artifact.sizeBytes == 0) {
-                pendingProjectArtifactPaths_.insert(path);
+                developer_->pendingArtifactPaths.insert(path);
             }
         }
-        auto list = projectGroups_;
+        auto list = developer_->projectGroups;
         auto listed = std::find_if(list.begin(), list.end(),
                                    [&](const ProjectGroup& g) { return g.id() == offered->id(); });
         if (listed != list.end()) {
@@ -274,7 +275,7 @@ void VorloStore::flushProjectGroupBuffers(std::vector<ProjectGroup> groups, bool
         }
         setProjectGroups(std::move(list));
     }
-    auto list = projectGroups_;
+    auto list = developer_->projectGroups;
     stableSortDescending(list, [](const ProjectGroup& g) { return g.totalBytes(); });
     setProjectGroups(std::move(list));
 }

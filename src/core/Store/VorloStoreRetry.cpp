@@ -40,11 +40,11 @@ MainTask<std::optional<std::int64_t>> VorloStore::retryCleanFailure(
         co_return co_await retryInstallLeftoverFailures(std::move(batch), session);
     }
     auto runtime = std::find_if(
-        simulatorRuntimes_.begin(), simulatorRuntimes_.end(), [&](const SimulatorRuntime& r) {
+        developer_->runtimes.begin(), developer_->runtimes.end(), [&](const SimulatorRuntime& r) {
             return !r.locationURL.empty() && PathContainment::standardized(r.locationURL) == path;
         });
     const bool excluded = ExcludedPathsStore::isExcluded(item.path) ||
-                          (runtime != simulatorRuntimes_.end() &&
+                          (runtime != developer_->runtimes.end() &&
                            ExcludedSimulatorRuntimesStore::isExcluded(runtime->id, runtime->build));
     if (excluded) {
         if (item.reason != CleanFailureReason::safetySkipped) {

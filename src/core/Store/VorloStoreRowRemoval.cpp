@@ -49,23 +49,23 @@ bool eraseMatching(std::vector<Row>& rows, const std::function<bool(const Row&)>
 void VorloStore::removeScanRows(const std::function<bool(const std::string& path)>& matches) {
     removeLastScanRows(matches);
     auto keepLocation = [&](const CacheLocation& location) { return !matches(location.path); };
-    stagedGeneralCacheItems_ = keepingLocations(stagedGeneralCacheItems_, keepLocation);
+    caches_->staged = keepingLocations(caches_->staged, keepLocation);
 
-    auto cacheRows = keepingLocations(cacheItems_, keepLocation);
-    if (cacheRows != cacheItems_) {
+    auto cacheRows = keepingLocations(caches_->rows, keepLocation);
+    if (cacheRows != caches_->rows) {
         setCacheItems(std::move(cacheRows));
     }
 
     std::vector<DevTool> tools;
-    tools.reserve(devTools_.size());
-    for (const auto& tool : devTools_) {
+    tools.reserve(developer_->tools.size());
+    for (const auto& tool : developer_->tools) {
         tools.push_back(withoutMatchingPaths(tool, matches));
     }
-    if (tools != devTools_) {
+    if (tools != developer_->tools) {
         setDevTools(std::move(tools));
     }
     std::set<std::string> detectedIDs;
-    for (const auto& tool : devTools_) {
+    for (const auto& tool : developer_->tools) {
         if (tool.isDetected && scanSelection_.devToolIDs.count(tool.id()) != 0) {
             detectedIDs.insert(tool.id());
         }
@@ -75,15 +75,15 @@ void VorloStore::removeScanRows(const std::function<bool(const std::string& path
     std::function<bool(const SimulatorDevice&)> deviceMatches = [&](const SimulatorDevice& d) {
         return matches(d.folderURL);
     };
-    auto devices = simulatorDevices_;
+    auto devices = developer_->simulators;
     if (eraseMatching(devices, deviceMatches)) {
         setSimulatorDevices(std::move(devices));
     }
-    auto running = runningSimulatorDevices_;
+    auto running = developer_->runningSimulators;
     if (eraseMatching(running, deviceMatches)) {
         setRunningSimulatorDevices(std::move(running));
     }
-    auto runtimes = simulatorRuntimes_;
+    auto runtimes = developer_->runtimes;
     if (eraseMatching(runtimes,
                       std::function<bool(const SimulatorRuntime&)>([&](const SimulatorRuntime& r) {
                           return !r.locationURL.empty() && matches(r.locationURL);
@@ -91,7 +91,7 @@ void VorloStore::removeScanRows(const std::function<bool(const std::string& path
         setSimulatorRuntimes(std::move(runtimes));
     }
 
-    auto groups = projectGroups_;
+    auto groups = developer_->projectGroups;
     bool groupsChanged = false;
     for (auto& group : groups) {
         groupsChanged =
@@ -110,7 +110,7 @@ void VorloStore::removeScanRows(const std::function<bool(const std::string& path
         setProjectGroups(std::move(groups));
     }
 
-    auto statuses = devToolRepoStatusByPath_;
+    auto statuses = developer_->repoStatusByPath;
     if (std::erase_if(statuses, [&](const auto& entry) { return matches(entry.first); }) > 0) {
         setDevToolRepoStatusByPath(std::move(statuses));
     }

@@ -13,45 +13,6 @@
 
 namespace vorlo {
 
-namespace {
-
-bool isInstallerLeftoverEntry(const std::string& standardizedPath) {
-    return MacOSInstallLeftovers::isEntryPath(standardizedPath, MacOSInstallLeftovers::root());
-}
-
-bool isSafeVerdict(const SafetyInfo& safety, ReinstallSafetyStatus reinstall) {
-    return safety.level == SafetyLevel::safe && reinstall != ReinstallSafetyStatus::missingLockfile;
-}
-
-}  // namespace
-
-// ---- What counts as safe ----
-
-bool VorloStore::countsAsSafeCleanup(const ProjectCacheArtifact& artifact) const {
-    return isSafeVerdict(artifact.safetyInfo, artifact.reinstallSafety) &&
-           artifact.gitStatus == GitWorktreeStatus::clean;
-}
-
-bool VorloStore::countsAsSafeCleanup(const DevTool& tool) const {
-    if (!tool.isDetected || !isSafeVerdict(tool.safetyInfo, tool.reinstallSafety)) {
-        return false;
-    }
-    // Every folder must be known to hold no uncommitted work.
-    return std::all_of(tool.standardizedPaths().begin(), tool.standardizedPaths().end(),
-                       [&](const std::string& path) {
-                           auto status = devToolRepoStatusByPath_.find(path);
-                           return status != devToolRepoStatusByPath_.end() &&
-                                  status->second == GitWorktreeStatus::clean;
-                       });
-}
-
-bool VorloStore::countsAsSafeCleanup(const CacheItem& item) const {
-    return isSafeVerdict(item.safetyInfo, item.reinstallSafety) &&
-           item.gitStatus == GitWorktreeStatus::clean &&
-           std::none_of(item.standardizedPaths().begin(), item.standardizedPaths().end(),
-                        isInstallerLeftoverEntry);
-}
-
 bool VorloStore::isReachable(const std::string& path, bool fullAccess) {
     return fullAccess || isReadableWithoutFullDiskAccess(path);
 }
@@ -62,28 +23,29 @@ std::vector<DeletionCandidate> VorloStore::manualSafeCleanupCandidates(bool incl
     const bool fullAccess = hasFullDiskAccess_;
     std::vector<DeletionCandidate> candidates;
     if (includingProjects) {
-        for (const auto& group : projectGroups_) {
+        for (const auto& group : developer_->projectGroups) {
             for (const auto& artifact : group.artifacts) {
-                if (countsAsSafeCleanup(artifact) && isReachable(artifact.path, fullAccess)) {
-                    auto candidate = artifactDeletionCandidate(artifact);
+                if (DeveloperResults::countsAsSafeCleanup(artifact) &&
+                    isReachable(artifact.path, fullAccess)) {
+                    auto candidate = DeveloperResults::artifactDeletionCandidate(artifact);
                     candidate.gitStatus = GitWorktreeStatus::clean;
                     candidates.push_back(std::move(candidate));
                 }
             }
         }
     }
-    for (const auto& tool : devTools_) {
-        if (!countsAsSafeCleanup(tool)) {
+    for (const auto& tool : developer_->tools) {
+        if (!developer_->countsAsSafeCleanup(tool)) {
             continue;
         }
         for (const auto& path : tool.paths()) {
             if (isReachable(path, fullAccess)) {
-                candidates.push_back(devToolDeletionCandidate(tool, path));
+                candidates.push_back(developer_->devToolDeletionCandidate(tool, path));
             }
         }
     }
-    for (const auto& item : cacheItems_) {
-        if (!countsAsSafeCleanup(item)) {
+    for (const auto& item : caches_->rows) {
+        if (!CacheResults::countsAsSafeCleanup(item)) {
             continue;
         }
         auto located = DeletionCandidate::deletionCandidates(item);
@@ -92,7 +54,7 @@ std::vector<DeletionCandidate> VorloStore::manualSafeCleanupCandidates(bool incl
             const auto standardized = PathContainment::standardized(path);
             if (isReachable(path, fullAccess) &&
                 DeletionSafetyPolicy::isOfferedForCleanup(standardized) &&
-                !isInstallerLeftoverEntry(standardized)) {
+                !CacheResults::isInstallerLeftoverEntry(standardized)) {
                 located[i].gitStatus = GitWorktreeStatus::clean;
                 candidates.push_back(std::move(located[i]));
             }
@@ -111,15 +73,16 @@ VorloStore::SafeCleanupSummary VorloStore::computeSafeCleanupSummary() const {
     // two rows is counted once.
     SafeCleanupSummary summary;
     std::set<std::string> counted;
-    for (const auto& group : projectGroups_) {
+    for (const auto& group : developer_->projectGroups) {
         for (const auto& artifact : group.artifacts) {
-            if (countsAsSafeCleanup(artifact) && counted.insert(artifact.path).second) {
+            if (DeveloperResults::countsAsSafeCleanup(artifact) &&
+                counted.insert(artifact.path).second) {
                 summary.projectArtifactBytes += artifact.sizeBytes;
             }
         }
     }
-    for (const auto& tool : devTools_) {
-        if (!countsAsSafeCleanup(tool)) {
+    for (const auto& tool : developer_->tools) {
+        if (!developer_->countsAsSafeCleanup(tool)) {
             continue;
         }
         for (const auto& path : tool.standardizedPaths()) {
@@ -134,14 +97,14 @@ VorloStore::SafeCleanupSummary VorloStore::computeSafeCleanupSummary() const {
             }
         }
     }
-    for (const auto& item : cacheItems_) {
-        if (!countsAsSafeCleanup(item)) {
+    for (const auto& item : caches_->rows) {
+        if (!CacheResults::countsAsSafeCleanup(item)) {
             continue;
         }
         const auto& paths = item.standardizedPaths();
         const auto& locations = item.locations();
         for (std::size_t i = 0; i < std::min(paths.size(), locations.size()); ++i) {
-            if (!isInstallerLeftoverEntry(paths[i]) && counted.insert(paths[i]).second) {
+            if (!CacheResults::isInstallerLeftoverEntry(paths[i]) && counted.insert(paths[i]).second) {
                 summary.appCacheBytes += locations[i].sizeBytes;
             }
         }
@@ -190,7 +153,7 @@ std::vector<DeletionCandidate> VorloStore::gitCleanCandidates(
 // ---- Runs ----
 
 MainTask<void> VorloStore::rescanBody(bool* includeProjects) {
-    const bool hadCaches = !cacheItems_.empty();
+    const bool hadCaches = !caches_->rows.empty();
     if (!hadCaches) {
         co_await scanGeneral();
     }
@@ -202,7 +165,7 @@ MainTask<void> VorloStore::rescanBody(bool* includeProjects) {
         auto discovery = projectDiscoveryTask_;
         co_await waitForStep(discovery, cacheStepPatience_);
     }
-    *includeProjects = !isScanningProjects_;
+    *includeProjects = !developer_->isScanningProjects;
 }
 
 MainTask<bool> VorloStore::rescanBeforeSafeCleanup() {
@@ -254,7 +217,7 @@ MainTask<ScheduledCleaningSummary> VorloStore::performSafeCleanup(
     }
     const auto statuses = co_await scanSources_.gitStatuses(std::move(paths));
     std::vector<std::vector<std::string>> keptTogether;
-    for (const auto& tool : devTools_) {
+    for (const auto& tool : developer_->tools) {
         keptTogether.push_back(tool.standardizedPaths());
     }
     auto batch = batchOf(gitCleanCandidates(candidates, statuses, keptTogether));

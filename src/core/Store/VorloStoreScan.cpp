@@ -96,8 +96,8 @@ MainTask<void> VorloStore::runFullScan(std::int64_t generation, ScanAccess acces
     assign(cacheScanStage_, CacheScanStage::appCaches);
     clearGeneralScanState();
     clearDeveloperScanState();
-    generalResultsAccess_ = access;
-    developerResultsAccess_ = access;
+    caches_->resultsAccess = access;
+    developer_->resultsAccess = access;
     gitChecker_->clearSessionCache();
     gitChecker_->setAccess(access);
 
@@ -106,7 +106,7 @@ MainTask<void> VorloStore::runFullScan(std::int64_t generation, ScanAccess acces
         if (discovery && discovery == projectDiscoveryTask_) {
             discovery.cancel();
             projectDiscoveryTask_ = {};
-            assign(isScanningProjects_, false);
+            assign(developer_->isScanningProjects, false);
         }
     };
     auto stop = [&] {
@@ -138,8 +138,8 @@ MainTask<void> VorloStore::runFullScan(std::int64_t generation, ScanAccess acces
         co_return;
     }
     finishScan(generation);
-    if (projectListFinishedDuringFullScan_) {
-        projectListFinishedDuringFullScan_ = false;
+    if (developer_->projectListFinishedDuringFullScan) {
+        developer_->projectListFinishedDuringFullScan = false;
         lastScanListsFinished({LastScanSection::projects}, true);
     }
     stop();
@@ -178,11 +178,11 @@ MainTask<void> VorloStore::scanDeveloper() {
 
 void VorloStore::clearGeneralScanState() {
     lastScanListsStarted({LastScanSection::appCaches});
-    pendingCacheSizePaths_.clear();
+    caches_->pendingSizePaths.clear();
     setCacheItems({});
-    stagedGeneralCacheItems_.clear();
+    caches_->staged.clear();
     scanSelection_.cacheIDs.clear();
-    assign(isEnrichingGeneral_, false);
+    assign(caches_->isEnriching, false);
 }
 
 void VorloStore::clearDeveloperScanState() {
@@ -190,13 +190,13 @@ void VorloStore::clearDeveloperScanState() {
                           LastScanSection::runtimes, LastScanSection::projects});
     projectDiscoveryTask_.cancel();
     projectDiscoveryTask_ = {};
-    assign(isScanningProjects_, false);
-    pendingDevToolSizeIDs_.clear();
-    pendingProjectArtifactPaths_.clear();
+    assign(developer_->isScanningProjects, false);
+    developer_->pendingToolSizeIDs.clear();
+    developer_->pendingArtifactPaths.clear();
     setDevTools({});
-    stagedDevToolsByID_.clear();
+    developer_->stagedToolsByID.clear();
     setSimulatorDevices({});
-    stagedSimulatorsByID_.clear();
+    developer_->stagedSimulatorsByID.clear();
     setSimulatorRuntimes({});
     setRunningSimulatorDevices({});
     setProjectGroups({});
@@ -211,11 +211,11 @@ void VorloStore::clearDeveloperScanState() {
 
 MainTask<void> VorloStore::runGeneralScan(std::int64_t generation, ScanAccess access,
                                           bool inFullScan) {
-    beginCategoryScanRun(isScanningGeneral_, generalResultsAccess_, access, inFullScan);
+    beginCategoryScanRun(caches_->isScanningGeneral, caches_->resultsAccess, access, inFullScan);
     auto buffer = std::make_shared<CacheScanCoalesceBuffers>();
     auto stream = scanSources_.general(access);
     auto endRun = [&] {
-        endCategoryScanRun(buffer->debounceTask, stream, generation, isScanningGeneral_);
+        endCategoryScanRun(buffer->debounceTask, stream, generation, caches_->isScanningGeneral);
     };
     for (;;) {
         auto event = co_await stream.inbox.next();
@@ -239,7 +239,7 @@ MainTask<void> VorloStore::runGeneralScan(std::int64_t generation, ScanAccess ac
     if (isCurrent(generation)) {
         co_await hydrateCacheSafetyMetadataParallel(generation);
         if (isCurrent(generation)) {
-            assign(hasSessionGeneralScan_, true);
+            assign(caches_->hasSessionGeneralScan, true);
             lastScanListsFinished({LastScanSection::appCaches}, true);
         }
     }
@@ -248,11 +248,13 @@ MainTask<void> VorloStore::runGeneralScan(std::int64_t generation, ScanAccess ac
 
 MainTask<void> VorloStore::runDeveloperScan(std::int64_t generation, ScanAccess access,
                                             bool inFullScan) {
-    beginCategoryScanRun(isScanningDeveloper_, developerResultsAccess_, access, inFullScan);
+    beginCategoryScanRun(developer_->isScanningDeveloper, developer_->resultsAccess, access,
+                         inFullScan);
     auto buffer = std::make_shared<DeveloperScanCoalesceBuffers>();
     auto stream = scanSources_.developer(access);
     auto endRun = [&] {
-        endCategoryScanRun(buffer->debounceTask, stream, generation, isScanningDeveloper_);
+        endCategoryScanRun(buffer->debounceTask, stream, generation,
+                           developer_->isScanningDeveloper);
     };
     for (;;) {
         auto event = co_await stream.inbox.next();
@@ -305,12 +307,12 @@ MainTask<void> VorloStore::runDeveloperScan(std::int64_t generation, ScanAccess 
         endRun();
         co_return;
     }
-    bool anyPath = std::any_of(devTools_.begin(), devTools_.end(),
+    bool anyPath = std::any_of(developer_->tools.begin(), developer_->tools.end(),
                                [](const DevTool& tool) { return !tool.paths().empty(); });
     if (anyPath) {
-        setDeveloperEnrichmentCount(developerEnrichmentCount_ + 1);
+        setDeveloperEnrichmentCount(developer_->enrichmentCount + 1);
         co_await hydrateDeveloperToolRepoStatusesParallel(generation);
-        setDeveloperEnrichmentCount(std::max<std::int64_t>(developerEnrichmentCount_ - 1, 0));
+        setDeveloperEnrichmentCount(std::max<std::int64_t>(developer_->enrichmentCount - 1, 0));
     }
     if (isCurrent(generation)) {
         lastScanListsFinished(
@@ -349,12 +351,12 @@ MainTask<void> VorloStore::hideCompletedPhaseLater(std::int64_t generation) {
 
 void VorloStore::startProjectDiscovery(std::int64_t generation, ScanAccess access) {
     projectDiscoveryTask_.cancel();
-    projectListFinishedDuringFullScan_ = false;
+    developer_->projectListFinishedDuringFullScan = false;
     projectDiscoveryTask_ = tasks_.spawn(runProjectDiscovery(generation, access));
 }
 
 MainTask<void> VorloStore::runProjectDiscovery(std::int64_t generation, ScanAccess access) {
-    assign(isScanningProjects_, true);
+    assign(developer_->isScanningProjects, true);
     auto buffer = std::make_shared<ProjectGroupCoalesceBuffers>();
     auto stream = scanSources_.projects(access);
     bool ended = false;
@@ -377,19 +379,19 @@ MainTask<void> VorloStore::runProjectDiscovery(std::int64_t generation, ScanAcce
     if (ended && isCurrent(generation)) {
         flushProjectGroupBuffers(*buffer, false);
         if (isScanningAll_) {
-            projectListFinishedDuringFullScan_ = true;
+            developer_->projectListFinishedDuringFullScan = true;
         } else {
             lastScanListsFinished({LastScanSection::projects}, true);
         }
-        if (!projectGroups_.empty()) {
-            setDeveloperEnrichmentCount(developerEnrichmentCount_ + 1);
+        if (!developer_->projectGroups.empty()) {
+            setDeveloperEnrichmentCount(developer_->enrichmentCount + 1);
             co_await hydrateDeveloperGitStatusesParallel(generation);
-            setDeveloperEnrichmentCount(std::max<std::int64_t>(developerEnrichmentCount_ - 1, 0));
+            setDeveloperEnrichmentCount(std::max<std::int64_t>(developer_->enrichmentCount - 1, 0));
         }
     }
     buffer->debounceTask.cancel();
     if (scanGeneration_ == generation) {
-        assign(isScanningProjects_, false);
+        assign(developer_->isScanningProjects, false);
         projectDiscoveryTask_ = {};
         if (!isScanningAll_) {
             assign(cacheScanStage_, CacheScanStage::idle);

@@ -16,7 +16,7 @@ bool containsRow(const Rows& rows, const ID& id, GetID getID) {
 void VorloStore::setCacheSelected(const std::string& id, bool isSelected) {
     if (!isSelected) {
         scanSelection_.cacheIDs.erase(id);
-    } else if (containsRow(cacheItems_, id, [](const CacheItem& item) { return item.id(); })) {
+    } else if (containsRow(caches_->rows, id, [](const CacheItem& item) { return item.id(); })) {
         scanSelection_.cacheIDs.insert(id);
     }
     didChange();
@@ -31,7 +31,7 @@ void VorloStore::setAllCachesSelected(bool isSelected, const std::vector<std::st
         return;
     }
     std::set<std::string> existing;
-    for (const auto& item : cacheItems_) {
+    for (const auto& item : caches_->rows) {
         existing.insert(item.id());
     }
     for (const auto& id : ids) {
@@ -45,7 +45,7 @@ void VorloStore::setAllCachesSelected(bool isSelected, const std::vector<std::st
 void VorloStore::setDevToolSelected(const std::string& id, bool isSelected) {
     if (!isSelected) {
         scanSelection_.devToolIDs.erase(id);
-    } else if (containsRow(devTools_, id, [](const DevTool& tool) { return tool.id(); })) {
+    } else if (containsRow(developer_->tools, id, [](const DevTool& tool) { return tool.id(); })) {
         scanSelection_.devToolIDs.insert(id);
     }
     didChange();
@@ -54,7 +54,7 @@ void VorloStore::setDevToolSelected(const std::string& id, bool isSelected) {
 void VorloStore::setSimulatorDeviceSelected(const UUID& id, bool isSelected) {
     if (!isSelected) {
         scanSelection_.simulatorIDs.erase(id);
-    } else if (containsRow(simulatorDevices_, id,
+    } else if (containsRow(developer_->simulators, id,
                            [](const SimulatorDevice& device) { return device.id; })) {
         scanSelection_.simulatorIDs.insert(id);
     }
@@ -64,7 +64,7 @@ void VorloStore::setSimulatorDeviceSelected(const UUID& id, bool isSelected) {
 void VorloStore::setSimulatorRuntimeSelected(const std::string& id, bool isSelected) {
     if (!isSelected) {
         scanSelection_.simulatorRuntimeIDs.erase(id);
-    } else if (containsRow(simulatorRuntimes_, id,
+    } else if (containsRow(developer_->runtimes, id,
                            [](const SimulatorRuntime& runtime) { return runtime.id; })) {
         scanSelection_.simulatorRuntimeIDs.insert(id);
     }
@@ -73,9 +73,9 @@ void VorloStore::setSimulatorRuntimeSelected(const std::string& id, bool isSelec
 
 std::optional<std::pair<std::size_t, std::size_t>> VorloStore::projectArtifactIndices(
     const std::string& groupID, const std::string& artifactID) const {
-    auto group = std::find_if(projectGroups_.begin(), projectGroups_.end(),
+    auto group = std::find_if(developer_->projectGroups.begin(), developer_->projectGroups.end(),
                               [&](const ProjectGroup& g) { return g.id() == groupID; });
-    if (group == projectGroups_.end()) {
+    if (group == developer_->projectGroups.end()) {
         return std::nullopt;
     }
     const auto& artifacts = group->artifacts;
@@ -85,16 +85,18 @@ std::optional<std::pair<std::size_t, std::size_t>> VorloStore::projectArtifactIn
     if (artifact == artifacts.end()) {
         return std::nullopt;
     }
-    return std::make_pair(static_cast<std::size_t>(group - projectGroups_.begin()),
+    return std::make_pair(static_cast<std::size_t>(group - developer_->projectGroups.begin()),
                           static_cast<std::size_t>(artifact - artifacts.begin()));
 }
 
 void VorloStore::setProjectArtifactSelected(std::ptrdiff_t groupIndex, std::ptrdiff_t artifactIndex,
                                             bool isSelected) {
-    if (groupIndex < 0 || static_cast<std::size_t>(groupIndex) >= projectGroups_.size()) {
+    if (groupIndex < 0 ||
+        static_cast<std::size_t>(groupIndex) >= developer_->projectGroups.size()) {
         return;
     }
-    const auto& artifacts = projectGroups_[static_cast<std::size_t>(groupIndex)].artifacts;
+    const auto& artifacts =
+        developer_->projectGroups[static_cast<std::size_t>(groupIndex)].artifacts;
     if (artifactIndex < 0 || static_cast<std::size_t>(artifactIndex) >= artifacts.size()) {
         return;
     }

@@ -1,71 +1,20 @@
 #include "core/Utilities/BackgroundWork.hpp"
 
-#include <vector>
-
 namespace vorlo {
 
-BackgroundWork::~BackgroundWork() {
-    std::list<std::shared_ptr<Job>> jobs;
-    {
-        std::lock_guard lock(mutex_);
-        jobs.swap(jobs_);
-    }
-    for (auto& job : jobs) {
-        job->thread.request_stop();
-    }
-    for (auto& job : jobs) {
-        if (job->thread.joinable()) {
-            job->thread.join();
-        }
-    }
-}
+// The pool is made before the owner is done being made, so it outlives it.
+BackgroundWork::BackgroundWork() : jobs_(Executor::blocking()) {}
 
-void BackgroundWork::reapFinished() {
-    std::vector<std::shared_ptr<Job>> finished;
-    {
-        std::lock_guard lock(mutex_);
-        for (auto it = jobs_.begin(); it != jobs_.end();) {
-            if ((*it)->done) {
-                finished.push_back(*it);
-                it = jobs_.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-    for (auto& job : finished) {
-        if (job->thread.joinable()) {
-            job->thread.join();
-        }
-    }
-}
+BackgroundWork::~BackgroundWork() = default;  // the group stops and waits
 
 void BackgroundWork::run(std::function<void(std::stop_token)> job) {
-    reapFinished();
-    auto entry = std::make_shared<Job>();
-    std::lock_guard lock(mutex_);
-    std::weak_ptr<Job> weak = entry;
-    entry->thread = std::jthread([this, weak, job = std::move(job)](std::stop_token stop) {
-        job(stop);
-        std::lock_guard inner(mutex_);
-        if (auto self = weak.lock()) {
-            self->done = true;
-        }
-    });
-    jobs_.push_back(std::move(entry));
+    // A job that throws ends the process, as a thread of its own would: the
+    // group must not stop the owner's later jobs for it.
+    jobs_.run([job = std::move(job)](std::stop_token stop) noexcept { job(stop); });
 }
 
 void BackgroundWork::waitForAll() {
-    std::list<std::shared_ptr<Job>> jobs;
-    {
-        std::lock_guard lock(mutex_);
-        jobs.swap(jobs_);
-    }
-    for (auto& job : jobs) {
-        if (job->thread.joinable()) {
-            job->thread.join();
-        }
-    }
+    jobs_.wait();
 }
 
 }  // namespace vorlo

@@ -1,22 +1,20 @@
 #pragma once
 
 #include <functional>
-#include <list>
-#include <memory>
-#include <mutex>
 #include <stop_token>
-#include <thread>
 
+#include "core/Utilities/Executor.hpp"
 #include "core/Utilities/MainTask.hpp"
 
 namespace vorlo {
 
 // Work that must not run on the main actor (blocking reads, waiting for a
-// scanner thread to stop), each job on a thread the owner keeps and joins: no
-// thread outlives its owner. Jobs see a stop request when the owner goes away.
+// scanner to stop), each job on a worker of the blocking pool, which never
+// makes a job wait for a free worker. No job outlives its owner: the owner
+// going away asks its jobs to stop and waits for them.
 class BackgroundWork {
   public:
-    BackgroundWork() = default;
+    BackgroundWork();
     ~BackgroundWork();
     BackgroundWork(const BackgroundWork&) = delete;
     BackgroundWork& operator=(const BackgroundWork&) = delete;
@@ -35,14 +33,7 @@ class BackgroundWork {
     void waitForAll();
 
   private:
-    struct Job {
-        std::jthread thread;
-        bool done = false;
-    };
-    void reapFinished();
-
-    std::mutex mutex_;
-    std::list<std::shared_ptr<Job>> jobs_;
+    TaskGroup jobs_;
 };
 
 }  // namespace vorlo

@@ -5,13 +5,16 @@
 #include <exception>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <type_traits>
 #include <vector>
 
+#include "core/Utilities/Executor.hpp"
+
 namespace vorlo::ConcurrentMap {
 
-// Maps `inputs` through `transform` on at most `width` threads at once and
+// Maps `inputs` through `transform` on at most `width` threads at once (the
+// calling one and workers of the blocking pool, which starts one whenever none
+// is free, so the map never waits for other work) and
 // returns the outputs in input order. Blocks until every input is done. The
 // transform must be safe to call from several threads at once; it runs
 // outside the lock, only claiming an index and storing a result are
@@ -59,12 +62,12 @@ auto values(const std::vector<Input>& inputs, std::size_t width, Transform&& tra
         }
     };
     {
-        std::vector<std::jthread> threads;
-        threads.reserve(workers - 1);
+        TaskGroup helpers(Executor::blocking());
         for (std::size_t i = 1; i < workers; ++i) {
-            threads.emplace_back(work);
+            helpers.run(work);
         }
         work();
+        helpers.wait();
     }
     if (failure) {
         std::rethrow_exception(failure);

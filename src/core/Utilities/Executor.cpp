@@ -28,20 +28,28 @@ struct Executor::Queue {
     std::size_t idle = 0;
 };
 
-Executor::Executor(std::size_t workers)
-    : workerCount_(std::max<std::size_t>(workers, 1)), queue_(std::make_shared<Queue>()) {
-    workers_.reserve(workerCount_);
-    for (std::size_t i = 0; i < workerCount_; ++i) {
-        workers_.emplace_back([this](std::stop_token stop) { workerLoop(stop); });
+Executor::Executor(std::size_t workers, Growth growth)
+    : growth_(growth), queue_(std::make_shared<Queue>()) {
+    const std::size_t count = growth == Growth::fixed ? std::max<std::size_t>(workers, 1) : workers;
+    std::lock_guard guard(queue_->lock);
+    workers_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        startWorker();
     }
 }
 
 Executor::~Executor() {
-    shutdown_.request_stop();
-    for (auto& worker : workers_) {
+    std::vector<std::jthread> workers;
+    {
+        // Under the lock: no worker starts once this has taken them.
+        std::lock_guard guard(queue_->lock);
+        shutdown_.request_stop();
+        workers.swap(workers_);
+    }
+    for (auto& worker : workers) {
         worker.request_stop();
     }
-    workers_.clear();  // joins; each worker first runs out the queue
+    workers.clear();  // joins; each worker first runs out the queue
 }
 
 Executor& Executor::shared() {
@@ -49,10 +57,29 @@ Executor& Executor::shared() {
     return executor;
 }
 
+Executor& Executor::blocking() {
+    static Executor executor(0, Growth::onDemand);
+    return executor;
+}
+
+std::size_t Executor::workerCount() const {
+    std::lock_guard guard(queue_->lock);
+    return workers_.size();
+}
+
+void Executor::startWorker() {
+    workers_.emplace_back([this](std::stop_token stop) { workerLoop(stop); });
+}
+
 void Executor::schedule(const std::shared_ptr<GroupState>& group) {
     {
         std::lock_guard guard(queue_->lock);
         queue_->groups.push_back(group);
+        // Each queued entry has a free worker of its own to take it.
+        if (growth_ == Growth::onDemand && queue_->idle < queue_->groups.size() &&
+            !shutdown_.stop_requested()) {
+            startWorker();
+        }
     }
     queue_->ready.notify_one();
 }
@@ -151,12 +178,13 @@ void TaskGroup::enqueue(Task task) {
 void TaskGroup::wait() {
     auto& state = *state_;
     std::unique_lock guard(state.lock);
+    const bool helps = executor_.waitsHelp();
     for (;;) {
-        if (!state.queued.empty()) {
+        if (helps && !state.queued.empty()) {
             Executor::runOne(state, guard);
             continue;
         }
-        if (state.running == 0) {
+        if (state.running == 0 && state.queued.empty()) {
             break;
         }
         state.changed.wait(guard);
@@ -180,7 +208,7 @@ bool TaskGroup::waitUntil(const std::function<bool()>& ready) {
         }
         // The waiter runs a queued task itself only when no worker is free to:
         // a long task taken here would hold back the results it waits for.
-        const bool workerFree = executor_.hasIdleWorker();
+        const bool workerFree = !executor_.waitsHelp() || executor_.hasIdleWorker();
         std::unique_lock guard(state.lock);
         if (!state.queued.empty() && !workerFree) {
             Executor::runOne(state, guard);

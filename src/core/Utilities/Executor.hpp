@@ -16,18 +16,28 @@
 #include <utility>
 #include <vector>
 
-// The process's one pool of worker threads for long work: scans, folder
-// sizing, outside-program runs that callers wait for asynchronously.
+// The process's pools of worker threads: the one way code gets a thread,
+// besides the few loops that wait on one outside source each (the serial
+// queue, file events, the session bus, the process reaper).
 //
-//   Executor::shared()        the pool every caller uses; a fixed number of
-//                             std::jthreads (one per core, at least four),
-//                             joined when the process ends.
+//   Executor::shared()        the pool for long work: scans, folder sizing,
+//                             outside-program runs that callers wait for
+//                             asynchronously; a fixed number of std::jthreads
+//                             (one per core, at least four), joined when the
+//                             process ends.
+//   Executor::blocking()      the pool for jobs that block for long or wait
+//                             for other work (a scanner to stop, a virus scan):
+//                             it starts a worker whenever none is free, so
+//                             such a job never waits behind another nor holds
+//                             a worker of the shared pool; idle workers stay
+//                             for the next job. Its waits never run tasks on
+//                             the waiting thread.
 //   TaskGroup group;          a set of tasks that are waited for together and
 //   group.run(task);          cancelled together. A task is a callable taking
 //   group.wait();             the group's std::stop_token (or nothing).
 //
-// Waiting helps: `wait` and `waitUntil` run the group's own queued tasks on the
-// waiting thread instead of sleeping, so a task may start a group of its own
+// Waiting helps (on the shared pool): `wait` and `waitUntil` run the group's own
+// queued tasks on the waiting thread instead of sleeping, so a task may start a group of its own
 // and wait for it without ever starving the pool, however many such waits
 // nest. The one rule: never wait for the group you are running in.
 //
@@ -44,8 +54,16 @@ class TaskGroup;
 
 class Executor {
   public:
-    // A pool of `workers` threads (at least one).
-    explicit Executor(std::size_t workers);
+    enum class Growth {
+        // `workers` threads, and waiting threads help run the queue.
+        fixed,
+        // `workers` threads to begin with, and one more whenever a task is
+        // queued while none is free.
+        onDemand,
+    };
+
+    // A pool of `workers` threads (at least one when fixed).
+    explicit Executor(std::size_t workers, Growth growth = Growth::fixed);
     // Asks every group to stop, lets queued tasks run out, joins the threads.
     ~Executor();
     Executor(const Executor&) = delete;
@@ -53,8 +71,11 @@ class Executor {
 
     // The process-wide pool: one worker per core, at least four.
     static Executor& shared();
+    // The process-wide pool for blocking jobs, growing on demand.
+    static Executor& blocking();
 
-    std::size_t workerCount() const { return workerCount_; }
+    // The workers started so far.
+    std::size_t workerCount() const;
 
     // Runs `work` on the pool and hands its result (or exception) to the
     // future. Meant for callers that are not pool tasks themselves: a task
@@ -76,8 +97,12 @@ class Executor {
     static void runOne(GroupState& group, std::unique_lock<std::mutex>& locked);
     // Whether some worker is waiting for work and will take a queued task soon.
     bool hasIdleWorker() const;
+    // Whether waiting threads run queued tasks themselves.
+    bool waitsHelp() const { return growth_ == Growth::fixed; }
+    // Starts one more worker; the queue's lock is held.
+    void startWorker();
 
-    std::size_t workerCount_;
+    const Growth growth_;
     std::shared_ptr<Queue> queue_;
     std::stop_source shutdown_;
     std::vector<std::jthread> workers_;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/Subscription/Subscription.hpp"
+
 namespace vorlo {
 
 // The desktop's light or dark preference, as the settings portal words it
@@ -24,7 +26,7 @@ class SystemColorScheme {
     virtual DesktopColorScheme current() = 0;
     // `handler` runs on the main actor after every change the desktop
     // announces, until the returned token is dropped.
-    virtual std::shared_ptr<void> observe(Handler handler) = 0;
+    virtual Subscription observe(Handler handler) = 0;
 
     // The settings portal on the session bus.
     static SystemColorScheme& live();

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/Subscription/Subscription.hpp"
+
 namespace vorlo {
 
 // An update that is ready to be installed.
@@ -39,9 +41,9 @@ class Updater {
     // Each handler runs with the current value at once, then with every new
     // one, until the token is dropped.
     using BoolObserver = std::function<void(bool)>;
-    virtual std::shared_ptr<void> observeCanCheckForUpdates(BoolObserver observer) = 0;
-    virtual std::shared_ptr<void> observeAutomaticallyDownloadsUpdates(BoolObserver observer) = 0;
-    virtual std::shared_ptr<void> observeAllowsAutomaticUpdates(BoolObserver observer) = 0;
+    virtual Subscription observeCanCheckForUpdates(BoolObserver observer) = 0;
+    virtual Subscription observeAutomaticallyDownloadsUpdates(BoolObserver observer) = 0;
+    virtual Subscription observeAllowsAutomaticUpdates(BoolObserver observer) = 0;
 
     // Linux: the system's package manager updates the app; this updater never
     // checks, downloads or installs anything, and says so.

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Subscription/ObserverList.hpp"
+
 namespace vorlo {
 
 // Settings and remembered state, kept in one JSON file. Reads look in three
@@ -85,7 +87,7 @@ class UserDefaults {
 
     // Called after each change of a stored value, with its key; returns a token
     // whose destruction ends the subscription.
-    std::shared_ptr<void> onChange(ChangeHandler handler);
+    Subscription onChange(ChangeHandler handler);
 
     const std::string& filePath() const { return filePath_; }
 
@@ -107,9 +109,7 @@ class UserDefaults {
     nlohmann::json stored_ = nlohmann::json::object();
     nlohmann::json registered_ = nlohmann::json::object();
     std::map<std::string, std::string> arguments_;
-    std::map<std::uint64_t, ChangeHandler> handlers_;
-    std::uint64_t nextHandler_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    ObserverList<const std::string&> handlers_;
 };
 
 }  // namespace vorlo

@@ -181,7 +181,9 @@ TEST(CommandLineToolCatalog, TheShippedCatalogueIsValid) {
     ASSERT_TRUE(path.has_value());
     std::ifstream in(*path);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto parsed = CommandLineToolCatalog::parse(bytes, vorlo::sharedAppCatalogFolders());
+    const auto appCatalog = vorlo::sharedAppCatalogFolders();
+    ASSERT_TRUE(appCatalog.has_value());
+    const auto parsed = CommandLineToolCatalog::parse(bytes, *appCatalog);
     EXPECT_FALSE(parsed.decodingError.has_value()) << parsed.decodingError.value_or("");
     EXPECT_FALSE(parsed.validationError.has_value()) << parsed.validationError->path;
     ASSERT_TRUE(parsed.entries.has_value());

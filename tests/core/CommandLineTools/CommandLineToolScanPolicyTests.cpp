@@ -8,6 +8,7 @@
 #include "core/CommandLineTools/CommandLineToolScanPolicy.hpp"
 #include "core/Composition/Composition.hpp"
 #include "core/Deletion/FileDeleter.hpp"
+#include "platform/Bundle/Bundle.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
 #include "support/PropertyListFixture.hpp"
 #include "support/TempDir.hpp"
@@ -389,6 +390,7 @@ TEST(CommandLineToolCatalogPairing, TheDeleterVetsToolPathsAgainstThePairingOfNo
     FixtureHome f;
     f.program(".foo/bin/foo");
     f.link(".local/bin/foo", f.path(".foo/bin/foo"));
+    vorlo::Bundle::setResourcesDirectoryForTesting(GLIMBROOK_SOURCE_DIR "/resources");
     const auto vet = vorlo::Composition::liveDeleterEffects().userSelected.commandLineToolPaths;
     ASSERT_TRUE(static_cast<bool>(vet));
     EXPECT_EQ(vet(f.home), (vorlo::FileDeleter::PathSet{f.path(".foo"), f.path(".local/bin/foo")}));

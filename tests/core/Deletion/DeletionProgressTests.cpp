@@ -43,7 +43,7 @@ TEST(DeletionProgressBuffer, FoldsEventsIntoOneSnapshotFromAnyThread) {
 TEST(DeletionSession, LiveFiguresChangeOnlyWhenTheyDifferAndNeverAfterCompletion) {
     auto session = DeletionSession::live(100, 3, DeletionSession::Clock::now());
     int notifications = 0;
-    session->observe([&notifications] { ++notifications; });
+    auto token = session->observe([&notifications] { ++notifications; });
 
     session->applyProgress({10, 1, "a"});
     EXPECT_EQ(notifications, 3);

@@ -9,6 +9,8 @@
 #include "DeletionTestSupport.hpp"
 #include "core/Composition/Composition.hpp"
 #include "core/Deletion/FileDeleter.hpp"
+#include "core/Deletion/RemovalRoute.hpp"
+#include "core/Deletion/RemovalRun.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
@@ -400,6 +402,64 @@ TEST_F(FileDeleterBatchTest, SimulatorDevicesAreRemovedByTheToolWithTheirMeasure
                      "A1B2C3D4-0000-4000-8000-123456789ABC: could not launch simctl"));
     // The tool deletes them: nothing went to the Trash.
     EXPECT_TRUE(itemExists(removed));
+}
+
+// A route that claims the items whose name starts with its prefix, records
+// what it is asked, and reports each item it removes as deleted.
+class RecordingRoute final : public RemovalRoute {
+  public:
+    RecordingRoute(Stage stage, std::string prefix, std::vector<std::string>& calls)
+        : stage_(stage), prefix_(std::move(prefix)), calls_(calls) {}
+    Stage stage() const override { return stage_; }
+    bool claims(const RemovalItem& item, const RemovalRun&) const override {
+        return fs::path(item.path).filename().string().rfind(prefix_, 0) == 0;
+    }
+    void remove(const RemovalItem& item, RemovalRun& run) const override {
+        calls_.push_back(prefix_ + " removes " + item.name + " (" + std::to_string(item.size) +
+                         ")");
+        run.deletedItems.emplace_back(item.path, item.size, item.mappedName, false);
+    }
+    void finish(RemovalRun&) const override { calls_.push_back(prefix_ + " finishes"); }
+
+  private:
+    Stage stage_;
+    std::string prefix_;
+    std::vector<std::string>& calls_;
+};
+
+TEST_F(FileDeleterBatchTest, ListedRoutesAreAskedInOrderAroundTheGateBeforeTheTrash) {
+    using Stage = RemovalRoute::Stage;
+    const std::string early = dir.writeFile("Users/ann/Library/Caches/early-a", 10);
+    const std::string refused = dir.writeFile("Users/ann/Library/Caches/late-refused", 10);
+    const std::string late = dir.writeFile("Users/ann/Library/Caches/late-b", 10);
+    const std::string plain = dir.writeFile("Users/ann/Library/Caches/plain", 10);
+    protectedPaths = {PathContainment::standardized(early), PathContainment::standardized(refused)};
+    std::vector<std::string> calls;
+    FileDeleter::Effects fx = effects();
+    // The first claiming route takes the item: "early" twice shows the order.
+    fx.routes = {std::make_shared<RecordingRoute>(Stage::beforeGate, "early", calls),
+                 std::make_shared<RecordingRoute>(Stage::afterGate, "late", calls),
+                 std::make_shared<RecordingRoute>(Stage::beforeGate, "ear", calls)};
+    DeletionReport report = FileDeleter(fx).deleteItems(
+        {early, refused, late, plain}, {}, {{PathContainment::standardized(late), 7}}, {});
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"early removes early-a (0)", "late removes late-b (7)",
+                                        "early finishes", "late finishes", "ear finishes"}));
+    // The gate keeps back what only an after-gate route would have taken;
+    // an item no route claims goes to the Trash.
+    ASSERT_EQ(report.skippedItems.size(), 1u);
+    EXPECT_EQ(report.skippedItems[0].path, refused);
+    ASSERT_EQ(report.deletedItems.size(), 3u);
+    EXPECT_TRUE(report.deletedItems[2].movedToTrash);
+    EXPECT_TRUE(itemExists(early));
+    EXPECT_FALSE(itemExists(plain));
+
+    // A stopped run removes nothing more and finishes no route.
+    calls.clear();
+    std::stop_source stop;
+    stop.request_stop();
+    FileDeleter(fx).deleteItems({late}, {}, {}, {}, {}, stop.get_token());
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(FileDeleterBatchTest, InstallerLeftoversGoToTheHelperInOneRequest) {

@@ -227,7 +227,7 @@ TEST(TrashStore, TheFirstPassPublishesTheSizeAndWatchesTheFoldersThatExist) {
     int changes = 0;
     t.start();
     // (Subscribed after the first pass here; count the later ones.)
-    t.store->subscribe([&] { ++changes; });
+    auto token = t.store->subscribe([&] { ++changes; });
     EXPECT_EQ(t.store->access(), TrashAccess::readable);
     EXPECT_EQ(t.store->trashBytes(), 2000);
     EXPECT_EQ(t.store->watchedFolders(), std::vector<std::string>{t.trash});
@@ -324,7 +324,7 @@ TEST(TrashStore, AFileMovedIntoTheTrashIsMeasuredAfterTheDebounce) {
     EXPECT_EQ(t.store->trashBytes(), 0);
     EXPECT_EQ(t.sizing.callCount(), 0);  // both folders empty or missing: nothing sized
     int changes = 0;
-    t.store->subscribe([&] { ++changes; });
+    auto token = t.store->subscribe([&] { ++changes; });
 
     const int before = t.events.batches.load();
     fs::rename(document, t.trash + "/report.pdf");

@@ -20,20 +20,20 @@ class FakeUpdater final : public Updater {
         startedWith = startsUpdater;
     }
     bool automaticallyChecksForUpdates() const override { return automaticChecks; }
-    std::shared_ptr<void> observeCanCheckForUpdates(BoolObserver observer) override {
+    Subscription observeCanCheckForUpdates(BoolObserver observer) override {
         canCheckObserver = observer;
         observer(canCheck);
-        return nullptr;
+        return {};
     }
-    std::shared_ptr<void> observeAutomaticallyDownloadsUpdates(BoolObserver observer) override {
+    Subscription observeAutomaticallyDownloadsUpdates(BoolObserver observer) override {
         downloadsObserver = observer;
         observer(false);
-        return nullptr;
+        return {};
     }
-    std::shared_ptr<void> observeAllowsAutomaticUpdates(BoolObserver observer) override {
+    Subscription observeAllowsAutomaticUpdates(BoolObserver observer) override {
         allowsObserver = observer;
         observer(true);
-        return nullptr;
+        return {};
     }
 };
 

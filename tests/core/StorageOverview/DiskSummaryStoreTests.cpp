@@ -39,7 +39,7 @@ class DiskSummaryStoreTest : public ::testing::Test {
 
 TEST_F(DiskSummaryStoreTest, RequestsDuringAReadAskForOneMoreAfterIt) {
     int published = 0;
-    store->subscribe([&] { ++published; });
+    auto token = store->subscribe([&] { ++published; });
     store->refresh();
     store->refresh();
     store->refresh(true);

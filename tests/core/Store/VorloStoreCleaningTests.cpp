@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "core/Safety/ExcludedPathsStore.hpp"
-#include "core/Screens/CleanupReceiptSheet.hpp"
+#include "core/Screens/Shell/CleanupReceiptSheet.hpp"
 #include "core/Store/CleaningFixture.hpp"
 
 namespace vorlo {

@@ -188,5 +188,30 @@ TEST(ExecutorTests, APoolThatEndsRunsOutWhatIsQueued) {
     EXPECT_EQ(ran.load(), 1);
 }
 
+TEST(ExecutorTests, AGrowingPoolGivesEachBlockedTaskAWorkerAndKeepsThemForTheNext) {
+    // Every task waits for all the others: on a fixed pool smaller than the
+    // round this would never end, and a waiter that ran one inline would hang.
+    constexpr int round = 12;
+    Executor pool(0, Executor::Growth::onDemand);
+    for (int pass = 0; pass < 2; ++pass) {
+        std::latch together(round);
+        std::mutex lock;
+        std::set<std::thread::id> threads;
+        TaskGroup group(pool);
+        for (int i = 0; i < round; ++i) {
+            group.run([&] {
+                together.arrive_and_wait();
+                std::lock_guard guard(lock);
+                threads.insert(std::this_thread::get_id());
+            });
+        }
+        group.wait();
+        EXPECT_EQ(threads.size(), static_cast<std::size_t>(round)) << "pass " << pass;
+        EXPECT_FALSE(threads.contains(std::this_thread::get_id())) << "pass " << pass;
+        // The second round reuses the first round's workers.
+        EXPECT_EQ(pool.workerCount(), static_cast<std::size_t>(round)) << "pass " << pass;
+    }
+}
+
 }  // namespace
 }  // namespace vorlo

@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace vorlo {
 
@@ -108,10 +109,52 @@ void readLoop(const std::shared_ptr<WatchState>& state) {
     }
 }
 
+// Loops whose watch was cancelled from inside their own handler: they cannot
+// be joined there, so they wait here and are joined by the next watch made or
+// cancelled on another thread, or when the process ends.
+class EndedLoops {
+  public:
+    static EndedLoops& shared() {
+        static EndedLoops loops;
+        return loops;
+    }
+    ~EndedLoops() { joinAllBut(std::thread::id()); }
+
+    void add(std::thread loop) {
+        std::lock_guard lock(lock_);
+        loops_.push_back(std::move(loop));
+    }
+    // Joins every ended loop except the calling one.
+    void joinOthers() { joinAllBut(std::this_thread::get_id()); }
+
+  private:
+    void joinAllBut(std::thread::id current) {
+        std::vector<std::thread> joinable;
+        {
+            std::lock_guard lock(lock_);
+            for (auto it = loops_.begin(); it != loops_.end();) {
+                if (it->get_id() == current) {
+                    ++it;
+                    continue;
+                }
+                joinable.push_back(std::move(*it));
+                it = loops_.erase(it);
+            }
+        }
+        for (auto& loop : joinable) {
+            loop.join();
+        }
+    }
+
+    std::mutex lock_;
+    std::vector<std::thread> loops_;
+};
+
 class InotifyWatch final : public FileEventWatch {
   public:
     InotifyWatch(std::shared_ptr<WatchState> state, std::vector<std::string> watched)
         : state_(std::move(state)), watched_(std::move(watched)) {
+        EndedLoops::shared().joinOthers();
         // The loop's handler may cancel the watch at once: it waits here
         // until the thread is stored.
         std::lock_guard lock(threadLock_);
@@ -132,13 +175,15 @@ class InotifyWatch final : public FileEventWatch {
             std::uint64_t one = 1;
             [[maybe_unused]] ssize_t ignored = ::write(state_->wakeFd, &one, sizeof one);
             if (thread_.get_id() == std::this_thread::get_id()) {
-                thread_.detach();  // cancelled from its own handler: the loop ends after it
+                // Cancelled from its own handler: the loop ends after it.
+                EndedLoops::shared().add(std::move(thread_));
                 return;
             }
             loop = std::move(thread_);
         }
         // Joined without the lock: the handler that runs meanwhile may cancel too.
         loop.join();
+        EndedLoops::shared().joinOthers();
     }
 
     const std::vector<std::string>& watchedFolders() const override { return watched_; }

@@ -187,8 +187,13 @@ std::string SystemdServiceRegistry::entryText(ServiceKind kind, const std::strin
     if (kind == ServiceKind::daemon) {
         return service + "Requires=" + socketUnitName(name) + "\n\n[Service]\n" + exec;
     }
+    // The agent ends with status 0 when it steps aside for another copy of
+    // the app or its executable was replaced; systemd starts the unit's
+    // program again. The app it opens lives on when the agent ends.
     return service + "\n[Service]\n" + exec +
-           "Restart=on-failure\n\n"
+           "Restart=always\n"
+           "RestartSec=5\n"
+           "KillMode=process\n\n"
            "[Install]\n"
            "WantedBy=default.target\n";
 }

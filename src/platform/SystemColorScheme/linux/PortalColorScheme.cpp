@@ -7,6 +7,7 @@
 #include "platform/Log/Log.hpp"
 #include "platform/MainActor/MainActor.hpp"
 #include "platform/SessionBus/linux/SessionBus.hpp"
+#include "platform/Subscription/ObserverList.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
 
 namespace vorlo {
@@ -88,14 +89,8 @@ class PortalColorScheme final : public SystemColorScheme {
         return last_.load();
     }
 
-    std::shared_ptr<void> observe(Handler handler) override {
-        std::lock_guard lock(mutex_);
-        const auto id = nextId_++;
-        handlers_[id] = std::move(handler);
-        return std::shared_ptr<void>(nullptr, [this, id](void*) {
-            std::lock_guard lock(mutex_);
-            handlers_.erase(id);
-        });
+    Subscription observe(Handler handler) override {
+        return handlers_.subscribe(std::move(handler));
     }
 
   private:
@@ -110,23 +105,12 @@ class PortalColorScheme final : public SystemColorScheme {
         }
         last_.store(*scheme);
         // A change that arrives while no main actor runs has nobody to tell.
-        MainActor::postIfInstalled([this, scheme = *scheme] {
-            std::map<std::uint64_t, Handler> handlers;
-            {
-                std::lock_guard lock(mutex_);
-                handlers = handlers_;
-            }
-            for (auto& [id, handler] : handlers) {
-                handler(scheme);
-            }
-        });
+        MainActor::postIfInstalled([this, scheme = *scheme] { handlers_.notify(scheme); });
     }
 
     std::unique_ptr<sdbus::IProxy> proxy_;
     std::atomic<DesktopColorScheme> last_{DesktopColorScheme::noPreference};
-    std::mutex mutex_;
-    std::map<std::uint64_t, Handler> handlers_;
-    std::uint64_t nextId_ = 0;
+    ObserverList<DesktopColorScheme> handlers_;
 };
 
 }  // namespace

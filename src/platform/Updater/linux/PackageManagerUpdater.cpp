@@ -10,22 +10,23 @@ class PackageManagerUpdater final : public Updater {
   public:
     void startController(bool, UpdaterDelegate&) override {}
     bool automaticallyChecksForUpdates() const override { return false; }
-    std::shared_ptr<void> observeCanCheckForUpdates(BoolObserver observer) override {
+    Subscription observeCanCheckForUpdates(BoolObserver observer) override {
         return once(observer);
     }
-    std::shared_ptr<void> observeAutomaticallyDownloadsUpdates(BoolObserver observer) override {
+    Subscription observeAutomaticallyDownloadsUpdates(BoolObserver observer) override {
         return once(observer);
     }
-    std::shared_ptr<void> observeAllowsAutomaticUpdates(BoolObserver observer) override {
+    Subscription observeAllowsAutomaticUpdates(BoolObserver observer) override {
         return once(observer);
     }
 
   private:
-    static std::shared_ptr<void> once(const BoolObserver& observer) {
+    static Subscription once(const BoolObserver& observer) {
         if (observer) {
             observer(false);
         }
-        return std::make_shared<int>(0);
+        // Nothing ever changes: the subscription has nothing to end.
+        return Subscription([] {});
     }
 };
 

@@ -394,30 +394,12 @@ void UserDefaults::removePersistentDomain() {
     }
 }
 
-std::shared_ptr<void> UserDefaults::onChange(ChangeHandler handler) {
-    std::lock_guard lock(mutex_);
-    std::uint64_t id = nextHandler_++;
-    handlers_[id] = std::move(handler);
-    std::weak_ptr<bool> alive = alive_;
-    return std::shared_ptr<void>(nullptr, [this, id, alive](void*) {
-        if (alive.lock()) {
-            std::lock_guard inner(mutex_);
-            handlers_.erase(id);
-        }
-    });
+Subscription UserDefaults::onChange(ChangeHandler handler) {
+    return handlers_.subscribe(std::move(handler));
 }
 
 void UserDefaults::notify(const std::string& key) {
-    std::vector<ChangeHandler> handlers;
-    {
-        std::lock_guard lock(mutex_);
-        for (const auto& [id, handler] : handlers_) {
-            handlers.push_back(handler);
-        }
-    }
-    for (const auto& handler : handlers) {
-        handler(key);
-    }
+    handlers_.notify(key);
 }
 
 }  // namespace vorlo

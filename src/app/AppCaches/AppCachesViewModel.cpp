@@ -1,0 +1,177 @@
+#include "app/AppCaches/AppCachesViewModel.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "app/Lists/ScanListValues.hpp"
+#include "core/Screens/Lists/EmptyFilterPlaceholder.hpp"
+#include "core/Store/VorloStore.hpp"
+#include "platform/UserDefaults/UserDefaults.hpp"
+
+namespace vorlo {
+namespace {
+
+using ScanListValues::text;
+
+QString contentName(AppCachesContent content) {
+    switch (content) {
+        case AppCachesContent::scanningPlaceholder:
+            return QStringLiteral("scanning");
+        case AppCachesContent::emptyState:
+            return QStringLiteral("empty");
+        case AppCachesContent::emptyFilterState:
+            return QStringLiteral("emptyFilter");
+        case AppCachesContent::results:
+            break;
+    }
+    return QStringLiteral("results");
+}
+
+}  // namespace
+
+AppCachesViewModel::AppCachesViewModel(VorloStore& store, UserDefaults& defaults,
+                                       AppCachesState::Hooks hooks, QObject* parent)
+    : QObject(parent), store_(store), state_(store, defaults, std::move(hooks)), rows_(this) {
+    storeToken_ = store_.subscribe([this] { refresh(); });
+    defaultsToken_ = defaults.onChange([this](const std::string& key) {
+        if (key == AppCachesState::filterKey || key == AppCachesState::sortKey) {
+            refresh();
+        }
+    });
+    refresh();
+}
+
+QVariantList AppCachesViewModel::sortOptions() const {
+    return ScanListValues::sortOptions();
+}
+
+QString AppCachesViewModel::scanningLabel() const {
+    return text(AppCachesState::scanningPlaceholderLabel());
+}
+
+QString AppCachesViewModel::lastScanHelp() const {
+    return text(ScanResultRowState::lastScanHelp());
+}
+
+void AppCachesViewModel::refresh() {
+    const SafetyFilter filter = state_.currentFilter();
+    const SortOption sort = state_.currentSort();
+    const AppCachesListPlan plan = state_.plan();
+    const std::vector<CacheItem> saved = state_.savedItems();
+
+    chips_ = ScanListValues::chips(filter, plan.chipCounts);
+    filter_ = text(rawValue(filter));
+    sort_ = text(rawValue(sort));
+    sortLabel_ = text(shortDisplayName(sort));
+
+    selectAllModel_.emplace(state_.selectAll(plan));
+    selectAll_ = ScanListValues::selectAll(*selectAllModel_);
+
+    const AppCachesContent content = state_.content(plan);
+    content_ = contentName(content);
+    const auto empty = content == AppCachesContent::emptyFilterState
+                           ? EmptyFilterPlaceholder::texts()
+                           : AppCachesState::emptyStateTexts(store_.scanPhase());
+    emptyTitle_ = text(empty.first);
+    emptySubtitle_ = text(empty.second);
+    showsCleaningOverlay_ = state_.showsCleaningOverlay(plan);
+
+    // Every live row is built (once, and again only when it changes), so a
+    // filter change shows rows that are ready.
+    for (const auto& item : store_.cacheItems()) {
+        builtRow(item, false);
+    }
+    std::vector<ScanRowListModel::RowPointer> items;
+    items.reserve(plan.sortedEntries.size());
+    for (const auto& entry : plan.sortedEntries) {
+        if (!entry.isFromLastScan) {
+            if (const auto* found = built_.find(entry.id)) {
+                items.push_back(found->view);
+            }
+        } else if (const CacheItem* item = state_.row(entry, saved)) {
+            items.push_back(builtRow(*item, true).view);
+        }
+    }
+    // Rows hidden by the filter stay built; rows gone from the store leave.
+    if (built_.size() > store_.cacheItems().size() + saved.size()) {
+        std::unordered_set<std::string> present;
+        for (const auto& item : store_.cacheItems()) {
+            present.insert(item.id());
+        }
+        for (const auto& item : saved) {
+            present.insert(item.id());
+        }
+        built_.retain([&](const std::string& id) { return present.contains(id); });
+    }
+    state_.forgetRowsOtherThan(saved);
+    rows_.apply(std::move(items));
+
+    const auto phase = store_.scanPhase();
+    if (phase == VorloStore::ScanPhase::completed && lastPhase_ != phase) {
+        if (auto target = state_.scrollTargetAfterScan(plan)) {
+            emit scrollToTopRequested(rows_.indexOf(text(*target)));
+        }
+    }
+    lastPhase_ = phase;
+    emit changed();
+}
+
+void AppCachesViewModel::selectFilter(const QString& raw) {
+    // The setting's change notice refreshes the lists.
+    ScanListValues::selectFilter(state_, raw);
+}
+
+void AppCachesViewModel::selectSort(const QString& raw) {
+    ScanListValues::selectSort(state_, raw);
+}
+
+void AppCachesViewModel::toggleSelectAll() {
+    ScanListValues::toggleSelectAll(selectAllModel_, state_);
+}
+
+void AppCachesViewModel::applyCheckFirstLink() {
+    ScanListValues::applyCheckFirstLink(selectAllModel_, state_);
+}
+
+const ListRowCache::Built& AppCachesViewModel::builtRow(const CacheItem& item,
+                                                        bool isFromLastScan) {
+    return built_.row(state_.listRow(item, isFromLastScan), [&] {
+        return isFromLastScan ? AppCachesState::lastScanRow(item) : state_.liveRow(item);
+    });
+}
+
+const ScanResultRowState* AppCachesViewModel::rowState(const QString& id) const {
+    const auto* found = built_.find(id.toStdString());
+    return found == nullptr ? nullptr : &found->state;
+}
+
+void AppCachesViewModel::toggleRow(const QString& id) {
+    ScanListValues::toggleRow(rowState(id));
+}
+
+void AppCachesViewModel::resetToAutomatic(const QString& id) {
+    ScanListValues::resetRowToAutomatic(rowState(id));
+}
+
+QVariantList AppCachesViewModel::menuEntries(const QString& id) {
+    const auto* row = rowState(id);
+    return menu_.open(row != nullptr ? row->contextMenuEntries() : std::vector<ScanRowMenuEntry>{});
+}
+
+void AppCachesViewModel::triggerMenuEntry(const QVariantList& path) {
+    menu_.trigger(path);
+}
+
+void AppCachesViewModel::showInFinder(const QString& id) {
+    if (const auto* row = rowState(id)) {
+        row->accessibilityShowInFinder();
+    }
+}
+
+void AppCachesViewModel::copyPath(const QString& id) {
+    if (const auto* row = rowState(id)) {
+        row->accessibilityCopyPath();
+    }
+}
+
+}  // namespace vorlo

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/Lists/ListRowCache.hpp"
+#include "app/Lists/ScanListValues.hpp"
+#include "app/Lists/ScanRowListModel.hpp"
+#include "core/Screens/AppCaches/AppCachesState.hpp"
+#include "core/Screens/Lists/ScanResultRowState.hpp"
+#include "platform/Subscription/Subscription.hpp"
+
+namespace vorlo {
+
+class UserDefaults;
+class VorloStore;
+
+// The App Caches tab as QML sees it: the chips, the select-all control, the
+// sort, what fills the list area, and the rows as a model keyed by row id.
+class AppCachesViewModel final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
+    Q_PROPERTY(QString filter READ filter NOTIFY changed)
+    Q_PROPERTY(QVariantMap selectAll READ selectAll NOTIFY changed)
+    Q_PROPERTY(QVariantList sortOptions READ sortOptions CONSTANT)
+    Q_PROPERTY(QString sort READ sort NOTIFY changed)
+    Q_PROPERTY(QString sortLabel READ sortLabel NOTIFY changed)
+    Q_PROPERTY(QString content READ content NOTIFY changed)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
+    Q_PROPERTY(QString emptySubtitle READ emptySubtitle NOTIFY changed)
+    Q_PROPERTY(QString scanningLabel READ scanningLabel CONSTANT)
+    Q_PROPERTY(bool showsCleaningOverlay READ showsCleaningOverlay NOTIFY changed)
+    Q_PROPERTY(QString lastScanHelp READ lastScanHelp CONSTANT)
+    Q_PROPERTY(QObject* rows READ rows CONSTANT)
+
+  public:
+    AppCachesViewModel(VorloStore& store, UserDefaults& defaults, AppCachesState::Hooks hooks,
+                       QObject* parent = nullptr);
+
+    QVariantList chips() const { return chips_; }
+    QString filter() const { return filter_; }
+    QVariantMap selectAll() const { return selectAll_; }
+    QVariantList sortOptions() const;
+    QString sort() const { return sort_; }
+    QString sortLabel() const { return sortLabel_; }
+    QString content() const { return content_; }
+    QString emptyTitle() const { return emptyTitle_; }
+    QString emptySubtitle() const { return emptySubtitle_; }
+    QString scanningLabel() const;
+    bool showsCleaningOverlay() const { return showsCleaningOverlay_; }
+    QString lastScanHelp() const;
+    QObject* rows() { return &rows_; }
+    ScanRowListModel& rowModel() { return rows_; }
+    AppCachesState& state() { return state_; }
+
+    Q_INVOKABLE void selectFilter(const QString& raw);
+    Q_INVOKABLE void selectSort(const QString& raw);
+    Q_INVOKABLE void toggleSelectAll();
+    Q_INVOKABLE void applyCheckFirstLink();
+    Q_INVOKABLE void toggleRow(const QString& id);
+    Q_INVOKABLE void resetToAutomatic(const QString& id);
+    // The row's menu as [{title, separator, submenu: [...]}], built now.
+    Q_INVOKABLE QVariantList menuEntries(const QString& id);
+    // Runs the entry at this path of indices into the menu built last.
+    Q_INVOKABLE void triggerMenuEntry(const QVariantList& path);
+    Q_INVOKABLE void showInFinder(const QString& id);
+    Q_INVOKABLE void copyPath(const QString& id);
+
+    // Re-reads the store and the settings (the store's change signal calls it).
+    void refresh();
+
+  signals:
+    void changed();
+    // A completed scan asks the list to show its first row.
+    void scrollToTopRequested(int index);
+
+  private:
+    const ScanResultRowState* rowState(const QString& id) const;
+
+    VorloStore& store_;
+    AppCachesState state_;
+    ScanRowListModel rows_;
+    const ListRowCache::Built& builtRow(const CacheItem& item, bool isFromLastScan);
+
+    // Rows are rebuilt only when their revision moves, so a filter or sort
+    // change reuses them.
+    ListRowCache built_;
+    ScanListValues::RowMenu menu_;
+    std::optional<SafeFirstSelectAll<std::string>> selectAllModel_;
+    QVariantList chips_;
+    QString filter_;
+    QVariantMap selectAll_;
+    QString sort_;
+    QString sortLabel_;
+    QString content_;
+    QString emptyTitle_;
+    QString emptySubtitle_;
+    bool showsCleaningOverlay_ = false;
+    VorloStore::ScanPhase lastPhase_ = VorloStore::ScanPhase::idle;
+    Subscription storeToken_;
+    Subscription defaultsToken_;
+};
+
+}  // namespace vorlo

@@ -1,0 +1,70 @@
+#include "app/BrowserCaches/BrowserCachesViewModel.hpp"
+
+#include "core/Utilities/ByteFormatter.hpp"
+
+namespace vorlo {
+namespace {
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+BrowserCachesViewModel::BrowserCachesViewModel(BrowserCachesState::Effects effects, QObject* parent)
+    : QObject(parent), state_(std::move(effects), [this] { emit changed(); }) {}
+
+QVariantList BrowserCachesViewModel::browsers() const {
+    QVariantList list;
+    for (const auto& browser : state_.browsers()) {
+        list.append(QVariantMap{
+            {QStringLiteral("id"), q(browser.id)},
+            {QStringLiteral("name"), q(browser.name)},
+            {QStringLiteral("folders"), q(BrowserCachesState::folderCountText(browser))},
+            {QStringLiteral("eligible"), !browser.folders.empty()},
+            {QStringLiteral("selected"), state_.selected().contains(browser.id)}});
+    }
+    return list;
+}
+
+QString BrowserCachesViewModel::confirmationTitle() const {
+    return q(BrowserCachesState::confirmationTitle());
+}
+
+QString BrowserCachesViewModel::confirmationButtonTitle() const {
+    return q(BrowserCachesState::confirmationButtonTitle());
+}
+
+QString BrowserCachesViewModel::confirmationMessage() const {
+    return q(state_.confirmationMessage());
+}
+
+QString BrowserCachesViewModel::message() const {
+    return state_.message() ? q(*state_.message()) : QString();
+}
+
+QVariantMap BrowserCachesViewModel::receipt() const {
+    const auto& receipt = state_.receipt();
+    if (!receipt) {
+        return {};
+    }
+    return {{QStringLiteral("movedCount"), receipt->movedCount},
+            {QStringLiteral("movedBytes"),
+             receipt->movedBytes ? q(formatBytes(*receipt->movedBytes)) : QString()},
+            {QStringLiteral("failedCount"), receipt->failedCount},
+            {QStringLiteral("skippedCount"), receipt->skippedCount}};
+}
+
+void BrowserCachesViewModel::setSelected(const QString& id, bool selected) {
+    state_.setSelected(id.toStdString(), selected);
+}
+
+void BrowserCachesViewModel::review(const QString& id) {
+    for (const auto& browser : state_.browsers()) {
+        if (browser.id == id.toStdString() && !browser.folders.empty()) {
+            state_.review({browser});
+        }
+    }
+}
+
+}  // namespace vorlo

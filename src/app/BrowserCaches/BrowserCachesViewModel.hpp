@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include "core/Screens/BrowserCaches/BrowserCachesState.hpp"
+
+namespace vorlo {
+
+// The Browser Caches tab as QML sees it: the browser cards, the button row,
+// the confirmation and the result of the last clean.
+class BrowserCachesViewModel final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QVariantList browsers READ browsers NOTIFY changed)
+    Q_PROPERTY(bool cleaning READ cleaning NOTIFY changed)
+    Q_PROPERTY(bool canSelectAll READ canSelectAll NOTIFY changed)
+    Q_PROPERTY(bool canClearSelection READ canClearSelection NOTIFY changed)
+    Q_PROPERTY(bool canCleanSelected READ canCleanSelected NOTIFY changed)
+    Q_PROPERTY(bool confirming READ confirming NOTIFY changed)
+    Q_PROPERTY(QString confirmationTitle READ confirmationTitle CONSTANT)
+    Q_PROPERTY(QString confirmationButtonTitle READ confirmationButtonTitle CONSTANT)
+    Q_PROPERTY(QString confirmationMessage READ confirmationMessage NOTIFY changed)
+    Q_PROPERTY(QString message READ message NOTIFY changed)
+    Q_PROPERTY(QVariantMap receipt READ receipt NOTIFY changed)
+
+  public:
+    explicit BrowserCachesViewModel(
+        BrowserCachesState::Effects effects = BrowserCachesState::Effects::live(),
+        QObject* parent = nullptr);
+
+    QVariantList browsers() const;
+    bool cleaning() const { return state_.isCleaning(); }
+    bool canSelectAll() const { return state_.canSelectAll(); }
+    bool canClearSelection() const { return state_.canClearSelection(); }
+    bool canCleanSelected() const { return state_.canCleanSelected(); }
+    bool confirming() const { return state_.isConfirming(); }
+    QString confirmationTitle() const;
+    QString confirmationButtonTitle() const;
+    QString confirmationMessage() const;
+    QString message() const;
+    // Empty while there is none.
+    QVariantMap receipt() const;
+    BrowserCachesState& state() { return state_; }
+
+    Q_INVOKABLE void refresh() { state_.refresh(); }
+    Q_INVOKABLE void setSelected(const QString& id, bool selected);
+    Q_INVOKABLE void selectAll() { state_.selectAll(); }
+    Q_INVOKABLE void clearSelection() { state_.clearSelection(); }
+    Q_INVOKABLE void reviewSelected() { state_.reviewSelected(); }
+    Q_INVOKABLE void review(const QString& id);
+    Q_INVOKABLE void cancelConfirmation() { state_.cancelConfirmation(); }
+    Q_INVOKABLE void clean() { state_.clean(); }
+    Q_INVOKABLE void dismissReceipt() { state_.dismissReceipt(); }
+
+  signals:
+    void changed();
+
+  private:
+    BrowserCachesState state_;
+};
+
+}  // namespace vorlo

@@ -1,0 +1,498 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import "../Lists"
+import "../Shell"
+
+// The full-window layer that shows one clean from its live progress to its
+// outcome: the growing figure with the progress bar and the item being
+// cleaned, then a drawn checkmark over the final figure (or a header that
+// explains what could not be removed), the failures, the Trash notes and the
+// footer buttons. Everything comes from "Outcome"; this file only lays out
+// and animates, each change with the animation the overlay's state gave it.
+CelebrationBlur {
+    id: host
+    objectName: "outcomeOverlay"
+    shown: Outcome.shown
+    reduceMotion: WindowModel.reduceMotion
+    onFaded: Outcome.faded()
+
+    readonly property var v: Outcome.view
+    readonly property bool hasView: v.headerKind !== undefined
+    readonly property color celebrationAccent: Theme.colors.textPrimary
+
+    OutcomeTween { id: bytes }
+    OutcomeTween { id: fraction }
+    OutcomeTween { id: progressPresence; value: 1 }
+    OutcomeTween { id: checkPresence }
+    OutcomeTween { id: checkScale; value: 0.85 }
+    OutcomeTween { id: stroke }
+    OutcomeTween { id: linesPresence }
+    OutcomeTween { id: figureHeader; value: 1 }
+    OutcomeTween { id: outcomeHeader }
+    OutcomeTween { id: panelHeader }
+    OutcomeTween { id: footerPresence }
+    OutcomeTween { id: subtitlePresence; value: 1 }
+
+    // Moves every animated value to the state's new one, each with the
+    // animation that change was given.
+    function apply() {
+        const view = Outcome.view
+        if (view.headerKind === undefined) {
+            return
+        }
+        const a = Outcome.animations
+        bytes.go(view.displayedBytes, a.figure)
+        fraction.go(Math.max(0, Math.min(1, view.displayedFraction)), a.figure)
+        progressPresence.go(view.progressGroupVisible ? 1 : 0, a.progressGroup)
+        checkPresence.go(view.checkmarkVisible ? 1 : 0, a.checkmark)
+        checkScale.go(view.checkmarkScale, a.checkmark)
+        stroke.go(view.checkmarkProgress, a.stroke)
+        linesPresence.go(view.completionLinesVisible ? 1 : 0, a.lines)
+        figureHeader.go(view.headerKind === "figure" ? 1 : 0, a.header)
+        outcomeHeader.go(view.outcomeTitle !== "" ? 1 : 0, a.header)
+        panelHeader.go(view.panelPlace === "header" ? 1 : 0, a.header)
+        footerPresence.go(view.footerVisible ? 1 : 0, a.footer)
+    }
+    Connections {
+        target: Outcome
+        function onChanged() { host.apply() }
+    }
+    Component.onCompleted: apply()
+
+    Item {
+        id: layer
+        anchors.fill: parent
+        enabled: host.shown && host.hasView
+        focus: host.shown
+
+        Keys.onReturnPressed: host.defaultAction()
+        Keys.onEnterPressed: host.defaultAction()
+        Keys.onEscapePressed: if (host.v.hasFooterAction) Outcome.done()
+
+        Rectangle {
+            anchors.fill: parent
+            color: Theme.colors.scrim
+        }
+        // The content column, on the opaque sheet background.
+        Rectangle {
+            id: sheet
+            anchors.fill: parent
+            color: Theme.colors.surfaceBase
+            MouseArea { anchors.fill: parent }
+
+            ColumnLayout {
+                id: content
+                anchors.fill: parent
+                anchors.leftMargin: 52
+                anchors.rightMargin: 52
+                anchors.topMargin: 44
+                anchors.bottomMargin: 44
+                spacing: 24
+                Accessible.role: Accessible.Grouping
+
+                Item {
+                    visible: !host.v.headerAnchoredToTop
+                    Layout.fillHeight: true
+                }
+
+                // ---- The header ----
+                Item {
+                    id: header
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.fillWidth: true
+                    implicitHeight: Math.max(figure.opacity > 0 ? figure.implicitHeight : 0,
+                                             outcome.opacity > 0 ? outcome.implicitHeight : 0,
+                                             panelAsHeader.opacity > 0 ? panelAsHeader.implicitHeight : 0)
+
+                    // The figure: checkmark, bytes, subtitle, completion lines
+                    // under the progress group.
+                    Column {
+                        id: figure
+                        objectName: "figureHeader"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.min(560, parent.width)
+                        spacing: 24
+                        opacity: figureHeader.value
+                        visible: opacity > 0
+
+                        CompletionCheckmarkBadge {
+                            objectName: "checkmarkBadge"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: 88
+                            height: 88
+                            progress: stroke.value
+                            color: host.celebrationAccent
+                            scale: checkScale.value
+                            opacity: checkPresence.value
+                            Accessible.ignored: true
+                        }
+                        Column {
+                            width: parent.width
+                            spacing: 12
+                            Text {
+                                objectName: "outcomeFigure"
+                                width: parent.width
+                                horizontalAlignment: Text.AlignHCenter
+                                text: Outcome.formatBytes(bytes.value)
+                                font: Theme.numbersFont("display")
+                                color: Theme.colors.textPrimary
+                                Accessible.role: Accessible.Heading
+                                Accessible.name: Outcome.formatBytes(host.v.displayedBytes || 0)
+                            }
+                            Text {
+                                objectName: "outcomeSubtitle"
+                                width: parent.width
+                                horizontalAlignment: Text.AlignHCenter
+                                text: host.v.subtitleText || ""
+                                font: Theme.fonts.sectionTitle
+                                color: Theme.colors.textSecondary
+                            }
+                            Item {
+                                width: parent.width
+                                height: lines.implicitHeight
+
+                                Column {
+                                    id: lines
+                                    objectName: "completionLines"
+                                    width: parent.width
+                                    spacing: 12
+                                    opacity: linesPresence.value
+                                    Text {
+                                        objectName: "itemsCleanedLine"
+                                        visible: text !== ""
+                                        width: parent.width
+                                        horizontalAlignment: Text.AlignHCenter
+                                        text: host.v.itemsCleanedLine || ""
+                                        font.family: Theme.fonts.body.family
+                                        font.pixelSize: Theme.fonts.body.pixelSize
+                                        font.weight: Font.Medium
+                                        color: Theme.colors.textSecondary
+                                    }
+                                    Row {
+                                        objectName: "sizeComparison"
+                                        visible: (host.v.comparisonLabel || "") !== ""
+                                        anchors.horizontalCenter: parent.horizontalCenter
+                                        spacing: 6
+                                        SymbolIcon {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            symbol: host.v.comparisonSymbol || "sparkle"
+                                            size: Theme.fonts.body.pixelSize
+                                            color: Theme.colors.textSecondary
+                                        }
+                                        Text {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: host.v.comparisonLabel || ""
+                                            font: Theme.fonts.body
+                                            color: Theme.colors.textSecondary
+                                        }
+                                    }
+                                    CompletionTimeTagline {
+                                        visible: host.v.showsTimeTagline === true
+                                        width: parent.width
+                                        topPadding: 8
+                                        timeText: host.v.timeText || ""
+                                        fast: host.v.isFastClean === true
+                                        flashToken: host.v.boltFlashToken || 0
+                                        reduceMotion: host.reduceMotion
+                                    }
+                                }
+                                // The progress group draws downward and takes
+                                // no height of its own.
+                                Column {
+                                    id: progressGroup
+                                    objectName: "progressGroup"
+                                    width: parent.width
+                                    height: 0
+                                    spacing: 8
+                                    opacity: progressPresence.value
+                                    visible: opacity > 0
+                                    Accessible.role: Accessible.ProgressBar
+                                    Accessible.name: host.v.progressLabel || ""
+
+                                    SweepingActivity {
+                                        anchors.horizontalCenter: parent.horizontalCenter
+                                        width: 76
+                                        height: 36
+                                        reduceMotion: host.reduceMotion
+                                    }
+                                    Rectangle {
+                                        id: track
+                                        width: parent.width
+                                        height: 4
+                                        radius: 2
+                                        color: Theme.colors.fillSecondaryPressed
+                                        Rectangle {
+                                            objectName: "progressFill"
+                                            height: parent.height
+                                            radius: 2
+                                            width: track.width * fraction.value
+                                            gradient: Gradient {
+                                                orientation: Gradient.Horizontal
+                                                GradientStop { position: 0.0; color: Theme.gradients.activityGradient[0] }
+                                                GradientStop { position: 1.0; color: Theme.gradients.activityGradient[Theme.gradients.activityGradient.length - 1] }
+                                            }
+                                        }
+                                    }
+                                    Text {
+                                        objectName: "currentItem"
+                                        width: parent.width
+                                        horizontalAlignment: Text.AlignHCenter
+                                        text: host.v.currentItemText || ""
+                                        font.family: Theme.fonts.body.family
+                                        font.pixelSize: Theme.fonts.body.pixelSize
+                                        font.weight: Font.Medium
+                                        color: Theme.colors.textSecondary
+                                        elide: Text.ElideMiddle
+                                        maximumLineCount: 1
+                                    }
+                                }
+                            }
+                        }
+                    }
+
+                    // An outcome header: badge, title, subtitle and a note.
+                    Column {
+                        id: outcome
+                        objectName: "outcomeHeader"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.min(560, parent.width)
+                        spacing: 24
+                        opacity: outcomeHeader.value
+                        visible: opacity > 0
+
+                        CompletionOutcomeBadge {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: 88
+                            height: 88
+                            symbol: host.v.outcomeBadge || "checkmark"
+                            color: host.celebrationAccent
+                            Accessible.ignored: true
+                        }
+                        Column {
+                            width: parent.width
+                            spacing: 12
+                            Text {
+                                objectName: "outcomeTitle"
+                                width: parent.width
+                                horizontalAlignment: Text.AlignHCenter
+                                wrapMode: Text.WordWrap
+                                text: host.v.outcomeTitle || ""
+                                font: Theme.fonts.title
+                                color: Theme.colors.textPrimary
+                                Accessible.role: Accessible.Heading
+                            }
+                            Text {
+                                objectName: "outcomeHeaderSubtitle"
+                                width: parent.width
+                                horizontalAlignment: Text.AlignHCenter
+                                wrapMode: Text.WordWrap
+                                text: host.v.outcomeSubtitle || ""
+                                font.family: Theme.fonts.sectionTitle.family
+                                font.pixelSize: Theme.fonts.sectionTitle.pixelSize
+                                color: Theme.colors.textSecondary
+                            }
+                            Text {
+                                objectName: "outcomeNote"
+                                visible: text !== ""
+                                width: parent.width
+                                horizontalAlignment: Text.AlignHCenter
+                                wrapMode: Text.WordWrap
+                                text: host.v.outcomeNote || ""
+                                font: Theme.fonts.body
+                                color: Theme.colors.statusDangerText
+                            }
+                        }
+                    }
+
+                    // The administrator panel as the header.
+                    AdministratorPanel {
+                        id: panelAsHeader
+                        objectName: "administratorPanelHeader"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.min(460, parent.width)
+                        panel: host.v.panel || ({})
+                        opacity: panelHeader.value
+                        visible: opacity > 0
+                    }
+                }
+
+                // ---- The results block: scrolls when the window is short ----
+                Flickable {
+                    id: results
+                    objectName: "resultsBlock"
+                    visible: host.v.showsResultsBlock === true
+                    Layout.fillWidth: true
+                    Layout.fillHeight: visible
+                    Layout.preferredHeight: contentHeight
+                    Layout.maximumHeight: contentHeight
+                    contentHeight: resultsColumn.implicitHeight
+                    interactive: contentHeight > height
+                    clip: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollBar.vertical: ScrollBar {
+                        policy: results.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                    }
+
+                    Column {
+                        id: resultsColumn
+                        width: results.width
+                        spacing: 16
+                        AdministratorPanel {
+                            objectName: "administratorPanelResults"
+                            visible: host.v.panelPlace === "results"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: 400
+                            panel: host.v.panel || ({})
+                        }
+                        FailureCard {
+                            visible: host.v.showsCard === true
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: Math.min(520, parent.width)
+                            card: host.v.card || ({})
+                        }
+                    }
+                }
+
+                Item { Layout.fillHeight: true }
+
+                // ---- The footer stack: invisible, but laid out, until the end ----
+                Column {
+                    id: footer
+                    objectName: "outcomeFooter"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.fillWidth: true
+                    spacing: 12
+                    opacity: footerPresence.value
+
+                    AdministratorPanel {
+                        objectName: "administratorPanelFooter"
+                        visible: host.v.panelPlace === "footer"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 400
+                        panel: host.v.panel || ({})
+                    }
+                    Item {
+                        visible: host.v.showsSupportCard === true
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: card.implicitWidth
+                        height: card.implicitHeight + 8
+                        SupportNudgeCard {
+                            id: card
+                            text: host.v.supportCardText || ""
+                            callToAction: host.v.supportCallToAction || ""
+                            linkOpened: host.v.supportLinkOpened === true
+                            onOpenLink: Outcome.openSupportLink()
+                        }
+                    }
+                    Row {
+                        objectName: "trashDisclaimer"
+                        visible: host.v.reservesTrashDisclaimer === true
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        spacing: 6
+                        SymbolIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            symbol: "trash"
+                            size: Theme.fonts.body.pixelSize
+                            color: Theme.colors.textTertiary
+                        }
+                        Text {
+                            text: qsTr("Empty your Trash to reclaim this space.")
+                            font: Theme.fonts.body
+                            color: Theme.colors.textTertiary
+                        }
+                    }
+                    Row {
+                        objectName: "ownershipWarning"
+                        visible: host.v.showsOwnershipWarning === true
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        spacing: 6
+                        SymbolIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            symbol: "key"
+                            size: Theme.fonts.body.pixelSize
+                            color: Theme.colors.textTertiary
+                        }
+                        Text {
+                            text: qsTr("Emptying the Trash may ask for your password.")
+                            font: Theme.fonts.body
+                            color: Theme.colors.textTertiary
+                        }
+                    }
+                    Repeater {
+                        model: host.v.isComplete ? host.v.notes : []
+                        delegate: Text {
+                            required property string modelData
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: Math.min(420, implicitWidth)
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.WordWrap
+                            maximumLineCount: 6
+                            text: modelData
+                            font: Theme.fonts.metadata
+                            color: Theme.colors.textTertiary
+                        }
+                    }
+                    VorloButton {
+                        id: actionButton
+                        objectName: "footerAction"
+                        visible: host.v.hasFooterAction === true
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        role: "primary"
+                        size: "large"
+                        widthMode: 300
+                        text: host.v.anyRetryRunning ? "" : (host.v.footerActionTitle || "")
+                        enabled: host.v.footerActionEnabled === true
+                        onClicked: Outcome.footerAction()
+                        BusyIndicator {
+                            anchors.centerIn: parent
+                            width: 22
+                            height: 22
+                            visible: host.v.anyRetryRunning === true
+                            running: visible
+                        }
+                    }
+                    VorloButton {
+                        objectName: "outcomeDone"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        role: host.v.hasFooterAction ? "secondary" : "primary"
+                        size: "large"
+                        widthMode: 300
+                        text: host.v.doneTitle || ""
+                        enabled: host.v.doneEnabled === true
+                        onClicked: Outcome.done()
+                    }
+                    SupportFooterLink {
+                        visible: host.v.showsSupportFooterLink === true
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        topPadding: 4
+                        prefix: host.v.supportPrefix || ""
+                        linkText: host.v.supportLinkText || ""
+                        linkOpened: host.v.supportLinkOpened === true
+                        onOpenLink: Outcome.openSupportLink()
+                    }
+                }
+            }
+        }
+
+        CompletionConfettiBurst {
+            anchors.fill: parent
+            visible: host.v.showsConfetti === true
+            particles: visible ? Outcome.confettiParticles : []
+            color: host.celebrationAccent
+            enabled: false
+            Accessible.ignored: true
+        }
+    }
+
+    // Return presses the footer's first button.
+    function defaultAction() {
+        if (v.hasFooterAction) {
+            if (v.footerActionEnabled) {
+                Outcome.footerAction()
+            }
+        } else if (v.doneEnabled) {
+            Outcome.done()
+        }
+    }
+}

@@ -1,0 +1,416 @@
+#include "app/CleaningOutcome/CleaningOutcomeViewModel.hpp"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QUrl>
+
+#include "app/AppEnvironment.hpp"
+#include "app/Shell/MainWindowViewModel.hpp"
+#include "core/Screens/CleaningOutcome/CompletionDecorations.hpp"
+#include "core/Screens/Shell/CleanupReceiptSheet.hpp"
+#include "core/Utilities/ByteFormatter.hpp"
+#include "core/Utilities/FinderReveal.hpp"
+#include "platform/Log/Log.hpp"
+
+namespace vorlo {
+
+namespace {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString toneName(AppBadge::Tone tone) {
+    switch (tone) {
+        case AppBadge::Tone::neutral:
+            return QStringLiteral("neutral");
+        case AppBadge::Tone::accent:
+            return QStringLiteral("accent");
+        case AppBadge::Tone::safe:
+            return QStringLiteral("safe");
+        case AppBadge::Tone::warning:
+            return QStringLiteral("warning");
+        case AppBadge::Tone::danger:
+            return QStringLiteral("danger");
+    }
+    return QStringLiteral("neutral");
+}
+
+QString headerKindName(CleaningOutcomeState::HeaderKind kind) {
+    using Kind = CleaningOutcomeState::HeaderKind;
+    switch (kind) {
+        case Kind::figure:
+            return QStringLiteral("figure");
+        case Kind::administrator:
+            return QStringLiteral("administrator");
+        case Kind::failed:
+            return QStringLiteral("failed");
+        case Kind::keptForSafety:
+            return QStringLiteral("keptForSafety");
+        case Kind::nothingToClean:
+            return QStringLiteral("nothingToClean");
+    }
+    return QStringLiteral("figure");
+}
+
+QVariantMap animationMap(const OutcomeAnimation& animation) {
+    QString curve;
+    switch (animation.curve) {
+        case OutcomeAnimation::Curve::none:
+            curve = QStringLiteral("none");
+            break;
+        case OutcomeAnimation::Curve::easeOut:
+            curve = QStringLiteral("easeOut");
+            break;
+        case OutcomeAnimation::Curve::easeInOut:
+            curve = QStringLiteral("easeInOut");
+            break;
+        case OutcomeAnimation::Curve::spring:
+            curve = QStringLiteral("spring");
+            break;
+    }
+    return {{QStringLiteral("curve"), curve},
+            {QStringLiteral("duration"), animation.duration},
+            {QStringLiteral("damping"), animation.damping}};
+}
+
+QVariantMap cardMap(const CleanFailureCard::Card& card) {
+    QVariantList rows;
+    for (const auto& row : card.rows) {
+        rows.append(QVariantMap{
+            {QStringLiteral("id"), qs(row.failure.id.uuidString())},
+            {QStringLiteral("name"), qs(row.failure.displayName)},
+            {QStringLiteral("explanation"), qs(row.explanation)},
+            {QStringLiteral("symbol"), qs(row.systemImage)},
+            {QStringLiteral("tone"), toneName(row.tone)},
+            {QStringLiteral("showsFinder"), row.showsFinder},
+            {QStringLiteral("showsOpenSettings"), row.showsOpenSettings},
+            {QStringLiteral("showsRetry"), row.showsRetry},
+            {QStringLiteral("retryTitle"), qs(row.retryTitle)},
+            {QStringLiteral("badge"), qs(row.badgeTitle.value_or(""))},
+            {QStringLiteral("isRetrying"), row.isRetrying},
+            {QStringLiteral("retryChangedNothing"), row.retryChangedNothing},
+        });
+    }
+    return {{QStringLiteral("showsHeader"), card.showsHeader},
+            {QStringLiteral("headerText"), qs(card.headerText)},
+            {QStringLiteral("showsRetryAll"), card.showsRetryAll},
+            {QStringLiteral("retryAllEnabled"), card.retryAllEnabled},
+            {QStringLiteral("scrolls"), card.scrolls},
+            {QStringLiteral("rows"), rows}};
+}
+
+QVariantMap panelMap(const NeedsAdministratorPanel& panel) {
+    return {{QStringLiteral("title"), qs(panel.title)},
+            {QStringLiteral("namesLine"), qs(panel.namesLine.value_or(""))},
+            {QStringLiteral("explanation"), qs(panel.explanation)},
+            {QStringLiteral("statusText"), qs(panel.statusLine ? panel.statusLine->text : "")},
+            {QStringLiteral("secureRemovalOn"),
+             panel.statusLine && panel.statusLine->isSecureRemovalOn},
+            {QStringLiteral("primaryTitle"), qs(panel.primaryTitle)},
+            {QStringLiteral("showsRevealInFinder"), panel.showsRevealInFinder},
+            {QStringLiteral("trustLine"), qs(panel.trustLine)},
+            {QStringLiteral("isWorking"), panel.isWorking}};
+}
+
+}  // namespace
+
+CleaningOutcomeViewModel::CleaningOutcomeViewModel(AppEnvironment& environment,
+                                                   MainWindowViewModel& window,
+                                                   HelperPreferenceSource& helper, QObject* parent)
+    : QObject(parent), environment_(environment), window_(window), helper_(helper) {
+    cleaningToken_ = environment_.cleaning().subscribe([this] { sync(); });
+    connect(&window_, &MainWindowViewModel::changed, this, &CleaningOutcomeViewModel::sync);
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::applicationStateChanged, this,
+                &CleaningOutcomeViewModel::applicationStateChanged);
+    }
+    sync();
+}
+
+CleaningOutcomeViewModel::~CleaningOutcomeViewModel() = default;
+
+void CleaningOutcomeViewModel::applicationStateChanged(Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive && state_) {
+        state_->applicationBecameActive();
+    }
+}
+
+bool CleaningOutcomeViewModel::hostShowsSafeCleanup() const {
+    return host_.active && host_.active();
+}
+
+void CleaningOutcomeViewModel::sync() {
+    const CleaningPresentation values = environment_.cleaning().presentation();
+    const auto overlays = window_.presentations().overlays();
+    auto has = [&overlays](MainWindowPresentations::Overlay overlay) {
+        return std::find(overlays.begin(), overlays.end(), overlay) != overlays.end();
+    };
+    // The manual clean's layer lies over the safe cleanup's.
+    std::shared_ptr<DeletionSession> session;
+    bool manual = false;
+    if (has(MainWindowPresentations::Overlay::manualClean)) {
+        session = values.manualDeletionSession;
+        manual = true;
+    } else if (has(MainWindowPresentations::Overlay::safeCleanup) || hostShowsSafeCleanup()) {
+        session = values.interactiveSafeCleanupSession;
+    }
+    const bool shown = session != nullptr;
+    if (session && session != session_) {
+        session_ = session;
+        isManual_ = manual;
+        CleaningOutcomeState::Options options;
+        options.doneTitle = "Done";
+        options.allowsSupportNudge = true;
+        options.reduceMotion = window_.reduceMotion();
+        if (!manual && hostShowsSafeCleanup()) {
+            options.doneTitle = host_.doneTitle();
+            options.onDone = host_.done;
+        } else {
+            options.onDone = [this] {
+                if (isManual_) {
+                    window_.presentations().completeDeletionSummary(window_.reduceMotion());
+                } else {
+                    window_.presentations().completeInteractiveSafeCleanupCelebration(
+                        window_.reduceMotion());
+                }
+            };
+        }
+        CleaningOutcomeState::Services services;
+        VorloStore& store = environment_.store();
+        services.retryCleanFailure = [&store](CleanFailureItem item,
+                                              std::shared_ptr<DeletionSession> shown) {
+            return store.retryCleanFailure(std::move(item), std::move(shown));
+        };
+        services.retryInstallLeftoverFailures = [&store](std::vector<CleanFailureItem> items,
+                                                         std::shared_ptr<DeletionSession> shown) {
+            return store.retryInstallLeftoverFailures(std::move(items), std::move(shown));
+        };
+        services.lifetimeMovedToTrashBytes = [&store] { return store.totalMovedToTrashBytes(); };
+        services.helper = &helper_;
+        services.defaults = &environment_.defaults();
+        services.now = [this] { return environment_.now(); };
+        services.openURL = [](const std::string& url) {
+            QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+        };
+        services.revealInFinder = [](const std::string& path) { FinderReveal::show(path); };
+        services.openFullDiskAccessSettings = [] {
+            // The desktop has no Full Disk Access pane: every scan reads what
+            // the user can read, so there is no setting to open.
+            Log::system("Glimbrook: no Full Disk Access settings on this desktop");
+        };
+        services.retryScope = &retries_;
+        state_ = std::make_unique<CleaningOutcomeState>(
+            session, std::move(options), std::move(services), environment_.timerActor(),
+            [this] { return environment_.now().time_since_epoch(); });
+        state_->setOnChange([this] { emit changed(); });
+        state_->appear();
+    }
+    if (shown != shown_ || shown) {
+        shown_ = shown;
+        emit changed();
+    }
+}
+
+void CleaningOutcomeViewModel::faded() {
+    if (!shown_ && state_) {
+        state_.reset();
+        session_.reset();
+        emit changed();
+    }
+}
+
+QVariantMap CleaningOutcomeViewModel::animations() const {
+    QVariantMap map;
+    if (!state_) {
+        return map;
+    }
+    using A = CleaningOutcomeState::Animated;
+    const std::pair<const char*, A> names[] = {
+        {"figure", A::figure},          {"progressGroup", A::progressGroup},
+        {"subtitle", A::subtitle},      {"checkmark", A::checkmark},
+        {"stroke", A::stroke},          {"lines", A::lines},
+        {"header", A::header},          {"footer", A::footer},
+        {"supportLink", A::supportLink}};
+    for (const auto& [name, value] : names) {
+        map.insert(QString::fromLatin1(name), animationMap(state_->animation(value)));
+    }
+    return map;
+}
+
+QVariantMap CleaningOutcomeViewModel::view() const {
+    if (!state_) {
+        return {};
+    }
+    const CleaningOutcomeState& s = *state_;
+    const auto& session = *s.session();
+    QVariantMap map;
+    map.insert(QStringLiteral("isComplete"), s.isComplete());
+    map.insert(QStringLiteral("headerKind"), headerKindName(s.headerKind()));
+    map.insert(QStringLiteral("reduceMotion"), s.reduceMotion());
+    map.insert(QStringLiteral("displayedBytes"), static_cast<double>(s.displayedBytes()));
+    map.insert(QStringLiteral("displayedFraction"), s.displayedFraction());
+    map.insert(QStringLiteral("subtitleText"), qs(s.subtitleText()));
+    map.insert(QStringLiteral("currentItemText"), qs(s.currentItemText()));
+    map.insert(QStringLiteral("progressLabel"), qs(s.progressAccessibilityLabel()));
+    map.insert(QStringLiteral("progressGroupVisible"), s.progressGroupVisible());
+    map.insert(QStringLiteral("checkmarkVisible"), s.checkmarkVisible());
+    map.insert(QStringLiteral("checkmarkScale"), s.checkmarkScale());
+    map.insert(QStringLiteral("checkmarkProgress"), s.checkmarkProgress());
+    map.insert(QStringLiteral("completionLinesVisible"), s.completionLinesVisible());
+    map.insert(QStringLiteral("itemsCleanedLine"), qs(s.itemsCleanedLine().value_or("")));
+    const auto comparison = s.sizeComparison();
+    map.insert(QStringLiteral("comparisonSymbol"), qs(comparison ? comparison->symbol : ""));
+    map.insert(QStringLiteral("comparisonLabel"), qs(comparison ? comparison->displayLabel : ""));
+    map.insert(QStringLiteral("showsTimeTagline"), s.showsTimeTagline());
+    map.insert(QStringLiteral("timeText"), qs(s.timeText()));
+    map.insert(QStringLiteral("isFastClean"), s.isFastClean());
+    map.insert(QStringLiteral("boltFlashToken"), s.boltFlashToken());
+    map.insert(QStringLiteral("showsConfetti"), s.showsConfetti());
+    const auto outcome = s.outcomeHeader();
+    map.insert(QStringLiteral("outcomeTitle"), qs(outcome ? outcome->title : ""));
+    map.insert(QStringLiteral("outcomeSubtitle"), qs(outcome ? outcome->subtitle : ""));
+    map.insert(QStringLiteral("outcomeNote"), qs(outcome ? outcome->note.value_or("") : ""));
+    map.insert(QStringLiteral("outcomeBadge"), qs(outcome ? outcome->badgeSymbol : ""));
+    map.insert(QStringLiteral("completionHeaderShown"), s.completionHeaderShown());
+    map.insert(QStringLiteral("headerAnchoredToTop"), s.headerAnchoredToTop());
+    map.insert(QStringLiteral("showsResultsBlock"), s.showsResultsBlock());
+    QString panelPlace;
+    if (s.showsAdministratorPanel()) {
+        if (s.headerKind() == CleaningOutcomeState::HeaderKind::administrator) {
+            panelPlace = QStringLiteral("header");
+        } else if (s.administratorPanelInResults()) {
+            panelPlace = QStringLiteral("results");
+        } else if (s.administratorPanelInFooter()) {
+            panelPlace = QStringLiteral("footer");
+        }
+        map.insert(QStringLiteral("panel"), panelMap(s.administratorPanel()));
+    }
+    map.insert(QStringLiteral("panelPlace"), panelPlace);
+    const auto card = s.failureCard();
+    map.insert(QStringLiteral("card"), cardMap(card));
+    map.insert(QStringLiteral("showsCard"), s.showsResultsBlock() && !card.rows.empty());
+    map.insert(QStringLiteral("footerVisible"), s.footerVisible());
+    map.insert(QStringLiteral("reservesTrashDisclaimer"), s.reservesTrashDisclaimerSpace());
+    map.insert(QStringLiteral("showsOwnershipWarning"), s.showsTrashOwnershipWarning());
+    QStringList notes;
+    for (const auto& note : s.notes()) {
+        notes.append(qs(note));
+    }
+    map.insert(QStringLiteral("notes"), notes);
+    map.insert(QStringLiteral("hasFooterAction"), s.footerAction().has_value());
+    map.insert(QStringLiteral("footerActionTitle"), qs(s.footerActionTitle()));
+    map.insert(QStringLiteral("footerActionEnabled"), s.footerActionEnabled());
+    map.insert(QStringLiteral("anyRetryRunning"), s.isAnyRetryRunning());
+    map.insert(QStringLiteral("doneTitle"), qs(s.doneTitle()));
+    map.insert(QStringLiteral("doneEnabled"), s.doneEnabled());
+    map.insert(QStringLiteral("showsSupportCard"), s.showsSupportCard());
+    map.insert(QStringLiteral("supportCardText"), qs(s.supportCardText()));
+    map.insert(QStringLiteral("supportCallToAction"), qs(SupportNudge::callToAction()));
+    const auto line = s.supportFooterLine();
+    map.insert(QStringLiteral("showsSupportFooterLink"), s.showsSupportFooterLink());
+    map.insert(QStringLiteral("supportPrefix"), qs(line ? line->prefix : ""));
+    map.insert(QStringLiteral("supportLinkText"), qs(line ? line->linkText : ""));
+    map.insert(QStringLiteral("supportLinkOpened"), s.supportLinkOpened());
+    map.insert(QStringLiteral("totalBytes"), static_cast<double>(session.totalBytes()));
+    return map;
+}
+
+QVariantList CleaningOutcomeViewModel::confettiParticles() const {
+    QVariantList particles;
+    for (const auto& p : CleanupCompletionConfettiParticle::all()) {
+        particles.append(QVariantMap{
+            {QStringLiteral("id"), p.id},
+            {QStringLiteral("sparkle"), p.kind == CleanupCompletionConfettiParticle::Kind::sparkle},
+            {QStringLiteral("xOffset"), p.xOffset},
+            {QStringLiteral("rise"), p.rise},
+            {QStringLiteral("size"), p.size},
+            {QStringLiteral("opacity"), p.opacity},
+            {QStringLiteral("endScale"), p.endScale},
+            {QStringLiteral("delay"), p.delay}});
+    }
+    return particles;
+}
+
+QVariantMap CleaningOutcomeViewModel::receipt() const {
+    const auto& receipt = window_.presentations().cleanupReceipt();
+    if (!receipt) {
+        return {};
+    }
+    const auto sheet = CleanupReceiptSheet::make(*receipt);
+    return {{QStringLiteral("title"), qs(sheet.title)},
+            {QStringLiteral("movedBytesLine"), qs(sheet.movedBytesLine.value_or(""))},
+            {QStringLiteral("movedCountLine"), qs(sheet.movedCountLine.value_or(""))},
+            {QStringLiteral("removedDirectlyLine"), qs(sheet.removedDirectlyLine.value_or(""))},
+            {QStringLiteral("failedLine"), qs(sheet.failedLine.value_or(""))},
+            {QStringLiteral("skippedLine"), qs(sheet.skippedLine.value_or(""))},
+            {QStringLiteral("unrecordedLine"), qs(sheet.unrecordedLine.value_or(""))}};
+}
+
+QString CleaningOutcomeViewModel::formatBytes(double bytes) const {
+    return qs(vorlo::formatBytes(static_cast<std::int64_t>(bytes)));
+}
+
+std::optional<CleanFailureItem> CleaningOutcomeViewModel::failureWithID(const QString& id) const {
+    if (!state_) {
+        return std::nullopt;
+    }
+    const auto uuid = UUID::fromString(id.toStdString());
+    return uuid ? state_->failure(*uuid) : std::nullopt;
+}
+
+void CleaningOutcomeViewModel::retry(const QString& failureID) {
+    if (auto item = failureWithID(failureID)) {
+        state_->retryFailure(*item);
+    }
+}
+
+void CleaningOutcomeViewModel::retryAll() {
+    if (state_) {
+        state_->retryAllFailures();
+    }
+}
+
+void CleaningOutcomeViewModel::showInFinder(const QString& failureID) {
+    if (auto item = failureWithID(failureID)) {
+        state_->showFailureInFinder(*item);
+    }
+}
+
+void CleaningOutcomeViewModel::openSettings() {
+    if (state_) {
+        state_->openFullDiskAccessSettings();
+    }
+}
+
+void CleaningOutcomeViewModel::administratorAction() {
+    if (state_) {
+        state_->handleAdministratorAction();
+    }
+}
+
+void CleaningOutcomeViewModel::revealAdministratorItem() {
+    if (state_) {
+        state_->revealAdministratorItemInFinder();
+    }
+}
+
+void CleaningOutcomeViewModel::footerAction() {
+    if (state_) {
+        state_->performFooterAction();
+    }
+}
+
+void CleaningOutcomeViewModel::openSupportLink() {
+    if (state_) {
+        state_->openSupportLink();
+    }
+}
+
+void CleaningOutcomeViewModel::done() {
+    if (state_ && shown_) {
+        state_->done();
+    }
+}
+
+}  // namespace vorlo

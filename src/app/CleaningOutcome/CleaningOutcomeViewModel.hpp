@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/Screens/CleaningOutcome/CleaningOutcomeState.hpp"
+#include "core/Utilities/MainTask.hpp"
+#include "platform/Subscription/Subscription.hpp"
+
+namespace vorlo {
+
+class AppEnvironment;
+class HelperPreferenceSource;
+class MainWindowViewModel;
+
+// The cleaning-outcome overlay as QML sees it ("Outcome"): the live session of
+// a manual clean or of an interactive safe cleanup, through its completion
+// sequence to its outcome. Everything it shows comes from the overlay's state
+// class; it turns that into QML values and passes the buttons on.
+class CleaningOutcomeViewModel final : public QObject {
+    Q_OBJECT
+    // An overlay is up (a watched clean runs or shows its outcome).
+    Q_PROPERTY(bool shown READ shown NOTIFY changed)
+    // The overlay's values; empty while none was ever shown.
+    Q_PROPERTY(QVariantMap view READ view NOTIFY changed)
+    // How each value's latest change animates: {curve, duration, damping} by name.
+    Q_PROPERTY(QVariantMap animations READ animations NOTIFY changed)
+    Q_PROPERTY(QVariantList confettiParticles READ confettiParticles CONSTANT)
+    // The lines of the cleanup receipt the window presents, if any.
+    Q_PROPERTY(QVariantMap receipt READ receipt NOTIFY changed)
+
+  public:
+    CleaningOutcomeViewModel(AppEnvironment& environment, MainWindowViewModel& window,
+                             HelperPreferenceSource& helper, QObject* parent = nullptr);
+    ~CleaningOutcomeViewModel() override;
+
+    bool shown() const { return shown_; }
+    QVariantMap view() const;
+    QVariantMap animations() const;
+    QVariantList confettiParticles() const;
+    QVariantMap receipt() const;
+
+    // A screen that shows safe cleanups over the window (onboarding) gives
+    // their overlay its own done title and action while `active` says so.
+    struct SafeCleanupHost {
+        std::function<bool()> active;
+        std::function<std::string()> doneTitle;
+        std::function<void()> done;
+    };
+    void setSafeCleanupHost(SafeCleanupHost host) { host_ = std::move(host); }
+
+    // The state behind the overlay now (for the tests); none when no session.
+    CleaningOutcomeState* state() { return state_.get(); }
+
+    Q_INVOKABLE QString formatBytes(double bytes) const;
+    Q_INVOKABLE void retry(const QString& failureID);
+    Q_INVOKABLE void retryAll();
+    Q_INVOKABLE void showInFinder(const QString& failureID);
+    Q_INVOKABLE void openSettings();
+    Q_INVOKABLE void administratorAction();
+    Q_INVOKABLE void revealAdministratorItem();
+    Q_INVOKABLE void footerAction();
+    Q_INVOKABLE void openSupportLink();
+    Q_INVOKABLE void done();
+    // The overlay has faded out: the last outcome may go.
+    Q_INVOKABLE void faded();
+
+  signals:
+    void changed();
+
+  private:
+    void sync();
+    bool hostShowsSafeCleanup() const;
+    void applicationStateChanged(Qt::ApplicationState state);
+    std::optional<CleanFailureItem> failureWithID(const QString& id) const;
+
+    AppEnvironment& environment_;
+    MainWindowViewModel& window_;
+    HelperPreferenceSource& helper_;
+    std::shared_ptr<DeletionSession> session_;
+    bool isManual_ = false;
+    SafeCleanupHost host_;
+    bool shown_ = false;
+    std::unique_ptr<CleaningOutcomeState> state_;
+    Subscription cleaningToken_;
+    TaskScope retries_;
+};
+
+}  // namespace vorlo

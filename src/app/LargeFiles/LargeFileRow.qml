@@ -1,0 +1,206 @@
+import QtQuick
+import QtQuick.Controls
+import "../Shell"
+
+// One large file: a checkbox that mirrors the selection, a thumbnail that
+// opens the preview, the name over its folder (which reveals the file), the
+// last use and the badges, and the size. A click elsewhere toggles the
+// selection; Space does the same from the keyboard; the menu key or a
+// right-click opens the row's menu. Nested rows sit in a duplicate set.
+FocusScope {
+    id: row
+    property string rowId
+    property string title
+    property string location
+    property string lastUsed
+    property string formattedSize
+    property var badges: []
+    property bool isSelected: false
+    property bool nested: false
+    property string symbol: "doc"
+    property string extensionLabel: ""
+    property string path: ""
+    property bool syncsWithICloud: false
+    // Only image files are decoded for a thumbnail; others show their symbol.
+    property bool isImage: false
+    property bool menuActive: false
+
+    signal toggleRequested(string id)
+    signal menuRequested(string id, real x, real y)
+    signal revealRequested(string id)
+
+    implicitHeight: 64
+    activeFocusOnTab: true
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: title + ", " + formattedSize + ", " + location
+    Accessible.checked: isSelected
+    Accessible.description: isSelected ? "Selected" : "Not selected"
+    Keys.onSpacePressed: row.toggleRequested(row.rowId)
+    Keys.onMenuPressed: row.menuRequested(row.rowId, 40, height / 2)
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 14
+        color: row.menuActive ? Theme.colors.fillSecondaryPressed : Theme.colors.fillSecondary
+        border.width: row.nested ? 1 : (row.menuActive ? 1 : 0)
+        border.color: Theme.colors.borderSubtle
+    }
+    FocusRing { shown: row.activeFocus; parentRadius: 13; z: 10 }
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onClicked: (mouse) => {
+            if (mouse.button === Qt.RightButton || (mouse.modifiers & Qt.ControlModifier))
+                row.menuRequested(row.rowId, mouse.x, mouse.y)
+            else
+                row.toggleRequested(row.rowId)
+        }
+    }
+
+    Row {
+        x: 14
+        width: parent.width - 28
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 12
+
+        Rectangle {
+            width: 16
+            height: 16
+            radius: 4
+            anchors.verticalCenter: parent.verticalCenter
+            color: row.isSelected ? Theme.colors.actionPrimary : "transparent"
+            border.width: row.isSelected ? 0 : 1.5
+            border.color: Theme.colors.borderStrong
+            SymbolIcon {
+                anchors.centerIn: parent
+                visible: row.isSelected
+                symbol: "checkmark"
+                size: 11
+                color: Theme.colors.onActionPrimary
+            }
+        }
+
+        Item {
+            id: thumbnail
+            width: 28
+            height: 28
+            anchors.verticalCenter: parent.verticalCenter
+            Accessible.role: Accessible.Button
+            Accessible.name: "Quick Look " + row.title
+            SymbolIcon {
+                anchors.centerIn: parent
+                visible: preview.status !== Image.Ready
+                symbol: row.symbol
+                size: 20
+                color: Theme.colors.textSecondary
+            }
+            Image {
+                id: preview
+                anchors.fill: parent
+                // Decoded off the GUI thread, at the slot's size.
+                asynchronous: true
+                source: row.path !== "" && row.isImage
+                    ? "file://" + row.path.split("/").map(encodeURIComponent).join("/") : ""
+                sourceSize: Qt.size(56, 56)
+                fillMode: Image.PreserveAspectCrop
+                visible: status === Image.Ready
+            }
+            Rectangle {
+                visible: row.extensionLabel !== "" && preview.status !== Image.Ready
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.rightMargin: -6
+                width: extText.implicitWidth + 6
+                height: extText.implicitHeight + 2
+                radius: height / 2
+                color: Theme.colors.surfaceRaised
+                border.width: 0.5
+                border.color: Theme.colors.borderSubtle
+                Text {
+                    id: extText
+                    anchors.centerIn: parent
+                    text: row.extensionLabel
+                    font: Theme.fonts.iconLabel
+                    color: Theme.colors.textSecondary
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: QuickLook.show(row.path)
+            }
+        }
+
+        Column {
+            width: parent.width - 16 - 28 - sizeText.width - 48
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 4
+            Text {
+                objectName: "rowTitle"
+                width: parent.width
+                text: row.title
+                font: Theme.fonts.headline
+                color: Theme.colors.textPrimary
+                elide: Text.ElideMiddle
+            }
+            Row {
+                width: parent.width
+                spacing: 6
+                Text {
+                    id: locationText
+                    width: Math.min(implicitWidth, parent.width * 0.45)
+                    text: row.location
+                    font.family: Theme.fonts.metadata.family
+                    font.pixelSize: Theme.fonts.metadata.pixelSize
+                    font.underline: locationMouse.containsMouse
+                    color: Theme.colors.textSecondary
+                    elide: Text.ElideMiddle
+                    Accessible.role: Accessible.Link
+                    Accessible.name: "Reveal in Finder, " + row.location
+                    MouseArea {
+                        id: locationMouse
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: row.revealRequested(row.rowId)
+                    }
+                }
+                SymbolIcon {
+                    visible: row.syncsWithICloud
+                    symbol: "icloud"
+                    size: 11
+                    color: Theme.colors.textSecondary
+                    Accessible.name: "Syncs with iCloud"
+                }
+                Text { text: "·"; font: Theme.fonts.metadata; color: Theme.colors.textSecondary }
+                Text {
+                    text: row.lastUsed
+                    font: Theme.fonts.metadata
+                    color: Theme.colors.textSecondary
+                    elide: Text.ElideRight
+                }
+                Repeater {
+                    model: row.badges
+                    AppBadge {
+                        required property var modelData
+                        text: modelData.text
+                        tone: modelData.tone
+                        ToolTip.visible: badgeMouse.containsMouse
+                        ToolTip.text: modelData.help
+                        ToolTip.delay: 500
+                        MouseArea { id: badgeMouse; anchors.fill: parent; hoverEnabled: true; acceptedButtons: Qt.NoButton }
+                    }
+                }
+            }
+        }
+
+        Text {
+            id: sizeText
+            anchors.verticalCenter: parent.verticalCenter
+            text: row.formattedSize
+            font: Theme.numbersFont("metadata")
+            color: Theme.colors.textPrimary
+        }
+    }
+}

@@ -1,0 +1,125 @@
+import QtQuick
+import QtQuick.Controls
+
+// The frame every Large Files sheet shares: a modal card with the title and
+// its message, the sheet's own content, and a footer line with its buttons.
+// Escape cancels; Return confirms.
+Popup {
+    id: frame
+    property string title: ""
+    property string message: ""
+    property string footerText: ""
+    property string cancelTitle: "Cancel"
+    property string confirmTitle: ""
+    property string confirmRole: "destructive"
+    property bool confirmEnabled: true
+    property bool showsCancel: true
+    property string secondaryTitle: ""
+    property real minimumHeight: 500
+    property real minimumWidth: 580
+    default property alias content: body.data
+    signal cancelled()
+    signal confirmed()
+    signal secondaryChosen()
+
+    modal: true
+    visible: true
+    closePolicy: showsCancel ? Popup.CloseOnEscape : Popup.NoAutoClose
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(minimumWidth + 40, (Overlay.overlay ? Overlay.overlay.width : 800) - 40)
+    height: Math.min(Math.max(minimumHeight, layout.implicitHeight + 48),
+                     (Overlay.overlay ? Overlay.overlay.height : 700) - 40)
+    padding: 24
+    onClosed: if (showsCancel) frame.cancelled()
+    Component.onCompleted: confirm.forceActiveFocus()
+
+    background: Rectangle {
+        radius: 16
+        color: Theme.colors.fileCleanupSurface
+        border.width: 1
+        border.color: Theme.colors.borderSubtle
+    }
+
+    Column {
+        id: layout
+        anchors.fill: parent
+        spacing: 16
+
+        Column {
+            id: header
+            width: parent.width
+            spacing: 8
+            Text {
+                objectName: "sheetTitle"
+                width: parent.width
+                text: frame.title
+                font: Theme.fonts.pageTitle
+                color: Theme.colors.textPrimary
+                wrapMode: Text.WordWrap
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            Text {
+                objectName: "sheetMessage"
+                width: parent.width
+                text: frame.message
+                font: Theme.fonts.callout
+                color: Theme.colors.textSecondary
+                wrapMode: Text.WordWrap
+            }
+        }
+
+        Item {
+            id: body
+            width: parent.width
+            height: parent.height - header.height - footer.height - 32
+        }
+
+        Row {
+            id: footer
+            width: parent.width
+            spacing: 12
+            Text {
+                objectName: "sheetFooter"
+                width: parent.width - buttons.width - 12
+                anchors.verticalCenter: parent.verticalCenter
+                text: frame.footerText
+                font: Theme.numbersFont("metadataEmphasis")
+                color: Theme.colors.textSecondary
+                elide: Text.ElideRight
+            }
+            Row {
+                id: buttons
+                spacing: 12
+                FocusRingButton {
+                    objectName: "sheetSecondary"
+                    visible: frame.secondaryTitle !== ""
+                    text: frame.secondaryTitle
+                    role: "secondary"
+                    onClicked: frame.secondaryChosen()
+                }
+                FocusRingButton {
+                    objectName: "sheetCancel"
+                    visible: frame.showsCancel
+                    text: frame.cancelTitle
+                    role: "secondary"
+                    onClicked: frame.cancelled()
+                }
+                FocusRingButton {
+                    id: confirm
+                    objectName: "sheetConfirm"
+                    text: frame.confirmTitle
+                    role: frame.confirmRole
+                    enabled: frame.confirmEnabled
+                    onClicked: frame.confirmed()
+                }
+            }
+        }
+    }
+
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: frame.visible && frame.confirmEnabled
+        onActivated: frame.confirmed()
+    }
+}

@@ -1,0 +1,204 @@
+#include "app/LargeFiles/LargeFileSheetsViewModel.hpp"
+
+#include <filesystem>
+
+#include "app/Lists/ScanListValues.hpp"
+#include "core/Screens/LargeFiles/LargeFileDeletionConfirmSheet.hpp"
+#include "core/Screens/LargeFiles/RemoveDownloadConfirmSheet.hpp"
+#include "core/Screens/LargeFiles/RemoveDownloadResultSheet.hpp"
+#include "core/Store/VorloStore.hpp"
+#include "core/Utilities/ByteFormatter.hpp"
+#include "platform/Bundle/Bundle.hpp"
+#include "platform/FileReveal/FileReveal.hpp"
+#include "platform/StandardFolders/StandardFolders.hpp"
+
+namespace vorlo {
+namespace {
+
+using ScanListValues::text;
+
+QVariantMap fileCard(const LargeFile& file, const std::string& folder) {
+    return {{QStringLiteral("id"), text(file.id)},
+            {QStringLiteral("name"), text(file.displayName())},
+            {QStringLiteral("folder"), text(folder)},
+            {QStringLiteral("syncs"), file.syncsWithICloud},
+            {QStringLiteral("detail"), text(file.kind ? file.kind->explanation() : std::string())},
+            {QStringLiteral("size"), text(formatBytes(file.sizeBytes))},
+            {QStringLiteral("symbol"), text(LargeFileCategories::symbolName(file.category))}};
+}
+
+QString optionalText(const std::optional<std::string>& value) {
+    return value ? text(*value) : QString();
+}
+
+}  // namespace
+
+LargeFileSheetsViewModel::LargeFileSheetsViewModel(VorloStore& store, QObject* parent)
+    : QObject(parent), store_(store) {
+    storeToken_ = store_.subscribe([this] { refresh(); });
+    refresh();
+}
+
+void LargeFileSheetsViewModel::refresh() {
+    deletion_.clear();
+    if (store_.showLargeFileDeletionSheet()) {
+        LargeFileDeletionConfirmSheet sheet{store_.largeFileDeletionSheetFiles(),
+                                            store_.duplicateGroupsFullyConsumedBySelection()};
+        QVariantList files;
+        for (const auto& file : sheet.sortedFiles()) {
+            files.append(fileCard(file, LargeFileDeletionConfirmSheet::folderOf(file)));
+        }
+        QVariantList warnings;
+        for (const auto& line : sheet.allCopiesWarningLines()) {
+            warnings.append(text(line));
+        }
+        deletion_ = {{QStringLiteral("title"), text(Bundle::localizedString(sheet.title))},
+                     {QStringLiteral("message"), text(Bundle::localizedString(sheet.message))},
+                     {QStringLiteral("files"), files},
+                     {QStringLiteral("warnings"), warnings},
+                     {QStringLiteral("iCloudWarning"), optionalText(sheet.iCloudWarning())},
+                     {QStringLiteral("sizeLine"), text(sheet.sizeLine())},
+                     {QStringLiteral("confirmTitle"), text(sheet.confirmTitle())},
+                     {QStringLiteral("count"), static_cast<int>(sheet.files.size())}};
+    }
+    refreshDuplicates();
+
+    download_.clear();
+    if (const auto& request = store_.pendingRemoveDownload()) {
+        RemoveDownloadConfirmSheet sheet{*request};
+        QVariantList files;
+        for (const auto& file : sheet.files()) {
+            auto card = fileCard(file, file.locationLabel);
+            card[QStringLiteral("detail")] = QString();
+            card[QStringLiteral("syncs")] = false;
+            files.append(card);
+        }
+        download_ = {
+            {QStringLiteral("title"), text(sheet.title())},
+            {QStringLiteral("message"), text(sheet.explanation())},
+            {QStringLiteral("files"), files},
+            {QStringLiteral("note"), optionalText(RemoveDownloadConfirmSheet::leftOutNote(
+                                         request->localOnlyCount, request->notReadyCount))},
+            {QStringLiteral("footer"), text(sheet.footer())}};
+    }
+
+    downloadResult_.clear();
+    if (const auto& result = store_.removeDownloadResult()) {
+        RemoveDownloadResultSheet sheet{*result};
+        const auto home = StandardFolders::home();
+        QVariantList removed;
+        for (const auto& item : result->report.removed) {
+            removed.append(QVariantMap{{QStringLiteral("id"), text(item.path)},
+                                       {QStringLiteral("name"),
+                                        text(std::filesystem::path(item.path).filename().string())},
+                                       {QStringLiteral("folder"),
+                                        text(RemoveDownloadResultSheet::location(item.path, home))},
+                                       {QStringLiteral("size"), text(formatBytes(item.bytesFreed))},
+                                       {QStringLiteral("syncs"), true}});
+        }
+        QVariantList skipped;
+        for (const auto& item : result->report.skipped) {
+            skipped.append(QVariantMap{{QStringLiteral("id"), text(item.path)},
+                                       {QStringLiteral("name"),
+                                        text(std::filesystem::path(item.path).filename().string())},
+                                       {QStringLiteral("folder"),
+                                        text(RemoveDownloadResultSheet::location(item.path, home))},
+                                       {QStringLiteral("detail"), text(item.localizedReason())}});
+        }
+        downloadResult_ = {{QStringLiteral("title"), text(sheet.title())},
+                           {QStringLiteral("message"), text(sheet.explanation())},
+                           {QStringLiteral("removed"), removed},
+                           {QStringLiteral("skipped"), skipped},
+                           {QStringLiteral("note"), optionalText(sheet.stillSelectedNote())}};
+    }
+    emit changed();
+}
+
+void LargeFileSheetsViewModel::refreshDuplicates() {
+    const auto& request = store_.pendingDuplicateCleanup();
+    if (!request) {
+        duplicateSheet_.reset();
+        duplicates_.clear();
+        return;
+    }
+    // A new request starts a fresh choice; the same one keeps the user's.
+    if (!duplicateSheet_ || duplicateSheet_->request().id() != request->id()) {
+        duplicateSheet_.emplace(*request);
+    }
+    const auto& sheet = *duplicateSheet_;
+    QVariantList sets;
+    for (const auto& set : sheet.request().sets) {
+        QVariantList copies;
+        for (const auto& copy : set.copies) {
+            copies.append(QVariantMap{
+                {QStringLiteral("id"), text(copy.id)},
+                {QStringLiteral("folder"), text(LargeFileDeletionConfirmSheet::folderOf(copy))},
+                {QStringLiteral("syncs"), copy.syncsWithICloud},
+                {QStringLiteral("keeper"), sheet.isKeeper(set, copy)}});
+        }
+        sets.append(
+            QVariantMap{{QStringLiteral("id"), text(set.id)},
+                        {QStringLiteral("title"), text(DuplicateCleanupSheet::setTitle(set))},
+                        {QStringLiteral("size"), text(DuplicateCleanupSheet::setSize(set))},
+                        {QStringLiteral("copies"), copies}});
+    }
+    duplicates_ = {{QStringLiteral("title"), text(Bundle::localizedString(sheet.title))},
+                   {QStringLiteral("message"), text(Bundle::localizedString(sheet.message))},
+                   {QStringLiteral("sets"), sets},
+                   {QStringLiteral("iCloudWarning"), optionalText(sheet.iCloudWarning())},
+                   {QStringLiteral("summary"), text(sheet.summary())},
+                   {QStringLiteral("confirmTitle"), text(sheet.confirmTitle())}};
+}
+
+void LargeFileSheetsViewModel::cancelDeletion() {
+    store_.dismissLargeFileDeletionSheet();
+}
+
+void LargeFileSheetsViewModel::confirmDeletion() {
+    tasks_.spawn(store_.confirmLargeFileDeletion());
+}
+
+void LargeFileSheetsViewModel::keepCopy(const QString& setID, const QString& copyID) {
+    if (duplicateSheet_) {
+        duplicateSheet_->keep(setID.toStdString(), copyID.toStdString());
+        refreshDuplicates();
+        emit changed();
+    }
+}
+
+void LargeFileSheetsViewModel::cancelDuplicates() {
+    store_.dismissDuplicateCleanup();
+}
+
+void LargeFileSheetsViewModel::confirmDuplicates() {
+    if (!duplicateSheet_) {
+        return;
+    }
+    tasks_.spawn(store_.confirmDuplicateCleanup(duplicateSheet_->keeperByGroup()));
+}
+
+void LargeFileSheetsViewModel::cancelDownload() {
+    store_.dismissRemoveDownloads();
+}
+
+void LargeFileSheetsViewModel::confirmDownload() {
+    tasks_.spawn(store_.confirmRemoveDownloads());
+}
+
+void LargeFileSheetsViewModel::showFreedInFinder() {
+    if (const auto& result = store_.removeDownloadResult()) {
+        std::vector<std::string> paths;
+        for (const auto& item : result->report.removed) {
+            paths.push_back(item.path);
+        }
+        if (!paths.empty()) {
+            FileReveal::show(paths);
+        }
+    }
+}
+
+void LargeFileSheetsViewModel::closeDownloadResult() {
+    store_.dismissRemoveDownloadResult();
+}
+
+}  // namespace vorlo

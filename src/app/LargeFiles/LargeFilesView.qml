@@ -1,0 +1,371 @@
+import QtQuick
+import QtQuick.Controls
+import "../Lists"
+import "../Shell"
+
+// The Large Files tab body: the size and last-used menus with the search
+// field, the category chips, the select-all bar with the sort, then the rows
+// (or duplicate sets), the last scan's figure, or an empty state.
+Rectangle {
+    id: tab
+    objectName: "largeFilesTab"
+    // A LargeFilesViewModel.
+    property var viewModel
+    property bool reduceMotion: false
+    property string menuRowId: ""
+
+    color: Theme.colors.fileCleanupSurface
+
+    Column {
+        id: controls
+        width: parent.width
+        topPadding: 12
+        spacing: 8
+        visible: tab.viewModel.showsControls
+        height: visible ? implicitHeight : 0
+
+        Row {
+            x: 24
+            width: parent.width - 48
+            spacing: 8
+            AppDropdown {
+                id: sizeMenu
+                objectName: "sizeMenu"
+                options: tab.viewModel.sizeOptions.map(o => o.title)
+                selection: tab.viewModel.sizeOptions.findIndex(o => o.value === tab.viewModel.size)
+                triggerText: tab.viewModel.sizeLabel
+                Accessible.name: "Size filter"
+                Accessible.description: tab.viewModel.sizeLabel
+                onSelected: (index) => tab.viewModel.chooseSize(tab.viewModel.sizeOptions[index].value)
+            }
+            AppDropdown {
+                objectName: "ageMenu"
+                options: tab.viewModel.ageOptions.map(o => o.title)
+                selection: tab.viewModel.ageOptions.findIndex(o => o.value === tab.viewModel.age)
+                triggerText: tab.viewModel.ageLabel
+                Accessible.name: "Last used filter"
+                Accessible.description: tab.viewModel.ageLabel
+                onSelected: (index) => tab.viewModel.chooseAge(tab.viewModel.ageOptions[index].value)
+            }
+            Item { width: Math.max(12, parent.width - x - search.width - 16 - 2 * sizeMenu.width); height: 1 }
+            CapsuleSearchField {
+                id: search
+                objectName: "largeFilesSearch"
+                width: 220
+                prompt: "Search"
+                accessibleName: "Search large files by name"
+                query: tab.viewModel.searchQuery
+                onQueryChanged: if (query !== tab.viewModel.searchQuery) tab.viewModel.searchQuery = query
+            }
+        }
+
+        Flickable {
+            x: 24
+            width: parent.width - 48
+            height: 34
+            contentWidth: chipLayout.implicitWidth
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            Row {
+                id: chipLayout
+                y: 2
+                spacing: 4
+                Repeater {
+                    model: tab.viewModel.chips
+                    delegate: FilterChip {
+                        id: chip
+                        required property var modelData
+                        objectName: "chip_" + modelData.filter
+                        style: "tab"
+                        label: modelData.label
+                        selected: modelData.selected
+                        symbol: modelData.symbol
+                        count: modelData.count
+                        foregroundToken: modelData.foreground
+                        countToken: modelData.countColor
+                        backgroundToken: modelData.background
+                        reduceMotion: tab.reduceMotion
+                        enabled: tab.viewModel.chipsEnabled
+                        opacity: enabled ? 1 : 0.6
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.Button
+                        Accessible.name: modelData.accessibleName
+                        Accessible.checked: modelData.selected
+                        Keys.onSpacePressed: tab.viewModel.selectCategory(modelData.filter)
+                        Keys.onReturnPressed: tab.viewModel.selectCategory(modelData.filter)
+                        FocusRing { shown: chip.activeFocus; parentRadius: parent.height / 2; z: 10 }
+                        MouseArea {
+                            anchors.fill: parent
+                            enabled: chip.enabled
+                            onClicked: tab.viewModel.selectCategory(chip.modelData.filter)
+                        }
+                    }
+                }
+                Row {
+                    objectName: "duplicateStatus"
+                    visible: tab.viewModel.isCheckingDuplicates
+                    height: 30
+                    spacing: 6
+                    leftPadding: 4
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: "Checking for duplicates…"
+                    BusyIndicator { width: 12; height: 12; anchors.verticalCenter: parent.verticalCenter; running: parent.visible }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Checking for duplicates…"
+                        font: Theme.fonts.callout
+                        color: Theme.colors.textTertiary
+                    }
+                }
+            }
+        }
+
+        Item {
+            width: parent.width
+            height: selectAll.height + 20
+            TriStateCheckbox {
+                id: selectAll
+                objectName: "selectAll"
+                x: 24
+                y: 8
+                text: "Select All"
+                triState: tab.viewModel.selectAllState
+                enabled: tab.viewModel.selectAllEnabled
+                Accessible.name: "Select All"
+                onToggledByUser: tab.viewModel.toggleSelectAll()
+                FocusRing { shown: selectAll.activeFocus; parentRadius: 3; z: 10 }
+            }
+            Row {
+                anchors.right: parent.right
+                anchors.rightMargin: 24
+                anchors.verticalCenter: selectAll.verticalCenter
+                spacing: 8
+                FocusRingButton {
+                    objectName: "removeDownloads"
+                    visible: tab.viewModel.showsRemoveDownload
+                    text: tab.viewModel.removeDownloadTitle
+                    symbol: "icloud"
+                    enabled: tab.viewModel.removeDownloadEnabled
+                    ToolTip.visible: hovered
+                    ToolTip.text: "Free the space on this Mac and keep the selected files in iCloud Drive"
+                    onClicked: tab.viewModel.removeSelectedDownloads()
+                }
+                FocusRingButton {
+                    objectName: "keepOneOfEach"
+                    visible: tab.viewModel.showsKeepOneOfEach
+                    text: "Delete extra copies"
+                    symbol: "trash"
+                    ToolTip.visible: hovered
+                    ToolTip.text: "Keep one copy of each set and review the rest before deleting"
+                    onClicked: tab.viewModel.keepOneOfEach()
+                }
+                SortMenu {
+                    objectName: "sortMenu"
+                    options: tab.viewModel.sortOptions
+                    current: tab.viewModel.sort
+                    currentLabel: tab.viewModel.sortLabel
+                    onChosen: (raw) => tab.viewModel.selectSort(raw)
+                }
+            }
+        }
+    }
+
+    Item {
+        id: listArea
+        anchors.top: controls.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+
+        ListView {
+            id: list
+            objectName: "largeFileList"
+            anchors.fill: parent
+            visible: tab.viewModel.content === "results"
+            clip: true
+            model: tab.viewModel.rows
+            spacing: 6
+            leftMargin: 16
+            rightMargin: 16
+            bottomMargin: 24
+            boundsBehavior: Flickable.StopAtBounds
+            keyNavigationEnabled: true
+            ScrollBar.vertical: ScrollBar {}
+            footer: Column {
+                width: list.width - 32
+                topPadding: 8
+                spacing: 12
+                visible: tab.viewModel.summaryLines.length > 0
+                LargeFileScanSummaryCard { width: parent.width; lines: tab.viewModel.summaryLines }
+            }
+
+            delegate: Loader {
+                id: entry
+                required property var model
+                width: list.width - 32
+                sourceComponent: model.rowKind === "duplicateHeader" ? setHeader : fileRow
+                Component {
+                    id: setHeader
+                    Row {
+                        objectName: "setHeader_" + entry.model.rowId
+                        height: 30
+                        spacing: 6
+                        topPadding: 8
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: entry.model.title
+                        SymbolIcon { symbol: "square.on.square"; size: 12; color: Theme.colors.textSecondary; anchors.verticalCenter: parent.verticalCenter }
+                        Text { text: entry.model.title; font: Theme.fonts.metadataEmphasis; color: Theme.colors.textSecondary; anchors.verticalCenter: parent.verticalCenter }
+                    }
+                }
+                Component {
+                    id: fileRow
+                    LargeFileRow {
+                        objectName: "row_" + entry.model.rowId
+                        rowId: entry.model.rowId
+                        title: entry.model.title
+                        location: entry.model.explanation
+                        formattedSize: entry.model.formattedSize
+                        badges: entry.model.badges
+                        isSelected: entry.model.isSelected
+                        nested: entry.model.rowKind === "nested"
+                        symbol: entry.model.symbol
+                        lastUsed: entry.model.extra.lastUsed || ""
+                        extensionLabel: entry.model.extra.extension || ""
+                        path: entry.model.extra.path || ""
+                        isImage: entry.model.extra.isImage === true
+                        syncsWithICloud: entry.model.extra.syncsWithICloud === true
+                        menuActive: tab.menuRowId === rowId
+                        onToggleRequested: (id) => tab.viewModel.toggleRow(id)
+                        onRevealRequested: (id) => tab.viewModel.reveal(id)
+                        onMenuRequested: (id, mx, my) => tab.openMenu(id, this, mx, my)
+                    }
+                }
+            }
+
+            add: Transition {
+                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: tab.reduceMotion ? 150 : 300; easing.type: Easing.OutCubic }
+            }
+            remove: Transition {
+                NumberAnimation { property: "opacity"; to: 0; duration: tab.reduceMotion ? 150 : 220 }
+            }
+            displaced: Transition {
+                NumberAnimation { properties: "x,y"; duration: tab.reduceMotion ? 0 : 220; easing.type: Easing.InOutQuad }
+            }
+        }
+
+        LargeFilesLastScanGlass {
+            objectName: "lastScanBanner"
+            anchors.fill: parent
+            visible: tab.viewModel.content === "lastScan"
+            figure: tab.viewModel.lastScan
+            reduceMotion: tab.reduceMotion
+        }
+
+        Column {
+            objectName: "emptyFilterState"
+            anchors.centerIn: parent
+            width: parent.width - 48
+            visible: tab.viewModel.content === "emptyFilter"
+            spacing: 4
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Nothing here."
+                font: Theme.fonts.headline
+                color: Theme.colors.textPrimary
+            }
+            Text {
+                objectName: "emptyFilterDetail"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: tab.viewModel.emptyFilterDetail
+                font: Theme.fonts.body
+                color: Theme.colors.textSecondary
+                maximumLineCount: 2
+                elide: Text.ElideMiddle
+                wrapMode: Text.WordWrap
+            }
+            FocusRingButton {
+                objectName: "clearSearch"
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: tab.viewModel.hasActiveQuery
+                text: "Clear Search"
+                size: "small"
+                onClicked: tab.viewModel.clearSearch()
+            }
+        }
+
+        Flickable {
+            objectName: "emptyState"
+            anchors.fill: parent
+            visible: tab.viewModel.content === "empty"
+            contentHeight: Math.max(height, emptyColumn.implicitHeight + 48)
+            boundsBehavior: Flickable.StopAtBounds
+            Column {
+                id: emptyColumn
+                width: parent.width
+                y: Math.max(24, (parent.height - implicitHeight) / 2)
+                spacing: 16
+                Column {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 12
+                    SymbolIcon {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        symbol: tab.viewModel.emptyState.symbol || "tray.full"
+                        size: 38
+                        color: tab.viewModel.emptyState.caution ? Theme.colors.statusCheckText : Theme.colors.textSecondary
+                    }
+                    Text {
+                        objectName: "emptyTitle"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: tab.viewModel.emptyState.title || ""
+                        font.family: Theme.fonts.sectionTitle.family
+                        font.pixelSize: Theme.fonts.sectionTitle.pixelSize
+                        color: Theme.colors.textPrimary
+                    }
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        visible: text !== ""
+                        text: tab.viewModel.emptyState.hint || ""
+                        font: Theme.fonts.body
+                        color: Theme.colors.textSecondary
+                    }
+                    FocusRingButton {
+                        objectName: "tryLowerThreshold"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        visible: (tab.viewModel.emptyState.lowerThreshold || "") !== ""
+                        text: tab.viewModel.emptyState.lowerThreshold || ""
+                        size: "small"
+                        onClicked: tab.viewModel.tryLowerThreshold()
+                    }
+                }
+                LargeFileScanSummaryCard {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(540, parent.width - 48)
+                    lines: tab.viewModel.summaryLines
+                }
+            }
+        }
+
+        CleaningOverlay {
+            anchors.fill: parent
+            visible: tab.viewModel.showsCleaningOverlay
+        }
+    }
+
+    ScanRowContextMenu {
+        id: rowMenu
+        objectName: "rowMenu"
+        onChosen: (path) => tab.viewModel.triggerMenuEntry(path)
+        onClosed: tab.menuRowId = ""
+    }
+
+    function openMenu(id, item, mx, my) {
+        const entries = viewModel.menuEntries(id)
+        if (entries.length === 0)
+            return
+        menuRowId = id
+        rowMenu.entries = entries
+        rowMenu.popup(item, mx, my)
+    }
+}

@@ -1,0 +1,421 @@
+#include "app/LargeFiles/LargeFilesViewModel.hpp"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+#include "app/Lists/ScanListValues.hpp"
+#include "core/Screens/LargeFiles/LargeFileEmptyState.hpp"
+#include "core/Screens/LargeFiles/LargeFileRowState.hpp"
+#include "core/Store/VorloStore.hpp"
+#include "core/Utilities/ByteFormatter.hpp"
+#include "platform/Bundle/Bundle.hpp"
+#include "platform/FileReveal/FileReveal.hpp"
+#include "platform/UserDefaults/UserDefaults.hpp"
+
+namespace vorlo {
+namespace {
+
+using ScanListValues::text;
+
+QString contentName(LargeFilesContent content) {
+    switch (content) {
+        case LargeFilesContent::results:
+            return QStringLiteral("results");
+        case LargeFilesContent::emptyFilterState:
+            return QStringLiteral("emptyFilter");
+        case LargeFilesContent::placeholder:
+            return QStringLiteral("placeholder");
+        case LargeFilesContent::lastScanBanner:
+            return QStringLiteral("lastScan");
+        case LargeFilesContent::emptyState:
+            break;
+    }
+    return QStringLiteral("empty");
+}
+
+QVariantMap badge(const std::string& label, const char* tone, const std::string& help) {
+    return {{QStringLiteral("text"), text(label)},
+            {QStringLiteral("tone"), QString::fromLatin1(tone)},
+            {QStringLiteral("help"), text(help)},
+            {QStringLiteral("resetsToAutomatic"), false}};
+}
+
+// One row of a file: in the main list, or nested in a duplicate set.
+ScanRowItem fileRow(const LargeFile& file, std::optional<std::size_t> copyCount, bool nested,
+                    bool selected) {
+    const auto state =
+        LargeFileRowState::make(file, copyCount, nested, std::chrono::system_clock::now());
+    ScanRowItem row;
+    row.id = text(file.id);
+    row.title = text(state.name);
+    row.explanation = text(state.location);
+    row.formattedSize = text(state.sizeText);
+    if (state.kindBadge) {
+        row.badges.append(badge(*state.kindBadge, "accent", state.kindExplanation.value_or("")));
+    }
+    if (state.copiesBadge) {
+        row.badges.append(badge(*state.copiesBadge, "warning", state.copiesHelp.value_or("")));
+    }
+    row.isSelected = selected;
+    row.canToggle = true;
+    row.hasMenu = true;
+    row.checkboxSlot = QStringLiteral("checkbox");
+    row.symbol = text(state.categorySymbol);
+    row.kind = nested ? QStringLiteral("nested") : QString();
+    row.extra = {{QStringLiteral("path"), text(file.path)},
+                 {QStringLiteral("lastUsed"), text(state.lastUsedText)},
+                 {QStringLiteral("extension"), text(state.extensionLabel)},
+                 {QStringLiteral("syncsWithICloud"), state.syncsWithICloud},
+                 {QStringLiteral("isImage"), file.category == LargeFileCategory::image},
+                 {QStringLiteral("parentFolder"),
+                  text(std::filesystem::path(file.path).parent_path().string())}};
+    return row;
+}
+
+}  // namespace
+
+LargeFilesViewModel::LargeFilesViewModel(VorloStore& store, UserDefaults& defaults, QObject* parent)
+    : QObject(parent), store_(store), state_(store, defaults), rows_(this) {
+    storeToken_ = store_.subscribe([this] { refresh(); });
+    defaultsToken_ = defaults.onChange([this](const std::string& key) {
+        if (key == LargeFilesState::sortKey || key == LargeFileFilterDefaults::kSizeKey ||
+            key == LargeFileFilterDefaults::kLastUsedKey) {
+            refresh();
+        }
+    });
+    refresh();
+}
+
+QVariantList LargeFilesViewModel::sizeOptions() const {
+    QVariantList list;
+    for (auto threshold : LargeFileSizeThresholds::allCases()) {
+        list.append(QVariantMap{
+            {QStringLiteral("value"), static_cast<int>(threshold)},
+            {QStringLiteral("title"), text(LargeFileSizeThresholds::label(threshold))}});
+    }
+    return list;
+}
+
+QVariantList LargeFilesViewModel::ageOptions() const {
+    QVariantList list;
+    for (auto threshold : LargeFileAgeThresholds::allCases()) {
+        list.append(
+            QVariantMap{{QStringLiteral("value"), static_cast<int>(threshold)},
+                        {QStringLiteral("title"), text(LargeFileAgeThresholds::label(threshold))}});
+    }
+    return list;
+}
+
+QVariantList LargeFilesViewModel::sortOptions() const {
+    return ScanListValues::sortOptions();
+}
+
+QString LargeFilesViewModel::searchQuery() const {
+    return text(state_.searchQuery);
+}
+
+void LargeFilesViewModel::setSearchQuery(const QString& query) {
+    if (query.toStdString() == state_.searchQuery) {
+        return;
+    }
+    state_.searchQuery = query.toStdString();
+    if (onSearchChanged) {
+        onSearchChanged(state_.searchQuery);
+    }
+    refresh();
+}
+
+void LargeFilesViewModel::setDuplicatesOnly(bool duplicatesOnly) {
+    if (state_.duplicatesOnly != duplicatesOnly) {
+        state_.duplicatesOnly = duplicatesOnly;
+        refresh();
+    }
+}
+
+bool LargeFilesViewModel::isCheckingDuplicates() const {
+    return store_.largeFileDuplicates().isChecking;
+}
+
+void LargeFilesViewModel::refresh() {
+    const auto sort = state_.currentSort();
+    // The visible rows are worked out once per refresh.
+    const auto& files = store_.largeFiles();
+    const auto visible = state_.visibleIndices();
+    std::vector<std::string> visibleIDs;
+    visibleIDs.reserve(visible.size());
+    for (auto position : visible) {
+        visibleIDs.push_back(files[position].id);
+    }
+    const auto selectAll = state_.selectAllState(visibleIDs);
+    const auto downloads = store_.selectedRemovableDownloads();
+    std::int64_t downloadBytes = 0;
+    for (const auto& file : downloads) {
+        downloadBytes += file.sizeBytes;
+    }
+    values_ = {
+        {QStringLiteral("showsControls"), state_.showsControls()},
+        {QStringLiteral("sizeLabel"),
+         text(LargeFileSizeThresholds::menuButtonLabel(state_.sizeThreshold()))},
+        {QStringLiteral("ageLabel"),
+         text(LargeFileAgeThresholds::menuButtonLabel(state_.ageThreshold()))},
+        {QStringLiteral("size"), static_cast<int>(state_.sizeThreshold())},
+        {QStringLiteral("age"), static_cast<int>(state_.ageThreshold())},
+        {QStringLiteral("selectAll"), ScanListValues::triStateName(selectAll)},
+        {QStringLiteral("selectAllOn"), !visibleIDs.empty()},
+        {QStringLiteral("keepOne"), state_.isDuplicatesFilterActive()},
+        {QStringLiteral("iCloud"), state_.isICloudFilterActive()},
+        {QStringLiteral("iCloudTitle"),
+         downloads.empty() ? text(Bundle::localizedString("Keep Only in iCloud"))
+                           : text(Bundle::localizedFormat(
+                                 "Keep Only in iCloud (%lld · %@)",
+                                 {std::to_string(downloads.size()), formatBytes(downloadBytes)}))},
+        {QStringLiteral("iCloudOn"), !downloads.empty() && !store_.isDeleting()},
+        {QStringLiteral("sort"), text(rawValue(sort))},
+        {QStringLiteral("sortLabel"), text(shortDisplayName(sort))},
+        {QStringLiteral("emptyFilterDetail"), text(state_.emptyFilterDetail())},
+    };
+
+    chips_.clear();
+    for (const auto& chip : state_.chips()) {
+        FilterChip face{FilterChipStyle::tab, chip.title,
+                        chip.isSelected,      chip.tier,
+                        chip.symbol,          static_cast<int>(chip.count)};
+        chips_.append(QVariantMap{{QStringLiteral("filter"), text(chip.id)},
+                                  {QStringLiteral("label"), text(chip.title)},
+                                  {QStringLiteral("selected"), chip.isSelected},
+                                  {QStringLiteral("symbol"), text(chip.symbol)},
+                                  {QStringLiteral("count"), static_cast<int>(chip.count)},
+                                  {QStringLiteral("foreground"), text(face.foregroundColor())},
+                                  {QStringLiteral("countColor"), text(face.countColor())},
+                                  {QStringLiteral("background"), text(face.backgroundColor())},
+                                  {QStringLiteral("accessibleName"),
+                                   text(chip.title + ", " + std::to_string(chip.count))}});
+    }
+
+    const auto content = state_.content(!visible.empty());
+    showsCleaningOverlay_ = store_.isDeleting() && !visible.empty();
+    content_ = contentName(content);
+    const auto& summary = store_.largeFileScanSummary();
+    const auto empty = LargeFileEmptyStates::resolve(summary);
+    emptyState_ = {
+        {QStringLiteral("title"), text(LargeFileEmptyStates::title(empty))},
+        {QStringLiteral("symbol"), text(LargeFileEmptyStates::symbol(empty))},
+        {QStringLiteral("caution"), LargeFileEmptyStates::isCaution(empty)},
+        {QStringLiteral("hint"),
+         summary ? QString()
+                 : text(Bundle::localizedString(
+                       "Try a lower size threshold or a shorter last-used window."))},
+        {QStringLiteral("lowerThreshold"), text(state_.lowerThresholdButtonTitle().value_or(""))},
+    };
+    summaryLines_.clear();
+    if (summary) {
+        const bool inEmptyState = content == LargeFilesContent::emptyState;
+        const bool shows = inEmptyState ? LargeFileEmptyStates::hasRows(*summary)
+                                        : !summary->unreadableRoots.empty();
+        if (shows) {
+            for (const auto& line : LargeFileEmptyStates::cardLines(*summary, inEmptyState)) {
+                summaryLines_.append(
+                    QVariantMap{{QStringLiteral("warning"), line.isWarning},
+                                {QStringLiteral("text"), text(line.text)},
+                                {QStringLiteral("value"), text(line.value.value_or(""))}});
+            }
+        }
+    }
+    lastScan_.clear();
+    if (auto figure = state_.lastScan()) {
+        QVariantList kinds;
+        for (const auto& kind : figure->kinds) {
+            kinds.append(QVariantMap{
+                {QStringLiteral("label"), text(LargeFileCategories::displayName(kind.category))},
+                {QStringLiteral("symbol"), text(LargeFileCategories::symbolName(kind.category))},
+                {QStringLiteral("count"), static_cast<int>(kind.count)}});
+        }
+        QVariantList widths;
+        for (std::size_t i = 0; i < figure->rowCount(); ++i) {
+            widths.append(LargeFilesLastScan::titleWidths()[i]);
+        }
+        const auto status = state_.scanWaitStatus();
+        lastScan_ = {
+            {QStringLiteral("count"), static_cast<int>(figure->count)},
+            {QStringLiteral("kinds"), kinds},
+            {QStringLiteral("rowWidths"), widths},
+            {QStringLiteral("title"), text(LargeFilesLastScan::title(status))},
+            {QStringLiteral("subtitle"), text(figure->subtitle(std::chrono::system_clock::now()))},
+            {QStringLiteral("notScanned"), status.kind == ScanWaitStatus::Kind::notScanned}};
+    }
+
+    // The rows: single files, or each duplicate set's header and copies.
+    const auto& selected = store_.largeFileSelection().ids;
+    const auto& index = store_.largeFileDuplicates().index;
+    std::vector<ScanRowListModel::RowPointer> items;
+    std::unordered_map<std::string, ScanRowListModel::RowPointer> built;
+    auto reuse = [&](const std::string& key, const std::function<ScanRowItem()>& make) {
+        // A row is built once per file and state; a filter or sort change
+        // only reorders the rows already built.
+        auto found = built_.find(key);
+        auto pointer =
+            found != built_.end() ? found->second : std::make_shared<const ScanRowItem>(make());
+        built.emplace(key, pointer);
+        items.push_back(pointer);
+    };
+    auto rowKey = [](const LargeFile& file, const char* kind, bool isSelected,
+                     std::optional<std::size_t> copies) {
+        return std::string(kind) + "|" + file.id + "|" + (isSelected ? "1" : "0") + "|" +
+               std::to_string(copies.value_or(0)) + "|" + std::to_string(file.sizeBytes) + "|" +
+               std::to_string(file.lastUsed.time_since_epoch().count());
+    };
+    if (content == LargeFilesContent::results) {
+        if (state_.isDuplicatesFilterActive()) {
+            for (const auto& section : state_.duplicateSections()) {
+                const auto count = section.displayedCopyCount();
+                reuse("set|" + section.groupID + "|" + std::to_string(count), [&] {
+                    ScanRowItem header;
+                    header.id = text("set:" + section.groupID);
+                    header.kind = QStringLiteral("duplicateHeader");
+                    header.title = text(
+                        Bundle::localizedFormat("%lld identical copies", {std::to_string(count)}));
+                    header.symbol = QStringLiteral("square.on.square");
+                    return header;
+                });
+                for (auto position : section.memberIndices) {
+                    const auto& file = files[position];
+                    const bool isSelected = selected.count(file.id) != 0;
+                    reuse(rowKey(file, "nested", isSelected, std::nullopt),
+                          [&] { return fileRow(file, std::nullopt, true, isSelected); });
+                }
+            }
+        } else {
+            for (auto position : visible) {
+                const auto& file = files[position];
+                const bool isSelected = selected.count(file.id) != 0;
+                const auto copies = index.copyCount(file.id);
+                reuse(rowKey(file, "file", isSelected, copies),
+                      [&] { return fileRow(file, copies, false, isSelected); });
+            }
+        }
+    }
+    // Rows hidden by the filter stay built, so showing them again is quick;
+    // once stale states outnumber the rows, only the shown ones are kept.
+    if (built_.size() > 3 * files.size() + 64) {
+        built_ = std::move(built);
+    } else {
+        built_.insert(built.begin(), built.end());
+    }
+    rows_.apply(std::move(items));
+    emit changed();
+}
+
+const LargeFile* LargeFilesViewModel::file(const QString& id) const {
+    const auto key = id.toStdString();
+    for (const auto& file : store_.largeFiles()) {
+        if (file.id == key) {
+            return &file;
+        }
+    }
+    return nullptr;
+}
+
+void LargeFilesViewModel::chooseSize(int megabytes) {
+    if (auto threshold = LargeFileSizeThresholds::fromRawValue(megabytes)) {
+        state_.chooseSize(*threshold);
+    }
+}
+
+void LargeFilesViewModel::chooseAge(int days) {
+    if (auto threshold = LargeFileAgeThresholds::fromRawValue(days)) {
+        state_.chooseAge(*threshold);
+    }
+}
+
+void LargeFilesViewModel::tryLowerThreshold() {
+    state_.tryLowerThreshold();
+}
+
+void LargeFilesViewModel::selectCategory(const QString& id) {
+    state_.selectCategory(id.toStdString());
+}
+
+void LargeFilesViewModel::selectSort(const QString& raw) {
+    if (auto sort = sortOptionFromRawValue(raw.toStdString())) {
+        state_.setSort(*sort);
+    }
+}
+
+void LargeFilesViewModel::toggleSelectAll() {
+    state_.toggleSelectAll();
+}
+
+void LargeFilesViewModel::toggleRow(const QString& id) {
+    state_.toggleSelection(id.toStdString());
+}
+
+void LargeFilesViewModel::keepOneOfEach() {
+    state_.keepOneOfEach();
+}
+
+void LargeFilesViewModel::removeSelectedDownloads() {
+    state_.removeSelectedDownloads();
+}
+
+void LargeFilesViewModel::clearSearch() {
+    setSearchQuery({});
+}
+
+void LargeFilesViewModel::reveal(const QString& id) {
+    if (const auto* row = file(id)) {
+        FileReveal::show({row->path});
+    }
+}
+
+QVariantList LargeFilesViewModel::menuEntries(const QString& id) {
+    const auto* row = file(id);
+    if (!row) {
+        menu_.clear();
+        return {};
+    }
+    const LargeFile target = *row;
+    const bool nested = state_.isDuplicatesFilterActive();
+    const auto state = LargeFileRowState::make(target, std::nullopt, nested, {});
+    menu_.clear();
+    if (state.offersRemoveDownload) {
+        menu_.push_back({Bundle::localizedString("Keep Only in iCloud…"),
+                         [this, target] { store_.requestRemoveDownloads(target); },
+                         {},
+                         false});
+        menu_.push_back(ScanRowMenuEntry::separator());
+    }
+    menu_.push_back({Bundle::localizedString("Exclude from scans"),
+                     [this, target] { store_.excludeLargeFileFromScans(target); },
+                     {},
+                     false});
+    if (state.canExcludeFolder) {
+        menu_.push_back({state.excludeFolderTitle,
+                         [this, target] { store_.excludeLargeFileFolderFromScans(target); },
+                         {},
+                         false});
+    }
+    menu_.push_back(ScanRowMenuEntry::separator());
+    for (auto& entry : FinderReveal::menuEntries({ScanRowLocation{target.path, std::nullopt}})) {
+        menu_.push_back(std::move(entry));
+    }
+    QVariantList list;
+    for (const auto& entry : menu_) {
+        list.append(QVariantMap{{QStringLiteral("title"), text(entry.title)},
+                                {QStringLiteral("separator"), entry.isSeparator}});
+    }
+    return list;
+}
+
+void LargeFilesViewModel::triggerMenuEntry(const QVariantList& path) {
+    if (path.isEmpty()) {
+        return;
+    }
+    const auto index = path.front().toInt();
+    if (index >= 0 && index < static_cast<int>(menu_.size()) && menu_[index].action) {
+        auto action = menu_[index].action;
+        action();
+    }
+}
+
+}  // namespace vorlo

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "app/Lists/ScanRowListModel.hpp"
+#include "core/Screens/LargeFiles/LargeFilesState.hpp"
+#include "core/Utilities/FinderReveal.hpp"
+#include "platform/Subscription/Subscription.hpp"
+
+namespace vorlo {
+
+class UserDefaults;
+class VorloStore;
+
+// The Large Files tab as QML sees it: the size and last-used menus, the
+// category chips, the select-all bar, what fills the list area, and the rows
+// (or, for duplicates, each set's header and copies) as one model keyed by id.
+class LargeFilesViewModel final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString content READ content NOTIFY changed)
+    Q_PROPERTY(bool showsControls READ showsControls NOTIFY changed)
+    Q_PROPERTY(QVariantList sizeOptions READ sizeOptions CONSTANT)
+    Q_PROPERTY(QVariantList ageOptions READ ageOptions CONSTANT)
+    Q_PROPERTY(QString sizeLabel READ sizeLabel NOTIFY changed)
+    Q_PROPERTY(QString ageLabel READ ageLabel NOTIFY changed)
+    Q_PROPERTY(int size READ size NOTIFY changed)
+    Q_PROPERTY(int age READ age NOTIFY changed)
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY changed)
+    Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
+    Q_PROPERTY(bool chipsEnabled READ chipsEnabled NOTIFY changed)
+    Q_PROPERTY(bool isCheckingDuplicates READ isCheckingDuplicates NOTIFY changed)
+    Q_PROPERTY(QString selectAllState READ selectAllState NOTIFY changed)
+    Q_PROPERTY(bool selectAllEnabled READ selectAllEnabled NOTIFY changed)
+    Q_PROPERTY(bool showsKeepOneOfEach READ showsKeepOneOfEach NOTIFY changed)
+    Q_PROPERTY(bool showsRemoveDownload READ showsRemoveDownload NOTIFY changed)
+    Q_PROPERTY(QString removeDownloadTitle READ removeDownloadTitle NOTIFY changed)
+    Q_PROPERTY(bool removeDownloadEnabled READ removeDownloadEnabled NOTIFY changed)
+    Q_PROPERTY(QVariantList sortOptions READ sortOptions CONSTANT)
+    Q_PROPERTY(QString sort READ sort NOTIFY changed)
+    Q_PROPERTY(QString sortLabel READ sortLabel NOTIFY changed)
+    Q_PROPERTY(QString emptyFilterDetail READ emptyFilterDetail NOTIFY changed)
+    Q_PROPERTY(bool hasActiveQuery READ hasActiveQuery NOTIFY changed)
+    Q_PROPERTY(QVariantMap emptyState READ emptyState NOTIFY changed)
+    Q_PROPERTY(QVariantList summaryLines READ summaryLines NOTIFY changed)
+    Q_PROPERTY(QVariantMap lastScan READ lastScan NOTIFY changed)
+    Q_PROPERTY(bool showsCleaningOverlay READ showsCleaningOverlay NOTIFY changed)
+    Q_PROPERTY(QObject* rows READ rows CONSTANT)
+
+  public:
+    LargeFilesViewModel(VorloStore& store, UserDefaults& defaults, QObject* parent = nullptr);
+
+    QString content() const { return content_; }
+    bool showsControls() const { return values_.value(QStringLiteral("showsControls")).toBool(); }
+    QVariantList sizeOptions() const;
+    QVariantList ageOptions() const;
+    QString sizeLabel() const { return values_.value(QStringLiteral("sizeLabel")).toString(); }
+    QString ageLabel() const { return values_.value(QStringLiteral("ageLabel")).toString(); }
+    int size() const { return values_.value(QStringLiteral("size")).toInt(); }
+    int age() const { return values_.value(QStringLiteral("age")).toInt(); }
+    QString searchQuery() const;
+    void setSearchQuery(const QString& query);
+    QVariantList chips() const { return chips_; }
+    bool chipsEnabled() const { return !state_.duplicatesOnly; }
+    bool isCheckingDuplicates() const;
+    QString selectAllState() const { return values_.value(QStringLiteral("selectAll")).toString(); }
+    bool selectAllEnabled() const { return values_.value(QStringLiteral("selectAllOn")).toBool(); }
+    bool showsKeepOneOfEach() const { return values_.value(QStringLiteral("keepOne")).toBool(); }
+    bool showsRemoveDownload() const { return values_.value(QStringLiteral("iCloud")).toBool(); }
+    QString removeDownloadTitle() const {
+        return values_.value(QStringLiteral("iCloudTitle")).toString();
+    }
+    bool removeDownloadEnabled() const {
+        return values_.value(QStringLiteral("iCloudOn")).toBool();
+    }
+    QVariantList sortOptions() const;
+    QString sort() const { return values_.value(QStringLiteral("sort")).toString(); }
+    QString sortLabel() const { return values_.value(QStringLiteral("sortLabel")).toString(); }
+    QString emptyFilterDetail() const {
+        return values_.value(QStringLiteral("emptyFilterDetail")).toString();
+    }
+    bool hasActiveQuery() const { return state_.hasActiveQuery(); }
+    QVariantMap emptyState() const { return emptyState_; }
+    QVariantList summaryLines() const { return summaryLines_; }
+    QVariantMap lastScan() const { return lastScan_; }
+    bool showsCleaningOverlay() const { return showsCleaningOverlay_; }
+    QObject* rows() { return &rows_; }
+    ScanRowListModel& rowModel() { return rows_; }
+    LargeFilesState& state() { return state_; }
+
+    // The window's duplicates shortcut shows only duplicate sets.
+    void setDuplicatesOnly(bool duplicatesOnly);
+    // The window keeps the search text across tabs; it hands it over here.
+    std::function<void(const std::string&)> onSearchChanged;
+
+    Q_INVOKABLE void chooseSize(int megabytes);
+    Q_INVOKABLE void chooseAge(int days);
+    Q_INVOKABLE void tryLowerThreshold();
+    Q_INVOKABLE void selectCategory(const QString& id);
+    Q_INVOKABLE void selectSort(const QString& raw);
+    Q_INVOKABLE void toggleSelectAll();
+    Q_INVOKABLE void toggleRow(const QString& id);
+    Q_INVOKABLE void keepOneOfEach();
+    Q_INVOKABLE void removeSelectedDownloads();
+    Q_INVOKABLE void clearSearch();
+    Q_INVOKABLE void reveal(const QString& id);
+    // The row's menu as [{title, separator}], built now.
+    Q_INVOKABLE QVariantList menuEntries(const QString& id);
+    Q_INVOKABLE void triggerMenuEntry(const QVariantList& path);
+
+    void refresh();
+
+  signals:
+    void changed();
+
+  private:
+    const LargeFile* file(const QString& id) const;
+
+    VorloStore& store_;
+    LargeFilesState state_;
+    ScanRowListModel rows_;
+    std::unordered_map<std::string, ScanRowListModel::RowPointer> built_;
+    std::vector<ScanRowMenuEntry> menu_;
+    QString content_;
+    QVariantMap values_;
+    QVariantList chips_;
+    QVariantMap emptyState_;
+    QVariantList summaryLines_;
+    QVariantMap lastScan_;
+    bool showsCleaningOverlay_ = false;
+    Subscription storeToken_;
+    Subscription defaultsToken_;
+};
+
+}  // namespace vorlo

@@ -1,0 +1,28 @@
+#include "app/Lists/ListRowCache.hpp"
+
+#include "app/Lists/ScanListValues.hpp"
+
+namespace vorlo {
+
+const ListRowCache::Built& ListRowCache::row(const ListRow& row,
+                                             const std::function<ScanResultRowState()>& build) {
+    auto found = rows_.find(row.id);
+    if (found != rows_.end() && found->second.revision == row.revision) {
+        return found->second;
+    }
+    auto state = build();
+    auto view = std::make_shared<const ScanRowItem>(ScanListValues::rowItem(row.id, state));
+    return rows_.insert_or_assign(row.id, Built{row.revision, std::move(state), std::move(view)})
+        .first->second;
+}
+
+const ListRowCache::Built* ListRowCache::find(const std::string& id) const {
+    auto found = rows_.find(id);
+    return found == rows_.end() ? nullptr : &found->second;
+}
+
+void ListRowCache::retain(const std::function<bool(const std::string&)>& keep) {
+    std::erase_if(rows_, [&](const auto& entry) { return !keep(entry.first); });
+}
+
+}  // namespace vorlo

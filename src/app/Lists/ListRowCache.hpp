@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "app/Lists/ScanRowListModel.hpp"
+#include "core/Screens/Lists/ListRow.hpp"
+#include "core/Screens/Lists/ScanResultRowState.hpp"
+
+namespace vorlo {
+
+// The rows a list view model has built, keyed by (id, revision): a row whose
+// revision is unchanged is reused as it is, so the list model sees the same
+// row and announces nothing; any other is built anew.
+class ListRowCache {
+  public:
+    struct Built {
+        std::uint64_t revision = 0;
+        ScanResultRowState state;
+        ScanRowListModel::RowPointer view;
+    };
+
+    // The row built for `row`'s revision; `build` makes its state when the
+    // revision moved or the row is new.
+    const Built& row(const ListRow& row, const std::function<ScanResultRowState()>& build);
+    // The built row of `id`; null when none is.
+    const Built* find(const std::string& id) const;
+    // Drops the rows `keep` turns down.
+    void retain(const std::function<bool(const std::string&)>& keep);
+    std::size_t size() const { return rows_.size(); }
+
+  private:
+    std::unordered_map<std::string, Built> rows_;
+};
+
+}  // namespace vorlo

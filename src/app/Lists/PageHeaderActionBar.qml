@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Controls
+
+// The scan button and the clean button at the trailing end of a page header.
+// The scan button answers Ctrl+R.
+Row {
+    id: bar
+    // A PageHeaderActionsViewModel.
+    property var viewModel
+    property bool reduceMotion: false
+
+    visible: viewModel.shown || viewModel.showsLookDeeper
+    spacing: 8
+
+    // While Full Disk Access is missing, on the tabs that can show more.
+    VorloButton {
+        objectName: "headerLookDeeper"
+        visible: bar.viewModel.showsLookDeeper
+        role: "secondary"
+        size: "regular"
+        symbol: bar.viewModel.lookDeeper.symbol
+        text: bar.viewModel.lookDeeper.title
+        reduceMotion: bar.reduceMotion
+        ToolTip.visible: hovered
+        ToolTip.text: bar.viewModel.lookDeeper.help
+        onClicked: bar.viewModel.openLookDeeper()
+    }
+    Repeater {
+        model: ["secondary", "primary"]
+        delegate: VorloButton {
+            required property string modelData
+            readonly property var headerAction: modelData === "primary" ? bar.viewModel.primary : bar.viewModel.secondary
+            objectName: "header_" + modelData
+            visible: bar.viewModel.shown
+            role: modelData
+            size: "regular"
+            reduceMotion: bar.reduceMotion
+            symbol: headerAction.busy ? "" : (headerAction.symbol || "")
+            text: (headerAction.title || "") + (headerAction.suffix ? " (" + headerAction.suffix + ")" : "")
+            enabled: headerAction.enabled === true
+            Accessible.name: headerAction.accessibleName || ""
+            ToolTip.visible: hovered && (headerAction.help || "") !== ""
+            ToolTip.text: headerAction.help || ""
+            onClicked: bar.viewModel.trigger(modelData)
+            Behavior on implicitWidth {
+                enabled: !bar.reduceMotion
+                SpringAnimation { spring: 4; damping: 0.5 }
+            }
+            Shortcut {
+                sequence: "Ctrl+R"
+                enabled: modelData === "secondary" && bar.visible && parent.enabled
+                onActivated: bar.viewModel.trigger("secondary")
+            }
+        }
+    }
+}

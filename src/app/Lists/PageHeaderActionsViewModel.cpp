@@ -1,0 +1,111 @@
+#include "app/Lists/PageHeaderActionsViewModel.hpp"
+
+#include "core/Screens/Shell/FullDiskAccessGates.hpp"
+
+#include "core/Utilities/ByteFormatter.hpp"
+
+namespace vorlo {
+namespace {
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QVariantMap mapOf(const std::optional<PageHeaderAction>& action) {
+    if (!action) {
+        return {};
+    }
+    return {{QStringLiteral("title"), q(action->title)},
+            {QStringLiteral("symbol"), q(action->systemImage.value_or(""))},
+            {QStringLiteral("busy"), action->isBusy},
+            {QStringLiteral("cleaning"), action->isCleaning},
+            {QStringLiteral("suffix"),
+             action->suffixBytes ? q(formatBytes(*action->suffixBytes)) : QString()},
+            {QStringLiteral("enabled"), !action->isDisabled},
+            {QStringLiteral("help"), q(action->help.value_or(""))},
+            {QStringLiteral("accessibleName"), q(action->accessibilityTitle())}};
+}
+
+}  // namespace
+
+PageHeaderActionsViewModel::PageHeaderActionsViewModel(VorloStore& store, QObject* parent)
+    : QObject(parent), store_(store) {
+    storeToken_ = store_.subscribe([this] { refresh(); });
+    refresh();
+}
+
+QString PageHeaderActionsViewModel::tab() const {
+    const auto raw = rawValue(tab_);
+    return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+}
+
+void PageHeaderActionsViewModel::setTab(const QString& raw) {
+    if (auto tab = tabFromRawValue(raw.toStdString())) {
+        tab_ = *tab;
+        refresh();
+    }
+}
+
+QVariantMap PageHeaderActionsViewModel::secondary() const {
+    return mapOf(bar_.secondary);
+}
+
+QVariantMap PageHeaderActionsViewModel::primary() const {
+    return mapOf(bar_.primary);
+}
+
+void PageHeaderActionsViewModel::refresh() {
+    bar_ = PageHeaderActionBar::make(tab_, PageHeaderInputs::from(store_));
+    emit changed();
+}
+
+void PageHeaderActionsViewModel::trigger(const QString& which) {
+    const auto& action = which == QStringLiteral("primary") ? bar_.primary : bar_.secondary;
+    if (!action || action->isDisabled) {
+        return;
+    }
+    switch (action->command) {
+        case PageHeaderCommand::scanEverything:
+            store_.scanEverything();
+            break;
+        case PageHeaderCommand::stopScans:
+            store_.stopScans();
+            break;
+        case PageHeaderCommand::scanCachesAndDevTools:
+            store_.requestScan({ScanStep::cachesAndDevTools});
+            break;
+        case PageHeaderCommand::scanLargeFiles:
+            store_.requestScan({ScanStep::largeFiles});
+            break;
+        case PageHeaderCommand::scanUninstaller:
+            store_.requestScan({ScanStep::apps, ScanStep::leftovers, ScanStep::commandLineTools});
+            break;
+        case PageHeaderCommand::confirmSafeClean:
+            emit safeCleanConfirmationRequested();
+            break;
+        case PageHeaderCommand::presentDeletionSheet:
+            store_.presentDeletionSheet();
+            break;
+        case PageHeaderCommand::presentLargeFileDeletionSheet:
+            store_.presentLargeFileDeletionSheet();
+            break;
+        case PageHeaderCommand::uninstallSelectedApps:
+        case PageHeaderCommand::orphanCleanup:
+        case PageHeaderCommand::commandLineToolRemoval:
+        case PageHeaderCommand::none:
+            // Their screens are not part of the app yet.
+            break;
+    }
+}
+
+QVariantMap PageHeaderActionsViewModel::lookDeeper() const {
+    return {{QStringLiteral("title"), QString::fromUtf8(LookDeeperHeaderButton::title)},
+            {QStringLiteral("symbol"), QString::fromUtf8(LookDeeperHeaderButton::symbol)},
+            {QStringLiteral("help"), QString::fromUtf8(LookDeeperHeaderButton::help)}};
+}
+
+void PageHeaderActionsViewModel::openLookDeeper() {
+    vorlo::openLookDeeper(store_);
+}
+
+}  // namespace vorlo

@@ -1,0 +1,198 @@
+import QtQuick
+import QtQuick.Controls
+import "../Shell"
+
+// The result row of the scan tabs: checkbox (or the last-scan clock), name,
+// explanation, badges, size and safety badge, on a card. A click toggles the
+// selection; a right-click (or Ctrl-click) opens the row's menu.
+Item {
+    id: row
+    property string rowId
+    property string title
+    property string explanation
+    property string formattedSize
+    property string levelText
+    property string levelTone
+    property var badges: []
+    property bool isSelected: false
+    property bool isFromLastScan: false
+    property bool isMetadataPending: false
+    property bool canToggle: true
+    property bool hasMenu: false
+    property string checkboxSlot: "checkbox"
+    property real rowOpacity: 1.0
+    property string lastScanHelp: ""
+    property bool reduceMotion: false
+    property bool menuActive: false
+    // A symbol drawn before the title; empty: none.
+    property string leadingSymbol: ""
+
+    signal toggleRequested(string id)
+    signal menuRequested(string id, real x, real y)
+    signal resetRequested(string id)
+
+    implicitHeight: content.implicitHeight + 24
+    opacity: rowOpacity
+
+    Rectangle {
+        id: card
+        anchors.fill: parent
+        radius: 14
+        color: row.menuActive ? Theme.colors.fillSecondaryPressed : Theme.colors.fillSecondary
+        border.width: row.menuActive ? 1 : 0
+        border.color: Theme.colors.borderSubtle
+        Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
+    }
+
+    MouseArea {
+        id: hit
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        hoverEnabled: row.isFromLastScan
+        ToolTip.visible: row.isFromLastScan && containsMouse
+        ToolTip.text: row.lastScanHelp
+        ToolTip.delay: 500
+        onClicked: (mouse) => {
+            const wantsMenu = mouse.button === Qt.RightButton
+                || (mouse.modifiers & Qt.ControlModifier)
+            if (wantsMenu) {
+                if (row.hasMenu)
+                    row.menuRequested(row.rowId, mouse.x, mouse.y)
+            } else if (row.canToggle) {
+                row.toggleRequested(row.rowId)
+            }
+        }
+    }
+
+    Row {
+        id: content
+        x: 14
+        width: parent.width - 28
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 12
+
+        Item {
+            width: row.checkboxSlot === "" ? 0 : 16
+            height: 16
+            anchors.verticalCenter: parent.verticalCenter
+            Rectangle {
+                visible: row.checkboxSlot === "checkbox"
+                anchors.fill: parent
+                radius: 4
+                color: row.isSelected ? Theme.colors.actionPrimary : Theme.colors.surfaceRaised
+                border.width: row.isSelected ? 0 : 1
+                border.color: Theme.colors.borderStrong
+                SymbolIcon {
+                    anchors.centerIn: parent
+                    visible: row.isSelected
+                    symbol: "checkmark"
+                    size: 13
+                    color: Theme.colors.onActionPrimary
+                }
+            }
+            SymbolIcon {
+                visible: row.checkboxSlot === "lastScanMarker"
+                anchors.centerIn: parent
+                symbol: "clock.arrow.circlepath"
+                size: 13
+                color: Theme.colors.textTertiary
+                Accessible.name: row.lastScanHelp
+            }
+        }
+
+        Loader {
+            active: row.leadingSymbol !== ""
+            visible: active
+            width: active ? 16 : 0
+            height: 16
+            anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: SymbolIcon {
+                symbol: row.leadingSymbol
+                size: 16
+                color: Theme.colors.textSecondary
+            }
+        }
+
+        Column {
+            id: textColumn
+            width: content.width - (row.checkboxSlot === "" ? 0 : 28)
+                   - (row.leadingSymbol === "" ? 0 : 28) - 104
+            spacing: 4
+            anchors.verticalCenter: parent.verticalCenter
+            Text {
+                objectName: "rowTitle"
+                width: parent.width
+                text: row.title
+                font: Theme.fonts.headline
+                color: Theme.colors.textPrimary
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            Text {
+                width: parent.width
+                text: row.explanation
+                textFormat: Text.MarkdownText
+                font: Theme.fonts.metadata
+                color: Theme.colors.textSecondary
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                lineHeight: 1.1
+                height: Math.max(implicitHeight, 32)
+            }
+            Row {
+                visible: row.badges.length > 0
+                spacing: 6
+                Repeater {
+                    model: row.badges
+                    delegate: AppBadge {
+                        required property var modelData
+                        text: modelData.text
+                        tone: modelData.tone
+                        MouseArea {
+                            anchors.fill: parent
+                            enabled: modelData.resetsToAutomatic
+                            hoverEnabled: enabled
+                            ToolTip.visible: enabled && containsMouse
+                            ToolTip.text: "Reset to automatic"
+                            onClicked: row.resetRequested(row.rowId)
+                        }
+                    }
+                }
+            }
+        }
+
+        Item {
+            width: 92
+            height: trailing.implicitHeight
+            anchors.verticalCenter: parent.verticalCenter
+            Column {
+                id: trailing
+                anchors.right: parent.right
+                spacing: 8
+                opacity: row.isMetadataPending ? 0 : 1
+                Behavior on opacity { enabled: !row.reduceMotion; NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+                Text {
+                    objectName: "rowSize"
+                    anchors.right: parent.right
+                    text: row.formattedSize
+                    font: Theme.numbersFont("metadataEmphasis")
+                    color: Theme.colors.textPrimary
+                }
+                AppBadge {
+                    anchors.right: parent.right
+                    text: row.levelText
+                    tone: row.levelTone
+                }
+            }
+            Column {
+                anchors.right: parent.right
+                spacing: 8
+                opacity: row.isMetadataPending ? 1 : 0
+                Behavior on opacity { enabled: !row.reduceMotion; NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+                SkeletonBar { anchors.right: parent.right; width: 56; height: 15; reduceMotion: row.reduceMotion }
+                SkeletonBar { anchors.right: parent.right; width: 92; height: 18; radius: 6; reduceMotion: row.reduceMotion }
+            }
+        }
+    }
+}

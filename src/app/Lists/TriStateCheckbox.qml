@@ -1,0 +1,51 @@
+import QtQuick
+import QtQuick.Controls
+import "../Shell"
+
+// A check box with a mixed state that shows the state it is given; a click
+// only reports, the owner decides the next state.
+CheckBox {
+    id: box
+    // "none", "mixed", "all"
+    property string triState: "none"
+    signal toggledByUser()
+
+    tristate: true
+    checkState: triState === "all" ? Qt.Checked : triState === "mixed" ? Qt.PartiallyChecked : Qt.Unchecked
+    nextCheckState: function() { box.toggledByUser(); return box.checkState }
+    font: Theme.fonts.body
+    opacity: enabled ? 1 : 0.45
+
+    indicator: Rectangle {
+        implicitWidth: 16
+        implicitHeight: 16
+        x: box.leftPadding
+        anchors.verticalCenter: parent.verticalCenter
+        radius: 4
+        color: box.checkState === Qt.Unchecked ? Theme.colors.surfaceRaised : Theme.colors.actionPrimary
+        border.width: box.checkState === Qt.Unchecked ? 1 : 0
+        border.color: Theme.colors.borderStrong
+        SymbolIcon {
+            anchors.centerIn: parent
+            visible: box.checkState === Qt.Checked
+            symbol: "checkmark"
+            size: 13
+            color: Theme.colors.onActionPrimary
+        }
+        Rectangle {
+            anchors.centerIn: parent
+            visible: box.checkState === Qt.PartiallyChecked
+            width: 8
+            height: 2
+            radius: 1
+            color: Theme.colors.onActionPrimary
+        }
+    }
+    contentItem: Text {
+        text: box.text
+        font: box.font
+        color: Theme.colors.textPrimary
+        leftPadding: box.indicator.width + 8
+        verticalAlignment: Text.AlignVCenter
+    }
+}

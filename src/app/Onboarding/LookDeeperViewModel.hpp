@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <memory>
+
+#include "core/Screens/Onboarding/LookDeeperState.hpp"
+#include "core/Screens/Onboarding/OnboardingComponents.hpp"
+
+namespace vorlo {
+
+class AppEnvironment;
+
+// One look-deeper view as QML sees it: its phase, texts, findings and hint,
+// and its actions. It probes for access from `appear()` until it is destroyed
+// (the view left the screen). "Not now" and the end of the flow are signals
+// its host answers (the sheet closes; onboarding moves on).
+class LookDeeperViewModel final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString phase READ phase NOTIFY changed)
+    Q_PROPERTY(int phaseKey READ phaseKey NOTIFY changed)
+    Q_PROPERTY(bool isSheet READ isSheet CONSTANT)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion CONSTANT)
+    Q_PROPERTY(QString leadText READ leadText CONSTANT)
+    Q_PROPERTY(bool didOpenSettings READ didOpenSettings NOTIFY changed)
+    Q_PROPERTY(QString scanningTitle READ scanningTitle NOTIFY changed)
+    Q_PROPERTY(QVariantMap findings READ findings NOTIFY changed)
+    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+
+  public:
+    LookDeeperViewModel(AppEnvironment& environment, LookDeeperState::Context context,
+                        bool reduceMotion, LookDeeperState::Effects effects,
+                        QObject* parent = nullptr);
+    ~LookDeeperViewModel() override;
+
+    QString phase() const;
+    int phaseKey() const { return state_->phaseKey(); }
+    bool isSheet() const { return !state_->context().onboarding; }
+    bool reduceMotion() const { return state_->reduceMotion(); }
+    QString leadText() const { return QString::fromStdString(state_->leadText()); }
+    bool didOpenSettings() const { return state_->didOpenSettings(); }
+    QString scanningTitle() const;
+    // In the revealed phase: {leads, amount, categories [{symbol, title,
+    // size, spoken}], message, button}; empty before.
+    QVariantMap findings() const;
+    QVariantMap texts() const;
+
+    LookDeeperState& state() { return *state_; }
+
+    Q_INVOKABLE void appear();
+    Q_INVOKABLE void letIn();
+    Q_INVOKABLE void notNow();
+    Q_INVOKABLE void finish();
+
+  signals:
+    void changed();
+    void notNowRequested();
+    void finishRequested();
+
+  private:
+    std::unique_ptr<LookDeeperState> state_;
+    OnboardingLoadingDots dots_;
+};
+
+// Makes look-deeper view models for QML ("LookDeeper"): each view creates its
+// own, owned by the view.
+class LookDeeperFactory final : public QObject {
+    Q_OBJECT
+  public:
+    LookDeeperFactory(AppEnvironment& environment, bool reduceMotion, QObject* parent = nullptr)
+        : QObject(parent), environment_(environment), reduceMotion_(reduceMotion) {}
+
+    // `context`: "sheet" or "onboarding".
+    Q_INVOKABLE QObject* create(const QString& context, bool didClean, QObject* owner);
+
+    // The effects every created view gets (tests replace the probe and the clock).
+    LookDeeperState::Effects effects;
+
+  private:
+    AppEnvironment& environment_;
+    bool reduceMotion_;
+};
+
+}  // namespace vorlo

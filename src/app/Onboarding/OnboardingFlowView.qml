@@ -1,0 +1,113 @@
+import QtQuick
+import "../CleaningOutcome"
+import "../Shell"
+
+// The first-run flow over the main window: the step on screen, its footer
+// with the onboarding buttons, the cleaning overlay of the first clean and
+// the window's alerts. It fades out as it exits to the main window.
+Rectangle {
+    id: flowView
+    objectName: "onboardingFlow"
+    color: Theme.colors.surfaceBase
+    enabled: Onboarding.onboardingTakesClicks
+    opacity: Onboarding.exitOpacity
+    Behavior on opacity {
+        enabled: !Onboarding.reduceMotion
+        NumberAnimation { duration: 450; easing.type: Easing.InOutQuad }
+    }
+    // Clicks stop here, not in the window below.
+    MouseArea { anchors.fill: parent; hoverEnabled: true }
+
+    Item {
+        id: body
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 48
+        anchors.rightMargin: 48
+        readonly property bool onResults: Onboarding.step === "results"
+        // The results take their natural height and sit, with the footer,
+        // in the middle of the window; the other steps fill the height.
+        y: onResults
+            ? 40 + Math.max(0, (flowView.height - 80 - resultsLayer.implicitHeight
+                                - Onboarding.footerTopInset - footer.height) / 2)
+            : 40
+        height: onResults
+            ? resultsLayer.implicitHeight
+            : (Onboarding.showsFooter ? footer.y - Onboarding.footerTopInset : flowView.height) - 40
+
+        OnboardingStepLayer {
+            anchors.fill: parent
+            stepName: "welcome"
+            sourceComponent: OnboardingWelcomeStep {}
+        }
+        OnboardingStepLayer {
+            anchors.fill: parent
+            stepName: "firstScan"
+            sourceComponent: OnboardingFirstScanStep {}
+        }
+        OnboardingStepLayer {
+            id: resultsLayer
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            stepName: "results"
+            sourceComponent: OnboardingResultsStep {}
+        }
+        OnboardingStepLayer {
+            objectName: "lookDeeperSlot"
+            anchors.fill: parent
+            stepName: "lookDeeper"
+            // LOOK-DEEPER SLOT: the access step's own view mounts here.
+            sourceComponent: OnboardingLookDeeperSlot {}
+        }
+    }
+
+    Column {
+        id: footer
+        objectName: "onboardingFooter"
+        visible: Onboarding.showsFooter
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 48
+        anchors.rightMargin: 48
+        y: body.onResults
+            ? body.y + body.height + Onboarding.footerTopInset
+            : flowView.height - 40 - height
+        spacing: 12
+
+        OnboardingPrimaryButton {
+            objectName: "onboardingPrimary"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: Onboarding.primaryButton.title || ""
+            leadingSymbol: Onboarding.primaryButton.leadingSymbol || ""
+            trailing: Onboarding.primaryButton.trailing || ""
+            loading: Onboarding.primaryButton.loading || false
+            reduceMotion: Onboarding.reduceMotion
+            // The overlay's own done button answers Return while it shows.
+            visible: Onboarding.showsFooter
+            onActivated: if (!Onboarding.showsCleaningOverlay) Onboarding.pressPrimary()
+        }
+        OnboardingSecondaryButton {
+            objectName: "onboardingSecondary"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: Onboarding.showsSecondaryButton
+            enabled: Onboarding.secondaryEnabled
+            reduceMotion: Onboarding.reduceMotion
+            text: qsTr("Review everything first")
+            onClicked: Onboarding.pressSecondary()
+        }
+    }
+
+    // The first clean's progress and outcome: the window's own cleaning
+    // overlay, whose done button leads home ("Done") or to the access step
+    // ("Continue").
+    CleaningOutcomeOverlay {
+        anchors.fill: parent
+        z: 50
+    }
+
+    AlertPanel {
+        anchors.fill: parent
+        z: 60
+    }
+}

@@ -1,0 +1,367 @@
+#include "app/Onboarding/OnboardingViewModel.hpp"
+
+#include <QMetaObject>
+#include <QPointer>
+
+#include "app/AppEnvironment.hpp"
+#include "app/Shell/MainWindowViewModel.hpp"
+#include "core/Screens/Onboarding/OnboardingCelebration.hpp"
+#include "core/Utilities/ByteFormatter.hpp"
+#include "core/Utilities/SizeComparisonCatalog.hpp"
+
+namespace vorlo {
+
+namespace {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+const char* stepName(OnboardingStep step) {
+    switch (step) {
+        case OnboardingStep::welcome:
+            return "welcome";
+        case OnboardingStep::firstScan:
+            return "firstScan";
+        case OnboardingStep::results:
+            return "results";
+        case OnboardingStep::lookDeeper:
+            return "lookDeeper";
+    }
+    return "welcome";
+}
+
+const char* kindName(OnboardingResultsCategory::Kind kind) {
+    using Kind = OnboardingResultsCategory::Kind;
+    switch (kind) {
+        case Kind::appCaches:
+            return "appCaches";
+        case Kind::devArtifacts:
+            return "devArtifacts";
+        case Kind::browserCaches:
+            return "browserCaches";
+        case Kind::systemJunk:
+            return "systemJunk";
+    }
+    return "";
+}
+
+QVariantList comparisonItems(std::int64_t bytes, QString* spoken) {
+    QVariantList items;
+    if (auto item = SizeComparisonCatalog::item(bytes)) {
+        items.append(QVariantMap{{"symbol", qs(item->symbol)}, {"label", qs(item->displayLabel)}});
+        *spoken = qs(OnboardingComponents::sizeComparisonAccessibilityLabel({*item}));
+    }
+    return items;
+}
+
+}  // namespace
+
+OnboardingViewModel::OnboardingViewModel(AppEnvironment& environment, MainWindowViewModel& window,
+                                         QObject* parent)
+    : QObject(parent),
+      environment_(environment),
+      window_(window),
+      dots_(environment.timerActor()),
+      findings_(this) {
+    QPointer<OnboardingViewModel> self(this);
+    auto later = [self] {
+        if (self) {
+            self->scheduleRefresh();
+        }
+    };
+    window_.root().setOnChange(later);
+    dots_.setOnChange(later);
+    storeToken_ = environment_.store().subscribe(later);
+    connect(&window_, &MainWindowViewModel::changed, this, &OnboardingViewModel::scheduleRefresh);
+    makeFlowIfNeeded();
+    refresh();
+}
+
+OnboardingViewModel::~OnboardingViewModel() {
+    window_.root().setOnChange({});
+}
+
+void OnboardingViewModel::makeFlowIfNeeded() {
+    if (flow_ || window_.root().hasCompletedOnboarding()) {
+        return;
+    }
+    RootViewState& root = window_.root();
+    OnboardingFlowState::RootBindings bindings;
+    bindings.completeOnboarding = [this] { window_.completeOnboarding(); };
+    bindings.isExitingToHome = [&root] { return root.isOnboardingExitingToHome(); };
+    bindings.setExitingToHome = [&root](bool on) { root.setOnboardingExitingToHome(on); };
+    flow_ = std::make_unique<OnboardingFlowState>(
+        environment_.store(), environment_.diskStore(), environment_.defaults(),
+        environment_.timerActor(), bindings, reduceMotion_);
+    QPointer<OnboardingViewModel> self(this);
+    flow_->setOnChange([self] {
+        if (self) {
+            self->scheduleRefresh();
+        }
+    });
+}
+
+void OnboardingViewModel::retireFlow() {
+    if (!flow_) {
+        return;
+    }
+    // The flow may be calling in right now (its exit completes onboarding):
+    // it goes on the next turn of the event loop.
+    std::shared_ptr<OnboardingFlowState> retired(std::move(flow_));
+    retired->setOnChange({});
+    dots_.disappear();
+    QMetaObject::invokeMethod(
+        this, [retired] {}, Qt::QueuedConnection);
+}
+
+void OnboardingViewModel::setReduceMotion(bool on) {
+    reduceMotion_ = on;
+    window_.root().setReduceMotion(on);
+    if (flow_) {
+        flow_->setReduceMotion(on);
+    }
+    emit changed();
+}
+
+void OnboardingViewModel::scheduleRefresh() {
+    refreshLater_.request(this, [this] { refresh(); });
+}
+
+void OnboardingViewModel::refresh() {
+    if (window_.root().hasCompletedOnboarding()) {
+        retireFlow();
+    }
+    std::vector<ScanRowListModel::RowPointer> rows;
+    if (flow_) {
+        for (const auto& finding : flow_->revealController().revealedItems()) {
+            auto row = std::make_shared<ScanRowItem>();
+            row->id = qs(finding.id);
+            row->title = qs(finding.title);
+            row->formattedSize = qs(finding.formattedSize);
+            row->symbol = qs(finding.icon.symbolName());
+            rows.push_back(std::move(row));
+        }
+    }
+    findings_.apply(std::move(rows));
+    emit changed();
+}
+
+// ---- The root view ----
+
+bool OnboardingViewModel::showsOnboarding() const {
+    return window_.root().showsOnboarding();
+}
+bool OnboardingViewModel::onboardingTakesClicks() const {
+    return window_.root().onboardingTakesClicks();
+}
+bool OnboardingViewModel::showsMainAppContent() const {
+    return window_.root().showsMainAppContent();
+}
+bool OnboardingViewModel::showsMainApp() const {
+    return window_.root().showsMainApp();
+}
+double OnboardingViewModel::exitOpacity() const {
+    return OnboardingComponents::exitFadeOpacity(window_.root().isOnboardingExitingToHome(),
+                                                 reduceMotion_);
+}
+
+// ---- The flow ----
+
+QString OnboardingViewModel::step() const {
+    return flow_ ? stepName(flow_->step()) : QString();
+}
+
+QVariantMap OnboardingViewModel::primaryButton() const {
+    if (!flow_) {
+        return {};
+    }
+    if (flow_->step() == OnboardingStep::welcome) {
+        return {{"title", "Get started"},
+                {"leadingSymbol", ""},
+                {"trailing", qs(OnboardingComponents::primaryButtonTrailing(false, "arrow.forward",
+                                                                            reduceMotion_))},
+                {"loading", false}};
+    }
+    const bool loading = flow_->isResultsCleaning();
+    return {
+        {"title", qs(flow_->primaryButtonTitle())},
+        {"leadingSymbol", qs(flow_->primaryButtonLeadingSymbol())},
+        {"trailing", qs(OnboardingComponents::primaryButtonTrailing(loading, "", reduceMotion_))},
+        {"loading", loading}};
+}
+
+bool OnboardingViewModel::showsSecondaryButton() const {
+    return flow_ && flow_->step() == OnboardingStep::results;
+}
+
+QString OnboardingViewModel::loadingTitle() const {
+    return qs(OnboardingComponents::loadingTitleText("Running your first scan", dots_.dotCount(),
+                                                     reduceMotion_));
+}
+
+QString OnboardingViewModel::loadingTitleSpoken() const {
+    return qs(OnboardingComponents::loadingTitleAccessibilityLabel("Running your first scan"));
+}
+
+double OnboardingViewModel::scanProgress() const {
+    if (!flow_) {
+        return 0;
+    }
+    if (auto* scan = flow_->firstScan()) {
+        return scan->combinedProgress();
+    }
+    return flow_->revealController().simulatedProgress();
+}
+
+QString OnboardingViewModel::scanProgressSpoken() const {
+    return qs(OnboardingComponents::progressSpokenValue(scanProgress()));
+}
+
+QString OnboardingViewModel::progressAnimation() const {
+    using Animation = OnboardingScanRevealController::ProgressAnimation;
+    if (!flow_) {
+        return "none";
+    }
+    switch (flow_->revealController().progressAnimation()) {
+        case Animation::reveal:
+            return "reveal";
+        case Animation::finish:
+            return "finish";
+        case Animation::none:
+            break;
+    }
+    return "none";
+}
+
+QString OnboardingViewModel::findingsSpoken() const {
+    return flow_ && flow_->firstScan() ? qs(flow_->firstScan()->itemsFoundAccessibilityLabel())
+                                       : QString("Items found, %1").arg(findings_.count());
+}
+
+QVariantMap OnboardingViewModel::results() const {
+    if (!flow_ || flow_->step() != OnboardingStep::results) {
+        return {};
+    }
+    const auto snapshot = flow_->shownResults();
+    QVariantList categories;
+    for (const auto& category : snapshot.categories) {
+        const auto size = vorlo::formatBytes(category.bytes);
+        categories.append(QVariantMap{
+            {"kind", kindName(category.kind)},
+            {"symbol", qs(category.symbol())},
+            {"title", qs(category.title())},
+            {"size", qs(size)},
+            {"spoken",
+             qs(OnboardingComponents::categoryRowAccessibilityLabel(category.title(), size))}});
+    }
+    QString comparisonSpoken;
+    const auto comparison = comparisonItems(snapshot.totalBytes, &comparisonSpoken);
+    const auto total = vorlo::formatBytes(snapshot.totalBytes);
+    return {{"total", qs(total)},
+            {"totalSpoken", qs(total + " ready to clean")},
+            {"comparison", comparison},
+            {"comparisonSpoken", comparisonSpoken},
+            {"categories", categories}};
+}
+
+QString OnboardingViewModel::overlayDoneTitle() const {
+    return flow_ ? qs(flow_->overlayDoneTitle()) : QString();
+}
+
+QVariantMap OnboardingViewModel::celebration() const {
+    const auto bytes =
+        environment_.cleaning().presentation().onboardingCelebrationMovedToTrashBytes;
+    if (!bytes || !window_.root().hasCompletedOnboarding()) {
+        return {{"shown", false}};
+    }
+    const OnboardingCelebration content(*bytes);
+    QString comparisonSpoken;
+    return {{"shown", true},
+            {"showsAmount", content.showsAmount},
+            {"bytes", static_cast<double>(*bytes)},
+            {"title", qs(content.title)},
+            {"caption", qs(content.caption)},
+            {"spoken", qs(content.amountAccessibilityLabel)},
+            {"context", qs(content.spaceContextLine)},
+            {"reminder", qs(content.trashReminder)},
+            {"countsUp", content.countsUp}};
+}
+
+// ---- Actions ----
+
+void OnboardingViewModel::pressPrimary() {
+    if (!flow_) {
+        return;
+    }
+    if (flow_->step() == OnboardingStep::welcome) {
+        flow_->getStarted();
+    } else if (flow_->step() == OnboardingStep::results) {
+        flow_->startResultsCleanup();
+    }
+}
+
+void OnboardingViewModel::pressSecondary() {
+    if (flow_ && flow_->step() == OnboardingStep::results) {
+        flow_->exitToReviewPath();
+    }
+}
+
+void OnboardingViewModel::overlayDone() {
+    if (flow_ && flow_->showsCleaningOverlay()) {
+        flow_->completeResultsCleanupCelebration();
+    }
+}
+
+void OnboardingViewModel::lookDeeperDone() {
+    if (flow_ && flow_->step() == OnboardingStep::lookDeeper) {
+        flow_->exitAfterLookDeeper();
+    }
+}
+
+void OnboardingViewModel::firstScanAppeared() {
+    if (flow_ && flow_->firstScan()) {
+        flow_->firstScan()->appear();
+        dots_.appear(reduceMotion_);
+    }
+}
+
+void OnboardingViewModel::firstScanDisappeared() {
+    dots_.disappear();
+    if (flow_ && flow_->firstScan()) {
+        flow_->firstScan()->disappear();
+    }
+}
+
+void OnboardingViewModel::continueCelebration() {
+    window_.presentations().completeOnboardingCelebration();
+    scheduleRefresh();
+}
+
+// ---- Helpers ----
+
+QString OnboardingViewModel::formatBytes(double bytes) const {
+    return qs(OnboardingCelebration::amountText(bytes));
+}
+
+double OnboardingViewModel::fadeInDelay(int index) const {
+    return OnboardingComponents::fadeInDelaySeconds(index);
+}
+
+QVariantList OnboardingViewModel::bottomFadeStops(double height, double topClearance) const {
+    QVariantList stops;
+    for (const auto& stop : OnboardingComponents::bottomFadeStops(height, topClearance)) {
+        stops.append(QVariantMap{{"opacity", stop.opacity}, {"location", stop.location}});
+    }
+    return stops;
+}
+
+QString OnboardingViewModel::progressSpoken(double progress) const {
+    return qs(OnboardingComponents::progressSpokenValue(progress));
+}
+
+double OnboardingViewModel::progressFill(double progress) const {
+    return OnboardingComponents::progressBarFill(progress);
+}
+
+}  // namespace vorlo

@@ -1,0 +1,345 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import "../Lists"
+import "../Shell"
+
+// The Protection tab: the malware scan card with its radar, the detections
+// (each moved to the Trash only after a confirmation), the keystroke-monitor
+// check and the startup-items link, over a decorative background.
+Item {
+    id: view
+    objectName: "protectionView"
+    // A ProtectionViewModel.
+    property var viewModel
+    property bool reduceMotion: false
+
+    ProtectionBackground {
+        anchors.fill: parent
+        reduceMotion: view.reduceMotion
+    }
+
+    ScrollView {
+        id: scroll
+        objectName: "protectionScroll"
+        anchors.fill: parent
+        contentWidth: availableWidth
+        ScrollBar.vertical.policy: ScrollBar.AsNeeded
+
+        Column {
+            id: page
+            x: 28
+            y: 28
+            width: scroll.availableWidth - 56
+            spacing: 18
+
+            // ---- The scan card ----
+            Rectangle {
+                objectName: "scanCard"
+                width: parent.width
+                height: cardRow.implicitHeight + 36
+                radius: 14
+                color: Theme.colors.surfaceCard
+
+                Row {
+                    id: cardRow
+                    x: 18
+                    y: 18
+                    width: parent.width - 36
+                    spacing: 20
+
+                    ScanRadar {
+                        objectName: "protectionRadar"
+                        width: 156
+                        height: 156
+                        anchors.verticalCenter: parent.verticalCenter
+                        isScanning: view.viewModel.isScanning
+                        symbols: ["ladybug.fill", "lock.fill", "eye.fill", "network", "waveform", "shield.fill"]
+                        sweepColor: Qt.rgba(0.34, 1.0, 0.58, 1)
+                        reduceMotion: view.reduceMotion
+                    }
+
+                    Column {
+                        width: parent.width - 176
+                        spacing: 8
+                        anchors.verticalCenter: parent.verticalCenter
+
+                        Text {
+                            text: qsTr("Security Check")
+                            font.family: Theme.fonts.title.family
+                            font.pixelSize: 30
+                            font.weight: Font.DemiBold
+                            color: Theme.colors.textPrimary
+                        }
+                        Text {
+                            width: parent.width
+                            wrapMode: Text.WordWrap
+                            lineHeight: 1.1
+                            text: qsTr("Scan for malware with Glimbrook. macOS permissions and engine limits may restrict coverage.")
+                            font: Theme.fonts.body
+                            color: Theme.colors.textSecondary
+                        }
+                        SegmentedPicker {
+                            objectName: "scanModePicker"
+                            title: qsTr("Scan mode")
+                            enabled: view.viewModel.controlsEnabled
+                            options: view.viewModel.modes.map(m => ({ value: m.mode, label: m.label }))
+                            current: view.viewModel.scanMode
+                            onChosen: (value) => view.viewModel.scanMode = value
+                        }
+                        Text {
+                            objectName: "modeDescription"
+                            text: view.viewModel.modeDescription
+                            font: Theme.fonts.metadata
+                            color: Theme.colors.textSecondary
+                        }
+                        Row {
+                            spacing: 10
+                            VorloButton {
+                                objectName: "startScan"
+                                role: "primary"
+                                text: qsTr("Start Scan")
+                                enabled: view.viewModel.controlsEnabled
+                                reduceMotion: view.reduceMotion
+                                onClicked: view.viewModel.startScan()
+                            }
+                            VorloButton {
+                                objectName: "chooseFolder"
+                                text: qsTr("Choose Folder…")
+                                enabled: view.viewModel.controlsEnabled
+                                reduceMotion: view.reduceMotion
+                                onClicked: folderDialog.open()
+                            }
+                        }
+                        Row {
+                            objectName: "timingLabel"
+                            visible: timing.text !== ""
+                            spacing: 4
+                            SymbolIcon {
+                                visible: view.viewModel.timingComplete
+                                symbol: "checkmark.circle.fill"
+                                size: Theme.fonts.callout.pixelSize
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
+                            Text {
+                                id: timing
+                                objectName: "timingText"
+                                text: view.viewModel.timingText
+                                font.family: Theme.fonts.callout.family
+                                font.pixelSize: Theme.fonts.callout.pixelSize
+                                font.weight: Font.DemiBold
+                                color: Theme.colors.textSecondary
+                            }
+                        }
+                        Row {
+                            objectName: "progressRow"
+                            visible: view.viewModel.isScanning
+                            spacing: 10
+                            BusyIndicator {
+                                width: 18
+                                height: 18
+                                running: parent.visible
+                                palette.dark: Theme.colors.textSecondary
+                                anchors.verticalCenter: parent.verticalCenter
+                                Accessible.ignored: true
+                            }
+                            Text {
+                                objectName: "progressLabel"
+                                text: view.viewModel.progressLabel
+                                font: Theme.fonts.callout
+                                color: Theme.colors.textPrimary
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
+                            VorloButton {
+                                objectName: "stopScan"
+                                size: "small"
+                                text: qsTr("Stop Scan")
+                                enabled: view.viewModel.stopEnabled
+                                reduceMotion: view.reduceMotion
+                                onClicked: view.viewModel.stopScan()
+                            }
+                        }
+                        Text {
+                            objectName: "currentFile"
+                            visible: text !== ""
+                            width: parent.width
+                            text: view.viewModel.currentFile
+                            font.family: "monospace"
+                            font.pixelSize: Theme.fonts.callout.pixelSize
+                            color: Theme.colors.textSecondary
+                            elide: Text.ElideMiddle
+                            maximumLineCount: 2
+                            ToolTip.visible: fileHover.hovered && text !== ""
+                            ToolTip.text: text
+                            HoverHandler { id: fileHover }
+                        }
+                    }
+                }
+            }
+
+            Text {
+                objectName: "protectionMessage"
+                visible: text !== ""
+                width: parent.width
+                wrapMode: Text.WordWrap
+                text: view.viewModel.message
+                font: Theme.fonts.body
+                color: Theme.colors.textSecondary
+            }
+
+            // ---- The results of the latest scan ----
+            TextEdit {
+                objectName: "scanLocation"
+                visible: view.viewModel.hasResults && text !== ""
+                width: parent.width
+                readOnly: true
+                selectByMouse: true
+                wrapMode: TextEdit.WrapAnywhere
+                text: view.viewModel.locationLine
+                font: Theme.fonts.callout
+                color: Theme.colors.textPrimary
+                selectionColor: Theme.colors.actionPrimary
+            }
+            Text {
+                objectName: "detectionCount"
+                visible: view.viewModel.hasResults
+                text: view.viewModel.countLine
+                font: Theme.fonts.headline
+                color: Theme.colors.textPrimary
+            }
+            Text {
+                objectName: "reportNote"
+                visible: view.viewModel.hasResults && text !== ""
+                width: parent.width
+                wrapMode: Text.WordWrap
+                text: view.viewModel.note
+                font: Theme.fonts.body
+                color: Theme.colors.textSecondary
+            }
+            Repeater {
+                model: view.viewModel.detections
+                delegate: DetectionRow {
+                    required property string rowId
+                    required property string title
+                    required property string explanation
+                    required property var extra
+                    objectName: "detection_" + rowId
+                    width: page.width
+                    signature: title
+                    path: explanation
+                    isMoved: extra.isMoved
+                    canMove: extra.canMove
+                    reduceMotion: view.reduceMotion
+                    onMoveRequested: {
+                        view.viewModel.askToMove(rowId)
+                        moveDialog.open()
+                    }
+                }
+            }
+
+            // ---- The toolbox ----
+            Text {
+                text: qsTr("Security Toolbox")
+                font.family: Theme.fonts.pageTitle.family
+                font.pixelSize: Theme.fonts.pageTitle.pixelSize
+                font.weight: Font.Bold
+                color: Theme.colors.textPrimary
+            }
+            Item {
+                width: parent.width
+                height: keyboardButton.height
+                Row {
+                    spacing: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    SymbolIcon { symbol: "keyboard"; size: 18; anchors.verticalCenter: parent.verticalCenter }
+                    Text {
+                        text: qsTr("Keystroke Monitor")
+                        font: Theme.fonts.headline
+                        color: Theme.colors.textPrimary
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+                VorloButton {
+                    id: keyboardButton
+                    objectName: "checkKeyboard"
+                    anchors.right: parent.right
+                    text: qsTr("Check Keyboard Listeners")
+                    reduceMotion: view.reduceMotion
+                    onClicked: view.viewModel.checkKeyboardListeners()
+                }
+            }
+            TextEdit {
+                objectName: "keyboardResult"
+                visible: text !== ""
+                width: parent.width
+                readOnly: true
+                selectByMouse: true
+                wrapMode: TextEdit.WordWrap
+                text: view.viewModel.keyboardResult
+                font: Theme.fonts.body
+                color: Theme.colors.textSecondary
+                selectionColor: Theme.colors.actionPrimary
+            }
+            Rectangle {
+                width: parent.width
+                height: 1
+                color: Theme.colors.borderSubtle
+            }
+            Item {
+                width: parent.width
+                height: Math.max(startupText.implicitHeight, settingsButton.height)
+                Column {
+                    id: startupText
+                    spacing: 4
+                    width: parent.width - settingsButton.width - 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    Row {
+                        spacing: 8
+                        SymbolIcon { symbol: "power"; size: 18; anchors.verticalCenter: parent.verticalCenter }
+                        Text {
+                            text: qsTr("Startup Items")
+                            font: Theme.fonts.headline
+                            color: Theme.colors.textPrimary
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                    }
+                    Text {
+                        width: parent.width
+                        wrapMode: Text.WordWrap
+                        text: qsTr("Manage login items, background apps, and extensions in macOS.")
+                        font: Theme.fonts.callout
+                        color: Theme.colors.textSecondary
+                    }
+                }
+                VorloButton {
+                    id: settingsButton
+                    objectName: "openLoginItems"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Open System Settings")
+                    reduceMotion: view.reduceMotion
+                    onClicked: view.viewModel.openLoginItems()
+                }
+            }
+            Item { width: 1; height: 10 }
+        }
+    }
+
+    FolderDialog {
+        id: folderDialog
+        objectName: "folderDialog"
+        acceptLabel: qsTr("Scan")
+        onAccepted: view.viewModel.scanFolder(selectedFolder.toString())
+    }
+
+    ConfirmationDialog {
+        id: moveDialog
+        objectName: "moveDialog"
+        anchors.fill: parent
+        title: qsTr("Move detected file to Trash?")
+        message: view.viewModel.removalPath
+        actionLabel: qsTr("Move to Trash")
+        onAccepted: view.viewModel.confirmMove()
+        onClosed: view.viewModel.closeMoveDialog()
+    }
+}

@@ -1,0 +1,185 @@
+#include "app/Protection/ProtectionViewModel.hpp"
+
+#include <QUrl>
+
+#include "core/Screens/Shell/CleanupReceiptSheet.hpp"
+#include "platform/ServiceRegistry/ServiceRegistry.hpp"
+
+namespace vorlo {
+
+namespace {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString qs(const std::optional<std::string>& text) {
+    return text ? QString::fromStdString(*text) : QString();
+}
+
+const char* modeName(ProtectionTabState::ScanMode mode) {
+    return mode == ProtectionTabState::ScanMode::lite ? "lite" : "full";
+}
+
+}  // namespace
+
+ProtectionViewModel::ProtectionViewModel(ProtectionModel& model, const KeyboardReaders& keyboards,
+                                         QObject* parent)
+    : QObject(parent), model_(model), keyboards_(keyboards), state_(model) {
+    modelToken_ = model_.subscribe([this] { refreshLater_.request(this, [this] { refresh(); }); });
+    // The elapsed time moves once a second while a scan runs.
+    clock_.setInterval(1000);
+    connect(&clock_, &QTimer::timeout, this, &ProtectionViewModel::tick);
+    refresh();
+}
+
+QVariantList ProtectionViewModel::modes() const {
+    QVariantList modes;
+    for (const auto& info : ProtectionTabState::modes()) {
+        modes.append(QVariantMap{{QStringLiteral("mode"), QString::fromLatin1(modeName(info.mode))},
+                                 {QStringLiteral("label"), qs(info.label)}});
+    }
+    return modes;
+}
+
+QString ProtectionViewModel::scanMode() const {
+    return QString::fromLatin1(modeName(state_.scanMode()));
+}
+
+void ProtectionViewModel::setScanMode(const QString& mode) {
+    state_.setScanMode(mode == QLatin1String("full") ? ProtectionTabState::ScanMode::full
+                                                     : ProtectionTabState::ScanMode::lite);
+    emit changed();
+}
+
+QString ProtectionViewModel::modeDescription() const {
+    return qs(state_.selectedMode().description);
+}
+
+QString ProtectionViewModel::progressLabel() const {
+    return qs(state_.progressLabel());
+}
+
+QString ProtectionViewModel::currentFile() const {
+    return qs(state_.currentFileLine());
+}
+
+QString ProtectionViewModel::message() const {
+    return qs(model_.message());
+}
+
+QString ProtectionViewModel::locationLine() const {
+    return results_ ? qs(results_->locationLine) : QString();
+}
+
+QString ProtectionViewModel::countLine() const {
+    return results_ ? qs(results_->countLine) : QString();
+}
+
+QString ProtectionViewModel::note() const {
+    return results_ ? qs(results_->note) : QString();
+}
+
+QString ProtectionViewModel::removalPath() const {
+    return model_.removal() ? qs(model_.removal()->file) : QString();
+}
+
+QVariantMap ProtectionViewModel::receipt() const {
+    if (!model_.cleanupReceipt()) {
+        return {};
+    }
+    const auto sheet = CleanupReceiptSheet::make(*model_.cleanupReceipt());
+    return {{QStringLiteral("title"), qs(sheet.title)},
+            {QStringLiteral("movedBytesLine"), qs(sheet.movedBytesLine)},
+            {QStringLiteral("movedCountLine"), qs(sheet.movedCountLine)},
+            {QStringLiteral("removedDirectlyLine"), qs(sheet.removedDirectlyLine)},
+            {QStringLiteral("failedLine"), qs(sheet.failedLine)},
+            {QStringLiteral("skippedLine"), qs(sheet.skippedLine)}};
+}
+
+QString ProtectionViewModel::keyboardResult() const {
+    return qs(state_.keyboardResult());
+}
+
+void ProtectionViewModel::startScan() {
+    state_.startScan();
+}
+
+void ProtectionViewModel::scanFolder(const QString& folder) {
+    const QUrl url(folder);
+    state_.scanFolder((url.isLocalFile() ? url.toLocalFile() : folder).toStdString());
+}
+
+void ProtectionViewModel::stopScan() {
+    model_.stopScan();
+}
+
+void ProtectionViewModel::askToMove(const QString& file) {
+    state_.askToMove(file.toStdString());
+}
+
+void ProtectionViewModel::confirmMove() {
+    if (const auto detection = model_.removal()) {
+        model_.trashConfirmedDetection(*detection);
+    }
+}
+
+void ProtectionViewModel::closeMoveDialog() {
+    if (model_.removal()) {
+        model_.setRemoval(std::nullopt);
+    }
+}
+
+void ProtectionViewModel::dismissReceipt() {
+    model_.clearCleanupReceipt();
+}
+
+void ProtectionViewModel::checkKeyboardListeners() {
+    state_.checkKeyboardListeners(keyboards_);
+    emit changed();
+}
+
+void ProtectionViewModel::openLoginItems() {
+    VavezAppService::openSystemSettingsLoginItems();
+}
+
+void ProtectionViewModel::tick() {
+    const auto now = ScanTimingLabel::Clock::now();
+    // A new scan location starts the remembered timing afresh.
+    if (model_.scanRoot() != timingIdentity_) {
+        timingIdentity_ = model_.scanRoot();
+        timing_ = ScanTimingLabel();
+        timing_.appear(model_.isScanning(), state_.isComplete(), now);
+    }
+    timing_.update(model_.isScanning(), state_.isComplete(), now);
+    timingText_ = qs(timing_.text(now));
+    timingComplete_ = timing_.content() == ScanTimingLabel::Content::complete;
+    emit timingChanged();
+}
+
+void ProtectionViewModel::refresh() {
+    results_ = state_.results();
+    std::vector<ScanRowListModel::RowPointer> rows;
+    if (results_) {
+        for (const auto& row : results_->rows) {
+            auto item = std::make_shared<ScanRowItem>();
+            item->id = qs(row.file);
+            item->title = qs(row.signature);
+            item->explanation = qs(row.file);
+            item->kind = QStringLiteral("detection");
+            item->extra = {{QStringLiteral("isMoved"), row.isMoved},
+                           {QStringLiteral("canMove"), row.canMove}};
+            rows.push_back(std::move(item));
+        }
+    }
+    detections_.apply(std::move(rows));
+    tick();
+    if (model_.isScanning() && !clock_.isActive()) {
+        clock_.start();
+    } else if (!model_.isScanning()) {
+        clock_.stop();
+    }
+    emit changed();
+}
+
+}  // namespace vorlo

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QVariantList>
+
+#include "app/Lists/ScanRowListModel.hpp"
+#include "core/Screens/RAMTools/RAMToolsState.hpp"
+
+namespace vorlo {
+
+// The "RAM Booster" sheet as QML sees it ("RAMTools"): the memory figures, the
+// running apps (one keyed list), the quit confirmation and the last message.
+// While the sheet is shown it looks once a second whether a listed app has
+// ended, and then lists the apps again.
+class RAMToolsViewModel final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QVariantList metrics READ metrics NOTIFY changed)
+    Q_PROPERTY(QObject* apps READ apps CONSTANT)
+    Q_PROPERTY(QString message READ message NOTIFY changed)
+    Q_PROPERTY(bool quitDialogShown READ quitDialogShown NOTIFY changed)
+    Q_PROPERTY(QString pendingQuitName READ pendingQuitName NOTIFY changed)
+
+  public:
+    explicit RAMToolsViewModel(RAMToolsState::Effects effects, QObject* parent = nullptr);
+
+    QVariantList metrics() const;
+    QObject* apps() { return &apps_; }
+    QString message() const;
+    bool quitDialogShown() const { return state_.pendingQuit().has_value(); }
+    QString pendingQuitName() const;
+
+    RAMToolsState& state() { return state_; }
+    // The live effects: the kernel's figures, the desktop's apps and the
+    // app's own image caches.
+    static RAMToolsState::Effects liveEffects();
+
+    // The sheet appeared, or went away.
+    Q_INVOKABLE void appear();
+    Q_INVOKABLE void disappear();
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void clearCache();
+    Q_INVOKABLE void askToQuit(const QString& pid);
+    Q_INVOKABLE void requestQuit();
+    Q_INVOKABLE void closeQuitDialog();
+
+  signals:
+    void changed();
+
+  private:
+    void publish();
+    void watchForEndedApps();
+
+    RAMToolsState state_;
+    ScanRowListModel apps_;
+    QTimer watch_;
+};
+
+}  // namespace vorlo

@@ -1,0 +1,118 @@
+#include "app/Settings/SettingsViewModel.hpp"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+
+#include "core/Screens/Shell/FullDiskAccessSettings.hpp"
+#include "core/Screens/Shell/HelperPreference.hpp"
+#include "core/Store/VorloStore.hpp"
+#include "platform/UserDefaults/UserDefaults.hpp"
+
+namespace vorlo {
+
+namespace {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+SettingsViewModel::SettingsViewModel(UserDefaults& defaults, VorloStore& store,
+                                     SettingsTabState::Stores stores, QObject* parent)
+    : QObject(parent), state_(defaults, store, stores) {
+    QPointer<SettingsViewModel> self(this);
+    // A setting may change from any thread and any screen; the tab follows.
+    defaultsToken_ = defaults.onChange([self](const std::string&) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [self] {
+                if (self) {
+                    self->refreshLater();
+                }
+            },
+            Qt::QueuedConnection);
+    });
+    storeToken_ = store.subscribe([this] { refreshLater(); });
+    if (stores.helper != nullptr) {
+        helperToken_ = stores.helper->subscribe([this] { refreshLater(); });
+    }
+}
+
+void SettingsViewModel::refreshLater() {
+    refresh_.request(this, [this] { emit changed(); });
+}
+
+QVariantList SettingsViewModel::choiceSettings() const {
+    QVariantList list;
+    for (const auto& setting : state_.choiceSettings()) {
+        QVariantList choices;
+        for (const auto& choice : setting.choices) {
+            choices.append(QVariantMap{{QStringLiteral("value"), qs(choice.value)},
+                                       {QStringLiteral("label"), qs(choice.label)}});
+        }
+        const auto selected = state_.selectedIndex(setting);
+        list.append(QVariantMap{{QStringLiteral("key"), qs(setting.key)},
+                                {QStringLiteral("title"), qs(setting.title)},
+                                {QStringLiteral("caption"), qs(setting.caption)},
+                                {QStringLiteral("choices"), choices},
+                                {QStringLiteral("selected"), selected ? int(*selected) : -1}});
+    }
+    return list;
+}
+
+QVariantList SettingsViewModel::toggleSettings() const {
+    QVariantList list;
+    for (const auto& setting : state_.toggleSettings()) {
+        list.append(QVariantMap{{QStringLiteral("key"), qs(setting.key)},
+                                {QStringLiteral("title"), qs(setting.title)},
+                                {QStringLiteral("caption"), qs(setting.caption)},
+                                {QStringLiteral("on"), state_.isOn(setting)}});
+    }
+    return list;
+}
+
+void SettingsViewModel::appear() {
+    checkAccess();
+}
+
+void SettingsViewModel::choose(const QString& key, int index) {
+    for (const auto& setting : state_.choiceSettings()) {
+        if (qs(setting.key) == key && index >= 0) {
+            state_.choose(setting, static_cast<std::size_t>(index));
+        }
+    }
+}
+
+void SettingsViewModel::setToggle(const QString& key, bool on) {
+    for (const auto& setting : state_.toggleSettings()) {
+        if (qs(setting.key) == key) {
+            state_.setOn(setting, on);
+        }
+    }
+    // A store may refuse (launch at login needs the menu-bar icon): the
+    // switch shows what holds.
+    emit changed();
+}
+
+void SettingsViewModel::checkAccess() {
+    QPointer<SettingsViewModel> self(this);
+    state_.checkAccess([self] {
+        if (self) {
+            emit self->changed();
+        }
+    });
+    emit changed();
+}
+
+void SettingsViewModel::openFullDiskAccessSettings() {
+    FullDiskAccessSettings::open();
+}
+
+void SettingsViewModel::setHelperEnabled(bool enabled) {
+    state_.setHelperEnabled(enabled);
+    emit changed();
+}
+
+}  // namespace vorlo

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+#include "app/Shell/CoalescedRefresh.hpp"
+#include "core/Screens/Settings/SettingsTabState.hpp"
+#include "platform/Subscription/Subscription.hpp"
+
+namespace vorlo {
+
+// The Settings tab as QML sees it ("Settings"): every stored setting with its
+// choices and current value, the Full Disk Access state and its check, and the
+// privileged helper's switch. Each choice is written at once through the user
+// defaults the rest of the app reads; the tab redraws from them.
+class SettingsViewModel final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QVariantList choiceSettings READ choiceSettings NOTIFY changed)
+    Q_PROPERTY(QVariantList toggleSettings READ toggleSettings NOTIFY changed)
+    Q_PROPERTY(bool hasFullDiskAccess READ hasFullDiskAccess NOTIFY changed)
+    Q_PROPERTY(bool checking READ checking NOTIFY changed)
+    Q_PROPERTY(bool hasHelper READ hasHelper CONSTANT)
+    Q_PROPERTY(bool helperEnabled READ helperEnabled NOTIFY changed)
+    Q_PROPERTY(bool helperNeedsApproval READ helperNeedsApproval NOTIFY changed)
+
+  public:
+    SettingsViewModel(UserDefaults& defaults, VorloStore& store, SettingsTabState::Stores stores,
+                      QObject* parent = nullptr);
+
+    // [{key, title, caption, choices: [{value, label}], selected (-1: none)}]
+    QVariantList choiceSettings() const;
+    // [{key, title, caption, on}]
+    QVariantList toggleSettings() const;
+    bool hasFullDiskAccess() const { return state_.hasFullDiskAccess(); }
+    bool checking() const { return state_.isChecking(); }
+    bool hasHelper() const { return state_.hasHelper(); }
+    bool helperEnabled() const { return state_.isHelperEnabled(); }
+    bool helperNeedsApproval() const { return state_.helperNeedsApproval(); }
+
+    SettingsTabState& state() { return state_; }
+
+    // The tab was shown: one access check.
+    Q_INVOKABLE void appear();
+    Q_INVOKABLE void choose(const QString& key, int index);
+    Q_INVOKABLE void setToggle(const QString& key, bool on);
+    Q_INVOKABLE void checkAccess();
+    Q_INVOKABLE void openFullDiskAccessSettings();
+    Q_INVOKABLE void setHelperEnabled(bool enabled);
+
+  signals:
+    void changed();
+
+  private:
+    void refreshLater();
+
+    SettingsTabState state_;
+    CoalescedRefresh refresh_;
+    Subscription defaultsToken_;
+    Subscription storeToken_;
+    Subscription helperToken_;
+};
+
+}  // namespace vorlo

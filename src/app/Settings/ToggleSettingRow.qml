@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Controls
+import "../Shell"
+
+// One on/off setting: a switch with its title, and a caption under it.
+Column {
+    id: row
+    property string key: ""
+    property string title: ""
+    property string caption: ""
+    property bool on: false
+    signal toggled(bool on)
+
+    objectName: "setting_" + key
+    width: parent ? parent.width : 0
+    spacing: 4
+
+    Switch {
+        id: toggle
+        objectName: "switch_" + row.key
+        text: row.title
+        checked: row.on
+        font: Theme.fonts.body
+        palette.windowText: Theme.colors.textPrimary
+        // The track in the action colour when on.
+        palette.dark: Theme.colors.actionPrimary
+        palette.midlight: Theme.colors.fillSecondaryPressed
+        palette.light: Theme.colors.surfaceRaised
+        Accessible.name: row.title
+        onToggled: row.toggled(checked)
+        FocusRing {
+            shown: toggle.visualFocus
+            parentRadius: 6
+        }
+    }
+    Text {
+        visible: text !== ""
+        width: parent.width
+        wrapMode: Text.WordWrap
+        text: row.caption
+        font: Theme.fonts.callout
+        color: Theme.colors.textSecondary
+    }
+}

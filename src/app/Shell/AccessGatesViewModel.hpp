@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QVariantMap>
+#include <memory>
+
+#include "platform/Subscription/Subscription.hpp"
+
+namespace vorlo {
+
+class VorloStore;
+
+// The Full Disk Access gates as QML sees them ("Access"): whether access is
+// missing (the limited-scan notice shows), the locked feature in place of the
+// selected tab, their texts, and the one thing each gate does: open the
+// look-deeper sheet.
+class AccessGatesViewModel final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool limited READ limited NOTIFY changed)
+    Q_PROPERTY(QVariantMap lockedFeature READ lockedFeature NOTIFY changed)
+    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+
+  public:
+    explicit AccessGatesViewModel(VorloStore& store, QObject* parent = nullptr);
+
+    bool limited() const { return limited_; }
+    // {symbol, title, message}; empty when no tab is locked.
+    QVariantMap lockedFeature() const { return lockedFeature_; }
+    QVariantMap texts() const;
+
+    Q_INVOKABLE void openLookDeeper();
+
+  signals:
+    void changed();
+
+  private:
+    void refresh();
+
+    VorloStore& store_;
+    bool limited_ = false;
+    QVariantMap lockedFeature_;
+    Subscription storeToken_;
+};
+
+}  // namespace vorlo

@@ -1,0 +1,105 @@
+import QtQuick
+import QtQuick.Controls
+import "../Lists"
+
+// The summary of a clean the user did not watch: what went to the Trash, what
+// was removed directly, what failed or was skipped, and whether it could not
+// be recorded.
+Item {
+    id: sheet
+    objectName: "cleanupReceiptSheet"
+    // {title, movedBytesLine, movedCountLine, removedDirectlyLine, failedLine, skippedLine}
+    property var receipt: ({})
+    readonly property bool reduceMotion: WindowModel.reduceMotion
+    property bool appeared: false
+
+    signal closed()
+    function close() { closed() }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.colors.scrim
+        MouseArea { anchors.fill: parent; onClicked: sheet.close() }
+    }
+    Rectangle {
+        id: card
+        objectName: "receiptCard"
+        anchors.centerIn: parent
+        width: Math.max(340, column.implicitWidth + 56)
+        height: column.implicitHeight + 56
+        radius: 14
+        color: Theme.colors.surfaceCard
+        border.width: 1
+        border.color: Theme.colors.borderSubtle
+        focus: true
+        Keys.onReturnPressed: sheet.close()
+        Keys.onEnterPressed: sheet.close()
+        Keys.onEscapePressed: sheet.close()
+        MouseArea { anchors.fill: parent }
+
+        Column {
+            id: column
+            anchors.centerIn: parent
+            spacing: 14
+            SymbolIcon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                symbol: "checkmark.circle.fill"
+                size: 52
+                font.weight: Font.DemiBold
+                color: Theme.colors.statusSafeText
+                scale: sheet.appeared || sheet.reduceMotion ? 1 : 0.55
+                opacity: sheet.appeared || sheet.reduceMotion ? 1 : 0
+                Behavior on scale {
+                    enabled: !sheet.reduceMotion
+                    NumberAnimation { duration: 620; easing.type: Easing.OutBack; easing.overshoot: 2.2 }
+                }
+                Behavior on opacity {
+                    enabled: !sheet.reduceMotion
+                    NumberAnimation { duration: 420 }
+                }
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: sheet.receipt.title || ""
+                font.family: Theme.fonts.title.family
+                font.pixelSize: Theme.fonts.title.pixelSize
+                font.weight: Font.Bold
+                color: Theme.colors.textPrimary
+            }
+            Repeater {
+                model: [
+                    { key: "movedBytesLine", font: Theme.fonts.pageTitle, secondary: false },
+                    { key: "movedCountLine", font: Theme.fonts.body, secondary: false },
+                    { key: "removedDirectlyLine", font: Theme.fonts.body, secondary: false },
+                    { key: "failedLine", font: Theme.fonts.body, secondary: true },
+                    { key: "skippedLine", font: Theme.fonts.body, secondary: true },
+                    { key: "unrecordedLine", font: Theme.fonts.body, secondary: true }
+                ]
+                delegate: Text {
+                    required property var modelData
+                    objectName: "receipt_" + modelData.key
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: text !== ""
+                    // A long line (a reason naming a file) wraps.
+                    width: Math.min(implicitWidth, 420)
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    text: sheet.receipt[modelData.key] || ""
+                    font: modelData.font
+                    color: modelData.secondary ? Theme.colors.textSecondary : Theme.colors.textPrimary
+                }
+            }
+            VorloButton {
+                objectName: "receiptDone"
+                anchors.horizontalCenter: parent.horizontalCenter
+                role: "primary"
+                text: qsTr("Done")
+                onClicked: sheet.close()
+            }
+        }
+    }
+    Component.onCompleted: {
+        card.forceActiveFocus()
+        appeared = true
+    }
+}

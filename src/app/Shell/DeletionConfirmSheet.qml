@@ -1,0 +1,196 @@
+import QtQuick
+import QtQuick.Controls
+import "../Lists"
+
+// The sheet between a selection and a manual clean: every candidate grouped
+// by safety, the size line, Cancel and the confirm button. Its layout turns
+// to the elevated-risk one when a candidate is "Not Sure".
+Popup {
+    id: sheet
+    objectName: "deletionSheet"
+    // A DeletionSheetViewModel.
+    property var viewModel
+
+    modal: true
+    closePolicy: Popup.CloseOnEscape
+    visible: viewModel.shown
+    anchors.centerIn: Overlay.overlay
+    width: 580
+    height: Math.max(viewModel.minimumHeight, Math.min(720, layout.implicitHeight + 48))
+    padding: 24
+    onClosed: if (viewModel.shown) viewModel.cancel()
+
+    background: Rectangle {
+        radius: 16
+        color: Theme.colors.surfaceBase
+        border.width: 1
+        border.color: Theme.colors.borderSubtle
+    }
+
+    Column {
+        id: layout
+        anchors.fill: parent
+        spacing: 16
+
+        Row {
+            width: parent.width
+            spacing: 12
+            SymbolIcon {
+                visible: sheet.viewModel.elevated
+                symbol: "questionmark.circle.fill"
+                size: 26
+                color: Theme.colors.statusCheckText
+            }
+            Column {
+                width: parent.width - (sheet.viewModel.elevated ? 38 : 0)
+                spacing: sheet.viewModel.elevated ? 4 : 8
+                Text {
+                    objectName: "sheetTitle"
+                    text: sheet.viewModel.title
+                    font: Theme.fonts.pageTitle
+                    color: Theme.colors.textPrimary
+                }
+                Text {
+                    objectName: "sheetMessage"
+                    width: parent.width
+                    text: sheet.viewModel.message
+                    font: Theme.fonts.callout
+                    color: Theme.colors.textSecondary
+                    wrapMode: Text.WordWrap
+                }
+            }
+        }
+
+        ListView {
+            id: list
+            objectName: "sheetList"
+            width: parent.width
+            height: parent.height - y - footer.height - 16
+            clip: true
+            spacing: 12
+            model: sheet.viewModel.rows
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            delegate: Loader {
+                required property var modelData
+                width: list.width
+                sourceComponent: modelData.kind === "header" ? headerRow
+                               : modelData.kind === "note" ? noteRow
+                               : modelData.kind === "text" ? textRow : cardRow
+                property var entry: modelData
+            }
+        }
+
+        Row {
+            id: footer
+            width: parent.width
+            spacing: 12
+            Text {
+                objectName: "sheetSizeLine"
+                width: parent.width - cancel.width - confirm.width - 24
+                anchors.verticalCenter: parent.verticalCenter
+                text: sheet.viewModel.sizeLine
+                font: Theme.numbersFont("metadataEmphasis")
+                color: Theme.colors.textSecondary
+            }
+            VorloButton {
+                id: cancel
+                objectName: "sheetCancel"
+                text: "Cancel"
+                role: "secondary"
+                onClicked: sheet.viewModel.cancel()
+            }
+            VorloButton {
+                id: confirm
+                objectName: "sheetConfirm"
+                text: sheet.viewModel.confirmTitle
+                role: "destructive"
+                enabled: sheet.viewModel.itemCount > 0
+                onClicked: sheet.viewModel.confirm()
+            }
+        }
+    }
+
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: sheet.visible && sheet.viewModel.itemCount > 0
+        onActivated: sheet.viewModel.confirm()
+    }
+
+    Component {
+        id: headerRow
+        Text {
+            topPadding: 8
+            text: entry.text
+            font.family: Theme.fonts.metadataEmphasis.family
+            font.pixelSize: Theme.fonts.metadataEmphasis.pixelSize
+            font.weight: Font.Medium
+            font.capitalization: Font.AllUppercase
+            color: Theme.colors.textTertiary
+        }
+    }
+    Component {
+        id: noteRow
+        Row {
+            spacing: 8
+            SymbolIcon { symbol: "exclamationmark.triangle.fill"; size: 11; color: Theme.colors.statusCheckText }
+            Text {
+                width: list.width - 24
+                text: entry.text
+                font: Theme.fonts.metadata
+                color: Theme.colors.textSecondary
+                wrapMode: Text.WordWrap
+            }
+        }
+    }
+    Component {
+        id: textRow
+        Text {
+            text: entry.text
+            font: Theme.fonts.metadata
+            color: Theme.colors.textSecondary
+            wrapMode: Text.WordWrap
+        }
+    }
+    Component {
+        id: cardRow
+        Rectangle {
+            height: cardColumn.implicitHeight + 24
+            radius: 14
+            color: Theme.colors.surfaceCard
+            border.width: 1
+            border.color: Theme.colors.borderSubtle
+            Column {
+                id: cardColumn
+                x: 12
+                y: 12
+                width: parent.width - 24
+                spacing: 8
+                Row {
+                    width: parent.width
+                    spacing: 12
+                    Column {
+                        width: parent.width - 112
+                        spacing: 2
+                        Text { width: parent.width; text: entry.text; font: Theme.fonts.rowTitle; color: Theme.colors.textPrimary; elide: Text.ElideMiddle }
+                        Text { width: parent.width; text: entry.location; font: Theme.fonts.metadata; color: Theme.colors.textSecondary; elide: Text.ElideMiddle }
+                        Text { width: parent.width; visible: entry.command !== ""; text: entry.command; font: Theme.fonts.metadata; color: Theme.colors.textTertiary; elide: Text.ElideMiddle }
+                    }
+                    Column {
+                        width: 100
+                        spacing: 4
+                        Text { anchors.right: parent.right; text: entry.size; font: Theme.numbersFont("metadataEmphasis"); color: Theme.colors.textSecondary }
+                        AppBadge { anchors.right: parent.right; text: entry.levelText; tone: entry.levelTone }
+                    }
+                }
+                Text {
+                    visible: entry.explanation !== ""
+                    width: parent.width
+                    text: entry.explanation
+                    font: Theme.fonts.metadata
+                    color: Theme.colors.textSecondary
+                    wrapMode: Text.WordWrap
+                }
+            }
+        }
+    }
+}

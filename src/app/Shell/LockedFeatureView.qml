@@ -1,0 +1,56 @@
+import QtQuick
+import "../Lists"
+
+// Stands in for a tab that cannot work without Full Disk Access: what is
+// locked, why, and "Look deeper", which opens the look-deeper sheet.
+Item {
+    id: locked
+    objectName: "lockedFeatureView"
+    readonly property var feature: Access.lockedFeature
+
+    Column {
+        anchors.centerIn: parent
+        width: Math.min(440, locked.width - 48)
+        spacing: 16
+
+        SymbolIcon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            symbol: locked.feature.symbol || ""
+            size: 36
+            color: Theme.colors.textSecondary
+            Accessible.ignored: true
+        }
+        Column {
+            width: parent.width
+            spacing: 8
+            Text {
+                objectName: "lockedFeatureTitle"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: locked.feature.title || ""
+                font: Theme.fonts.sectionTitle
+                color: Theme.colors.textPrimary
+            }
+            Text {
+                objectName: "lockedFeatureMessage"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: locked.feature.message || ""
+                font: Theme.fonts.callout
+                color: Theme.colors.textSecondary
+            }
+        }
+        VorloButton {
+            objectName: "lockedFeatureButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            role: "primary"
+            size: "regular"
+            widthMode: "fit"
+            symbol: Access.texts.lockedButtonSymbol
+            text: Access.texts.lockedButton
+            onClicked: Access.openLookDeeper()
+        }
+    }
+}

@@ -1,0 +1,590 @@
+#include "app/Shell/MainWindowViewModel.hpp"
+
+#include <QColor>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QPointer>
+#include <QWindow>
+
+#include "app/AppEnvironment.hpp"
+#include "app/Lists/ScanListValues.hpp"
+#include "app/Shell/ThemeViewModel.hpp"
+#include "app/WindowCloseQuitterHost.hpp"
+#include "core/Scheduling/ScheduledCleaningRegistrar.hpp"
+#include "core/Scheduling/WindowCloseQuitter.hpp"
+#include "core/Screens/Shell/ActionLabels.hpp"
+#include "core/Screens/Shell/CleaningQuitGuard.hpp"
+#include "core/Screens/Shell/DropdownLayout.hpp"
+#include "core/Screens/Shell/WindowSizing.hpp"
+#include "platform/UserDefaults/UserDefaults.hpp"
+
+namespace vorlo {
+
+namespace {
+
+using Entry = MainWindowState::SidebarEntry;
+using Sheet = MainWindowPresentations::Sheet;
+using AlertKind = MainWindowPresentations::AlertKind;
+
+constexpr const char* onboardingKey = "hasCompletedOnboarding";
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString rgb(std::uint32_t value) {
+    return QColor(static_cast<int>(value >> 16), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>(value & 0xFF))
+        .name();
+}
+
+QString kindName(Entry::Kind kind) {
+    switch (kind) {
+        case Entry::Kind::tab:
+            return QStringLiteral("tab");
+        case Entry::Kind::shortcut:
+            return QStringLiteral("shortcut");
+        case Entry::Kind::memory:
+            return QStringLiteral("memory");
+        case Entry::Kind::sectionLabel:
+            break;
+    }
+    return QStringLiteral("sectionLabel");
+}
+
+QString accessoryName(MainWindowState::Accessory::Kind kind) {
+    switch (kind) {
+        case MainWindowState::Accessory::Kind::value:
+            return QStringLiteral("value");
+        case MainWindowState::Accessory::Kind::progress:
+            return QStringLiteral("progress");
+        case MainWindowState::Accessory::Kind::none:
+            break;
+    }
+    return QStringLiteral("none");
+}
+
+const std::vector<std::pair<Sheet, QString>>& sheetNames() {
+    static const std::vector<std::pair<Sheet, QString>> names = {
+        {Sheet::lookDeeper, QStringLiteral("lookDeeper")},
+        {Sheet::deletion, QStringLiteral("deletion")},
+        {Sheet::largeFileDeletion, QStringLiteral("largeFileDeletion")},
+        {Sheet::duplicateCleanup, QStringLiteral("duplicateCleanup")},
+        {Sheet::removeDownload, QStringLiteral("removeDownload")},
+        {Sheet::removeDownloadResult, QStringLiteral("removeDownloadResult")},
+        {Sheet::ramTools, QStringLiteral("ramTools")},
+        {Sheet::cleanupReceipt, QStringLiteral("cleanupReceipt")},
+    };
+    return names;
+}
+
+const std::vector<std::pair<AlertKind, QString>>& alertNames() {
+    static const std::vector<std::pair<AlertKind, QString>> names = {
+        {AlertKind::missingLockfile, QStringLiteral("missingLockfile")},
+        {AlertKind::uncommittedGit, QStringLiteral("uncommittedGit")},
+        {AlertKind::highRisk, QStringLiteral("highRisk")},
+        {AlertKind::error, QStringLiteral("error")},
+    };
+    return names;
+}
+
+template <class Value>
+QString nameOf(const std::vector<std::pair<Value, QString>>& names, Value value) {
+    for (const auto& [candidate, name] : names) {
+        if (candidate == value) {
+            return name;
+        }
+    }
+    return {};
+}
+
+template <class Value>
+std::optional<Value> valueOf(const std::vector<std::pair<Value, QString>>& names,
+                             const QString& name) {
+    for (const auto& [candidate, candidateName] : names) {
+        if (candidateName == name) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+// The sidebar's Protection row shows the malware scan running.
+WindowSources windowSources(AppEnvironment& environment) {
+    WindowSources sources;
+    sources.isProtectionScanning = [&environment] { return environment.protection().isScanning(); };
+    return sources;
+}
+
+const QString protectionReceiptSheet = QStringLiteral("protectionReceipt");
+
+}  // namespace
+
+MainWindowViewModel::MainWindowViewModel(AppEnvironment& environment, ThemeViewModel& theme,
+                                         QObject* parent)
+    : QObject(parent),
+      environment_(environment),
+      theme_(theme),
+      state_(environment.store(), environment.defaults(), windowSources(environment)),
+      presentations_(environment.store(), environment.cleaning(), environment.diskStore(),
+                     environment.defaults(), environment.timerActor()),
+      refresher_(environment.diskStore(),
+                 [&trash = environment.trashStore()](const std::string& trigger,
+                                                     std::function<void()> done) {
+                     trash.refresh(trigger, std::move(done));
+                 }),
+      root_(environment.timerActor(), environment.defaults().boolForKey(onboardingKey), false) {
+    QPointer<MainWindowViewModel> self(this);
+    auto later = [self] {
+        if (self) {
+            self->scheduleRefresh();
+        }
+    };
+    timeline_ =
+        std::make_unique<PageHeaderTimeline>(environment.timerActor(), environment.clock(), later);
+    storeToken_ = environment.store().subscribe(later);
+    cleaningToken_ = environment.cleaning().subscribe(later);
+    trashToken_ = environment.trashStore().subscribe(later);
+    diskToken_ = environment.diskStore().subscribe(later);
+    protectionToken_ = environment.protection().subscribe(later);
+    // The safety filters and the onboarding flag live in the settings.
+    settingsToken_ = environment.defaults().onChange([later](const std::string&) {
+        QMetaObject::invokeMethod(qApp, later, Qt::QueuedConnection);
+    });
+    connect(&theme, &ThemeViewModel::changed, this, &MainWindowViewModel::changed);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            &MainWindowViewModel::applicationStateChanged);
+    lastTab_ = environment.store().selectedTab();
+    hadFullDiskAccess_ = environment.store().hasFullDiskAccess();
+    refresh();
+}
+
+void MainWindowViewModel::completeOnboarding() {
+    environment_.defaults().setBool(onboardingKey, true);
+    refresh();
+}
+
+MainWindowViewModel::~MainWindowViewModel() = default;
+
+void MainWindowViewModel::scheduleRefresh() {
+    refreshLater_.request(this, [this] { refresh(); });
+}
+
+DiskSummaryRefresher::Flags MainWindowViewModel::refresherFlags() const {
+    const VorloStore& store = environment_.store();
+    DiskSummaryRefresher::Flags flags;
+    flags.isScanningGeneral = store.isScanningGeneral();
+    flags.isScanningDeveloper = store.isScanningDeveloper();
+    flags.isScanningLargeFiles = store.isScanningLargeFiles();
+    if (auto report = environment_.cleaning().presentation().lastDeletionReport) {
+        flags.lastDeletionReportID = report->id;
+    }
+    return flags;
+}
+
+void MainWindowViewModel::refresh() {
+    VorloStore& store = environment_.store();
+    state_.setDiskFigures(environment_.diskStore().totalDiskBytes(),
+                          environment_.diskStore().freeDiskBytes());
+    if (store.selectedTab() != lastTab_) {
+        lastTab_ = store.selectedTab();
+        state_.selectedTabDidChange();
+    }
+    const bool wasActive = root_.isLifecycleActive();
+    root_.setHasCompletedOnboarding(environment_.defaults().boolForKey(onboardingKey));
+    if (root_.isLifecycleActive() && !wasActive && hasShown_) {
+        runStartupMaintenance();
+    }
+    const bool access = store.hasFullDiskAccess();
+    if (access && !hadFullDiskAccess_ && root_.isLifecycleActive() &&
+        environment_.runsStartupMaintenance()) {
+        store.scanAfterAccessGranted();
+    }
+    hadFullDiskAccess_ = access;
+
+    presentations_.setLifecycleActive(root_.isLifecycleActive());
+    presentations_.update();
+    refresher_.storeDidChange(refresherFlags());
+    refresher_.trashDidChange(environment_.trashStore().trashBytes());
+
+    const auto header = state_.pageHeader(timeline_->date());
+    timeline_->setTiming(header.timing);
+    pageTitle_ = qs(header.title);
+    pageSubtitle_ = header.subtitle ? qs(*header.subtitle) : QString();
+    emit changed();
+}
+
+void MainWindowViewModel::windowShown() {
+    if (hasShown_) {
+        return;
+    }
+    hasShown_ = true;
+    root_.appear();
+    refresher_.appear(refresherFlags(), environment_.trashStore().trashBytes());
+    if (root_.isLifecycleActive()) {
+        runStartupMaintenance();
+    }
+}
+
+void MainWindowViewModel::runStartupMaintenance() {
+    if (!environment_.runsStartupMaintenance() || maintenanceDone_) {
+        return;
+    }
+    maintenanceDone_ = true;
+    tasks_.spawn(startupMaintenance());
+}
+
+MainTask<void> MainWindowViewModel::startupMaintenance() {
+    // A scheduled clean that is past due runs before the launch scans.
+    co_await ScheduledCleaningRegistrar::shared().runGracefulActivationSweepIfPastDue(
+        environment_.now());
+    environment_.store().startLaunchScans();
+}
+
+void MainWindowViewModel::applicationStateChanged(Qt::ApplicationState state) {
+    if (!hasShown_) {
+        return;
+    }
+    if (state == Qt::ApplicationActive) {
+        refresher_.applicationDidBecomeActive();
+        if (root_.isLifecycleActive() && environment_.runsStartupMaintenance()) {
+            tasks_.spawn(environment_.store().refreshPermissionInBackground());
+        }
+    } else {
+        refresher_.applicationWillResignActive();
+    }
+}
+
+// ---- Sidebar ----
+
+QVariantMap MainWindowViewModel::entryMap(const Entry& entry) const {
+    const bool dark = theme_.dark();
+    return {
+        {QStringLiteral("entryId"), qs(entry.id)},
+        {QStringLiteral("kind"), kindName(entry.kind)},
+        {QStringLiteral("title"), qs(entry.title)},
+        {QStringLiteral("symbol"), qs(entry.systemImage)},
+        {QStringLiteral("filledSymbol"),
+         entry.systemImage.empty() ? QString() : qs(entry.systemImage + ".fill")},
+        {QStringLiteral("tint"), rgb(dark ? entry.tintDark : entry.tintLight)},
+        {QStringLiteral("selected"), entry.isSelected},
+        {QStringLiteral("accessoryKind"), accessoryName(entry.accessory.kind)},
+        {QStringLiteral("accessoryText"), qs(entry.accessory.text)},
+        {QStringLiteral("accessoryDimmed"), entry.accessory.isDimmed},
+    };
+}
+
+QVariantList MainWindowViewModel::sidebarEntries() const {
+    QVariantList list;
+    for (const auto& entry : state_.sidebarEntries()) {
+        list.append(entryMap(entry));
+    }
+    return list;
+}
+
+QVariantList MainWindowViewModel::footerEntries() const {
+    QVariantList list;
+    for (const auto& entry : state_.sidebarFooterEntries()) {
+        list.append(entryMap(entry));
+    }
+    return list;
+}
+
+QString MainWindowViewModel::selectedTab() const {
+    return qs(std::string(rawValue(environment_.store().selectedTab())));
+}
+
+void MainWindowViewModel::chooseEntry(const QString& id) {
+    auto entries = state_.sidebarEntries();
+    for (auto& entry : state_.sidebarFooterEntries()) {
+        entries.push_back(entry);
+    }
+    for (const auto& entry : entries) {
+        if (qs(entry.id) != id) {
+            continue;
+        }
+        switch (entry.kind) {
+            case Entry::Kind::tab:
+                state_.chooseTab(*entry.tab);
+                break;
+            case Entry::Kind::shortcut:
+                state_.chooseShortcut(*entry.shortcut);
+                break;
+            case Entry::Kind::memory:
+                state_.setShowsRAMTools(true);
+                break;
+            case Entry::Kind::sectionLabel:
+                return;
+        }
+        lastTab_ = environment_.store().selectedTab();
+        refresh();
+        return;
+    }
+}
+
+QString MainWindowViewModel::largeFilesSearchQuery() const {
+    return qs(state_.largeFilesSearchQuery());
+}
+
+void MainWindowViewModel::setLargeFilesSearchQuery(const QString& query) {
+    if (query != largeFilesSearchQuery()) {
+        state_.setLargeFilesSearchQuery(query.toStdString());
+        emit changed();
+    }
+}
+
+// ---- Detail column ----
+
+QString MainWindowViewModel::timingText() const {
+    return qs(timeline_->timingText());
+}
+
+QString MainWindowViewModel::timingContent() const {
+    switch (timeline_->timingContent()) {
+        case ScanTimingLabel::Content::timing:
+            return QStringLiteral("timing");
+        case ScanTimingLabel::Content::complete:
+            return QStringLiteral("complete");
+        case ScanTimingLabel::Content::none:
+            break;
+    }
+    return QStringLiteral("none");
+}
+
+QString MainWindowViewModel::bodyKind() const {
+    using Kind = MainWindowState::TabBody::Kind;
+    switch (state_.tabBody().kind) {
+        case Kind::overview:
+            return QStringLiteral("overview");
+        case Kind::everythingElse:
+            return QStringLiteral("everythingElse");
+        case Kind::appCaches:
+            return QStringLiteral("appCaches");
+        case Kind::browserCaches:
+            return QStringLiteral("browserCaches");
+        case Kind::protection:
+            return QStringLiteral("protection");
+        case Kind::devTools:
+            return QStringLiteral("devTools");
+        case Kind::largeFiles:
+            return QStringLiteral("largeFiles");
+        case Kind::uninstaller:
+            return QStringLiteral("uninstaller");
+        case Kind::locked:
+            return QStringLiteral("locked");
+        case Kind::settings:
+            break;
+    }
+    return QStringLiteral("settings");
+}
+
+double MainWindowViewModel::headerRoom() const {
+    return state_.tabBody().headerRoom;
+}
+
+QVariantMap MainWindowViewModel::placeholder() const {
+    const auto body = state_.tabBody();
+    return body.placeholder ? ScanListValues::placeholder(*body.placeholder) : QVariantMap{};
+}
+
+QString MainWindowViewModel::surface() const {
+    switch (state_.tabSurface()) {
+        case MainWindowState::Surface::fileCleanup:
+            return QStringLiteral("fileCleanupSurface");
+        case MainWindowState::Surface::browserCleanup:
+            return QStringLiteral("browserCleanupSurface");
+        case MainWindowState::Surface::base:
+            break;
+    }
+    return QStringLiteral("surfaceBase");
+}
+
+void MainWindowViewModel::openAppCachesFromPrivacy() {
+    state_.openAppCachesFromPrivacy();
+    refresh();
+}
+
+// ---- Trash card ----
+
+QVariantMap MainWindowViewModel::trash() const {
+    const TrashStore& store = environment_.trashStore();
+    const auto sentence = TrashSentence::make(store.access(), store.trashBytes());
+    QString kind = QStringLiteral("measuring");
+    switch (sentence.kind) {
+        case TrashSentence::Kind::empty:
+            kind = QStringLiteral("empty");
+            break;
+        case TrashSentence::Kind::bytes:
+            kind = QStringLiteral("bytes");
+            break;
+        case TrashSentence::Kind::unavailable:
+            kind = QStringLiteral("unavailable");
+            break;
+        case TrashSentence::Kind::measuring:
+            break;
+    }
+    return {{QStringLiteral("kind"), kind},
+            {QStringLiteral("sizeText"), qs(sentence.sizeText)},
+            {QStringLiteral("text"), qs(sentence.text)},
+            {QStringLiteral("accessibilityLabel"), qs(sentence.accessibilityLabel)}};
+}
+
+// ---- Sheets and alerts ----
+
+QStringList MainWindowViewModel::sheets() const {
+    QStringList list;
+    for (Sheet sheet : presentations_.sheets(state_.showsRAMTools())) {
+        list.append(nameOf(sheetNames(), sheet));
+    }
+    // A detection moved to the Trash on the Protection tab.
+    if (environment_.protection().cleanupReceipt()) {
+        list.append(protectionReceiptSheet);
+    }
+    return list;
+}
+
+void MainWindowViewModel::dismissSheet(const QString& name) {
+    if (name == protectionReceiptSheet) {
+        environment_.protection().clearCleanupReceipt();
+        return;
+    }
+    auto sheet = valueOf(sheetNames(), name);
+    if (!sheet) {
+        return;
+    }
+    if (*sheet == Sheet::ramTools) {
+        state_.setShowsRAMTools(false);
+    }
+    presentations_.dismissSheet(*sheet);
+    refresh();
+}
+
+QVariantList MainWindowViewModel::alerts() const {
+    QVariantList list;
+    for (const auto& alert : presentations_.alerts()) {
+        QVariantList buttons;
+        for (const auto& button : alert.buttons) {
+            QString role = QStringLiteral("none");
+            if (button.role == MainWindowPresentations::AlertButton::Role::cancel) {
+                role = QStringLiteral("cancel");
+            } else if (button.role == MainWindowPresentations::AlertButton::Role::destructive) {
+                role = QStringLiteral("destructive");
+            }
+            buttons.append(QVariantMap{{QStringLiteral("label"), qs(button.label)},
+                                       {QStringLiteral("role"), role}});
+        }
+        list.append(QVariantMap{{QStringLiteral("kind"), nameOf(alertNames(), alert.kind)},
+                                {QStringLiteral("title"), qs(alert.title)},
+                                {QStringLiteral("message"), qs(alert.message)},
+                                {QStringLiteral("buttons"), buttons}});
+    }
+    return list;
+}
+
+void MainWindowViewModel::respondToAlert(const QString& kind, int button) {
+    if (auto alert = valueOf(alertNames(), kind); alert && button >= 0) {
+        presentations_.respond(*alert, static_cast<std::size_t>(button));
+        refresh();
+    }
+}
+
+// ---- Helpers of the views ----
+
+double MainWindowViewModel::ringAngle(double seconds) const {
+    return ScanningRing::angle(seconds, reduceMotion());
+}
+
+QPointF MainWindowViewModel::dropdownOrigin(double anchorX, double anchorY, double anchorWidth,
+                                            double anchorHeight, double windowWidth,
+                                            double windowHeight, double panelWidth,
+                                            double panelHeight) const {
+    // The panel lies inside the window, so the window's area is its visible
+    // frame; the placement works with the origin at the bottom-left.
+    const DropdownLayout::Rect anchor{anchorX, windowHeight - anchorY - anchorHeight, anchorWidth,
+                                      anchorHeight};
+    const DropdownLayout::Rect visible{0, 0, windowWidth, windowHeight};
+    const auto origin = DropdownLayout::origin(anchor, visible, panelWidth, panelHeight);
+    return {origin.x, windowHeight - origin.y - panelHeight};
+}
+
+double MainWindowViewModel::dropdownWidth(const QVariantList& labelWidths,
+                                          double triggerWidth) const {
+    std::vector<double> widths;
+    for (const auto& width : labelWidths) {
+        widths.push_back(width.toDouble());
+    }
+    return DropdownLayout::popupWidth(widths, triggerWidth);
+}
+
+QVariantList MainWindowViewModel::dropdownRows(const QStringList& labels, int selection,
+                                               const QVariantList& enabled) const {
+    std::vector<std::string> texts;
+    for (const auto& label : labels) {
+        texts.push_back(label.toStdString());
+    }
+    std::vector<bool> flags;
+    for (const auto& flag : enabled) {
+        flags.push_back(flag.toBool());
+    }
+    std::optional<std::size_t> selected;
+    if (selection >= 0) {
+        selected = static_cast<std::size_t>(selection);
+    }
+    QVariantList rows;
+    for (const auto& row : DropdownLayout::optionRows(texts, selected, flags)) {
+        rows.append(QVariantMap{{QStringLiteral("label"), qs(row.label)},
+                                {QStringLiteral("selected"), row.isSelected},
+                                {QStringLiteral("enabled"), row.isEnabled},
+                                {QStringLiteral("hint"), qs(row.hint)}});
+    }
+    return rows;
+}
+
+QVariantMap MainWindowViewModel::deleteActionLabel(const QString& inactiveTitle,
+                                                   const QString& activeTitle, int selectedCount,
+                                                   double selectedBytes) const {
+    const std::string inactive = inactiveTitle.toStdString();
+    const std::string active = activeTitle.toStdString();
+    std::optional<std::int64_t> bytes;
+    if (selectedBytes >= 0) {
+        bytes = static_cast<std::int64_t>(selectedBytes);
+    }
+    namespace Label = AnimatedDeleteActionLabel;
+    return {
+        {QStringLiteral("title"), qs(Label::title(inactive, active, selectedCount))},
+        {QStringLiteral("suffix"), qs(Label::selectionSuffix(selectedCount, bytes).value_or(""))},
+        {QStringLiteral("spoken"),
+         qs(Label::accessibilityTitle(inactive, active, selectedCount, bytes))}};
+}
+
+namespace {
+
+const QWindow* mainWindow() {
+    for (const QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->objectName() == QStringLiteral("mainWindow")) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool MainWindowViewModel::closeBecomesQuit() const {
+    // A close that would quit the app, while a clean runs, becomes a quit
+    // request instead, which asks first.
+    const QWindow* window = mainWindow();
+    const bool wouldQuit = window != nullptr && WindowCloseQuitter::closeWouldQuit(
+                                                    WindowCloseQuitterHost::describe(window));
+    return CleaningQuitGuard::windowCloseDecision(CleaningQuitGuard::isCleaningActive(),
+                                                  wouldQuit) ==
+           CleaningQuitGuard::WindowCloseDecision::terminateInstead;
+}
+
+void MainWindowViewModel::windowWillClose() const {
+    if (const QWindow* window = mainWindow()) {
+        WindowCloseQuitter::windowWillClose(WindowCloseQuitterHost::describe(window));
+    }
+}
+
+}  // namespace vorlo

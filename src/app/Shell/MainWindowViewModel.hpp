@@ -1,0 +1,154 @@
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <memory>
+
+#include "app/Shell/CoalescedRefresh.hpp"
+
+#include "core/Screens/Shell/MainWindowPresentations.hpp"
+#include "core/Screens/Shell/MainWindowState.hpp"
+#include "core/Screens/Shell/PageHeaderTimeline.hpp"
+#include "core/Screens/Shell/RootViewState.hpp"
+#include "core/Screens/Shell/SidebarSummaryState.hpp"
+#include "core/Utilities/MainTask.hpp"
+#include "platform/Subscription/Subscription.hpp"
+
+namespace vorlo {
+
+class AppEnvironment;
+class ThemeViewModel;
+
+// The main window as QML sees it ("Window"): the sidebar, the page header, the
+// selected tab's body, the Trash card, and the sheets, alerts and indicators
+// the store's values present. Everything it shows comes from the state classes
+// of the main window; it only turns them into QML values and passes actions on.
+class MainWindowViewModel final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QVariantList sidebarEntries READ sidebarEntries NOTIFY changed)
+    Q_PROPERTY(QVariantList footerEntries READ footerEntries NOTIFY changed)
+    Q_PROPERTY(QString selectedTab READ selectedTab NOTIFY changed)
+    Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY changed)
+    Q_PROPERTY(QString pageSubtitle READ pageSubtitle NOTIFY changed)
+    Q_PROPERTY(QString timingText READ timingText NOTIFY changed)
+    Q_PROPERTY(QString timingContent READ timingContent NOTIFY changed)
+    Q_PROPERTY(QString bodyKind READ bodyKind NOTIFY changed)
+    Q_PROPERTY(double headerRoom READ headerRoom NOTIFY changed)
+    Q_PROPERTY(QVariantMap placeholder READ placeholder NOTIFY changed)
+    Q_PROPERTY(QString surface READ surface NOTIFY changed)
+    Q_PROPERTY(QVariantMap trash READ trash NOTIFY changed)
+    Q_PROPERTY(QStringList sheets READ sheets NOTIFY changed)
+    Q_PROPERTY(QVariantList alerts READ alerts NOTIFY changed)
+    Q_PROPERTY(bool showsWorkingIndicator READ showsWorkingIndicator NOTIFY changed)
+    Q_PROPERTY(bool layoutEnabled READ layoutEnabled NOTIFY changed)
+    Q_PROPERTY(bool lifecycleActive READ lifecycleActive NOTIFY changed)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion CONSTANT)
+    Q_PROPERTY(QString largeFilesSearchQuery READ largeFilesSearchQuery WRITE
+                   setLargeFilesSearchQuery NOTIFY changed)
+
+  public:
+    MainWindowViewModel(AppEnvironment& environment, ThemeViewModel& theme,
+                        QObject* parent = nullptr);
+    ~MainWindowViewModel() override;
+
+    QVariantList sidebarEntries() const;
+    QVariantList footerEntries() const;
+    QString selectedTab() const;
+    QString pageTitle() const { return pageTitle_; }
+    QString pageSubtitle() const { return pageSubtitle_; }
+    QString timingText() const;
+    QString timingContent() const;
+    QString bodyKind() const;
+    double headerRoom() const;
+    QVariantMap placeholder() const;
+    QString surface() const;
+    QVariantMap trash() const;
+    QStringList sheets() const;
+    QVariantList alerts() const;
+    bool showsWorkingIndicator() const { return presentations_.showsWorkingIndicator(); }
+    bool layoutEnabled() const { return presentations_.isLayoutEnabled(); }
+    bool lifecycleActive() const { return root_.isLifecycleActive(); }
+    bool reduceMotion() const { return false; }
+    QString largeFilesSearchQuery() const;
+    void setLargeFilesSearchQuery(const QString& query);
+
+    // The state classes behind the window (for the tests).
+    MainWindowState& state() { return state_; }
+    MainWindowPresentations& presentations() { return presentations_; }
+    // The root view: onboarding over the window until it is done.
+    RootViewState& root() { return root_; }
+    // Onboarding ended: the flag is stored and the window takes over at once.
+    void completeOnboarding();
+
+    // ---- Actions ----
+    Q_INVOKABLE void chooseEntry(const QString& id);
+    Q_INVOKABLE void dismissSheet(const QString& sheet);
+    Q_INVOKABLE void respondToAlert(const QString& kind, int button);
+    Q_INVOKABLE void openAppCachesFromPrivacy();
+    // The window was shown, or the app left or came back.
+    Q_INVOKABLE void windowShown();
+
+    // ---- Helpers of the views ----
+    // The arc angle of the scanning ring now.
+    Q_INVOKABLE double ringAngle(double seconds) const;
+    // Where a dropdown panel of this size goes, in window coordinates (origin
+    // at the top-left), below or above its trigger inside the window.
+    Q_INVOKABLE QPointF dropdownOrigin(double anchorX, double anchorY, double anchorWidth,
+                                       double anchorHeight, double windowWidth, double windowHeight,
+                                       double panelWidth, double panelHeight) const;
+    Q_INVOKABLE double dropdownWidth(const QVariantList& labelWidths, double triggerWidth) const;
+    Q_INVOKABLE QVariantList dropdownRows(const QStringList& labels, int selection,
+                                          const QVariantList& enabled) const;
+    // Whether closing the window should turn into a quit request.
+    Q_INVOKABLE bool closeBecomesQuit() const;
+    // The main window closes: the window-close quitter decides whether the
+    // app quits.
+    Q_INVOKABLE void windowWillClose() const;
+    // A removal button's label: {title, suffix, spoken}; `selectedBytes`
+    // below 0 when the size is not known.
+    Q_INVOKABLE QVariantMap deleteActionLabel(const QString& inactiveTitle,
+                                              const QString& activeTitle, int selectedCount,
+                                              double selectedBytes) const;
+
+  signals:
+    void changed();
+
+  private:
+    void scheduleRefresh();
+    void refresh();
+    void applicationStateChanged(Qt::ApplicationState state);
+    void runStartupMaintenance();
+    MainTask<void> startupMaintenance();
+    DiskSummaryRefresher::Flags refresherFlags() const;
+    QVariantMap entryMap(const MainWindowState::SidebarEntry& entry) const;
+
+    AppEnvironment& environment_;
+    ThemeViewModel& theme_;
+    MainWindowState state_;
+    MainWindowPresentations presentations_;
+    DiskSummaryRefresher refresher_;
+    std::unique_ptr<PageHeaderTimeline> timeline_;
+    // The onboarding gate: the window's start-up work waits for onboarding
+    // to be done.
+    RootViewState root_;
+    CoalescedRefresh refreshLater_;
+    bool hasShown_ = false;
+    bool maintenanceDone_ = false;
+    bool hadFullDiskAccess_ = false;
+    VorloStore::Tab lastTab_ = VorloStore::Tab::overview;
+    QString pageTitle_;
+    QString pageSubtitle_;
+    Subscription storeToken_;
+    Subscription cleaningToken_;
+    Subscription settingsToken_;
+    Subscription protectionToken_;
+    Subscription trashToken_;
+    Subscription diskToken_;
+    TaskScope tasks_;
+};
+
+}  // namespace vorlo

@@ -1,0 +1,76 @@
+import QtQuick
+import "../Lists"
+
+// The page header over the top of the selected tab: the title, one subtitle
+// line, and at the right the scan-timing label and the tab's action bar.
+Item {
+    id: header
+    objectName: "pageHeader"
+    implicitHeight: 20 + column.implicitHeight + 12
+
+    Column {
+        id: column
+        x: 24
+        y: 20
+        width: parent.width - 48 - trailing.width - 16
+        spacing: 4
+
+        Text {
+            objectName: "pageTitle"
+            width: parent.width
+            text: WindowModel.pageTitle
+            elide: Text.ElideRight
+            font: Theme.fonts.pageTitle
+            color: Theme.colors.textPrimary
+            Accessible.role: Accessible.Heading
+        }
+        Text {
+            objectName: "pageSubtitle"
+            width: parent.width
+            visible: text !== ""
+            text: WindowModel.pageSubtitle
+            elide: Text.ElideRight
+            font: Theme.numbersFont("metadata")
+            color: Theme.colors.textSecondary
+        }
+    }
+
+    // The trailing content: the scan-timing label, then the tab's action bar.
+    Row {
+        id: trailing
+        anchors.right: parent.right
+        anchors.rightMargin: 24
+        y: 20
+        spacing: 8
+
+        Row {
+            id: timing
+            objectName: "scanTiming"
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 4
+            visible: WindowModel.timingContent !== "none"
+
+            SymbolIcon {
+                visible: WindowModel.timingContent === "complete"
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: "checkmark.circle.fill"
+                size: 13
+                color: Theme.colors.textSecondary
+            }
+            Text {
+                objectName: "scanTimingText"
+                anchors.verticalCenter: parent.verticalCenter
+                text: WindowModel.timingText
+                font.family: Theme.fonts.metadata.family
+                font.pixelSize: Theme.fonts.metadata.pixelSize
+                font.weight: Font.DemiBold
+                color: Theme.colors.textSecondary
+            }
+        }
+        PageHeaderActionBar {
+            anchors.verticalCenter: parent.verticalCenter
+            viewModel: HeaderActions
+            reduceMotion: WindowModel.reduceMotion
+        }
+    }
+}

@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Controls
+
+// What a screen shows while it waits for its queued scan step.
+Item {
+    id: placeholder
+    objectName: "scanStatusPlaceholder"
+    property var content: ({})
+
+    Column {
+        anchors.centerIn: parent
+        width: parent.width - 48
+        spacing: 12
+        Accessible.role: Accessible.StaticText
+        Accessible.name: placeholder.content.title + ". " + placeholder.content.detail
+
+        Item {
+            width: 60
+            height: 60
+            anchors.horizontalCenter: parent.horizontalCenter
+            SymbolIcon {
+                visible: placeholder.content.symbol === "magnifyingGlass"
+                anchors.centerIn: parent
+                symbol: "magnifyingglass"
+                size: 38
+                color: Theme.colors.textSecondary
+            }
+            ScanningRing {
+                visible: placeholder.content.symbol === "ring"
+                anchors.fill: parent
+                symbol: placeholder.content.ringSymbol || "magnifyingglass"
+            }
+            BusyIndicator {
+                visible: placeholder.content.symbol === "progress"
+                running: visible
+                anchors.centerIn: parent
+                width: 44
+                height: 44
+            }
+        }
+        Text {
+            objectName: "placeholderTitle"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: placeholder.content.title || ""
+            font.family: Theme.fonts.sectionTitle.family
+            font.pixelSize: Theme.fonts.sectionTitle.pixelSize
+            font.weight: Font.Normal
+            color: Theme.colors.textPrimary
+        }
+        Text {
+            objectName: "placeholderDetail"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: placeholder.content.detail || ""
+            font: Theme.fonts.body
+            color: Theme.colors.textSecondary
+        }
+        Text {
+            width: parent.width
+            visible: text !== ""
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: placeholder.content.lastScanLine || ""
+            font: Theme.fonts.callout
+            color: Theme.colors.textSecondary
+        }
+    }
+}

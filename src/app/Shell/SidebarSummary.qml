@@ -1,0 +1,92 @@
+import QtQuick
+import QtQuick.Controls
+
+// The block at the foot of the sidebar: the limited-scan notice while Full
+// Disk Access is missing, then the Trash card.
+Item {
+    id: summary
+    implicitHeight: card.y + card.height + 12
+
+    LimitedScanNotice {
+        id: notice
+        x: 12
+        width: parent.width - 24
+    }
+    Rectangle {
+        id: card
+        objectName: "trashCard"
+        x: 12
+        y: notice.visible ? notice.height + 8 : 0
+        width: parent.width - 24
+        height: sentence.implicitHeight + 24
+        radius: 14
+        color: Theme.colors.fillSecondary
+        Accessible.role: Accessible.StaticText
+        Accessible.name: WindowModel.trash.accessibilityLabel
+
+        readonly property font cardFont: Qt.font({
+            family: Theme.fonts.callout.family,
+            pixelSize: Theme.fonts.callout.pixelSize,
+            weight: Font.Medium
+        })
+
+        Row {
+            id: sentence
+            x: 12
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+
+            SymbolIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: "trash"
+                size: 14
+                color: Theme.colors.textSecondary
+            }
+            Row {
+                anchors.verticalCenter: parent.verticalCenter
+                Item {
+                    visible: WindowModel.trash.kind === "measuring"
+                    width: 20
+                    height: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    BusyIndicator {
+                        objectName: "trashMeasuring"
+                        visible: !WindowModel.reduceMotion
+                        x: -5
+                        y: -5
+                        width: 26
+                        height: 26
+                        scale: 0.62
+                        running: parent.visible
+                    }
+                    SymbolIcon {
+                        visible: WindowModel.reduceMotion
+                        anchors.verticalCenter: parent.verticalCenter
+                        symbol: "clock"
+                        size: 11
+                        color: Theme.colors.textSecondary
+                    }
+                }
+                Text {
+                    objectName: "trashSize"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: WindowModel.trash.kind === "bytes"
+                    text: WindowModel.trash.sizeText
+                    font: Qt.font({
+                        family: Theme.numbersFont("callout").family,
+                        pixelSize: Theme.numbersFont("callout").pixelSize,
+                        weight: Font.DemiBold
+                    })
+                    color: Theme.colors.textPrimary
+                }
+                Text {
+                    objectName: "trashText"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: WindowModel.trash.text
+                    font: card.cardFont
+                    color: Theme.colors.textSecondary
+                }
+            }
+        }
+    }
+}

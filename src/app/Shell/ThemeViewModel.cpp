@@ -1,0 +1,148 @@
+#include "app/Shell/ThemeViewModel.hpp"
+
+#include <QColor>
+#include <QMetaObject>
+#include <QPointer>
+
+#include "app/Shell/SettingRefresh.hpp"
+#include "core/Screens/Shell/AppBadge.hpp"
+#include "core/Theme/AppColors.hpp"
+#include "core/Theme/AppStyle.hpp"
+#include "core/Theme/SystemSymbols.hpp"
+#include "platform/Log/Log.hpp"
+#include "platform/UserDefaults/UserDefaults.hpp"
+
+namespace vorlo {
+namespace {
+
+const Log::Logger logger{"local.glimbrook.vavez.orvell.app", "theme"};
+
+QColor toColor(const ColorPair& pair, ColorScheme scheme) {
+    const auto rgb = pair.resolved(scheme);
+    QColor color(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                 static_cast<int>(rgb & 0xFF));
+    color.setAlphaF(static_cast<float>(pair.alpha));
+    return color;
+}
+
+QFont toFont(const AppStyle::TextStyle& style) {
+    QFont font(style.design == AppStyle::FontDesign::monospaced ? QStringLiteral("monospace")
+                                                                : QStringLiteral("Inter"));
+    if (style.design == AppStyle::FontDesign::monospaced) {
+        font.setStyleHint(QFont::Monospace);
+    }
+    font.setPixelSize(static_cast<int>(style.size));
+    font.setWeight(static_cast<QFont::Weight>(style.weight));
+    return font;
+}
+
+}  // namespace
+
+ThemeViewModel::ThemeViewModel(UserDefaults& defaults, SystemColorScheme& system, QObject* parent)
+    : QObject(parent), defaults_(defaults) {
+    for (const auto& token : AppStyle::Typography::all()) {
+        fonts_.insert(QString::fromUtf8(token.name.data(), static_cast<int>(token.name.size())),
+                      toFont(token.style));
+    }
+    desktop_ = system.current();
+    QPointer<ThemeViewModel> self(this);
+    desktopToken_ = system.observe([self](DesktopColorScheme scheme) {
+        if (self) {
+            self->desktop_ = scheme;
+            self->refresh();
+        }
+    });
+    settingToken_ = refreshOnSettingChange(defaults, std::string(Appearance::settingKey), this,
+                                           &ThemeViewModel::refresh);
+    refresh();
+}
+
+QString ThemeViewModel::mode() const {
+    return QString::fromStdString(Appearance::windowSetting(defaults_));
+}
+
+void ThemeViewModel::setMode(const QString& mode) {
+    defaults_.setString(std::string(Appearance::settingKey), mode.toStdString());
+    refresh();
+}
+
+void ThemeViewModel::refresh() {
+    const AppearanceMode mode = Appearance::modeOrSystem(Appearance::windowSetting(defaults_));
+    const ColorScheme system =
+        desktop_ == DesktopColorScheme::preferDark ? ColorScheme::dark : ColorScheme::light;
+    scheme_ = Appearance::resolvedColorScheme(mode, system);
+
+    colors_.clear();
+    for (const auto& entry : AppColors::palette()) {
+        colors_.insert(QString::fromUtf8(entry.name.data(), static_cast<int>(entry.name.size())),
+                       toColor(entry.color, scheme_));
+    }
+    chart_.clear();
+    for (const auto& entry : AppColors::chartPalette()) {
+        chart_.insert(QString::fromUtf8(entry.name.data(), static_cast<int>(entry.name.size())),
+                      toColor(entry.color, scheme_));
+    }
+    gradients_.clear();
+    for (const auto& gradient : AppColors::gradients()) {
+        QVariantList stops;
+        for (const auto& stop : gradient.stops) {
+            stops.append(toColor(stop, scheme_));
+        }
+        gradients_.insert(
+            QString::fromUtf8(gradient.name.data(), static_cast<int>(gradient.name.size())), stops);
+    }
+    emit changed();
+}
+
+QString ThemeViewModel::glyph(const QString& systemName) const {
+    const std::string name = systemName.toStdString();
+    if (auto glyph = SystemSymbols::materialGlyph(name)) {
+        return QString::fromUtf8(glyph->data(), static_cast<int>(glyph->size()));
+    }
+    logger.error("no glyph for the symbol " + name);
+    return {};
+}
+
+QFont ThemeViewModel::numbersFont(const QString& token) const {
+    for (const auto& entry : AppStyle::Typography::all()) {
+        if (token.toStdString() == entry.name) {
+            return toFont(entry.style.numbers());
+        }
+    }
+    return bodyFont();
+}
+
+QVariantList ThemeViewModel::figureRuns(const QString& text) const {
+    QVariantList runs;
+    for (const auto& run : AppStyle::figureRuns(text.toStdString())) {
+        runs.append(QVariantMap{{QStringLiteral("text"), QString::fromStdString(run.text)},
+                                {QStringLiteral("figure"), run.isFigure}});
+    }
+    return runs;
+}
+
+QFont ThemeViewModel::bodyFont() {
+    return toFont(AppStyle::Typography::body);
+}
+
+QVariantMap ThemeViewModel::badgeStyle(const QString& tone, bool dark) const {
+    static const std::vector<std::pair<QString, AppBadge::Tone>> tones = {
+        {QStringLiteral("accent"), AppBadge::Tone::accent},
+        {QStringLiteral("safe"), AppBadge::Tone::safe},
+        {QStringLiteral("warning"), AppBadge::Tone::warning},
+        {QStringLiteral("danger"), AppBadge::Tone::danger},
+    };
+    auto named = AppBadge::Tone::neutral;
+    for (const auto& [name, value] : tones) {
+        if (name == tone) {
+            named = value;
+        }
+    }
+    const auto colors = AppBadge::colors(named);
+    const auto scheme = dark ? ColorScheme::dark : ColorScheme::light;
+    return {{QStringLiteral("text"), toColor(colors.text, scheme)},
+            {QStringLiteral("fill"), toColor(colors.fill, scheme)},
+            {QStringLiteral("border"), toColor(colors.border, scheme)}};
+}
+
+}  // namespace vorlo

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QFont>
+#include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
+#include <memory>
+
+#include "core/Theme/AppearanceMode.hpp"
+#include "platform/Subscription/Subscription.hpp"
+#include "platform/SystemColorScheme/SystemColorScheme.hpp"
+
+namespace vorlo {
+
+class UserDefaults;
+
+// The palette, type scale and symbols, as one QML singleton ("Theme"). Light
+// or dark follows the "appearance.mode" setting and, for "system" (or a text
+// that names no mode), the desktop's colour scheme, both live.
+class ThemeViewModel final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool dark READ dark NOTIFY changed)
+    Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY changed)
+    Q_PROPERTY(QVariantMap colors READ colors NOTIFY changed)
+    Q_PROPERTY(QVariantMap chart READ chart NOTIFY changed)
+    Q_PROPERTY(QVariantMap gradients READ gradients NOTIFY changed)
+    Q_PROPERTY(QVariantMap fonts READ fonts CONSTANT)
+    Q_PROPERTY(QString symbolFamily READ symbolFamily CONSTANT)
+
+  public:
+    ThemeViewModel(UserDefaults& defaults, SystemColorScheme& system, QObject* parent = nullptr);
+
+    bool dark() const { return scheme_ == ColorScheme::dark; }
+    QString mode() const;
+    void setMode(const QString& mode);
+    QVariantMap colors() const { return colors_; }
+    QVariantMap chart() const { return chart_; }
+    QVariantMap gradients() const { return gradients_; }
+    QVariantMap fonts() const { return fonts_; }
+    QString symbolFamily() const { return QStringLiteral("Material Icons"); }
+
+    // The Material Icons ligature of a system-symbol name; "" (and a log
+    // line) for a name without one.
+    Q_INVOKABLE QString glyph(const QString& systemName) const;
+    // A type-scale token's font for figures (the rounded design).
+    Q_INVOKABLE QFont numbersFont(const QString& token) const;
+    // A sentence split into word and figure runs: [{text, figure}].
+    Q_INVOKABLE QVariantList figureRuns(const QString& text) const;
+    // A badge's colours {text, fill, border} in a tone ("neutral", "accent",
+    // "safe", "warning", "danger"; anything else reads as neutral). `dark`
+    // is passed so bindings follow the appearance.
+    Q_INVOKABLE QVariantMap badgeStyle(const QString& tone, bool dark) const;
+
+    // The application-wide font: the body style.
+    static QFont bodyFont();
+
+  signals:
+    void changed();
+
+  private:
+    void refresh();
+
+    UserDefaults& defaults_;
+    ColorScheme scheme_ = ColorScheme::dark;
+    DesktopColorScheme desktop_ = DesktopColorScheme::noPreference;
+    QVariantMap colors_;
+    QVariantMap chart_;
+    QVariantMap gradients_;
+    QVariantMap fonts_;
+    Subscription settingToken_;
+    Subscription desktopToken_;
+};
+
+}  // namespace vorlo

@@ -1,0 +1,65 @@
+#include "core/Apps/Leftovers/UninstallCategory.hpp"
+
+#include "platform/Bundle/Bundle.hpp"
+
+namespace vorlo {
+
+namespace {
+
+struct Row {
+    UninstallCategory category;
+    std::string_view raw;
+    const char* displayName;
+    std::string_view symbol;
+    int sortOrder;
+};
+
+constexpr std::array<Row, 12> rows = {{
+    {UninstallCategory::bundle, "bundle", "Application", "app.dashed", 0},
+    {UninstallCategory::applicationSupport, "applicationSupport", "Application Support", "folder",
+     1},
+    {UninstallCategory::caches, "caches", "Caches", "internaldrive", 5},
+    {UninstallCategory::preferences, "preferences", "Preferences", "slider.horizontal.3", 8},
+    {UninstallCategory::containers, "containers", "Containers", "shippingbox", 3},
+    {UninstallCategory::groupContainers, "groupContainers", "Group Containers",
+     "square.stack.3d.up", 4},
+    {UninstallCategory::savedState, "savedState", "Saved State", "clock.arrow.circlepath", 6},
+    {UninstallCategory::logs, "logs", "Logs", "doc.text", 7},
+    {UninstallCategory::launchAgents, "launchAgents", "Launch Agents", "bolt.badge.clock", 9},
+    {UninstallCategory::launchDaemons, "launchDaemons", "Launch Daemons", "bolt.horizontal", 10},
+    {UninstallCategory::homeFolderData, "homeFolderData", "Home Folder Data", "house", 2},
+    {UninstallCategory::other, "other", "Other", "doc", 11},
+}};
+
+const Row& row(UninstallCategory category) {
+    return rows[static_cast<std::size_t>(category)];
+}
+
+}  // namespace
+
+std::string_view rawValue(UninstallCategory category) {
+    return row(category).raw;
+}
+
+std::optional<UninstallCategory> uninstallCategoryFromRawValue(std::string_view raw) {
+    for (const Row& candidate : rows) {
+        if (candidate.raw == raw) {
+            return candidate.category;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string displayName(UninstallCategory category) {
+    return Bundle::localizedString(row(category).displayName);
+}
+
+std::string_view symbolName(UninstallCategory category) {
+    return row(category).symbol;
+}
+
+int sortOrder(UninstallCategory category) {
+    return row(category).sortOrder;
+}
+
+}  // namespace vorlo

@@ -1,0 +1,61 @@
+#include "core/Deletion/RemovalRun.hpp"
+
+#include <chrono>
+
+namespace vorlo {
+
+namespace {
+
+constexpr const char* safetySkipReason = "This file was skipped for safety";
+
+template <typename Value>
+std::optional<Value> lookup(const FileDeleter::PathMap<Value>* map, const std::string& key) {
+    if (map == nullptr) {
+        return std::nullopt;
+    }
+    auto found = map->find(key);
+    return found == map->end() ? std::nullopt : std::optional<Value>(found->second);
+}
+
+}  // namespace
+
+std::optional<std::string> RemovalRun::displayName(const std::string& key) const {
+    return lookup(pathToDisplayName, key);
+}
+
+std::optional<std::int64_t> RemovalRun::expectedSize(const std::string& key) const {
+    return lookup(pathToExpectedSizeBytes, key);
+}
+
+std::optional<std::string> RemovalRun::simulatorRuntimeID(const std::string& key) const {
+    return lookup(simulatorRuntimeIDsByPath, key);
+}
+
+void RemovalRun::progress(const DeletionProgressEvent& event) const {
+    if (onProgress) {
+        onProgress(event);
+    }
+}
+
+void RemovalRun::safetySkip(const std::string& path, const std::optional<std::string>& name,
+                            const DeletionRoute& itemRoute) {
+    skippedItems.emplace_back(path, name, safetySkipReason, true, itemRoute);
+}
+
+DeletionReport RemovalRun::report(std::optional<VolumeCapacity> before,
+                                  std::optional<VolumeCapacity> after) {
+    DeletionReport result;
+    result.bytesMovedToTrash = bytesMovedToTrash;
+    result.bytesRemovedDirectly = bytesRemovedDirectly;
+    result.deletedItems = std::move(deletedItems);
+    result.failedItems = std::move(failedItems);
+    result.skippedItems = std::move(skippedItems);
+    result.capacityBefore = before;
+    result.capacityAfter = after;
+    result.timestamp = std::chrono::system_clock::now();
+    result.ownershipWarningPaths = std::move(ownershipWarningPaths);
+    result.keptRuntimeDownloads = std::move(keptRuntimeDownloads);
+    return result;
+}
+
+}  // namespace vorlo

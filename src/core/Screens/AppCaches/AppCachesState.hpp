@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Caches/CacheItem.hpp"
+#include "core/Safety/SafeFirstSelectAll.hpp"
+#include "core/Safety/SafetyFilter.hpp"
+#include "core/Screens/Lists/ListRowRevisions.hpp"
+#include "core/Screens/Lists/ScanResultRowState.hpp"
+#include "core/Screens/Lists/ScreenListSettings.hpp"
+#include "core/Screens/Lists/SortOption.hpp"
+#include "core/Store/VorloStore.hpp"
+
+namespace vorlo {
+
+class UserDefaults;
+
+// The rows the App Caches tab shows, in order, from the live rows and the rows
+// restored from the last scan: built in one pass, rows referred to by index.
+struct AppCachesListPlan {
+    struct Entry {
+        std::string id;
+        std::size_t index = 0;  // into the live rows, or into the saved rows
+        bool isFromLastScan = false;
+        friend bool operator==(const Entry&, const Entry&) = default;
+    };
+
+    std::vector<std::size_t> sortedVisibleIndices;
+    std::vector<Entry> sortedEntries;
+    // Rows each chip stands for; a filter without rows has no key.
+    std::map<SafetyFilter, int> chipCounts;
+
+    bool isEmpty() const { return sortedEntries.empty(); }
+
+    // `isVisuallyRemoved` answers whether a running safe cleanup has taken a
+    // live row's paths away (those rows still count in the chips).
+    static AppCachesListPlan make(
+        const std::vector<CacheItem>& items, const std::vector<CacheItem>& savedItems,
+        SafetyFilter filter, SortOption sort,
+        const std::function<bool(const std::vector<std::string>&)>& isVisuallyRemoved = {});
+};
+
+// What fills the tab's list area.
+enum class AppCachesContent { scanningPlaceholder, emptyState, emptyFilterState, results };
+
+// The App Caches tab: its saved filter and sort, the list plan, the select-all
+// model, placeholders and the rows, over the store.
+class AppCachesState : public ScreenListSettings {
+  public:
+    static constexpr const char* filterKey = "filter.appCaches";
+    static constexpr const char* sortKey = "sort.appCaches";
+
+    // Stand-ins for what the store publishes (tests); an unset one asks the
+    // store (the helper's state: the shared helper preference store). The last
+    // scan's rows come only from here.
+    struct Hooks {
+        std::function<std::vector<CacheItem>()> savedItems;
+        std::function<bool(const std::vector<std::string>&)> isVisuallyRemovedBySafeCleanup;
+        std::function<bool()> isDeleting;
+        std::function<bool()> isInteractiveSafeCleanupInProgress;
+        std::function<bool()> hasManualDeletionSession;
+        std::function<bool()> helperIsEnabled;
+        // Ends the overview's visit once the user picks a filter here.
+        std::function<void()> endSafetyFilterVisit;
+    };
+
+    AppCachesState(VorloStore& store, UserDefaults& defaults, Hooks hooks = {});
+
+    std::vector<CacheItem> savedItems() const;
+    AppCachesListPlan plan() const;
+    // The row an entry stands for; nothing when its index is out of range.
+    const CacheItem* row(const AppCachesListPlan::Entry& entry,
+                         const std::vector<CacheItem>& saved) const;
+
+    SafeFirstSelectAll<std::string> selectAll(const AppCachesListPlan& plan) const;
+    // Selects the change's ids (the store keeps only existing rows) and
+    // deselects the others.
+    void applySelectAll(const SafeFirstSelectAll<std::string>::Change& change);
+
+    static AppCachesContent content(bool hasAnyRows, bool planIsEmpty, bool isLoading);
+    AppCachesContent content(const AppCachesListPlan& plan) const;
+    bool isLoading() const;
+    // Title and subtitle of the empty state for the scan phase.
+    static std::pair<std::string, std::string> emptyStateTexts(VorloStore::ScanPhase phase);
+    static std::string scanningPlaceholderLabel();
+    bool showsCleaningOverlay(const AppCachesListPlan& plan) const;
+
+    // "Needs secure removal" on the macOS update leftovers while the helper is off.
+    static std::optional<std::string> secureRemovalCaption(const CacheItem& item,
+                                                           bool helperIsEnabled);
+    ScanResultRowState liveRow(const CacheItem& item) const;
+    static ScanResultRowState lastScanRow(const CacheItem& item);
+
+    // Everything a row shows: the item and the outside state its checkbox,
+    // badges, progress and caption read.
+    struct RowShown {
+        CacheItem item;
+        bool isFromLastScan = false;
+        bool isSelected = false;
+        bool isPending = false;
+        bool isUserOverride = false;
+        bool helperIsEnabled = false;
+        friend bool operator==(const RowShown&, const RowShown&) = default;
+    };
+    RowShown rowShown(const CacheItem& item, bool isFromLastScan) const;
+    // The row's id and a revision that changes whenever anything it shows does.
+    ListRow listRow(const CacheItem& item, bool isFromLastScan);
+    // Forgets the revisions of rows that are gone from the store and the saved rows.
+    void forgetRowsOtherThan(const std::vector<CacheItem>& saved);
+    // The id of the row to scroll to once a scan completes: the first visible live row.
+    std::optional<std::string> scrollTargetAfterScan(const AppCachesListPlan& plan) const;
+
+  private:
+    bool helperIsEnabled() const;
+    bool isUserOverride(const CacheItem& item) const;
+
+    VorloStore& store_;
+    Hooks hooks_;
+    ListRowRevisions<RowShown> revisions_;
+};
+
+}  // namespace vorlo

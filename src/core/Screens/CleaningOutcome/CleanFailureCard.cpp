@@ -1,0 +1,79 @@
+#include "core/Screens/CleaningOutcome/CleanFailureCard.hpp"
+
+#include <algorithm>
+
+#include "platform/Bundle/Bundle.hpp"
+
+namespace vorlo::CleanFailureCard {
+
+AppBadge::Tone tileTone(CleanFailureReason reason) {
+    switch (reason) {
+        case CleanFailureReason::inUse:
+        case CleanFailureReason::xcodeLicenseNotAccepted:
+        case CleanFailureReason::simulatorServiceNeedsRestart:
+        case CleanFailureReason::simulatorToolsMissing:
+        case CleanFailureReason::unknown:
+            return AppBadge::Tone::danger;
+        case CleanFailureReason::safetySkipped:
+        case CleanFailureReason::keptForOtherApp:
+            return AppBadge::Tone::warning;
+        case CleanFailureReason::needsFullDiskAccess:
+        case CleanFailureReason::needsAdministrator:
+        case CleanFailureReason::needsAdministratorAccount:
+        case CleanFailureReason::systemProtected:
+        case CleanFailureReason::moveInFinder:
+            break;
+    }
+    return AppBadge::Tone::neutral;
+}
+
+std::optional<std::string> statusBadgeTitle(CleanFailureReason reason) {
+    switch (reason) {
+        case CleanFailureReason::systemProtected:
+            return Bundle::localizedString("Protected");
+        case CleanFailureReason::safetySkipped:
+            return Bundle::localizedString("Skipped");
+        case CleanFailureReason::keptForOtherApp:
+            return Bundle::localizedString("Kept");
+        default:
+            return std::nullopt;
+    }
+}
+
+std::string headerText(std::size_t count) {
+    if (count == 1) {
+        return Bundle::localizedString("1 item couldn't be cleaned");
+    }
+    return Bundle::localizedFormat("%lld items couldn't be cleaned", {std::to_string(count)});
+}
+
+Card make(const std::vector<CleanFailureItem>& failures, bool showsHeader,
+          const std::set<UUID>& retryingIDs, const std::set<UUID>& retryFailedIDs) {
+    Card card;
+    card.showsHeader = showsHeader;
+    card.headerText = headerText(failures.size());
+    card.retryableCount = static_cast<std::size_t>(
+        std::count_if(failures.begin(), failures.end(),
+                      [](const CleanFailureItem& f) { return showsRetry(f.reason); }));
+    card.showsRetryAll = showsHeader && card.retryableCount >= 2;
+    card.retryAllEnabled = retryingIDs.empty();
+    card.scrolls = failures.size() >= scrollingRowCount;
+    for (const auto& failure : failures) {
+        Row row{failure, explanation(failure.reason), std::string(systemImage(failure.reason))};
+        row.tone = tileTone(failure.reason);
+        row.showsFinder = failure.offersFinderRemoval();
+        row.showsOpenSettings = showsOpenSettings(failure.reason);
+        row.showsRetry = showsRetry(failure.reason);
+        if (row.showsRetry) {
+            row.retryTitle = retryTitle(failure.reason);
+        } else {
+            row.badgeTitle = statusBadgeTitle(failure.reason);
+        }
+        row.isRetrying = retryingIDs.count(failure.id) != 0;
+        row.retryChangedNothing = retryFailedIDs.count(failure.id) != 0;
+        card.rows.push_back(std::move(row));
+    }
+    return card;
+}
+
+}  // namespace vorlo::CleanFailureCard

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/Deletion/CleanFailureItem.hpp"
+#include "core/Screens/Shell/AppBadge.hpp"
+
+namespace vorlo {
+
+// The card of the items a clean could not remove: one row per failure, with
+// why and what can be done about it. It starts nothing itself; the outcome
+// overlay acts on its buttons.
+namespace CleanFailureCard {
+
+// The tile and badge of a reason.
+AppBadge::Tone tileTone(CleanFailureReason reason);
+// "Protected", "Skipped" or "Kept" (localised); nothing for the other reasons.
+std::optional<std::string> statusBadgeTitle(CleanFailureReason reason);
+
+// What one row shows.
+struct Row {
+    CleanFailureItem failure;
+    std::string explanation;
+    std::string systemImage;
+    AppBadge::Tone tone = AppBadge::Tone::neutral;
+    bool showsFinder = false;
+    bool showsOpenSettings = false;
+    bool showsRetry = false;
+    std::string retryTitle;
+    // Shown when there is no retry button.
+    std::optional<std::string> badgeTitle;
+    bool isRetrying = false;
+    bool retryChangedNothing = false;
+};
+
+struct Card {
+    bool showsHeader = false;
+    std::string headerText;
+    std::size_t retryableCount = 0;
+    bool showsRetryAll = false;
+    // Any retry runs: "Retry all" takes no clicks.
+    bool retryAllEnabled = true;
+    // Five rows or more scroll inside a fixed height.
+    bool scrolls = false;
+    std::vector<Row> rows;
+};
+
+// "1 item couldn't be cleaned", otherwise "<n> items couldn't be cleaned".
+std::string headerText(std::size_t count);
+
+Card make(const std::vector<CleanFailureItem>& failures, bool showsHeader,
+          const std::set<UUID>& retryingIDs, const std::set<UUID>& retryFailedIDs);
+
+// The rows scroll from this many on, inside this height.
+inline constexpr std::size_t scrollingRowCount = 5;
+inline constexpr double scrollHeight = 212;
+
+}  // namespace CleanFailureCard
+
+}  // namespace vorlo

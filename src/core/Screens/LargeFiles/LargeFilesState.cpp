@@ -1,0 +1,395 @@
+#include "core/Screens/LargeFiles/LargeFilesState.hpp"
+
+#include <algorithm>
+#include <set>
+
+#include "core/LargeFiles/LargeFileFilterSnapshot.hpp"
+#include "core/Utilities/ByteFormatter.hpp"
+#include "core/Utilities/RelativeDateText.hpp"
+#include "platform/Bundle/Bundle.hpp"
+#include "platform/UserDefaults/UserDefaults.hpp"
+
+namespace vorlo {
+
+namespace {
+
+std::string tr(const std::string& text) {
+    return Bundle::localizedString(text);
+}
+
+bool isBlank(const std::string& text) {
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+SortKey keyOf(const LargeFile& file, SortOption sort) {
+    return makeSortKey(sort, file.sizeBytes, file.lastUsed, file.displayName());
+}
+
+SortKey keyOf(const LargeFileCategoryFilter::Section& section, const std::vector<LargeFile>& files,
+              SortOption sort) {
+    std::chrono::system_clock::time_point lastUse = std::chrono::system_clock::time_point::min();
+    for (auto index : section.memberIndices) {
+        lastUse = std::max(lastUse, files[index].lastUsed);
+    }
+    const std::string name = section.memberIndices.empty()
+                                 ? std::string()
+                                 : files[section.memberIndices[0]].displayName();
+    return makeSortKey(sort, section.displayedReclaimableBytes(), lastUse, name);
+}
+
+}  // namespace
+
+// ---- The last scan's figure ----
+
+const std::vector<int>& LargeFilesLastScan::titleWidths() {
+    static const std::vector<int> widths = {190, 150, 220, 170, 200, 140, 180, 160};
+    return widths;
+}
+
+std::string LargeFilesLastScan::subtitle(std::chrono::system_clock::time_point now) const {
+    const auto size = formatBytes(bytes);
+    const auto ago = compactAgoText(scannedAt, now);
+    if (count == 1) {
+        return Bundle::localizedFormat("Last scan: 1 file, %@, %@", {size, ago});
+    }
+    return Bundle::localizedFormat("Last scan: %lld files, %@, %@",
+                                   {std::to_string(count), size, ago});
+}
+
+std::string LargeFilesLastScan::title(const ScanWaitStatus& status) {
+    switch (status.kind) {
+        case ScanWaitStatus::Kind::notScanned:
+            return tr("Use Scan to look again");
+        case ScanWaitStatus::Kind::scanning:
+            return tr("Looking for large files again");
+        case ScanWaitStatus::Kind::waiting:
+            if (!status.behind || *status.behind == ScanStep::largeFiles) {
+                return tr("Starting…");
+            }
+            return tr("Up next, after ") + displayName(*status.behind);
+    }
+    return {};
+}
+
+// ---- Settings ----
+
+LargeFilesState::LargeFilesState(VorloStore& store, UserDefaults& defaults)
+    : store_(store), defaults_(defaults) {}
+
+SortOption LargeFilesState::currentSort() const {
+    return sortOptionFromRawValue(defaults_.stringForKey(sortKey).value_or(""))
+        .value_or(SortOption::sizeDesc);
+}
+
+void LargeFilesState::setSort(SortOption sort) {
+    defaults_.setString(sortKey, std::string(rawValue(sort)));
+}
+
+LargeFileSizeThreshold LargeFilesState::sizeThreshold() const {
+    return LargeFileSizeThresholds::current(defaults_);
+}
+
+LargeFileAgeThreshold LargeFilesState::ageThreshold() const {
+    return LargeFileAgeThresholds::current(defaults_);
+}
+
+std::optional<LargeFileSizeThreshold> LargeFilesState::lowerSizeThreshold() const {
+    const auto current = static_cast<int>(sizeThreshold());
+    const auto& all = LargeFileSizeThresholds::allCases();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if (static_cast<int>(*it) < current) {
+            return *it;
+        }
+    }
+    return std::nullopt;
+}
+
+void LargeFilesState::requestScan() {
+    store_.requestScan({ScanStep::largeFiles});
+}
+
+void LargeFilesState::chooseSize(LargeFileSizeThreshold threshold) {
+    defaults_.setInteger(LargeFileFilterDefaults::kSizeKey, static_cast<std::int64_t>(threshold));
+    requestScan();
+}
+
+void LargeFilesState::chooseAge(LargeFileAgeThreshold threshold) {
+    defaults_.setInteger(LargeFileFilterDefaults::kLastUsedKey,
+                         static_cast<std::int64_t>(threshold));
+    requestScan();
+}
+
+void LargeFilesState::tryLowerThreshold() {
+    if (auto lower = lowerSizeThreshold()) {
+        chooseSize(*lower);
+    }
+}
+
+// ---- The list ----
+
+bool LargeFilesState::hasActiveQuery() const {
+    return !isBlank(searchQuery);
+}
+
+std::vector<LargeFile> LargeFilesState::searchMatches() const {
+    std::vector<LargeFile> matches;
+    for (const auto& file : store_.largeFiles()) {
+        if (file.matchesSearchQuery(searchQuery)) {
+            matches.push_back(file);
+        }
+    }
+    return matches;
+}
+
+std::string LargeFilesState::activeCategoryFilter() const {
+    if (duplicatesOnly) {
+        return "duplicates";
+    }
+    return LargeFileCategoryFilter::activeRawValue(
+        store_.largeFileCategoryFilter(), store_.largeFiles(), store_.largeFileDuplicates().index);
+}
+
+bool LargeFilesState::isDuplicatesFilterActive() const {
+    return duplicatesOnly || (activeCategoryFilter() == "duplicates" &&
+                              !store_.largeFileDuplicates().index.groups.empty());
+}
+
+bool LargeFilesState::isICloudFilterActive() const {
+    return LargeFileCategoryFilter::isICloudActive(activeCategoryFilter(), store_.largeFiles());
+}
+
+std::vector<LargeFileCategory> LargeFilesState::availableCategories() const {
+    std::set<LargeFileCategory> present;
+    for (const auto& file : store_.largeFiles()) {
+        present.insert(file.category);
+    }
+    std::vector<LargeFileCategory> categories;
+    for (auto category : LargeFileCategories::allCases()) {
+        if (present.count(category) != 0) {
+            categories.push_back(category);
+        }
+    }
+    return categories;
+}
+
+std::vector<LargeFileCategoryFilter::Section> LargeFilesState::duplicateSections() const {
+    const auto& files = store_.largeFiles();
+    auto sections = LargeFileCategoryFilter::duplicateSections(files, searchQuery,
+                                                               store_.largeFileDuplicates().index);
+    const auto sort = currentSort();
+    std::vector<SortKey> keys;
+    keys.reserve(sections.size());
+    for (const auto& section : sections) {
+        keys.push_back(keyOf(section, files, sort));
+    }
+    std::vector<std::size_t> order(sections.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return sortsBefore(keys[a], keys[b], sort);
+    });
+    std::vector<LargeFileCategoryFilter::Section> sorted;
+    sorted.reserve(sections.size());
+    for (auto i : order) {
+        sorted.push_back(std::move(sections[i]));
+    }
+    return sorted;
+}
+
+std::vector<std::size_t> LargeFilesState::visibleIndices() const {
+    const auto& files = store_.largeFiles();
+    if (duplicatesOnly) {
+        std::vector<std::size_t> members;
+        for (const auto& section : duplicateSections()) {
+            members.insert(members.end(), section.memberIndices.begin(),
+                           section.memberIndices.end());
+        }
+        return members;
+    }
+    auto indices = LargeFileCategoryFilter::visibleIndices(
+        files, activeCategoryFilter(), searchQuery, store_.largeFileDuplicates().index);
+    if (isDuplicatesFilterActive()) {
+        return indices;
+    }
+    const auto sort = currentSort();
+    std::vector<SortKey> keys(files.size());
+    for (auto index : indices) {
+        keys[index] = keyOf(files[index], sort);
+    }
+    std::stable_sort(indices.begin(), indices.end(), [&](std::size_t a, std::size_t b) {
+        return sortsBefore(keys[a], keys[b], sort);
+    });
+    return indices;
+}
+
+std::vector<std::string> LargeFilesState::visibleIDs() const {
+    std::vector<std::string> ids;
+    for (auto index : visibleIndices()) {
+        ids.push_back(store_.largeFiles()[index].id);
+    }
+    return ids;
+}
+
+std::vector<LargeFileChip> LargeFilesState::chips() const {
+    const auto active = activeCategoryFilter();
+    const auto matches = searchMatches();
+    std::vector<LargeFileChip> chips;
+    auto add = [&](std::string id, std::string title, std::string symbol, std::int64_t count,
+                   FilterChipTier tier) {
+        const bool selected = id == active;
+        chips.push_back(
+            {std::move(id), std::move(title), std::move(symbol), count, tier, selected});
+    };
+    add("all", tr("All"), "square.grid.2x2", static_cast<std::int64_t>(matches.size()),
+        FilterChipTier::neutral);
+    if (!store_.largeFileDuplicates().index.groups.empty()) {
+        std::int64_t surplus = 0;
+        for (const auto& section : LargeFileCategoryFilter::duplicateSections(
+                 store_.largeFiles(), searchQuery, store_.largeFileDuplicates().index)) {
+            surplus += static_cast<std::int64_t>(section.displayedReclaimableCount());
+        }
+        add("duplicates", tr("Duplicates"), "square.on.square", surplus,
+            FilterChipTier::checkFirst);
+    }
+    if (store_.hasRemovableDownloads()) {
+        auto iCloud = std::count_if(matches.begin(), matches.end(),
+                                    [](const LargeFile& file) { return file.canRemoveDownload; });
+        add("icloud", tr("iCloud"), "icloud", static_cast<std::int64_t>(iCloud),
+            FilterChipTier::neutral);
+    }
+    for (auto category : availableCategories()) {
+        auto count = std::count_if(matches.begin(), matches.end(), [&](const LargeFile& file) {
+            return file.category == category;
+        });
+        add(std::string(LargeFileCategories::rawValue(category)),
+            LargeFileCategories::displayName(category),
+            std::string(LargeFileCategories::symbolName(category)),
+            static_cast<std::int64_t>(count), FilterChipTier::neutral);
+    }
+    return chips;
+}
+
+void LargeFilesState::selectCategory(const std::string& id) {
+    if (!duplicatesOnly) {
+        store_.setLargeFileCategoryFilter(id);
+    }
+}
+
+void LargeFilesState::toggleSelectAll() {
+    const auto ids = visibleIDs();
+    if (ids.empty()) {
+        return;
+    }
+    store_.setAllLargeFilesSelected(selectAllState() != SelectAllTriState::all, ids);
+}
+
+void LargeFilesState::toggleSelection(const std::string& fileID) {
+    store_.setLargeFileSelected(fileID, store_.largeFileSelection().ids.count(fileID) == 0);
+}
+
+SelectAllTriState LargeFilesState::selectAllState() const {
+    return selectAllState(visibleIDs());
+}
+
+SelectAllTriState LargeFilesState::selectAllState(const std::vector<std::string>& ids) const {
+    const auto& selected = store_.largeFileSelection().ids;
+    auto count = std::count_if(ids.begin(), ids.end(),
+                               [&](const std::string& id) { return selected.count(id) != 0; });
+    if (ids.empty() || count == 0) {
+        return SelectAllTriState::none;
+    }
+    return static_cast<std::size_t>(count) == ids.size() ? SelectAllTriState::all
+                                                         : SelectAllTriState::mixed;
+}
+
+void LargeFilesState::keepOneOfEach() {
+    store_.requestDuplicateCleanup(searchQuery);
+}
+
+void LargeFilesState::removeSelectedDownloads() {
+    store_.requestRemoveDownloads(std::nullopt);
+}
+
+// ---- What fills the area ----
+
+bool LargeFilesState::isAwaitingFirstScan() const {
+    return store_.isAwaitingFirstLargeFileScan();
+}
+
+ScanWaitStatus LargeFilesState::scanWaitStatus() const {
+    return vorlo::scanWaitStatus(store_.scanQueue(), ScanStep::largeFiles,
+                                 store_.isScanningLargeFiles());
+}
+
+std::optional<LargeFilesLastScan> LargeFilesState::lastScan() const {
+    // The recorded figure stands in only until a scan of this run has ended.
+    if (store_.hasCompletedLargeFileScan()) {
+        return std::nullopt;
+    }
+    auto record = store_.largeFilesRecordForCurrentFilter();
+    if (!record) {
+        return std::nullopt;
+    }
+    LargeFilesLastScan figure{record->count, record->bytes, record->completedAt, {}};
+    for (const auto& total :
+         record->largeFileCategories.value_or(std::vector<ScanRecord::LargeFileCategoryTotal>{})) {
+        if (auto category = LargeFileCategories::fromRawValue(total.category)) {
+            figure.kinds.push_back({*category, total.count});
+        }
+    }
+    return figure;
+}
+
+LargeFilesContent LargeFilesState::content() const {
+    return content(store_.largeFiles().empty() || !visibleIndices().empty());
+}
+
+LargeFilesContent LargeFilesState::content(bool hasVisibleRows) const {
+    if (!store_.largeFiles().empty()) {
+        return hasVisibleRows ? LargeFilesContent::results : LargeFilesContent::emptyFilterState;
+    }
+    if (isAwaitingFirstScan() || scanWaitStatus().kind == ScanWaitStatus::Kind::scanning) {
+        return lastScan() ? LargeFilesContent::lastScanBanner : LargeFilesContent::placeholder;
+    }
+    return LargeFilesContent::emptyState;
+}
+
+bool LargeFilesState::showsCleaningOverlay() const {
+    return store_.isDeleting() && !visibleIndices().empty();
+}
+
+std::optional<std::string> LargeFilesState::lastScanLine(
+    std::chrono::system_clock::time_point now) const {
+    auto record = store_.largeFilesRecordForCurrentFilter();
+    if (!record || record->count <= 0) {
+        return std::nullopt;
+    }
+    const auto size = formatBytes(record->bytes);
+    const auto ago = compactAgoText(record->completedAt, now);
+    if (record->count == 1) {
+        return Bundle::localizedFormat("Last scan found 1 file, %@, %@", {size, ago});
+    }
+    return Bundle::localizedFormat("Last scan found %lld files, %@, %@",
+                                   {std::to_string(record->count), size, ago});
+}
+
+std::string LargeFilesState::emptyFilterDetail() const {
+    if (hasActiveQuery()) {
+        return tr("No files match ") + "\"" + searchQuery + "\".";
+    }
+    return tr("No files match this filter.");
+}
+
+std::optional<std::string> LargeFilesState::lowerThresholdButtonTitle() const {
+    if (!store_.largeFileScanSummary()) {
+        return std::nullopt;
+    }
+    auto lower = lowerSizeThreshold();
+    if (!lower) {
+        return std::nullopt;
+    }
+    return tr("Try ") + LargeFileSizeThresholds::label(*lower);
+}
+
+}  // namespace vorlo

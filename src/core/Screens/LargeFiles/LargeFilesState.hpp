@@ -1,0 +1,122 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/LargeFiles/LargeFileCategoryFilter.hpp"
+#include "core/LargeFiles/LargeFileFilters.hpp"
+#include "core/Safety/SelectAllTriState.hpp"
+#include "core/Screens/Lists/FilterChip.hpp"
+#include "core/Screens/Lists/SortOption.hpp"
+#include "core/Screens/Shell/ScanWaitStatus.hpp"
+#include "core/Store/VorloStore.hpp"
+
+namespace vorlo {
+
+class UserDefaults;
+
+// One category chip of the Large Files tab.
+struct LargeFileChip {
+    std::string id;
+    std::string title;
+    std::string symbol;
+    std::int64_t count = 0;
+    FilterChipTier tier = FilterChipTier::neutral;
+    bool isSelected = false;
+    friend bool operator==(const LargeFileChip&, const LargeFileChip&) = default;
+};
+
+// The figure of the last large-file scan shown until a scan of this run of
+// the app has finished: from the scan record of the current settings.
+struct LargeFilesLastScan {
+    struct Kind {
+        LargeFileCategory category = LargeFileCategory::other;
+        std::int64_t count = 0;
+        friend bool operator==(const Kind&, const Kind&) = default;
+    };
+    std::int64_t count = 0;
+    std::int64_t bytes = 0;
+    std::chrono::system_clock::time_point scannedAt;
+    std::vector<Kind> kinds;
+
+    // At most eight skeleton rows stand for the rows of the last scan.
+    std::size_t rowCount() const {
+        return static_cast<std::size_t>(std::min<std::int64_t>(count, 8));
+    }
+    static const std::vector<int>& titleWidths();
+    // "Last scan: 12 files, 3 GB, 2 days ago".
+    std::string subtitle(std::chrono::system_clock::time_point now) const;
+    // The capsule's title for the scan step's status.
+    static std::string title(const ScanWaitStatus& status);
+};
+
+// What fills the area under the tab's controls.
+enum class LargeFilesContent { results, emptyFilterState, placeholder, lastScanBanner, emptyState };
+
+// The Large Files tab: what it shows and what its controls do, derived from
+// the store, the window's search text and the stored settings on every read.
+class LargeFilesState {
+  public:
+    static constexpr const char* sortKey = "sort.largeFiles";
+
+    LargeFilesState(VorloStore& store, UserDefaults& defaults);
+
+    // Given by the window.
+    std::string searchQuery;
+    bool duplicatesOnly = false;
+
+    SortOption currentSort() const;
+    void setSort(SortOption sort);
+    LargeFileSizeThreshold sizeThreshold() const;
+    LargeFileAgeThreshold ageThreshold() const;
+    std::optional<LargeFileSizeThreshold> lowerSizeThreshold() const;
+    // Each stores the threshold and asks for a large-files scan, even when
+    // it did not change.
+    void chooseSize(LargeFileSizeThreshold threshold);
+    void chooseAge(LargeFileAgeThreshold threshold);
+    void tryLowerThreshold();
+
+    bool hasActiveQuery() const;
+    std::vector<LargeFile> searchMatches() const;
+    std::string activeCategoryFilter() const;
+    bool isDuplicatesFilterActive() const;
+    bool isICloudFilterActive() const;
+    std::vector<LargeFileCategory> availableCategories() const;
+    std::vector<LargeFileCategoryFilter::Section> duplicateSections() const;
+    std::vector<std::size_t> visibleIndices() const;
+    std::vector<std::string> visibleIDs() const;
+    std::vector<LargeFileChip> chips() const;
+
+    void selectCategory(const std::string& id);
+    void toggleSelectAll();
+    void toggleSelection(const std::string& fileID);
+    SelectAllTriState selectAllState() const;
+    SelectAllTriState selectAllState(const std::vector<std::string>& visibleIDs) const;
+    void keepOneOfEach();
+    void removeSelectedDownloads();
+
+    bool isAwaitingFirstScan() const;
+    ScanWaitStatus scanWaitStatus() const;
+    std::optional<LargeFilesLastScan> lastScan() const;
+    LargeFilesContent content() const;
+    // The same, when the caller has the visible rows at hand already.
+    LargeFilesContent content(bool hasVisibleRows) const;
+    bool showsControls() const { return !isAwaitingFirstScan(); }
+    bool showsCleaningOverlay() const;
+    std::optional<std::string> lastScanLine(std::chrono::system_clock::time_point now) const;
+    // The two lines under "Nothing here.".
+    std::string emptyFilterDetail() const;
+    // The label of the step-down button of the empty state, when there is one.
+    std::optional<std::string> lowerThresholdButtonTitle() const;
+
+  private:
+    void requestScan();
+    VorloStore& store_;
+    UserDefaults& defaults_;
+};
+
+}  // namespace vorlo

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "core/Screens/Lists/ListRow.hpp"
+
+namespace vorlo {
+
+// The revisions of a list's rows. `Shown` holds everything a row shows (its
+// row value and every outside state its texts, badges and controls read);
+// a row's revision changes exactly when its `Shown` does. Revisions are
+// never reused, so a row that leaves and comes back changed gets a new one.
+template <class Shown>
+class ListRowRevisions {
+  public:
+    ListRow row(const std::string& id, const Shown& shown) {
+        auto [found, inserted] = rows_.try_emplace(id, Entry{shown, next_});
+        if (inserted) {
+            ++next_;
+        } else if (!(found->second.shown == shown)) {
+            found->second = Entry{shown, next_++};
+        }
+        return ListRow{id, found->second.revision};
+    }
+
+    // Forgets the rows `keep` turns down.
+    template <class Keep>
+    void retain(Keep keep) {
+        std::erase_if(rows_, [&](const auto& entry) { return !keep(entry.first); });
+    }
+    std::size_t size() const { return rows_.size(); }
+
+  private:
+    struct Entry {
+        Shown shown;
+        std::uint64_t revision = 0;
+    };
+    std::unordered_map<std::string, Entry> rows_;
+    std::uint64_t next_ = 1;
+};
+
+}  // namespace vorlo

@@ -1,0 +1,49 @@
+#include "core/Screens/Onboarding/LockedPlacesFindings.hpp"
+
+#include "core/Safety/ProtectedLocations.hpp"
+#include "core/Store/VorloStore.hpp"
+#include "platform/StandardFolders/StandardFolders.hpp"
+#include "platform/UserDefaults/UserDefaults.hpp"
+
+namespace vorlo::LockedPlaces {
+
+namespace {
+
+bool stillSettling(const VorloStore& store) {
+    return store.isScanningProjects() || store.isEnrichingDeveloper() || store.isEnrichingGeneral();
+}
+
+}  // namespace
+
+MainTask<LockedPlacesFindings> scan(VorloStore& store) {
+    co_await store.scanAll();
+    const int checks = static_cast<int>(settleTimeout / settleCheckInterval);
+    for (int i = 0; i < checks && stillSettling(store) && !currentTaskIsCancelled(); ++i) {
+        co_await sleepFor(settleCheckInterval);
+    }
+    const std::string home = StandardFolders::home();
+    std::vector<DeletionCandidate> locked;
+    LockedPlacesFindings findings;
+    for (auto& candidate : store.manualSafeCleanupCandidates(true)) {
+        if (!ProtectedLocations::readablePath(candidate.path, home)) {
+            findings.bytes += std::max<std::int64_t>(candidate.sizeBytes, 0);
+            locked.push_back(std::move(candidate));
+        }
+    }
+    findings.categories = OnboardingResults::resultsCategories(store, locked);
+    findings.isPartial = stillSettling(store);
+    co_return findings;
+}
+
+bool consumeFullDiskAccessGrant(const VorloStore& store, UserDefaults& defaults) {
+    static constexpr const char* key = "access.lastKnownFullDiskAccess";
+    // Only a stored Bool counts; a missing value or one of another type is none.
+    const auto stored = defaults.object(key);
+    const std::optional<bool> known =
+        stored && stored->is_boolean() ? std::optional<bool>(stored->get<bool>()) : std::nullopt;
+    const bool granted = store.hasFullDiskAccess();
+    defaults.setBool(key, granted);
+    return known.has_value() && !*known && granted;
+}
+
+}  // namespace vorlo::LockedPlaces

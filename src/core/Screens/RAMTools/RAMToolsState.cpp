@@ -1,0 +1,91 @@
+#include "core/Screens/RAMTools/RAMToolsState.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/Utilities/ByteFormatter.hpp"
+#include "platform/Bundle/Bundle.hpp"
+
+namespace vorlo {
+
+namespace {
+
+std::string tr(const char* text) {
+    return Bundle::localizedString(text);
+}
+
+std::string bytes(std::uint64_t value) {
+    constexpr auto largest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    return formatBytes(static_cast<std::int64_t>(std::min(value, largest)));
+}
+
+}  // namespace
+
+RAMToolsState::RAMToolsState(Effects effects)
+    : effects_(std::move(effects)), snapshot_(effects_.readMemory()) {}
+
+std::vector<RAMToolsState::Metric> RAMToolsState::metrics() const {
+    std::vector<Metric> metrics = {{tr("Physical memory"), bytes(effects_.physicalMemory())}};
+    if (snapshot_) {
+        metrics.push_back({tr("Free pages"), bytes(snapshot_->free)});
+        metrics.push_back({tr("Compressed"), bytes(snapshot_->compressed)});
+    }
+    return metrics;
+}
+
+void RAMToolsState::refresh() {
+    snapshot_ = effects_.readMemory();
+    apps_.clear();
+    for (const auto& app : effects_.applications->running()) {
+        if (app.isRegular && app.pid != effects_.ownPid && !app.isTerminated &&
+            app.bundleIdentifier.value_or("") != finderBundleID) {
+            apps_.push_back(app);
+        }
+    }
+    // Plain byte order: upper-case letters before lower-case ones.
+    std::stable_sort(apps_.begin(), apps_.end(), [](const auto& a, const auto& b) {
+        return a.localizedName.value_or("") < b.localizedName.value_or("");
+    });
+}
+
+bool RAMToolsState::hasListedAppEnded(const std::function<bool(int pid)>& isAlive) const {
+    return std::any_of(apps_.begin(), apps_.end(),
+                       [&](const auto& app) { return !isAlive(app.pid); });
+}
+
+void RAMToolsState::askToQuit(int pid) {
+    const auto app = std::find_if(apps_.begin(), apps_.end(),
+                                  [pid](const auto& candidate) { return candidate.pid == pid; });
+    if (app != apps_.end()) {
+        pendingQuit_ = *app;
+    }
+}
+
+void RAMToolsState::closeQuitDialog() {
+    pendingQuit_.reset();
+}
+
+void RAMToolsState::requestQuit() {
+    if (!pendingQuit_) {
+        return;
+    }
+    const std::string name = displayName(*pendingQuit_);
+    const bool delivered = effects_.applications->requestQuit(pendingQuit_->pid);
+    message_ = Bundle::localizedFormat(
+        delivered ? "Quit requested for %@." : "Could not request quit for %@.", {name});
+    pendingQuit_.reset();
+}
+
+void RAMToolsState::clearCache() {
+    if (effects_.clearImageCaches) {
+        effects_.clearImageCaches();
+    }
+    message_ = tr("Glimbrook’s RAM cache cleared.");
+    refresh();
+}
+
+std::string RAMToolsState::displayName(const RunningDesktopApp& app) {
+    return app.localizedName.value_or(tr("Application"));
+}
+
+}  // namespace vorlo

@@ -1,0 +1,102 @@
+#include "core/Store/CacheResults.hpp"
+
+#include <algorithm>
+
+#include "core/Helper/MacOSInstallLeftovers.hpp"
+#include "core/Store/VorloStore.hpp"
+
+namespace vorlo {
+
+CacheResults::CacheResults(const VorloStore& store)
+    : CategoryResults(store, OverviewCategory::appCaches) {}
+
+bool CacheResults::isInstallerLeftoverEntry(const std::string& standardizedPath) {
+    return MacOSInstallLeftovers::isEntryPath(standardizedPath, MacOSInstallLeftovers::root());
+}
+
+bool CacheResults::countsAsSafeCleanup(const CacheItem& item) {
+    return isSafeVerdict(item.safetyInfo, item.reinstallSafety) &&
+           item.gitStatus == GitWorktreeStatus::clean &&
+           std::none_of(item.standardizedPaths().begin(), item.standardizedPaths().end(),
+                        isInstallerLeftoverEntry);
+}
+
+CategoryTotals CacheResults::totals() const {
+    CategoryTotals totals;
+    for (const auto& item : rows) {
+        if (item.safetyInfo.level != SafetyLevel::unknown) {
+            ++totals.count;
+            totals.bytes += item.sizeBytes();
+        }
+    }
+    return totals;
+}
+
+bool CacheResults::isSettled() const {
+    return store_.hasSessionCacheScan() && !store_.isScanningAll() && !isScanningGeneral;
+}
+
+bool CacheResults::isScanning() const {
+    return store_.cacheScanStage() == CacheScanStage::appCaches || isScanningGeneral || isEnriching;
+}
+
+bool CacheResults::hasSessionResults() const {
+    return !store_.cacheResultsNeedAccessRescan() &&
+           (store_.hasSessionCacheScan() || !rows.empty());
+}
+
+bool CacheResults::hasResults() const {
+    return store_.hasSessionCacheScan() || hasSessionGeneralScan || !rows.empty();
+}
+
+bool CacheResults::hasFinishedLists() const {
+    return store_.lastScanSavable().count(LastScanSection::appCaches) != 0;
+}
+
+std::optional<std::int64_t> CacheResults::safeCleanupBytes(
+    const SafeCleanupSummary& summary) const {
+    return summary.appCacheBytes;
+}
+
+std::vector<OverviewSizedItem> CacheResults::sizedItems() const {
+    std::vector<OverviewSizedItem> items;
+    for (const CacheItem& item : rows) {
+        for (const CacheLocation& location : item.locations()) {
+            items.emplace_back(location.path, location.sizeBytes);
+        }
+    }
+    return items;
+}
+
+void CacheResults::selectSafeRows(ScanSelection& selection) const {
+    for (const auto& item : rows) {
+        if (countsAsSafeCleanup(item)) {
+            selection.cacheIDs.insert(item.id());
+        }
+    }
+}
+
+std::vector<DeletionCandidate> CacheResults::selectedCandidates(
+    const ScanSelection& selection) const {
+    std::vector<DeletionCandidate> candidates;
+    for (const auto& item : rows) {
+        if (selection.cacheIDs.count(item.id()) != 0) {
+            auto located = DeletionCandidate::deletionCandidates(item);
+            candidates.insert(candidates.end(), located.begin(), located.end());
+        }
+    }
+    return candidates;
+}
+
+CategoryTotals CacheResults::selectedTotals(const ScanSelection& selection) const {
+    CategoryTotals totals;
+    for (const auto& item : rows) {
+        if (selection.cacheIDs.count(item.id()) != 0) {
+            ++totals.count;
+            totals.bytes += item.sizeBytes();
+        }
+    }
+    return totals;
+}
+
+}  // namespace vorlo

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/Caches/CacheItem.hpp"
+#include "core/Safety/ScanAccess.hpp"
+#include "core/Store/CategoryResults.hpp"
+
+namespace vorlo {
+
+// The App Caches category: the General scan's rows and what it is doing.
+class CacheResults final : public CategoryResults {
+  public:
+    explicit CacheResults(const VorloStore& store);
+
+    // A leftover of a macOS installation: never taken by a safe cleanup.
+    static bool isInstallerLeftoverEntry(const std::string& standardizedPath);
+    // Whether a safe cleanup may take the row.
+    static bool countsAsSafeCleanup(const CacheItem& item);
+
+    CategoryTotals totals() const override;
+    bool isSettled() const override;
+    bool isScanning() const override;
+    bool hasSessionResults() const override;
+    bool hasResults() const override;
+    bool hasFinishedLists() const override;
+    std::optional<std::int64_t> safeCleanupBytes(const SafeCleanupSummary& summary) const override;
+    std::vector<OverviewSizedItem> sizedItems() const override;
+    std::optional<SidebarTab> tab() const override { return SidebarTab::appCaches; }
+    void selectSafeRows(ScanSelection& selection) const override;
+    std::vector<DeletionCandidate> selectedCandidates(
+        const ScanSelection& selection) const override;
+    CategoryTotals selectedTotals(const ScanSelection& selection) const override;
+
+    std::vector<CacheItem> rows;
+    // Raised with every change of `rows`.
+    std::int64_t revision = 0;
+    // Folders whose size is still being measured.
+    std::set<std::string> pendingSizePaths;
+    // What a scan found before its rows are published (the flush buffer).
+    std::vector<CacheItem> staged;
+    bool isScanningGeneral = false;
+    bool isEnriching = false;
+    bool hasSessionGeneralScan = false;
+    // The access the shown rows were scanned with.
+    std::optional<ScanAccess> resultsAccess;
+    // The number of the latest safety hydration request.
+    std::int64_t hydrationRequests = 0;
+};
+
+}  // namespace vorlo

@@ -1,0 +1,282 @@
+#include "core/Store/DeveloperResults.hpp"
+
+#include <algorithm>
+
+#include "core/Developer/OldToolVersionScanPolicy.hpp"
+#include "core/Store/VorloStore.hpp"
+#include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
+#include "platform/Bundle/Bundle.hpp"
+#include "platform/StandardFolders/StandardFolders.hpp"
+
+namespace vorlo {
+
+namespace {
+
+bool isKnown(const SafetyInfo& safety) {
+    return safety.level != SafetyLevel::unknown;
+}
+
+template <class Rows, class Selected>
+void forEachSelected(const Rows& rows, const Selected& selected, auto&& body) {
+    for (const auto& row : rows) {
+        if (selected.count(row.id) != 0) {
+            body(row);
+        }
+    }
+}
+
+}  // namespace
+
+DeveloperResults::DeveloperResults(const VorloStore& store)
+    : CategoryResults(store, OverviewCategory::devTools) {}
+
+bool DeveloperResults::countsAsSafeCleanup(const ProjectCacheArtifact& artifact) {
+    return isSafeVerdict(artifact.safetyInfo, artifact.reinstallSafety) &&
+           artifact.gitStatus == GitWorktreeStatus::clean;
+}
+
+bool DeveloperResults::countsAsSafeCleanup(const DevTool& tool) const {
+    if (!tool.isDetected || !isSafeVerdict(tool.safetyInfo, tool.reinstallSafety)) {
+        return false;
+    }
+    // Every folder must be known to hold no uncommitted work.
+    return std::all_of(tool.standardizedPaths().begin(), tool.standardizedPaths().end(),
+                       [&](const std::string& path) {
+                           auto status = repoStatusByPath.find(path);
+                           return status != repoStatusByPath.end() &&
+                                  status->second == GitWorktreeStatus::clean;
+                       });
+}
+
+DeletionCandidate DeveloperResults::devToolDeletionCandidate(const DevTool& tool,
+                                                             const std::string& path) const {
+    const auto standardized = PathContainment::standardized(path);
+    DeletionCandidate candidate;
+    candidate.title = tool.safetyInfo.headline;
+    candidate.path = path;
+    auto size = tool.pathSizeBytesByPath.find(standardized);
+    if (size != tool.pathSizeBytesByPath.end()) {
+        candidate.sizeBytes = size->second;
+    } else {
+        candidate.sizeBytes = tool.paths().size() == 1 ? tool.sizeBytes : 0;
+    }
+    candidate.safetyInfo = tool.safetyInfo;
+    candidate.reinstallCommand = tool.safetyInfo.reinstallCommand;
+    candidate.subtitle = OldToolVersionScanPolicy::deletionSubtitle(path, StandardFolders::home())
+                             .value_or(PathText::lastComponentIgnoringTrailingSlashes(path));
+    candidate.reinstallSafety = tool.reinstallSafety;
+    auto status = repoStatusByPath.find(standardized);
+    candidate.gitStatus =
+        status != repoStatusByPath.end() ? status->second : GitWorktreeStatus::unknown;
+    return candidate;
+}
+
+DeletionCandidate DeveloperResults::simulatorDeletionCandidate(const SimulatorDevice& device) {
+    DeletionCandidate candidate;
+    candidate.title = device.safetyInfo.headline;
+    candidate.path = PathContainment::standardized(device.folderURL);
+    candidate.sizeBytes = device.sizeOnDisk.value_or(0);
+    candidate.safetyInfo = device.safetyInfo;
+    candidate.reinstallSafety = ReinstallSafetyStatus::notApplicable;
+    candidate.gitStatus = GitWorktreeStatus::clean;
+    return candidate;
+}
+
+DeletionCandidate DeveloperResults::simulatorRuntimeDeletionCandidate(
+    const SimulatorRuntime& runtime) {
+    DeletionCandidate candidate;
+    candidate.title = runtime.safetyInfo.headline;
+    candidate.path = PathContainment::standardized(runtime.locationURL);
+    candidate.sizeBytes = runtime.sizeBytes;
+    candidate.safetyInfo = runtime.safetyInfo;
+    candidate.subtitle = Bundle::localizedString("Build ") + runtime.build;
+    candidate.reinstallSafety = ReinstallSafetyStatus::notApplicable;
+    candidate.gitStatus = GitWorktreeStatus::clean;
+    candidate.simulatorRuntime = SimulatorRuntimeHandle{runtime.id, runtime.build};
+    return candidate;
+}
+
+DeletionCandidate DeveloperResults::artifactDeletionCandidate(
+    const ProjectCacheArtifact& artifact) {
+    DeletionCandidate candidate;
+    candidate.title = artifact.safetyInfo.headline;
+    candidate.path = artifact.path;
+    candidate.sizeBytes = artifact.sizeBytes;
+    candidate.safetyInfo = artifact.safetyInfo;
+    candidate.reinstallCommand = artifact.safetyInfo.reinstallCommand;
+    candidate.subtitle = PathText::lastComponentIgnoringTrailingSlashes(artifact.projectRoot);
+    candidate.reinstallSafety = artifact.reinstallSafety;
+    candidate.gitStatus = artifact.gitStatus;
+    return candidate;
+}
+
+std::vector<DeletionCandidate> DeveloperResults::selectedSimulatorRuntimeCandidates(
+    const ScanSelection& selection) const {
+    std::vector<DeletionCandidate> candidates;
+    forEachSelected(runtimes, selection.simulatorRuntimeIDs, [&](const SimulatorRuntime& runtime) {
+        candidates.push_back(simulatorRuntimeDeletionCandidate(runtime));
+    });
+    return candidates;
+}
+
+CategoryTotals DeveloperResults::totals() const {
+    CategoryTotals totals;
+    for (const auto& tool : tools) {
+        if (tool.isDetected && isKnown(tool.safetyInfo)) {
+            ++totals.count;
+            totals.bytes += tool.sizeBytes;
+        }
+    }
+    for (const auto& device : simulators) {
+        if (isKnown(device.safetyInfo)) {
+            ++totals.count;
+            totals.bytes += device.sizeOnDisk.value_or(0);
+        }
+    }
+    for (const auto& runtime : runtimes) {
+        if (isKnown(runtime.safetyInfo)) {
+            ++totals.count;
+            totals.bytes += runtime.sizeBytes;
+        }
+    }
+    for (const auto& group : projectGroups) {
+        for (const auto& artifact : group.artifacts) {
+            if (isKnown(artifact.safetyInfo)) {
+                ++totals.count;
+                totals.bytes += artifact.sizeBytes;
+            }
+        }
+    }
+    return totals;
+}
+
+bool DeveloperResults::isSettled() const {
+    return store_.hasSessionCacheScan() && !store_.isScanningAll() && !isScanningDeveloper &&
+           !isScanningProjects;
+}
+
+bool DeveloperResults::isScanning() const {
+    return store_.cacheScanStage() == CacheScanStage::devTools || isScanningDeveloper ||
+           isScanningProjects || isEnriching;
+}
+
+bool DeveloperResults::isWaitingToScan() const {
+    // The Developer half of a full scan waits for the App Caches half.
+    return CategoryResults::isWaitingToScan() ||
+           store_.cacheScanStage() == CacheScanStage::appCaches;
+}
+
+bool DeveloperResults::hasSessionResults() const {
+    return !store_.cacheResultsNeedAccessRescan() &&
+           (store_.hasSessionCacheScan() || !tools.empty() || !projectGroups.empty());
+}
+
+bool DeveloperResults::hasResults() const {
+    return store_.hasSessionCacheScan() || !tools.empty() || !projectGroups.empty();
+}
+
+bool DeveloperResults::hasFinishedLists() const {
+    for (auto section : {LastScanSection::devTools, LastScanSection::simulators,
+                         LastScanSection::runtimes, LastScanSection::projects}) {
+        if (store_.lastScanSavable().count(section) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::int64_t> DeveloperResults::safeCleanupBytes(
+    const SafeCleanupSummary& summary) const {
+    return summary.devToolBytes + summary.projectArtifactBytes;
+}
+
+std::vector<OverviewSizedItem> DeveloperResults::sizedItems() const {
+    std::vector<OverviewSizedItem> items;
+    for (const DevTool& tool : tools) {
+        for (const auto& [path, bytes] : tool.pathSizeBytesByPath) {
+            items.emplace_back(path, bytes);
+        }
+    }
+    for (const SimulatorDevice& device : simulators) {
+        items.emplace_back(device.folderURL, device.sizeOnDisk.value_or(0));
+    }
+    for (const SimulatorRuntime& runtime : runtimes) {
+        items.emplace_back(runtime.locationURL, runtime.sizeBytes);
+    }
+    for (const ProjectGroup& group : projectGroups) {
+        for (const ProjectCacheArtifact& artifact : group.artifacts) {
+            items.emplace_back(artifact.path, artifact.sizeBytes);
+        }
+    }
+    return items;
+}
+
+void DeveloperResults::selectSafeRows(ScanSelection& selection) const {
+    for (const auto& tool : tools) {
+        if (countsAsSafeCleanup(tool)) {
+            selection.devToolIDs.insert(tool.id());
+        }
+    }
+    for (const auto& group : projectGroups) {
+        for (const auto& artifact : group.artifacts) {
+            if (countsAsSafeCleanup(artifact)) {
+                selection.artifactIDs.insert(artifact.path);
+            }
+        }
+    }
+}
+
+std::vector<DeletionCandidate> DeveloperResults::selectedCandidates(
+    const ScanSelection& selection) const {
+    std::vector<DeletionCandidate> all;
+    for (const auto& tool : tools) {
+        if (tool.isDetected && selection.devToolIDs.count(tool.id()) != 0) {
+            for (const auto& path : tool.paths()) {
+                all.push_back(devToolDeletionCandidate(tool, path));
+            }
+        }
+    }
+    forEachSelected(simulators, selection.simulatorIDs, [&](const SimulatorDevice& device) {
+        all.push_back(simulatorDeletionCandidate(device));
+    });
+    auto selectedRuntimes = selectedSimulatorRuntimeCandidates(selection);
+    all.insert(all.end(), selectedRuntimes.begin(), selectedRuntimes.end());
+    for (const auto& group : projectGroups) {
+        for (const auto& artifact : group.artifacts) {
+            if (selection.artifactIDs.count(artifact.path) != 0) {
+                all.push_back(artifactDeletionCandidate(artifact));
+            }
+        }
+    }
+    return all;
+}
+
+CategoryTotals DeveloperResults::selectedTotals(const ScanSelection& selection) const {
+    CategoryTotals totals;
+    for (const auto& tool : tools) {
+        if (selection.devToolIDs.count(tool.id()) != 0) {
+            ++totals.count;
+            totals.bytes += tool.sizeBytes;
+        }
+    }
+    forEachSelected(simulators, selection.simulatorIDs, [&](const SimulatorDevice& device) {
+        ++totals.count;
+        totals.bytes += device.sizeOnDisk.value_or(0);
+    });
+    forEachSelected(runtimes, selection.simulatorRuntimeIDs, [&](const SimulatorRuntime& runtime) {
+        ++totals.count;
+        totals.bytes += runtime.sizeBytes;
+    });
+    for (const auto& group : projectGroups) {
+        for (const auto& artifact : group.artifacts) {
+            if (selection.artifactIDs.count(artifact.path) != 0) {
+                ++totals.count;
+                totals.bytes += artifact.sizeBytes;
+            }
+        }
+    }
+    return totals;
+}
+
+}  // namespace vorlo

@@ -1,0 +1,376 @@
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+#include <cstdlib>
+#include <memory>
+
+#include "app/AppEnvironment.hpp"
+#include "app/AppShell.hpp"
+#include "app/WindowCloseQuitterHost.hpp"
+#include "app/WindowTestSupport.hpp"
+#include "core/Scheduling/WindowCloseQuitter.hpp"
+#include "core/Store/StoreFixture.hpp"
+#include "platform/MainActor/ManualMainActor.hpp"
+#include "platform/StandardFolders/StandardFolders.hpp"
+#include "platform/SystemColorScheme/SystemColorScheme.hpp"
+#include "platform/UserDefaults/UserDefaults.hpp"
+#include "support/FakeCleaningPresentation.hpp"
+#include "support/TempDir.hpp"
+
+// The cleaning-outcome overlay over the main window on a virtual display: a
+// manual clean's session is handed to the window through the cleaning values,
+// its progress buffer is polled and the overlay's sequence timed on a virtual
+// clock, while the overlay's own animations run in real time.
+
+using namespace vorlo;
+using namespace std::chrono_literals;
+using vorlo::testing::FakeCleaningPresentation;
+using vorlo::testing::QmlWarnings;
+using vorlo::testing::saveScreenshot;
+using vorlo::testing::settleEvents;
+using vorlo::testing::TempDir;
+
+namespace {
+
+constexpr std::int64_t GB = 1'000'000'000;
+
+CleanFailureItem failed(const std::string& name, CleanFailureReason reason,
+                        DeletionRoute route = DeletionRoute::cache()) {
+    // A cache folder of the test's home that is not there (any more).
+    return CleanFailureItem(UUID::random(), StandardFolders::home() + "/Library/Caches/" + name,
+                            name, reason, 10, route);
+}
+
+class OutcomeOverlayTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+            GTEST_SKIP() << "needs a private session bus (scripts/test provides one)";
+        }
+        defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
+        defaults_->setBool("hasCompletedOnboarding", true);
+        warnings_ = std::make_unique<QmlWarnings>();
+    }
+    void TearDown() override {
+        shell_.reset();
+        environment_.reset();
+        if (warnings_) {
+            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
+            warnings_.reset();
+        }
+    }
+
+    void open(const std::string& appearance) {
+        defaults_->setString("appearance.mode", appearance);
+        AppEnvironment::Options options;
+        VorloStore::Dependencies deps;
+        deps.initialFullDiskAccess = [] { return true; };
+        deps.scanSources = fake_.make();
+        options.storeDependencies = std::move(deps);
+        options.diskReader = [] {
+            return std::optional<VolumeCapacity>(VolumeCapacity{500 * GB, 120 * GB});
+        };
+        options.trashURLs = std::vector<std::string>{};
+        auto cleaning = std::make_unique<FakeCleaningPresentation>();
+        cleaning_ = cleaning.get();
+        options.cleaning = std::move(cleaning);
+        options.now = [this] {
+            return std::chrono::system_clock::time_point(1'800'000'000s) + timers_.now();
+        };
+        options.timerActor = &timers_;
+        environment_ = std::make_unique<AppEnvironment>(*defaults_, std::move(options));
+        shell_ = std::make_unique<AppShell>(*environment_, SystemColorScheme::live());
+        ASSERT_TRUE(shell_->load());
+        window_ = shell_->mainWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+        settleEvents();
+    }
+
+    // The window presents this session as a manual clean's.
+    void present(std::shared_ptr<DeletionSession> session) {
+        session_ = std::move(session);
+        cleaning_->values.manualDeletionSession = session_;
+        cleaning_->values.hasManualDeletionSession = true;
+        syncCleaningFlags();
+    }
+    void syncCleaningFlags() {
+        const bool cleaning = session_ && session_->phase() == DeletionSession::Phase::cleaning;
+        cleaning_->values.isDeleting = cleaning;
+        cleaning_->values.isManualCleaningInProgress = cleaning;
+        cleaning_->publish();
+        settleEvents();
+    }
+
+    // Lets the virtual clock run `by`, then the real-time animations settle.
+    void advance(std::chrono::milliseconds by, int settleMs = 50) {
+        timers_.advance(by);
+        settleEvents();
+        QTest::qWait(settleMs);
+    }
+
+    QQuickItem* find(const QString& name) {
+        return qobject_cast<QQuickItem*>(vorlo::testing::findObject(window_->contentItem(), name));
+    }
+    QQuickItem* named(const QString& name) {
+        QQuickItem* found = find(name);
+        if (found == nullptr) {
+            ADD_FAILURE() << "no item named " << name.toStdString();
+        }
+        return found;
+    }
+    QString text(const QString& name) {
+        QQuickItem* item = named(name);
+        return item ? item->property("text").toString() : QString();
+    }
+    bool shown(const QString& name) {
+        QQuickItem* item = find(name);
+        return item != nullptr && item->isVisible() && item->opacity() > 0.99;
+    }
+    void click(const QString& name) {
+        QQuickItem* item = named(name);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isEnabled()) << name.toStdString();
+        const QPointF center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, center.toPoint());
+        settleEvents();
+    }
+    CleaningOutcomeState& state() { return *shell_->outcome().state(); }
+    static bool eventually(const std::function<bool()>& condition, int milliseconds = 3000) {
+        return QTest::qWaitFor(condition, milliseconds);
+    }
+
+    TempDir dir_;
+    std::unique_ptr<QmlWarnings> warnings_;
+    ManualMainActor timers_;
+    vorlo::testing::FakeScanSources fake_;
+    FakeCleaningPresentation* cleaning_ = nullptr;
+    std::unique_ptr<UserDefaults> defaults_;
+    std::unique_ptr<AppEnvironment> environment_;
+    std::unique_ptr<AppShell> shell_;
+    QQuickWindow* window_ = nullptr;
+    std::shared_ptr<DeletionSession> session_;
+};
+
+TEST_F(OutcomeOverlayTest, ALiveCleanCountsUpPollByPollThenEndsOnItsCheckmark) {
+    for (const std::string appearance : {"light", "dark"}) {
+        SCOPED_TRACE(appearance);
+        open(appearance);
+        auto buffer = std::make_shared<DeletionProgressBuffer>();
+        present(DeletionSession::live(8 * GB, 4, std::chrono::system_clock::now()));
+        auto poller = session_->pollProgress(buffer, timers_);
+        EXPECT_TRUE(eventually([&] { return shown(QStringLiteral("outcomeOverlay")); }));
+        EXPECT_EQ(text(QStringLiteral("currentItem")), QStringLiteral("Cleaning…"));
+        EXPECT_EQ(text(QStringLiteral("outcomeSubtitle")), QStringLiteral("of 8 GB"));
+        EXPECT_FALSE(named(QStringLiteral("layout"))->isEnabled());
+        EXPECT_FALSE(named(QStringLiteral("outcomeDone"))->isEnabled());
+
+        // Each poll of the buffer moves the figure and the bar.
+        const std::pair<std::int64_t, QString> polls[] = {{2 * GB, QStringLiteral("2 GB")},
+                                                          {5 * GB, QStringLiteral("5 GB")}};
+        for (const auto& [moved, figure] : polls) {
+            buffer->ingest(DeletionProgressEvent::itemStarted("Google Chrome Cache"));
+            buffer->ingest(
+                DeletionProgressEvent::bytesMoved(moved - buffer->snapshot().bytesMovedToTrash));
+            advance(120ms);
+            EXPECT_EQ(state().displayedBytes(), moved);
+            EXPECT_EQ_WITHIN(text(QStringLiteral("outcomeFigure")), figure, 2000);
+        }
+        EXPECT_EQ(text(QStringLiteral("currentItem")),
+                  QStringLiteral("Cleaning Google Chrome Cache…"));
+        EXPECT_NEAR(named(QStringLiteral("progressFill"))->width() /
+                        named(QStringLiteral("progressFill"))->parentItem()->width(),
+                    5.0 / 8.0, 0.01);
+        saveScreenshot(window_, QString::fromStdString("outcome-mid-clean-" + appearance + ".png"));
+
+        session_->completeRun(6 * GB, 0, {}, 4, 0);
+        poller->cancel();
+        syncCleaningFlags();
+        advance(3s, 900);
+        EXPECT_TRUE(state().footerVisible());
+        EXPECT_TRUE(eventually([&] { return shown(QStringLiteral("checkmarkBadge")); }));
+        EXPECT_EQ_WITHIN(text(QStringLiteral("outcomeFigure")), QStringLiteral("6 GB"), 2000);
+        EXPECT_EQ(text(QStringLiteral("outcomeSubtitle")),
+                  QStringLiteral("moved to trash, not yet reclaimed"));
+        EXPECT_TRUE(shown(QStringLiteral("trashDisclaimer")));
+        EXPECT_FALSE(shown(QStringLiteral("progressGroup")));
+        EXPECT_TRUE(named(QStringLiteral("outcomeDone"))->isEnabled());
+        QTest::qWait(1500);  // the confetti drifts away
+        saveScreenshot(window_, QString::fromStdString("outcome-complete-" + appearance + ".png"));
+
+        click(QStringLiteral("outcomeDone"));
+        EXPECT_EQ(cleaning_->calls, std::vector<std::string>{"dismissManual"});
+        cleaning_->values.manualDeletionSession.reset();
+        cleaning_->values.hasManualDeletionSession = false;
+        cleaning_->publish();
+        EXPECT_TRUE(
+            eventually([&] { return !named(QStringLiteral("outcomeOverlay"))->isVisible(); }));
+        EXPECT_EQ(shell_->outcome().state(), nullptr) << "the outcome goes once faded";
+        shell_.reset();
+        environment_.reset();
+        session_.reset();
+    }
+}
+
+TEST_F(OutcomeOverlayTest, FailuresShowTheirCardsAndARetryRunsThroughTheFooter) {
+    for (const std::string appearance : {"light", "dark"}) {
+        SCOPED_TRACE(appearance);
+        open(appearance);
+        // A partial clean: three failures of different kinds and an app that
+        // waits for secure removal.
+        present(DeletionSession::completed(
+            3 * GB, 4.2, 5, 0,
+            {failed("Slack Cache", CleanFailureReason::inUse),
+             failed("System Caches", CleanFailureReason::systemProtected),
+             failed("Xcode DerivedData", CleanFailureReason::xcodeLicenseNotAccepted),
+             failed("Zoom", CleanFailureReason::needsAdministrator)},
+            std::nullopt));
+        EXPECT_TRUE(eventually([&] { return shown(QStringLiteral("failureCard")); }));
+        EXPECT_EQ(text(QStringLiteral("failureCardHeader")),
+                  QStringLiteral("3 items couldn't be cleaned"));
+        EXPECT_EQ(text(QStringLiteral("failureExplanation_1")),
+                  QStringLiteral("macOS protects this one and won't let it be removed."));
+        EXPECT_TRUE(eventually([&] { return shown(QStringLiteral("failureCardRetryAll")); }));
+        EXPECT_TRUE(shown(QStringLiteral("administratorPanelResults")));
+        EXPECT_FALSE(shown(QStringLiteral("administratorPanelHeader")));
+        EXPECT_EQ(text(QStringLiteral("itemsCleanedLine")), QStringLiteral("5 of 9 items cleaned"));
+        QObject* primary =
+            vorlo::testing::findObject(named(QStringLiteral("administratorPanelResults")),
+                                       QStringLiteral("administratorPrimary"));
+        ASSERT_NE(primary, nullptr);
+        EXPECT_EQ(primary->property("text").toString(), QStringLiteral("Set up secure removal"));
+        QTest::qWait(700);
+        saveScreenshot(window_, QString::fromStdString("outcome-failures-" + appearance + ".png"));
+        // The results scroll in a short window; the card lies below the panel.
+        QQuickItem* results = named(QStringLiteral("resultsBlock"));
+        ASSERT_NE(results, nullptr);
+        EXPECT_TRUE(results->property("interactive").toBool());
+        results->setProperty("contentY",
+                             results->property("contentHeight").toReal() - results->height());
+        saveScreenshot(window_,
+                       QString::fromStdString("outcome-failures-card-" + appearance + ".png"));
+        shell_.reset();
+        environment_.reset();
+        session_.reset();
+    }
+
+    // Nothing removed, one item in use: its retry is the footer's action.
+    open("light");
+    const auto slack = failed("Slack Cache", CleanFailureReason::inUse);
+    present(DeletionSession::live(GB, 1, std::chrono::system_clock::now()));
+    session_->completeRun(0, 0, {slack}, 0, 0);
+    syncCleaningFlags();
+    advance(3s, 600);
+    EXPECT_EQ(text(QStringLiteral("outcomeTitle")), QStringLiteral("Couldn't remove Slack Cache"));
+    EXPECT_EQ(text(QStringLiteral("footerAction")), QStringLiteral("Retry"));
+    EXPECT_FALSE(shown(QStringLiteral("failureCard")));
+    saveScreenshot(window_, QStringLiteral("outcome-one-failure-light.png"));
+    // The live store retries the item; it is already gone, so nothing was
+    // freed and the failure leaves the session.
+    click(QStringLiteral("footerAction"));
+    EXPECT_TRUE(eventually([&] { return session_->failedItems().empty(); }));
+    EXPECT_TRUE(eventually([&] {
+        return text(QStringLiteral("outcomeTitle")) == QStringLiteral("Nothing left to clean");
+    }));
+}
+
+// Closing the window: the quitter's rule over the real window, outside and
+// during a clean.
+TEST_F(OutcomeOverlayTest, ClosingTheWindowQuitsOnlyWithoutTheTrayIconAndAsksDuringAClean) {
+    open("dark");
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    int terminations = 0;
+    bool trayIcon = false;
+    auto host = WindowCloseQuitterHost::host([&] { ++terminations; });
+    host.showsMenuBarIcon = [&] { return trayIcon; };
+    WindowCloseQuitter::start(host);
+    auto reopen = [&] {
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+        settleEvents();
+    };
+
+    window_->close();
+    settleEvents();
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_TRUE(eventually([&] { return terminations == 1; }));
+
+    reopen();
+    trayIcon = true;
+    window_->close();
+    settleEvents();
+    QTest::qWait(50);
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(terminations, 1);
+
+    // During a clean the close becomes a quit request, which asks first.
+    reopen();
+    trayIcon = false;
+    QSignalSpy quitRequests(&shell_->shell(), &ShellViewModel::quitRequested);
+    present(DeletionSession::live(GB, 1, std::chrono::system_clock::now()));
+    window_->close();
+    settleEvents();
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_EQ(quitRequests.count(), 1);
+    EXPECT_TRUE(eventually([&] { return shown(QStringLiteral("quitGuardAlert")); }));
+    QTest::qWait(50);
+    EXPECT_EQ(terminations, 1);
+    WindowCloseQuitter::stop();
+}
+
+TEST_F(OutcomeOverlayTest, QuittingDuringACleanAsksAndAfterItQuitsAtOnce) {
+    open("dark");
+    QSignalSpy quits(&shell_->quitGuard(), &QuitGuardViewModel::quitConfirmed);
+    present(DeletionSession::live(GB, 1, std::chrono::system_clock::now()));
+    EXPECT_TRUE(shell_->window().closeBecomesQuit());
+    EXPECT_TRUE(eventually([&] { return shown(QStringLiteral("outcomeOverlay")); }));
+
+    emit shell_->shell().quitRequested();
+    settleEvents();
+    EXPECT_TRUE(eventually([&] { return shown(QStringLiteral("quitGuardAlert")); }));
+    saveScreenshot(window_, QStringLiteral("outcome-quit-guard-dark.png"));
+    click(QStringLiteral("quitGuardButton_1"));  // Keep Cleaning
+    EXPECT_FALSE(shown(QStringLiteral("quitGuardAlert")));
+    EXPECT_EQ(quits.count(), 0);
+
+    // Quitting anyway is the first button.
+    shell_->quitGuard().requestQuit();
+    settleEvents();
+    shell_->quitGuard().respond(0);
+    EXPECT_EQ(quits.count(), 1);
+
+    session_->completeRun(GB, 0, {}, 1, 0);
+    syncCleaningFlags();
+    EXPECT_FALSE(shell_->window().closeBecomesQuit());
+    shell_->quitGuard().requestQuit();
+    EXPECT_FALSE(shell_->quitGuard().asking());
+    EXPECT_EQ(quits.count(), 2);
+}
+
+TEST_F(OutcomeOverlayTest, AnUnwatchedCleanEndsInAReceiptSheet) {
+    open("light");
+    DeletionReport report;
+    report.bytesMovedToTrash = 3 * GB;
+    report.deletedItems.emplace_back("/x/a", GB, std::nullopt, true);
+    report.deletedItems.emplace_back("/x/b", 2 * GB, std::nullopt, true);
+    report.failedItems.emplace_back("/x/c", std::nullopt, CleanFailureReason::inUse, 0,
+                                    DeletionRoute::cache());
+    cleaning_->values.lastDeletionReport = report;
+    cleaning_->publish();
+    EXPECT_TRUE(eventually([&] { return shown(QStringLiteral("cleanupReceiptSheet")); }));
+    EXPECT_EQ(text(QStringLiteral("receipt_movedBytesLine")),
+              QStringLiteral("3 GB moved to Trash"));
+    EXPECT_EQ(text(QStringLiteral("receipt_movedCountLine")),
+              QStringLiteral("2 items moved to Trash"));
+    EXPECT_EQ(text(QStringLiteral("receipt_failedLine")),
+              QStringLiteral("1 items could not be moved"));
+    EXPECT_FALSE(shown(QStringLiteral("receipt_removedDirectlyLine")));
+    QTest::qWait(700);
+    saveScreenshot(window_, QStringLiteral("outcome-receipt-light.png"));
+    QTest::keyClick(window_, Qt::Key_Return);
+    settleEvents();
+    EXPECT_FALSE(shown(QStringLiteral("cleanupReceiptSheet")));
+}
+
+}  // namespace

@@ -1,0 +1,471 @@
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/AppEnvironment.hpp"
+#include "app/AppShell.hpp"
+#include "app/DevTools/DeveloperToolsViewModel.hpp"
+#include "app/Shell/ThemeViewModel.hpp"
+#include "app/WindowTestSupport.hpp"
+#include "core/Developer/DevScanFixture.hpp"
+#include "core/Developer/DevScanner.hpp"
+#include "core/Developer/SimulatorDeviceList.hpp"
+#include "core/Safety/ExcludedPathsStore.hpp"
+#include "core/Safety/UserOverridesStore.hpp"
+#include "core/Store/VorloStore.hpp"
+#include "core/Utilities/ByteFormatter.hpp"
+#include "platform/UUID/UUID.hpp"
+#include "platform/UserDefaults/UserDefaults.hpp"
+#include "support/CannedCacheScan.hpp"
+#include "support/TempDir.hpp"
+
+// The Developer Tools tab in a window on a virtual display, over a store whose
+// scans found a known set of tools and projects (and, in one test, the
+// simulators and runtimes of the simulator tool's recorded answers).
+
+using namespace vorlo;
+using namespace std::chrono_literals;
+using vorlo::testing::clickItem;
+using vorlo::testing::findItem;
+using vorlo::testing::QmlWarnings;
+using vorlo::testing::settleEvents;
+using vorlo::testing::TempDir;
+
+namespace {
+
+class FixedColorScheme final : public SystemColorScheme {
+  public:
+    DesktopColorScheme current() override { return DesktopColorScheme::noPreference; }
+    Subscription observe(Handler) override {
+        return Subscription([] {});
+    }
+};
+
+const char* hostQml = R"(
+import QtQuick
+import QtQuick.Controls
+import "DevTools"
+ApplicationWindow {
+    width: 920
+    height: 720
+    visible: true
+    color: Theme.colors.surfaceBase
+    font: Theme.fonts.body
+    DevToolsView { anchors.fill: parent; viewModel: developerTools }
+}
+)";
+
+SafetyInfo verdict(SafetyLevel level, const std::string& headline, const std::string& explanation) {
+    SafetyInfo info;
+    info.level = level;
+    info.headline = headline;
+    info.explanation = explanation;
+    return info;
+}
+
+std::string recorded(const std::string& name, const std::string& devices) {
+    return vorlo::testing::DevScanFixture::recordedSimctl(name, devices, "/fixture", "/fixture",
+                                                          "/fixture");
+}
+
+MainTask<void> scanAndMark(VorloStore& store, bool& done) {
+    co_await store.scanAll();
+    done = true;
+}
+
+class DeveloperToolsWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ExcludedPathsStore::resetForTesting();
+        UserOverridesStore::resetForTesting();
+        home_ = std::getenv("HOME");
+        // Each test's folders are its own, below the shared sandbox home.
+        base_ = "Code/" + std::filesystem::path(dir_.path()).filename().string();
+        defaults_ = std::make_unique<UserDefaults>(dir_.path() + "/defaults.json");
+        defaults_->setString("appearance.mode", "light");
+        defaults_->setString("filter.devTools", "all");
+        theme_ = std::make_unique<ThemeViewModel>(*defaults_, scheme_);
+        warnings_ = std::make_unique<QmlWarnings>();
+    }
+    void TearDown() override {
+        window_.reset();
+        engine_.reset();
+        model_.reset();
+        scope_.reset();
+        store_.reset();
+        if (warnings_) {
+            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
+        }
+    }
+
+    std::string folder(const std::string& relative) {
+        std::filesystem::create_directories(home_ + "/" + relative);
+        return home_ + "/" + relative;
+    }
+    DevTool tool(const std::string& name, const std::string& relative, SafetyLevel level,
+                 std::int64_t size, const std::string& explanation) {
+        const std::string path = folder(relative);
+        return DevTool(name, name, {path}, size, {{path, size}}, std::chrono::system_clock::now(),
+                       false, true, verdict(level, name, explanation),
+                       ReinstallSafetyStatus::notApplicable);
+    }
+    ProjectCacheArtifact artifact(const std::string& project, const std::string& name,
+                                  DeletableArtifactKind kind, SafetyLevel level, std::int64_t size,
+                                  const std::string& headline,
+                                  std::optional<ProjectCheckFirstReason> reason = std::nullopt) {
+        const std::string root = folder(base_ + "/" + project);
+        return ProjectCacheArtifact{kind,
+                                    folder(base_ + "/" + project + "/" + name),
+                                    root,
+                                    size,
+                                    std::chrono::system_clock::now(),
+                                    false,
+                                    verdict(level, headline, headline + " of this project."),
+                                    ReinstallSafetyStatus::reinstallable,
+                                    GitWorktreeStatus::clean,
+                                    reason};
+    }
+    ProjectGroup project(const std::string& name, std::vector<ProjectType> types,
+                         std::vector<ProjectCacheArtifact> artifacts, const std::string& marker) {
+        std::ofstream(home_ + "/" + base_ + "/" + name + "/" + marker) << "{}";
+        return ProjectGroup{name, home_ + "/" + base_ + "/" + name, std::move(types),
+                            std::move(artifacts)};
+    }
+
+    // Tools (one Check First), three projects, no simulator tool: what a
+    // Linux machine finds.
+    vorlo::testing::CannedDeveloperRows knownRows() {
+        using Kind = DeletableArtifactKind;
+        vorlo::testing::CannedDeveloperRows rows;
+        rows.tools = {
+            tool("Xcode Derived Data", "Library/Developer/Xcode/DerivedData", SafetyLevel::safe,
+                 14'200'000'000, "Build products and indexes that Xcode rebuilds when needed."),
+            tool("Homebrew Cache", "Library/Caches/Homebrew", SafetyLevel::safe, 3'100'000'000,
+                 "Downloaded bottles and source archives Homebrew fetches again when needed."),
+            tool("npm Cache", ".npm/_cacache", SafetyLevel::safe, 1'800'000'000,
+                 "Packages npm downloads again on the next install."),
+            tool("Xcode Archives", "Library/Developer/Xcode/Archives", SafetyLevel::medium,
+                 6'400'000'000, "Archived builds you may need to read crash reports."),
+        };
+        rows.projects = {
+            project(
+                "storefront", {ProjectType::node},
+                {artifact("storefront", "node_modules", Kind::nodeModules, SafetyLevel::safe,
+                          812'000'000, "Dependencies"),
+                 artifact("storefront", ".next", Kind::nextBuild, SafetyLevel::medium, 240'000'000,
+                          "Next.js build output", ProjectCheckFirstReason::usedRecently)},
+                "package.json"),
+            project("ledger-cli", {ProjectType::rust},
+                    {artifact("ledger-cli", "target", Kind::target, SafetyLevel::safe,
+                              2'600'000'000, "Rust build output")},
+                    "Cargo.toml"),
+        };
+        for (const auto& group : rows.projects) {
+            for (const auto& a : group.artifacts) {
+                rows.gitStatuses[a.path] = GitWorktreeStatus::clean;
+            }
+        }
+        for (const auto& t : rows.tools) {
+            rows.gitStatuses[t.paths().front()] = GitWorktreeStatus::clean;
+        }
+        return rows;
+    }
+
+    void open(vorlo::testing::CannedDeveloperRows rows) {
+        VorloStore::Dependencies deps;
+        deps.scanSources = vorlo::testing::cannedCacheSources({}, std::move(rows));
+        deps.initialFullDiskAccess = [] { return true; };
+        store_ = std::make_unique<VorloStore>(*defaults_, std::move(deps));
+        scope_ = std::make_unique<TaskScope>();
+        bool scanned = false;
+        scope_->spawn(scanAndMark(*store_, scanned));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return scanned && !store_->isEnrichingDeveloper(); }, 5000));
+        model_ = std::make_unique<DeveloperToolsViewModel>(*store_, *defaults_,
+                                                           DeveloperToolsState::Hooks{});
+        engine_ = std::make_unique<QQmlEngine>();
+        engine_->rootContext()->setContextProperty(QStringLiteral("Theme"), theme_.get());
+        engine_->rootContext()->setContextProperty(QStringLiteral("developerTools"), model_.get());
+        QQmlComponent component(engine_.get());
+        component.setData(hostQml, QUrl(QStringLiteral("qrc:/qml/DeveloperToolsTestHost.qml")));
+        window_.reset(qobject_cast<QQuickWindow*>(component.create()));
+        ASSERT_NE(window_, nullptr) << component.errorString().toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        settleEvents();
+    }
+
+    QQuickItem* item(const std::string& name) {
+        QQuickItem* found = findItem(window_.get(), QString::fromStdString(name));
+        EXPECT_NE(found, nullptr) << "no item " << name;
+        return found;
+    }
+    QString textOf(QQuickItem* root, const char* name) {
+        QObject* found = vorlo::testing::findObject(root, QString::fromLatin1(name));
+        return found ? found->property("text").toString() : QString();
+    }
+    // The list's rows as drawn, top to bottom: their ids.
+    std::vector<std::string> drawnRows() {
+        auto* list = item("developerList");
+        std::vector<std::pair<qreal, std::string>> rows;
+        for (QQuickItem* child : list->property("contentItem").value<QQuickItem*>()->childItems()) {
+            const QString name = child->objectName();
+            if (name.startsWith(QLatin1String("row_")) && child->isVisible()) {
+                rows.emplace_back(child->y(), name.mid(4).toStdString());
+            }
+        }
+        std::sort(rows.begin(), rows.end());
+        std::vector<std::string> ids;
+        for (const auto& row : rows) {
+            ids.push_back(row.second);
+        }
+        return ids;
+    }
+    std::string cardID(const std::string& name) const {
+        return "project-group-" + home_ + "/" + base_ + "/" + name;
+    }
+    void screenshot(const QString& name, bool dark) {
+        defaults_->setString("appearance.mode", dark ? "dark" : "light");
+        vorlo::testing::saveScreenshotAtRest(window_.get(), name);
+    }
+
+    TempDir dir_;
+    std::string home_;
+    std::string base_;
+    FixedColorScheme scheme_;
+    std::unique_ptr<QmlWarnings> warnings_;
+    std::unique_ptr<UserDefaults> defaults_;
+    std::unique_ptr<ThemeViewModel> theme_;
+    std::unique_ptr<VorloStore> store_;
+    std::unique_ptr<TaskScope> scope_;
+    std::unique_ptr<DeveloperToolsViewModel> model_;
+    std::unique_ptr<QQmlEngine> engine_;
+    std::unique_ptr<QQuickWindow> window_;
+};
+
+TEST_F(DeveloperToolsWindow, ToolsThenProjectsWithChipCountsAndNoSimulatorSections) {
+    open(knownRows());
+    ASSERT_EQ(store_->devTools().size(), 4u);
+    ASSERT_EQ(store_->projectGroups().size(), 2u);
+    const auto rows = drawnRows();
+    ASSERT_EQ(rows.size(), 7u);
+    // Tools largest first, then the project header and the cards (sized by
+    // everything they hold); no simulator tool, so no simulator sections.
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(rows[i].rfind("merged-tool-", 0), 0u) << rows[i];
+    }
+    EXPECT_EQ(rows[4], "section-projects");
+    EXPECT_EQ(rows[5], cardID("ledger-cli"));
+    EXPECT_EQ(rows[6], cardID("storefront"));
+    EXPECT_EQ(textOf(item("row_" + rows[0]), "rowTitle"), QStringLiteral("Xcode Derived Data"));
+    EXPECT_EQ(textOf(item("row_" + rows[1]), "rowTitle"), QStringLiteral("Xcode Archives"));
+    EXPECT_EQ(findItem(window_.get(), QStringLiteral("row_section-simulators")), nullptr);
+    EXPECT_EQ(findItem(window_.get(), QStringLiteral("row_section-runtimes")), nullptr);
+
+    // Chips: every known row under "All", the safe ones, the Check First ones.
+    const auto chips = model_->chips();
+    ASSERT_EQ(chips.size(), 3);
+    EXPECT_EQ(chips[0].toMap().value("count").toInt(), 7);
+    EXPECT_EQ(chips[1].toMap().value("count").toInt(), 5);
+    EXPECT_EQ(chips[2].toMap().value("count").toInt(), 2);
+
+    // The card's summary is the Check First reason; its size counts what shows.
+    auto* storefront = item("row_" + cardID("storefront"));
+    EXPECT_EQ(textOf(storefront, "projectSummary"),
+              QString::fromStdString(summary(ProjectCheckFirstReason::usedRecently)));
+    EXPECT_EQ(textOf(storefront, "projectSize"),
+              QString::fromStdString(formatBytes(812'000'000 + 240'000'000)));
+    EXPECT_EQ(textOf(storefront, "projectBadge"), QStringLiteral("Check First"));
+    screenshot(QStringLiteral("developer-tools-light.png"), false);
+    screenshot(QStringLiteral("developer-tools-dark.png"), true);
+
+    // Under "Safe to Clean" the Check First rows leave, and the card shrinks.
+    model_->selectFilter(QStringLiteral("safe"));
+    settleEvents();
+    EXPECT_EQ_WITHIN(drawnRows().size(), 6u, 2000);
+    EXPECT_EQ(textOf(storefront, "projectSummary"), QStringLiteral("Dependencies"));
+    EXPECT_EQ(textOf(storefront, "projectSize"), QString::fromStdString(formatBytes(812'000'000)));
+}
+
+TEST_F(DeveloperToolsWindow, SelectAllGoesSafeFirstThenOffersTheCheckFirstRows) {
+    open(knownRows());
+    clickItem(window_.get(), item("selectAllBox"));
+    const ScanSelection& selection = store_->scanSelection();
+    EXPECT_EQ(selection.devToolIDs.size(), 3u);
+    EXPECT_EQ(selection.artifactIDs.size(), 2u);
+    EXPECT_FALSE(model_->selectAll().value("linkTitle").toString().isEmpty());
+    clickItem(window_.get(), item("checkFirstLink"));
+    EXPECT_EQ(store_->scanSelection().devToolIDs.size(), 4u);
+    EXPECT_EQ(store_->scanSelection().artifactIDs.size(), 3u);
+    clickItem(window_.get(), item("selectAllBox"));
+    EXPECT_EQ(store_->scanSelection(), ScanSelection{});
+}
+
+TEST_F(DeveloperToolsWindow, ACardOpensOntoItsArtefactsAndSelectsThemTogether) {
+    open(knownRows());
+    const std::string card = cardID("storefront");
+    clickItem(window_.get(), item("row_" + card));
+    auto rows = drawnRows();
+    ASSERT_EQ(rows.size(), 9u);
+    const std::string root = home_ + "/" + base_ + "/storefront";
+    EXPECT_EQ(rows[7], "project-" + root + "-artifact-" + root + "/node_modules");
+    EXPECT_EQ(rows[8], "project-" + root + "-artifact-" + root + "/.next");
+    EXPECT_EQ(textOf(item("row_" + rows[8]), "rowTitle"), QStringLiteral("Next.js build output"));
+    screenshot(QStringLiteral("developer-tools-expanded-light.png"), false);
+
+    auto* box = qobject_cast<QQuickItem*>(
+        vorlo::testing::findObject(item("row_" + card), QStringLiteral("projectCheckbox")));
+    clickItem(window_.get(), box);
+    EXPECT_EQ(store_->scanSelection().artifactIDs,
+              (std::set<std::string>{root + "/node_modules", root + "/.next"}));
+    EXPECT_EQ(model_->rowModel()
+                  .data(model_->rowModel().index(
+                            model_->rowModel().indexOf(QString::fromStdString(card))),
+                        ScanRowListModel::ExtraRole)
+                  .toMap()
+                  .value("selection")
+                  .toString(),
+              QStringLiteral("all"));
+    // One artefact row alone toggles its own artefact.
+    clickItem(window_.get(), item("row_" + rows[8]));
+    EXPECT_EQ(store_->scanSelection().artifactIDs, std::set<std::string>{root + "/node_modules"});
+
+    clickItem(window_.get(), item("row_" + card));
+    EXPECT_EQ_WITHIN(drawnRows().size(), 7u, 2000);
+}
+
+TEST_F(DeveloperToolsWindow, SimulatorsAndRuntimesOfTheRecordedToolListInTheSortsOrder) {
+    // The stopped devices and the runtimes of the simulator tool's recorded
+    // answers, as the developer scan hands them over.
+    const std::string devices = DevScanner::devicesRoot(home_);
+    const auto list = SimulatorDeviceList::parse(recorded("list-devices", devices));
+    ASSERT_TRUE(list.has_value());
+    vorlo::testing::CannedDeveloperRows rows;
+    std::int64_t size = 1'000'000'000;
+    for (const auto& [runtime, entries] : list->devicesByRuntime) {
+        // A runtime whose list the scan cannot read gives no devices.
+        if (list->unreadableRuntimes.contains(runtime)) {
+            continue;
+        }
+        for (const auto& entry : entries) {
+            // Devices of another device set are not the user's to clean here.
+            if (entry.dataPath && entry.dataPath->rfind(devices, 0) != 0) {
+                continue;
+            }
+            const auto id = entry.udid ? UUID::fromString(*entry.udid) : std::nullopt;
+            if (!id || entry.state != "Shutdown" ||
+                std::any_of(rows.simulators.begin(), rows.simulators.end(),
+                            [&](const auto& d) { return d.id == *id; })) {
+                continue;
+            }
+            const std::string name = entry.name.value_or("Simulator");
+            const std::string version = DevScanner::runtimeVersionLabel(runtime);
+            const std::string path = devices + "/" + *entry.udid;
+            std::filesystem::create_directories(path + "/data");
+            rows.simulators.push_back(SimulatorDevice{
+                *id, name, version, entry.isAvailable, entry.lastBootedAt, size, path, false,
+                SimulatorDevice::makeSafetyInfo(entry.isAvailable, entry.lastBootedAt, name,
+                                                version)});
+            size *= 3;
+        }
+    }
+    ASSERT_GE(rows.simulators.size(), 2u);
+    rows.runtimes = SimulatorRuntime::parseRuntimeList(
+        recorded("runtime-list", devices),
+        SimulatorRuntime::deviceCounts(recorded("list-devices", devices)),
+        SimulatorRuntime::xcodeRuntimeBuilds(recorded("runtime-match-list", devices)),
+        SimulatorRuntime::BuildSet{},
+        SimulatorRuntime::deviceReachByBuild(recorded("list-runtimes", devices)),
+        std::chrono::system_clock::now());
+    ASSERT_GE(rows.runtimes.size(), 2u);
+    const auto simulators = rows.simulators;
+    const auto runtimes = rows.runtimes;
+    open(std::move(rows));
+    ASSERT_EQ(store_->simulatorDevices().size(), simulators.size());
+
+    auto section = [&](const std::string& prefix) {
+        std::vector<std::string> ids;
+        for (const auto& row : drawnRows()) {
+            if (row.rfind(prefix, 0) == 0) {
+                ids.push_back(row.substr(prefix.size()));
+            }
+        }
+        return ids;
+    };
+    // Largest first, then smallest first; runtimes by their own sizes.
+    std::vector<std::string> largest;
+    for (auto it = simulators.rbegin(); it != simulators.rend(); ++it) {
+        largest.push_back(it->id.uuidString());
+    }
+    EXPECT_EQ(section("simulator-"), largest);
+    auto byRuntimeSize = runtimes;
+    std::stable_sort(byRuntimeSize.begin(), byRuntimeSize.end(),
+                     [](const auto& a, const auto& b) { return a.sizeBytes > b.sizeBytes; });
+    std::vector<std::string> runtimeIDs;
+    for (const auto& runtime : byRuntimeSize) {
+        runtimeIDs.push_back(runtime.id);
+    }
+    EXPECT_EQ(section("runtime-"), runtimeIDs);
+    EXPECT_NE(item("row_section-simulators"), nullptr);
+    EXPECT_EQ(textOf(item("row_section-simulators"), "sectionNote"),
+              QStringLiteral("Deleted permanently, not moved to the Trash"));
+
+    screenshot(QStringLiteral("developer-tools-simulators-dark.png"), true);
+
+    model_->selectSort(QStringLiteral("sizeAsc"));
+    settleEvents();
+    std::reverse(largest.begin(), largest.end());
+    // The rows move to their new places.
+    EXPECT_EQ_WITHIN(section("simulator-"), largest, 2000);
+    // The first row of the list is the simulator header: no room above its title.
+    EXPECT_EQ(drawnRows().front(), "section-simulators");
+    auto* header = item("row_section-simulators");
+    auto* title = qobject_cast<QQuickItem*>(
+        vorlo::testing::findObject(header, QStringLiteral("sectionTitle")));
+    ASSERT_NE(title, nullptr);
+    EXPECT_LT(title->mapToItem(header, QPointF(0, 0)).y(), 4.0);
+}
+
+// The tab as the main window shows it, on its sidebar entry.
+TEST_F(DeveloperToolsWindow, TheMainWindowShowsTheTabOnItsEntry) {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+        GTEST_SKIP() << "needs a private session bus (scripts/test provides one)";
+    }
+    defaults_->setBool("hasCompletedOnboarding", true);
+    AppEnvironment::Options options;
+    VorloStore::Dependencies deps;
+    deps.scanSources = vorlo::testing::cannedCacheSources({}, knownRows());
+    deps.initialFullDiskAccess = [] { return true; };
+    options.storeDependencies = std::move(deps);
+    options.diskReader = [] {
+        return std::optional<VolumeCapacity>(VolumeCapacity{500'000'000'000, 120'000'000'000});
+    };
+    options.trashURLs = std::vector<std::string>{dir_.makeDir("Trash")};
+    AppEnvironment environment(*defaults_, std::move(options));
+    AppShell shell(environment, scheme_);
+    ASSERT_TRUE(shell.load());
+    QQuickWindow* window = shell.mainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    bool scanned = false;
+    TaskScope scope;
+    scope.spawn(scanAndMark(environment.store(), scanned));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scanned; }, 5000));
+    environment.store().setSelectedTab(VorloStore::Tab::devTools);
+    settleEvents();
+    QQuickItem* tab = findItem(window, QStringLiteral("developerToolsTab"));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_TRUE(tab->isVisible());
+    EXPECT_NE(findItem(window, QStringLiteral("row_section-projects")), nullptr);
+    vorlo::testing::saveScreenshotAtRest(window,
+                                         QStringLiteral("developer-tools-window-light.png"));
+}
+
+}  // namespace

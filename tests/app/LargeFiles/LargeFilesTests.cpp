@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "app/AppEnvironment.hpp"
+#include "app/AppShell.hpp"
+#include "app/WindowTestSupport.hpp"
+#include "core/Store/StoreFixture.hpp"
+#include "core/Store/VorloStore.hpp"
+#include "platform/MainActor/ManualMainActor.hpp"
+#include "platform/StandardFolders/StandardFolders.hpp"
+#include "platform/SystemColorScheme/SystemColorScheme.hpp"
+#include "platform/UserDefaults/UserDefaults.hpp"
+#include "support/TempDir.hpp"
+
+// The Large Files tab in the main window on a virtual display, over a store
+// whose large-file scan the test answers with real files of a fixture folder:
+// the rows, chips and summary card, select-all, the move-to-Trash sheet, the
+// duplicate cleanup sheet and the last scan's banner.
+
+using namespace vorlo;
+using namespace std::chrono_literals;
+using vorlo::testing::FakeScanSources;
+using vorlo::testing::QmlWarnings;
+using vorlo::testing::saveScreenshot;
+using vorlo::testing::settleEvents;
+using vorlo::testing::TempDir;
+
+namespace {
+
+class LargeFilesWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+            GTEST_SKIP() << "needs a private session bus (scripts/test provides one)";
+        }
+        previousDataHome_ = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+        dir_.makeDir("data/Trash/files");
+        dir_.makeDir("data/Trash/info");
+        defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
+        defaults_->setBool("hasCompletedOnboarding", true);
+        // Each test's files are its own, below the shared sandbox home.
+        folder_ = StandardFolders::home() + "/Documents/" +
+                  std::filesystem::path(dir_.path()).filename().string();
+        std::filesystem::create_directories(folder_);
+        warnings_ = std::make_unique<QmlWarnings>();
+    }
+    void TearDown() override {
+        shell_.reset();
+        environment_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+        setenv("XDG_DATA_HOME", previousDataHome_.c_str(), 1);
+        if (warnings_) {
+            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
+            warnings_.reset();
+        }
+    }
+
+    void open(const std::string& appearance = "light") {
+        defaults_->setString("appearance.mode", appearance);
+        AppEnvironment::Options options;
+        VorloStore::Dependencies deps;
+        deps.scanSources = fake_.make();
+        deps.initialFullDiskAccess = [] { return true; };
+        options.storeDependencies = std::move(deps);
+        options.diskReader = [] {
+            return std::optional<VolumeCapacity>(VolumeCapacity{500'000'000'000, 120'000'000'000});
+        };
+        options.timerActor = &timers_;
+        environment_ = std::make_unique<AppEnvironment>(*defaults_, std::move(options));
+        shell_ = std::make_unique<AppShell>(*environment_, SystemColorScheme::live());
+        ASSERT_TRUE(shell_->load());
+        window_ = shell_->mainWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+        store().setSelectedTab(VorloStore::Tab::largeFiles);
+        settleEvents();
+    }
+    VorloStore& store() { return environment_->store(); }
+
+    // A real file of `size` bytes of `fill` in the test's folder.
+    LargeFile file(const std::string& name, std::size_t size, char fill,
+                   LargeFileCategory category) {
+        const auto path = folder_ + "/" + name;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path) << std::string(size, fill);
+        LargeFile::Fields fields;
+        fields.path = path;
+        fields.sizeBytes = static_cast<std::int64_t>(size);
+        fields.category = category;
+        fields.lastUsed = std::chrono::system_clock::now() - 24h * 40;
+        return LargeFile(fields);
+    }
+    // A large-file scan that finds these rows, then the duplicate check.
+    void scan(const std::vector<LargeFile>& rows, std::optional<LargeFileScanSummary> summary) {
+        auto task = scope_.spawn(store().scanLargeFiles());
+        ASSERT_TRUE(eventually([&] { return !fake_.knownModelStores.empty(); }));
+        fake_.knownModelStores.back().finish();
+        ASSERT_TRUE(eventually([&] { return !fake_.largeFiles.empty(); }));
+        for (const auto& row : rows) {
+            fake_.largeFiles.back().push(LargeFileScanEvent{row});
+        }
+        if (summary) {
+            fake_.largeFiles.back().push(LargeFileScanEvent{*summary});
+        }
+        fake_.largeFiles.back().finish();
+        fake_.looseWeights.back().finish();
+        ASSERT_TRUE(eventually([&] { return task.isFinished(); }, 5000));
+        ASSERT_TRUE(eventually([&] { return !store().largeFileDuplicates().isChecking; }, 5000));
+        settleEvents();
+    }
+    // Two identical films, a report, a song; the walk could not read Music.
+    void scanKnownFiles() {
+        film_ = file("Film.mov", 300'000, 'f', LargeFileCategory::video);
+        copy_ = file("Old/Film copy.mov", 300'000, 'f', LargeFileCategory::video);
+        report_ = file("Report.pdf", 200'000, 'r', LargeFileCategory::pdf);
+        song_ = file("Song.mp3", 120'000, 's', LargeFileCategory::audio);
+        LargeFileScanSummary summary(104'857'600);
+        summary.unreadableRoots.push_back(
+            {StandardFolders::home() + "/Music", "Permission denied."});
+        scan({film_, copy_, report_, song_}, summary);
+    }
+
+    static bool eventually(const std::function<bool()>& condition, int milliseconds = 3000) {
+        return QTest::qWaitFor(condition, milliseconds);
+    }
+    QQuickItem* named(const QString& name) {
+        QObject* found = vorlo::testing::findObject(window_, name);
+        if (found == nullptr) {
+            found = vorlo::testing::findObject(window_->contentItem(), name);
+        }
+        return qobject_cast<QQuickItem*>(found);
+    }
+    bool shown(const QString& name) {
+        auto* item = named(name);
+        return item != nullptr && item->isVisible();
+    }
+    QString text(const QString& name) {
+        auto* item = named(name);
+        return item ? item->property("text").toString() : QString();
+    }
+    void click(QQuickItem* item) {
+        ASSERT_NE(item, nullptr);
+        const QPointF center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, center.toPoint());
+        settleEvents();
+    }
+    void screenshots(const QString& name) {
+        for (const char* mode : {"light", "dark"}) {
+            defaults_->setString("appearance.mode", mode);
+            settleEvents();
+            saveScreenshot(window_, name + "-" + mode + ".png");
+        }
+        defaults_->setString("appearance.mode", "light");
+    }
+    std::vector<std::string> trashedNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_ / "data/Trash/files")) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempDir dir_;
+    std::string previousDataHome_;
+    std::string folder_;
+    std::unique_ptr<QmlWarnings> warnings_;
+    ManualMainActor timers_;
+    FakeScanSources fake_;
+    TaskScope scope_;
+    std::unique_ptr<UserDefaults> defaults_;
+    std::unique_ptr<AppEnvironment> environment_;
+    std::unique_ptr<AppShell> shell_;
+    QQuickWindow* window_ = nullptr;
+    LargeFile film_{LargeFile::Fields{}}, copy_{LargeFile::Fields{}}, report_{LargeFile::Fields{}},
+        song_{LargeFile::Fields{}};
+};
+
+TEST_F(LargeFilesWindow, AfterAScanTheRowsChipsAndSummaryShowAndTheSelectionMovesToTheTrash) {
+    open();
+    scanKnownFiles();
+    ASSERT_TRUE(eventually([&] { return shown("largeFileList"); }));
+    EXPECT_TRUE(shown("row_" + QString::fromStdString(film_.id)));
+    EXPECT_TRUE(shown("row_" + QString::fromStdString(song_.id)));
+    EXPECT_TRUE(shown("chip_all"));
+    EXPECT_TRUE(shown("chip_duplicates"));
+    EXPECT_TRUE(shown("chip_video"));
+    EXPECT_TRUE(shown("chip_pdf"));
+    EXPECT_EQ(named("chip_all")->property("count").toInt(), 4);
+    EXPECT_EQ(named("chip_duplicates")->property("count").toInt(), 1);
+    // The walk's unreadable folder is told under the rows.
+    screenshots("large-files-tab");
+
+    click(named("selectAll"));
+    EXPECT_EQ(store().largeFileSelection().ids.size(), 4u);
+    click(named("row_" + QString::fromStdString(song_.id)));
+    EXPECT_EQ(store().largeFileSelection().ids.count(song_.id), 0u);
+
+    // The header's delete action opens the sheet with what is selected now.
+    store().presentLargeFileDeletionSheet();
+    ASSERT_TRUE(eventually([&] { return shown("sheet_largeFileDeletion"); }));
+    EXPECT_EQ(text("sheetTitle"), "Move selected files to Trash?");
+    EXPECT_EQ(text("sheetConfirm"), "Move 3 to Trash");
+    EXPECT_TRUE(shown("allCopiesWarning")) << "both film copies are selected";
+    screenshots("large-files-move-sheet");
+    click(named("sheetConfirm"));
+    ASSERT_TRUE(eventually([&] { return store().largeFiles().size() == 1; }, 5000));
+    EXPECT_EQ(trashedNames(),
+              (std::vector<std::string>{"Film copy.mov", "Film.mov", "Report.pdf"}));
+    EXPECT_FALSE(std::filesystem::exists(film_.path));
+    EXPECT_TRUE(std::filesystem::exists(song_.path));
+}
+
+TEST_F(LargeFilesWindow, TheDuplicateSheetLeavesASetWhoseKeeperChanged) {
+    open("dark");
+    scanKnownFiles();
+    click(named("chip_duplicates"));
+    ASSERT_TRUE(eventually([&] { return shown("keepOneOfEach"); }));
+    const auto header =
+        "setHeader_set:" + QString::fromStdString(store().largeFileDuplicates().index.groups[0].id);
+    EXPECT_TRUE(eventually([&] { return shown(header); }));
+    click(named("keepOneOfEach"));
+    ASSERT_TRUE(eventually([&] { return shown("sheet_duplicateCleanup"); }));
+    EXPECT_EQ(text("sheetTitle"), "Delete extra copies");
+    EXPECT_EQ(text("sheetConfirm"), "Move 1 to Trash");
+    screenshots("large-files-duplicate-sheet");
+
+    // The copy to keep changes after the comparison: nothing of its set moves.
+    const auto& set = store().pendingDuplicateCleanup()->sets.front();
+    const auto keeper = set.suggestedKeeperID;
+    { std::ofstream(keeper) << std::string(300'000, 'x'); }
+    click(named("sheetConfirm"));
+    ASSERT_TRUE(eventually([&] { return store().lastDeletionReport().has_value(); }, 5000));
+    EXPECT_TRUE(trashedNames().empty());
+    EXPECT_TRUE(std::filesystem::exists(film_.path));
+    EXPECT_TRUE(std::filesystem::exists(copy_.path));
+    ASSERT_EQ(store().lastDeletionReport()->skippedItems.size(), 1u);
+    EXPECT_EQ(store().lastDeletionReport()->skippedItems[0].path, keeper);
+}
+
+TEST_F(LargeFilesWindow, TheLastScansFigureStandsInUntilANewScanHasRows) {
+    {
+        // A scan of an earlier run of the app, under the same settings.
+        ScanRecord record;
+        record.completedAt = std::chrono::system_clock::now() - 2h;
+        record.bytes = 8'400'000'000;
+        record.count = 12;
+        record.largeFileFilter = LargeFileFilterSnapshot(100, 0);
+        record.largeFileCategories = std::vector<ScanRecord::LargeFileCategoryTotal>{
+            {"video", 9, 7'000'000'000}, {"archive", 3, 1'400'000'000}};
+        ScanRecordStore(*defaults_).save(record, OverviewCategory::largeFiles);
+    }
+    open();
+    ASSERT_TRUE(eventually([&] { return shown("lastScanBanner"); }));
+    EXPECT_TRUE(text("lastScanSubtitle").startsWith("Last scan: 12 files, "));
+    screenshots("large-files-last-scan");
+    scan({file("Film.mov", 1000, 'f', LargeFileCategory::video)}, std::nullopt);
+    EXPECT_TRUE(eventually([&] { return shown("largeFileList") && !shown("lastScanBanner"); }));
+}
+
+}  // namespace

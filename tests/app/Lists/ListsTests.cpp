@@ -1,0 +1,472 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+#include "app/AppCaches/AppCachesViewModel.hpp"
+#include "app/BrowserCaches/BrowserCachesViewModel.hpp"
+#include "app/Lists/PageHeaderActionsViewModel.hpp"
+#include "app/Shell/DeletionSheetViewModel.hpp"
+#include "app/Shell/ThemeViewModel.hpp"
+#include "app/WindowTestSupport.hpp"
+#include "core/Safety/ExcludedPathsStore.hpp"
+#include "core/Safety/UserOverridesStore.hpp"
+#include "core/Store/VorloStore.hpp"
+#include "platform/UserDefaults/UserDefaults.hpp"
+#include "support/CannedCacheScan.hpp"
+#include "support/TempDir.hpp"
+
+using namespace vorlo;
+using vorlo::testing::TempDir;
+
+namespace {
+
+// The desktop's scheme never changes here: the setting decides.
+class FixedColorScheme final : public SystemColorScheme {
+  public:
+    DesktopColorScheme current() override { return DesktopColorScheme::noPreference; }
+    Subscription observe(Handler) override {
+        return Subscription([] {});
+    }
+};
+
+std::mutex warningsMutex;
+QStringList qmlWarnings;
+void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtDebugMsg && message.contains(QLatin1String("qrc:/qml"))) {
+        std::lock_guard lock(warningsMutex);
+        qmlWarnings.append(message);
+    }
+}
+
+// Both tabs and the sheet in one window, as the main window lays them out.
+const char* hostQml = R"(
+import QtQuick
+import QtQuick.Controls
+import "AppCaches"
+import "BrowserCaches"
+import "Lists"
+import "Shell"
+ApplicationWindow {
+    objectName: "listsHost"
+    width: 920
+    height: 680
+    visible: true
+    color: Theme.colors.surfaceBase
+    font: Theme.fonts.body
+    property string page: "appCaches"
+    header: Item {
+        height: 52
+        PageHeaderActionBar {
+            anchors.right: parent.right
+            anchors.rightMargin: 24
+            anchors.verticalCenter: parent.verticalCenter
+            viewModel: headerActions
+        }
+    }
+    AppCachesView { anchors.fill: parent; visible: page === "appCaches"; viewModel: appCaches }
+    BrowserCachesView { anchors.fill: parent; visible: page === "browserCaches"; viewModel: browserCaches }
+    DeletionConfirmSheet { viewModel: deletionSheet }
+}
+)";
+
+// Lets the event loop run until `done` holds or `ms` have passed.
+template <class F>
+bool waitUntil(F&& done, int ms = 3000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms) {
+            return false;
+        }
+        QCoreApplication::processEvents();
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+// Waits for the two to become equal, then compares them (so a mismatch fails
+// with both values shown).
+#define EXPECT_EVENTUALLY_EQ(a, b)             \
+    do {                                       \
+        waitUntil([&] { return (a) == (b); }); \
+        EXPECT_EQ(a, b);                       \
+    } while (false)
+
+struct Row {
+    const char* name;
+    SafetyLevel level;
+    std::int64_t bytes;
+    int ageDays;
+};
+
+// Five App Caches rows: three "Safe to Clean", two "Check First".
+const std::vector<Row> kRows = {
+    {"Slack", SafetyLevel::safe, 412'000'000, 2},
+    {"Spotify", SafetyLevel::safe, 1'250'000'000, 10},
+    {"Figma", SafetyLevel::medium, 96'000'000, 1},
+    {"Zoom", SafetyLevel::safe, 38'000'000, 30},
+    {"Adobe Media Cache", SafetyLevel::medium, 2'700'000'000, 5},
+};
+
+class Lists : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        qmlWarnings.clear();
+        previousHandler_ = qInstallMessageHandler(collectWarnings);
+        ExcludedPathsStore::resetForTesting();
+        UserOverridesStore::resetForTesting();
+        // The deletion gate offers only what lies in the user's own Library.
+        home_ = std::getenv("HOME");
+        tag_ = std::filesystem::path(dir_.path()).filename().string();
+        defaults_ = std::make_unique<UserDefaults>(dir_.path() + "/defaults.json");
+        defaults_->setString("appearance.mode", "light");
+        theme_ = std::make_unique<ThemeViewModel>(*defaults_, scheme_);
+
+        std::vector<vorlo::testing::CannedCacheRow> rows;
+        const auto now = std::chrono::system_clock::now();
+        for (const auto& row : kRows) {
+            const std::string relative =
+                std::string("Library/Caches/com.example.") + row.name + "." + tag_;
+            std::filesystem::create_directories(home_ + "/" + relative);
+            rows.push_back({vorlo::testing::cannedCacheItem(
+                                home_, relative, row.name, row.level,
+                                row.level == SafetyLevel::safe
+                                    ? "Temporary files the app downloads again when needed."
+                                    : "Media the app keeps; some of it may be yours."),
+                            row.bytes, now - std::chrono::hours(24 * row.ageDays)});
+        }
+        VorloStore::Dependencies deps;
+        deps.scanSources = vorlo::testing::cannedCacheSources(std::move(rows));
+        deps.initialFullDiskAccess = [] { return true; };
+        store_ = std::make_unique<VorloStore>(*defaults_, std::move(deps));
+        scope_ = std::make_unique<TaskScope>();
+        scope_->spawn(store_->scanGeneral());
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return !store_->isScanningGeneral() && store_->cacheItems().size() == kRows.size();
+            },
+            5000))
+            << store_->cacheItems().size() << " rows";
+
+        appCaches_ =
+            std::make_unique<AppCachesViewModel>(*store_, *defaults_, AppCachesState::Hooks{});
+        deletionSheet_ = std::make_unique<DeletionSheetViewModel>(
+            *store_, DeletionSheetViewModel::storeSource(*store_));
+        headerActions_ = std::make_unique<PageHeaderActionsViewModel>(*store_);
+        const auto tabName = rawValue(VorloStore::Tab::appCaches);
+        headerActions_->setTab(
+            QString::fromUtf8(tabName.data(), static_cast<qsizetype>(tabName.size())));
+        BrowserCachesState::Effects effects;
+        effects.installedBrowsers = [this] { return browsers_; };
+        effects.runningBundleIDs = [this] { return running_; };
+        effects.clean = [this](const std::vector<BrowserCacheEntry>& entries) {
+            ++cleanCalls_;
+            return BrowserCacheCleaner::CleanResult{static_cast<int>(entries.size()), 0, 0};
+        };
+        browserCaches_ = std::make_unique<BrowserCachesViewModel>(effects);
+
+        engine_ = std::make_unique<QQmlEngine>();
+        auto* context = engine_->rootContext();
+        context->setContextProperty(QStringLiteral("Theme"), theme_.get());
+        context->setContextProperty(QStringLiteral("appCaches"), appCaches_.get());
+        context->setContextProperty(QStringLiteral("deletionSheet"), deletionSheet_.get());
+        context->setContextProperty(QStringLiteral("browserCaches"), browserCaches_.get());
+        context->setContextProperty(QStringLiteral("headerActions"), headerActions_.get());
+        QQmlComponent component(engine_.get());
+        component.setData(hostQml, QUrl(QStringLiteral("qrc:/qml/ListsTestHost.qml")));
+        window_.reset(qobject_cast<QQuickWindow*>(component.create()));
+        ASSERT_NE(window_, nullptr) << component.errorString().toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        settle();
+    }
+    void TearDown() override {
+        window_.reset();
+        engine_.reset();
+        browserCaches_.reset();
+        headerActions_.reset();
+        deletionSheet_.reset();
+        appCaches_.reset();
+        scope_.reset();
+        store_.reset();
+        qInstallMessageHandler(previousHandler_);
+        EXPECT_TRUE(qmlWarnings.isEmpty()) << qmlWarnings.join('\n').toStdString();
+    }
+
+    static QObject* find(QObject* root, const QString& name) {
+        return vorlo::testing::findObject(root, name);
+    }
+    template <class T = QObject>
+    T* named(const char* objectName) {
+        const QString name = QString::fromLatin1(objectName);
+        QObject* found = find(window_.get(), name);
+        if (found == nullptr) {
+            found = find(window_->contentItem(), name);
+        }
+        T* typed = qobject_cast<T*>(found);
+        if (typed == nullptr) {
+            ADD_FAILURE() << "no object named " << objectName;
+        }
+        return typed;
+    }
+    // A shown item with this text anywhere in the window, popups included.
+    QQuickItem* visibleItemWithText(const QString& text) {
+        QQuickItem* root = window_->contentItem();
+        while (root->parentItem() != nullptr) {
+            root = root->parentItem();
+        }
+        std::vector<QQuickItem*> pending = {root};
+        while (!pending.empty()) {
+            QQuickItem* item = pending.back();
+            pending.pop_back();
+            if (item->isVisible() && item->property("text").toString() == text) {
+                return item;
+            }
+            for (QQuickItem* child : item->childItems()) {
+                pending.push_back(child);
+            }
+        }
+        return nullptr;
+    }
+    void click(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton) {
+        ASSERT_NE(item, nullptr);
+        const QPointF center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window_.get(), button, Qt::NoModifier, center.toPoint());
+        settle();
+    }
+    void settle() {
+        for (int i = 0; i < 8; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(15);
+        }
+    }
+    void screenshot(const QString& name) {
+        settle();
+        vorlo::testing::saveScreenshotAtRest(window_.get(), name);
+    }
+    void setDark(bool dark) {
+        defaults_->setString("appearance.mode", dark ? "dark" : "light");
+        settle();
+    }
+    // The titles of the rows the list model holds, in order.
+    std::vector<std::string> shownTitles() {
+        std::vector<std::string> titles;
+        for (const auto& row : appCaches_->rowModel().rows()) {
+            titles.push_back(row->title.toStdString());
+        }
+        return titles;
+    }
+    std::string idOf(const std::string& appName) {
+        for (const auto& item : store_->cacheItems()) {
+            if (item.appName == appName) {
+                return item.id();
+            }
+        }
+        ADD_FAILURE() << "no row " << appName;
+        return {};
+    }
+    QQuickItem* rowItem(const std::string& appName) {
+        const std::string name = "row_" + idOf(appName);
+        return named<QQuickItem>(name.c_str());
+    }
+
+    TempDir dir_;
+    std::string home_;
+    std::string tag_;
+    QtMessageHandler previousHandler_ = nullptr;
+    FixedColorScheme scheme_;
+    std::unique_ptr<UserDefaults> defaults_;
+    std::unique_ptr<ThemeViewModel> theme_;
+    std::unique_ptr<VorloStore> store_;
+    std::unique_ptr<TaskScope> scope_;
+    std::unique_ptr<AppCachesViewModel> appCaches_;
+    std::unique_ptr<DeletionSheetViewModel> deletionSheet_;
+    std::unique_ptr<BrowserCachesViewModel> browserCaches_;
+    std::unique_ptr<PageHeaderActionsViewModel> headerActions_;
+    std::unique_ptr<QQmlEngine> engine_;
+    std::unique_ptr<QQuickWindow> window_;
+    std::vector<BrowserCacheEntry> browsers_ = {
+        {"org.mozilla.firefox",
+         "Firefox",
+         "/Applications/Firefox.app",
+         {"/h/Library/Caches/Firefox/Profiles/a/cache2", "/h/Library/Caches/org.mozilla.firefox"}},
+        {"com.google.Chrome",
+         "Google Chrome",
+         "/Applications/Google Chrome.app",
+         {"/h/Library/Application Support/Google/Chrome/Default/Cache"}},
+        {"com.apple.Safari", "Safari", "/Applications/Safari.app", {}},
+    };
+    std::set<std::string> running_;
+    int cleanCalls_ = 0;
+};
+
+}  // namespace
+
+TEST_F(Lists, ChipsAndTheSortMenuChangeTheRowsShown) {
+    // No stored filter: "Safe to Clean", largest first; the chips count every level.
+    EXPECT_EQ(shownTitles(), (std::vector<std::string>{"Spotify", "Slack", "Zoom"}));
+    auto* allChip = named<QQuickItem>("chip_all");
+    ASSERT_NE(allChip, nullptr);
+    EXPECT_EQ(allChip->property("count").toInt(), 5);
+    EXPECT_EQ(named<QQuickItem>("chip_checkFirst")->property("count").toInt(), 2);
+    auto* list = named<QQuickItem>("cacheList");
+    EXPECT_EVENTUALLY_EQ(list->property("count").toInt(), 3);
+
+    click(allChip);
+    EXPECT_EQ(defaults_->stringForKey("filter.appCaches"), "all");
+    EXPECT_EQ(shownTitles(),
+              (std::vector<std::string>{"Adobe Media Cache", "Spotify", "Slack", "Figma", "Zoom"}));
+    EXPECT_EVENTUALLY_EQ(list->property("count").toInt(), 5);
+    screenshot(QStringLiteral("app-caches-light.png"));
+
+    click(named<QQuickItem>("chip_checkFirst"));
+    EXPECT_EQ(shownTitles(), (std::vector<std::string>{"Adobe Media Cache", "Figma"}));
+
+    // The sort menu: the chip opens it, an item picks the order and it is kept.
+    click(named<QQuickItem>("chip_all"));
+    click(named<QQuickItem>("sortChip"));
+    QQuickItem* nameItem = visibleItemWithText(QStringLiteral("Name (A to Z)"));
+    ASSERT_NE(nameItem, nullptr) << "the sort menu did not open";
+    click(nameItem);
+    EXPECT_EQ(defaults_->stringForKey("sort.appCaches"), "nameAZ");
+    EXPECT_EQ(shownTitles(),
+              (std::vector<std::string>{"Adobe Media Cache", "Figma", "Slack", "Spotify", "Zoom"}));
+    EXPECT_EQ(named<QQuickItem>("sortChip")->property("label").toString(), QStringLiteral("Name"));
+
+    setDark(true);
+    click(named<QQuickItem>("chip_safe"));
+    screenshot(QStringLiteral("app-caches-dark.png"));
+}
+
+TEST_F(Lists, SelectAllPicksSafeRowsFirstAndTheLinkAddsCheckFirstRows) {
+    click(named<QQuickItem>("chip_all"));
+    auto* box = named<QQuickItem>("selectAllBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->property("text").toString(), QStringLiteral("Select All Safe"));
+    click(box);
+    EXPECT_EVENTUALLY_EQ(store_->scanSelection().cacheIDs.size(), std::size_t{3});
+    EXPECT_EQ(store_->scanSelection().cacheIDs,
+              (std::set<std::string>{idOf("Slack"), idOf("Spotify"), idOf("Zoom")}));
+    settle();
+    EXPECT_EQ(box->property("triState").toString(), QStringLiteral("mixed"));
+    auto* link = named<QQuickItem>("checkFirstLink");
+    EXPECT_EVENTUALLY_EQ(link->property("text").toString(),
+                         QStringLiteral("Also select 2 Check First items (2.8 GB)"));
+    screenshot(QStringLiteral("app-caches-selected-light.png"));
+    click(link);
+    EXPECT_EVENTUALLY_EQ(store_->scanSelection().cacheIDs.size(), std::size_t{5});
+    EXPECT_EVENTUALLY_EQ(box->property("triState").toString(), QStringLiteral("all"));
+    EXPECT_TRUE(waitUntil([&] { return !link->isVisible(); }));
+
+    // A click on a row toggles it alone.
+    click(rowItem("Figma"));
+    EXPECT_EVENTUALLY_EQ(store_->scanSelection().cacheIDs.size(), std::size_t{4});
+    EXPECT_FALSE(store_->scanSelection().cacheIDs.contains(idOf("Figma")));
+}
+
+TEST_F(Lists, TheContextMenusExcludeRemovesTheRowAndTheExclusionPersists) {
+    const std::string path = home_ + "/Library/Caches/com.example.Slack." + tag_;
+    click(rowItem("Slack"), Qt::RightButton);
+    auto* menu = named<QObject>("rowMenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return menu->property("visible").toBool(); }));
+    QQuickItem* exclude = nullptr;
+    QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, exclude), Q_ARG(int, 0));
+    ASSERT_NE(exclude, nullptr);
+    EXPECT_EQ(exclude->property("text").toString(), QStringLiteral("Exclude from scans"));
+    screenshot(QStringLiteral("app-caches-menu-light.png"));
+    click(exclude);
+
+    EXPECT_EVENTUALLY_EQ(store_->cacheItems().size(), kRows.size() - 1);
+    EXPECT_EQ(shownTitles(), (std::vector<std::string>{"Spotify", "Zoom"}));
+    EXPECT_EVENTUALLY_EQ(named<QQuickItem>("cacheList")->property("count").toInt(), 2);
+    // Read back from the file, as on the next launch.
+    ExcludedPathsStore::resetForTesting();
+    EXPECT_TRUE(ExcludedPathsStore::isExcluded(path));
+}
+
+TEST_F(Lists, TheConfirmationSheetShowsSizesAndTextsForNormalAndUnidentifiedSelections) {
+    // The header's clean button waits for a selection, then names its size.
+    auto* clean = named<QQuickItem>("header_primary");
+    ASSERT_NE(clean, nullptr);
+    EXPECT_FALSE(clean->isEnabled());
+    EXPECT_EQ(clean->property("text").toString(), QStringLiteral("Clean Selected"));
+    store_->setAllCachesSelected(true, {idOf("Spotify"), idOf("Slack"), idOf("Figma")});
+    EXPECT_EVENTUALLY_EQ(clean->property("text").toString(),
+                         QStringLiteral("Clean Selected (1.76 GB)"));
+    EXPECT_TRUE(clean->isEnabled());
+    click(clean);
+    EXPECT_TRUE(store_->showDeletionSheet());
+    auto* sheet = named<QObject>("deletionSheet");
+    EXPECT_TRUE(waitUntil([&] { return sheet->property("visible").toBool(); }));
+    EXPECT_EQ(named<QObject>("sheetTitle")->property("text").toString(),
+              QStringLiteral("Move selected items to Trash?"));
+    EXPECT_EQ(named<QObject>("sheetSizeLine")->property("text").toString(),
+              QStringLiteral("Moving 1.76 GB to Trash"));
+    EXPECT_EQ(named<QObject>("sheetConfirm")->property("text").toString(),
+              QStringLiteral("Move 3 to Trash"));
+    screenshot(QStringLiteral("deletion-sheet-light.png"));
+    setDark(true);
+    screenshot(QStringLiteral("deletion-sheet-dark.png"));
+
+    click(named<QQuickItem>("sheetCancel"));
+    EXPECT_TRUE(waitUntil([&] { return !store_->showDeletionSheet(); }));
+    EXPECT_TRUE(waitUntil([&] { return !sheet->property("visible").toBool(); }));
+
+    // A folder nothing could identify turns the sheet to its elevated layout.
+    auto candidates = store_->deletionCandidates();
+    DeletionCandidate unknown;
+    unknown.title = "Mystery Folder";
+    unknown.path = home_ + "/Library/Caches/com.example.Mystery";
+    unknown.sizeBytes = 5'000'000;
+    unknown.safetyInfo.level = SafetyLevel::unknown;
+    unknown.safetyInfo.explanation = "Glimbrook has no record of this folder.";
+    candidates.push_back(unknown);
+    store_->presentDeletionSheet(candidates);
+    EXPECT_TRUE(waitUntil([&] { return sheet->property("visible").toBool(); }));
+    EXPECT_EQ(named<QObject>("sheetTitle")->property("text").toString(),
+              QStringLiteral("Some of these aren't identified"));
+    EXPECT_EQ(named<QObject>("sheetConfirm")->property("text").toString(),
+              QStringLiteral("Continue"));
+    EXPECT_EQ(named<QObject>("sheetSizeLine")->property("text").toString(),
+              QStringLiteral("Moving 1.76 GB to Trash"));
+    screenshot(QStringLiteral("deletion-sheet-elevated-dark.png"));
+    setDark(false);
+    screenshot(QStringLiteral("deletion-sheet-elevated-light.png"));
+}
+
+TEST_F(Lists, ABrowserCleanWithTheBrowserRunningIsRefusedWithTheQuitSentence) {
+    window_->setProperty("page", QStringLiteral("browserCaches"));
+    settle();
+    EXPECT_FALSE(named<QQuickItem>("cleanSelectedBrowsers")->isEnabled());
+    screenshot(QStringLiteral("browser-caches-light.png"));
+
+    running_ = {"org.mozilla.firefox"};
+    browserCaches_->setSelected(QStringLiteral("org.mozilla.firefox"), true);
+    settle();
+    click(named<QQuickItem>("cleanSelectedBrowsers"));
+    auto* dialog = named<QObject>("browserConfirmation");
+    EXPECT_TRUE(waitUntil([&] { return dialog->property("visible").toBool(); }));
+    EXPECT_EQ(named<QObject>("browserConfirmationMessage")->property("text").toString(),
+              QStringLiteral("Firefox"));
+    click(named<QQuickItem>("confirmBrowserClean"));
+    auto* message = named<QObject>("browserMessage");
+    EXPECT_EVENTUALLY_EQ(
+        message->property("text").toString(),
+        QStringLiteral("Moved 0 cache folder(s) to the Trash. Quit Firefox to clean its caches."));
+    // The cleaner ran with nothing to move, and nothing was recorded.
+    EXPECT_EQ(cleanCalls_, 1);
+    EXPECT_TRUE(browserCaches_->receipt().isEmpty());
+    setDark(true);
+    screenshot(QStringLiteral("browser-caches-dark.png"));
+}

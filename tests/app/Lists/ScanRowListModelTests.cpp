@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Lists/ScanRowListModel.hpp"
+
+using namespace vorlo;
+
+namespace {
+
+ScanRowListModel::RowPointer row(const std::string& id, const std::string& size = "1 KB") {
+    auto item = std::make_shared<ScanRowItem>();
+    item->id = QString::fromStdString(id);
+    item->title = item->id;
+    item->formattedSize = QString::fromStdString(size);
+    return item;
+}
+
+std::vector<ScanRowListModel::RowPointer> rows(const std::vector<std::string>& ids) {
+    std::vector<ScanRowListModel::RowPointer> list;
+    for (const auto& id : ids) {
+        list.push_back(row(id));
+    }
+    return list;
+}
+
+std::vector<std::string> ids(const ScanRowListModel& model) {
+    std::vector<std::string> list;
+    for (int i = 0; i < model.rowCount(); ++i) {
+        list.push_back(
+            model.data(model.index(i), ScanRowListModel::IdRole).toString().toStdString());
+    }
+    return list;
+}
+
+// Every structural signal a change sends, counted.
+struct Signals {
+    explicit Signals(ScanRowListModel& model)
+        : inserted(&model, &QAbstractItemModel::rowsInserted),
+          removed(&model, &QAbstractItemModel::rowsRemoved),
+          moved(&model, &QAbstractItemModel::rowsMoved),
+          changed(&model, &QAbstractItemModel::dataChanged),
+          layout(&model, &QAbstractItemModel::layoutChanged),
+          reset(&model, &QAbstractItemModel::modelReset) {}
+    QSignalSpy inserted, removed, moved, changed, layout, reset;
+};
+
+}  // namespace
+
+TEST(ScanRowListModel, ChangesArriveAsInsertionsRemovalsAndMovesNeverAsAReset) {
+    struct Case {
+        std::vector<std::string> from;
+        std::vector<std::string> to;
+        int inserted, removed, moved;
+    };
+    const std::vector<Case> cases = {
+        // A filter that narrows: two runs leave.
+        {{"a", "b", "c", "d", "e"}, {"b", "d"}, 0, 3, 0},
+        // ... and widens again: the rows come back in three runs.
+        {{"b", "d"}, {"a", "b", "c", "d", "e"}, 3, 0, 0},
+        // A new sort order of a few rows.
+        {{"a", "b", "c"}, {"c", "a", "b"}, 0, 0, 1},
+        // Everything at once.
+        {{"a", "b", "c", "d"}, {"d", "x", "b", "y"}, 2, 2, 1},
+        {{}, {"a", "b"}, 1, 0, 0},
+        {{"a", "b"}, {}, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        ScanRowListModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model.apply(rows(c.from));
+        Signals spy(model);
+        model.apply(rows(c.to));
+        EXPECT_EQ(ids(model), c.to);
+        EXPECT_EQ(spy.inserted.count(), c.inserted);
+        EXPECT_EQ(spy.removed.count(), c.removed);
+        EXPECT_EQ(spy.moved.count(), c.moved);
+        EXPECT_EQ(spy.reset.count(), 0);
+        EXPECT_EQ(spy.layout.count(), 0);
+    }
+}
+
+TEST(ScanRowListModel, AReorderOfManyRowsIsOneLayoutChangeThatKeepsPersistentIndexes) {
+    std::vector<std::string> forward;
+    for (int i = 0; i < 500; ++i) {
+        forward.push_back("row" + std::to_string(i));
+    }
+    std::vector<std::string> backward(forward.rbegin(), forward.rend());
+    ScanRowListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.apply(rows(forward));
+    QPersistentModelIndex third(model.index(2));
+    Signals spy(model);
+    model.apply(rows(backward));
+    EXPECT_EQ(ids(model), backward);
+    EXPECT_EQ(spy.layout.count(), 1);
+    EXPECT_EQ(spy.moved.count(), 0);
+    EXPECT_EQ(spy.reset.count(), 0);
+    EXPECT_EQ(third.row(), 497);
+    EXPECT_EQ(third.data(ScanRowListModel::IdRole).toString(), QStringLiteral("row2"));
+}
+
+TEST(ScanRowListModel, OnlyRowsWhoseContentChangedReportIt) {
+    ScanRowListModel model;
+    model.apply(rows({"a", "b", "c"}));
+    Signals spy(model);
+    auto next = rows({"a", "b", "c"});
+    next[1] = row("b", "2 KB");
+    model.apply(next);
+    ASSERT_EQ(spy.changed.count(), 1);
+    EXPECT_EQ(spy.changed[0][0].toModelIndex().row(), 1);
+    EXPECT_EQ(spy.changed[0][1].toModelIndex().row(), 1);
+    EXPECT_EQ(model.data(model.index(1), ScanRowListModel::FormattedSizeRole).toString(),
+              QStringLiteral("2 KB"));
+    EXPECT_EQ(spy.inserted.count() + spy.removed.count() + spy.moved.count(), 0);
+}

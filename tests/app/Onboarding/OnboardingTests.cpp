@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/AppEnvironment.hpp"
+#include "app/AppShell.hpp"
+#include "app/Onboarding/OnboardingViewModel.hpp"
+#include "app/WindowTestSupport.hpp"
+#include "core/Records/CleanupHistoryStore.hpp"
+#include "core/Records/CleanupLedgerStore.hpp"
+#include "core/Store/StoreFixture.hpp"
+#include "core/Utilities/ByteFormatter.hpp"
+#include "platform/MainActor/ManualMainActor.hpp"
+#include "platform/StandardFolders/StandardFolders.hpp"
+#include "platform/SystemColorScheme/SystemColorScheme.hpp"
+#include "platform/UserDefaults/UserDefaults.hpp"
+#include "support/TempDir.hpp"
+
+// The first run in a real window on a virtual display: a fresh settings file,
+// a store whose first scan the test answers with folders of the sandbox home,
+// the reveal and the onboarding timers on a virtual clock, and the real
+// deleter moving folders into the test's own freedesktop Trash. Every test
+// runs in both appearances and writes a screenshot of each step.
+
+using namespace vorlo;
+using namespace std::chrono_literals;
+using vorlo::testing::FakeScanSources;
+using vorlo::testing::findObject;
+using vorlo::testing::QmlWarnings;
+using vorlo::testing::saveScreenshot;
+using vorlo::testing::settleEvents;
+using vorlo::testing::TempDir;
+
+namespace {
+
+class OnboardingWindowTest : public ::testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override {
+        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+            GTEST_SKIP() << "needs a private session bus (scripts/test provides one)";
+        }
+        previousDataHome_ = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+        trashFiles_ = dir_.makeDir("data/Trash/files");
+        dir_.makeDir("data/Trash/info");
+        defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
+        defaults_->setString("appearance.mode", GetParam());
+        warnings_ = std::make_unique<QmlWarnings>();
+        const std::string caches = StandardFolders::home() + "/Library/Caches/";
+        for (const auto& [name, size] : std::vector<std::pair<std::string, std::int64_t>>{
+                 {"com.example.Mail", 1'200'000'000},
+                 {"com.google.Chrome", 340'000'000},
+                 {"com.example.Photos", 90'000'000}}) {
+            const std::string folder = caches + name + "." + GetParam();
+            std::filesystem::create_directories(folder);
+            std::ofstream(folder + "/blob") << "cached";
+            folders_.emplace_back(folder, size);
+            fake_.gitAnswers[folder] = GitWorktreeStatus::clean;
+        }
+    }
+    void TearDown() override {
+        close();
+        for (const auto& [folder, size] : folders_) {
+            std::filesystem::remove_all(folder);
+        }
+        setenv("XDG_DATA_HOME", previousDataHome_.c_str(), 1);
+        if (warnings_) {
+            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
+            warnings_.reset();
+        }
+    }
+
+    void open() {
+        AppEnvironment::Options options;
+        VorloStore::Dependencies deps;
+        deps.scanSources = fake_.make();
+        deps.initialFullDiskAccess = [this] { return fake_.fullDiskAccess; };
+        deps.history = std::make_shared<CleanupHistoryStore>(dir_ / "data/cleanup_history.json");
+        deps.ledger = std::make_shared<CleanupLedgerStore>(
+            dir_ / "data/ledger", StandardFolders::home(),
+            CleanupLedgerStore::fixedOffsetCalendar(std::chrono::seconds(0)));
+        options.storeDependencies = std::move(deps);
+        options.diskReader = [] {
+            return std::optional<VolumeCapacity>(VolumeCapacity{500'000'000'000, 120'000'000'000});
+        };
+        options.timerActor = &timers_;
+        environment_ = std::make_unique<AppEnvironment>(*defaults_, std::move(options));
+        shell_ = std::make_unique<AppShell>(*environment_, SystemColorScheme::live());
+        ASSERT_TRUE(shell_->load());
+        window_ = shell_->mainWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+        settleEvents();
+    }
+    void close() {
+        shell_.reset();
+        environment_.reset();
+        settleEvents();
+    }
+
+    VorloStore& store() { return environment_->store(); }
+    OnboardingViewModel& onboarding() { return shell_->onboarding(); }
+
+    // Looks in the onboarding flow first: the main window below it holds
+    // items of the same names (its own cleaning overlay).
+    QObject* find(const QString& name) {
+        if (QObject* flow = findObject(window_->contentItem(), QStringLiteral("onboardingFlow"))) {
+            if (QObject* inFlow = findObject(flow, name)) {
+                return inFlow;
+            }
+        }
+        QObject* found = findObject(window_, name);
+        return found ? found : findObject(window_->contentItem(), name);
+    }
+    QQuickItem* named(const QString& name) {
+        auto* item = qobject_cast<QQuickItem*>(find(name));
+        if (item == nullptr) {
+            ADD_FAILURE() << "no item named " << name.toStdString();
+        }
+        return item;
+    }
+    bool shown(const QString& name) {
+        auto* item = qobject_cast<QQuickItem*>(find(name));
+        return item != nullptr && item->isVisible() && item->opacity() > 0;
+    }
+    QString text(const QString& name) {
+        QObject* object = find(name);
+        return object ? object->property("text").toString() : QString();
+    }
+    void click(const QString& name) {
+        QQuickItem* item = named(name);
+        ASSERT_NE(item, nullptr);
+        const QPointF center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, center.toPoint());
+        settleEvents();
+    }
+    // Runs the clock until the outcome overlay's done button answers (after
+    // its completion sequence); false when it never does.
+    bool outcomeDoneAnswers() {
+        for (int step = 0; step < 200; ++step) {
+            auto* done = qobject_cast<QQuickItem*>(find("outcomeDone"));
+            if (done != nullptr && done->isVisible() && done->isEnabled() &&
+                shown("outcomeOverlay")) {
+                return true;
+            }
+            advance(100ms);
+        }
+        return false;
+    }
+    // Runs the virtual clock forward in small steps, letting the window follow.
+    void advance(std::chrono::milliseconds by) {
+        for (auto done = 0ms; done < by; done += 10ms) {
+            timers_.advance(10ms);
+        }
+        settleEvents();
+    }
+    void screenshot(const std::string& step) {
+        // Fades and cross-fades end before the picture is taken.
+        QTest::qWait(600);
+        saveScreenshot(window_,
+                       QString::fromStdString("onboarding-" + step + "-" + GetParam() + ".png"));
+    }
+
+    // Answers the first scan with the sandbox folders; waits for the store.
+    void answerFirstScan() {
+        ASSERT_EQ(fake_.general.size(), 1u) << "the step starts exactly one scan";
+        for (const auto& [folder, size] : folders_) {
+            SafetyInfo safety;
+            safety.level = SafetyLevel::safe;
+            safety.headline = folder;
+            const auto name = std::filesystem::path(folder).filename().string();
+            CacheItem item(std::nullopt, CacheLocation{folder, 0, {}, name}, name, false, safety,
+                           ReinstallSafetyStatus::notApplicable, GitWorktreeStatus::unknown);
+            fake_.general.back().push(CacheScanEvent::found(item));
+            fake_.general.back().push(
+                CacheScanEvent::sizeResolved(item.standardizedPaths().front(), size, {}));
+        }
+        fake_.projects.back().finish();
+        fake_.general.back().finish();
+        settleEvents();
+        fake_.developer.back().finish();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !store().isScanningAll(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return store().manualSafeCleanupCandidates(true).size() == folders_.size(); },
+            5000));
+    }
+
+    // Welcome to the results, checking the reveal's pace on the way.
+    void walkToResults() {
+        EXPECT_EQ(text("onboardingPrimary"), QStringLiteral("Get started"));
+        click("onboardingPrimary");
+        EXPECT_TRUE(shown("firstScanStep"));
+        EXPECT_FALSE(shown("onboardingFooter"));
+        answerFirstScan();
+        auto* list = find("findingsList");
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->property("count").toInt(), 0) << "nothing shows before the first pass";
+        advance(10ms);
+        EXPECT_EQ(list->property("count").toInt(), 1);
+        advance(540ms);
+        EXPECT_EQ(list->property("count").toInt(), 2) << "one row every 0.55 s";
+        EXPECT_TRUE(text("loadingTitle").startsWith(QStringLiteral("Running your first scan.")));
+        screenshot("first-scan");
+        advance(550ms);
+        EXPECT_EQ(list->property("count").toInt(), 3);
+        EXPECT_FALSE(shown("resultsStep")) << "the first scan lasts at least 2 s";
+        advance(1000ms);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown("resultsStep"); }, 2000));
+    }
+
+    std::set<std::string> trashed() const {
+        std::set<std::string> paths;
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 std::filesystem::path(trashFiles_).parent_path() / "info")) {
+            std::ifstream in(entry.path());
+            for (std::string line; std::getline(in, line);) {
+                if (line.rfind("Path=", 0) == 0) {
+                    paths.insert(line.substr(5));
+                }
+            }
+        }
+        return paths;
+    }
+    // The paths of every item the ledger records, as written ("~/...").
+    std::set<std::string> ledgerPaths() const {
+        std::set<std::string> paths;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_ / "data/ledger", ec)) {
+            for (const auto& session : CleanupLedgerStore::loadSessions(entry.path().string())) {
+                for (const auto& item : session.items) {
+                    paths.insert(item.path);
+                }
+            }
+        }
+        return paths;
+    }
+
+    TempDir dir_;
+    std::unique_ptr<QmlWarnings> warnings_;
+    std::string previousDataHome_;
+    std::string trashFiles_;
+    std::vector<std::pair<std::string, std::int64_t>> folders_;
+    ManualMainActor timers_;
+    FakeScanSources fake_;
+    std::unique_ptr<UserDefaults> defaults_;
+    std::unique_ptr<AppEnvironment> environment_;
+    std::unique_ptr<AppShell> shell_;
+    QQuickWindow* window_ = nullptr;
+};
+
+TEST_P(OnboardingWindowTest, AFirstRunScansCleansAndEndsInTheMainWindow) {
+    open();
+    // A fresh settings file starts in onboarding, over an unmounted window.
+    EXPECT_TRUE(shown("onboardingFlow"));
+    EXPECT_TRUE(shown("welcomeStep"));
+    EXPECT_FALSE(shown("layout"));
+    EXPECT_EQ(text("welcomeTitle"), QStringLiteral("Glimbrook Vavez"));
+    screenshot("welcome");
+
+    walkToResults();
+    const QString total = QString::fromStdString(formatBytes(1'630'000'000));
+    EXPECT_EQ(text("resultsTotal"), total);
+    EXPECT_EQ(text("onboardingPrimary"), QStringLiteral("Move ") + total + " to Trash");
+    EXPECT_TRUE(shown("onboardingSecondary"));
+    screenshot("results");
+
+    click("onboardingPrimary");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store().isDeleting(); }, 10000));
+    ASSERT_TRUE(outcomeDoneAnswers());
+    EXPECT_EQ(text("outcomeDone"), QStringLiteral("Done"));
+    std::set<std::string> expected;
+    std::set<std::string> recorded;
+    for (const auto& [folder, size] : folders_) {
+        expected.insert(folder);
+        recorded.insert("~" + folder.substr(StandardFolders::home().size()));
+        EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
+    }
+    EXPECT_EQ(trashed(), expected);
+    // The ledger is written off the main thread.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ledgerPaths() == recorded; }, 5000));
+    EXPECT_EQ(ledgerPaths(), recorded);
+    screenshot("cleaned");
+
+    click("outcomeDone");
+    EXPECT_FALSE(defaults_->boolForKey("hasCompletedOnboarding")) << "not before the fade";
+    advance(450ms);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("onboardingFlow") && shown("layout"); }, 3000));
+    EXPECT_TRUE(defaults_->boolForKey("hasCompletedOnboarding"));
+    EXPECT_EQ(onboarding().flow(), nullptr);
+    screenshot("home");
+}
+
+TEST_P(OnboardingWindowTest, WithoutAccessTheFlowAsksForItAndComesBackThereAfterARelaunch) {
+    fake_.fullDiskAccess = false;
+    open();
+    walkToResults();
+    click("onboardingPrimary");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store().isDeleting(); }, 10000));
+    ASSERT_TRUE(outcomeDoneAnswers());
+    EXPECT_EQ(text("outcomeDone"), QStringLiteral("Continue"));
+    click("outcomeDone");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown("lookDeeperStep"); }, 3000));
+    EXPECT_FALSE(shown("onboardingFooter"));
+    screenshot("look-deeper");
+
+    // Quit and start again: the flow opens on the access step.
+    close();
+    open();
+    EXPECT_TRUE(shown("lookDeeperStep"));
+    EXPECT_TRUE(onboarding().lookDeeperDidClean());
+    click("lookDeeperNotNow");
+    advance(450ms);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown("layout"); }, 3000));
+    EXPECT_TRUE(defaults_->boolForKey("hasCompletedOnboarding"));
+    EXPECT_FALSE(defaults_->boolForKey("onboarding.pendingDeeperScan"));
+}
+
+TEST_P(OnboardingWindowTest, ReviewingFirstCelebratesTheNextSafeCleanAndThenShowsTheWindow) {
+    open();
+    walkToResults();
+    click("onboardingSecondary");
+    advance(450ms);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown("layout"); }, 3000));
+    EXPECT_EQ(store().selectedTab(), VorloStore::Tab::appCaches);
+    EXPECT_TRUE(defaults_->boolForKey("onboarding.pendingCelebration"));
+
+    // The user's next safe clean ends in the celebration, its amount counted up.
+    ASSERT_TRUE(store().cleanSafeItemsFromOverview(false).has_value());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown("onboardingCelebration"); }, 10000));
+    const QString moved = QString::fromStdString(formatBytes(1'630'000'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text("celebrationAmount") == moved; }, 3000))
+        << text("celebrationAmount").toStdString();
+    EXPECT_EQ(text("celebrationReminder"),
+              QStringLiteral("Empty your Trash to reclaim this space."));
+    EXPECT_TRUE(text("celebrationContext").startsWith(QStringLiteral("That's room for ")))
+        << text("celebrationContext").toStdString();
+    screenshot("celebration");
+
+    click("celebrationContinue");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("onboardingCelebration"); }, 3000));
+    EXPECT_FALSE(defaults_->boolForKey("onboarding.pendingCelebration"));
+    EXPECT_FALSE(store().onboardingCelebrationMovedToTrashBytes());
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearance, OnboardingWindowTest, ::testing::Values("light", "dark"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace

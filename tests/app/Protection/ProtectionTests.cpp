@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include "app/Protection/ProtectionViewModel.hpp"
+#include "app/QtMainActor.hpp"
+#include "app/RAMTools/RAMToolsViewModel.hpp"
+#include "app/Shell/ScanRadarViewModel.hpp"
+#include "app/Shell/ThemeViewModel.hpp"
+#include "app/WindowTestSupport.hpp"
+#include "core/Utilities/PathContainment.hpp"
+#include "platform/KeyboardReaders/KeyboardReaders.hpp"
+#include "platform/UserDefaults/UserDefaults.hpp"
+#include "support/TempDir.hpp"
+
+// The Protection tab and the "RAM Booster" sheet in a window on a virtual
+// display: the tab over the fake scanner (idle, scanning, results, a removal
+// into the freedesktop Trash with its receipt), the sheet over a fixed list
+// of apps.
+
+using namespace vorlo;
+using vorlo::testing::clickItem;
+using vorlo::testing::findItem;
+using vorlo::testing::QmlWarnings;
+using vorlo::testing::ScopedEnv;
+using vorlo::testing::settleEvents;
+using vorlo::testing::TempDir;
+
+namespace {
+
+class FixedColorScheme final : public SystemColorScheme {
+  public:
+    DesktopColorScheme current() override { return DesktopColorScheme::noPreference; }
+    Subscription observe(Handler) override {
+        return Subscription([] {});
+    }
+};
+
+struct FixedKeyboards final : KeyboardReaders {
+    Expected<std::vector<KeyboardReader>, Failure> readers() const override {
+        return std::vector<KeyboardReader>{{412, ""}, {88, "keyd"}, {412, ""}};
+    }
+};
+
+struct FixedApplications final : DesktopApplications {
+    mutable std::vector<int> asked;
+    std::vector<RunningDesktopApp> running() const override {
+        return {{301, "Text Editor", std::nullopt, true, false},
+                {302, "Calculator", std::nullopt, true, false},
+                {303, std::nullopt, std::nullopt, true, false}};
+    }
+    bool requestQuit(int pid) const override {
+        asked.push_back(pid);
+        return true;
+    }
+};
+
+const char* protectionHost = R"(
+import QtQuick
+import QtQuick.Controls
+import "Protection"
+ApplicationWindow {
+    width: 1000
+    height: 820
+    visible: true
+    color: Theme.colors.surfaceBase
+    font: Theme.fonts.body
+    ProtectionView { anchors.fill: parent; viewModel: protection; reduceMotion: true }
+}
+)";
+
+const char* ramHost = R"(
+import QtQuick
+import QtQuick.Controls
+import "RAMTools"
+ApplicationWindow {
+    width: 900
+    height: 760
+    visible: true
+    color: Theme.colors.surfaceBase
+    font: Theme.fonts.body
+    property bool sheetClosed: false
+    RAMToolsView { anchors.fill: parent; viewModel: ramTools; reduceMotion: true; onClosed: sheetClosed = true }
+}
+)";
+
+class ProtectionWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
+        defaults_->setString("appearance.mode", "light");
+        theme_ = std::make_unique<ThemeViewModel>(*defaults_, scheme_);
+        warnings_ = std::make_unique<QmlWarnings>();
+    }
+    void TearDown() override {
+        window_.reset();
+        engine_.reset();
+        protection_.reset();
+        ram_.reset();
+        model_.reset();
+        if (warnings_) {
+            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
+        }
+    }
+
+    void load(const char* qml, const char* name, QObject* viewModel) {
+        engine_ = std::make_unique<QQmlEngine>();
+        engine_->rootContext()->setContextProperty(QStringLiteral("Theme"), theme_.get());
+        engine_->rootContext()->setContextProperty(QStringLiteral("Radar"), &radar_);
+        engine_->rootContext()->setContextProperty(QString::fromLatin1(name), viewModel);
+        QQmlComponent component(engine_.get());
+        component.setData(qml, QUrl(QStringLiteral("qrc:/qml/ProtectionTestHost.qml")));
+        window_.reset(qobject_cast<QQuickWindow*>(component.create()));
+        ASSERT_NE(window_, nullptr) << component.errorString().toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        settleEvents();
+    }
+    void openProtection() {
+        model_ = std::make_unique<ProtectionModel>(
+            actor_, ProtectionModel::Effects{[] {
+                return std::optional<VirusScanner>(
+                    VirusScanner{GLIMBROOK_FIXTURES_DIR "/clamscan/clamscan"});
+            }});
+        protection_ = std::make_unique<ProtectionViewModel>(*model_, keyboards_);
+        load(protectionHost, "protection", protection_.get());
+    }
+
+    QQuickItem* item(const char* name) {
+        QQuickItem* found = findItem(window_.get(), QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << "no item " << name;
+        return found;
+    }
+    bool shown(const char* name) {
+        QQuickItem* found = findItem(window_.get(), QString::fromLatin1(name));
+        return found != nullptr && found->isVisible();
+    }
+    QString text(const char* name) { return item(name)->property("text").toString(); }
+    bool enabled(const char* name) { return item(name)->isEnabled(); }
+    void answer(const std::string& output, int status) const {
+        dir_.writeFile("control/output", output);
+        dir_.writeFile("control/status", std::to_string(status));
+    }
+    void screenshots(const QString& name) {
+        for (const bool dark : {false, true}) {
+            defaults_->setString("appearance.mode", dark ? "dark" : "light");
+            vorlo::testing::saveScreenshotAtRest(
+                window_.get(),
+                name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
+        }
+        defaults_->setString("appearance.mode", "light");
+    }
+    // The controls Tab reaches, in order, from the window's start.
+    QStringList tabOrder(int presses) {
+        window_->requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        QStringList names;
+        for (int i = 0; i < presses; ++i) {
+            QTest::keyClick(window_.get(), Qt::Key_Tab);
+            QQuickItem* focused = window_->activeFocusItem();
+            if (focused == nullptr) {
+                continue;
+            }
+            names.append(focused->objectName());
+            // A focused control shows its ring and has a name for screen readers.
+            if (auto* ring = qobject_cast<QQuickItem*>(
+                    vorlo::testing::findObject(focused, QStringLiteral("focusRing")))) {
+                EXPECT_TRUE(ring->isVisible()) << focused->objectName().toStdString();
+            }
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focused);
+            EXPECT_TRUE(accessible != nullptr && !accessible->text(QAccessible::Name).isEmpty())
+                << focused->objectName().toStdString();
+        }
+        return names;
+    }
+
+    TempDir dir_;
+    ScopedEnv scannerControl_{"FAKE_CLAMSCAN_DIR", dir_.makeDir("control")};
+    ScopedEnv trashHome_{"XDG_DATA_HOME", dir_.makeDir("data")};
+    ScopedEnv home_{"HOME", dir_.makeDir("home")};
+    std::string root_ = PathContainment::resolved(dir_.makeDir("scan"));
+    FixedColorScheme scheme_;
+    QtMainActor actor_;
+    ScanRadarViewModel radar_;
+    FixedKeyboards keyboards_;
+    FixedApplications applications_;
+    std::unique_ptr<QmlWarnings> warnings_;
+    std::unique_ptr<UserDefaults> defaults_;
+    std::unique_ptr<ThemeViewModel> theme_;
+    std::unique_ptr<ProtectionModel> model_;
+    std::unique_ptr<ProtectionViewModel> protection_;
+    std::unique_ptr<RAMToolsViewModel> ram_;
+    std::unique_ptr<QQmlEngine> engine_;
+    std::unique_ptr<QQuickWindow> window_;
+};
+
+TEST_F(ProtectionWindow, IdleShowsOnlyTheCardAndItsControlsReachableByTab) {
+    openProtection();
+    EXPECT_TRUE(enabled("startScan"));
+    EXPECT_TRUE(enabled("chooseFolder"));
+    EXPECT_FALSE(shown("timingLabel"));
+    EXPECT_FALSE(shown("progressRow"));
+    EXPECT_FALSE(shown("protectionMessage"));
+    EXPECT_FALSE(shown("detectionCount"));
+    EXPECT_EQ(text("modeDescription"), QStringLiteral("Scan your home folder."));
+    clickItem(window_.get(), item("segment_full"));
+    EXPECT_EQ(text("modeDescription"), QStringLiteral("Scan accessible files across this Mac."));
+
+    const QStringList order = tabOrder(7);
+    for (const char* control : {"segment_lite", "segment_full", "startScan", "chooseFolder",
+                                "checkKeyboard", "openLoginItems"}) {
+        EXPECT_TRUE(order.contains(QString::fromLatin1(control)))
+            << control << " " << order.join(',').toStdString();
+    }
+    clickItem(window_.get(), item("checkKeyboard"));
+    EXPECT_EQ(text("keyboardResult"),
+              QStringLiteral("Active keyboard listeners. Some may be legitimate.\n"
+                             "keyd (PID 88)\nProcess (PID 412)"));
+    screenshots(QStringLiteral("protection-idle"));
+}
+
+TEST_F(ProtectionWindow, AScanInProgressDisablesTheControlsUntilItStops) {
+    const std::string infected = dir_.writeFile("scan/invoice.pdf.exe", "x");
+    answer(infected + ": Win.Trojan.Agent-1 FOUND\n", 0);
+    dir_.writeFile("control/hold", "");
+    openProtection();
+    protection_->scanFolder(QString::fromStdString(root_));
+    EXPECT_TRUE_WITHIN(text("currentFile") == QString::fromStdString(infected), 5000);
+    EXPECT_TRUE(shown("progressRow"));
+    EXPECT_EQ(text("progressLabel"), QStringLiteral("Scanning files…"));
+    EXPECT_FALSE(enabled("startScan"));
+    EXPECT_FALSE(enabled("chooseFolder"));
+    EXPECT_FALSE(enabled("scanModePicker"));
+    EXPECT_TRUE(enabled("stopScan"));
+    screenshots(QStringLiteral("protection-scanning"));
+
+    clickItem(window_.get(), item("stopScan"));
+    EXPECT_TRUE_WITHIN(!shown("progressRow"), 5000);
+    EXPECT_EQ(
+        text("reportNote"),
+        QStringLiteral("Scan stopped. Detections below are from files checked before stopping."));
+    EXPECT_EQ(text("detectionCount"), QStringLiteral("Detections: 1"));
+    EXPECT_TRUE(enabled("startScan"));
+}
+
+TEST_F(ProtectionWindow, ResultsLeadToAConfirmedMoveIntoTheTrashAndItsReceipt) {
+    const std::string first = dir_.writeFile("scan/Downloads/setup.dmg", "12345678");
+    const std::string second = dir_.writeFile("scan/Documents/macro.docm", "abc");
+    answer(first + ": Osx.Trojan.Generic FOUND\n" + second + ": Doc.Dropper.Agent FOUND\n", 1);
+    openProtection();
+    protection_->scanFolder(QString::fromStdString(root_));
+    EXPECT_TRUE_WITHIN(shown("detectionCount"), 5000);
+    EXPECT_EQ(text("scanLocation"),
+              QStringLiteral("Scan location: ") + QString::fromStdString(root_));
+    EXPECT_EQ(text("detectionCount"), QStringLiteral("Detections: 2"));
+    EXPECT_FALSE(shown("reportNote"));
+    EXPECT_TRUE(shown("timingLabel"));
+    screenshots(QStringLiteral("protection-results"));
+
+    // Cancelling the question moves nothing.
+    auto* firstRow = item(("detection_" + first).c_str());
+    clickItem(window_.get(), qobject_cast<QQuickItem*>(vorlo::testing::findObject(
+                                 firstRow, QStringLiteral("moveToTrash"))));
+    EXPECT_TRUE(shown("moveDialog"));
+    EXPECT_EQ(text("confirmationMessage"), QString::fromStdString(first));
+    screenshots(QStringLiteral("protection-confirm"));
+    QTest::keyClick(window_.get(), Qt::Key_Escape);
+    settleEvents();
+    EXPECT_FALSE(shown("moveDialog"));
+    EXPECT_FALSE(model_->removal());
+    EXPECT_TRUE(std::filesystem::exists(first));
+
+    answer(first + ": Osx.Trojan.Generic FOUND\n", 1);
+    clickItem(window_.get(), qobject_cast<QQuickItem*>(vorlo::testing::findObject(
+                                 firstRow, QStringLiteral("moveToTrash"))));
+    clickItem(window_.get(), item("confirmationAction"));
+    EXPECT_TRUE_WITHIN(model_->cleanupReceipt().has_value(), 5000);
+    settleEvents();
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "data/Trash/files/setup.dmg"));
+    EXPECT_FALSE(std::filesystem::exists(first));
+    EXPECT_TRUE(shown(("detection_" + first).c_str()));
+    EXPECT_TRUE(qobject_cast<QQuickItem*>(
+                    vorlo::testing::findObject(firstRow, QStringLiteral("movedLabel")))
+                    ->isVisible());
+    EXPECT_EQ(protection_->receipt().value(QStringLiteral("movedCountLine")).toString(),
+              QStringLiteral("1 items moved to Trash"));
+    auto* secondRow = item(("detection_" + second).c_str());
+    EXPECT_TRUE(qobject_cast<QQuickItem*>(
+                    vorlo::testing::findObject(secondRow, QStringLiteral("moveToTrash")))
+                    ->isEnabled());
+    screenshots(QStringLiteral("protection-removed"));
+}
+
+TEST_F(ProtectionWindow, WithoutClamAVStartingAScanShowsTheInstallHint) {
+    model_ = std::make_unique<ProtectionModel>(
+        actor_, ProtectionModel::Effects{[] { return std::optional<VirusScanner>(); }});
+    protection_ = std::make_unique<ProtectionViewModel>(*model_, keyboards_);
+    load(protectionHost, "protection", protection_.get());
+    clickItem(window_.get(), item("startScan"));
+    EXPECT_EQ(
+        text("protectionMessage"),
+        QStringLiteral("Install ClamAV and update its signatures with freshclam before scanning."));
+    EXPECT_FALSE(shown("progressRow"));
+}
+
+TEST_F(ProtectionWindow, TheRAMSheetListsAppsAndAsksOneToQuitAfterAConfirmation) {
+    RAMToolsState::Effects effects;
+    effects.readMemory = [] {
+        return std::optional<MemoryStatistics::Figures>({3'221'225'472, 268'435'456});
+    };
+    effects.physicalMemory = [] { return std::uint64_t{17'179'869'184}; };
+    effects.applications = &applications_;
+    int clears = 0;
+    effects.clearImageCaches = [&] { ++clears; };
+    ram_ = std::make_unique<RAMToolsViewModel>(effects);
+    load(ramHost, "ramTools", ram_.get());
+    EXPECT_TRUE(shown("app_303"));
+    EXPECT_TRUE(shown("metric_Compressed"));
+    screenshots(QStringLiteral("ram-booster"));
+
+    clickItem(window_.get(), item("quit_302"));
+    EXPECT_TRUE(shown("quitDialog"));
+    EXPECT_EQ(text("confirmationMessage"), QStringLiteral("Calculator"));
+    screenshots(QStringLiteral("ram-booster-quit"));
+    clickItem(window_.get(), item("confirmationAction"));
+    EXPECT_EQ(applications_.asked, std::vector<int>{302});
+    EXPECT_EQ(text("ramMessage"), QStringLiteral("Quit requested for Calculator."));
+
+    clickItem(window_.get(), item("clearRAMCache"));
+    EXPECT_EQ(clears, 1);
+    EXPECT_EQ(text("ramMessage"), QStringLiteral("Glimbrook’s RAM cache cleared."));
+
+    const QStringList order = tabOrder(8);
+    for (const char* control : {"clearRAMCache", "quit_301", "ramRefresh", "ramDone"}) {
+        EXPECT_TRUE(order.contains(QString::fromLatin1(control)))
+            << control << " " << order.join(',').toStdString();
+    }
+    item("ramToolsCard")->forceActiveFocus();
+    QTest::keyClick(window_.get(), Qt::Key_Escape);
+    EXPECT_TRUE(window_->property("sheetClosed").toBool());
+}
+
+}  // namespace

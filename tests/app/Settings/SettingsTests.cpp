@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QTest>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/AppEnvironment.hpp"
+#include "app/AppShell.hpp"
+#include "app/WindowTestSupport.hpp"
+#include "core/Developer/DevToolsStalenessOption.hpp"
+#include "core/LargeFiles/LargeFileFilters.hpp"
+#include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
+#include "core/Scheduling/StartupPreferenceStore.hpp"
+#include "core/Store/StoreFixture.hpp"
+#include "platform/MainActor/ManualMainActor.hpp"
+#include "platform/SystemColorScheme/SystemColorScheme.hpp"
+#include "platform/UserDefaults/UserDefaults.hpp"
+#include "support/FakeCleaningPresentation.hpp"
+#include "support/TempDir.hpp"
+
+// The Settings and Protection tabs where the main window mounts them, on their
+// sidebar entries: each setting's control writes the stored value that the
+// rest of the app reads, and the window follows at once.
+
+using namespace vorlo;
+using vorlo::testing::FakeCleaningPresentation;
+using vorlo::testing::FakeScanSources;
+using vorlo::testing::findItem;
+using vorlo::testing::findObject;
+using vorlo::testing::QmlWarnings;
+using vorlo::testing::settleEvents;
+using vorlo::testing::TempDir;
+
+namespace {
+
+class FixedColorScheme final : public SystemColorScheme {
+  public:
+    DesktopColorScheme current() override { return DesktopColorScheme::noPreference; }
+    Subscription observe(Handler) override {
+        return Subscription([] {});
+    }
+};
+
+class SettingsWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // The app's settings are its standard defaults: the stores of the
+        // schedule and the start-up modes read them too.
+        defaults_ = std::make_shared<UserDefaults>(dir_ / "defaults.json");
+        UserDefaults::setStandardForTesting(defaults_);
+        defaults_->setBool("hasCompletedOnboarding", true);
+        defaults_->setString("appearance.mode", "light");
+        warnings_ = std::make_unique<QmlWarnings>();
+        AppEnvironment::Options options;
+        VorloStore::Dependencies deps;
+        deps.scanSources = fake_.make();
+        deps.initialFullDiskAccess = [this] { return fake_.fullDiskAccess; };
+        options.storeDependencies = std::move(deps);
+        options.diskReader = [] {
+            return std::optional<VolumeCapacity>(VolumeCapacity{500'000'000'000, 120'000'000'000});
+        };
+        options.cleaning = std::make_unique<FakeCleaningPresentation>();
+        options.timerActor = &timers_;
+        fake_.fullDiskAccess = false;
+        environment_ = std::make_unique<AppEnvironment>(*defaults_, std::move(options));
+        shell_ = std::make_unique<AppShell>(*environment_, scheme_);
+        ASSERT_TRUE(shell_->load());
+        window_ = shell_->mainWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+        settleEvents();
+    }
+    void TearDown() override {
+        shell_.reset();
+        environment_.reset();
+        if (warnings_) {
+            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
+        }
+    }
+
+    QQuickItem* item(const QString& name, QObject* below = nullptr) {
+        QObject* found = below ? findObject(below, name) : findItem(window_, name);
+        EXPECT_NE(found, nullptr) << "no item " << name.toStdString();
+        return qobject_cast<QQuickItem*>(found);
+    }
+    bool shown(const QString& name) {
+        QQuickItem* found = findItem(window_, name);
+        return found != nullptr && found->isVisible();
+    }
+    // Scrolls the tab until the item is in view, then clicks it.
+    void click(QQuickItem* target) {
+        ASSERT_NE(target, nullptr);
+        if (auto* scroll = findItem(window_, QStringLiteral("settingsScroll"))) {
+            auto* flickable = scroll->property("contentItem").value<QQuickItem*>();
+            auto* content = flickable->property("contentItem").value<QQuickItem*>();
+            if (content->isAncestorOf(target)) {
+                const double y = target->mapToItem(content, QPointF(0, 0)).y();
+                flickable->setProperty("contentY", std::max(0.0, y - 120));
+                settleEvents();
+            }
+        }
+        vorlo::testing::clickItem(window_, target);
+    }
+    void chooseSegment(const QString& key, const QString& value) {
+        click(item(QStringLiteral("segment_") + value, item(QStringLiteral("picker_") + key)));
+    }
+    void screenshots(const QString& name) {
+        for (const bool dark : {false, true}) {
+            defaults_->setString("appearance.mode", dark ? "dark" : "light");
+            vorlo::testing::saveScreenshotAtRest(
+                window_,
+                name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
+        }
+        defaults_->setString("appearance.mode", "light");
+        settleEvents();
+    }
+
+    TempDir dir_;
+    FixedColorScheme scheme_;
+    ManualMainActor timers_;
+    FakeScanSources fake_;
+    std::unique_ptr<QmlWarnings> warnings_;
+    std::shared_ptr<UserDefaults> defaults_;
+    std::unique_ptr<AppEnvironment> environment_;
+    std::unique_ptr<AppShell> shell_;
+    QQuickWindow* window_ = nullptr;
+};
+
+TEST_F(SettingsWindow, EachControlWritesItsSettingAndTheWindowFollows) {
+    click(item(QStringLiteral("navRow_Settings")));
+    ASSERT_TRUE(shown(QStringLiteral("settingsView")));
+    // Shown without access: the hint, and a check that starts at once.
+    EXPECT_EQ(item(QStringLiteral("accessState"))->property("text").toString(),
+              QStringLiteral("Access not detected"));
+    EXPECT_TRUE(shown(QStringLiteral("accessHint")));
+    screenshots(QStringLiteral("settings"));
+
+    chooseSegment(QStringLiteral("filter.largeFiles.size"), QStringLiteral("1024"));
+    EXPECT_EQ(LargeFileSizeThresholds::current(*defaults_), LargeFileSizeThreshold::gb1);
+    EXPECT_TRUE(item(QStringLiteral("segment_1024"))->property("isCurrent").toBool());
+
+    chooseSegment(QStringLiteral("appearance.mode"), QStringLiteral("dark"));
+    EXPECT_EQ(defaults_->stringForKey("appearance.mode"), "dark");
+    EXPECT_TRUE(shell_->theme().dark());
+    chooseSegment(QStringLiteral("appearance.mode"), QStringLiteral("light"));
+    EXPECT_FALSE(shell_->theme().dark());
+
+    chooseSegment(QString::fromLatin1(kDevToolsStalenessThresholdKey), QStringLiteral("730"));
+    EXPECT_EQ(devToolsStalenessThresholdDays(*defaults_), 730);
+
+    // The schedule and the menu-bar icon go through the stores the app reads.
+    click(item(QStringLiteral("switch_scheduledClean.enabled")));
+    EXPECT_TRUE(ScheduledCleaningPreferenceStore::shared().isEnabled());
+    chooseSegment(QStringLiteral("scheduledClean.frequency"), QStringLiteral("quarterly"));
+    EXPECT_EQ(ScheduledCleaningPreferenceStore::shared().frequency(),
+              ScheduledCleaningFrequency::quarterly);
+    click(item(QStringLiteral("switch_startup.showMenuBarIcon")));
+    EXPECT_TRUE(StartupPreferenceStore::persistedShowsMenuBarIcon(*defaults_));
+    EXPECT_TRUE(StartupPreferenceStore::shared().showsMenuBarIcon());
+    EXPECT_TRUE(
+        item(QStringLiteral("switch_startup.showMenuBarIcon"))->property("checked").toBool());
+    screenshots(QStringLiteral("settings-preferences"));
+
+    // A value stored elsewhere shows here at once.
+    defaults_->setInteger("filter.largeFiles.size", 50);
+    EXPECT_TRUE_WITHIN(item(QStringLiteral("segment_50"))->property("isCurrent").toBool(), 2000);
+
+    // Access granted in the system's settings: checking again shows it.
+    fake_.fullDiskAccess = true;
+    click(item(QStringLiteral("checkAccess")));
+    EXPECT_TRUE_WITHIN(item(QStringLiteral("accessState"))->property("text").toString() ==
+                           QStringLiteral("Access detected"),
+                       3000);
+    EXPECT_FALSE(shown(QStringLiteral("accessHint")));
+}
+
+TEST_F(SettingsWindow, TheProtectionTabAndTheRAMSheetOpenFromTheSidebar) {
+    click(item(QStringLiteral("navRow_Protection")));
+    EXPECT_TRUE(shown(QStringLiteral("protectionView")));
+    EXPECT_TRUE(shown(QStringLiteral("scanCard")));
+    click(item(QStringLiteral("navRow_memory")));
+    EXPECT_TRUE(shown(QStringLiteral("ramToolsView")));
+    EXPECT_TRUE(shown(QStringLiteral("memoryFigures")));
+    QTest::keyClick(window_, Qt::Key_Escape);
+    settleEvents();
+    EXPECT_FALSE(shown(QStringLiteral("ramToolsView")));
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <QQuickItem>
+#include <QTest>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/AppEnvironment.hpp"
+#include "app/AppShell.hpp"
+#include "app/WindowTestSupport.hpp"
+#include "core/Store/StoreFixture.hpp"
+#include "platform/MainActor/ManualMainActor.hpp"
+#include "platform/StandardFolders/StandardFolders.hpp"
+#include "platform/SystemColorScheme/SystemColorScheme.hpp"
+#include "platform/UserDefaults/UserDefaults.hpp"
+#include "support/FakeCleaningPresentation.hpp"
+#include "support/TempDir.hpp"
+
+// An app left alone draws nothing: the window on a virtual display, once its
+// transitions have ended, swaps no more than a handful of frames in two
+// seconds, on the welcome screen, over a scan's results and after a clean.
+// Each test also records the process's CPU time over that idle span.
+
+using namespace vorlo;
+using namespace std::chrono_literals;
+using vorlo::testing::FakeCleaningPresentation;
+using vorlo::testing::FakeScanSources;
+using vorlo::testing::findObject;
+using vorlo::testing::QmlWarnings;
+using vorlo::testing::settleEvents;
+using vorlo::testing::TempDir;
+
+namespace {
+
+// Frames a window may still swap while idle (a late cursor or focus repaint).
+constexpr int kHandfulOfFrames = 5;
+
+double cpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto toSeconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
+}
+
+class IdleFramesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+            GTEST_SKIP() << "needs a private session bus (scripts/test provides one)";
+        }
+        previousDataHome_ = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+        dir_.makeDir("data/Trash/files");
+        dir_.makeDir("data/Trash/info");
+        defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
+        defaults_->setString("appearance.mode", "dark");
+        warnings_ = std::make_unique<QmlWarnings>();
+    }
+    void TearDown() override {
+        shell_.reset();
+        environment_.reset();
+        settleEvents();
+        setenv("XDG_DATA_HOME", previousDataHome_.c_str(), 1);
+        if (warnings_) {
+            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
+            warnings_.reset();
+        }
+    }
+
+    void open(bool onboarded) {
+        defaults_->setBool("hasCompletedOnboarding", onboarded);
+        AppEnvironment::Options options;
+        VorloStore::Dependencies deps;
+        deps.scanSources = fake_.make();
+        deps.initialFullDiskAccess = [] { return true; };
+        deps.now = [this] { return clock(); };
+        options.storeDependencies = std::move(deps);
+        options.diskReader = [] {
+            return std::optional<VolumeCapacity>(VolumeCapacity{500'000'000'000, 120'000'000'000});
+        };
+        auto cleaning = std::make_unique<FakeCleaningPresentation>();
+        cleaning_ = cleaning.get();
+        options.cleaning = std::move(cleaning);
+        options.now = [this] { return clock(); };
+        options.timerActor = &timers_;
+        environment_ = std::make_unique<AppEnvironment>(*defaults_, std::move(options));
+        shell_ = std::make_unique<AppShell>(*environment_, SystemColorScheme::live());
+        ASSERT_TRUE(shell_->load());
+        window_ = shell_->mainWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+        settleEvents();
+    }
+
+    std::chrono::system_clock::time_point clock() const {
+        return std::chrono::system_clock::time_point(1'800'000'000s) + timers_.now();
+    }
+
+    bool shown(const char* name) {
+        QObject* found = findObject(window_, QString::fromLatin1(name));
+        if (found == nullptr) {
+            found = findObject(window_->contentItem(), QString::fromLatin1(name));
+        }
+        auto* item = qobject_cast<QQuickItem*>(found);
+        return item != nullptr && item->isVisible();
+    }
+
+    // A full scan whose App Caches half finds three folders.
+    void scanWithResults() {
+        TaskScope scope;
+        auto task = scope.spawn(environment_->store().scanAll());
+        settleEvents();
+        for (const char* name : {"com.example.Mail", "com.example.Photos", "com.example.Notes"}) {
+            SafetyInfo safety;
+            safety.level = SafetyLevel::safe;
+            safety.headline = name;
+            const std::string folder = StandardFolders::home() + "/Library/Caches/idle." + name;
+            std::filesystem::create_directories(folder);
+            CacheItem item(std::nullopt, CacheLocation{folder, 0, {}, name}, name, false, safety,
+                           ReinstallSafetyStatus::notApplicable, GitWorktreeStatus::unknown);
+            fake_.general.back().push(CacheScanEvent::found(item));
+            fake_.general.back().push(
+                CacheScanEvent::sizeResolved(item.standardizedPaths().front(), 90'000'000, {}));
+        }
+        fake_.projects.back().finish();
+        fake_.general.back().finish();
+        settleEvents();
+        fake_.developer.back().finish();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return task.isFinished(); }, 5000));
+        settleEvents();
+    }
+
+    // Lets transitions end, then counts the frames swapped over two idle
+    // seconds and fails above a handful; records the CPU time spent meanwhile.
+    void expectIdle(const char* where) {
+        QTest::mouseMove(window_, QPoint(window_->width() - 4, window_->height() - 4));
+        QTest::qWait(1500);
+        std::atomic<int> frames{0};
+        const auto connection = QObject::connect(
+            window_, &QQuickWindow::frameSwapped, window_, [&] { ++frames; }, Qt::DirectConnection);
+        const double cpuBefore = cpuSeconds();
+        QTest::qWait(2000);
+        const double cpu = cpuSeconds() - cpuBefore;
+        QObject::disconnect(connection);
+        RecordProperty("idleFrames", frames.load());
+        RecordProperty("idleCpuMilliseconds", static_cast<int>(cpu * 1000));
+        std::printf("idle %s: %d frames, %.0f ms of CPU in 2 s\n", where, frames.load(),
+                    cpu * 1000);
+        EXPECT_LE(frames.load(), kHandfulOfFrames) << where;
+    }
+
+    TempDir dir_;
+    std::unique_ptr<QmlWarnings> warnings_;
+    std::string previousDataHome_;
+    ManualMainActor timers_;
+    FakeScanSources fake_;
+    FakeCleaningPresentation* cleaning_ = nullptr;
+    std::unique_ptr<UserDefaults> defaults_;
+    std::unique_ptr<AppEnvironment> environment_;
+    std::unique_ptr<AppShell> shell_;
+    QQuickWindow* window_ = nullptr;
+};
+
+TEST_F(IdleFramesTest, TheWelcomeScreenDrawsNothingWhileIdle) {
+    open(false);
+    ASSERT_TRUE(shown("welcomeStep"));
+    expectIdle("welcome screen");
+}
+
+TEST_F(IdleFramesTest, TheMainWindowWithResultsDrawsNothingWhileIdle) {
+    open(true);
+    scanWithResults();
+    ASSERT_TRUE(shown("layout"));
+    expectIdle("main window with results");
+}
+
+TEST_F(IdleFramesTest, TheMainWindowAfterACleanDrawsNothingWhileIdle) {
+    open(true);
+    scanWithResults();
+    cleaning_->values.isDeleting = true;
+    cleaning_->publish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("workingIndicator"); }, 2000));
+    DeletionReport report;
+    report.deletedItems.emplace_back("/x/a", 10, std::nullopt, true);
+    cleaning_->values.isDeleting = false;
+    cleaning_->values.lastDeletionReport = report;
+    cleaning_->publish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("sheet_cleanupReceipt"); }, 2000));
+    QTest::keyClick(window_, Qt::Key_Escape);
+    settleEvents();
+    ASSERT_FALSE(shown("sheet_cleanupReceipt"));
+    expectIdle("main window after a clean");
+}
+
+}  // namespace

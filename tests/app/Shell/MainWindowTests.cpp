@@ -1,0 +1,499 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/AppEnvironment.hpp"
+#include "app/AppShell.hpp"
+#include "app/Shell/MainWindowViewModel.hpp"
+#include "app/WindowTestSupport.hpp"
+#include "core/Store/StoreFixture.hpp"
+#include "core/Theme/AppColors.hpp"
+#include "platform/MainActor/ManualMainActor.hpp"
+#include "platform/StandardFolders/StandardFolders.hpp"
+#include "platform/SystemColorScheme/SystemColorScheme.hpp"
+#include "platform/UserDefaults/UserDefaults.hpp"
+#include "support/FakeCleaningPresentation.hpp"
+#include "support/FakeDesktopServices.hpp"
+#include "support/TempDir.hpp"
+
+// The main window on a virtual display, over a store in a known state: the
+// store's scans are fed by hand, the header's timers run on a virtual clock,
+// and the Trash is a folder of the test's own. (The application object is
+// the one this test program sets up for all its window tests.)
+
+using namespace vorlo;
+using namespace std::chrono_literals;
+using vorlo::testing::FakeCleaningPresentation;
+using vorlo::testing::FakeScanSources;
+using vorlo::testing::QmlWarnings;
+using vorlo::testing::saveScreenshot;
+using vorlo::testing::settleEvents;
+using vorlo::testing::TempDir;
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+            GTEST_SKIP() << "needs a private session bus (scripts/test provides one)";
+        }
+        previousDataHome_ = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+        trashFiles_ = dir_.makeDir("data/Trash/files");
+        dir_.makeDir("data/Trash/info");
+        defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
+        defaults_->setBool("hasCompletedOnboarding", true);
+        warnings_ = std::make_unique<QmlWarnings>();
+    }
+    void TearDown() override {
+        shell_.reset();
+        environment_.reset();
+        setenv("XDG_DATA_HOME", previousDataHome_.c_str(), 1);
+        if (warnings_) {
+            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
+            warnings_.reset();
+        }
+    }
+
+    void open(bool fullDiskAccess = true, const std::string& appearance = "dark") {
+        defaults_->setString("appearance.mode", appearance);
+        fake_.fullDiskAccess = fullDiskAccess;
+        AppEnvironment::Options options;
+        VorloStore::Dependencies deps;
+        deps.scanSources = fake_.make();
+        deps.initialFullDiskAccess = [this] { return fake_.fullDiskAccess; };
+        deps.now = [this] { return clock(); };
+        options.storeDependencies = std::move(deps);
+        options.diskReader = [] {
+            return std::optional<VolumeCapacity>(VolumeCapacity{500'000'000'000, 120'000'000'000});
+        };
+        if (!storeCleaning_) {
+            auto cleaning = std::make_unique<FakeCleaningPresentation>();
+            cleaning_ = cleaning.get();
+            options.cleaning = std::move(cleaning);
+        }
+        options.now = [this] { return clock(); };
+        options.timerActor = &timers_;
+        environment_ = std::make_unique<AppEnvironment>(*defaults_, std::move(options));
+        shell_ = std::make_unique<AppShell>(*environment_, SystemColorScheme::live());
+        ASSERT_TRUE(shell_->load());
+        window_ = shell_->mainWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+        settle();
+    }
+
+    std::chrono::system_clock::time_point clock() const {
+        return std::chrono::system_clock::time_point(1'800'000'000s) + timers_.now();
+    }
+    VorloStore& store() { return environment_->store(); }
+    MainWindowViewModel& model() { return shell_->window(); }
+
+    // Runs a full scan whose App Caches half finds the given rows.
+    void scanCaches(const std::vector<std::pair<std::string, std::int64_t>>& rows) {
+        TaskScope scope;
+        auto task = scope.spawn(store().scanAll());
+        settle();
+        for (const auto& [name, size] : rows) {
+            SafetyInfo safety;
+            safety.level = SafetyLevel::safe;
+            safety.headline = name;
+            const std::string folder = StandardFolders::home() + "/Library/Caches/" + name;
+            std::filesystem::create_directories(folder);
+            CacheItem item(std::nullopt, CacheLocation{folder, 0, {}, name}, name, false, safety,
+                           ReinstallSafetyStatus::notApplicable, GitWorktreeStatus::unknown);
+            fake_.general.back().push(CacheScanEvent::found(item));
+            fake_.general.back().push(
+                CacheScanEvent::sizeResolved(item.standardizedPaths().front(), size, {}));
+        }
+        fake_.projects.back().finish();
+        fake_.general.back().finish();
+        settle();
+        fake_.developer.back().finish();
+        EXPECT_TRUE(eventually([&] { return task.isFinished(); }, 5000));
+        settle();
+    }
+
+    static QObject* search(QObject* object, const QString& name) {
+        return vorlo::testing::findObject(object, name);
+    }
+    template <class T = QQuickItem>
+    T* named(const QString& objectName) {
+        QObject* found = search(window_, objectName);
+        if (found == nullptr) {
+            found = search(window_->contentItem(), objectName);
+        }
+        if (found == nullptr) {
+            ADD_FAILURE() << "no object named " << objectName.toStdString();
+        }
+        return qobject_cast<T*>(found);
+    }
+    QString text(const QString& objectName) {
+        QObject* object = named<QObject>(objectName);
+        return object ? object->property("text").toString() : QString();
+    }
+    bool shown(const QString& objectName) {
+        QObject* found = search(window_, objectName);
+        if (found == nullptr) {
+            found = search(window_->contentItem(), objectName);
+        }
+        auto* item = qobject_cast<QQuickItem*>(found);
+        return item != nullptr && item->isVisible();
+    }
+    void click(QQuickItem* item) {
+        ASSERT_NE(item, nullptr);
+        const QPointF center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, center.toPoint());
+        settle();
+    }
+    // Waits until `condition` holds; false when it never did. (QtTest's own
+    // QTRY macros would report to QtTest, not to this test, and return.)
+    static bool eventually(const std::function<bool()>& condition, int milliseconds = 3000) {
+        return QTest::qWaitFor(condition, milliseconds);
+    }
+    void settle() { settleEvents(); }
+    void screenshot(const QString& name) {
+        settleEvents();
+        saveScreenshot(window_, name);
+    }
+
+    TempDir dir_;
+    std::unique_ptr<QmlWarnings> warnings_;
+    std::string previousDataHome_;
+    std::string trashFiles_;
+    ManualMainActor timers_;
+    FakeScanSources fake_;
+    FakeCleaningPresentation* cleaning_ = nullptr;
+    // Present the store's own cleaning values instead of the fake's.
+    bool storeCleaning_ = false;
+    std::unique_ptr<UserDefaults> defaults_;
+    std::unique_ptr<AppEnvironment> environment_;
+    std::unique_ptr<AppShell> shell_;
+    QQuickWindow* window_ = nullptr;
+};
+
+TEST_F(MainWindowTest, EveryTabIsReachedByItsRowAndTheMenusShortcuts) {
+    open();
+    EXPECT_EQ(window_->width(), 980);
+    EXPECT_EQ(window_->minimumHeight(), 600);
+    struct Row {
+        const char* id;
+        const char* title;
+        const char* tab;
+    };
+    const std::vector<Row> rows = {
+        {"App Caches", "App Caches", "App Caches"},
+        {"Browser Caches", "Browser Caches", "Browser Caches"},
+        {"Protection", "Protection", "Protection"},
+        {"Developer Tools", "Developer Tools", "Developer Tools"},
+        {"Large Files", "Large Files", "Large Files"},
+        {"App Uninstaller", "App Uninstaller", "App Uninstaller"},
+        {"Settings", "Settings", "Settings"},
+        {"storage", "Storage Analyzer", "Overview"},
+        {"privacy", "Privacy Cleaner", "Browser Caches"},
+        {"duplicates", "Duplicate File Finder", "Large Files"},
+        {"Overview", "Zed Uder", "Overview"},
+    };
+    for (const auto& row : rows) {
+        click(named(QStringLiteral("navRow_") + row.id));
+        EXPECT_EQ(text(QStringLiteral("pageTitle")), QString::fromUtf8(row.title)) << row.id;
+        EXPECT_EQ(store().selectedTab(), tabFromRawValue(row.tab)) << row.id;
+        EXPECT_TRUE(named(QStringLiteral("navRow_") + row.id)->property("selected").toBool())
+            << row.id;
+    }
+    // The menu's Ctrl+digit shortcuts reach the same tabs.
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    const std::vector<std::pair<Qt::Key, const char*>> keys = {{Qt::Key_2, "App Caches"},
+                                                               {Qt::Key_3, "Developer Tools"},
+                                                               {Qt::Key_4, "Large Files"},
+                                                               {Qt::Key_5, "App Uninstaller"},
+                                                               {Qt::Key_1, "Zed Uder"}};
+    for (const auto& [key, title] : keys) {
+        QTest::keyClick(window_, key, Qt::ControlModifier);
+        EXPECT_TRUE(eventually(
+            [&] { return text(QStringLiteral("pageTitle")) == QString::fromUtf8(title); }, 2000))
+            << text(QStringLiteral("pageTitle")).toStdString();
+    }
+    // The memory row opens its sheet and stays marked beside the tab.
+    click(named(QStringLiteral("navRow_memory")));
+    EXPECT_TRUE(shown(QStringLiteral("sheet_ramTools")));
+    EXPECT_TRUE(named(QStringLiteral("navRow_Overview"))->property("selected").toBool());
+    QTest::keyClick(window_, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(shown(QStringLiteral("sheet_ramTools")));
+    EXPECT_FALSE(named(QStringLiteral("navRow_memory"))->property("selected").toBool());
+}
+
+TEST_F(MainWindowTest, FiguresSubtitlesAndPlaceholdersFollowTheStore) {
+    open(true, "light");
+    // Before any scan: no figures, no subtitle, the waiting screens' placeholders.
+    EXPECT_FALSE(shown(QStringLiteral("navAccessory_App Caches")));
+    EXPECT_FALSE(shown(QStringLiteral("pageSubtitle")));
+    click(named(QStringLiteral("navRow_Large Files")));
+    EXPECT_TRUE(shown(QStringLiteral("scanStatusPlaceholder")));
+    EXPECT_EQ(text(QStringLiteral("placeholderTitle")),
+              QStringLiteral("Large files not scanned yet"));
+    EXPECT_EQ(text(QStringLiteral("pageSubtitle")), QStringLiteral("Not scanned yet"));
+    screenshot(QStringLiteral("window-large-files-light.png"));
+    click(named(QStringLiteral("navRow_Overview")));
+    screenshot(QStringLiteral("window-overview-empty-light.png"));
+
+    scanCaches({{"com.example.Mail", 1'200'000'000}, {"com.example.Photos", 340'000'000}});
+    EXPECT_TRUE(shown(QStringLiteral("navAccessory_App Caches")));
+    EXPECT_EQ(text(QStringLiteral("navAccessory_App Caches")), QStringLiteral("1.5 GB"));
+    EXPECT_EQ(text(QStringLiteral("pageSubtitle")), QStringLiteral("Scanned just now"));
+
+    // The header's 30 s timeline moves the age on by itself.
+    timers_.advance(29s);
+    settle();
+    EXPECT_EQ(text(QStringLiteral("pageSubtitle")), QStringLiteral("Scanned just now"));
+    timers_.advance(1s);
+    EXPECT_TRUE(eventually(
+        [&] { return text(QStringLiteral("pageSubtitle")) == QStringLiteral("Scanned 30s ago"); },
+        2000))
+        << text(QStringLiteral("pageSubtitle")).toStdString();
+    timers_.advance(5min);
+    EXPECT_TRUE(eventually(
+        [&] { return text(QStringLiteral("pageSubtitle")) == QStringLiteral("Scanned 5m ago"); },
+        2000))
+        << text(QStringLiteral("pageSubtitle")).toStdString();
+    screenshot(QStringLiteral("window-overview-results-light.png"));
+
+    click(named(QStringLiteral("navRow_App Caches")));
+    EXPECT_EQ(text(QStringLiteral("pageSubtitle")),
+              QStringLiteral("2 items · 1.54 GB recoverable"));
+    EXPECT_EQ(text(QStringLiteral("scanTimingText")), QStringLiteral("100% complete"));
+    screenshot(QStringLiteral("window-app-caches-results-light.png"));
+    defaults_->setString("appearance.mode", "dark");
+    settle();
+    screenshot(QStringLiteral("window-app-caches-results-dark.png"));
+
+    // Without Full Disk Access the review tabs lose their subtitle line.
+    store().applyFullDiskAccess(false);
+    click(named(QStringLiteral("navRow_App Uninstaller")));
+    EXPECT_FALSE(shown(QStringLiteral("pageSubtitle")));
+    EXPECT_EQ(model().headerRoom(), 56);
+}
+
+TEST_F(MainWindowTest, TheTrashCardFollowsFilesMovedIntoTheTrash) {
+    open();
+    screenshot(QStringLiteral("window-overview-empty-dark.png"));
+    EXPECT_TRUE(eventually(
+        [&] { return text(QStringLiteral("trashText")) == QStringLiteral("Trash is empty"); },
+        10000))
+        << text(QStringLiteral("trashText")).toStdString();
+    EXPECT_FALSE(shown(QStringLiteral("trashSize")));
+
+    const std::string file = dir_.writeFile("home/Documents/report.pdf", std::int64_t{300'000});
+    std::filesystem::rename(file, trashFiles_ + "/report.pdf");
+    EXPECT_TRUE(eventually([&] { return shown(QStringLiteral("trashSize")); }, 10000));
+    EXPECT_TRUE(text(QStringLiteral("trashSize")).endsWith(QStringLiteral("KB")))
+        << text(QStringLiteral("trashSize")).toStdString();
+    EXPECT_EQ(text(QStringLiteral("trashText")), QStringLiteral(" in Trash"));
+
+    std::filesystem::remove(trashFiles_ + "/report.pdf");
+    EXPECT_TRUE(eventually(
+        [&] { return text(QStringLiteral("trashText")) == QStringLiteral("Trash is empty"); },
+        10000))
+        << text(QStringLiteral("trashText")).toStdString();
+}
+
+TEST_F(MainWindowTest, SheetsAndAlertsComeAndGoWithTheStoresValues) {
+    open();
+    store().setLookDeeperPresented(true);
+    EXPECT_TRUE(eventually([&] { return shown(QStringLiteral("sheet_lookDeeper")); }, 2000));
+    screenshot(QStringLiteral("window-sheet-dark.png"));
+    QTest::keyClick(window_, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(store().isLookDeeperPresented());
+    EXPECT_FALSE(shown(QStringLiteral("sheet_lookDeeper")));
+
+    cleaning_->values.showUncommittedGitFriction = true;
+    cleaning_->values.uncommittedGitFrictionMessage = "3 folders sit in a repository with changes.";
+    cleaning_->publish();
+    EXPECT_TRUE(eventually([&] { return shown(QStringLiteral("alert_uncommittedGit")); }, 2000));
+    EXPECT_EQ(text(QStringLiteral("alertTitle")),
+              QStringLiteral("You have unsaved code changes nearby"));
+    EXPECT_EQ(text(QStringLiteral("alertMessage")),
+              QStringLiteral("3 folders sit in a repository with changes."));
+    screenshot(QStringLiteral("window-alert-dark.png"));
+    click(named(QStringLiteral("alertButton_0")));
+    EXPECT_EQ(cleaning_->calls, std::vector<std::string>{"cancelFriction"});
+    EXPECT_FALSE(shown(QStringLiteral("alert_uncommittedGit")));
+
+    // A clean watched by no overlay ends in a receipt sheet; while it cleans
+    // the working indicator shows and the layout still takes input.
+    cleaning_->values.isDeleting = true;
+    cleaning_->publish();
+    EXPECT_TRUE(eventually([&] { return shown(QStringLiteral("workingIndicator")); }, 2000));
+    EXPECT_TRUE(named(QStringLiteral("layout"))->isEnabled());
+    DeletionReport report;
+    report.deletedItems.emplace_back("/x/a", 10, std::nullopt, true);
+    cleaning_->values.isDeleting = false;
+    cleaning_->values.lastDeletionReport = report;
+    cleaning_->publish();
+    EXPECT_TRUE(eventually([&] { return shown(QStringLiteral("sheet_cleanupReceipt")); }, 2000));
+    EXPECT_FALSE(shown(QStringLiteral("workingIndicator")));
+
+    // A manual clean in its cleaning phase takes the layout's input away.
+    cleaning_->values.isManualCleaningInProgress = true;
+    cleaning_->publish();
+    EXPECT_TRUE(eventually([&] { return !named(QStringLiteral("layout"))->isEnabled(); }, 2000));
+}
+
+TEST_F(MainWindowTest, DropdownAndSearchFieldBehaveAsTheirStateSays) {
+    open();
+    QQmlComponent component(&shell_->engine());
+    component.setData(R"qml(
+        import QtQuick
+        import "qrc:/qml/Shell"
+        Item {
+            anchors.fill: parent
+            property int chosen: -1
+            property bool newestAvailable: false
+            AppDropdown {
+                objectName: "sortMenu"
+                x: 300; y: parent.height - 40; width: 120; height: 28
+                triggerText: "Largest"
+                options: ["Size (largest first)", "Date modified (newest first)", "Name (A to Z)"]
+                selection: 0
+                isOptionEnabled: function(index) { return index !== 1 || parent.newestAvailable }
+                onSelected: (index) => parent.chosen = index
+            }
+            Row {
+                x: 300; y: 200; spacing: 12
+                AppBadge { objectName: "badge"; text: "Safe to Clean"; tone: "safe" }
+                AnimatedDeleteActionLabel {
+                    objectName: "removeLabel"
+                    inactiveTitle: "Keep Only in iCloud"; activeTitle: "Remove Download"
+                    selectedCount: 2; selectedBytes: 1500000000; systemImage: "icloud"
+                }
+                CleaningButtonLabel { title: "Clean Safe Items"; systemImage: "sparkles"; isCleaning: true }
+            }
+            CapsuleSearchField {
+                objectName: "search"
+                x: 300; y: 120; width: 220
+                prompt: "Search files"
+                accessibleName: "Search large files"
+            }
+        })qml",
+                      QUrl(QStringLiteral("qrc:/qml/Harness.qml")));
+    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+    std::unique_ptr<QObject> harness(component.create(shell_->engine().rootContext()));
+    auto* root = qobject_cast<QQuickItem*>(harness.get());
+    ASSERT_NE(root, nullptr);
+    root->setParentItem(window_->contentItem());
+    settle();
+
+    // The chrome's labels: a badge in its tone, a removal label with the size.
+    EXPECT_EQ(named(QStringLiteral("badge"))->property("color").value<QColor>(),
+              QColor(QRgb(AppColors::statusSafeFill.dark)));
+    EXPECT_EQ(named(QStringLiteral("removeLabel"))->property("parts").toMap().value("spoken"),
+              QStringLiteral("Remove Download, 1.5 GB selected"));
+
+    // Near the window's bottom the panel opens above its trigger, wide enough
+    // for the longest label.
+    auto* menu = named(QStringLiteral("sortMenu"));
+    click(named(QStringLiteral("dropdownTrigger")));
+    auto* panel = named<QObject>(QStringLiteral("dropdownPanel"));
+    ASSERT_TRUE(panel->property("visible").toBool());
+    const QPointF trigger = menu->mapToScene(QPointF(0, 0));
+    EXPECT_NEAR(panel->property("y").toReal() + panel->property("height").toReal(), trigger.y() - 4,
+                1);
+    EXPECT_EQ(panel->property("x").toReal(), trigger.x());
+    EXPECT_GT(panel->property("width").toReal(), 120);
+    screenshot(QStringLiteral("window-dropdown-dark.png"));
+    // A disabled option does nothing and leaves the list open.
+    EXPECT_EQ(named(QStringLiteral("dropdownRow_1"))->opacity(), 0.4);
+    click(named(QStringLiteral("dropdownRow_1")));
+    EXPECT_EQ(root->property("chosen").toInt(), -1);
+    EXPECT_TRUE(panel->property("visible").toBool());
+    // Once available it updates in place and can be chosen.
+    root->setProperty("newestAvailable", true);
+    settle();
+    click(named(QStringLiteral("dropdownRow_1")));
+    EXPECT_EQ(root->property("chosen").toInt(), 1);
+    EXPECT_FALSE(panel->property("visible").toBool());
+
+    // The search field: typing, Escape clears, Escape again gives up the
+    // focus; Find focuses it and selects the whole text.
+    auto* editor = named(QStringLiteral("searchEditor"));
+    click(named(QStringLiteral("search")));
+    EXPECT_TRUE(editor->hasActiveFocus());
+    for (char c : std::string("movie")) {
+        QTest::keyClick(window_, c);
+    }
+    settle();
+    EXPECT_TRUE(shown(QStringLiteral("searchClear")));
+    QTest::keyClick(window_, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(editor->property("text").toString(), QString());
+    EXPECT_TRUE(editor->hasActiveFocus());
+    QTest::keyClick(window_, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(editor->hasActiveFocus());
+
+    named(QStringLiteral("search"))->setProperty("query", QStringLiteral("holiday"));
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QTest::keyClick(window_, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(eventually([&] { return editor->hasActiveFocus(); }, 2000));
+    EXPECT_TRUE(eventually(
+        [&] { return editor->property("selectedText").toString() == QStringLiteral("holiday"); },
+        2000))
+        << editor->property("selectedText").toString().toStdString();
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, TheCacheScreensSitInTheirTabsAndTheHeaderBarOpensTheDeletionSheet) {
+    storeCleaning_ = true;
+    open(true, "light");
+    scanCaches({{"com.example.Mail", 1'200'000'000}, {"com.example.Photos", 340'000'000}});
+    click(named(QStringLiteral("navRow_App Caches")));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("appCachesTab")); }, 2000));
+    EXPECT_EQ(named(QStringLiteral("cacheList"))->property("count").toInt(), 2);
+    EXPECT_TRUE(shown(QStringLiteral("header_secondary")));
+    EXPECT_EQ(text(QStringLiteral("header_secondary")), QStringLiteral("Scan"));
+    EXPECT_FALSE(named(QStringLiteral("header_primary"))->isEnabled());
+
+    // Selecting in the tab is what the header's clean button counts.
+    click(named(QStringLiteral("selectAllBox")));
+    EXPECT_EQ(store().selectedCount(), 2);
+    ASSERT_TRUE(eventually([&] { return named(QStringLiteral("header_primary"))->isEnabled(); }));
+    EXPECT_TRUE(
+        text(QStringLiteral("header_primary")).startsWith(QStringLiteral("Clean Selected (")))
+        << text(QStringLiteral("header_primary")).toStdString();
+    click(named(QStringLiteral("header_primary")));
+    auto sheetOpen = [&] {
+        QObject* sheet = search(window_->contentItem(), QStringLiteral("deletionSheet"));
+        return sheet != nullptr && sheet->property("opened").toBool();
+    };
+    ASSERT_TRUE(eventually(sheetOpen, 2000));
+    EXPECT_TRUE(shown(QStringLiteral("sheet_deletion")));
+    EXPECT_EQ(text(QStringLiteral("sheetSizeLine")), QStringLiteral("Moving 1.54 GB to Trash"));
+    EXPECT_EQ(text(QStringLiteral("sheetConfirm")), QStringLiteral("Move 2 to Trash"));
+    screenshot(QStringLiteral("window-deletion-sheet-light.png"));
+
+    // Cancel closes the sheet and cleans nothing.
+    click(named(QStringLiteral("sheetCancel")));
+    EXPECT_TRUE(eventually([&] { return !sheetOpen(); }, 2000));
+    EXPECT_FALSE(store().showDeletionSheet());
+    EXPECT_EQ(store().cacheItems().size(), 2u);
+    EXPECT_TRUE(
+        std::filesystem::exists(StandardFolders::home() + "/Library/Caches/com.example.Mail"));
+
+    // The Browser Caches tab shows its own screen, and no header actions.
+    click(named(QStringLiteral("navRow_Browser Caches")));
+    EXPECT_TRUE(eventually([&] { return shown(QStringLiteral("browserCachesTab")); }, 2000));
+    EXPECT_FALSE(shown(QStringLiteral("header_primary")));
+    screenshot(QStringLiteral("window-browser-caches-light.png"));
+}

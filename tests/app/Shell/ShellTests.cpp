@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QProcess>
+#include <QQuickItem>
+#include <QTest>
+#include <QTextLayout>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+#include "app/AppShell.hpp"
+#include "app/QtMainActor.hpp"
+#include "app/QuickLookPreview.hpp"
+#include "app/WindowTestSupport.hpp"
+#include "core/Theme/AppColors.hpp"
+#include "core/Theme/SystemSymbols.hpp"
+#include "platform/SystemColorScheme/SystemColorScheme.hpp"
+#include "platform/UserDefaults/UserDefaults.hpp"
+#include "support/FakeDesktopServices.hpp"
+#include "support/TempDir.hpp"
+
+using namespace vorlo;
+using vorlo::testing::FakeSettingsPortal;
+using vorlo::testing::QmlWarnings;
+using vorlo::testing::saveScreenshot;
+using vorlo::testing::settleEvents;
+using vorlo::testing::TempDir;
+
+namespace {
+
+QColor hex(std::uint32_t rgb) {
+    return QColor(static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>(rgb & 0xFF));
+}
+
+class Shell : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+            GTEST_SKIP() << "needs a private session bus (scripts/test provides one)";
+        }
+        warnings_ = std::make_unique<QmlWarnings>();
+        portal_ = std::make_unique<FakeSettingsPortal>(2);
+        defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
+        shell_ = std::make_unique<AppShell>(*defaults_, SystemColorScheme::live());
+        ASSERT_TRUE(shell_->load());
+        window_ = shell_->mainWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+    }
+    void TearDown() override {
+        shell_.reset();
+        portal_.reset();
+        EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
+        warnings_.reset();
+    }
+
+    template <class T = QObject>
+    T* named(const char* objectName) {
+        auto* found = window_->findChild<T*>(QString::fromLatin1(objectName));
+        if (found == nullptr) {
+            ADD_FAILURE() << "no object named " << objectName;
+        }
+        return found;
+    }
+    bool enabled(const char* objectName) {
+        QObject* object = named(objectName);
+        return object != nullptr && object->property("enabled").toBool();
+    }
+    void settle() { settleEvents(); }
+    void screenshot(const QString& name) { saveScreenshot(window_, name); }
+
+    TempDir dir_;
+    std::unique_ptr<QmlWarnings> warnings_;
+    std::unique_ptr<FakeSettingsPortal> portal_;
+    std::unique_ptr<UserDefaults> defaults_;
+    std::unique_ptr<AppShell> shell_;
+    QQuickWindow* window_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Shell, AppearanceFollowsTheSettingAndForSystemTheDesktopsScheme) {
+    const QColor lightBase = hex(AppColors::surfaceBase.light);
+    const QColor darkBase = hex(AppColors::surfaceBase.dark);
+    // Nothing stored: the window is dark, whatever the desktop prefers.
+    EXPECT_EQ(window_->color(), darkBase);
+    EXPECT_TRUE(shell_->theme().dark());
+    screenshot(QStringLiteral("shell-dark.png"));
+
+    defaults_->setString("appearance.mode", "light");
+    EXPECT_EQ_WITHIN(window_->color(), lightBase, 2000);
+    settle();
+    screenshot(QStringLiteral("shell-light.png"));
+
+    // "system" takes the desktop's scheme and follows its changes.
+    defaults_->setString("appearance.mode", "system");
+    settle();
+    EXPECT_EQ(window_->color(), lightBase);
+    portal_->setColorScheme(1);
+    EXPECT_EQ_WITHIN(window_->color(), darkBase, 5000);
+    // So does a text that names no mode.
+    defaults_->setString("appearance.mode", "Dark");
+    portal_->setColorScheme(2);
+    EXPECT_EQ_WITHIN(window_->color(), lightBase, 5000);
+
+    // A pinned mode ignores the desktop.
+    defaults_->setString("appearance.mode", "dark");
+    EXPECT_EQ_WITHIN(window_->color(), darkBase, 2000);
+    portal_->setColorScheme(2);
+    QTest::qWait(300);
+    EXPECT_EQ(window_->color(), darkBase);
+    EXPECT_EQ(named("brandName")->property("color").value<QColor>(),
+              hex(AppColors::textPrimary.dark));
+}
+
+TEST_F(Shell, MenuItemsFollowOnboardingTheStoreAndTheFocusedFindAction) {
+    // Before onboarding: only Scan Everything, Find (with a find action) and Quit.
+    EXPECT_FALSE(enabled("settingsItem"));
+    EXPECT_FALSE(enabled("uninstallItem"));
+    EXPECT_TRUE(enabled("scanEverythingItem"));
+    EXPECT_FALSE(enabled("findItem"));
+    EXPECT_TRUE(enabled("quitItem"));
+    for (const char* tab : {"tabItem1", "tabItem2", "tabItem3", "tabItem4", "tabItem5"}) {
+        EXPECT_FALSE(enabled(tab)) << tab;
+    }
+    EXPECT_EQ(window_->findChild<QObject*>(QStringLiteral("tabItem6")), nullptr);
+
+    defaults_->setBool("hasCompletedOnboarding", true);
+    EXPECT_TRUE_WITHIN(enabled("settingsItem"), 2000);
+    EXPECT_TRUE(enabled("uninstallItem"));
+    EXPECT_TRUE(enabled("tabItem5"));
+
+    ShellViewModel& shell = shell_->shell();
+    shell.setStoreFlags({.isDeleting = true});
+    EXPECT_FALSE(enabled("scanEverythingItem"));
+    EXPECT_TRUE(enabled("uninstallItem"));
+    shell.setStoreFlags({.isPreparingSelfUninstall = true});
+    EXPECT_TRUE(enabled("scanEverythingItem"));
+    EXPECT_FALSE(enabled("uninstallItem"));
+    shell.setStoreFlags({});
+
+    // A screen offers its find action; Ctrl+F reaches it.
+    shell_->engine().globalObject().setProperty(QStringLiteral("findCalls"), 0);
+    shell.setFindAction(
+        shell_->engine().evaluate(QStringLiteral("(function() { findCalls += 1 })")));
+    EXPECT_TRUE(enabled("findItem"));
+    window_->requestActivate();
+    QTest::keyClick(window_, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ_WITHIN(shell_->engine().globalObject().property(QStringLiteral("findCalls")).toInt(),
+                     1, 2000);
+    shell.setFindAction(QJSValue());
+    EXPECT_FALSE(enabled("findItem"));
+
+    // Ctrl+3 is Developer Tools, Ctrl+5 the App Uninstaller.
+    QTest::keyClick(window_, Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ_WITHIN(shell.selectedTab(), QStringLiteral("Developer Tools"), 2000);
+    QTest::keyClick(window_, Qt::Key_5, Qt::ControlModifier);
+    EXPECT_EQ_WITHIN(shell.selectedTab(), QStringLiteral("App Uninstaller"), 2000);
+    QTest::keyClick(window_, Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_EQ_WITHIN(shell.selectedTab(), QStringLiteral("Settings"), 2000);
+
+    // The Edit menu has no Undo or Redo.
+    QObject* edit = named("editMenu");
+    ASSERT_NE(edit, nullptr);
+    for (QObject* child : edit->findChildren<QObject*>()) {
+        const QString text = child->property("text").toString();
+        EXPECT_FALSE(text.contains(QLatin1String("Undo")) || text.contains(QLatin1String("Redo")));
+    }
+}
+
+TEST_F(Shell, EveryMappedSymbolIsOneMaterialIconsGlyph) {
+    ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("Material Icons")));
+    QFont font(QStringLiteral("Material Icons"));
+    font.setPixelSize(24);
+    for (const auto& [name, ligature] : SystemSymbols::table()) {
+        QTextLayout layout(QString::fromUtf8(ligature.data(), static_cast<int>(ligature.size())),
+                           font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        qsizetype glyphs = 0;
+        for (const auto& run : layout.glyphRuns()) {
+            glyphs += run.glyphIndexes().size();
+        }
+        EXPECT_EQ(glyphs, 1) << std::string(name) << " -> " << std::string(ligature)
+                             << " is no ligature of the font";
+    }
+    EXPECT_EQ(shell_->theme().glyph(QStringLiteral("trash")), QStringLiteral("delete_outline"));
+}
+
+TEST_F(Shell, PreviewShowsImagesTextOrFactsInOneReusedWindow) {
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const std::string picture = dir_ / "shot.png";
+    ASSERT_TRUE(image.save(QString::fromStdString(picture)));
+    const std::string notes = dir_.writeFile("notes.txt", "caf\xC3\xA9 1.2 GB\n");
+    const std::string binary = dir_.writeFile("blob.bin", std::string("\x7F"
+                                                                      "ELF\0\x01",
+                                                                      6));
+    // A long text cut inside a two-byte character still reads as text.
+    const std::string longText = dir_.writeFile(
+        "long.txt", std::string(QuickLookPreview::textPreviewBytes - 1, 'a') + "\xC3\xA9tail");
+
+    QuickLookPreview& preview = shell_->preview();
+    preview.show(QString::fromStdString(dir_.path() + "/./shot.png"));
+    ASSERT_NE(preview.window(), nullptr);
+    QQuickWindow* window = preview.window();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(preview.path().toStdString(), picture);
+    EXPECT_EQ(preview.kind(), QStringLiteral("image"));
+
+    preview.show(QString::fromStdString(notes));
+    EXPECT_EQ(preview.window(), window);
+    EXPECT_EQ(preview.kind(), QStringLiteral("text"));
+    auto* text = window->findChild<QObject*>(QStringLiteral("previewText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ_WITHIN(text->property("text").toString(), QStringLiteral("café 1.2 GB\n"), 2000);
+
+    preview.show(QString::fromStdString(longText));
+    EXPECT_EQ(preview.kind(), QStringLiteral("text"));
+    EXPECT_EQ(preview.text().size(), QuickLookPreview::textPreviewBytes - 1);
+
+    for (const std::string& other : {binary, dir_ / "gone.txt", dir_.path()}) {
+        preview.show(QString::fromStdString(other));
+        EXPECT_EQ(preview.kind(), QStringLiteral("facts")) << other;
+    }
+    EXPECT_EQ(preview.symbol(), QStringLiteral("folder.fill"));
+    preview.show(QString::fromStdString(dir_ / "gone.txt"));
+    auto* facts = window->findChild<QObject*>(QStringLiteral("previewFacts"));
+    ASSERT_NE(facts, nullptr);
+    EXPECT_EQ_WITHIN(facts->property("text").toString(),
+                     QStringLiteral("This item is no longer there."), 2000);
+}
+
+// Two real launches of the app: the second hands its URL to the first and ends.
+TEST(AppInstanceHandOff, ASecondLaunchHandsItsURLToTheRunningAppAndEnds) {
+    TempDir dir;
+    for (const char* folder : {"home", "config", "data", "runtime"}) {
+        dir.makeDir(folder);
+    }
+    std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), QString::fromStdString(dir / "home"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(dir / "config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(dir / "data"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(dir / "runtime"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(QStringLiteral(GLIMBROOK_APP_EXECUTABLE), {});
+    ASSERT_TRUE(first.waitForStarted());
+    const std::string socket = dir / "runtime/local.glimbrook.vavez.orvell.app/instance";
+    for (int i = 0; i < 400 && !std::filesystem::exists(socket); ++i) {
+        QTest::qWait(50);
+    }
+    ASSERT_TRUE(std::filesystem::exists(socket));
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(GLIMBROOK_APP_EXECUTABLE),
+                 {QStringLiteral("glimbrook-vavez-orvell://removed-apps"),
+                  QStringLiteral("evil://removed-apps")});
+    ASSERT_TRUE(second.waitForFinished(15000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+
+    QString log;
+    for (int i = 0; i < 100 && !log.contains(QLatin1String("unknown URL scheme")); ++i) {
+        first.waitForReadyRead(100);
+        log += QString::fromUtf8(first.readAllStandardError());
+    }
+    EXPECT_TRUE(log.contains(QLatin1String("removed-apps URL"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QLatin1String("unknown URL scheme"))) << log.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(15000));
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_FALSE(std::filesystem::exists(socket));
+}

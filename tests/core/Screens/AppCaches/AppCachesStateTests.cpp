@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include "core/Safety/ExcludedPathsStore.hpp"
+#include "core/Screens/AppCaches/AppCachesState.hpp"
+#include "core/Screens/ScreensStoreFixture.hpp"
+
+namespace vorlo {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ScreensStoreFixture;
+
+CacheItem row(const std::string& name, SafetyLevel level, std::int64_t size, int ageDays = 0,
+              const std::string& appName = {}) {
+    SafetyInfo info;
+    info.level = level;
+    const auto date = std::chrono::system_clock::time_point(1'800'000'000s) - 24h * ageDays;
+    return CacheItem(std::nullopt, CacheLocation{"/h/Library/Caches/" + name, size, date, name},
+                     appName.empty() ? name : appName, false, info,
+                     ReinstallSafetyStatus::notApplicable, GitWorktreeStatus::unknown);
+}
+
+std::vector<std::string> order(const AppCachesListPlan& plan, const std::vector<CacheItem>& live,
+                               const std::vector<CacheItem>& saved = {}) {
+    std::vector<std::string> names;
+    for (const auto& entry : plan.sortedEntries) {
+        const auto& item = entry.isFromLastScan ? saved[entry.index] : live[entry.index];
+        names.push_back((entry.isFromLastScan ? "~" : "") + item.appName);
+    }
+    return names;
+}
+
+TEST(AppCachesListPlan, FilterAndSortWithChipCountsUnknownRowsNeverCount) {
+    const std::vector<CacheItem> live = {
+        row("b", SafetyLevel::safe, 30, 5, "beta"),
+        row("a", SafetyLevel::medium, 30, 1, "Alpha"),
+        row("u", SafetyLevel::unknown, 99, 0, "u"),
+        row("c", SafetyLevel::safe, 10, 9, "charlie"),
+    };
+    struct Case {
+        SafetyFilter filter;
+        SortOption sort;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {SafetyFilter::all, SortOption::sizeDesc, {"beta", "Alpha", "charlie"}},
+        {SafetyFilter::all, SortOption::sizeAsc, {"charlie", "beta", "Alpha"}},
+        {SafetyFilter::all, SortOption::dateNewest, {"Alpha", "beta", "charlie"}},
+        {SafetyFilter::all, SortOption::dateOldest, {"charlie", "beta", "Alpha"}},
+        {SafetyFilter::all, SortOption::nameAZ, {"Alpha", "beta", "charlie"}},
+        {SafetyFilter::safe, SortOption::sizeDesc, {"beta", "charlie"}},
+        {SafetyFilter::checkFirst, SortOption::sizeDesc, {"Alpha"}},
+    };
+    for (const auto& c : cases) {
+        const auto plan = AppCachesListPlan::make(live, {}, c.filter, c.sort);
+        EXPECT_EQ(order(plan, live), c.names) << rawValue(c.filter) << " " << rawValue(c.sort);
+        EXPECT_EQ(plan.chipCounts, (std::map<SafetyFilter, int>{{SafetyFilter::all, 3},
+                                                                {SafetyFilter::safe, 2},
+                                                                {SafetyFilter::checkFirst, 1}}));
+    }
+}
+
+TEST(AppCachesListPlan, LastScanRowsFollowLiveOnesAndNeverDuplicateThem) {
+    const std::vector<CacheItem> live = {row("a", SafetyLevel::safe, 10)};
+    const std::vector<CacheItem> saved = {row("a", SafetyLevel::safe, 99),
+                                          row("old", SafetyLevel::safe, 10),
+                                          row("oldMedium", SafetyLevel::medium, 50)};
+    const auto plan =
+        AppCachesListPlan::make(live, saved, SafetyFilter::safe, SortOption::sizeDesc);
+    // Equal sizes keep live rows before restored ones.
+    EXPECT_EQ(order(plan, live, saved), (std::vector<std::string>{"a", "~old"}));
+    EXPECT_EQ(plan.sortedVisibleIndices, (std::vector<std::size_t>{0}));
+    EXPECT_EQ(plan.chipCounts.at(SafetyFilter::all), 3);
+    EXPECT_EQ(plan.chipCounts.at(SafetyFilter::checkFirst), 1);
+}
+
+TEST(AppCachesListPlan, RowsTakenByASafeCleanupLeaveTheListButStillCount) {
+    const std::vector<CacheItem> live = {row("a", SafetyLevel::safe, 10),
+                                         row("b", SafetyLevel::safe, 20)};
+    const std::string gone = live[1].standardizedPaths()[0];
+    const auto plan = AppCachesListPlan::make(
+        live, {}, SafetyFilter::safe, SortOption::sizeDesc,
+        [&](const std::vector<std::string>& paths) { return paths[0] == gone; });
+    EXPECT_EQ(order(plan, live), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(plan.chipCounts.at(SafetyFilter::safe), 2);
+}
+
+TEST(AppCachesContent, PlaceholdersFollowRowsFilterAndLoading) {
+    using C = AppCachesContent;
+    EXPECT_EQ(AppCachesState::content(false, true, true), C::scanningPlaceholder);
+    EXPECT_EQ(AppCachesState::content(false, true, false), C::emptyState);
+    EXPECT_EQ(AppCachesState::content(true, false, true), C::results);
+    EXPECT_EQ(AppCachesState::content(true, true, true), C::scanningPlaceholder);
+    EXPECT_EQ(AppCachesState::content(true, true, false), C::emptyFilterState);
+    EXPECT_EQ(AppCachesState::emptyStateTexts(VorloStore::ScanPhase::completed).first,
+              "Your Mac is looking clean.");
+    EXPECT_EQ(AppCachesState::emptyStateTexts(VorloStore::ScanPhase::idle).first,
+              "No Caches Found");
+}
+
+class AppCachesStateTest : public ScreensStoreFixture {};
+
+TEST_F(AppCachesStateTest, StoredFilterAndSortReadBackWithTheirDefaults) {
+    makeStore();
+    AppCachesState state(*store, *defaults);
+    EXPECT_EQ(state.currentFilter(), SafetyFilter::safe);
+    EXPECT_EQ(state.currentSort(), SortOption::sizeDesc);
+    defaults->setString("filter.appCaches", "Safe");
+    defaults->setString("sort.appCaches", "bogus");
+    EXPECT_EQ(state.currentFilter(), SafetyFilter::all);
+    EXPECT_EQ(state.currentSort(), SortOption::sizeDesc);
+
+    int visitsEnded = 0;
+    AppCachesState withHook(*store, *defaults, {.endSafetyFilterVisit = [&] { ++visitsEnded; }});
+    withHook.setFilter(SafetyFilter::checkFirst);
+    withHook.setSort(SortOption::nameAZ);
+    EXPECT_EQ(defaults->stringForKey("filter.appCaches"), "checkFirst");
+    EXPECT_EQ(defaults->stringForKey("sort.appCaches"), "nameAZ");
+    EXPECT_EQ(visitsEnded, 1);
+}
+
+TEST_F(AppCachesStateTest, SelectAllPicksSafeRowsFirstThenOffersCheckFirstOnes) {
+    fillCaches({{"Library/Caches/com.example.Safe", SafetyLevel::safe, 3000},
+                {"Library/Caches/com.example.Medium", SafetyLevel::medium, 2000},
+                {"Library/Caches/com.example.Safe2", SafetyLevel::safe, 1000}});
+    ASSERT_EQ(store->cacheItems().size(), 3u);
+    defaults->setString("filter.appCaches", "all");
+    AppCachesState state(*store, *defaults);
+
+    auto model = state.selectAll(state.plan());
+    EXPECT_EQ(model.title(), "Select All Safe");
+    EXPECT_FALSE(model.checkFirstLink());
+    state.applySelectAll(model.toggled());
+    EXPECT_EQ(store->scanSelection().cacheIDs,
+              (std::set<std::string>{idOf("Library/Caches/com.example.Safe"),
+                                     idOf("Library/Caches/com.example.Safe2")}));
+
+    model = state.selectAll(state.plan());
+    EXPECT_EQ(model.state(), SelectAllTriState::mixed);
+    const auto link = model.checkFirstLink();
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->title, "Also select 1 Check First items (2 KB)");
+    state.applySelectAll(link->change);
+    EXPECT_EQ(store->scanSelection().cacheIDs.size(), 3u);
+
+    // A click on the full box clears everything.
+    state.applySelectAll(state.selectAll(state.plan()).toggled());
+    EXPECT_TRUE(store->scanSelection().cacheIDs.empty());
+}
+
+TEST_F(AppCachesStateTest, LiveRowsToggleAndExcludeThroughTheStoreAndTheExclusionPersists) {
+    fillCaches({{"Library/Caches/com.example.App", SafetyLevel::safe, 4096},
+                {"Library/Caches/com.example.Other", SafetyLevel::safe, 10}});
+    AppCachesState state(*store, *defaults);
+    const auto& item = store->cacheItems()[0];
+    ASSERT_EQ(item.path(), at("Library/Caches/com.example.App"));
+    auto live = state.liveRow(item);
+    EXPECT_EQ(live.formattedSize, "4 KB");
+    EXPECT_FALSE(live.isFromLastScan);
+    live.click();
+    EXPECT_TRUE(store->scanSelection().cacheIDs.contains(item.id()));
+    EXPECT_TRUE(state.liveRow(store->cacheItems()[0]).isSelected);
+
+    const std::string excludedPath = item.path();
+    state.liveRow(store->cacheItems()[0]).onExcludeFromScans();
+    actor.runUntilIdle();
+    ASSERT_EQ(store->cacheItems().size(), 1u);
+    EXPECT_EQ(store->cacheItems()[0].path(), at("Library/Caches/com.example.Other"));
+    EXPECT_TRUE(store->scanSelection().cacheIDs.empty());
+    ExcludedPathsStore::resetForTesting();
+    EXPECT_TRUE(ExcludedPathsStore::isExcluded(excludedPath));
+
+    auto restored = AppCachesState::lastScanRow(store->cacheItems()[0]);
+    EXPECT_TRUE(restored.isFromLastScan);
+    EXPECT_FALSE(restored.onExcludeFromScans);
+    EXPECT_TRUE(restored.revealLocations);
+}
+
+TEST_F(AppCachesStateTest, SecureRemovalCaptionOnlyForInstallDataWhileTheHelperIsOff) {
+    auto installData = row("macOS Install Data", SafetyLevel::safe, 10);
+    EXPECT_EQ(AppCachesState::secureRemovalCaption(installData, false), "Needs secure removal");
+    EXPECT_EQ(AppCachesState::secureRemovalCaption(installData, true), std::nullopt);
+    EXPECT_EQ(AppCachesState::secureRemovalCaption(row("Other", SafetyLevel::safe, 1), false),
+              std::nullopt);
+}
+
+TEST_F(AppCachesStateTest, ARowsRevisionMovesWithEverythingTheRowShows) {
+    fillCaches({{"Library/Caches/com.example.App", SafetyLevel::safe, 4096}});
+    bool helperOn = false;
+    AppCachesState::Hooks hooks;
+    hooks.helperIsEnabled = [&] { return helperOn; };
+    AppCachesState state(*store, *defaults, hooks);
+
+    // The caption of an installer leftover reads the helper's state.
+    const auto installData = row("macOS Install Data", SafetyLevel::safe, 10);
+    const ListRow helperOff = state.listRow(installData, false);
+    EXPECT_EQ(state.listRow(installData, false), helperOff);
+    helperOn = true;
+    EXPECT_NE(state.listRow(installData, false).revision, helperOff.revision);
+    EXPECT_EQ(state.liveRow(installData).detailCaption, std::nullopt);
+
+    const auto& live = store->cacheItems()[0];
+    const ListRow unselected = state.listRow(live, false);
+    store->setCacheSelected(live.id(), true);
+    const ListRow selected = state.listRow(live, false);
+    EXPECT_NE(selected.revision, unselected.revision);
+    EXPECT_EQ(state.listRow(store->cacheItems()[0], false), selected);
+
+    // A restored row shows none of the live state.
+    const ListRow restored = state.listRow(installData, true);
+    helperOn = false;
+    EXPECT_EQ(state.listRow(installData, true), restored);
+}
+
+TEST_F(AppCachesStateTest, TheCleaningOverlayStaysAwayFromOtherProgressAndEmptyLists) {
+    fillCaches({{"Library/Caches/com.example.App", SafetyLevel::safe, 10}});
+    bool deleting = true, interactive = false, manual = false;
+    AppCachesState state(*store, *defaults,
+                         {.isDeleting = [&] { return deleting; },
+                          .isInteractiveSafeCleanupInProgress = [&] { return interactive; },
+                          .hasManualDeletionSession = [&] { return manual; }});
+    EXPECT_TRUE(state.showsCleaningOverlay(state.plan()));
+    EXPECT_FALSE(state.showsCleaningOverlay(AppCachesListPlan{}));
+    manual = true;
+    EXPECT_FALSE(state.showsCleaningOverlay(state.plan()));
+    manual = false;
+    interactive = true;
+    EXPECT_FALSE(state.showsCleaningOverlay(state.plan()));
+    interactive = false;
+    deleting = false;
+    EXPECT_FALSE(state.showsCleaningOverlay(state.plan()));
+}
+
+}  // namespace
+}  // namespace vorlo

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/Screens/RAMTools/RAMToolsState.hpp"
+
+namespace vorlo {
+namespace {
+
+struct FakeApplications final : DesktopApplications {
+    std::vector<RunningDesktopApp> apps;
+    std::set<int> refusing;
+    mutable std::vector<int> asked;
+    std::vector<RunningDesktopApp> running() const override { return apps; }
+    bool requestQuit(int pid) const override {
+        asked.push_back(pid);
+        return refusing.count(pid) == 0;
+    }
+};
+
+RunningDesktopApp app(int pid, std::optional<std::string> name,
+                      std::optional<std::string> bundleID = std::nullopt, bool regular = true) {
+    RunningDesktopApp result;
+    result.pid = pid;
+    result.localizedName = std::move(name);
+    result.bundleIdentifier = std::move(bundleID);
+    result.isRegular = regular;
+    return result;
+}
+
+class RAMToolsStateTest : public ::testing::Test {
+  protected:
+    FakeApplications applications;
+    std::optional<MemoryStatistics::Figures> figures = MemoryStatistics::Figures{2048, 1024};
+    int memoryReads = 0;
+    int cacheClears = 0;
+
+    RAMToolsState make() {
+        RAMToolsState::Effects effects;
+        effects.readMemory = [this] {
+            ++memoryReads;
+            return figures;
+        };
+        effects.physicalMemory = [] { return std::uint64_t{8} * 1024 * 1024 * 1024; };
+        effects.applications = &applications;
+        effects.clearImageCaches = [this] { ++cacheClears; };
+        effects.ownPid = 10;
+        return RAMToolsState(effects);
+    }
+    static std::vector<int> pids(const RAMToolsState& state) {
+        std::vector<int> result;
+        for (const auto& listed : state.apps()) {
+            result.push_back(listed.pid);
+        }
+        return result;
+    }
+};
+
+TEST_F(RAMToolsStateTest, ShowsTheFreeAndCompressedFiguresOnlyWhileTheyRead) {
+    auto state = make();
+    EXPECT_EQ(memoryReads, 1);
+    EXPECT_EQ(state.metrics(),
+              (std::vector<RAMToolsState::Metric>{
+                  {"Physical memory", "8.59 GB"}, {"Free pages", "2 KB"}, {"Compressed", "1 KB"}}));
+    figures.reset();
+    state.refresh();
+    ASSERT_EQ(state.metrics().size(), 1U);
+    EXPECT_EQ(state.metrics()[0].title, "Physical memory");
+}
+
+TEST_F(RAMToolsStateTest, ListsOtherRegularAppsByPlainNameOrderLeavingOutItselfAndTheFinder) {
+    applications.apps = {app(5, "beta"),
+                         app(6, "Zed"),
+                         app(7, "Beta"),
+                         app(10, "Glimbrook"),
+                         app(11, "Finder", "com.apple.finder"),
+                         app(12, "agent", {}, false),
+                         app(13, std::nullopt),
+                         app(14, "Beta")};
+    auto state = make();
+    EXPECT_TRUE(state.apps().empty());  // until the sheet appears
+    state.refresh();
+    EXPECT_EQ(pids(state), (std::vector<int>{13, 7, 14, 6, 5}));
+    EXPECT_EQ(RAMToolsState::displayName(state.apps()[0]), "Application");
+
+    EXPECT_FALSE(state.hasListedAppEnded([](int) { return true; }));
+    EXPECT_TRUE(state.hasListedAppEnded([](int pid) { return pid != 6; }));
+}
+
+TEST_F(RAMToolsStateTest, AQuitRequestReportsWhetherItWasDeliveredAndKeepsTheList) {
+    applications.apps = {app(5, "Editor"), app(6, std::nullopt)};
+    applications.refusing = {6};
+    auto state = make();
+    state.refresh();
+    state.askToQuit(5);
+    ASSERT_TRUE(state.pendingQuit());
+    state.requestQuit();
+    EXPECT_EQ(state.message(), "Quit requested for Editor.");
+    EXPECT_FALSE(state.pendingQuit());
+
+    state.askToQuit(6);
+    state.requestQuit();
+    EXPECT_EQ(state.message(), "Could not request quit for Application.");
+
+    state.askToQuit(5);
+    state.closeQuitDialog();
+    state.requestQuit();
+    EXPECT_EQ(applications.asked, (std::vector<int>{5, 6}));
+    EXPECT_EQ(state.apps().size(), 2U);
+}
+
+TEST_F(RAMToolsStateTest, ClearingTheCacheEmptiesTheImageCachesAndReadsTheFiguresAgain) {
+    auto state = make();
+    state.clearCache();
+    EXPECT_EQ(cacheClears, 1);
+    EXPECT_EQ(memoryReads, 2);
+    EXPECT_EQ(state.message(), "Glimbrook’s RAM cache cleared.");
+}
+
+}  // namespace
+}  // namespace vorlo

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "core/Developer/DevToolsStalenessOption.hpp"
+#include "core/LargeFiles/LargeFileFilters.hpp"
+#include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
+#include "core/Scheduling/StartupPreferenceStore.hpp"
+#include "core/Screens/ScreensStoreFixture.hpp"
+#include "core/Screens/Settings/SettingsTabState.hpp"
+#include "core/Theme/AppearanceMode.hpp"
+
+using namespace vorlo;
+
+namespace {
+
+class SettingsTab : public vorlo::testing::ScreensStoreFixture {
+  protected:
+    static const SettingsTabState::ChoiceSetting& setting(const SettingsTabState& state,
+                                                          const std::string& key) {
+        for (const auto& candidate : state.choiceSettings()) {
+            if (candidate.key == key) {
+                return candidate;
+            }
+        }
+        throw std::out_of_range(key);
+    }
+};
+
+TEST_F(SettingsTab, TheLargeFileSizeOffersTheSixThresholdsAndSelectsOnlyAStoredOne) {
+    makeStore();
+    SettingsTabState state(*defaults, *store);
+    const auto& size = setting(state, "filter.largeFiles.size");
+    std::vector<std::string> labels;
+    for (const auto& choice : size.choices) {
+        labels.push_back(choice.value + " " + choice.label);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"5 5 MB", "50 50 MB", "100 100 MB", "250 250 MB",
+                                                "500 500 MB", "1024 1 GB"}));
+    EXPECT_EQ(state.selectedIndex(size), 2U);  // 100 MB while nothing is stored
+    defaults->setInteger("filter.largeFiles.size", 1024);
+    EXPECT_EQ(state.selectedIndex(size), 5U);
+    defaults->setInteger("filter.largeFiles.size", 1000);
+    EXPECT_EQ(state.selectedIndex(size), std::nullopt);
+
+    // Written the moment it is chosen, where the Large Files scan reads it.
+    state.choose(size, 3);
+    EXPECT_EQ(defaults->integerForKey("filter.largeFiles.size"), 250);
+    EXPECT_EQ(LargeFileSizeThresholds::current(*defaults), LargeFileSizeThreshold::mb250);
+}
+
+TEST_F(SettingsTab, EveryOtherChoiceIsStoredWhereItsReaderLooks) {
+    makeStore();
+    SettingsTabState state(*defaults, *store);
+    const auto& appearance = setting(state, "appearance.mode");
+    EXPECT_EQ(state.selectedIndex(appearance), 2U);  // the window's dark default
+    state.choose(appearance, 1);
+    EXPECT_EQ(Appearance::current(*defaults), AppearanceMode::light);
+    state.choose(appearance, 0);
+    EXPECT_EQ(Appearance::current(*defaults), AppearanceMode::system);
+
+    const auto& staleness = setting(state, kDevToolsStalenessThresholdKey);
+    EXPECT_EQ(state.selectedIndex(staleness), 2U);  // 180 days
+    state.choose(staleness, 5);
+    EXPECT_EQ(devToolsStalenessThresholdDays(*defaults), 0);
+    state.choose(staleness, 3);
+    EXPECT_EQ(devToolsStalenessThresholdDays(*defaults), 365);
+    state.choose(staleness, 99);  // no such choice: nothing changes
+    EXPECT_EQ(devToolsStalenessThresholdDays(*defaults), 365);
+}
+
+TEST_F(SettingsTab, AnAccessCheckRunsOnceAtATimeAndPublishesTheAnswer) {
+    fake.fullDiskAccess = false;
+    makeStore();
+    SettingsTabState state(*defaults, *store);
+    EXPECT_FALSE(state.hasFullDiskAccess());
+    fake.fullDiskAccess = true;  // granted in the system's settings meanwhile
+    int done = 0;
+    state.checkAccess([&] { ++done; });
+    EXPECT_TRUE(state.isChecking());
+    state.checkAccess([&] { ++done; });  // a second press while checking
+    for (int i = 0; i < 500 && state.isChecking(); ++i) {
+        actor.runUntilIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(state.isChecking());
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(state.hasFullDiskAccess());
+}
+
+struct FakeLoginItem final : LoginItemControlling {
+    bool registered = false;
+    bool isRegistered() const override { return registered; }
+    bool isRegisteredOrAwaitingApproval() const override { return registered; }
+    bool register_() override { return registered = true; }
+    void unregister() override { registered = false; }
+};
+
+TEST_F(SettingsTab, ScheduleAndStartUpSwitchesGoThroughTheStoresTheAppReads) {
+    makeStore();
+    ScheduledCleaningPreferenceStore schedule(*defaults);
+    auto login = std::make_shared<FakeLoginItem>();
+    StartupPreferenceStore startup(*defaults, login);
+    SettingsTabState state(*defaults, *store, {nullptr, &startup, &schedule});
+    int notices = 0;
+    auto token = schedule.observePrefsChanged([&] { ++notices; });
+    auto toggle = [&](const std::string& key) -> const SettingsTabState::ToggleSetting& {
+        for (const auto& candidate : state.toggleSettings()) {
+            if (candidate.key == key) {
+                return candidate;
+            }
+        }
+        throw std::out_of_range(key);
+    };
+
+    state.setOn(toggle("scheduledClean.enabled"), true);
+    EXPECT_TRUE(schedule.isEnabled());
+    EXPECT_TRUE(defaults->boolForKey("scheduledClean.enabled"));
+    const auto& frequency = setting(state, "scheduledClean.frequency");
+    EXPECT_EQ(state.selectedIndex(frequency), 1U);  // monthly
+    state.choose(frequency, 0);
+    EXPECT_EQ(schedule.frequency(), ScheduledCleaningFrequency::weekly);
+    EXPECT_EQ(defaults->stringForKey("scheduledClean.frequency"), "weekly");
+    EXPECT_EQ(notices, 2);  // the registrar re-arms its reminder each time
+
+    // Launch at login and the hidden Dock icon need the menu-bar icon.
+    state.setOn(toggle("startup.launchAtLogin"), true);
+    EXPECT_FALSE(login->registered);
+    state.setOn(toggle("startup.hideDockIcon"), true);
+    EXPECT_FALSE(state.isOn(toggle("startup.hideDockIcon")));
+    state.setOn(toggle("startup.showMenuBarIcon"), true);
+    EXPECT_TRUE(StartupPreferenceStore::persistedShowsMenuBarIcon(*defaults));
+    state.setOn(toggle("startup.launchAtLogin"), true);
+    EXPECT_TRUE(login->registered);
+    state.setOn(toggle("startup.hideDockIcon"), true);
+    EXPECT_TRUE(StartupPreferenceStore::persistedHidesDockIcon(*defaults));
+    state.setOn(toggle("startup.showMenuBarIcon"), false);
+    EXPECT_FALSE(StartupPreferenceStore::persistedHidesDockIcon(*defaults));
+    EXPECT_FALSE(state.isOn(toggle("startup.hideDockIcon")));
+}
+
+}  // namespace

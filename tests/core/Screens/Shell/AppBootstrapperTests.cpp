@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/Scheduling/AppActivationCenter.hpp"
+#include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
+#include "core/Scheduling/ScheduledCleaningRegistrar.hpp"
+#include "core/Scheduling/ScheduledNotificationPresentationDelegate.hpp"
+#include "core/Screens/Shell/AppBootstrapper.hpp"
+#include "core/Store/StoreFixture.hpp"
+
+namespace vorlo {
+namespace {
+
+class AppBootstrapperTest : public testing::StoreFixture {
+  protected:
+    void SetUp() override {
+        StoreFixture::SetUp();
+        makeStore();
+        prefs = std::make_unique<ScheduledCleaningPreferenceStore>(*defaults);
+        prefs->setEnabled(true);
+        ScheduledCleaningRegistrar::Effects effects;
+        effects.requestAuthorization = [] { return true; };
+        effects.removePending = [](const std::string&) {};
+        effects.add = [this](const ScheduledCleaningRegistrar::ReminderRequest&) {
+            ++armings;
+            return std::optional<std::string>();
+        };
+        effects.now = [this] { return wallClock; };
+        ScheduledCleaningRegistrar::Overrides overrides;
+        overrides.performClean = [this]() -> MainTask<ScheduledCleaningSummary> {
+            ++cleans;
+            co_return ScheduledCleaningSummary{};
+        };
+        registrar =
+            std::make_unique<ScheduledCleaningRegistrar>(*prefs, *defaults, overrides, effects);
+    }
+    void TearDown() override {
+        WindowCloseQuitter::stop();
+        registrar.reset();
+        StoreFixture::TearDown();
+    }
+
+    AppBootstrapper::Context context(std::map<std::string, std::string> environment = {}) {
+        return AppBootstrapper::Context{
+            *store,
+            *defaults,
+            std::move(environment),
+            *registrar,
+            activation,
+            *history,
+            *ledger,
+            "3.1",
+            [this] { return wallClock; },
+            [] { return false; },
+            [this] { ++cleanActions; },
+            WindowCloseQuitter::Host{[] { return std::vector<WindowCloseQuitter::WindowInfo>{}; },
+                                     [] {}, [] { return false; }, [](std::function<void()>) {}},
+            [this] { ++sounds; }};
+    }
+    bool ledgerBaselineWritten() {
+        ledger->waitForPendingWrites();
+        return std::filesystem::exists(ledger->directory() + "/baseline.json");
+    }
+    // Makes the schedule overdue and brings the app forward.
+    void activateWhenOverdue() {
+        defaults->setBool("hasCompletedOnboarding", true);
+        const auto longAgo = wallClock - std::chrono::hours(24 * 40);
+        defaults->setDate(ScheduledCleaningRegistrar::lastGraceSweepKey, longAgo);
+        prefs->restartSchedule(longAgo);
+        activation.postDidBecomeActive();
+        actor.runUntilIdle();
+    }
+
+    std::unique_ptr<ScheduledCleaningPreferenceStore> prefs;
+    std::unique_ptr<ScheduledCleaningRegistrar> registrar;
+    AppActivationCenter activation;
+    int armings = 0;
+    int cleans = 0;
+    int cleanActions = 0;
+    int sounds = 0;
+};
+
+TEST_F(AppBootstrapperTest, TheFirstCallWiresEverythingOnceAndReconcilesTheLedger) {
+    auto first = context();
+    EXPECT_TRUE(AppBootstrapper::bootstrapOnce(first));
+    actor.runUntilIdle();
+    EXPECT_EQ(armings, 1);
+    EXPECT_TRUE(WindowCloseQuitter::isStarted());
+    EXPECT_TRUE(ledgerBaselineWritten());
+    ScheduledNotificationPresentationDelegate::shared().didReceive("x", "vorlo.menuScan.clean");
+    EXPECT_EQ(cleanActions, 1);
+    ASSERT_TRUE(store->playScanFinishedSound);
+    store->playScanFinishedSound();
+    EXPECT_EQ(sounds, 1);
+    activateWhenOverdue();
+    EXPECT_EQ(cleans, 1);
+    EXPECT_EQ(armings, 2);  // the clean armed the next reminder
+
+    auto second = context();
+    EXPECT_FALSE(AppBootstrapper::bootstrapOnce(second));
+    actor.runUntilIdle();
+    EXPECT_EQ(armings, 2);
+}
+
+TEST_F(AppBootstrapperTest, AHostedRunSetsTheFlagAndDoesNothingElse) {
+    auto hosted = context({{"XCTestSessionIdentifier", "1"}});
+    EXPECT_FALSE(AppBootstrapper::bootstrapOnce(hosted));
+    auto later = context();
+    EXPECT_FALSE(AppBootstrapper::bootstrapOnce(later));
+    actor.runUntilIdle();
+    EXPECT_EQ(armings, 0);
+    EXPECT_FALSE(WindowCloseQuitter::isStarted());
+    EXPECT_FALSE(ledgerBaselineWritten());
+    activateWhenOverdue();
+    EXPECT_EQ(cleans, 0);
+}
+
+TEST_F(AppBootstrapperTest, APreviewRunWiresEverythingButTheActivationSweep) {
+    auto preview = context({{"XCODE_RUNNING_FOR_PREVIEWS", "1"}});
+    EXPECT_TRUE(AppBootstrapper::bootstrapOnce(preview));
+    actor.runUntilIdle();
+    EXPECT_EQ(armings, 1);
+    activateWhenOverdue();
+    EXPECT_EQ(cleans, 0);
+}
+
+TEST_F(AppBootstrapperTest, TheLedgerRecordTakesOnlyAFirstSeenDateAndVersionOfTheirTypes) {
+    const auto date = std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000));
+    defaults->setDate("install.firstSeenAt", date);
+    defaults->setString("install.firstSeenVersion", "2.0");
+    auto record = AppBootstrapper::legacyRecord({}, 77, *defaults, "3.1", wallClock);
+    EXPECT_EQ(record.firstSeenAt, date);
+    EXPECT_EQ(record.firstSeenVersion, "2.0");
+    EXPECT_EQ(record.lifetimeMovedBytes, 77);
+    EXPECT_EQ(record.appVersion, "3.1");
+
+    defaults->setString("install.firstSeenAt", "yesterday");
+    defaults->removeObject("install.firstSeenVersion");
+    record = AppBootstrapper::legacyRecord({}, 0, *defaults, "3.1", wallClock);
+    EXPECT_FALSE(record.firstSeenAt);
+    EXPECT_FALSE(record.firstSeenVersion);
+}
+
+}  // namespace
+}  // namespace vorlo
