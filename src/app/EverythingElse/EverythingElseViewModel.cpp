@@ -59,8 +59,6 @@ EverythingElseViewModel::EverythingElseViewModel(AppEnvironment& environment, QO
 
 EverythingElseViewModel::~EverythingElseViewModel() {
     motion_.onChange = nullptr;
-    environment_.diskStore().unsubscribe(diskToken_);
-    environment_.trashStore().unsubscribe(trashToken_);
 }
 
 void EverythingElseViewModel::requestRefresh() {

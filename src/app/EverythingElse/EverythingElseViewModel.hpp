@@ -146,8 +146,8 @@ class EverythingElseViewModel final : public QObject {
     CoalescedRefresh coalesced_;
     QTimer minuteTick_;
     Subscription storeToken_;
-    int diskToken_ = -1;
-    int trashToken_ = -1;
+    Subscription diskToken_;
+    Subscription trashToken_;
 };
 
 }  // namespace vorlo

@@ -84,8 +84,6 @@ OverviewViewModel::OverviewViewModel(AppEnvironment& environment, QObject* paren
 }
 
 OverviewViewModel::~OverviewViewModel() {
-    environment_.diskStore().unsubscribe(diskToken_);
-    environment_.trashStore().unsubscribe(trashToken_);
 }
 
 void OverviewViewModel::requestRefresh() {

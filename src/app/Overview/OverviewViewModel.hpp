@@ -121,8 +121,8 @@ class OverviewViewModel final : public QObject {
     QTimer tick_;
     Subscription storeToken_;
     std::shared_ptr<void> snapshotToken_;
-    int diskToken_ = -1;
-    int trashToken_ = -1;
+    Subscription diskToken_;
+    Subscription trashToken_;
 };
 
 }  // namespace vorlo
