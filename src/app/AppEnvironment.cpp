@@ -7,6 +7,7 @@
 #include "core/Screens/Shell/StoreCleaningPresentation.hpp"
 #include "core/Utilities/RemovedAppHandoff.hpp"
 #include "platform/DistributedNotifications/DistributedNotifications.hpp"
+#include "core/Utilities/TestHost.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 
 namespace vorlo {
@@ -67,6 +68,10 @@ AppEnvironment::AppEnvironment(UserDefaults& defaults, Options options)
     trashStore_ = std::make_unique<TrashStore>(
         options.trashURLs ? *options.trashURLs : TrashStore::trashDirectories(),
         TrashStore::defaultMeasureSizes(), true, std::move(trashEnvironment));
+    localSnapshots_ = std::make_unique<LocalSnapshotStore>(
+        options.localSnapshotEffects ? std::move(*options.localSnapshotEffects)
+                                     : LocalSnapshotStore::liveEffects());
+    refreshesReadings_ = options.refreshesReadings && !TestHost::isActive();
     cleaning_ = options.cleaning ? std::move(options.cleaning)
                                  : std::make_unique<StoreCleaningPresentation>(*store_);
     protection_ = std::make_unique<ProtectionModel>(

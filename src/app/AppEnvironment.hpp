@@ -11,6 +11,7 @@
 #include "core/Protection/ProtectionModel.hpp"
 #include "core/Screens/Shell/CleaningPresentation.hpp"
 #include "core/StorageOverview/DiskSummaryStore.hpp"
+#include "core/StorageOverview/LocalSnapshotStore.hpp"
 #include "core/Store/VorloStore.hpp"
 
 namespace vorlo {
@@ -44,6 +45,11 @@ class AppEnvironment {
         // and the app's main actor.
         std::function<std::chrono::system_clock::time_point()> now;
         MainActor* timerActor = nullptr;
+        // Absent: the backup tool's local snapshots of the home volume.
+        std::optional<LocalSnapshotStore::Effects> localSnapshotEffects;
+        // The Overview re-reads the snapshot list when it comes on screen and
+        // when the app becomes active (not in a hosted run).
+        bool refreshesReadings = true;
         // Absent: the user's ClamAV scanner, no sounds.
         std::optional<ProtectionModel::Effects> protectionEffects;
     };
@@ -58,6 +64,8 @@ class AppEnvironment {
     VorloStore& store() { return *store_; }
     DiskSummaryStore& diskStore() { return *diskStore_; }
     TrashStore& trashStore() { return *trashStore_; }
+    LocalSnapshotStore& localSnapshots() { return *localSnapshots_; }
+    bool refreshesReadings() const { return refreshesReadings_; }
     // The store's cleaning pipeline as the window presents it.
     CleaningPresentationSource& cleaning() { return *cleaning_; }
     bool runsStartupMaintenance() const { return runsStartupMaintenance_; }
@@ -77,6 +85,8 @@ class AppEnvironment {
     std::unique_ptr<VorloStore> store_;
     std::unique_ptr<DiskSummaryStore> diskStore_;
     std::unique_ptr<TrashStore> trashStore_;
+    std::unique_ptr<LocalSnapshotStore> localSnapshots_;
+    bool refreshesReadings_ = true;
     std::unique_ptr<CleaningPresentationSource> cleaning_;
     std::unique_ptr<ProtectionModel> protection_;
     // Start-up work of the store (the restore of the previous scan).

@@ -6,6 +6,7 @@
 #include <QQuickStyle>
 #include <QtQml>
 
+#include "app/EverythingElse/EverythingElseTreemap.hpp"
 #include "app/Shell/CapsuleSearchFieldModel.hpp"
 #include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
 #include "core/Scheduling/StartupPreferenceStore.hpp"
@@ -53,7 +54,9 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, AppEnvironment* borrow
       lookDeeper_(environment_, window_.reduceMotion()),
       protection_(environment_.protection(), KeyboardReaders::live()),
       ramTools_(RAMToolsViewModel::liveEffects()),
-      settings_(environment_.defaults(), environment_.store(), settingsStores(helper_.get())) {
+      settings_(environment_.defaults(), environment_.store(), settingsStores(helper_.get())),
+      overview_(environment_),
+      everythingElse_(environment_) {
     connectViewModels();
 }
 
@@ -102,6 +105,19 @@ void AppShell::connectViewModels() {
     engine_.rootContext()->setContextProperty(QStringLiteral("Protection"), &protection_);
     engine_.rootContext()->setContextProperty(QStringLiteral("RAMTools"), &ramTools_);
     engine_.rootContext()->setContextProperty(QStringLiteral("Settings"), &settings_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("Overview"), &overview_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("EverythingElse"), &everythingElse_);
+    everythingElse_.setReduceMotion(window_.reduceMotion());
+    overview_.setStorageFirst(window_.state().tabBody().storageFirst);
+    connect(&window_, &MainWindowViewModel::changed, this,
+            [this] { overview_.setStorageFirst(window_.state().tabBody().storageFirst); });
+    // The Overview re-reads its readings whenever the app becomes active.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive) {
+                    overview_.refreshReadings();
+                }
+            });
     connect(&shell_, &ShellViewModel::revealWindowRequested, this, [this] {
         if (QQuickWindow* window = mainWindow()) {
             window->show();
@@ -151,6 +167,7 @@ void AppShell::configureApplication() {
                                                        made);
     qmlRegisterUncreatableType<PageHeaderActionsViewModel>("Glimbrook", 1, 0,
                                                            "PageHeaderActionsViewModel", made);
+    qmlRegisterType<EverythingElseTreemap>("Glimbrook", 1, 0, "EverythingElseTreemap");
     QGuiApplication::setFont(ThemeViewModel::bodyFont());
     FinderReveal::effects().copyText = [](const std::string& text) {
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));

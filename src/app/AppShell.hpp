@@ -7,6 +7,8 @@
 
 #include "app/AppCaches/AppCachesViewModel.hpp"
 #include "app/AppEnvironment.hpp"
+#include "app/EverythingElse/EverythingElseViewModel.hpp"
+#include "app/Overview/OverviewViewModel.hpp"
 #include "app/BrowserCaches/BrowserCachesViewModel.hpp"
 #include "app/CleaningOutcome/CleaningOutcomeViewModel.hpp"
 #include "app/DevTools/DeveloperToolsViewModel.hpp"
@@ -64,6 +66,8 @@ class AppShell final : public QObject {
     ProtectionViewModel& protection() { return protection_; }
     RAMToolsViewModel& ramTools() { return ramTools_; }
     SettingsViewModel& settings() { return settings_; }
+    OverviewViewModel& overview() { return overview_; }
+    EverythingElseViewModel& everythingElse() { return everythingElse_; }
 
     // Another launch handed over its arguments: bring the window forward and
     // act on them.
@@ -103,6 +107,8 @@ class AppShell final : public QObject {
     ProtectionViewModel protection_;
     RAMToolsViewModel ramTools_;
     SettingsViewModel settings_;
+    OverviewViewModel overview_;
+    EverythingElseViewModel everythingElse_;
     QQmlApplicationEngine engine_;
     QuickLookPreview preview_{engine_};
 };

@@ -123,7 +123,7 @@ class QmlWarnings {
         return shared;
     }
     static void collect(QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type != QtDebugMsg && message.contains(QLatin1String("qrc:/qml"))) {
+        if (type != QtDebugMsg && message.contains(QLatin1String("qrc:/"))) {
             std::lock_guard lock(mutex());
             collected().append(message);
         }

@@ -1,5 +1,6 @@
 import QtQuick
 import Glimbrook
+import "../EverythingElse"
 
 // The right column: the selected tab's body on its surface, with the page
 // header over its top edge. A tab shows its screen, or the placeholder of the
@@ -46,6 +47,14 @@ Item {
     TabScreens { id: screens }
 
     PageHeader {
+        visible: WindowModel.bodyKind !== "everythingElse"
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+    }
+    // The everything-else screen has its own header: back and measure.
+    EverythingElseHeaderBar {
+        visible: WindowModel.bodyKind === "everythingElse"
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right

@@ -5,6 +5,8 @@ import "../DevTools"
 import "../LargeFiles"
 import "../Protection"
 import "../Settings"
+import "../Overview"
+import "../EverythingElse"
 
 // The screen of each tab body, by the window's body kind. A kind without an
 // entry shows the header over an empty body.
@@ -30,6 +32,14 @@ QtObject {
 
     readonly property Component largeFiles: Component {
         LargeFilesView { viewModel: LargeFiles; reduceMotion: WindowModel.reduceMotion }
+    }
+
+    readonly property Component overview: Component {
+        OverviewView { reduceMotion: WindowModel.reduceMotion }
+    }
+
+    readonly property Component everythingElse: Component {
+        EverythingElseView { reduceMotion: WindowModel.reduceMotion }
     }
 
     readonly property Component locked: Component {

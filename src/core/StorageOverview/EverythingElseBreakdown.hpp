@@ -17,6 +17,7 @@ namespace vorlo {
 // count), then macOS and the Trash fitted into what is left, and the rest
 // called System Data.
 struct EverythingElseBreakdown {
+    EverythingElseBreakdown() = default;
     EverythingElseBreakdown(const EverythingElseMeasurement& measurement,
                             const std::vector<OverviewSizedItem>& claimedFirst,
                             std::int64_t everythingElseBytes,

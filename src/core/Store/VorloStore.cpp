@@ -286,6 +286,10 @@ bool VorloStore::cacheResultsNeedAccessRescan() const {
 }
 
 bool VorloStore::hasSessionResults(ScanStep step) const {
+    if (step == ScanStep::everythingElse) {
+        // Measurements are never restored: a complete one is this run's.
+        return everythingElseMeasurement_ && everythingElseMeasurement_->isComplete;
+    }
     // Steps that fill no category (the everything-else measurement, the
     // command-line tools) load nothing the session keeps.
     for (auto category : categories(step)) {

@@ -345,6 +345,12 @@ class VorloStore {
 
     OverviewPage overviewPage() const { return overviewPage_; }
     void setOverviewPage(OverviewPage page) { assign(overviewPage_, page); }
+    // Opens the everything-else page on the Overview tab and asks for the
+    // measurement unless this run already has one.
+    void showEverythingElsePage();
+    void showOverviewSummary();
+    // A new walk, even when one was made before.
+    void measureEverythingElseAgain();
     // The large-file size and age filter in force (read from the settings by
     // the large-file subsystem); without it a filtered large-file record
     // never stands in.

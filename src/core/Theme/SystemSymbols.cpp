@@ -7,6 +7,7 @@ namespace vorlo::SystemSymbols {
 const std::vector<std::pair<std::string_view, std::string_view>>& table() {
     static const std::vector<std::pair<std::string_view, std::string_view>> symbols = {
         {"app.badge.fill", "apps"},
+        {"app.fill", "apps"},
         {"apple.logo", "laptop_mac"},
         {"archivebox", "archive"},
         {"arrow.clockwise", "refresh"},

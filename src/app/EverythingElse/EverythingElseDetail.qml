@@ -1,0 +1,179 @@
+import QtQuick
+import QtQuick.Controls
+import "../Shell"
+import "../Lists"
+
+// What a clicked tile is, its size, why the app leaves it alone and what the
+// user can do: reveal it, open the Trash, or see the folders a roll-up holds.
+// Nothing here removes anything.
+Column {
+    id: panel
+    objectName: "everythingElseDetail"
+    property var detail: ({})
+    property bool showsWhy: false
+    width: 380 - 32
+    spacing: 12
+
+    Row {
+        width: parent.width
+        spacing: 8
+        Rectangle {
+            width: 10; height: 10; radius: 4
+            anchors.verticalCenter: parent.verticalCenter
+            color: Theme.chart[panel.detail.bucketColor || "managedInApps"]
+            Accessible.ignored: true
+        }
+        Text {
+            objectName: "detailTitle"
+            width: parent.width - 10 - 16 - size.width
+            text: panel.detail.title || ""
+            maximumLineCount: 2
+            wrapMode: Text.WordWrap
+            elide: Text.ElideRight
+            font: Theme.fonts.sectionTitle
+            color: Theme.colors.textPrimary
+        }
+        Text {
+            id: size
+            text: panel.detail.size || ""
+            font: Theme.numbersFont("headline")
+            color: Theme.colors.textSecondary
+        }
+    }
+    AppBadge {
+        visible: (panel.detail.badge || "") !== ""
+        text: panel.detail.badge || ""
+        tone: "neutral"
+        ToolTip.visible: badgeHover.hovered
+        ToolTip.text: panel.detail.badgeTooltip || ""
+        HoverHandler { id: badgeHover }
+    }
+    Text {
+        objectName: "detailNote"
+        width: parent.width
+        wrapMode: Text.WordWrap
+        text: panel.detail.note || ""
+        font: Theme.fonts.callout
+        color: Theme.colors.textSecondary
+    }
+    Text {
+        width: parent.width
+        wrapMode: Text.WordWrap
+        textFormat: Text.StyledText
+        text: "<b>" + (panel.detail.bucketName || "") + "</b> · <font color=\"" + Theme.colors.textSecondary + "\">"
+            + (panel.detail.bucketExplanation || "") + "</font>"
+        font: Theme.fonts.callout
+        color: Theme.colors.textPrimary
+    }
+
+    // A folder: why it is not cleaned, and Show in Finder.
+    AbstractButton {
+        id: why
+        objectName: "detailWhy"
+        visible: panel.detail.actions === "folder"
+        focusPolicy: Qt.StrongFocus
+        Accessible.role: Accessible.Button
+        Accessible.name: whyText.text
+        onClicked: panel.showsWhy = !panel.showsWhy
+        contentItem: Row {
+            spacing: 4
+            SymbolIcon {
+                symbol: "chevron.right"
+                size: 11
+                rotation: panel.showsWhy ? 90 : 0
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text { id: whyText; text: qsTr("Why isn't this cleanable?"); font: Theme.fonts.callout; color: Theme.colors.textSecondary }
+        }
+        background: FocusRing { shown: why.visualFocus }
+    }
+    Text {
+        visible: panel.detail.actions === "folder" && panel.showsWhy
+        width: parent.width
+        wrapMode: Text.WordWrap
+        text: panel.detail.why || ""
+        font: Theme.fonts.callout
+        color: Theme.colors.textSecondary
+    }
+    Item {
+        visible: panel.detail.actions === "folder" || panel.detail.actions === "openTrash"
+        width: parent.width
+        height: 24
+        VorloButton {
+            objectName: "detailShowInFinder"
+            visible: panel.detail.actions === "folder"
+            anchors.right: parent.right
+            text: qsTr("Show in Finder")
+            role: "secondary"
+            size: "small"
+            onClicked: EverythingElse.reveal(panel.detail.folderPath)
+        }
+        VorloButton {
+            objectName: "detailOpenTrash"
+            visible: panel.detail.actions === "openTrash"
+            anchors.right: parent.right
+            text: qsTr("Open Trash")
+            role: "secondary"
+            size: "small"
+            onClicked: EverythingElse.openTrash()
+        }
+    }
+
+    // A roll-up: its biggest folders.
+    Column {
+        visible: panel.detail.actions === "smallerList" && (panel.detail.smallerRows || []).length > 0
+        width: parent.width
+        Repeater {
+            model: panel.detail.smallerRows || []
+            delegate: Item {
+                required property var modelData
+                width: panel.width
+                height: 28
+                ToolTip.visible: rowHover.hovered
+                ToolTip.text: modelData.tooltip
+                HoverHandler { id: rowHover }
+                Text {
+                    anchors.left: parent.left
+                    anchors.right: folderSize.left
+                    anchors.rightMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: modelData.name
+                    elide: Text.ElideMiddle
+                    font: Theme.fonts.rowTitle
+                    color: Theme.colors.textPrimary
+                }
+                Text {
+                    id: folderSize
+                    anchors.right: reveal.left
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: modelData.size
+                    font: Theme.numbersFont("metadata")
+                    color: Theme.colors.textSecondary
+                }
+                VorloButton {
+                    id: reveal
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: "folder"
+                    text: ""
+                    Accessible.name: qsTr("Show in Finder")
+                    role: "quiet"
+                    size: "small"
+                    widthMode: "square"
+                    ToolTip.visible: hovered
+                    ToolTip.text: qsTr("Show in Finder")
+                    onClicked: EverythingElse.reveal(modelData.path)
+                }
+            }
+        }
+        Text {
+            visible: (panel.detail.moreLine || "") !== ""
+            topPadding: 4
+            width: panel.width
+            text: panel.detail.moreLine || ""
+            font: Theme.fonts.metadata
+            color: Theme.colors.textTertiary
+        }
+    }
+}

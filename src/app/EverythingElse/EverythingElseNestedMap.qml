@@ -1,0 +1,188 @@
+import QtQuick
+import QtQuick.Controls
+import Glimbrook 1.0
+import "../Shell"
+import "../Overview"
+
+// The map card: the nested treemap drawn as one layer that glides between
+// layouts, a label beside the pointer for tiles too small to name
+// themselves, the detail panel of a clicked tile, the folder menu, the
+// measuring overlay and measure prompt, and the line of groups that need
+// access to be measured.
+Column {
+    id: root
+    property bool reduceMotion: false
+    spacing: 12
+
+    OverviewCard {
+        objectName: "everythingElseMapCard"
+        width: root.width
+        height: 460 + 16
+        Accessible.role: Accessible.Grouping
+        Accessible.name: qsTr("Map of Everything else")
+
+        Item {
+            id: area
+            x: 8
+            y: 8
+            width: root.width - 16
+            height: 460
+            clip: true
+            onWidthChanged: EverythingElse.setMapSize(width, height)
+            Component.onCompleted: {
+                EverythingElse.setMapSize(width, height)
+                EverythingElse.mapAppeared()
+            }
+
+            EverythingElseTreemap {
+                id: treemap
+                objectName: "everythingElseTreemap"
+                anchors.fill: parent
+                viewModel: EverythingElse
+                chart: Theme.chart
+                outline: Theme.colors.textPrimary
+                remainder: Theme.colors.textSecondary
+                progress: 1
+                Accessible.role: Accessible.Graphic
+                Accessible.name: focusedLabel !== "" ? focusedLabel : qsTr("Map of Everything else")
+                onTileClicked: function(id) { root.openTile(id) }
+                onTileMenuRequested: function(id, x, y) { root.openMenu(id, x, y) }
+                onPointerMoved: function(x, y) { hoverLabel.pointer = Qt.point(x, y) }
+                FocusRing { shown: treemap.activeFocus; parentRadius: 6 }
+
+                NumberAnimation {
+                    id: glide
+                    target: treemap
+                    property: "progress"
+                    from: 0
+                    to: 1
+                    duration: 700
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0.7, 0, 0.3, 1, 1, 1]
+                }
+                Connections {
+                    target: EverythingElse
+                    function onGlideStarted() {
+                        if (root.reduceMotion) {
+                            treemap.progress = 1
+                        } else {
+                            glide.restart()
+                        }
+                    }
+                }
+            }
+
+            // The measure prompt in the unmeasured remainder.
+            Item {
+                readonly property var rect: EverythingElse.tileCount >= 0 ? EverythingElse.tileRect("system.systemData") : ({})
+                visible: EverythingElse.phase === "notMeasured" && rect.width >= 220 && rect.height >= 120
+                x: rect.x || 0
+                y: rect.y || 0
+                width: rect.width || 0
+                height: rect.height || 0
+                EverythingElseStatus {
+                    anchors.centerIn: parent
+                    width: Math.min(360, parent.width - 32)
+                    onMeasure: EverythingElse.measure()
+                }
+            }
+
+            // The name and size of a hovered tile too small to carry them.
+            Rectangle {
+                id: hoverLabel
+                objectName: "everythingElseHoverLabel"
+                property point pointer: Qt.point(0, 0)
+                readonly property var label: EverythingElse.tileLabel(treemap.hovered)
+                readonly property var centre: EverythingElse.labelPosition(pointer.x, pointer.y, width, height)
+                visible: EverythingElse.showsHoverLabel(treemap.hovered, treemap.opened)
+                z: 2
+                x: centre.x - width / 2
+                y: centre.y - height / 2
+                width: labelColumn.implicitWidth + 16
+                height: labelColumn.implicitHeight + 12
+                radius: 8
+                color: Theme.colors.surfaceRaised
+                border.width: 0.5
+                border.color: Theme.colors.borderStrong
+                Accessible.ignored: true
+                Column {
+                    id: labelColumn
+                    x: 8
+                    y: 6
+                    spacing: 2
+                    Text { text: hoverLabel.label.name || ""; font: Theme.fonts.headline; color: Theme.colors.textPrimary }
+                    Text { text: hoverLabel.label.size || ""; font: Theme.numbersFont("metadata"); color: Theme.colors.textSecondary }
+                }
+            }
+
+            EverythingElseGlass {
+                anchors.fill: parent
+                z: 3
+                visible: opacity > 0
+                opacity: EverythingElse.isUnderGlass ? 1 : 0
+                reduceMotion: root.reduceMotion
+                Behavior on opacity { enabled: !root.reduceMotion; NumberAnimation { duration: 400; easing.type: Easing.InOutQuad } }
+            }
+
+            Popup {
+                id: detailPopup
+                objectName: "everythingElseDetailPopup"
+                property string tileID: ""
+                width: 380
+                padding: 16
+                closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+                focus: true
+                background: Rectangle {
+                    radius: 10
+                    color: Qt.rgba(Theme.colors.surfaceRaised.r, Theme.colors.surfaceRaised.g, Theme.colors.surfaceRaised.b, 0.96)
+                    border.color: Theme.colors.borderStrong
+                }
+                onClosed: if (treemap.opened === tileID) treemap.opened = ""
+                contentItem: EverythingElseDetail {
+                    id: detailPanel
+                }
+            }
+
+            Menu {
+                id: tileMenu
+                objectName: "everythingElseTileMenu"
+                property string path: ""
+                MenuItem { text: qsTr("Show in Finder"); onTriggered: EverythingElse.reveal(tileMenu.path) }
+                MenuItem { text: qsTr("Copy Path"); onTriggered: EverythingElse.copyPath(tileMenu.path) }
+                MenuSeparator {}
+                MenuItem { text: qsTr("Exclude from scans"); onTriggered: EverythingElse.excludeFolder(tileMenu.path) }
+            }
+        }
+    }
+
+    Row {
+        objectName: "everythingElseLockedLine"
+        visible: EverythingElse.lockedLine !== ""
+        spacing: 4
+        Accessible.role: Accessible.StaticText
+        Accessible.name: lockedText.text
+        SymbolIcon { symbol: "lock"; size: 11; color: Theme.colors.textTertiary; anchors.verticalCenter: parent.verticalCenter }
+        Text { id: lockedText; text: EverythingElse.lockedLine; font: Theme.fonts.metadata; color: Theme.colors.textTertiary }
+    }
+
+    function openTile(id) {
+        const details = EverythingElse.detail(id)
+        if (details.title === undefined)
+            return
+        const rect = EverythingElse.tileRect(id)
+        detailPanel.detail = details
+        detailPanel.showsWhy = false
+        detailPopup.tileID = id
+        treemap.opened = id
+        detailPopup.x = Math.max(0, Math.min(area.width - detailPopup.width, rect.x + rect.width / 2 - detailPopup.width / 2))
+        detailPopup.y = Math.max(0, rect.y - 8)
+        detailPopup.open()
+    }
+    function openMenu(id, x, y) {
+        const details = EverythingElse.detail(id)
+        if (details.actions !== "folder")
+            return
+        tileMenu.path = details.folderPath
+        tileMenu.popup(treemap, x, y)
+    }
+}

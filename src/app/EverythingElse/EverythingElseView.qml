@@ -1,0 +1,134 @@
+import QtQuick
+import QtQuick.Controls
+import "../Shell"
+import "../Overview"
+
+// What fills the disk outside the cleanable categories: a live status, the
+// four bucket figures, the nested map and a footnote on how sizes count.
+Flickable {
+    id: page
+    objectName: "everythingElseView"
+    property bool reduceMotion: false
+    contentWidth: width
+    contentHeight: column.implicitHeight + 24
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar {}
+    Component.onCompleted: EverythingElse.setReduceMotion(reduceMotion)
+
+    Column {
+        id: column
+        x: 24
+        width: page.width - 48
+        spacing: 16
+
+        Item {
+            width: parent.width
+            height: title.implicitHeight
+            Text {
+                id: title
+                text: qsTr("Everything else")
+                font: Theme.fonts.pageTitle
+                color: Theme.colors.textPrimary
+                Accessible.role: Accessible.Heading
+            }
+            Text {
+                objectName: "everythingElseStatusLine"
+                anchors.right: parent.right
+                anchors.baseline: title.baseline
+                visible: text !== ""
+                text: EverythingElse.statusLine
+                font: Theme.numbersFont("callout")
+                color: Theme.colors.textSecondary
+            }
+        }
+
+        Row {
+            id: buckets
+            width: parent.width
+            spacing: 12
+            Repeater {
+                model: EverythingElse.buckets
+                delegate: OverviewCard {
+                    id: bucketCard
+                    required property var modelData
+                    objectName: "bucket_" + modelData.id
+                    width: (buckets.width - 3 * 12) / 4
+                    height: bucketColumn.implicitHeight + 24
+                    opacity: modelData.dimmed ? 0.5 : 1
+                    Behavior on opacity { enabled: !page.reduceMotion; NumberAnimation { duration: 150 } }
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: modelData.name + ", " + modelData.figure
+                    Accessible.description: modelData.explanation
+                    ToolTip.visible: cardHover.hovered
+                    ToolTip.text: modelData.explanation
+                    ToolTip.delay: 600
+                    HoverHandler {
+                        id: cardHover
+                        onHoveredChanged: {
+                            if (hovered)
+                                EverythingElse.highlightedBucket = bucketCard.modelData.id
+                            else if (EverythingElse.highlightedBucket === bucketCard.modelData.id)
+                                EverythingElse.highlightedBucket = ""
+                        }
+                    }
+                    Column {
+                        id: bucketColumn
+                        x: 12
+                        y: 12
+                        width: bucketCard.width - 24
+                        spacing: 4
+                        Row {
+                            spacing: 4
+                            Rectangle {
+                                width: 10; height: 10; radius: 4
+                                anchors.verticalCenter: parent.verticalCenter
+                                color: Theme.chart[bucketCard.modelData.color]
+                            }
+                            Text {
+                                text: bucketCard.modelData.name
+                                font: Theme.fonts.callout
+                                color: Theme.colors.textSecondary
+                            }
+                        }
+                        Text {
+                            objectName: "bucketFigure_" + bucketCard.modelData.id
+                            text: bucketCard.modelData.figure
+                            font: Theme.numbersFont("pageTitle")
+                            color: bucketCard.modelData.hasFigure ? Theme.colors.textPrimary : Theme.colors.textTertiary
+                        }
+                    }
+                }
+            }
+        }
+
+        EverythingElseNestedMap {
+            width: parent.width
+            reduceMotion: page.reduceMotion
+        }
+
+        Row {
+            objectName: "everythingElseFootnote"
+            visible: EverythingElse.hasBreakdown
+            width: parent.width
+            spacing: 4
+            Text {
+                width: Math.min(implicitWidth, parent.width - 20)
+                wrapMode: Text.WordWrap
+                text: EverythingElse.footnote
+                font: Theme.fonts.metadata
+                color: Theme.colors.textTertiary
+            }
+            SymbolIcon {
+                symbol: "info.circle"
+                size: 12
+                color: Theme.colors.textTertiary
+                Accessible.role: Accessible.StaticText
+                Accessible.name: EverythingElse.footnoteInfo
+                ToolTip.visible: infoHover.hovered
+                ToolTip.text: EverythingElse.footnoteInfo
+                HoverHandler { id: infoHover }
+            }
+        }
+    }
+}

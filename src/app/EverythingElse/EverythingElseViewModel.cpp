@@ -1,0 +1,374 @@
+#include "app/EverythingElse/EverythingElseViewModel.hpp"
+
+#include "app/AppEnvironment.hpp"
+
+#include <algorithm>
+#include "core/Screens/EverythingElse/EverythingElseDetail.hpp"
+#include "core/Screens/EverythingElse/EverythingElseGlass.hpp"
+#include "core/Screens/EverythingElse/EverythingElseNestedMap.hpp"
+#include "core/Screens/EverythingElse/EverythingElseState.hpp"
+#include "core/Screens/EverythingElse/EverythingElseStyle.hpp"
+#include "core/Utilities/ByteFormatter.hpp"
+#include "core/Utilities/FinderReveal.hpp"
+
+namespace vorlo {
+
+namespace {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+const char* phaseName(EverythingElsePhase phase) {
+    switch (phase) {
+        case EverythingElsePhase::notMeasured:
+            return "notMeasured";
+        case EverythingElsePhase::waiting:
+            return "waiting";
+        case EverythingElsePhase::measuring:
+            return "measuring";
+        case EverythingElsePhase::ready:
+            break;
+    }
+    return "ready";
+}
+
+QVariantMap rectMap(const TreemapRect& r) {
+    return {{QStringLiteral("x"), r.x},
+            {QStringLiteral("y"), r.y},
+            {QStringLiteral("width"), r.width},
+            {QStringLiteral("height"), r.height}};
+}
+
+constexpr int minuteMilliseconds = 60'000;
+
+}  // namespace
+
+EverythingElseViewModel::EverythingElseViewModel(AppEnvironment& environment, QObject* parent)
+    : QObject(parent), environment_(environment), motion_(environment.timerActor()) {
+    motion_.onChange = [this] { requestRefresh(); };
+    storeToken_ = environment_.store().subscribe([this] { requestRefresh(); });
+    diskToken_ = environment_.diskStore().subscribe([this] { requestRefresh(); });
+    trashToken_ = environment_.trashStore().subscribe([this] { requestRefresh(); });
+    // The measured-age tooltip follows the clock.
+    minuteTick_.setInterval(minuteMilliseconds);
+    connect(&minuteTick_, &QTimer::timeout, this, [this] { emit changed(); });
+    minuteTick_.start();
+    refresh();
+}
+
+EverythingElseViewModel::~EverythingElseViewModel() {
+    motion_.onChange = nullptr;
+}
+
+void EverythingElseViewModel::requestRefresh() {
+    coalesced_.request(this, [this] { refresh(); });
+}
+
+EverythingElseMapLayout EverythingElseViewModel::currentLayout() const {
+    return EverythingElseMapLayout(breakdown_, mapSize_);
+}
+
+void EverythingElseViewModel::refresh() {
+    VorloStore& store = environment_.store();
+    const EverythingElsePhase phase = store.everythingElsePhase();
+    breakdown_.reset();
+    if (phase != EverythingElsePhase::notMeasured) {
+        const auto& trash = environment_.trashStore();
+        breakdown_ = store.everythingElseBreakdown(
+            environment_.diskStore().totalDiskBytes(), environment_.diskStore().freeDiskBytes(),
+            EverythingElseState::trashBytes(trash.access(), trash.trashBytes()));
+    }
+    phase_ = QString::fromLatin1(phaseName(phase));
+    statusLine_ = qs(EverythingElseState::statusLine(phase, store.everythingElseMeasurement()));
+    buckets_.clear();
+    for (EverythingElseBucket bucket : allEverythingElseBuckets) {
+        const auto figure = EverythingElseState::bucketBytes(bucket, breakdown_);
+        const QString id = qs(std::string(rawValue(bucket)));
+        buckets_.append(QVariantMap{
+            {QStringLiteral("id"), id},
+            {QStringLiteral("name"), qs(EverythingElseStyle::name(bucket))},
+            {QStringLiteral("color"), qs(EverythingElseStyle::color(bucket))},
+            {QStringLiteral("explanation"), qs(EverythingElseStyle::explanation(bucket))},
+            {QStringLiteral("hasFigure"), figure.has_value()},
+            {QStringLiteral("figure"),
+             figure ? qs(formatStorageBytes(*figure)) : QStringLiteral("—")},
+            {QStringLiteral("dimmed"), !highlightedBucket_.isEmpty() && highlightedBucket_ != id},
+        });
+    }
+    const auto glass = EverythingElseGlass::make(phase, store.everythingElseMeasurement(),
+                                                 store.scanQueue().active);
+    glass_ = {{QStringLiteral("title"), qs(glass.title)},
+              {QStringLiteral("subtitle"), qs(glass.subtitle)},
+              {QStringLiteral("showsRing"), glass.showsRing},
+              {QStringLiteral("fraction"), glass.fraction},
+              {QStringLiteral("ceiling"), glass.ceiling}};
+    const std::pair<double, double> figures{glass.fraction, glass.ceiling};
+    if (ringFigures_ != figures) {
+        ringFigures_ = figures;
+        ring_ = ring_.continuing(glass.fraction, glass.ceiling, std::chrono::steady_clock::now());
+    }
+
+    if (hasAppeared_ && mapSize_.width > 0) {
+        if (lastPhase_ != phase) {
+            lastPhase_ = phase;
+            motion_.phaseDidChange(phase);
+        }
+        const auto layout = currentLayout();
+        if (!motion_.shown() || !(*motion_.shown() == layout)) {
+            const auto glide = motion_.glide();
+            const auto& measurement = store.everythingElseMeasurement();
+            motion_.layoutDidChange(layout, phase, measurement && measurement->isComplete);
+            rebuildFrames();
+            if (motion_.glide() != glide) {
+                emit glideStarted();
+            }
+        } else {
+            rebuildFrames();
+        }
+    }
+    emit changed();
+}
+
+void EverythingElseViewModel::rebuildFrames() {
+    frames_.clear();
+    if (!motion_.shown()) {
+        emit tilesChanged();
+        return;
+    }
+    std::optional<EverythingElseBucket> highlighted;
+    if (!highlightedBucket_.isEmpty()) {
+        highlighted = everythingElseBucketFromRawValue(highlightedBucket_.toStdString());
+    }
+    const bool complete = isComplete();
+    for (const auto& tile : motion_.shown()->tiles) {
+        TileFrame frame;
+        frame.id = tile.id();
+        const auto to = motion_.to().find(frame.id);
+        const auto from = motion_.from().find(frame.id);
+        frame.to = to != motion_.to().end() ? to->second : tile.rect;
+        frame.from = from != motion_.from().end() ? from->second : frame.to;
+        const EverythingElseBucket bucket = vorlo::bucket(tile.item.group);
+        frame.name = qs(EverythingElseNestedMap::tileName(tile.item));
+        frame.size = qs(formatStorageBytes(tile.item.bytes));
+        frame.accessibleLabel = qs(EverythingElseNestedMap::accessibilityLabel(tile.item));
+        frame.color = qs(EverythingElseStyle::color(bucket));
+        frame.labelColor = qs(EverythingElseStyle::labelColor(bucket));
+        frame.brightness = -EverythingElseNestedMap::shadeStep * tile.shade;
+        frame.isRemainder = tile.item.group == EverythingElseGroup::systemData && !complete;
+        frame.isDimmed = EverythingElseNestedMap::isDimmed(tile.item.group, highlighted);
+        const auto fit = EverythingElseNestedMap::textFit(tile.rect);
+        frame.showsName = fit.showsName;
+        frame.showsDetail = fit.showsDetail;
+        frame.nameLines = fit.nameLines;
+        frames_.push_back(std::move(frame));
+    }
+    emit tilesChanged();
+}
+
+void EverythingElseViewModel::showFrames(std::vector<TileFrame> frames) {
+    frames_ = std::move(frames);
+    emit tilesChanged();
+    emit glideStarted();
+}
+
+bool EverythingElseViewModel::isBusy() const {
+    return EverythingElseState::isBusy(environment_.store().everythingElsePhase());
+}
+
+QString EverythingElseViewModel::measureTitle() const {
+    return qs(EverythingElseState::measureTitle(environment_.store().everythingElsePhase()));
+}
+
+QString EverythingElseViewModel::measureSymbol() const {
+    return qs(EverythingElseState::measureSymbol(environment_.store().everythingElsePhase()));
+}
+
+QString EverythingElseViewModel::measuredHelp() const {
+    return qs(EverythingElseState::measuredHelp(environment_.store().everythingElsePhase(),
+                                                environment_.store().everythingElseMeasurement(),
+                                                environment_.now()));
+}
+
+void EverythingElseViewModel::setHighlightedBucket(const QString& bucket) {
+    if (bucket == highlightedBucket_) {
+        return;
+    }
+    highlightedBucket_ = bucket;
+    refresh();
+}
+
+QString EverythingElseViewModel::footnote() const {
+    return breakdown_ ? qs(EverythingElseState::footnote(*breakdown_)) : QString();
+}
+
+QString EverythingElseViewModel::footnoteInfo() const {
+    return qs(EverythingElseState::footnoteInfo());
+}
+
+QString EverythingElseViewModel::lockedLine() const {
+    return breakdown_ ? qs(EverythingElseNestedMap::lockedLine(*breakdown_)) : QString();
+}
+
+bool EverythingElseViewModel::isUnderGlass() const {
+    const auto phase = environment_.store().everythingElsePhase();
+    return EverythingElseState::isBusy(phase) || motion_.holdsGlass();
+}
+
+void EverythingElseViewModel::back() {
+    environment_.store().showOverviewSummary();
+}
+
+void EverythingElseViewModel::measureOrStop() {
+    EverythingElseState::measureOrStop(environment_.store());
+}
+
+void EverythingElseViewModel::measure() {
+    environment_.store().measureEverythingElseAgain();
+}
+
+void EverythingElseViewModel::setMapSize(double width, double height) {
+    const EverythingElseMapLayout::Size size{width, height};
+    if (size == mapSize_) {
+        return;
+    }
+    mapSize_ = size;
+    if (!hasAppeared_ && width > 0 && height > 0) {
+        mapAppeared();
+        return;
+    }
+    refresh();
+}
+
+void EverythingElseViewModel::mapAppeared() {
+    hasAppeared_ = true;
+    const auto phase = environment_.store().everythingElsePhase();
+    lastPhase_ = phase;
+    motion_.appear(currentLayout(), phase);
+    refresh();
+}
+
+const EverythingElseMapLayout::Tile* EverythingElseViewModel::tile(const QString& id) const {
+    if (!motion_.shown()) {
+        return nullptr;
+    }
+    for (const auto& t : motion_.shown()->tiles) {
+        if (qs(t.id()) == id) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+QString EverythingElseViewModel::tileAt(double x, double y) const {
+    if (!motion_.shown()) {
+        return {};
+    }
+    return qs(EverythingElseNestedMap::selection({x, y}, *motion_.shown()).value_or(""));
+}
+
+QVariantMap EverythingElseViewModel::tileRect(const QString& id) const {
+    const auto* t = tile(id);
+    return t ? rectMap(t->rect) : QVariantMap{};
+}
+
+QVariantMap EverythingElseViewModel::tileLabel(const QString& id) const {
+    const auto* t = tile(id);
+    if (!t) {
+        return {};
+    }
+    return {{QStringLiteral("name"), qs(EverythingElseNestedMap::tileName(t->item))},
+            {QStringLiteral("size"), qs(formatStorageBytes(t->item.bytes))}};
+}
+
+QVariantMap EverythingElseViewModel::labelPosition(double x, double y, double width,
+                                                   double height) const {
+    const auto p = EverythingElseNestedMap::labelPosition({x, y}, width, height, mapSize_.width,
+                                                          mapSize_.height);
+    return {{QStringLiteral("x"), p.x}, {QStringLiteral("y"), p.y}};
+}
+
+bool EverythingElseViewModel::showsHoverLabel(const QString& hovered, const QString& opened) const {
+    if (!motion_.shown() || !isComplete()) {
+        return false;
+    }
+    auto id = [](const QString& s) {
+        return s.isEmpty() ? std::nullopt : std::optional(s.toStdString());
+    };
+    return EverythingElseNestedMap::showsHoverLabel(id(hovered), id(opened), *motion_.shown());
+}
+
+QVariantMap EverythingElseViewModel::detail(const QString& id) const {
+    const auto* t = tile(id);
+    if (!t || !breakdown_) {
+        return {};
+    }
+    const auto d = EverythingElseDetail::make(*breakdown_, t->item.group, t->item);
+    const char* actions = "none";
+    switch (d.actions) {
+        case EverythingElseDetail::Actions::openTrash:
+            actions = "openTrash";
+            break;
+        case EverythingElseDetail::Actions::smallerList:
+            actions = "smallerList";
+            break;
+        case EverythingElseDetail::Actions::folder:
+            actions = "folder";
+            break;
+        case EverythingElseDetail::Actions::none:
+            break;
+    }
+    QVariantList smaller;
+    for (const auto& row : d.smallerRows) {
+        smaller.append(QVariantMap{{QStringLiteral("path"), qs(row.path)},
+                                   {QStringLiteral("name"), qs(row.name)},
+                                   {QStringLiteral("size"), qs(row.sizeText)},
+                                   {QStringLiteral("tooltip"), qs(row.tooltip)}});
+    }
+    return {{QStringLiteral("title"), qs(d.title)},
+            {QStringLiteral("size"), qs(d.sizeText)},
+            {QStringLiteral("bucketName"), qs(d.bucketName)},
+            {QStringLiteral("bucketExplanation"), qs(d.bucketExplanation)},
+            {QStringLiteral("bucketColor"), qs(d.bucketColor)},
+            {QStringLiteral("badge"), d.badge ? qs(*d.badge) : QString()},
+            {QStringLiteral("badgeTooltip"), qs(d.badgeTooltip)},
+            {QStringLiteral("note"), qs(d.note)},
+            {QStringLiteral("actions"), QString::fromLatin1(actions)},
+            {QStringLiteral("folderPath"), qs(d.folderPath)},
+            {QStringLiteral("why"), qs(d.whyNotCleanable)},
+            {QStringLiteral("smallerRows"), smaller},
+            {QStringLiteral("moreLine"), qs(d.moreLine)}};
+}
+
+void EverythingElseViewModel::reveal(const QString& path) {
+    FinderReveal::show(path.toStdString());
+}
+
+void EverythingElseViewModel::copyPath(const QString& path) {
+    FinderReveal::copyPaths({path.toStdString()});
+}
+
+void EverythingElseViewModel::excludeFolder(const QString& path) {
+    environment_.store().excludeFoldersFromScans({path.toStdString()});
+}
+
+void EverythingElseViewModel::openTrash() {
+    environment_.trashStore().openTrashInFinder();
+}
+
+double EverythingElseViewModel::ringValue() const {
+    return std::clamp(ring_.value(std::chrono::steady_clock::now()), 0.0, 1.0);
+}
+
+void EverythingElseViewModel::ringAppeared() {
+    const double fraction = glass_.value(QStringLiteral("fraction")).toDouble();
+    const double ceiling = glass_.value(QStringLiteral("ceiling")).toDouble();
+    ring_ =
+        EverythingElseRing::Motion::starting(fraction, ceiling, std::chrono::steady_clock::now());
+}
+
+void EverythingElseViewModel::setReduceMotion(bool reduceMotion) {
+    motion_.setReduceMotion(reduceMotion);
+}
+
+}  // namespace vorlo

@@ -1,0 +1,103 @@
+import QtQuick
+import QtQuick.Controls
+import "../Lists"
+
+// The question before the Overview moves its safe items to the Trash: the
+// total, and each contributing category against its size on the disk.
+Popup {
+    id: popup
+    objectName: "cleanSafeConfirmation"
+    property var figures: ({ title: "", detail: "", rows: [] })
+    property bool reduceMotion: false
+    width: 400
+    padding: 24
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    onAboutToShow: figures = Overview.cleanSafeConfirmation()
+    background: Rectangle { radius: 12; color: Theme.colors.surfaceRaised; border.color: Theme.colors.borderStrong }
+    contentItem: Column {
+        objectName: "cleanSafePanel"
+        spacing: 16
+        Column {
+            width: parent.width
+            spacing: 4
+            Text {
+                objectName: "cleanSafeTitle"
+                text: popup.figures.title
+                font: Theme.numbersFont("sectionTitle")
+                color: Theme.colors.textPrimary
+            }
+            Text {
+                width: parent.width
+                wrapMode: Text.WordWrap
+                text: popup.figures.detail
+                font: Theme.fonts.callout
+                color: Theme.colors.textSecondary
+            }
+        }
+        Column {
+            width: parent.width
+            spacing: 8
+            Repeater {
+                model: popup.figures.rows
+                delegate: Item {
+                    id: line
+                    required property var modelData
+                    objectName: "cleanSafeRow_" + modelData.id
+                    width: parent.width
+                    height: 30
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: modelData.name + ", " + modelData.safeText + modelData.ofText
+                    OverviewIconTile {
+                        id: tile
+                        anchors.verticalCenter: parent.verticalCenter
+                        symbol: line.modelData.symbol
+                        color: Theme.chart[line.modelData.tileColor]
+                    }
+                    Text {
+                        anchors.left: tile.right
+                        anchors.leftMargin: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: line.modelData.name
+                        font: Theme.fonts.headline
+                        color: Theme.colors.textPrimary
+                    }
+                    Row {
+                        anchors.right: review.left
+                        anchors.rightMargin: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        Text { text: line.modelData.safeText; font: Theme.numbersFont("body"); color: Theme.colors.textPrimary }
+                        Text { text: line.modelData.ofText; font: Theme.numbersFont("body"); color: Theme.colors.textSecondary }
+                    }
+                    VorloButton {
+                        id: review
+                        objectName: "cleanSafeReview_" + line.modelData.id
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: qsTr("Review")
+                        role: "quiet"
+                        size: "small"
+                        onClicked: { popup.close(); Overview.reviewCategory(line.modelData.id) }
+                    }
+                }
+            }
+        }
+        Row {
+            anchors.right: parent.right
+            spacing: 8
+            VorloButton {
+                objectName: "cleanSafeCancel"
+                text: qsTr("Cancel")
+                role: "secondary"
+                onClicked: popup.close()
+            }
+            VorloButton {
+                objectName: "cleanSafeConfirm"
+                text: qsTr("Move to Trash")
+                role: "destructive"
+                onClicked: { popup.close(); Overview.confirmSafeClean(popup.reduceMotion) }
+            }
+        }
+    }
+}

@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Controls
+import "../Shell"
+
+// The used space no category accounts for; a click opens the
+// everything-else screen and measures it unless that was done this run.
+AbstractButton {
+    id: row
+    objectName: "overviewEverythingElseRow"
+    readonly property var figures: Overview.everythingElseRow
+    implicitHeight: 24 + Math.max(28, texts.implicitHeight)
+    hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.Button
+    Accessible.name: qsTr("Everything else") + ", " + figures.size
+    Accessible.description: qsTr("Opens what Everything else holds")
+    ToolTip.visible: hovered
+    ToolTip.text: qsTr("See what Everything else holds")
+    ToolTip.delay: 600
+    onClicked: Overview.openEverythingElse()
+
+    background: Rectangle {
+        color: row.hovered || row.figures.emphasized
+            ? Qt.rgba(Theme.colors.fillSecondary.r, Theme.colors.fillSecondary.g, Theme.colors.fillSecondary.b, Theme.colors.fillSecondary.a * 0.5)
+            : "transparent"
+        FocusRing { shown: row.visualFocus; parentRadius: 0 }
+    }
+    contentItem: Item {
+        OverviewIconTile {
+            id: tile
+            x: 14
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: "ellipsis"
+            color: Theme.chart.everythingElse
+        }
+        Column {
+            id: texts
+            anchors.left: tile.right
+            anchors.leftMargin: 12
+            anchors.right: figures.left
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+            Text { text: qsTr("Everything else"); font: Theme.fonts.headline; color: Theme.colors.textPrimary }
+            Text {
+                objectName: "everythingElseDetail"
+                width: parent.width
+                text: row.figures.detail
+                elide: Text.ElideRight
+                font: Theme.fonts.callout
+                color: Theme.colors.textSecondary
+            }
+        }
+        OverviewRowFigures {
+            id: figures
+            anchors.right: parent.right
+            anchors.rightMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            share: row.figures.share
+            size: row.figures.size
+        }
+    }
+}

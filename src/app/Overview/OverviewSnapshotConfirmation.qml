@@ -1,0 +1,70 @@
+import QtQuick
+import QtQuick.Controls
+import "../Lists"
+
+// The question before snapshots are removed: they may hold the only copy of
+// changed files. Escape cancels; Return answers nothing.
+Popup {
+    id: popup
+    objectName: "snapshotConfirmation"
+    x: parent.width - width
+    y: -height - 8
+    width: 460
+    padding: 24
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    onClosed: if (Overview.snapshotPlanCount > 0) Overview.cancelSnapshotRemoval()
+    background: Rectangle { radius: 12; color: Theme.colors.surfaceRaised; border.color: Theme.colors.borderStrong }
+    contentItem: Column {
+        objectName: "snapshotConfirmationPanel"
+        spacing: 16
+        Column {
+            width: parent.width
+            spacing: 4
+            Text {
+                objectName: "snapshotConfirmationTitle"
+                text: Overview.snapshotPlanTitle
+                font: Theme.fonts.sectionTitle
+                color: Theme.colors.textPrimary
+            }
+            Text {
+                width: parent.width
+                wrapMode: Text.WordWrap
+                text: qsTr("Snapshots may hold the only copy of files you changed or deleted since your last backup. Removed snapshots can't be put back. Glimbrook keeps the newest snapshot and the one from your last backup, which Time Machine may still need. Backups on your backup disk aren't touched.")
+                font: Theme.fonts.callout
+                color: Theme.colors.textSecondary
+            }
+        }
+        Item {
+            width: parent.width
+            height: confirm.height
+            VorloButton {
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("Open Disk Utility")
+                role: "quiet"
+                size: "small"
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("In Disk Utility, choose View > Show APFS Snapshots to pick which ones to delete.")
+                onClicked: { Overview.openDiskUtility(); popup.close() }
+            }
+            Row {
+                anchors.right: parent.right
+                spacing: 8
+                VorloButton {
+                    text: qsTr("Cancel")
+                    role: "secondary"
+                    onClicked: popup.close()
+                }
+                VorloButton {
+                    id: confirm
+                    objectName: "snapshotConfirm"
+                    text: qsTr("Remove Snapshots")
+                    role: "destructive"
+                    onClicked: { Overview.confirmSnapshotRemoval(); popup.close() }
+                }
+            }
+        }
+    }
+}

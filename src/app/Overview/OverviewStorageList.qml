@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Controls
+import "../Shell"
+
+// "Startup Disk": the used line, the bar of the filled segments and one
+// clickable entry per segment, beside the storage map.
+Rectangle {
+    id: list
+    objectName: "overviewStorageList"
+    implicitHeight: column.implicitHeight + 30
+    radius: 16
+    gradient: Gradient {
+        orientation: Gradient.Vertical
+        GradientStop { position: 0; color: Theme.gradients.heroBackdrop[0] }
+        GradientStop { position: 1; color: Theme.gradients.heroBackdrop[2] }
+    }
+
+    Column {
+        id: column
+        x: 15
+        y: 15
+        width: list.width - 30
+        spacing: 12
+        Row {
+            spacing: 6
+            SymbolIcon { symbol: "internaldrive"; size: 14; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+            Text { text: qsTr("Startup Disk"); font: Theme.fonts.headline; color: "white" }
+        }
+        Text {
+            visible: Overview.diskKnown
+            text: Overview.disk.used + qsTr(" of ") + Overview.disk.total + qsTr(" used")
+            font: Theme.fonts.metadata
+            color: "white"
+        }
+        OverviewDiskBar {
+            visible: Overview.diskKnown
+            filledOnly: true
+            width: parent.width
+            height: 14
+        }
+        Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.2) }
+        Repeater {
+            model: Overview.filledSegments
+            delegate: AbstractButton {
+                id: entry
+                required property var modelData
+                objectName: "storageEntry_" + modelData.id
+                width: column.width
+                height: Math.max(30, label.implicitHeight + 8)
+                focusPolicy: Qt.StrongFocus
+                Accessible.role: Accessible.Button
+                Accessible.name: modelData.label + ", " + modelData.size
+                Accessible.checkable: true
+                Accessible.checked: modelData.selected
+                onClicked: Overview.selectSegment(modelData.id)
+                background: Rectangle {
+                    radius: 7
+                    color: Qt.rgba(1, 1, 1, entry.modelData.selected ? 0.23 : 0.07)
+                    FocusRing { shown: entry.visualFocus; parentRadius: 7 }
+                }
+                contentItem: Row {
+                    leftPadding: 7
+                    rightPadding: 7
+                    spacing: 7
+                    Rectangle {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 7; height: 7; radius: 3.5
+                        color: Theme.chart[entry.modelData.color]
+                    }
+                    Text {
+                        id: label
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: entry.width - 14 - 14 - 7 - size.width - 4
+                        text: entry.modelData.label
+                        maximumLineCount: 2
+                        wrapMode: Text.WordWrap
+                        font: Theme.fonts.metadataEmphasis
+                        color: "white"
+                    }
+                    Text {
+                        id: size
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: entry.modelData.size
+                        font: Theme.numbersFont("metadataEmphasis")
+                        color: "white"
+                    }
+                }
+            }
+        }
+    }
+}

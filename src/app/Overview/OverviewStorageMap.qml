@@ -1,0 +1,120 @@
+import QtQuick
+import QtQuick.Controls
+import "../Shell"
+
+// "Storage Map": one bubble per filled segment, sized by the square root of
+// its share; hovering or clicking one links it to the row with its id.
+Rectangle {
+    id: map
+    objectName: "overviewStorageMap"
+    property bool reduceMotion: false
+    readonly property var bubbles: Overview.filledSegments
+    readonly property int columns: Math.max(1, Math.floor((width - 38 + 10) / (114 + 10)))
+
+    implicitHeight: column.implicitHeight + 38
+    radius: 22
+    gradient: Gradient {
+        orientation: Gradient.Vertical
+        GradientStop { position: 0; color: Theme.gradients.heroBackdrop[0] }
+        GradientStop { position: 0.5; color: Theme.gradients.heroBackdrop[1] }
+        GradientStop { position: 1; color: Theme.gradients.heroBackdrop[2] }
+    }
+
+    Column {
+        id: column
+        x: 19
+        y: 19
+        width: map.width - 38
+        spacing: 16
+        Text {
+            text: qsTr("Storage Map")
+            font.family: Theme.fonts.title.family
+            font.pixelSize: 22
+            font.weight: Font.DemiBold
+            color: "white"
+            Accessible.role: Accessible.Heading
+        }
+        Text {
+            visible: map.bubbles.length === 0
+            text: qsTr("Waiting for disk information.")
+            font: Theme.fonts.body
+            color: "white"
+        }
+        Grid {
+            anchors.horizontalCenter: parent.horizontalCenter
+            columns: map.columns
+            columnSpacing: 10
+            rowSpacing: 12
+            Repeater {
+                model: map.bubbles
+                delegate: AbstractButton {
+                    id: bubble
+                    required property var modelData
+                    objectName: "bubble_" + modelData.id
+                    width: (column.width - (map.columns - 1) * 10) / map.columns
+                    height: 112
+                    focusPolicy: Qt.StrongFocus
+                    hoverEnabled: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: modelData.label + ", " + modelData.size
+                    Accessible.checkable: true
+                    Accessible.checked: modelData.selected
+                    onHoveredChanged: Overview.hover(hovered ? modelData.id : "")
+                    onClicked: Overview.selectSegment(modelData.id)
+                    contentItem: Item {}
+                    background: Item {
+                        Rectangle {
+                            id: circle
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            y: Math.max(0, (86 - height) / 2)
+                            width: bubble.modelData.diameter
+                            height: width
+                            radius: width / 2
+                            readonly property color tint: Theme.chart[bubble.modelData.color]
+                            gradient: Gradient {
+                                orientation: Gradient.Vertical
+                                GradientStop { position: 0; color: Qt.rgba(circle.tint.r, circle.tint.g, circle.tint.b, 0.20) }
+                                GradientStop { position: 1; color: Qt.rgba(circle.tint.r, circle.tint.g, circle.tint.b, 0.52) }
+                            }
+                            border.width: bubble.modelData.marked ? 3 : 1
+                            border.color: bubble.modelData.marked ? "#ff2d55"
+                                : Qt.rgba(circle.tint.r, circle.tint.g, circle.tint.b, 0.86)
+                            Column {
+                                anchors.centerIn: parent
+                                spacing: 6
+                                SymbolIcon {
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    symbol: bubble.modelData.symbol
+                                    size: 21
+                                    color: "white"
+                                }
+                                Text {
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    text: bubble.modelData.size
+                                    font: Theme.numbersFont("metadataEmphasis")
+                                    color: "white"
+                                }
+                            }
+                            FocusRing { shown: bubble.visualFocus; parentRadius: circle.radius }
+                        }
+                        Rectangle {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            anchors.bottom: parent.bottom
+                            width: caption.implicitWidth + 10
+                            height: caption.implicitHeight + 4
+                            radius: height / 2
+                            color: Qt.rgba(0, 0, 0, 0.82)
+                            Text {
+                                id: caption
+                                anchors.centerIn: parent
+                                text: bubble.modelData.label
+                                font: Theme.fonts.micro
+                                color: "white"
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

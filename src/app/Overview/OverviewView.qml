@@ -1,0 +1,168 @@
+import QtQuick
+import QtQuick.Controls
+import "../Shell"
+
+// The Overview page: its sections in the order of its layout, in one
+// scrolling column. The clean-safe question opens from the page header.
+Flickable {
+    id: page
+    objectName: "overviewView"
+    property bool reduceMotion: false
+    readonly property var sections: Overview.sections
+    readonly property real columnWidth: width - 48
+
+    contentWidth: width
+    contentHeight: column.implicitHeight + 24
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar {}
+    Component.onCompleted: Overview.refreshReadings()
+
+    Connections {
+        target: HeaderActions
+        function onSafeCleanConfirmationRequested() { cleanSafe.open() }
+    }
+    OverviewCleanSafeConfirmation {
+        id: cleanSafe
+        x: page.width - width - 24
+        y: 4
+        reduceMotion: page.reduceMotion
+    }
+
+    Column {
+        id: column
+        x: 24
+        width: page.columnWidth
+        spacing: 24
+
+        OverviewScanHero {
+            visible: page.sections.indexOf("scanHero") >= 0
+            width: parent.width
+            reduceMotion: page.reduceMotion
+        }
+        Row {
+            objectName: "overviewStorageAnalyzer"
+            visible: page.sections.indexOf("storageAnalyzer") >= 0
+            readonly property bool sideBySide: width >= 205 + 14 + 310
+            width: parent.width
+            spacing: 14
+            OverviewStorageList {
+                width: parent.sideBySide ? 205 : parent.width
+            }
+            OverviewStorageMap {
+                visible: parent.sideBySide
+                width: parent.width - 205 - 14
+                reduceMotion: page.reduceMotion
+            }
+        }
+        OverviewStorageMap {
+            visible: page.sections.indexOf("storageAnalyzer") >= 0 && page.width - 48 < 205 + 14 + 310
+            width: parent.width
+            reduceMotion: page.reduceMotion
+        }
+
+        // "Scan results": five cards, one per category.
+        Column {
+            objectName: "overviewCategories"
+            width: parent.width
+            spacing: 10
+            Text {
+                text: qsTr("Scan results")
+                font.family: Theme.fonts.title.family
+                font.pixelSize: 22
+                font.weight: Font.Bold
+                color: Theme.colors.textPrimary
+                Accessible.role: Accessible.Heading
+            }
+            Repeater {
+                model: Overview.categoryRows
+                delegate: OverviewCard {
+                    id: categoryCard
+                    required property var modelData
+                    width: column.width
+                    height: categoryRow.implicitHeight
+                    OverviewCategoryRow {
+                        id: categoryRow
+                        width: categoryCard.width
+                        height: implicitHeight
+                        modelData: categoryCard.modelData
+                    }
+                }
+            }
+        }
+
+        OverviewStorageMap {
+            visible: page.sections.indexOf("storageMap") >= 0
+            width: parent.width
+            reduceMotion: page.reduceMotion
+        }
+        OverviewStorageHero {
+            visible: page.sections.indexOf("storageHero") >= 0
+            width: parent.width
+            reduceMotion: page.reduceMotion
+        }
+
+        // What no category covers, and free space.
+        OverviewCard {
+            objectName: "overviewRestOfDisk"
+            visible: page.sections.indexOf("restOfDiskCard") >= 0
+            width: parent.width
+            height: restColumn.implicitHeight
+            Column {
+                id: restColumn
+                width: parent.width
+                OverviewEverythingElseRow { width: parent.width; height: implicitHeight }
+                InsetCardDivider { width: parent.width }
+                OverviewPlainRow {
+                    objectName: "overviewFreeRow"
+                    width: parent.width
+                    tint: Theme.chart.freeSpace
+                    title: qsTr("Free")
+                    detail: qsTr("Available for new files")
+                    share: Overview.freeRow.share
+                    size: Overview.freeRow.size
+                    emphasized: Overview.freeRow.emphasized
+                }
+            }
+        }
+
+        // Space the system keeps hidden. The Apple Intelligence models row
+        // joins the snapshot row here, after a divider, where the Mac has them.
+        Column {
+            objectName: "overviewSystemData"
+            visible: page.sections.indexOf("systemDataCard") >= 0
+            width: parent.width
+            spacing: 8
+            Text {
+                leftPadding: 4
+                text: qsTr("Hidden in System Data")
+                font: Theme.fonts.headline
+                color: Theme.colors.textSecondary
+                Accessible.role: Accessible.Heading
+            }
+            OverviewCard {
+                width: parent.width
+                height: snapshotRow.implicitHeight
+                OverviewSnapshotRow { id: snapshotRow; width: parent.width; height: implicitHeight }
+            }
+        }
+
+        Column {
+            objectName: "overviewFootnotes"
+            visible: page.sections.indexOf("footnotes") >= 0
+            width: parent.width
+            spacing: 4
+            Repeater {
+                model: Overview.footnotes
+                delegate: Text {
+                    required property string modelData
+                    width: column.width
+                    text: modelData
+                    wrapMode: Text.WordWrap
+                    font: Theme.fonts.metadata
+                    color: Theme.colors.textTertiary
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,170 @@
+#include "core/Screens/Overview/OverviewCategoryRow.hpp"
+
+#include <algorithm>
+
+#include "core/Screens/Overview/OverviewCategoryStyle.hpp"
+#include "core/Screens/Overview/OverviewLargeFilesLine.hpp"
+#include "core/Store/VorloStore.hpp"
+#include "core/Utilities/ByteFormatter.hpp"
+#include "core/Utilities/RelativeDateText.hpp"
+#include "platform/Bundle/Bundle.hpp"
+
+namespace vorlo {
+
+namespace {
+
+std::string tr(const char* text) {
+    return Bundle::localizedString(text);
+}
+
+std::string counted(const char* key, std::int64_t count) {
+    return Bundle::localizedFormat(key, {std::to_string(count)});
+}
+
+std::string leftoversDetail(std::int64_t count) {
+    return count < 1 ? tr("Nothing left behind") : counted("%lld items", count);
+}
+
+std::string liveDetail(VorloStore& store, OverviewCategory category,
+                       OverviewCategoryRow::TimePoint now, const LargeFileFilterSnapshot& filter) {
+    switch (category) {
+        case OverviewCategory::appCaches:
+        case OverviewCategory::devTools:
+            return OverviewCategoryRow::cacheDetail(store.safeCleanupBytes(category).value_or(0));
+        case OverviewCategory::largeFiles:
+            return OverviewLargeFilesLine::text(store.largeFilesTotals().count, filter);
+        case OverviewCategory::apps: {
+            const auto& apps = store.installedApps();
+            const auto notOpened = std::count_if(apps.begin(), apps.end(), [&](const auto& app) {
+                return app.lastOpened && now - *app.lastOpened > OverviewCategoryRow::notOpenedSpan;
+            });
+            if (notOpened > 0) {
+                return counted("%lld not opened in 90 days", notOpened);
+            }
+            return counted("%lld apps", store.appsTotals().count);
+        }
+        case OverviewCategory::leftovers:
+            break;
+    }
+    return leftoversDetail(store.leftoversTotals().count);
+}
+
+}  // namespace
+
+std::string OverviewCategoryRow::cacheDetail(std::int64_t safeBytes) {
+    if (safeBytes < 1) {
+        return tr("Nothing safe to clean");
+    }
+    return Bundle::localizedFormat("%@ safe to clean", {formatBytes(safeBytes)});
+}
+
+std::string OverviewCategoryRow::recordedDetail(OverviewCategory category, const ScanRecord& record,
+                                                const LargeFileFilterSnapshot& filter) {
+    switch (category) {
+        case OverviewCategory::largeFiles:
+            return OverviewLargeFilesLine::text(record.count, filter);
+        case OverviewCategory::apps:
+            return counted("%lld apps", record.count);
+        case OverviewCategory::leftovers:
+            return leftoversDetail(record.count);
+        case OverviewCategory::appCaches:
+        case OverviewCategory::devTools:
+            break;
+    }
+    return record.safeBytes ? cacheDetail(*record.safeBytes) : counted("%lld items", record.count);
+}
+
+OverviewCategoryRow OverviewCategoryRow::make(VorloStore& store, OverviewCategory category,
+                                              std::int64_t bytes, double share, TimePoint now,
+                                              const LargeFileFilterSnapshot& filter,
+                                              OverviewLinkedRowState linkedState) {
+    using Phase = OverviewCategoryPhase;
+    OverviewCategoryRow row;
+    row.category = category;
+    row.phase = store.overviewPhase(category);
+    row.isRecorded = store.isShowingRecordedFigure(category);
+    row.name = OverviewCategoryStyle::name(category);
+    row.linkedState = linkedState;
+    const std::optional<ScanRecord> record = store.applicableRecord(category);
+
+    switch (row.phase) {
+        case Phase::needsAccess:
+            row.statusText = tr("Needs Full Disk Access");
+            break;
+        case Phase::scanning:
+            row.statusText = category == OverviewCategory::apps && !store.isScanningInstalledApps()
+                                 ? tr("Measuring each app and its files…")
+                                 : tr("Scanning…");
+            break;
+        case Phase::waiting:
+            row.statusText = tr("Up next");
+            break;
+        case Phase::ready:
+            row.statusText = liveDetail(store, category, now, filter);
+            break;
+        case Phase::notScanned:
+            row.statusText = record && row.isRecorded ? recordedDetail(category, *record, filter)
+                                                      : tr("Not scanned yet");
+            break;
+    }
+
+    const bool showsFigure =
+        row.phase == Phase::ready || row.phase == Phase::scanning || row.isRecorded;
+    bool isEmptyLargeFiles = false;
+    if (category == OverviewCategory::largeFiles) {
+        if (row.phase == Phase::ready) {
+            isEmptyLargeFiles = store.largeFilesTotals().count == 0;
+        } else if (row.phase == Phase::notScanned && row.isRecorded) {
+            isEmptyLargeFiles = record && record->count == 0;
+        }
+    }
+
+    if (row.phase == Phase::needsAccess) {
+        row.trailing = Trailing::lock;
+    } else if (row.phase == Phase::waiting && !row.isRecorded) {
+        row.trailing = Trailing::none;
+    } else if (row.phase == Phase::notScanned && !row.isRecorded) {
+        row.trailing = Trailing::scanButton;
+    } else {
+        row.trailing = isEmptyLargeFiles ? Trailing::changeFilterButton : Trailing::figures;
+    }
+    row.showsBadge = OverviewCategoryStyle::isReview(category) && showsFigure && !isEmptyLargeFiles;
+    row.shareText = OverviewCategoryStyle::shareText(share);
+    row.sizeText = formatStorageBytes(bytes);
+    row.shimmers = row.phase == Phase::scanning;
+    if ((row.phase == Phase::ready || row.isRecorded) && record) {
+        row.tooltip =
+            Bundle::localizedFormat("Scanned %@", {compactAgoText(record->completedAt, now)});
+    }
+    return row;
+}
+
+void OverviewCategoryRow::open(VorloStore& store, OverviewCategory category) {
+    if (store.overviewPhase(category) == OverviewCategoryPhase::needsAccess) {
+        store.setLookDeeperPresented(true);
+        return;
+    }
+    switch (category) {
+        case OverviewCategory::appCaches:
+        case OverviewCategory::devTools:
+            store.openFromOverview(category);
+            break;
+        case OverviewCategory::largeFiles:
+            store.setSelectedTab(VorloStore::Tab::largeFiles);
+            break;
+        case OverviewCategory::apps:
+        case OverviewCategory::leftovers:
+            store.setSelectedTab(VorloStore::Tab::uninstaller);
+            break;
+    }
+}
+
+void OverviewCategoryRow::scan(VorloStore& store, OverviewCategory category) {
+    store.requestScan({step(category)});
+}
+
+void OverviewCategoryRow::changeFilter(VorloStore& store) {
+    store.setSelectedTab(VorloStore::Tab::largeFiles);
+}
+
+}  // namespace vorlo

@@ -1,0 +1,437 @@
+#include <gtest/gtest.h>
+
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <numeric>
+
+#include "app/WindowTestSupport.hpp"
+#include "app/AppEnvironment.hpp"
+#include "app/AppShell.hpp"
+#include "core/Records/CleanupHistoryStore.hpp"
+#include "core/Records/CleanupLedgerStore.hpp"
+#include "core/Store/StoreFixture.hpp"
+#include "core/Store/VorloStore.hpp"
+#include "platform/Locations/Locations.hpp"
+#include "platform/MainActor/ManualMainActor.hpp"
+#include "platform/StandardFolders/StandardFolders.hpp"
+#include "platform/SystemColorScheme/SystemColorScheme.hpp"
+#include "platform/UserDefaults/UserDefaults.hpp"
+#include "support/TempDir.hpp"
+
+// The Overview tab and the everything-else screen in the main window on a
+// virtual display, over a store in known states: before, during and after a
+// scan, the clean-safe question leading to a safe clean through the real
+// store, and the everything-else
+// map while measuring and measured, a drill-down and the way back.
+
+using namespace vorlo;
+using namespace std::chrono_literals;
+using vorlo::testing::FakeScanSources;
+using vorlo::testing::findObject;
+using vorlo::testing::QmlWarnings;
+using vorlo::testing::saveScreenshot;
+using vorlo::testing::settleEvents;
+using vorlo::testing::TempDir;
+
+namespace {
+
+constexpr std::int64_t GB = 1'000'000'000;
+using Event = EverythingElseMeasureEvent;
+
+class OverviewWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+            GTEST_SKIP() << "needs a private session bus (scripts/test provides one)";
+        }
+        previousDataHome_ = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+        dir_.makeDir("data/Trash/files");
+        dir_.makeDir("data/Trash/info");
+        defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
+        defaults_->setBool("hasCompletedOnboarding", true);
+        // Without a snapshot tool the row says it could not check.
+        Locations::setOverride("/usr/bin/tmutil", dir_ / "no-tmutil");
+        warnings_ = std::make_unique<QmlWarnings>();
+    }
+    void TearDown() override {
+        shell_.reset();
+        environment_.reset();
+        settleEvents();
+        for (const auto& folder : folders_) {
+            std::filesystem::remove_all(folder);
+        }
+        Locations::resetForTesting();
+        setenv("XDG_DATA_HOME", previousDataHome_.c_str(), 1);
+        if (warnings_) {
+            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
+            warnings_.reset();
+        }
+    }
+
+    void open() {
+        AppEnvironment::Options options;
+        VorloStore::Dependencies deps;
+        deps.scanSources = fake_.make();
+        deps.initialFullDiskAccess = [this] { return fake_.fullDiskAccess; };
+        deps.history = std::make_shared<CleanupHistoryStore>(dir_ / "data/cleanup_history.json");
+        deps.ledger = std::make_shared<CleanupLedgerStore>(
+            dir_ / "data/ledger", StandardFolders::home(),
+            CleanupLedgerStore::fixedOffsetCalendar(std::chrono::seconds(0)));
+        options.storeDependencies = std::move(deps);
+        options.diskReader = [] {
+            return std::optional<VolumeCapacity>(VolumeCapacity{500 * GB, 120 * GB});
+        };
+        options.timerActor = &timers_;
+        environment_ = std::make_unique<AppEnvironment>(*defaults_, std::move(options));
+        shell_ = std::make_unique<AppShell>(*environment_, SystemColorScheme::live());
+        ASSERT_TRUE(shell_->load());
+        window_ = shell_->mainWindow();
+        window_->resize(1200, 900);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+        environment_->diskStore().refresh();
+        ASSERT_TRUE(eventually([&] { return environment_->diskStore().totalDiskBytes() > 0; }));
+        settleEvents();
+    }
+    VorloStore& store() { return environment_->store(); }
+
+    static bool eventually(const std::function<bool()>& condition, int milliseconds = 3000) {
+        return QTest::qWaitFor(condition, milliseconds);
+    }
+    QQuickItem* named(const QString& name) {
+        QObject* found = findObject(window_, name);
+        if (found == nullptr) {
+            found = findObject(window_->contentItem(), name);
+        }
+        return qobject_cast<QQuickItem*>(found);
+    }
+    bool shown(const QString& name) {
+        auto* item = named(name);
+        return item != nullptr && item->isVisible();
+    }
+    QString text(const QString& name) {
+        auto* item = named(name);
+        return item ? item->property("text").toString() : QString();
+    }
+    void clickAt(QQuickItem* item, QPointF local) {
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier,
+                          item->mapToScene(local).toPoint());
+        settleEvents();
+    }
+    void click(const QString& name) {
+        auto* item = named(name);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        clickAt(item, QPointF(item->width() / 2, item->height() / 2));
+    }
+    // Scrolls the page so the item is in view.
+    void scrollTo(const QString& name) {
+        auto* item = named(name);
+        auto* page = named(QStringLiteral("overviewView"));
+        if (item == nullptr || page == nullptr) {
+            return;
+        }
+        const double y =
+            item->mapToItem(page->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y();
+        page->setProperty("contentY", std::max(0.0, y - 40));
+        settleEvents();
+    }
+    void screenshots(const QString& name) {
+        for (const char* mode : {"light", "dark"}) {
+            defaults_->setString("appearance.mode", mode);
+            settleEvents();
+            QTest::qWait(350);
+            saveScreenshot(window_, name + "-" + mode + ".png");
+        }
+        defaults_->setString("appearance.mode", "light");
+        settleEvents();
+    }
+    // Runs the window's timers forward (the overlay's lift).
+    void advance(std::chrono::milliseconds by) {
+        for (auto done = 0ms; done < by; done += 50ms) {
+            timers_.advance(50ms);
+        }
+        settleEvents();
+    }
+
+    // A safe cache folder with a real file, whose git status answers clean.
+    std::string cacheFolder(const std::string& name) {
+        const std::string folder = StandardFolders::home() + "/Library/Caches/" + name + "." +
+                                   std::filesystem::path(dir_.path()).filename().string();
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/blob") << "cached";
+        fake_.gitAnswers[folder] = GitWorktreeStatus::clean;
+        folders_.push_back(folder);
+        return folder;
+    }
+    // Answers the running full scan with these safe cache folders.
+    void answerScan(const std::vector<std::pair<std::string, std::int64_t>>& caches) {
+        ASSERT_TRUE(eventually([&] { return !fake_.general.empty(); }));
+        for (const auto& [folder, size] : caches) {
+            SafetyInfo safety;
+            safety.level = SafetyLevel::safe;
+            safety.headline = folder;
+            const auto name = std::filesystem::path(folder).filename().string();
+            CacheItem item(std::nullopt, CacheLocation{folder, 0, {}, name}, name, false, safety,
+                           ReinstallSafetyStatus::notApplicable, GitWorktreeStatus::unknown);
+            fake_.general.back().push(CacheScanEvent::found(item));
+            fake_.general.back().push(
+                CacheScanEvent::sizeResolved(item.standardizedPaths().front(), size, {}));
+        }
+        ASSERT_TRUE(eventually([&] { return !fake_.projects.empty(); }));
+        fake_.projects.back().finish();
+        fake_.general.back().finish();
+        ASSERT_TRUE(eventually([&] { return !fake_.developer.empty(); }));
+        fake_.developer.back().finish();
+        ASSERT_TRUE(eventually([&] { return !store().isScanningAll(); }, 5000));
+        ASSERT_TRUE(eventually(
+            [&] { return store().manualSafeCleanupCandidates(true).size() == caches.size(); },
+            5000));
+        settleEvents();
+    }
+    std::vector<std::string> trashedNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_ / "data/Trash/files")) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    EverythingElseMeasureRoot root(EverythingElseGroup group, const std::string& relative) {
+        return {group, StandardFolders::home() + "/" + relative,
+                EverythingElseMeasureRoot::Kind::children(), false};
+    }
+    // Starts the walk from the Overview's row and plans three roots.
+    std::vector<EverythingElseMeasureRoot> startMeasuring() {
+        scrollTo(QStringLiteral("overviewRestOfDisk"));
+        click(QStringLiteral("overviewEverythingElseRow"));
+        EXPECT_EQ(store().overviewPage(), OverviewPage::everythingElse);
+        if (!eventually([&] { return !fake_.everythingElse.empty(); })) {
+            ADD_FAILURE() << "no walk started";
+            return {};
+        }
+        std::vector<EverythingElseMeasureRoot> roots = {
+            root(EverythingElseGroup::documents, "Documents"),
+            root(EverythingElseGroup::developer, "Code"),
+            root(EverythingElseGroup::mediaLibraries, "Pictures")};
+        fake_.everythingElse.back().push({Event::Planned{roots}});
+        fake_.everythingElse.back().push({Event::MacOS{30 * GB}});
+        fake_.everythingElse.back().push({Event::Progress{roots[0], 0.4}});
+        settleEvents();
+        return roots;
+    }
+    void finishMeasuring(const std::vector<EverythingElseMeasureRoot>& roots) {
+        auto& inbox = fake_.everythingElse.back();
+        auto in = [&](const EverythingElseMeasureRoot& r, const std::string& name) {
+            return r.url + "/" + name;
+        };
+        inbox.push({Event::Measured{EverythingElseMeasuredRoot(roots[0],
+                                                               {{in(roots[0], "Projects"), 60 * GB},
+                                                                {in(roots[0], "Archive"), 25 * GB},
+                                                                {in(roots[0], "Scans"), 9 * GB},
+                                                                {in(roots[0], "Taxes"), 3 * GB}},
+                                                               GB)}});
+        inbox.push({Event::Measured{EverythingElseMeasuredRoot(
+            roots[1], {{in(roots[1], "big-repo"), 40 * GB}, {in(roots[1], "toolchains"), 18 * GB}},
+            0)}});
+        inbox.push({Event::Measured{EverythingElseMeasuredRoot(
+            roots[2], {{in(roots[2], "Photos Library.photoslibrary"), 70 * GB}}, 0)}});
+        inbox.finish();
+        ASSERT_TRUE(eventually(
+            [&] { return store().everythingElsePhase() == EverythingElsePhase::ready; }, 5000));
+        settleEvents();
+    }
+
+    TempDir dir_;
+    std::string previousDataHome_;
+    std::vector<std::string> folders_;
+    std::unique_ptr<QmlWarnings> warnings_;
+    ManualMainActor timers_;
+    FakeScanSources fake_;
+    std::unique_ptr<UserDefaults> defaults_;
+    std::unique_ptr<AppEnvironment> environment_;
+    std::unique_ptr<AppShell> shell_;
+    QQuickWindow* window_ = nullptr;
+};
+
+TEST_F(OverviewWindow, BeforeDuringAndAfterAScanAndTheSafeCleanThroughTheStore) {
+    // Without Full Disk Access the full scan is the caches and developer tools.
+    fake_.fullDiskAccess = false;
+    open();
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewView")); }));
+    EXPECT_EQ(text("overviewScanButtonTitle"), "Scan");
+    EXPECT_TRUE(shown(QStringLiteral("overviewHeroIcon")));
+    EXPECT_EQ(text("categoryStatus_appCaches"), "Not scanned yet");
+    EXPECT_TRUE(shown(QStringLiteral("categoryScan_appCaches")));
+    EXPECT_EQ(text("overviewUsed"), "380 GB used");
+    EXPECT_TRUE(shown(QStringLiteral("overviewRestOfDisk")));
+    screenshots("overview-before-scan");
+
+    const std::string mail = cacheFolder("com.example.Mail");
+    const std::string web = cacheFolder("com.example.Browser");
+    click(QStringLiteral("overviewScanButton"));
+    ASSERT_TRUE(eventually([&] { return text("overviewScanButtonTitle") == "Scanning…"; }));
+    EXPECT_TRUE(shown(QStringLiteral("overviewHeroRadar")));
+    EXPECT_FALSE(named(QStringLiteral("overviewScanButton"))->isEnabled());
+    screenshots("overview-scanning");
+
+    answerScan({{mail, 12 * GB}, {web, 3 * GB}});
+    ASSERT_TRUE(eventually([&] { return text("overviewScanButtonTitle") == "Scan"; }));
+    EXPECT_EQ(text("categoryStatus_appCaches"), "15 GB safe to clean");
+    // Hovering the free segment links the Free row; a bubble stays selected.
+    shell_->overview().selectSegment(QStringLiteral("appCaches"));
+    shell_->overview().hover(QStringLiteral("free"));
+    EXPECT_TRUE(shell_->overview().freeRow().value(QStringLiteral("emphasized")).toBool());
+    EXPECT_FALSE(
+        shell_->overview().categoryRows()[0].toMap().value(QStringLiteral("emphasized")).toBool());
+    shell_->overview().hover(QString());
+    EXPECT_TRUE(
+        shell_->overview().categoryRows()[0].toMap().value(QStringLiteral("emphasized")).toBool());
+    screenshots("overview-after-scan");
+    scrollTo(QStringLiteral("overviewRestOfDisk"));
+    screenshots("overview-after-scan-cards");
+
+    // The header's clean asks first; confirming moves the safe items to the Trash.
+    QObject* header =
+        shell_->engine().rootContext()->contextProperty("HeaderActions").value<QObject*>();
+    ASSERT_NE(header, nullptr);
+    QMetaObject::invokeMethod(header, "safeCleanConfirmationRequested");
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("cleanSafePanel")); }));
+    EXPECT_EQ(text("cleanSafeTitle"), "Move 15 GB to the Trash?");
+    EXPECT_TRUE(shown(QStringLiteral("cleanSafeRow_appCaches")));
+    EXPECT_FALSE(shown(QStringLiteral("cleanSafeRow_devTools")));
+    screenshots("overview-clean-safe");
+    click(QStringLiteral("cleanSafeConfirm"));
+    ASSERT_TRUE(eventually([&] { return trashedNames().size() == 2; }, 10000));
+    EXPECT_FALSE(std::filesystem::exists(mail));
+    EXPECT_FALSE(std::filesystem::exists(web));
+}
+
+TEST_F(OverviewWindow, TheEverythingElseScreenMeasuresDrawsItsMapAndDrillsDown) {
+    open();
+    const auto roots = startMeasuring();
+    ASSERT_EQ(roots.size(), 3u);
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("everythingElseView")); }));
+    EXPECT_TRUE(shown(QStringLiteral("everythingElseHeaderBar")));
+    EXPECT_FALSE(shown(QStringLiteral("pageHeader")));
+    ASSERT_TRUE(eventually([&] { return text("glassTitle") == "Measuring Documents"; }))
+        << text("glassTitle").toStdString();
+    EXPECT_EQ(text("everythingElseStatusLine"), "0 of 3 groups");
+    EXPECT_EQ(text("bucketFigure_yourFiles"), "—");
+    EXPECT_EQ(text("everythingElseMeasure"), "Stop");
+    screenshots("everything-else-measuring");
+
+    finishMeasuring(roots);
+    // The overlay stays up for a moment after the walk, then lifts.
+    EXPECT_TRUE(shell_->everythingElse().isUnderGlass());
+    advance(1600ms);
+    ASSERT_TRUE(eventually([&] { return !shell_->everythingElse().isUnderGlass(); }));
+    EXPECT_EQ(text("bucketFigure_yourFiles"), "156 GB");
+    EXPECT_EQ(text("everythingElseMeasure"), "Measure again");
+    EXPECT_GE(shell_->everythingElse().tileCount(), 7);
+    QTest::qWait(800);  // the glide ends
+    screenshots("everything-else-measured");
+
+    // A drill-down: the detail of the largest Documents folder, then back.
+    auto* map = named(QStringLiteral("everythingElseTreemap"));
+    ASSERT_NE(map, nullptr);
+    const QString projects = QString::fromStdString(roots[0].url + "/Projects");
+    const QVariantMap rect = shell_->everythingElse().tileRect(projects);
+    ASSERT_FALSE(rect.isEmpty());
+    clickAt(map, QPointF(rect["x"].toDouble() + rect["width"].toDouble() / 2,
+                         rect["y"].toDouble() + rect["height"].toDouble() / 2));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("everythingElseDetail")); }));
+    EXPECT_EQ(text("detailTitle"), "Projects");
+    EXPECT_TRUE(shown(QStringLiteral("detailShowInFinder")));
+    screenshots("everything-else-detail");
+    QTest::keyClick(window_, Qt::Key_Escape);
+    settleEvents();
+    EXPECT_FALSE(shown(QStringLiteral("everythingElseDetail")));
+
+    // Measuring again is one click; the way back is Ctrl+[.
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QTest::keyClick(window_, Qt::Key_BracketLeft, Qt::ControlModifier);
+    settleEvents();
+    EXPECT_EQ(store().overviewPage(), OverviewPage::summary);
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewView")); }));
+    // Coming back uses this run's measurement: no new walk.
+    scrollTo(QStringLiteral("overviewRestOfDisk"));
+    click(QStringLiteral("overviewEverythingElseRow"));
+    EXPECT_EQ(fake_.everythingElse.size(), 1u);
+    EXPECT_EQ(store().everythingElsePhase(), EverythingElsePhase::ready);
+}
+
+TEST_F(OverviewWindow, BeforeAnyMeasurementTheMapOffersToMeasure) {
+    open();
+    store().setOverviewPage(OverviewPage::everythingElse);
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("everythingElseMeasurePrompt")); }));
+    EXPECT_EQ(text("bucketFigure_managedInApps"), "—");
+    EXPECT_FALSE(shown(QStringLiteral("everythingElseFootnote")));
+    screenshots("everything-else-not-measured");
+    click(QStringLiteral("everythingElseMeasureButton"));
+    EXPECT_TRUE(eventually([&] { return !fake_.everythingElse.empty(); }));
+}
+
+// The map's frame time with 2,000 tiles gliding: one painted layer, timed by
+// the window's frame swaps while the glide runs.
+TEST_F(OverviewWindow, TwoThousandTilesGlideAtFrameRate) {
+    open();
+    store().setOverviewPage(OverviewPage::everythingElse);
+    auto* map = named(QStringLiteral("everythingElseTreemap"));
+    ASSERT_TRUE(eventually([&] {
+        map = named(QStringLiteral("everythingElseTreemap"));
+        return map != nullptr && map->width() > 0;
+    }));
+    const int columns = 50;
+    const int rows = 40;
+    const double w = map->width() / columns;
+    const double h = map->height() / rows;
+    std::vector<EverythingElseViewModel::TileFrame> frames;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            EverythingElseViewModel::TileFrame frame;
+            frame.id = "/probe/" + std::to_string(r * columns + c);
+            frame.to = {c * w + 1, r * h + 1, w - 2, h - 2};
+            frame.from = {(columns - 1 - c) * w + 1, (rows - 1 - r) * h + 1, w / 2, h / 2};
+            frame.color = QStringLiteral("yourFiles");
+            frame.labelColor = QStringLiteral("bucketLabel");
+            frame.brightness = -0.05 * ((r + c) % 5);
+            frames.push_back(std::move(frame));
+        }
+    }
+    ASSERT_EQ(frames.size(), 2000u);
+    std::vector<qint64> swaps;
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(window_, &QQuickWindow::frameSwapped, window_,
+                     [&] { swaps.push_back(clock.nsecsElapsed()); });
+    const int paintsBefore = map->property("paintCount").toInt();
+    shell_->everythingElse().showFrames(std::move(frames));
+    QTest::qWait(700);
+    QObject::disconnect(window_, &QQuickWindow::frameSwapped, window_, nullptr);
+    const int paints = map->property("paintCount").toInt() - paintsBefore;
+    ASSERT_GE(swaps.size(), 3u);
+    std::vector<double> intervals;
+    for (std::size_t i = 1; i < swaps.size(); ++i) {
+        intervals.push_back(static_cast<double>(swaps[i] - swaps[i - 1]) / 1e6);
+    }
+    const double mean = std::accumulate(intervals.begin(), intervals.end(), 0.0) /
+                        static_cast<double>(intervals.size());
+    std::sort(intervals.begin(), intervals.end());
+    const double p95 = intervals[intervals.size() * 95 / 100];
+    std::cout << "treemap 2000 tiles: " << swaps.size() << " frames, " << paints
+              << " paints in 0.7 s; mean frame " << mean << " ms, p95 " << p95 << " ms\n";
+    RecordProperty("meanFrameMs", std::to_string(mean));
+    EXPECT_GE(paints, 3) << "the glide redraws the layer";
+    saveScreenshot(window_, "everything-else-2000-tiles.png");
+}
+
+}  // namespace
