@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import "../Shell"
 import "../Lists"
+import Glimbrook
 
 // What a clicked tile is, its size, why the app leaves it alone and what the
 // user can do: reveal it, open the Trash, or see the folders a roll-up holds.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 
 // The measuring overlay: a frosted sheet over the map with a capsule saying
 // what the walk is doing, its width following its text up to 360 points.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Glimbrook
 
 // The walk's progress ring: a track, an arc that eases towards the
 // measured progress (at most 30 redraws a second), and a tick when done.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import "../Shell"
 import "../Overview"
+import Glimbrook
 
 // What fills the disk outside the cleanable categories: a live status, the
 // four bucket figures, the nested map and a footnote on how sizes count.

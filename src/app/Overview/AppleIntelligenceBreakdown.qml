@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 
 // The "Models on disk" table: a line per model set, then the total.
 Column {

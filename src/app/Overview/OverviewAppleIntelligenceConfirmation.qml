@@ -1,5 +1,6 @@
 import QtQuick
 import "../Lists"
+import Glimbrook
 
 // The question before the model sets are removed: their size by the system's
 // account, what stops working, who else shares them, and how removal works.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import "../Lists"
 import "../Shell"
+import Glimbrook
 
 // The Overview's row of the on-device model sets: a status line and one
 // trailing control; "Remove" asks first in a popover, the info button

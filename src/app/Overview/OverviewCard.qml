@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 
 // The Overview's card look: a rounded panel on the card surface with a
 // one-point border drawn inside its edge. Callers pad their own content.

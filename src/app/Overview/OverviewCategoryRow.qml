@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import "../Shell"
 import "../Lists"
+import Glimbrook
 
 // One row of "Scan results": the category's status, and its share and size
 // or the one control its phase wants. A click opens the category's screen.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "../Lists"
+import Glimbrook
 
 // The question before the Overview moves its safe items to the Trash: the
 // total, and each contributing category against its size on the disk.

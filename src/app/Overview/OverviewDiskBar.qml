@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 
 // The startup disk as one capsule of coloured segments. The pointer's
 // segment is reported to the Overview, which fades the others.

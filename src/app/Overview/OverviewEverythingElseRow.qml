@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "../Shell"
+import Glimbrook
 
 // The used space no category accounts for; a click opens the
 // everything-else screen and measures it unless that was done this run.

@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 
 // A row with a fixed title and detail and its figures (free space).
 Item {

@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 
 // The share and size at the end of an Overview row.
 Row {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "../Shell"
+import Glimbrook
 
 // The first card of the scan-first Overview: what a scan looks for, the app's
 // icon bobbing (a scan radar while a category scan runs), and the round

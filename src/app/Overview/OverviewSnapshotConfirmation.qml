@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "../Lists"
+import Glimbrook
 
 // The question before snapshots are removed: they may hold the only copy of
 // changed files. Escape cancels; Return answers nothing.

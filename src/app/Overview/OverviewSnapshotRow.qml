@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import "../Shell"
 import "../Lists"
+import Glimbrook
 
 // Time Machine's local snapshots: how many there are (or what the last
 // removal did), with Remove behind a confirmation, or Open Disk Utility for

@@ -1,5 +1,6 @@
 import QtQuick
 import "../Shell"
+import Glimbrook
 
 // The "STORAGE OVERVIEW" card: used, total and free space of the startup
 // disk above the bar of all segments; it rises into place once.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "../Shell"
+import Glimbrook
 
 // "Startup Disk": the used line, the bar of the filled segments and one
 // clickable entry per segment, beside the storage map.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "../Shell"
+import Glimbrook
 
 // "Storage Map": one bubble per filled segment, sized by the square root of
 // its share; hovering or clicking one links it to the row with its id.

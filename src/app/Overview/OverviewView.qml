@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "../Shell"
+import Glimbrook
 
 // The Overview page: its sections in the order of its layout, in one
 // scrolling column. The clean-safe question opens from the page header.

@@ -44,6 +44,7 @@ class FixedColorScheme final : public SystemColorScheme {
 const char* hostQml = R"(
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 import "Overview"
 ApplicationWindow {
     width: 720
@@ -122,7 +123,7 @@ class OverviewAppleIntelligenceWindow : public ::testing::Test {
                                                                        [this] { ++refreshes_; });
         guide_ = std::make_unique<SettingsGuidePanelViewModel>(SettingsGuidePanel::shared());
         engine_ = std::make_unique<QQmlEngine>();
-        engine_->rootContext()->setContextProperty(QStringLiteral("Theme"), theme_.get());
+        ThemeViewModel::provide(*engine_, *theme_);
         engine_->rootContext()->setContextProperty(QStringLiteral("rowModel"), row_.get());
         engine_->rootContext()->setContextProperty(QStringLiteral("guideModel"), guide_.get());
         QQmlComponent component(engine_.get());

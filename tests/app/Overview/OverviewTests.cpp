@@ -10,11 +10,12 @@
 #include <iostream>
 #include <numeric>
 
-#include "app/WindowTestSupport.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
+#include "app/WindowTestSupport.hpp"
 #include "core/Records/CleanupHistoryStore.hpp"
 #include "core/Records/CleanupLedgerStore.hpp"
+#include "core/StorageOverview/OverviewSizedItem.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "platform/Locations/Locations.hpp"
@@ -342,7 +343,9 @@ TEST_F(OverviewWindow, TheEverythingElseScreenMeasuresDrawsItsMapAndDrillsDown) 
     // A drill-down: the detail of the largest Documents folder, then back.
     auto* map = named(QStringLiteral("everythingElseTreemap"));
     ASSERT_NE(map, nullptr);
-    const QString projects = QString::fromStdString(roots[0].url + "/Projects");
+    // Tiles are named by the measured path in the overview's own form.
+    const QString projects =
+        QString::fromStdString(OverviewSizedItem::normalized(roots[0].url + "/Projects"));
     const QVariantMap rect = shell_->everythingElse().tileRect(projects);
     ASSERT_FALSE(rect.isEmpty());
     clickAt(map, QPointF(rect["x"].toDouble() + rect["width"].toDouble() / 2,
