@@ -13,7 +13,6 @@
 
 #include "app/Overview/OverviewAppleIntelligenceRowViewModel.hpp"
 #include "app/Overview/SettingsGuidePanelViewModel.hpp"
-#include "app/QtMainActor.hpp"
 #include "app/Shell/ThemeViewModel.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/AppleIntelligence/AppleIntelligenceCatalog.hpp"
@@ -88,7 +87,6 @@ AppleIntelligenceSetReading absent(std::size_t index) {
 class OverviewAppleIntelligenceWindow : public ::testing::Test {
   protected:
     void SetUp() override {
-        MainActor::setShared(&actor_);
         defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
         defaults_->setString("appearance.mode", "light");
         theme_ = std::make_unique<ThemeViewModel>(*defaults_, scheme_);
@@ -112,7 +110,6 @@ class OverviewAppleIntelligenceWindow : public ::testing::Test {
         services.now = [] { return std::chrono::system_clock::now(); };
         services.hideGuide = [] { SettingsGuidePanel::shared().hide(); };
         AppleIntelligenceModelStore::Environment environment;
-        environment.actor = &actor_;
         environment.offMain = [](std::function<void()> job) { job(); };
         environment.supported = true;
         store_ = std::make_unique<AppleIntelligenceModelStore>(*defaults_, services, environment);
@@ -144,7 +141,6 @@ class OverviewAppleIntelligenceWindow : public ::testing::Test {
         if (warnings_) {
             EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
         }
-        MainActor::setShared(nullptr);
     }
 
     QQuickItem* item(const char* name) {
@@ -191,7 +187,6 @@ class OverviewAppleIntelligenceWindow : public ::testing::Test {
     }
 
     TempDir dir_;
-    QtMainActor actor_;
     FixedColorScheme scheme_;
     std::unique_ptr<QmlWarnings> warnings_;
     std::unique_ptr<UserDefaults> defaults_;
