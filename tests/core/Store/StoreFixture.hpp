@@ -108,13 +108,16 @@ class StoreFixture : public DevScanFixture {
   protected:
     void SetUp() override {
         DevScanFixture::SetUp();
+        // A window test program installs its own actor for all its tests:
+        // it is put back afterwards.
+        previousActor = MainActor::isOnMainThread() ? &MainActor::shared() : nullptr;
         MainActor::setShared(&actor);
     }
     void TearDown() override {
         scope.reset();
         store.reset();
         actor.runUntilIdle();
-        MainActor::setShared(nullptr);
+        MainActor::setShared(previousActor);
         DevScanFixture::TearDown();
     }
 
@@ -169,6 +172,7 @@ class StoreFixture : public DevScanFixture {
     std::string at(const std::string& relative) const { return home + "/" + relative; }
 
     ManualMainActor actor;
+    MainActor* previousActor = nullptr;
     FakeScanSources fake;
     // How app removal reaches the disk (absent: the live effects).
     std::optional<UninstallEffects> uninstallEffects;
