@@ -6,8 +6,8 @@
 #include "core/Scheduling/ScanSound.hpp"
 #include "core/Screens/Shell/StoreCleaningPresentation.hpp"
 #include "core/Utilities/RemovedAppHandoff.hpp"
-#include "platform/DistributedNotifications/DistributedNotifications.hpp"
 #include "core/Utilities/TestHost.hpp"
+#include "platform/DistributedNotifications/DistributedNotifications.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 
 namespace vorlo {

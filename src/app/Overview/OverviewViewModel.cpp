@@ -83,8 +83,7 @@ OverviewViewModel::OverviewViewModel(AppEnvironment& environment, QObject* paren
     refresh();
 }
 
-OverviewViewModel::~OverviewViewModel() {
-}
+OverviewViewModel::~OverviewViewModel() {}
 
 void OverviewViewModel::requestRefresh() {
     coalesced_.request(this, [this] { refresh(); });

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/Shell/CoalescedRefresh.hpp"
-#include "platform/Subscription/Subscription.hpp"
 #include "core/Screens/Overview/OverviewState.hpp"
 #include "core/StorageOverview/LocalSnapshot.hpp"
+#include "platform/Subscription/Subscription.hpp"
 
 namespace vorlo {
 

@@ -104,7 +104,8 @@ VorloStore::SafeCleanupSummary VorloStore::computeSafeCleanupSummary() const {
         const auto& paths = item.standardizedPaths();
         const auto& locations = item.locations();
         for (std::size_t i = 0; i < std::min(paths.size(), locations.size()); ++i) {
-            if (!CacheResults::isInstallerLeftoverEntry(paths[i]) && counted.insert(paths[i]).second) {
+            if (!CacheResults::isInstallerLeftoverEntry(paths[i]) &&
+                counted.insert(paths[i]).second) {
                 summary.appCacheBytes += locations[i].sizeBytes;
             }
         }
