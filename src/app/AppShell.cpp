@@ -136,8 +136,10 @@ void AppShell::connectViewModels() {
                                  [this] { onboarding_.overlayDone(); }});
     engine_.rootContext()->setContextProperty(QStringLiteral("QuitGuard"), &quitGuard_);
     // Every quit request goes through the guard, which asks while a clean runs.
-    CleaningQuitGuard::setIsCleaningActive(
-        [&cleaning = environment_.cleaning()] { return cleaning.presentation().isDeleting; });
+    CleaningQuitGuard::setIsCleaningActive([&cleaning = environment_.cleaning()] {
+        const CleaningPresentation values = cleaning.presentation();
+        return values.isDeleting || values.isInteractiveSafeCleanupInProgress;
+    });
     connect(&shell_, &ShellViewModel::quitRequested, &quitGuard_, &QuitGuardViewModel::requestQuit);
     connect(&quitGuard_, &QuitGuardViewModel::quitConfirmed, this,
             [] { QCoreApplication::quit(); });

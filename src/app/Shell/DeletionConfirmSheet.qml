@@ -9,10 +9,14 @@ import "../Lists"
 Popup {
     id: sheet
     objectName: "deletionSheet"
+    Accessible.role: Accessible.Dialog
+    Accessible.name: viewModel.title
     // A DeletionSheetViewModel.
     required property DeletionSheetViewModel viewModel
 
     modal: true
+    // Keys reach the sheet while it is up: Escape cancels, Return confirms.
+    focus: true
     closePolicy: Popup.CloseOnEscape
     visible: viewModel.shown
     anchors.centerIn: Overlay.overlay

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
+import "../Lists"
 
 // The question before quitting during a clean: "Quit Anyway" or "Keep
 // Cleaning"; Escape keeps cleaning.
@@ -23,6 +24,9 @@ Item {
         border.width: 1
         border.color: Theme.colors.borderSubtle
         focus: alert.visible
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: QuitGuard.messageText
+        Accessible.description: QuitGuard.informativeText
         Keys.onEscapePressed: QuitGuard.respond(1)
 
         Column {
@@ -50,13 +54,12 @@ Item {
                 spacing: 8
                 Repeater {
                     model: QuitGuard.buttons
-                    delegate: Button {
+                    delegate: VorloButton {
                         required property string modelData
                         required property int index
                         objectName: "quitGuardButton_" + index
                         text: modelData
-                        palette.buttonText: index === 0 ? Theme.colors.actionDestructive
-                                                        : Theme.colors.textPrimary
+                        role: index === 0 ? "destructive" : "secondary"
                         onClicked: QuitGuard.respond(index)
                     }
                 }
@@ -64,4 +67,7 @@ Item {
         }
     }
     onVisibleChanged: if (visible) forceActiveFocus()
+    // Pressed while the alert has focus, Escape keeps cleaning; so does
+    // Escape from one of its buttons.
+    Keys.onEscapePressed: QuitGuard.respond(1)
 }
