@@ -203,8 +203,8 @@ HelperDaemonFixture::Answer HelperDaemonFixture::requestAs(uid_t uid, gid_t gid,
             if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
                 break;
             }
-            if (errno != ECONNREFUSED || attempt == 500) {
-                ::_exit(3);
+            if ((errno != ECONNREFUSED && errno != EAGAIN) || attempt == 500) {
+                ::_exit(100 + errno);
             }
             ::close(fd);
             const timespec pause{0, 10'000'000};
@@ -237,6 +237,13 @@ HelperDaemonFixture::Answer HelperDaemonFixture::requestAs(uid_t uid, gid_t gid,
     ::waitpid(child, &status, 0);
     Answer answer;
     answer.connected = !got.empty() && got.front() == 'C';
+    if (!answer.connected) {
+        // The asking process's exit code tells which step failed: 2 taking
+        // the peer's identity, 3 connecting (with the error), 4 writing.
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        answer.failure = code >= 100 ? "connect: " + std::string(std::strerror(code - 100))
+                                     : "the asking process ended with " + std::to_string(code);
+    }
     if (answer.connected) {
         const auto newline = got.find('\n');
         if (newline != std::string::npos) {
