@@ -1,7 +1,10 @@
 #include "core/Screens/Settings/SettingsTabState.hpp"
 
+#include <algorithm>
+
 #include "core/Developer/DevToolsStalenessOption.hpp"
 #include "core/LargeFiles/LargeFileFilters.hpp"
+#include "core/RemovedAppWatch/RemovedAppMonitor.hpp"
 #include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
 #include "core/Scheduling/StartupPreferenceStore.hpp"
 #include "core/Screens/Shell/HelperPreference.hpp"
@@ -97,6 +100,46 @@ SettingsTabState::ChoiceSetting scheduleFrequency(ScheduledCleaningPreferenceSto
     return setting;
 }
 
+// The custom interval's unit and amount, shown while the custom frequency is
+// chosen.
+SettingsTabState::ChoiceSetting customIntervalUnit(ScheduledCleaningPreferenceStore& schedule) {
+    SettingsTabState::ChoiceSetting setting{ScheduledCleaningPreferenceStore::customUnitKey,
+                                            tr("Custom interval unit"),
+                                            "",
+                                            false,
+                                            "week",
+                                            {}};
+    const std::pair<CustomCleaningIntervalUnit, const char*> labels[] = {
+        {CustomCleaningIntervalUnit::day, "Days"},
+        {CustomCleaningIntervalUnit::week, "Weeks"},
+        {CustomCleaningIntervalUnit::month, "Months"},
+    };
+    for (const auto& [unit, label] : labels) {
+        setting.choices.push_back({std::string(rawValue(unit)), tr(label)});
+    }
+    setting.read = [&schedule] { return std::string(rawValue(schedule.customIntervalUnit())); };
+    setting.write = [&schedule](const std::string& value) {
+        if (auto unit = customCleaningIntervalUnitFromRawValue(value)) {
+            schedule.setCustomIntervalUnit(*unit);
+        }
+    };
+    setting.shown = [&schedule] {
+        return schedule.frequency() == ScheduledCleaningFrequency::custom;
+    };
+    return setting;
+}
+
+SettingsTabState::NumberSetting customIntervalAmount(ScheduledCleaningPreferenceStore& schedule) {
+    return {ScheduledCleaningPreferenceStore::customAmountKey,
+            tr("Clean every"),
+            tr("Counted in the unit chosen above, from 1 to 365."),
+            1,
+            365,
+            [&schedule] { return schedule.customIntervalAmount(); },
+            [&schedule](std::int64_t amount) { schedule.setCustomIntervalAmount(amount); },
+            [&schedule] { return schedule.frequency() == ScheduledCleaningFrequency::custom; }};
+}
+
 }  // namespace
 
 SettingsTabState::SettingsTabState(UserDefaults& defaults, VorloStore& store)
@@ -107,6 +150,8 @@ SettingsTabState::SettingsTabState(UserDefaults& defaults, VorloStore& store, St
     choices_ = {largeFileSize(), appearance(), staleness()};
     if (auto* schedule = stores.schedule) {
         choices_.push_back(scheduleFrequency(*schedule));
+        choices_.push_back(customIntervalUnit(*schedule));
+        numbers_.push_back(customIntervalAmount(*schedule));
         toggles_.push_back({ScheduledCleaningPreferenceStore::enabledKey,
                             tr("Clean safe items on a schedule"),
                             tr("Glimbrook reminds you when a clean is due and cleans safe items "
@@ -129,6 +174,18 @@ SettingsTabState::SettingsTabState(UserDefaults& defaults, VorloStore& store, St
                             [startup] { return startup->launchesAtLogin(); },
                             [startup](bool on) { startup->setLaunchesAtLogin(on); }});
     }
+    if (auto* watcher = stores.watcher) {
+        toggles_.push_back({RemovedAppMonitor::settingKey,
+                            tr("Review leftovers when an app is deleted"),
+                            tr("A background watcher notices apps deleted outside Glimbrook and "
+                               "offers their leftovers for review."),
+                            false, [watcher] { return watcher->isEnabled(); },
+                            [watcher](bool on) { watcher->setEnabled(on); }});
+    }
+}
+
+void SettingsTabState::setValue(const NumberSetting& setting, std::int64_t value) {
+    setting.write(std::clamp(value, setting.minimum, setting.maximum));
 }
 
 std::optional<std::size_t> SettingsTabState::selectedIndex(const ChoiceSetting& setting) const {
