@@ -74,58 +74,54 @@ SettingsTabState::ChoiceSetting staleness() {
     return setting;
 }
 
-SettingsTabState::ChoiceSetting scheduleFrequency(ScheduledCleaningPreferenceStore& schedule) {
-    SettingsTabState::ChoiceSetting setting{
-        ScheduledCleaningPreferenceStore::frequencyKey,
-        tr("Scheduled cleaning"),
-        tr("How often safe items are cleaned while the schedule is on."),
-        false,
-        "monthly",
-        {}};
-    const std::pair<ScheduledCleaningFrequency, const char*> labels[] = {
-        {ScheduledCleaningFrequency::weekly, "Weekly"},
-        {ScheduledCleaningFrequency::monthly, "Monthly"},
-        {ScheduledCleaningFrequency::quarterly, "Every 3 months"},
-        {ScheduledCleaningFrequency::custom, "Custom"},
-    };
-    for (const auto& [frequency, label] : labels) {
-        setting.choices.push_back({std::string(rawValue(frequency)), tr(label)});
+// A choice among the cases of an enumeration a store keeps: each case by its
+// raw value, read and written through the store's getter and setter.
+template <class Value, class Parse, class Get, class Set>
+SettingsTabState::ChoiceSetting storedEnumChoice(
+    const char* key, std::string title, std::string caption, std::string fallback,
+    std::initializer_list<std::pair<Value, const char*>> labels, Parse parse, Get get, Set set) {
+    SettingsTabState::ChoiceSetting setting{key,   std::move(title),    std::move(caption),
+                                            false, std::move(fallback), {}};
+    for (const auto& [value, label] : labels) {
+        setting.choices.push_back({std::string(rawValue(value)), tr(label)});
     }
-    setting.read = [&schedule] { return std::string(rawValue(schedule.frequency())); };
-    setting.write = [&schedule](const std::string& value) {
-        if (auto frequency = scheduledCleaningFrequencyFromRawValue(value)) {
-            schedule.setFrequency(*frequency);
+    setting.read = [get] { return std::string(rawValue(get())); };
+    setting.write = [parse, set](const std::string& raw) {
+        if (auto value = parse(raw)) {
+            set(*value);
         }
     };
     return setting;
 }
 
+SettingsTabState::ChoiceSetting scheduleFrequency(ScheduledCleaningPreferenceStore& schedule) {
+    return storedEnumChoice<ScheduledCleaningFrequency>(
+        ScheduledCleaningPreferenceStore::frequencyKey, tr("Scheduled cleaning"),
+        tr("How often safe items are cleaned while the schedule is on."), "monthly",
+        {{ScheduledCleaningFrequency::weekly, "Weekly"},
+         {ScheduledCleaningFrequency::monthly, "Monthly"},
+         {ScheduledCleaningFrequency::quarterly, "Every 3 months"},
+         {ScheduledCleaningFrequency::custom, "Custom"}},
+        scheduledCleaningFrequencyFromRawValue, [&schedule] { return schedule.frequency(); },
+        [&schedule](ScheduledCleaningFrequency value) { schedule.setFrequency(value); });
+}
+
+bool isCustomFrequency(const ScheduledCleaningPreferenceStore& schedule) {
+    return schedule.frequency() == ScheduledCleaningFrequency::custom;
+}
+
 // The custom interval's unit and amount, shown while the custom frequency is
 // chosen.
 SettingsTabState::ChoiceSetting customIntervalUnit(ScheduledCleaningPreferenceStore& schedule) {
-    SettingsTabState::ChoiceSetting setting{ScheduledCleaningPreferenceStore::customUnitKey,
-                                            tr("Custom interval unit"),
-                                            "",
-                                            false,
-                                            "week",
-                                            {}};
-    const std::pair<CustomCleaningIntervalUnit, const char*> labels[] = {
-        {CustomCleaningIntervalUnit::day, "Days"},
-        {CustomCleaningIntervalUnit::week, "Weeks"},
-        {CustomCleaningIntervalUnit::month, "Months"},
-    };
-    for (const auto& [unit, label] : labels) {
-        setting.choices.push_back({std::string(rawValue(unit)), tr(label)});
-    }
-    setting.read = [&schedule] { return std::string(rawValue(schedule.customIntervalUnit())); };
-    setting.write = [&schedule](const std::string& value) {
-        if (auto unit = customCleaningIntervalUnitFromRawValue(value)) {
-            schedule.setCustomIntervalUnit(*unit);
-        }
-    };
-    setting.shown = [&schedule] {
-        return schedule.frequency() == ScheduledCleaningFrequency::custom;
-    };
+    auto setting = storedEnumChoice<CustomCleaningIntervalUnit>(
+        ScheduledCleaningPreferenceStore::customUnitKey, tr("Custom interval unit"), "", "week",
+        {{CustomCleaningIntervalUnit::day, "Days"},
+         {CustomCleaningIntervalUnit::week, "Weeks"},
+         {CustomCleaningIntervalUnit::month, "Months"}},
+        customCleaningIntervalUnitFromRawValue,
+        [&schedule] { return schedule.customIntervalUnit(); },
+        [&schedule](CustomCleaningIntervalUnit value) { schedule.setCustomIntervalUnit(value); });
+    setting.shown = [&schedule] { return isCustomFrequency(schedule); };
     return setting;
 }
 
@@ -137,7 +133,7 @@ SettingsTabState::NumberSetting customIntervalAmount(ScheduledCleaningPreference
             365,
             [&schedule] { return schedule.customIntervalAmount(); },
             [&schedule](std::int64_t amount) { schedule.setCustomIntervalAmount(amount); },
-            [&schedule] { return schedule.frequency() == ScheduledCleaningFrequency::custom; }};
+            [&schedule] { return isCustomFrequency(schedule); }};
 }
 
 }  // namespace
