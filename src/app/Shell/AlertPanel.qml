@@ -23,6 +23,22 @@ Item {
     }
     onVisibleChanged: if (visible) card.forceActiveFocus()
 
+    // Tab and Shift+Tab go round the alert's buttons and never leave it.
+    function moveFocus(step) {
+        const count = buttons.count
+        if (count === 0) {
+            return
+        }
+        let current = -1
+        for (let i = 0; i < count; ++i) {
+            if (buttons.itemAt(i).activeFocus) {
+                current = i
+            }
+        }
+        const next = current < 0 ? (step > 0 ? 0 : count - 1) : (current + step + count) % count
+        buttons.itemAt(next).forceActiveFocus(Qt.TabFocusReason)
+    }
+
     Rectangle {
         anchors.fill: parent
         color: Theme.colors.scrim
@@ -36,6 +52,8 @@ Item {
         Accessible.role: Accessible.AlertMessage
         Accessible.name: panel.alert ? panel.alert.title : ""
         Accessible.description: panel.alert ? panel.alert.message : ""
+        Keys.onTabPressed: panel.moveFocus(1)
+        Keys.onBacktabPressed: panel.moveFocus(-1)
         Keys.onEscapePressed: {
             const index = panel.cancelIndex()
             if (index >= 0) {
@@ -76,6 +94,7 @@ Item {
                 anchors.right: parent.right
                 spacing: 8
                 Repeater {
+                    id: buttons
                     model: panel.alert ? panel.alert.buttons : []
                     delegate: VorloButton {
                         required property var modelData

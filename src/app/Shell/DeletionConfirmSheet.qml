@@ -9,8 +9,6 @@ import "../Lists"
 Popup {
     id: sheet
     objectName: "deletionSheet"
-    Accessible.role: Accessible.Dialog
-    Accessible.name: viewModel.title
     // A DeletionSheetViewModel.
     required property DeletionSheetViewModel viewModel
 
@@ -36,6 +34,8 @@ Popup {
         id: layout
         anchors.fill: parent
         spacing: 16
+        Accessible.role: Accessible.Dialog
+        Accessible.name: sheet.viewModel.title
 
         Row {
             width: parent.width

@@ -53,6 +53,7 @@ Item {
                 anchors.right: parent.right
                 spacing: 8
                 Repeater {
+                    id: buttons
                     model: QuitGuard.buttons
                     delegate: VorloButton {
                         required property string modelData
@@ -67,6 +68,21 @@ Item {
         }
     }
     onVisibleChanged: if (visible) forceActiveFocus()
+
+    // Tab and Shift+Tab go round the alert's buttons and never leave it.
+    function moveFocus(step) {
+        const count = buttons.count
+        let current = -1
+        for (let i = 0; i < count; ++i) {
+            if (buttons.itemAt(i).activeFocus) {
+                current = i
+            }
+        }
+        const next = current < 0 ? (step > 0 ? 0 : count - 1) : (current + step + count) % count
+        buttons.itemAt(next).forceActiveFocus(Qt.TabFocusReason)
+    }
+    Keys.onTabPressed: moveFocus(1)
+    Keys.onBacktabPressed: moveFocus(-1)
     // Pressed while the alert has focus, Escape keeps cleaning; so does
     // Escape from one of its buttons.
     Keys.onEscapePressed: QuitGuard.respond(1)
