@@ -349,7 +349,8 @@ TEST_F(MainWindowTest, SheetsAndAlertsComeAndGoWithTheStoresValues) {
     EXPECT_TRUE(eventually([&] { return !named(QStringLiteral("layout"))->isEnabled(); }, 2000));
 }
 
-// Escape cancels every alert, from wherever focus is; the menu's shortcuts keep working once Tab has moved the focus.
+// Escape cancels every alert, from wherever focus is; the menu's shortcuts keep working once Tab
+// has moved the focus.
 TEST_F(MainWindowTest, EscapeCancelsSheetsAndAlertsAndShortcutsOutliveTab) {
     open();
     window_->requestActivate();
