@@ -8,6 +8,7 @@
 #include "app/Shell/MainWindowViewModel.hpp"
 #include "core/Screens/CleaningOutcome/CompletionDecorations.hpp"
 #include "core/Screens/Shell/CleanupReceiptSheet.hpp"
+#include "core/Screens/Shell/PlatformWords.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
 #include "core/Utilities/FinderReveal.hpp"
 #include "platform/Log/Log.hpp"
@@ -90,7 +91,7 @@ std::vector<ScanRowListModel::RowPointer> cardRows(const CleanFailureCard::Card&
         auto item = std::make_shared<ScanRowItem>();
         item->id = qs(row.failure.id.uuidString());
         item->title = qs(row.failure.displayName);
-        item->explanation = qs(row.explanation);
+        item->explanation = qs(PlatformWords::onThisDesktop(row.explanation));
         item->symbol = qs(row.systemImage);
         item->levelTone = toneName(row.tone);
         item->kind = QStringLiteral("failure");

@@ -169,7 +169,7 @@ Rectangle {
                         VorloButton {
                             visible: rowItem.extra.showsFinder === true
                             size: "small"
-                            text: qsTr("Show in Finder")
+                            text: Shell.words(qsTr("Show in Finder"))
                             Accessible.description: rowItem.title
                             onClicked: Outcome.showInFinder(rowItem.rowId)
                         }

@@ -104,7 +104,7 @@ Column {
             objectName: "detailShowInFinder"
             visible: panel.detail.actions === "folder"
             anchors.right: parent.right
-            text: qsTr("Show in Finder")
+            text: Shell.words(qsTr("Show in Finder"))
             role: "secondary"
             size: "small"
             onClicked: EverythingElse.reveal(panel.detail.folderPath)
@@ -158,12 +158,12 @@ Column {
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: "folder"
                     text: ""
-                    Accessible.name: qsTr("Show in Finder")
+                    Accessible.name: Shell.words(qsTr("Show in Finder"))
                     role: "quiet"
                     size: "small"
                     widthMode: "square"
                     ToolTip.visible: hovered
-                    ToolTip.text: qsTr("Show in Finder")
+                    ToolTip.text: Shell.words(qsTr("Show in Finder"))
                     onClicked: EverythingElse.reveal(modelData.path)
                 }
             }

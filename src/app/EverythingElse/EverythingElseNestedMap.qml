@@ -147,7 +147,7 @@ Column {
                 id: tileMenu
                 objectName: "everythingElseTileMenu"
                 property string path: ""
-                MenuItem { text: qsTr("Show in Finder"); onTriggered: EverythingElse.reveal(tileMenu.path) }
+                MenuItem { text: Shell.words(qsTr("Show in Finder")); onTriggered: EverythingElse.reveal(tileMenu.path) }
                 MenuItem { text: qsTr("Copy Path"); onTriggered: EverythingElse.copyPath(tileMenu.path) }
                 MenuSeparator {}
                 MenuItem { text: qsTr("Exclude from scans"); onTriggered: EverythingElse.excludeFolder(tileMenu.path) }

@@ -35,6 +35,29 @@ Item {
     implicitHeight: content.implicitHeight + 24
     opacity: rowOpacity
 
+    // One element for keyboards and screen readers: the row's check box,
+    // named by its title, with its size and safety level. Space toggles it;
+    // the menu key (or Shift+F10) opens its menu.
+    activeFocusOnTab: canToggle || hasMenu
+    Accessible.role: checkboxSlot === "checkbox" ? Accessible.CheckBox : Accessible.ListItem
+    Accessible.name: title
+    Accessible.description: [formattedSize, levelText, explanation]
+        .filter(function(part) { return part !== "" }).join(", ")
+    Accessible.checkable: checkboxSlot === "checkbox"
+    Accessible.checked: isSelected
+    Accessible.focusable: activeFocusOnTab
+    Accessible.onToggleAction: if (canToggle) toggleRequested(rowId)
+    Accessible.onPressAction: if (canToggle) toggleRequested(rowId)
+    Keys.onSpacePressed: if (canToggle) toggleRequested(rowId)
+    Keys.onPressed: (event) => {
+        const menuKey = event.key === Qt.Key_Menu
+            || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))
+        if (menuKey && hasMenu) {
+            menuRequested(rowId, 24, height / 2)
+            event.accepted = true
+        }
+    }
+
     Rectangle {
         id: card
         anchors.fill: parent
@@ -43,6 +66,12 @@ Item {
         border.width: row.menuActive ? 1 : 0
         border.color: Theme.colors.borderSubtle
         Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
+        // Inside the card: the lists clip what lies outside their rows.
+        FocusRing {
+            shown: row.activeFocus
+            anchors.margins: 1
+            parentRadius: card.radius - 4
+        }
     }
 
     MouseArea {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -349,7 +350,8 @@ TEST_F(MainWindowTest, SheetsAndAlertsComeAndGoWithTheStoresValues) {
     EXPECT_TRUE(eventually([&] { return !named(QStringLiteral("layout"))->isEnabled(); }, 2000));
 }
 
-// Escape cancels every alert, from wherever focus is; the menu's shortcuts keep working once Tab has moved the focus.
+// Escape cancels every alert, from wherever focus is; the menu's shortcuts keep working once Tab
+// has moved the focus.
 TEST_F(MainWindowTest, EscapeCancelsSheetsAndAlertsAndShortcutsOutliveTab) {
     open();
     window_->requestActivate();
@@ -548,6 +550,30 @@ TEST_F(MainWindowTest, TheCacheScreensSitInTheirTabsAndTheHeaderBarOpensTheDelet
     EXPECT_EQ(store().cacheItems().size(), 2u);
     EXPECT_TRUE(
         std::filesystem::exists(StandardFolders::home() + "/Library/Caches/com.example.Mail"));
+
+    // Tab reaches the rows: the focused one draws its ring, speaks as a
+    // check box named by its title, and Space toggles it.
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QQuickItem* focusedRow = nullptr;
+    for (int i = 0; i < 60 && focusedRow == nullptr; ++i) {
+        QTest::keyClick(window_, Qt::Key_Tab);
+        QQuickItem* focused = window_->activeFocusItem();
+        if (focused != nullptr && !focused->property("rowId").toString().isEmpty()) {
+            focusedRow = focused;
+        }
+    }
+    ASSERT_NE(focusedRow, nullptr) << "Tab never reached a row";
+    auto* ring = qobject_cast<QQuickItem*>(search(focusedRow, QStringLiteral("focusRing")));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(focusedRow)->role(), QAccessible::CheckBox);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(focusedRow)->text(QAccessible::Name),
+              focusedRow->property("title").toString());
+    screenshot(QStringLiteral("window-row-focus-light.png"));
+    const auto selectedBefore = store().selectedCount();
+    QTest::keyClick(window_, Qt::Key_Space);
+    EXPECT_TRUE(eventually([&] { return store().selectedCount() == selectedBefore - 1; }, 2000));
 
     // The Browser Caches tab shows its own screen, and no header actions.
     click(named(QStringLiteral("navRow_Browser Caches")));

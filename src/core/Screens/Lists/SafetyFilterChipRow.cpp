@@ -1,5 +1,6 @@
 #include "core/Screens/Lists/SafetyFilterChipRow.hpp"
 
+#include "core/Screens/Shell/PlatformWords.hpp"
 #include "platform/Bundle/Bundle.hpp"
 
 namespace vorlo {
@@ -21,8 +22,10 @@ std::vector<SafetyFilterChipRow::Chip> SafetyFilterChipRow::chips(
                                count};
         chip.opacity = count == 0 && !isSelected ? 0.45 : 1.0;
         chip.accessibilityLabel =
-            Bundle::localizedFormat("%@, %lld items", {displayName(filter), std::to_string(count)});
-        chip.tooltip = tooltipHint(filter);
+            count == 1 ? Bundle::localizedFormat("%@, 1 item", {displayName(filter)})
+                       : Bundle::localizedFormat("%@, %lld items",
+                                                 {displayName(filter), std::to_string(count)});
+        chip.tooltip = PlatformWords::onThisDesktop(tooltipHint(filter));
         chip.shortcutDigit = shortcutDigit(filter);
         chips.push_back(std::move(chip));
     }

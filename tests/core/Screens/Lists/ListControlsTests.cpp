@@ -70,7 +70,7 @@ TEST(SafetyFilterChipRow, OneChipPerFilterWithCountsDimmingAndShortcuts) {
     EXPECT_EQ(chips[2].chip.count, 0);
     EXPECT_EQ(chips[2].chip.leadingSystemImage, "questionmark.circle.fill");
     EXPECT_EQ(chips[2].opacity, 1.0);
-    EXPECT_EQ(chips[2].tooltip, "Show check-first items (⌥⌘3)");
+    EXPECT_EQ(chips[2].tooltip, "Show check-first items (Ctrl+Alt+3)");
 
     const auto unselectedEmpty = SafetyFilterChipRow::chips(SafetyFilter::all, {});
     EXPECT_EQ(unselectedEmpty[1].opacity, 0.45);

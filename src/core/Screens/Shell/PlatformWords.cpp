@@ -1,0 +1,104 @@
+#include "core/Screens/Shell/PlatformWords.hpp"
+
+#include <array>
+#include <cctype>
+#include <utility>
+
+namespace vorlo::PlatformWords {
+
+namespace {
+
+// Longer phrases first: each is replaced before a shorter one inside it.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kPhrases = {{
+    {"Show in Finder", "Show in File Manager"},
+    {"Reveal in Finder", "Reveal in File Manager"},
+    {"Open System Settings", "Open Settings"},
+    {"System Settings", "Settings"},
+    {"in Finder", "in the file manager"},
+    {"Finder", "the file manager"},
+    {"Restart your Mac", "Restart this computer"},
+    {"on your Mac", "on this computer"},
+    {"on this Mac", "on this computer"},
+    {"your Mac", "this computer"},
+    {"this Mac", "this computer"},
+    {"Your Mac", "This computer"},
+}};
+
+// The modifier glyphs, in the order this desktop writes them.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kModifiers = {{
+    {"\u2318", "Ctrl"},   // ⌘
+    {"\u2325", "Alt"},    // ⌥
+    {"\u21E7", "Shift"},  // ⇧
+}};
+
+bool startsWith(std::string_view text, std::size_t at, std::string_view part) {
+    return text.substr(at, part.size()) == part;
+}
+
+bool isWordCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
+
+// `phrase` stands at `at` as whole words ("Finder", not "Finders").
+bool phraseAt(std::string_view text, std::size_t at, std::string_view phrase) {
+    if (!startsWith(text, at, phrase)) {
+        return false;
+    }
+    const std::size_t end = at + phrase.size();
+    return (at == 0 || !isWordCharacter(text[at - 1])) &&
+           (end == text.size() || !isWordCharacter(text[end]));
+}
+
+// A run of modifier glyphs ("⌥⌘") at `at`: its length and the words of
+// its modifiers ("Ctrl+Alt+"); length 0 when none starts there.
+std::pair<std::size_t, std::string> modifierRun(std::string_view text, std::size_t at) {
+    std::array<bool, kModifiers.size()> held{};
+    std::size_t end = at;
+    for (bool found = true; found;) {
+        found = false;
+        for (std::size_t m = 0; m < kModifiers.size(); ++m) {
+            if (startsWith(text, end, kModifiers[m].first)) {
+                held[m] = true;
+                end += kModifiers[m].first.size();
+                found = true;
+            }
+        }
+    }
+    std::string words;
+    for (std::size_t m = 0; m < kModifiers.size(); ++m) {
+        if (held[m]) {
+            words.append(kModifiers[m].second).append("+");
+        }
+    }
+    return {end - at, words};
+}
+
+}  // namespace
+
+std::string onThisDesktop(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 16);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (auto [length, words] = modifierRun(text, i); length > 0) {
+            out += words;
+            i += length;
+            continue;
+        }
+        bool replaced = false;
+        for (const auto& [mac, here] : kPhrases) {
+            if (phraseAt(text, i, mac)) {
+                out += here;
+                i += mac.size();
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+}  // namespace vorlo::PlatformWords

@@ -1,0 +1,27 @@
+#include <gtest/gtest.h>
+
+#include "core/Screens/Shell/PlatformWords.hpp"
+
+using namespace vorlo;
+
+TEST(PlatformWords, MacServicesAndKeysReadWithThisDesktopsWords) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Show in Finder", "Show in File Manager"},
+        {"Drag it to the Trash in Finder, then retry.",
+         "Drag it to the Trash in the file manager, then retry."},
+        {"Open System Settings", "Open Settings"},
+        {"Allow it in System Settings.", "Allow it in Settings."},
+        {"Restart your Mac, then clean again.", "Restart this computer, then clean again."},
+        {"Space on your Mac", "Space on this computer"},
+        {"Show all items (\u2325\u23181)", "Show all items (Ctrl+Alt+1)"},
+        {"Scan (\u21E7\u2318R)", "Scan (Ctrl+Shift+R)"},
+        {"Find (\u2318F)", "Find (Ctrl+F)"},
+        // Nothing else changes: other words, other symbols, an empty text.
+        {"Macintosh HD \u2022 Finders keepers", "Macintosh HD \u2022 Finders keepers"},
+        {"2 GB moved to the Trash", "2 GB moved to the Trash"},
+        {"", ""},
+    };
+    for (const auto& [mac, here] : cases) {
+        EXPECT_EQ(PlatformWords::onThisDesktop(mac), here) << mac;
+    }
+}
