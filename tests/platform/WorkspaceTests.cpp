@@ -111,7 +111,7 @@ TEST_F(WorkspaceTest, RunningApplicationsAreProcessesOfAppBundles) {
                        "com.google.helper");
     const auto bare = system.makeDir("Applications/Bare.app");
     FakeProcessTable processes({
-        {.pid = 10, .executablePath = chrome + "/Contents/MacOS/Google Chrome"},
+        {.pid = 10, .uid = 501, .executablePath = chrome + "/Contents/MacOS/Google Chrome"},
         {.pid = 11, .executablePath = helper + "/Contents/MacOS/Helper"},
         {.pid = 12, .executablePath = bare + "/Contents/MacOS/Bare"},
         {.pid = 13, .executablePath = chrome + "/Contents/MacOS/sub/tool"},
@@ -121,8 +121,9 @@ TEST_F(WorkspaceTest, RunningApplicationsAreProcessesOfAppBundles) {
     LinuxWorkspace workspace{processes};
     const auto running = workspace.runningApplications();
     ASSERT_EQ(running.size(), 3u);
-    EXPECT_EQ(running[0], (vorlo::RunningApplication{10, "com.google.Chrome", chrome,
-                                                     chrome + "/Contents/MacOS/Google Chrome"}));
+    EXPECT_EQ(running[0],
+              (vorlo::RunningApplication{10, "com.google.Chrome", chrome,
+                                         chrome + "/Contents/MacOS/Google Chrome", 501}));
     EXPECT_EQ(running[1].bundlePath, helper);
     EXPECT_EQ(running[1].bundleIdentifier, "com.google.helper");
     EXPECT_EQ(running[2].bundlePath, bare);

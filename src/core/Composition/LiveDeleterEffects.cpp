@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/Apps/AppFolders.hpp"
 #include "core/Apps/AppUninstallScanPolicy.hpp"
 #include "core/Apps/Leftovers/AppDotFolderCatalog.hpp"
 #include "core/Apps/PrivilegedUninstall.hpp"
@@ -66,6 +67,11 @@ FileDeleter::Effects liveDeleterEffects() {
     };
     // What the helper can reach: items on the home folder's volume, app
     // bundles within reach of the roots the helper itself allows.
+    // Which app bundles the privileged fallback may move whole: real bundles
+    // within the user's app folders.
+    effects.appBundles.isRealAppBundle = AppUninstallScanPolicy::isRealAppBundle;
+    effects.appBundles.appFolderRoots = AppFolders::roots;
+    effects.appBundles.folderDepth = AppFolders::folderDepth;
     effects.appBundles.isOnHomeVolume = [](const std::string& path, const std::string& home) {
         struct stat item {
         }, homeFolder{};

@@ -99,6 +99,7 @@ VorloStore::VorloStore(UserDefaults& defaults, Dependencies dependencies)
     uninstallEffects_ = dependencies.uninstallEffects
                             ? std::move(*dependencies.uninstallEffects)
                             : UninstallEffects::live(StandardFolders::home());
+    uninstallEffects_.fillMissingWithLive(uninstallEffects_.scanner->home());
     lastScanStore_ = std::move(dependencies.lastScanStore);
     lastScanPathIsGone_ = dependencies.lastScanPathIsGone
                               ? std::move(dependencies.lastScanPathIsGone)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -403,10 +404,24 @@ class VorloStore {
     std::int64_t removableBytes(const InstalledApp& app) const;
     bool hasMeasuredAllRemovableTotals() const;
     bool hasFinishedMeasuringApps() const;
+    // The apps step of the scan queue: lists the installed apps, then starts
+    // measuring what removing each would free (app by app, in list order).
+    MainTask<void> scanInstalledApps();
+    // Scans unless a scan runs or one finished with every total measured.
+    MainTask<void> scanInstalledAppsIfNeeded();
+    // The running measurement of the removable totals.
+    const TaskHandle& removableTotalsTask() const { return removableTotalsTask_; }
     // Builds the review plan of the ticked apps; silent while a plan is being
     // built or something deletes.
     MainTask<void> requestUninstallSelectedApps();
     void dismissUninstallPlan();
+    // Closes the review and runs the plan to its end: running apps are asked
+    // to quit, casks go through Homebrew, bundles and then the leftovers no
+    // staying app uses go to the Trash, and one cleaning is recorded.
+    MainTask<void> confirmUninstallPlan(UninstallPlan plan);
+    // Takes the rows of everything at or inside the deleted (standardized)
+    // paths out of every result list.
+    void removeTrashedRowsEverywhere(const std::set<std::string>& deletedPaths);
 
     // ---- Scan queue ----
 
@@ -876,6 +891,70 @@ class VorloStore {
     // ---- Removing cleaned rows ----
     void reflectDeletionReportInScanState(const DeletionReport& report);
 
+    // ---- Removing apps: steps other removal roads share ----
+    // What one move of user-chosen items hands to the deleter; maps and sets
+    // are keyed by standardized path, the urls are as stored.
+    struct UserSelectedMove {
+        std::vector<std::string> urls;
+        std::unordered_map<std::string, std::string> pathToDisplayName;
+        std::unordered_map<std::string, std::int64_t> pathToExpectedSizeBytes;
+        std::set<std::string> privilegedEligiblePaths;
+        std::set<std::string> privilegedBundlePaths;
+    };
+    // Moves the items off the main actor; nothing when the deleter gave up.
+    MainTask<std::optional<DeletionReport>> moveUserSelected(UserSelectedMove move,
+                                                             DeletionProgressCallback onProgress);
+    // The report of a move that gave up: every item failed for an unknown reason.
+    static DeletionReport unmovedReport(const UserSelectedMove& move);
+    // Writes the history entry (when asked) and the ledger session off the
+    // main actor and returns once both are on disk; why they could not be.
+    MainTask<std::optional<std::string>> recordRemoval(DeletionReport report, Recording recording);
+    // The app groups the apps' code claims, read off the main actor (nothing
+    // unless a leftover is a group container).
+    MainTask<AppGroupClaims> appGroupClaimsFor(std::vector<InstalledApp> apps,
+                                               const std::vector<UninstallItem>& leftovers);
+
+    // ---- Removing apps: the installed-app scan ----
+    struct AppTotalsProgress;
+    bool isCurrentAppsScan(std::int64_t generation) const;
+    void stopAppsListing(std::int64_t generation);
+    MainTask<void> runRemovableTotals(std::int64_t generation);
+    MainTask<void> measureBundlesAndRemovableTotals(std::int64_t generation);
+    MainTask<void> consumeBundleSizes(std::shared_ptr<AppTotalsProgress> progress,
+                                      MainEventInbox<FolderSizing::Sizes> chunks,
+                                      std::stop_source stopSizer);
+    MainTask<void> scanLeftoversForTotals(std::shared_ptr<AppTotalsProgress> progress,
+                                          AppUninstallScanner::LeftoverRootListings roots);
+    void applyBundleSizes(AppTotalsProgress& progress, const FolderSizing::Sizes& sizes,
+                          bool assignAlways);
+    void countReadyApps(AppTotalsProgress& progress);
+    void setRemovableBytesByAppID(std::map<std::string, std::int64_t> totals);
+    void recordLeftoverOwner(const InstalledApp& app, std::vector<std::string> namedFolders);
+
+    // ---- Removing apps: the run ----
+    struct UninstallRun;
+    MainTask<void> performUninstallPlan(UninstallPlan plan);
+    MainTask<std::vector<int>> runningInstances(InstalledApp app);
+    MainTask<bool> quitRunningApp(InstalledApp app);
+    void startUninstallSession(UninstallRun& run);
+    MainTask<void> removeThroughHomebrew(UninstallRun& run);
+    MainTask<void> cleanUpAfterHomebrew(HomebrewCask cask);
+    MainTask<bool> moveBundlesToTrash(UninstallRun& run);
+    void settleBundles(UninstallRun& run);
+    void recordHeldApp(const InstalledApp& app, std::vector<UninstallItem> items);
+    MainTask<void> moveLeftovers(UninstallRun& run);
+    MainTask<void> finishUninstallRun(UninstallRun& run);
+    // Finishes the uninstall a run left locked: the bundle through the
+    // privileged route, then the leftovers no remaining app uses. The bytes
+    // moved to the Trash, or nothing.
+    MainTask<std::optional<std::int64_t>> completeLockedUninstall(
+        CleanFailureItem failure, std::shared_ptr<DeletionSession> session);
+    // The bundle's own step of it; false when the bundle stayed (or the
+    // deleter gave up) and the completion ends there.
+    MainTask<bool> removeLockedBundle(const PendingLockedUninstall& pending,
+                                      const CleanFailureItem& failure, DeletionSession& session,
+                                      std::optional<DeletionReport>& bundleReport);
+
     // ---- Retries ----
     void resolveRetriedFailure(const CleanFailureItem& item, const DeletionReport& report,
                                bool movedToTrash, DeletionSession& session);
@@ -1016,6 +1095,7 @@ class VorloStore {
     std::vector<InstalledApp> installedApps_;
     UninstallState uninstall_;
     UninstallEffects uninstallEffects_;
+    TaskHandle removableTotalsTask_;
     MainTask<std::vector<UninstallItem>> collectLeftovers(
         InstalledApp app, std::optional<std::int64_t> knownBundleBytes,
         std::optional<AppUninstallScanner::LeftoverRootListings> rootListings);

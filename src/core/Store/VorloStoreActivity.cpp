@@ -17,7 +17,8 @@ bool VorloStore::isManualCleaningInProgress() const {
 // The review sheets and plans of the uninstaller join these tests with the
 // state they publish.
 bool VorloStore::isReviewingOrCleaning() const {
-    return showDeletionSheet_ || showLargeFileDeletionSheet_ ||
+    return uninstall_.uninstallPlan.has_value() || uninstall_.isBuildingUninstallPlan ||
+           showDeletionSheet_ || showLargeFileDeletionSheet_ ||
            pendingDuplicateCleanup_.has_value() || pendingRemoveDownload_.has_value() ||
            showMissingLockfileFriction_ || showUncommittedGitFriction_ ||
            showHighRiskDeletionSecondConfirm_ || isDeleting_ || isManualCleaningInProgress() ||
@@ -33,7 +34,7 @@ bool VorloStore::isShowingReviewOrCleaning() const {
 bool VorloStore::isAnotherSheetOpen() const {
     return isLookDeeperPresented_ || showDeletionSheet_ || showLargeFileDeletionSheet_ ||
            pendingRemoveDownload_.has_value() || removeDownloadResult_.has_value() ||
-           pendingDuplicateCleanup_.has_value();
+           pendingDuplicateCleanup_.has_value() || uninstall_.uninstallPlan.has_value();
 }
 
 SafetyFilter VorloStore::safetyFilter(Tab tab, SafetyFilter saved) const {

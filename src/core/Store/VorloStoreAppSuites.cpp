@@ -48,6 +48,8 @@ GroupingResult buildSuiteGroups(
 void VorloStore::setInstalledApps(std::vector<InstalledApp> apps) {
     installedApps_ = std::move(apps);
     didChange();
+    categoryInputsDidChange();
+    lastScanListDidChange(LastScanSection::apps);
     appSuiteInputsDidChange();
 }
 

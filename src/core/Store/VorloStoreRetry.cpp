@@ -56,7 +56,7 @@ MainTask<std::optional<std::int64_t>> VorloStore::retryCleanFailure(
     switch (item.route.kind) {
         case DeletionRoute::Kind::lockedUninstall:
             // Finished by the uninstall that locked it.
-            co_return std::nullopt;
+            co_return co_await completeLockedUninstall(item, session);
         case DeletionRoute::Kind::userSelected:
             if (item.route.privilegedEligible &&
                 item.reason == CleanFailureReason::needsAdministrator && !helperIsEnabled_()) {

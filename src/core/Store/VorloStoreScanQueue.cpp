@@ -103,6 +103,9 @@ void VorloStore::stopScans() {
         scanQueueDidChange();
         return;
     }
+    if (*scanQueue_.active == ScanStep::apps) {
+        removableTotalsTask_.cancel();
+    }
     scanQueueStepTask_.cancel();
     scanQueueStepTask_ = {};
     scanQueueTask_.cancel();
@@ -184,6 +187,17 @@ MainTask<void> VorloStore::runScanStep(ScanStep step, bool forced) {
             }
             [[fallthrough]];
         case ScanStep::apps:
+            if (!scanSources_.fullAccessStep) {
+                if (forced) {
+                    co_await scanInstalledApps();
+                } else {
+                    co_await scanInstalledAppsIfNeeded();
+                }
+                auto totals = removableTotalsTask_;
+                co_await totals.wait();
+                co_return;
+            }
+            [[fallthrough]];
         case ScanStep::leftovers:
             if (scanSources_.fullAccessStep) {
                 co_await scanSources_.fullAccessStep(step, forced);

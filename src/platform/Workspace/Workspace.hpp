@@ -32,6 +32,8 @@ struct RunningApplication {
     // The ".app" folder whose "Contents/MacOS" holds the executable.
     std::string bundlePath;
     std::string executablePath;
+    // The user the process runs as; -1 when unknown.
+    int uid = -1;
 
     friend bool operator==(const RunningApplication&, const RunningApplication&) = default;
 };

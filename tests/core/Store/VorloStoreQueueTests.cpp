@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "core/Store/StoreFixture.hpp"
 #include "core/Store/VorloStore.hpp"
 
@@ -65,7 +67,13 @@ TEST_F(StoreQueueTest, WithAccessTheLaunchPlanQueuesEveryCategoryOnce) {
     EXPECT_EQ(store->scanQueue().active, S::cachesAndDevTools);
     EXPECT_EQ(store->scanQueue().pending, (std::vector<S>{S::largeFiles, S::apps, S::leftovers}));
     finishCurrentScan();
+    // The apps step lists the (empty) fixture home's apps off the main actor.
+    for (int i = 0; i < 400 && !store->scanQueue().isIdle(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        actor.runUntilIdle();
+    }
     EXPECT_TRUE(store->scanQueue().isIdle());
+    EXPECT_TRUE(store->hasCompletedInstalledAppsScan());
     EXPECT_TRUE(store->hasCompletedLargeFileScan());
     // With results this session, the cache step is no longer part of the plan.
     EXPECT_TRUE(store->hasSessionResults(S::cachesAndDevTools));

@@ -206,6 +206,7 @@ std::vector<RunningApplication> LinuxWorkspace::runningApplications() const {
         RunningApplication app;
         app.pid = process.pid;
         app.executablePath = exe;
+        app.uid = process.uid;
         app.bundlePath = exe.substr(0, marker + 4);
         app.bundleIdentifier = cachedInfo(app.bundlePath).bundleIdentifier;
         result.push_back(std::move(app));
