@@ -8,6 +8,7 @@
 
 #include "app/EverythingElse/EverythingElseTreemap.hpp"
 #include "app/Shell/CapsuleSearchFieldModel.hpp"
+#include "core/RemovedAppWatch/RemovedAppMonitor.hpp"
 #include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
 #include "core/Scheduling/StartupPreferenceStore.hpp"
 #include "core/Screens/Shell/CleaningQuitGuard.hpp"
@@ -20,7 +21,8 @@ namespace {
 
 // The stores the Settings tab writes through, as the rest of the app reads them.
 SettingsTabState::Stores settingsStores(HelperPreferenceSource* helper) {
-    return {helper, &StartupPreferenceStore::shared(), &ScheduledCleaningPreferenceStore::shared()};
+    return {helper, &StartupPreferenceStore::shared(), &ScheduledCleaningPreferenceStore::shared(),
+            &RemovedAppMonitor::shared()};
 }
 
 }  // namespace
