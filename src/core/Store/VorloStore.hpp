@@ -16,6 +16,7 @@
 #include "core/Apps/AppFolderSummary.hpp"
 #include "core/Apps/AppSuiteGroup.hpp"
 #include "core/Apps/InstalledApp.hpp"
+#include "core/Apps/Leftovers/UninstallSection.hpp"
 #include "core/Caches/CacheItem.hpp"
 #include "core/Deletion/DeletionReport.hpp"
 #include "core/Deletion/DeletionSession.hpp"
@@ -716,6 +717,11 @@ class VorloStore {
     void setAllOrphansSelected(bool selected, const std::vector<std::string>& ids);
     std::int64_t selectedOrphanBytes() const;
     int selectedOrphanCount() const;
+    // Where the overview's leftovers card leads: the installed apps once a
+    // finished scan found no leftovers, else the leftovers.
+    UninstallSection overviewLeftoversSection() const;
+    // The leftover scan runs, or waits in the queue.
+    bool isLeftoversScanPending() const;
     // Publishes the review of the ticked rows; silent while something deletes.
     void requestOrphanCleanup();
     // Cleans the plan's ticked rows that still belong to no app installed or
@@ -759,6 +765,8 @@ class VorloStore {
     }
     MainTask<void> scanCommandLineToolsIfNeeded();
     MainTask<void> scanCommandLineTools();
+    // The command-line tool scan runs, or waits in the queue.
+    bool isCommandLineToolsScanPending() const;
     void toggleCommandLineToolSelected(const std::string& id);
     // The ticked rows of each kind, in row order.
     std::vector<StandaloneCommandLineTool> selectedCommandLineTools() const;

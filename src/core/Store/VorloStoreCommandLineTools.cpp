@@ -85,6 +85,11 @@ MainTask<void> VorloStore::scanCommandLineTools() {
     assign(state.isScanning, false);
 }
 
+bool VorloStore::isCommandLineToolsScanPending() const {
+    return scanQueue_.active == ScanStep::commandLineTools ||
+           scanQueue_.isQueued(ScanStep::commandLineTools) || commandLineTools_.isScanning;
+}
+
 // ---- Selection ----
 
 void VorloStore::toggleCommandLineToolSelected(const std::string& id) {

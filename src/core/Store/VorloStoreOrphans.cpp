@@ -103,6 +103,18 @@ MainTask<void> VorloStore::scanOrphanLeftovers() {
     end();
 }
 
+UninstallSection VorloStore::overviewLeftoversSection() const {
+    return overviewPhase(OverviewCategory::leftovers) == OverviewCategoryPhase::ready &&
+                   leftovers_->rows.empty()
+               ? UninstallSection::installedApps
+               : UninstallSection::leftovers;
+}
+
+bool VorloStore::isLeftoversScanPending() const {
+    return scanQueue_.active == ScanStep::leftovers || scanQueue_.isQueued(ScanStep::leftovers) ||
+           leftovers_->isScanningOrphans;
+}
+
 // ---- Selection ----
 
 void VorloStore::toggleOrphanSelected(const std::string& id) {

@@ -136,9 +136,11 @@ TEST_F(VorloStoreCommandLineToolsTest, ARunMovesTheToolsAndHasTheManagersRemoveT
     actor.runUntilIdle();
     ASSERT_EQ(fake.commandLineToolScans.size(), 1u);
     EXPECT_TRUE(store->isScanningCommandLineTools());
+    EXPECT_TRUE(store->isCommandLineToolsScanPending());
     answerScan({{standalone}, {wget, left, stays, orphaned}});
     EXPECT_TRUE(store->hasCompletedCommandLineToolScan());
     EXPECT_FALSE(store->isScanningCommandLineTools());
+    EXPECT_FALSE(store->isCommandLineToolsScanPending());
 
     for (const auto& id : {standalone.id(), wget.id(), left.id(), stays.id(), orphaned.id()}) {
         store->toggleCommandLineToolSelected(id);

@@ -313,6 +313,28 @@ TEST_F(VorloStoreOrphansTest, ANewerScanOwnsTheListAndTheFlags) {
     EXPECT_EQ(streams.size(), 2u);
 }
 
+TEST_F(VorloStoreOrphansTest, TheOverviewCardLeadsToTheAppsOnlyWhenAFinishedScanFoundNothing) {
+    auto& s = make();
+    EXPECT_EQ(s.overviewLeftoversSection(), UninstallSection::leftovers);
+    s.requestScan({ScanStep::leftovers});
+    EXPECT_TRUE(s.isLeftoversScanPending());
+    actor.runUntilIdle();
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_TRUE(s.isLeftoversScanPending());
+    EXPECT_EQ(s.overviewLeftoversSection(), UninstallSection::leftovers);
+    streams.back().finish();
+    runUntil([&] { return s.scanQueue().isIdle(); });
+    EXPECT_FALSE(s.isLeftoversScanPending());
+    EXPECT_EQ(s.overviewLeftoversSection(), UninstallSection::installedApps);
+
+    s.requestScan({ScanStep::leftovers});
+    actor.runUntilIdle();
+    streams.back().push(orphan(at("Library/Application Support/A"), 1));
+    streams.back().finish();
+    runUntil([&] { return s.scanQueue().isIdle(); });
+    EXPECT_EQ(s.overviewLeftoversSection(), UninstallSection::leftovers);
+}
+
 TEST_F(VorloStoreOrphansTest, WithoutFullDiskAccessTheScanChangesNothing) {
     fake.fullDiskAccess = false;
     auto& s = make();
