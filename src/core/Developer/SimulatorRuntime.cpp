@@ -13,6 +13,7 @@
 #include "core/Utilities/CalendarArithmetic.hpp"
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/ISO8601Date.hpp"
+#include "core/Utilities/LocalizedList.hpp"
 #include "core/Utilities/NumericTextOrder.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "core/Utilities/TextLines.hpp"
@@ -43,24 +44,6 @@ std::int64_t integerValue(const nlohmann::json& object, const char* key) {
                    : static_cast<std::int64_t>(value);
     }
     return CheckedNumbers::int64FromDouble(it->get<double>()).value_or(0);
-}
-
-// The English list form "A", "A and B", "A, B, and C", through the string table.
-std::string localizedList(const std::vector<std::string>& items) {
-    if (items.empty()) {
-        return "";
-    }
-    if (items.size() == 1) {
-        return items.front();
-    }
-    if (items.size() == 2) {
-        return Bundle::localizedFormat("%@ and %@", {items[0], items[1]});
-    }
-    std::string head = items.front();
-    for (std::size_t i = 1; i + 1 < items.size(); ++i) {
-        head = Bundle::localizedFormat("%@, %@", {head, items[i]});
-    }
-    return Bundle::localizedFormat("%@, and %@", {head, items.back()});
 }
 
 std::string usageFirstSentence(const std::string& state,
@@ -352,9 +335,9 @@ SafetyInfo SimulatorRuntime::makeSafetyInfo(
         return info;
     }
     if (deviceReach->kind == DeviceReach::Case::only) {
-        info.explanation =
-            Bundle::localizedFormat("Only runs %@ simulators. %@",
-                                    {localizedList(deviceReach->deviceNames), info.explanation});
+        info.explanation = Bundle::localizedFormat(
+            "Only runs %@ simulators. %@",
+            {LocalizedList::joined(deviceReach->deviceNames), info.explanation});
     } else {
         info.explanation =
             Bundle::localizedFormat("The only %@ runtime here that runs most devices. %@",

@@ -1,9 +1,14 @@
 #include "core/RemovedAppWatch/RemovedAppPresence.hpp"
 
+#include <algorithm>
+
+#include "core/Apps/AppGroupClaims.hpp"
+#include "core/Apps/AppUninstallScanPolicy.hpp"
 #include "core/Apps/DriveAppMemory.hpp"
 #include "core/RemovedApps/ApplicationsFolderWatcher.hpp"
 #include "core/RemovedApps/RemovedAppWatchPolicy.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
 
 namespace vorlo::RemovedAppPresence {
@@ -72,6 +77,31 @@ ReviewContext reviewContext(const InstalledApp& removed, std::optional<std::uint
     context.trashedBundleURL =
         RemovedAppWatchPolicy::trashedCopy(fileNumber, RemovedAppWatchPolicy::userTrashFolder());
     return context;
+}
+
+std::optional<RemovedAppLeftoverPlan> revalidate(const RemovedAppLeftoverPlan& plan) {
+    const ApplicationsFolderWatcher::Index index = currentIndex();
+    if (!isStillRemoved(plan.app, index.bundleIDs())) {
+        return std::nullopt;
+    }
+    std::vector<InstalledApp> survivors = indexedApps(index);
+    const std::vector<InstalledApp> unlisted =
+        unlistedDriveApps(survivors, {plan.app.id()}, DriveAppMemory::apps(plan.app.id()));
+    survivors.insert(survivors.end(), unlisted.begin(), unlisted.end());
+    const bool holdsGroupContainers =
+        std::any_of(plan.items.begin(), plan.items.end(), [](const UninstallItem& item) {
+            return item.category == UninstallCategory::groupContainers;
+        });
+    const AppGroupClaims claims = AppGroupClaims::gather(
+        survivors, holdsGroupContainers, CodeSignature::read, DriveAppMemory::presentEntries());
+    RemovedAppLeftoverPlan kept = plan;
+    std::erase_if(kept.items, [&](const UninstallItem& item) {
+        return AppUninstallScanPolicy::claimant(
+                   PathText::lastComponentIgnoringTrailingSlashes(item.path), item.category,
+                   plan.app.id(), survivors, claims)
+            .has_value();
+    });
+    return kept;
 }
 
 std::set<std::string> returnedApps(const std::vector<InstalledApp>& apps,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Apps/InstalledApp.hpp"
+#include "core/Apps/Leftovers/RemovedAppLeftoverPlan.hpp"
 #include "core/RemovedApps/RemovedAppHandoff.hpp"
 
 // Whether a removed app is still gone, each time it matters (when the
@@ -37,6 +38,10 @@ InstalledApp app(const RemovedAppHandoff::Record& record);
 // One verdict per pending record, in their order.
 std::vector<CheckedRecord> checkPendingRecords();
 ReviewContext reviewContext(const InstalledApp& app, std::optional<std::uint64_t> fileNumber);
+// The confirmed review, with only the items no installed app, unlisted drive
+// app or their app groups claim now; nothing when the app is back. A plan
+// whose items were all claimed comes back with none.
+std::optional<RemovedAppLeftoverPlan> revalidate(const RemovedAppLeftoverPlan& plan);
 // The ids of those apps that are no longer gone.
 std::set<std::string> returnedApps(const std::vector<InstalledApp>& apps,
                                    const std::set<std::string>& installedBundleIDs);

@@ -8,6 +8,7 @@
 #include "core/StorageOverview/EverythingElseMeasureEvent.hpp"
 
 #include "core/Caches/CacheScanEvent.hpp"
+#include "core/CommandLineTools/CommandLineToolScanResult.hpp"
 #include "core/Developer/DeveloperScanEvent.hpp"
 #include "core/Developer/ProjectModels.hpp"
 #include "core/LargeFiles/AIModelScanner.hpp"
@@ -57,6 +58,8 @@ struct ScanSources {
     // Runs the large-file, app and leftover steps in place of the store's own
     // scans when present.
     std::function<MainTask<void>(ScanStep, bool forced)> fullAccessStep;
+    // The command-line tools of the home folder and the package managers.
+    std::function<MainTask<CommandLineToolScanResult>()> commandLineTools;
     // The repository status of every path, keyed by its standardized path.
     std::function<MainTask<GitStatusMap>(std::vector<std::string>)> gitStatuses;
 

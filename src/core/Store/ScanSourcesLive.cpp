@@ -3,6 +3,7 @@
 #include "core/Caches/CacheScanner.hpp"
 #include "core/CommandLineTools/CommandLineToolCatalog.hpp"
 #include "core/CommandLineTools/CommandLineToolScanPolicy.hpp"
+#include "core/CommandLineTools/CommandLineToolScanner.hpp"
 #include "core/Developer/DevScanner.hpp"
 #include "core/Developer/GitStatusChecker.hpp"
 #include "core/LargeFiles/LargeFileScanPolicy.hpp"
@@ -26,6 +27,16 @@ ScanEventStream<Event> wrap(MainEventInbox<Event> inbox, std::unique_ptr<Handle>
                     shared.reset();
                 }
             }};
+}
+
+MainTask<CommandLineToolScanResult> liveCommandLineTools(
+    std::shared_ptr<BackgroundWork> background) {
+    // Made on the main actor; the scan itself runs off it.
+    const CommandLineToolScanner scanner;
+    auto future = background->value<CommandLineToolScanResult>([scanner](std::stop_token) {
+        return CommandLineToolScanner::run(scanner.home, scanner.managerRoots);
+    });
+    co_return co_await future;
 }
 
 MainTask<GitStatusMap> liveGitStatuses(std::shared_ptr<GitStatusChecker> checker,
@@ -118,6 +129,7 @@ ScanSources ScanSources::live(std::shared_ptr<CacheScanner> cacheScanner,
             [inbox] { inbox.finish(); });
         return wrap(std::move(inbox), std::move(handle));
     };
+    sources.commandLineTools = [background] { return liveCommandLineTools(background); };
     sources.gitStatuses = [gitChecker, background](std::vector<std::string> paths) {
         return liveGitStatuses(gitChecker, background, std::move(paths));
     };

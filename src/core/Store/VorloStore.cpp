@@ -43,7 +43,7 @@ VorloStore::VorloStore(UserDefaults& defaults, Dependencies dependencies)
     developer_ = addResults(std::make_unique<DeveloperResults>(*this));
     largeFileResults_ = addResults(std::make_unique<LargeFileResults>(*this, defaults));
     addResults(std::make_unique<AwaitedCategoryResults>(*this, OverviewCategory::apps));
-    addResults(std::make_unique<AwaitedCategoryResults>(*this, OverviewCategory::leftovers));
+    leftovers_ = addResults(std::make_unique<LeftoverResults>(*this));
     now_ = dependencies.now ? std::move(dependencies.now)
                             : [] { return std::chrono::system_clock::now(); };
     monotonicNow_ = dependencies.monotonicNow ? std::move(dependencies.monotonicNow)
@@ -100,6 +100,12 @@ VorloStore::VorloStore(UserDefaults& defaults, Dependencies dependencies)
                             ? std::move(*dependencies.uninstallEffects)
                             : UninstallEffects::live(StandardFolders::home());
     uninstallEffects_.fillMissingWithLive(uninstallEffects_.scanner->home());
+    leftoverEffects_ = dependencies.leftoverEffects
+                           ? std::move(*dependencies.leftoverEffects)
+                           : LeftoverEffects::live(StandardFolders::home());
+    commandLineToolEffects_ = dependencies.commandLineToolEffects
+                                  ? std::move(*dependencies.commandLineToolEffects)
+                                  : CommandLineToolEffects::live(StandardFolders::home());
     lastScanStore_ = std::move(dependencies.lastScanStore);
     lastScanPathIsGone_ = dependencies.lastScanPathIsGone
                               ? std::move(dependencies.lastScanPathIsGone)

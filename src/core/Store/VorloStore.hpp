@@ -17,6 +17,7 @@
 #include "core/Apps/AppFolderSummary.hpp"
 #include "core/Apps/AppSuiteGroup.hpp"
 #include "core/Apps/InstalledApp.hpp"
+#include "core/Apps/Leftovers/UninstallSection.hpp"
 #include "core/Caches/CacheItem.hpp"
 #include "core/Deletion/DeletionReport.hpp"
 #include "core/Deletion/DeletionSession.hpp"
@@ -44,6 +45,8 @@
 #include "core/Store/AwaitedCategoryResults.hpp"
 #include "core/Store/CacheResults.hpp"
 #include "core/Store/CategoryTotals.hpp"
+#include "core/Store/CommandLineToolEffects.hpp"
+#include "core/Store/CommandLineToolState.hpp"
 #include "core/Store/DeletionCandidate.hpp"
 #include "core/Store/DeveloperResults.hpp"
 #include "core/Store/DuplicateCleanupRequest.hpp"
@@ -51,6 +54,8 @@
 #include "core/Store/LargeFileResults.hpp"
 #include "core/Store/LargeFileSelection.hpp"
 #include "core/Store/LastScanRows.hpp"
+#include "core/Store/LeftoverEffects.hpp"
+#include "core/Store/LeftoverResults.hpp"
 #include "core/Store/OverviewBreakdown.hpp"
 #include "core/Store/RemoveDownloadRequest.hpp"
 #include "core/Store/RemoveDownloadResult.hpp"
@@ -157,6 +162,10 @@ class VorloStore {
         std::shared_ptr<const ICloudDownloadRemover> iCloudDownloadRemover;
         // Absent: the live scanner and readers for the user's home folder.
         std::optional<UninstallEffects> uninstallEffects;
+        // Absent: the live orphan scan and re-checks for the user's home folder.
+        std::optional<LeftoverEffects> leftoverEffects;
+        // Absent: the live package managers, launchctl and open-file listing.
+        std::optional<CommandLineToolEffects> commandLineToolEffects;
     };
 
     VorloStore(UserDefaults& defaults, Dependencies dependencies = {});
@@ -706,6 +715,88 @@ class VorloStore {
     void removeUserSelectedRows(const std::set<std::string>& deletedPaths);
     void removeClearedLargeFileRows(const std::vector<LargeFile>& files);
 
+    // ---- Leftovers of removed apps ----
+
+    // Largest first.
+    const std::vector<UninstallItem>& orphanLeftovers() const { return leftovers_->rows; }
+    bool isScanningOrphans() const { return leftovers_->isScanningOrphans; }
+    bool hasCompletedOrphanScan() const { return leftovers_->hasCompletedOrphanScan; }
+    const std::set<std::string>& orphanSelectedIDs() const { return leftovers_->selectedIDs; }
+    const std::optional<OrphanCleanupPlan>& orphanCleanupPlan() const {
+        return leftovers_->cleanupPlan;
+    }
+    // Scans unless a scan runs or one completed; neither without Full Disk Access.
+    MainTask<void> scanOrphanLeftoversIfNeeded();
+    MainTask<void> scanOrphanLeftovers();
+    // Unticks a ticked row (listed or not); ticks only a listed one.
+    void toggleOrphanSelected(const std::string& id);
+    void setAllOrphansSelected(bool selected, const std::vector<std::string>& ids);
+    std::int64_t selectedOrphanBytes() const;
+    int selectedOrphanCount() const;
+    // Where the overview's leftovers card leads: the installed apps once a
+    // finished scan found no leftovers, else the leftovers.
+    UninstallSection overviewLeftoversSection() const;
+    // The leftover scan runs, or waits in the queue.
+    bool isLeftoversScanPending() const;
+    // Publishes the review of the ticked rows; silent while something deletes.
+    void requestOrphanCleanup();
+    // Cleans the plan's ticked rows that still belong to no app installed or
+    // running now; the others stay and the user is told whose they are.
+    MainTask<void> confirmOrphanCleanup(OrphanCleanupPlan plan);
+    void cancelOrphanCleanup();
+
+    // ---- Leftovers of an app removed outside the app ----
+
+    const std::optional<RemovedAppLeftoverPlan>& removedAppLeftoverPlan() const {
+        return removedAppLeftoverPlan_;
+    }
+    // The removed-app watch shows (or withdraws) a review.
+    void setRemovedAppLeftoverPlan(std::optional<RemovedAppLeftoverPlan> plan);
+    // Drops a vanished app from the app lists and the last scan; nothing
+    // while its bundle is still there.
+    void forgetRemovedApp(const std::string& bundleURL);
+    // The leftovers only the removed app used; nothing when none is left.
+    MainTask<std::optional<RemovedAppLeftoverPlan>> removedAppLeftoverPlan(
+        InstalledApp app, std::vector<InstalledApp> survivors,
+        std::optional<std::string> trashedBundleURL);
+    // Looks again whether the app is back and what other apps claim, then
+    // cleans the rest of the ticked leftovers.
+    MainTask<void> confirmRemovedAppLeftovers(RemovedAppLeftoverPlan plan);
+    void cancelRemovedAppLeftovers();
+    // Each answers and resets its mark: the review was put off for another
+    // clean; the last leftover cleanup failed as a whole.
+    bool takeRemovedAppReviewHeldForAnotherClean();
+    bool takeLeftoverCleanupFailure();
+
+    // ---- Command-line tools ----
+
+    const CommandLineToolScanResult& commandLineTools() const { return commandLineTools_.tools; }
+    bool isScanningCommandLineTools() const { return commandLineTools_.isScanning; }
+    bool hasCompletedCommandLineToolScan() const { return commandLineTools_.hasCompletedScan; }
+    const std::set<std::string>& commandLineToolSelectedIDs() const {
+        return commandLineTools_.selectedIDs;
+    }
+    const std::optional<CommandLineToolRemovalPlan>& commandLineToolRemovalPlan() const {
+        return commandLineTools_.removalPlan;
+    }
+    MainTask<void> scanCommandLineToolsIfNeeded();
+    MainTask<void> scanCommandLineTools();
+    // The command-line tool scan runs, or waits in the queue.
+    bool isCommandLineToolsScanPending() const;
+    void toggleCommandLineToolSelected(const std::string& id);
+    // The ticked rows of each kind, in row order.
+    std::vector<StandaloneCommandLineTool> selectedCommandLineTools() const;
+    std::vector<PackageManagerTool> selectedPackageManagerTools() const;
+    std::int64_t selectedCommandLineToolBytes() const;
+    // A new review of the ticked tools replaces any plan.
+    void requestCommandLineToolRemoval();
+    // Closes the review, unless its removal is under way.
+    void closeCommandLineToolRemoval();
+    // Stops the tools' launch agents, refuses while a process uses a tool,
+    // then moves the standalone tools to the Trash and has the package
+    // managers remove theirs, one by one.
+    MainTask<void> confirmCommandLineToolRemoval();
+
     // ---- Activity ----
 
     bool isManualCleaningInProgress() const;
@@ -1193,6 +1284,26 @@ class VorloStore {
     };
     std::optional<std::pair<EverythingElseBreakdownKey, EverythingElseBreakdown>>
         everythingElseBreakdownCache_;
+
+    // ---- Leftovers and command-line tools ----
+    void setOrphanLeftovers(std::vector<UninstallItem> rows);
+    std::vector<UninstallItem> selectedOrphanRows() const;
+    static std::string keptOwnersMessage(const std::vector<UninstallItem>& kept);
+    // Moves leftover rows to the Trash through the user-selected deletion.
+    MainTask<void> performLeftoverCleanup(std::vector<UninstallItem> items);
+    void removeOrphanLeftoverRows(const std::set<std::string>& deletedPaths);
+    void publishCommandLineToolPlan(const CommandLineToolRemovalPlan& plan);
+    MainTask<std::optional<std::string>> commandLineToolRemovalRefusal(
+        const CommandLineToolRemovalPlan& plan);
+    MainTask<std::optional<VolumeCapacity>> homeVolumeCapacity();
+    MainTask<void> removeStandaloneTools(CommandLineToolRemovalPlan& plan, DeletionReport& report);
+    LeftoverResults* leftovers_ = nullptr;
+    LeftoverEffects leftoverEffects_;
+    std::optional<RemovedAppLeftoverPlan> removedAppLeftoverPlan_;
+    bool removedAppReviewHeldForAnotherClean_ = false;
+    bool leftoverCleanupFailed_ = false;
+    CommandLineToolState commandLineTools_;
+    CommandLineToolEffects commandLineToolEffects_;
 
     // The number of the latest permission probe: an older answer that
     // arrives after a newer probe was sent is dropped.

@@ -18,11 +18,13 @@ bool VorloStore::isManualCleaningInProgress() const {
 // state they publish.
 bool VorloStore::isReviewingOrCleaning() const {
     return uninstall_.uninstallPlan.has_value() || uninstall_.isBuildingUninstallPlan ||
-           showDeletionSheet_ || showLargeFileDeletionSheet_ ||
-           pendingDuplicateCleanup_.has_value() || pendingRemoveDownload_.has_value() ||
-           showMissingLockfileFriction_ || showUncommittedGitFriction_ ||
-           showHighRiskDeletionSecondConfirm_ || isDeleting_ || isManualCleaningInProgress() ||
-           isInteractiveSafeCleanupInProgress() || isUninstallingVorlo_;
+           leftovers_->cleanupPlan.has_value() || removedAppLeftoverPlan_.has_value() ||
+           commandLineTools_.removalPlan.has_value() || showDeletionSheet_ ||
+           showLargeFileDeletionSheet_ || pendingDuplicateCleanup_.has_value() ||
+           pendingRemoveDownload_.has_value() || showMissingLockfileFriction_ ||
+           showUncommittedGitFriction_ || showHighRiskDeletionSecondConfirm_ || isDeleting_ ||
+           isManualCleaningInProgress() || isInteractiveSafeCleanupInProgress() ||
+           isUninstallingVorlo_;
 }
 
 bool VorloStore::isShowingReviewOrCleaning() const {
@@ -34,7 +36,9 @@ bool VorloStore::isShowingReviewOrCleaning() const {
 bool VorloStore::isAnotherSheetOpen() const {
     return isLookDeeperPresented_ || showDeletionSheet_ || showLargeFileDeletionSheet_ ||
            pendingRemoveDownload_.has_value() || removeDownloadResult_.has_value() ||
-           pendingDuplicateCleanup_.has_value() || uninstall_.uninstallPlan.has_value();
+           pendingDuplicateCleanup_.has_value() || uninstall_.uninstallPlan.has_value() ||
+           leftovers_->cleanupPlan.has_value() || commandLineTools_.removalPlan.has_value() ||
+           removedAppLeftoverPlan_.has_value();
 }
 
 SafetyFilter VorloStore::safetyFilter(Tab tab, SafetyFilter saved) const {

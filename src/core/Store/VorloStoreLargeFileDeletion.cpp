@@ -118,7 +118,8 @@ MainTask<void> VorloStore::runUserSelectedDeletion(UserSelectedDeletion deletion
             return std::nullopt;
         }
         report->skippedItems.insert(report->skippedItems.end(), skipped.begin(), skipped.end());
-        recordCleanup(*history, *ledger, *report, Recording{CleanupTrigger::manual, source, true});
+        report->recordingFailure = recordCleanup(*history, *ledger, *report,
+                                                 Recording{CleanupTrigger::manual, source, true});
         return report;
     };
     auto future = background_->value<std::optional<DeletionReport>>(std::move(job));
@@ -147,6 +148,9 @@ MainTask<void> VorloStore::runUserSelectedDeletion(UserSelectedDeletion deletion
     if (!report->ownershipWarningPaths.empty()) {
         session->noteTrashOwnershipWarning();
     }
+    if (report->recordingFailure) {
+        session->addNote(unrecordedCleanNote(*report->recordingFailure));
+    }
     setIsDeleting(false);
 }
 
@@ -172,6 +176,7 @@ void VorloStore::removeUserSelectedRows(const std::set<std::string>& deletedPath
         }
     }
     removeClearedLargeFileRows(cleared);
+    removeOrphanLeftoverRows(deletedPaths);
 }
 
 void VorloStore::removeClearedLargeFileRows(const std::vector<LargeFile>& files) {

@@ -77,16 +77,4 @@ MainTask<AppGroupClaims> VorloStore::appGroupClaimsFor(
     co_return co_await future;
 }
 
-void VorloStore::removeTrashedRowsEverywhere(const std::set<std::string>& deletedPaths) {
-    if (deletedPaths.empty()) {
-        return;
-    }
-    removeScanRows([&deletedPaths](const std::string& path) {
-        return std::any_of(deletedPaths.begin(), deletedPaths.end(), [&](const std::string& gone) {
-            return PathContainment::isSameOrInside(path, gone);
-        });
-    });
-    removeUserSelectedRows(deletedPaths);
-}
-
 }  // namespace vorlo

@@ -137,4 +137,19 @@ void VorloStore::reflectDeletionReportInScanState(const DeletionReport& report) 
     forgetInLastScanFile(deleted);
 }
 
+void VorloStore::removeTrashedRowsEverywhere(const std::set<std::string>& deletedPaths) {
+    if (deletedPaths.empty()) {
+        return;
+    }
+    // A deleted folder takes the rows inside it along.
+    removeScanRows([&](const std::string& path) {
+        const auto standardized = PathContainment::standardized(path);
+        return std::any_of(deletedPaths.begin(), deletedPaths.end(),
+                           [&](const std::string& deleted) {
+                               return PathContainment::isSameOrInside(standardized, deleted);
+                           });
+    });
+    removeUserSelectedRows(deletedPaths);
+}
+
 }  // namespace vorlo

@@ -201,15 +201,22 @@ MainTask<void> VorloStore::runScanStep(ScanStep step, bool forced) {
         case ScanStep::leftovers:
             if (scanSources_.fullAccessStep) {
                 co_await scanSources_.fullAccessStep(step, forced);
+            } else if (step == ScanStep::leftovers && forced) {
+                co_await scanOrphanLeftovers();
+            } else if (step == ScanStep::leftovers) {
+                co_await scanOrphanLeftoversIfNeeded();
             }
-            // Otherwise the app and leftover scans of their own
-            // subsystems run here.
+            // Otherwise the app scan of its own subsystem runs here.
             co_return;
         case ScanStep::everythingElse:
             co_await measureEverythingElse();
             co_return;
         case ScanStep::commandLineTools:
-            // The command-line tool scan belongs to its own subsystem.
+            if (forced) {
+                co_await scanCommandLineTools();
+            } else {
+                co_await scanCommandLineToolsIfNeeded();
+            }
             co_return;
     }
 }

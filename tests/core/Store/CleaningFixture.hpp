@@ -203,6 +203,23 @@ class CleaningFixture : public StoreFixture {
         }
         return paths;
     }
+    // The same with the percent-escapes of the Trash's records undone.
+    std::set<std::string> trashedPaths() const {
+        std::set<std::string> paths;
+        for (const auto& path : trashed()) {
+            std::string plain;
+            for (std::size_t i = 0; i < path.size(); ++i) {
+                if (path[i] == '%' && i + 2 < path.size()) {
+                    plain += static_cast<char>(std::stoi(path.substr(i + 1, 2), nullptr, 16));
+                    i += 2;
+                } else {
+                    plain += path[i];
+                }
+            }
+            paths.insert(plain);
+        }
+        return paths;
+    }
     std::vector<CleanupLedgerSession> ledgerSessions() const {
         std::vector<CleanupLedgerSession> sessions;
         std::error_code ec;

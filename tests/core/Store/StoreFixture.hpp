@@ -36,6 +36,9 @@ struct FakeScanSources {
     std::vector<MainEventInbox<LargeFile>> knownModelStores;
     std::vector<MainEventInbox<LargeFile>> looseWeights;
     bool fullDiskAccess = true;
+    // The answers of the command-line tool scans, one per scan in order;
+    // each scan waits until the test sets its answer.
+    std::vector<MainFuture<CommandLineToolScanResult>> commandLineToolScans;
     // The answer of every repository request; a path without an entry is
     // left out of the answer.
     std::map<std::string, GitWorktreeStatus> gitAnswers;
@@ -81,7 +84,14 @@ struct FakeScanSources {
         sources.gitStatuses = [this](std::vector<std::string> paths) {
             return answerGit(std::move(paths));
         };
+        sources.commandLineTools = [this] { return answerCommandLineTools(); };
         return sources;
+    }
+
+    MainTask<CommandLineToolScanResult> answerCommandLineTools() {
+        MainFuture<CommandLineToolScanResult> answer;
+        commandLineToolScans.push_back(answer);
+        co_return co_await answer;
     }
 
     MainTask<GitStatusMap> answerGit(std::vector<std::string> paths) {
@@ -138,6 +148,11 @@ class StoreFixture : public DevScanFixture {
         }
         deps.lastScanStore = lastScanStore;
         deps.uninstallEffects = uninstallEffects;
+        deps.leftoverEffects = leftoverEffects;
+        if (deps.leftoverEffects && deps.leftoverEffects->home.empty()) {
+            deps.leftoverEffects->home = home;
+        }
+        deps.commandLineToolEffects = commandLineToolEffects;
         deps.helperIsEnabled = [this] { return helperOn; };
         deps.enableHelper = [this] { ++helperRequests; };
         deps.scheduledCleanupNotifier = [this](VorloStore::ScheduledCleanupNotice notice,
@@ -147,6 +162,16 @@ class StoreFixture : public DevScanFixture {
         store = std::make_unique<VorloStore>(*defaults, std::move(deps));
         scope = std::make_unique<TaskScope>();
         return *store;
+    }
+
+    static LeftoverEffects noLeftovers() {
+        LeftoverEffects effects;
+        effects.orphanStream = [] {
+            ScanEventStream<UninstallItem> stream;
+            stream.inbox.finish();
+            return stream;
+        };
+        return effects;
     }
 
     // Starts `task` as a root task; `done` turns true when it ends.
@@ -176,6 +201,11 @@ class StoreFixture : public DevScanFixture {
     FakeScanSources fake;
     // How app removal reaches the disk (absent: the live effects).
     std::optional<UninstallEffects> uninstallEffects;
+    // The leftover scans and re-checks (by default a home without leftovers
+    // of removed apps), and the command-line tool removal's outside tools
+    // (absent: the live ones).
+    std::optional<LeftoverEffects> leftoverEffects = noLeftovers();
+    std::optional<CommandLineToolEffects> commandLineToolEffects;
     // The records of this test's data folder, and the deleter (absent: the live one).
     std::shared_ptr<CleanupHistoryStore> history =
         std::make_shared<CleanupHistoryStore>(root / "data/cleanup_history.json");
