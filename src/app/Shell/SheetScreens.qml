@@ -2,12 +2,17 @@ import QtQuick
 import "../LargeFiles"
 import "../Onboarding"
 import "../RAMTools"
+import "../Uninstaller"
 
 // The body of each sheet the window presents, by sheet name. A sheet
 // without an entry shows a blank card that closes on Escape or a click
 // outside.
 QtObject {
     id: sheets
+    readonly property Component uninstallReview: Component {
+        UninstallReviewSheet { viewModel: UninstallReview }
+    }
+
     readonly property Component deletion: Component {
         DeletionConfirmSheet { viewModel: DeletionSheet }
     }

@@ -61,6 +61,7 @@
 #include "core/Store/SidebarTab.hpp"
 #include "core/Store/UninstallEffects.hpp"
 #include "core/Store/UninstallState.hpp"
+#include "core/Store/UninstallerNavigation.hpp"
 #include "core/Utilities/MainTask.hpp"
 #include "core/Utilities/VavezClock.hpp"
 #include "platform/Subscription/ObserverList.hpp"
@@ -155,6 +156,8 @@ class VorloStore {
         std::shared_ptr<const ICloudDownloadRemover> iCloudDownloadRemover;
         // Absent: the live scanner and readers for the user's home folder.
         std::optional<UninstallEffects> uninstallEffects;
+        // Opens an app bundle (absent: starts the bundle's executable).
+        std::function<void(const std::string&)> openApplication;
     };
 
     VorloStore(UserDefaults& defaults, Dependencies dependencies = {});
@@ -406,6 +409,20 @@ class VorloStore {
     // built or something deletes.
     MainTask<void> requestUninstallSelectedApps();
     void dismissUninstallPlan();
+    // Closes the review and opens a suite's own uninstaller app.
+    void openSuiteUninstaller(const std::string& bundlePath);
+
+    // ---- The App Uninstaller tab ----
+
+    const UninstallerNavigation& uninstallerNavigation() const { return uninstallerNavigation_; }
+    UninstallSection uninstallSection() const { return uninstallerNavigation_.section; }
+    void setUninstallSection(UninstallSection section);
+    const std::optional<UninstallerFocus>& uninstallerFocus() const {
+        return uninstallerNavigation_.focus;
+    }
+    void setUninstallerFocus(std::optional<UninstallerFocus> focus);
+    void setOpenGridAppGroupID(std::optional<std::string> id);
+    void setExpandedListAppGroupIDs(std::set<std::string> ids);
 
     // ---- Scan queue ----
 
@@ -999,6 +1016,8 @@ class VorloStore {
     // ---- App folders and suites ----
     std::vector<InstalledApp> installedApps_;
     UninstallState uninstall_;
+    UninstallerNavigation uninstallerNavigation_;
+    std::function<void(const std::string&)> openApplication_;
     UninstallEffects uninstallEffects_;
     MainTask<std::vector<UninstallItem>> collectLeftovers(
         InstalledApp app, std::optional<std::int64_t> knownBundleBytes,

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Apps/Leftovers/UninstallSection.hpp"
 #include "core/Store/ScanStep.hpp"
 #include "core/Store/VorloStore.hpp"
 
@@ -41,8 +42,6 @@ struct PageHeaderAction {
     std::string accessibilityTitle() const;
     friend bool operator==(const PageHeaderAction&, const PageHeaderAction&) = default;
 };
-
-enum class UninstallSection { installedApps, leftovers, commandLineTools };
 
 // What the bar reads of the store (and of the uninstaller, once it exists).
 struct PageHeaderInputs {
