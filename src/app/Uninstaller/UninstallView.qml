@@ -45,16 +45,16 @@ Rectangle {
             opacity: visible ? 1 : 0
             Behavior on opacity { enabled: !tab.reduceMotion; NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }
 
-            AppDropdown {
+            SortMenu {
                 objectName: "appSortMenu"
                 anchors.verticalCenter: parent.verticalCenter
-                options: tab.viewModel.sortOptions.map(o => o.title)
-                selection: tab.viewModel.sortIndex
-                isOptionEnabled: (index) => tab.viewModel.sortOptions[index].enabled
-                triggerText: tab.viewModel.sortLabel
+                options: tab.viewModel.sortOptions
+                current: tab.viewModel.sortOptions[tab.viewModel.sortIndex] ? tab.viewModel.sortOptions[tab.viewModel.sortIndex].raw : ""
+                currentLabel: tab.viewModel.sortLabel
                 accessibleName: "Sort apps"
-                Accessible.description: tab.viewModel.sortValue
-                onSelected: (index) => tab.viewModel.selectSort(tab.viewModel.sortOptions[index].raw)
+                accessibleValue: tab.viewModel.sortValue
+                keyboardFocusable: true
+                onChosen: (raw) => tab.viewModel.selectSort(raw)
             }
             Row {
                 anchors.right: parent.right
@@ -131,7 +131,6 @@ Rectangle {
                     height: listLoader.item ? listLoader.item.implicitHeight : 0
                     Loader {
                         id: listLoader
-                        width: parent.width
                         sourceComponent: listCell.kind === "group" ? groupRowComponent
                             : listCell.kind === "note" ? noteComponent : appRowComponent
                     }
@@ -193,7 +192,6 @@ Rectangle {
                     height: gridLoader.item ? gridLoader.item.implicitHeight : 0
                     Loader {
                         id: gridLoader
-                        width: parent.width
                         sourceComponent: gridCell.kind === "tray" ? trayComponent : tilesComponent
                     }
                     Component {
@@ -291,6 +289,8 @@ Rectangle {
                     options: tab.viewModel.leftoversSortOptions
                     current: tab.viewModel.leftoversSort
                     currentLabel: tab.viewModel.leftoversSortLabel
+                    accessibleName: "Sort leftovers"
+                    keyboardFocusable: true
                     onChosen: (raw) => tab.viewModel.selectLeftoversSort(raw)
                 }
             }
@@ -321,7 +321,6 @@ Rectangle {
                     height: leftoverLoader.item ? leftoverLoader.item.implicitHeight : 0
                     Loader {
                         id: leftoverLoader
-                        width: parent.width
                         sourceComponent: leftoverCell.model.rowKind === "header" ? headerComponent : itemComponent
                     }
                     Component {
