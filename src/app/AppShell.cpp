@@ -9,6 +9,7 @@
 #include "app/EverythingElse/EverythingElseTreemap.hpp"
 #include "app/Shell/CapsuleSearchFieldModel.hpp"
 #include "app/Uninstaller/AppIconProvider.hpp"
+#include "core/RemovedAppWatch/RemovedAppMonitor.hpp"
 #include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
 #include "core/Scheduling/StartupPreferenceStore.hpp"
 #include "core/Screens/Shell/CleaningQuitGuard.hpp"
@@ -21,7 +22,8 @@ namespace {
 
 // The stores the Settings tab writes through, as the rest of the app reads them.
 SettingsTabState::Stores settingsStores(HelperPreferenceSource* helper) {
-    return {helper, &StartupPreferenceStore::shared(), &ScheduledCleaningPreferenceStore::shared()};
+    return {helper, &StartupPreferenceStore::shared(), &ScheduledCleaningPreferenceStore::shared(),
+            &RemovedAppMonitor::shared()};
 }
 
 }  // namespace
@@ -156,8 +158,10 @@ void AppShell::connectViewModels() {
                                  [this] { onboarding_.overlayDone(); }});
     engine_.rootContext()->setContextProperty(QStringLiteral("QuitGuard"), &quitGuard_);
     // Every quit request goes through the guard, which asks while a clean runs.
-    CleaningQuitGuard::setIsCleaningActive(
-        [&cleaning = environment_.cleaning()] { return cleaning.presentation().isDeleting; });
+    CleaningQuitGuard::setIsCleaningActive([&cleaning = environment_.cleaning()] {
+        const CleaningPresentation values = cleaning.presentation();
+        return values.isDeleting || values.isInteractiveSafeCleanupInProgress;
+    });
     connect(&shell_, &ShellViewModel::quitRequested, &quitGuard_, &QuitGuardViewModel::requestQuit);
     connect(&quitGuard_, &QuitGuardViewModel::quitConfirmed, this,
             [] { QCoreApplication::quit(); });
