@@ -13,6 +13,7 @@
 #include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
 #include "core/Scheduling/StartupPreferenceStore.hpp"
 #include "core/Screens/Shell/CleaningQuitGuard.hpp"
+#include "core/SelfUninstall/SelfUninstallState.hpp"
 #include "core/Utilities/FinderReveal.hpp"
 #include "platform/KeyboardReaders/KeyboardReaders.hpp"
 
@@ -64,8 +65,30 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, AppEnvironment* borrow
       // The store's uninstall run joins here once it has one; until then the
       // review's confirm buttons stay disabled.
       uninstallReview_(environment_.store(), nullptr),
-      appFolders_(environment_.store()) {
+      appFolders_(environment_.store()),
+      selfUninstall_(environment_.store()) {
     connectViewModels();
+    connectSelfUninstall();
+}
+
+void AppShell::connectSelfUninstall() {
+    engine_.rootContext()->setContextProperty(QStringLiteral("SelfUninstall"), &selfUninstall_);
+    // "Uninstall Glimbrook…" opens the sheet; the menu reads what the store
+    // shows to decide when the command may be chosen.
+    connect(&shell_, &ShellViewModel::selfUninstallRequested, this,
+            [this] { environment_.store().presentSelfUninstall(); });
+    const auto updateFlags = [this] {
+        auto& store = environment_.store();
+        shell_.setStoreFlags({environment_.cleaning().presentation().isDeleting,
+                              store.isAnotherSheetOpen(), store.selfUninstall() != nullptr,
+                              store.isPreparingSelfUninstall()});
+    };
+    storeFlagsToken_ = environment_.store().subscribe(updateFlags);
+    updateFlags();
+    // The app quits once the closing sheet has gone.
+    auto& effects = SelfUninstallState::effects();
+    effects.anyWindowHasSheet = [this] { return !window_.sheets().isEmpty(); };
+    effects.terminate = [] { QCoreApplication::quit(); };
 }
 
 UninstallerSources AppShell::uninstallerSources() {
@@ -168,6 +191,8 @@ void AppShell::connectViewModels() {
 }
 
 AppShell::~AppShell() {
+    SelfUninstallState::effects().anyWindowHasSheet = nullptr;
+    SelfUninstallState::effects().terminate = nullptr;
     // The guard's test reads this shell's store: it goes with the shell.
     CleaningQuitGuard::setIsCleaningActive(nullptr);
 }
@@ -186,6 +211,8 @@ void AppShell::configureApplication() {
     qmlRegisterUncreatableType<LargeFilesViewModel>("Glimbrook", 1, 0, "LargeFilesViewModel", made);
     qmlRegisterUncreatableType<ProtectionViewModel>("Glimbrook", 1, 0, "ProtectionViewModel", made);
     qmlRegisterUncreatableType<RAMToolsViewModel>("Glimbrook", 1, 0, "RAMToolsViewModel", made);
+    qmlRegisterUncreatableType<SelfUninstallViewModel>("Glimbrook", 1, 0, "SelfUninstallViewModel",
+                                                       made);
     qmlRegisterUncreatableType<SettingsViewModel>("Glimbrook", 1, 0, "SettingsViewModel", made);
     qmlRegisterUncreatableType<DeletionSheetViewModel>("Glimbrook", 1, 0, "DeletionSheetViewModel",
                                                        made);

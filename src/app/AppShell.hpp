@@ -21,6 +21,7 @@
 #include "app/Protection/ProtectionViewModel.hpp"
 #include "app/QuickLookPreview.hpp"
 #include "app/RAMTools/RAMToolsViewModel.hpp"
+#include "app/SelfUninstall/SelfUninstallViewModel.hpp"
 #include "app/Settings/SettingsViewModel.hpp"
 #include "app/Shell/AccessGatesViewModel.hpp"
 #include "app/Shell/AppFoldersViewModel.hpp"
@@ -76,6 +77,7 @@ class AppShell final : public QObject {
     UninstallReviewSheetViewModel& uninstallReview() { return uninstallReview_; }
     DeletedAppsWatcherNoticeViewModel& watcherNotice() { return watcherNotice_; }
     AppFoldersViewModel& appFolders() { return appFolders_; }
+    SelfUninstallViewModel& selfUninstall() { return selfUninstall_; }
 
     // Another launch handed over its arguments: bring the window forward and
     // act on them.
@@ -92,6 +94,7 @@ class AppShell final : public QObject {
              SystemColorScheme& colorScheme, QObject* parent);
     void connectViewModels();
     UninstallerSources uninstallerSources();
+    void connectSelfUninstall();
 
     std::unique_ptr<AppEnvironment> ownedEnvironment_;
     AppEnvironment& environment_;
@@ -122,6 +125,9 @@ class AppShell final : public QObject {
     UninstallReviewSheetViewModel uninstallReview_;
     DeletedAppsWatcherNoticeViewModel watcherNotice_;
     AppFoldersViewModel appFolders_;
+    SelfUninstallViewModel selfUninstall_;
+    // The store's sheets and cleaning, as the menu's commands read them.
+    Subscription storeFlagsToken_;
     QQmlApplicationEngine engine_;
     QuickLookPreview preview_{engine_};
 };

@@ -3,6 +3,7 @@ import "../LargeFiles"
 import "../Onboarding"
 import "../RAMTools"
 import "../Uninstaller"
+import "../SelfUninstall"
 
 // The body of each sheet the window presents, by sheet name. A sheet
 // without an entry shows a blank card that closes on Escape or a click
@@ -74,6 +75,13 @@ QtObject {
         CleanupReceiptSheet {
             receipt: Protection.receipt
             onClosed: WindowModel.dismissSheet("protectionReceipt")
+        }
+    }
+
+    readonly property Component selfUninstall: Component {
+        SelfUninstallSheet {
+            viewModel: SelfUninstall
+            reduceMotion: WindowModel.reduceMotion
         }
     }
 

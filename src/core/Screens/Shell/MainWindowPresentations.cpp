@@ -84,6 +84,9 @@ std::vector<MainWindowPresentations::Sheet> MainWindowPresentations::sheets(
     if (store_.uninstall().uninstallPlan) {
         shown.push_back(Sheet::uninstallReview);
     }
+    if (store_.selfUninstall()) {
+        shown.push_back(Sheet::selfUninstall);
+    }
     return shown;
 }
 
@@ -114,6 +117,9 @@ void MainWindowPresentations::dismissSheet(Sheet sheet) {
             break;
         case Sheet::uninstallReview:
             store_.dismissUninstallPlan();
+            break;
+        case Sheet::selfUninstall:
+            // Closed only through its own buttons.
             break;
     }
 }

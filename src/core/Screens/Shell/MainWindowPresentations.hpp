@@ -31,7 +31,8 @@ class MainWindowPresentations {
         removeDownloadResult,
         ramTools,
         cleanupReceipt,
-        uninstallReview
+        uninstallReview,
+        selfUninstall
     };
     enum class Overlay { safeCleanup, onboarding, manualClean };
     enum class AlertKind { missingLockfile, uncommittedGit, highRisk, error };
