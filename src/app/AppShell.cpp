@@ -8,6 +8,7 @@
 
 #include "app/EverythingElse/EverythingElseTreemap.hpp"
 #include "app/Shell/CapsuleSearchFieldModel.hpp"
+#include "app/Uninstaller/AppIconProvider.hpp"
 #include "core/RemovedAppWatch/RemovedAppMonitor.hpp"
 #include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
 #include "core/Scheduling/StartupPreferenceStore.hpp"
@@ -60,6 +61,11 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, AppEnvironment* borrow
       settings_(environment_.defaults(), environment_.store(), settingsStores(helper_.get())),
       overview_(environment_),
       everythingElse_(environment_),
+      uninstall_(environment_.store(), environment_.defaults(), uninstallerSources()),
+      // The store's uninstall run joins here once it has one; until then the
+      // review's confirm buttons stay disabled.
+      uninstallReview_(environment_.store(), nullptr),
+      appFolders_(environment_.store()),
       selfUninstall_(environment_.store()) {
     connectViewModels();
     connectSelfUninstall();
@@ -85,8 +91,22 @@ void AppShell::connectSelfUninstall() {
     effects.terminate = [] { QCoreApplication::quit(); };
 }
 
+UninstallerSources AppShell::uninstallerSources() {
+    UninstallerSources sources;
+    // "Uninstall Glimbrook…" goes where the menu's command goes.
+    sources.presentSelfUninstall = [this] { shell_.uninstallApp(); };
+    // The restored apps, the leftovers of deleted apps and the command-line
+    // tools join here once the store keeps them.
+    return sources;
+}
+
 void AppShell::connectViewModels() {
     ThemeViewModel::provide(engine_, theme_);
+    engine_.addImageProvider(QStringLiteral("appicon"), new AppIconProvider);
+    engine_.rootContext()->setContextProperty(QStringLiteral("Uninstaller"), &uninstall_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("UninstallReview"), &uninstallReview_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("WatcherNotice"), &watcherNotice_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("AppFolders"), &appFolders_);
     engine_.rootContext()->setContextProperty(QStringLiteral("Shell"), &shell_);
     engine_.rootContext()->setContextProperty(QStringLiteral("WindowModel"), &window_);
     engine_.rootContext()->setContextProperty(QStringLiteral("AppCaches"), &appCaches_);
@@ -196,6 +216,9 @@ void AppShell::configureApplication() {
     qmlRegisterUncreatableType<SettingsViewModel>("Glimbrook", 1, 0, "SettingsViewModel", made);
     qmlRegisterUncreatableType<DeletionSheetViewModel>("Glimbrook", 1, 0, "DeletionSheetViewModel",
                                                        made);
+    qmlRegisterUncreatableType<UninstallViewModel>("Glimbrook", 1, 0, "UninstallViewModel", made);
+    qmlRegisterUncreatableType<UninstallReviewSheetViewModel>(
+        "Glimbrook", 1, 0, "UninstallReviewSheetViewModel", made);
     qmlRegisterUncreatableType<PageHeaderActionsViewModel>("Glimbrook", 1, 0,
                                                            "PageHeaderActionsViewModel", made);
     qmlRegisterType<EverythingElseTreemap>("Glimbrook", 1, 0, "EverythingElseTreemap");

@@ -24,12 +24,16 @@
 #include "app/SelfUninstall/SelfUninstallViewModel.hpp"
 #include "app/Settings/SettingsViewModel.hpp"
 #include "app/Shell/AccessGatesViewModel.hpp"
+#include "app/Shell/AppFoldersViewModel.hpp"
+#include "app/Shell/DeletedAppsWatcherNoticeViewModel.hpp"
 #include "app/Shell/DeletionSheetViewModel.hpp"
 #include "app/Shell/MainWindowViewModel.hpp"
 #include "app/Shell/QuitGuardViewModel.hpp"
 #include "app/Shell/ScanRadarViewModel.hpp"
 #include "app/Shell/ShellViewModel.hpp"
 #include "app/Shell/ThemeViewModel.hpp"
+#include "app/Uninstaller/UninstallReviewSheetViewModel.hpp"
+#include "app/Uninstaller/UninstallViewModel.hpp"
 #include "core/Screens/Shell/HelperPreference.hpp"
 
 namespace vorlo {
@@ -69,6 +73,10 @@ class AppShell final : public QObject {
     SettingsViewModel& settings() { return settings_; }
     OverviewViewModel& overview() { return overview_; }
     EverythingElseViewModel& everythingElse() { return everythingElse_; }
+    UninstallViewModel& uninstall() { return uninstall_; }
+    UninstallReviewSheetViewModel& uninstallReview() { return uninstallReview_; }
+    DeletedAppsWatcherNoticeViewModel& watcherNotice() { return watcherNotice_; }
+    AppFoldersViewModel& appFolders() { return appFolders_; }
     SelfUninstallViewModel& selfUninstall() { return selfUninstall_; }
 
     // Another launch handed over its arguments: bring the window forward and
@@ -85,6 +93,7 @@ class AppShell final : public QObject {
     AppShell(std::unique_ptr<AppEnvironment> owned, AppEnvironment* borrowed,
              SystemColorScheme& colorScheme, QObject* parent);
     void connectViewModels();
+    UninstallerSources uninstallerSources();
     void connectSelfUninstall();
 
     std::unique_ptr<AppEnvironment> ownedEnvironment_;
@@ -112,6 +121,10 @@ class AppShell final : public QObject {
     SettingsViewModel settings_;
     OverviewViewModel overview_;
     EverythingElseViewModel everythingElse_;
+    UninstallViewModel uninstall_;
+    UninstallReviewSheetViewModel uninstallReview_;
+    DeletedAppsWatcherNoticeViewModel watcherNotice_;
+    AppFoldersViewModel appFolders_;
     SelfUninstallViewModel selfUninstall_;
     // The store's sheets and cleaning, as the menu's commands read them.
     Subscription storeFlagsToken_;

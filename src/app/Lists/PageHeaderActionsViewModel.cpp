@@ -90,10 +90,12 @@ void PageHeaderActionsViewModel::trigger(const QString& which) {
             store_.presentLargeFileDeletionSheet();
             break;
         case PageHeaderCommand::uninstallSelectedApps:
+            tasks_.spawn(store_.requestUninstallSelectedApps());
+            break;
         case PageHeaderCommand::orphanCleanup:
         case PageHeaderCommand::commandLineToolRemoval:
         case PageHeaderCommand::none:
-            // Their screens are not part of the app yet.
+            // The store's leftover and tool removals are not part of the app yet.
             break;
     }
 }

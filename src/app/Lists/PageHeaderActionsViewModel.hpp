@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/Screens/Lists/PageHeaderActionBar.hpp"
+#include "core/Utilities/MainTask.hpp"
 #include "platform/Subscription/Subscription.hpp"
 
 namespace vorlo {
@@ -52,6 +53,7 @@ class PageHeaderActionsViewModel final : public QObject {
     VorloStore::Tab tab_ = VorloStore::Tab::overview;
     PageHeaderActionBar bar_;
     Subscription storeToken_;
+    TaskScope tasks_;
 };
 
 }  // namespace vorlo

@@ -1,16 +1,36 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
+import "../Shell"
 
-// The sort drop-down: a chip showing the current order's short name.
+// The sort drop-down: a chip showing the current order's short name. Space
+// or Return opens it from the keyboard; options marked not enabled are shown
+// but cannot be chosen.
 Item {
     id: sortMenu
     property var options: []
     property string current: ""
     property string currentLabel: ""
+    // What screen readers call the chip, and the order in force.
+    property string accessibleName: "Sort"
+    property string accessibleValue: currentLabel
+    // Whether Tab reaches the chip (screens opt in as their keyboard order allows).
+    property bool keyboardFocusable: false
     signal chosen(string raw)
 
     implicitWidth: face.implicitWidth
     implicitHeight: face.implicitHeight
+    activeFocusOnTab: keyboardFocusable
+    Accessible.role: Accessible.ComboBox
+    Accessible.name: accessibleName
+    Accessible.description: accessibleValue
+    Accessible.onPressAction: open()
+    Keys.onSpacePressed: open()
+    Keys.onReturnPressed: open()
+
+    function open() {
+        menu.popup(face, 0, face.height + 4)
+    }
 
     FilterChip {
         id: face
@@ -18,8 +38,9 @@ Item {
         style: "dropdown"
         label: sortMenu.currentLabel
         symbol: "arrow.up.arrow.down"
-        MouseArea { anchors.fill: parent; onClicked: menu.popup(face, 0, face.height + 4) }
+        MouseArea { anchors.fill: parent; onClicked: sortMenu.open() }
     }
+    FocusRing { shown: sortMenu.activeFocus; parentRadius: height / 2 }
     Menu {
         id: menu
         Repeater {
@@ -28,6 +49,7 @@ Item {
                 required property var modelData
                 text: modelData.title
                 checkable: true
+                enabled: modelData.enabled !== false
                 checked: modelData.raw === sortMenu.current
                 onTriggered: sortMenu.chosen(modelData.raw)
             }

@@ -13,6 +13,8 @@ Item {
     // Whether each option can be chosen now; every option when not given.
     property var isOptionEnabled: function(index) { return true }
     property alias triggerText: trigger.text
+    // What screen readers call the trigger; its text when not given.
+    property string accessibleName: ""
     readonly property alias isOpen: panel.visible
     signal selected(int index)
 
@@ -44,6 +46,7 @@ Item {
         id: trigger
         objectName: "dropdownTrigger"
         anchors.fill: parent
+        Accessible.name: dropdown.accessibleName !== "" ? dropdown.accessibleName : text
         onClicked: dropdown.toggle()
     }
 

@@ -74,6 +74,7 @@ const std::vector<std::pair<Sheet, QString>>& sheetNames() {
         {Sheet::removeDownloadResult, QStringLiteral("removeDownloadResult")},
         {Sheet::ramTools, QStringLiteral("ramTools")},
         {Sheet::cleanupReceipt, QStringLiteral("cleanupReceipt")},
+        {Sheet::uninstallReview, QStringLiteral("uninstallReview")},
         {Sheet::selfUninstall, QStringLiteral("selfUninstall")},
     };
     return names;
@@ -212,6 +213,10 @@ void MainWindowViewModel::refresh() {
     timeline_->setTiming(header.timing);
     pageTitle_ = qs(header.title);
     pageSubtitle_ = header.subtitle ? qs(*header.subtitle) : QString();
+    const auto parts =
+        state_.showsAppFoldersLink() ? state_.installedAppsSubtitleParts() : std::nullopt;
+    pageSubtitleLead_ = parts ? qs(parts->lead) : QString();
+    pageSubtitleTail_ = parts ? qs("· " + parts->tail) : QString();
     emit changed();
 }
 

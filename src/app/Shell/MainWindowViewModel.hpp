@@ -34,6 +34,9 @@ class MainWindowViewModel final : public QObject {
     Q_PROPERTY(QString selectedTab READ selectedTab NOTIFY changed)
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY changed)
     Q_PROPERTY(QString pageSubtitle READ pageSubtitle NOTIFY changed)
+    // The App Uninstaller's line around the app-folders link; empty without it.
+    Q_PROPERTY(QString pageSubtitleLead READ pageSubtitleLead NOTIFY changed)
+    Q_PROPERTY(QString pageSubtitleTail READ pageSubtitleTail NOTIFY changed)
     Q_PROPERTY(QString timingText READ timingText NOTIFY changed)
     Q_PROPERTY(QString timingContent READ timingContent NOTIFY changed)
     Q_PROPERTY(QString bodyKind READ bodyKind NOTIFY changed)
@@ -60,6 +63,8 @@ class MainWindowViewModel final : public QObject {
     QString selectedTab() const;
     QString pageTitle() const { return pageTitle_; }
     QString pageSubtitle() const { return pageSubtitle_; }
+    QString pageSubtitleLead() const { return pageSubtitleLead_; }
+    QString pageSubtitleTail() const { return pageSubtitleTail_; }
     QString timingText() const;
     QString timingContent() const;
     QString bodyKind() const;
@@ -142,6 +147,8 @@ class MainWindowViewModel final : public QObject {
     VorloStore::Tab lastTab_ = VorloStore::Tab::overview;
     QString pageTitle_;
     QString pageSubtitle_;
+    QString pageSubtitleLead_;
+    QString pageSubtitleTail_;
     Subscription storeToken_;
     Subscription cleaningToken_;
     Subscription settingsToken_;

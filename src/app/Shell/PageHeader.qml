@@ -28,11 +28,29 @@ Item {
         Text {
             objectName: "pageSubtitle"
             width: parent.width
-            visible: text !== ""
+            visible: text !== "" && !AppFolders.isShown
             text: WindowModel.pageSubtitle
             elide: Text.ElideRight
             font: Theme.numbersFont("metadata")
             color: Theme.colors.textSecondary
+        }
+        // The App Uninstaller's line: the app count, the app-folders link,
+        // then the selection or the total.
+        Row {
+            objectName: "pageSubtitleWithLink"
+            visible: AppFolders.isShown && WindowModel.pageSubtitleLead !== ""
+            spacing: 4
+            Text {
+                text: WindowModel.pageSubtitleLead
+                font: Theme.numbersFont("metadata")
+                color: Theme.colors.textSecondary
+            }
+            AppFoldersHeaderLink {}
+            Text {
+                text: WindowModel.pageSubtitleTail
+                font: Theme.numbersFont("metadata")
+                color: Theme.colors.textSecondary
+            }
         }
     }
 

@@ -2,6 +2,7 @@ import QtQuick
 import "../LargeFiles"
 import "../Onboarding"
 import "../RAMTools"
+import "../Uninstaller"
 import "../SelfUninstall"
 
 // The body of each sheet the window presents, by sheet name. A sheet
@@ -9,6 +10,10 @@ import "../SelfUninstall"
 // outside.
 QtObject {
     id: sheets
+    readonly property Component uninstallReview: Component {
+        UninstallReviewSheet { viewModel: UninstallReview }
+    }
+
     readonly property Component deletion: Component {
         DeletionConfirmSheet { viewModel: DeletionSheet }
     }

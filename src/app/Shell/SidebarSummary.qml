@@ -8,16 +8,22 @@ Item {
     id: summary
     implicitHeight: card.y + card.height + 12
 
+    DeletedAppsWatcherNotice {
+        id: watcher
+        x: 12
+        width: parent.width - 24
+    }
     LimitedScanNotice {
         id: notice
         x: 12
+        y: watcher.visible ? watcher.height + 8 : 0
         width: parent.width - 24
     }
     Rectangle {
         id: card
         objectName: "trashCard"
         x: 12
-        y: notice.visible ? notice.height + 8 : 0
+        y: notice.visible ? notice.y + notice.height + 8 : (watcher.visible ? watcher.height + 8 : 0)
         width: parent.width - 24
         height: sentence.implicitHeight + 24
         radius: 14

@@ -7,6 +7,7 @@ import "../Protection"
 import "../Settings"
 import "../Overview"
 import "../EverythingElse"
+import "../Uninstaller"
 
 // The screen of each tab body, by the window's body kind. A kind without an
 // entry shows the header over an empty body.
@@ -40,6 +41,10 @@ QtObject {
 
     readonly property Component everythingElse: Component {
         EverythingElseView { reduceMotion: WindowModel.reduceMotion }
+    }
+
+    readonly property Component uninstaller: Component {
+        UninstallView { viewModel: Uninstaller; reduceMotion: WindowModel.reduceMotion }
     }
 
     readonly property Component locked: Component {

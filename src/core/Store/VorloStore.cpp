@@ -96,6 +96,7 @@ VorloStore::VorloStore(UserDefaults& defaults, Dependencies dependencies)
         return signature ? signature->teamID : std::nullopt;
     };
     postAppFoldersChanged_ = std::move(dependencies.postAppFoldersChanged);
+    openApplication_ = std::move(dependencies.openApplication);
     uninstallEffects_ = dependencies.uninstallEffects
                             ? std::move(*dependencies.uninstallEffects)
                             : UninstallEffects::live(StandardFolders::home());

@@ -68,6 +68,7 @@
 #include "core/Store/SidebarTab.hpp"
 #include "core/Store/UninstallEffects.hpp"
 #include "core/Store/UninstallState.hpp"
+#include "core/Store/UninstallerNavigation.hpp"
 #include "core/Utilities/MainTask.hpp"
 #include "core/Utilities/VavezClock.hpp"
 #include "platform/Subscription/ObserverList.hpp"
@@ -166,6 +167,8 @@ class VorloStore {
         std::optional<LeftoverEffects> leftoverEffects;
         // Absent: the live package managers, launchctl and open-file listing.
         std::optional<CommandLineToolEffects> commandLineToolEffects;
+        // Opens an app bundle (absent: starts the bundle's executable).
+        std::function<void(const std::string&)> openApplication;
     };
 
     VorloStore(UserDefaults& defaults, Dependencies dependencies = {});
@@ -431,6 +434,20 @@ class VorloStore {
     // Takes the rows of everything at or inside the deleted (standardized)
     // paths out of every result list.
     void removeTrashedRowsEverywhere(const std::set<std::string>& deletedPaths);
+    // Closes the review and opens a suite's own uninstaller app.
+    void openSuiteUninstaller(const std::string& bundlePath);
+
+    // ---- The App Uninstaller tab ----
+
+    const UninstallerNavigation& uninstallerNavigation() const { return uninstallerNavigation_; }
+    UninstallSection uninstallSection() const { return uninstallerNavigation_.section; }
+    void setUninstallSection(UninstallSection section);
+    const std::optional<UninstallerFocus>& uninstallerFocus() const {
+        return uninstallerNavigation_.focus;
+    }
+    void setUninstallerFocus(std::optional<UninstallerFocus> focus);
+    void setOpenGridAppGroupID(std::optional<std::string> id);
+    void setExpandedListAppGroupIDs(std::set<std::string> ids);
 
     // ---- Scan queue ----
 
@@ -1185,6 +1202,8 @@ class VorloStore {
     // ---- App folders and suites ----
     std::vector<InstalledApp> installedApps_;
     UninstallState uninstall_;
+    UninstallerNavigation uninstallerNavigation_;
+    std::function<void(const std::string&)> openApplication_;
     UninstallEffects uninstallEffects_;
     TaskHandle removableTotalsTask_;
     MainTask<std::vector<UninstallItem>> collectLeftovers(

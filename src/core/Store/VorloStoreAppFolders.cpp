@@ -41,6 +41,8 @@ void VorloStore::driveMountsChanged() {
 
 void VorloStore::appFoldersChanged() {
     tasks_.spawn(recordAppFolderRoots(false));
+    // The app-folders summary follows the new list at once, scan or no scan.
+    refreshAppFolderPaths();
     if (postAppFoldersChanged_) {
         postAppFoldersChanged_();
     }

@@ -6,7 +6,9 @@ namespace vorlo::SystemSymbols {
 
 const std::vector<std::pair<std::string_view, std::string_view>>& table() {
     static const std::vector<std::pair<std::string_view, std::string_view>> symbols = {
+        {"app.badge", "apps"},
         {"app.badge.fill", "apps"},
+        {"app.dashed", "check_box_outline_blank"},
         {"app.fill", "apps"},
         {"apple.logo", "laptop_mac"},
         {"archivebox", "archive"},
@@ -76,6 +78,7 @@ const std::vector<std::pair<std::string_view, std::string_view>>& table() {
         {"hand.point.left.fill", "pan_tool_alt"},
         {"hand.raised", "back_hand"},
         {"hand.raised.fill", "back_hand"},
+        {"house", "home"},
         {"icloud", "cloud_queue"},
         {"icloud.slash", "cloud_off"},
         {"info.circle", "info"},

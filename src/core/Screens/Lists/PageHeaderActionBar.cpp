@@ -168,6 +168,10 @@ PageHeaderInputs PageHeaderInputs::from(VorloStore& store) {
     in.isScanningLargeFiles = store.isScanningLargeFiles();
     in.selectedLargeFileCount = store.selectedLargeFileCount();
     in.selectedLargeFileBytes = store.selectedLargeFileBytes();
+    in.uninstallSection = store.uninstallSection();
+    in.isBuildingUninstallPlan = store.uninstall().isBuildingUninstallPlan;
+    in.selectedAppCount = static_cast<std::int64_t>(store.selectedApps().size());
+    in.isScanningInstalledApps = store.isScanningInstalledApps();
     return in;
 }
 

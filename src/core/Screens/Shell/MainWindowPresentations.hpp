@@ -31,6 +31,7 @@ class MainWindowPresentations {
         removeDownloadResult,
         ramTools,
         cleanupReceipt,
+        uninstallReview,
         selfUninstall
     };
     enum class Overlay { safeCleanup, onboarding, manualClean };

@@ -365,11 +365,9 @@ MainWindowState::TabBody MainWindowState::tabBody() const {
             }
             break;
         case Tab::uninstaller:
+            // The tab shows its own placeholders, segment by segment.
             body.kind = access ? Kind::uninstaller : Kind::locked;
             body.includesSubtitle = access;
-            if (access) {
-                body.placeholder = placeholder(ScanStep::apps, false, ScanWaitCopy::apps());
-            }
             break;
         case Tab::settings:
             body.kind = Kind::settings;
@@ -441,8 +439,11 @@ std::optional<std::string> MainWindowState::selectedPageSubtitle(TimePoint now) 
             if (!store_.hasFullDiskAccess()) {
                 return std::nullopt;
             }
-            if (auto line = lastScanSubtitle({LastScanSection::apps}, ScanStep::apps, false, now)) {
-                return line;
+            if (store_.uninstallSection() == UninstallSection::installedApps) {
+                if (auto line = lastScanSubtitle({LastScanSection::apps}, ScanStep::apps,
+                                                 store_.isScanningInstalledApps(), now)) {
+                    return line;
+                }
             }
             return uninstallerPageSubtitle();
         case Tab::browserCaches:
@@ -527,9 +528,58 @@ std::string MainWindowState::largeFilesPageSubtitle() const {
 }
 
 std::optional<std::string> MainWindowState::uninstallerPageSubtitle() const {
-    // The installed-apps section, before its first scan has listed any app.
-    return ScanStatusPlaceholder::subtitle(
-        scanWaitStatus(store_.scanQueue(), ScanStep::apps, false), ScanWaitCopy::apps());
+    if (store_.uninstallSection() != UninstallSection::installedApps) {
+        // The store keeps no leftovers or tools yet: their sections have no line.
+        return std::nullopt;
+    }
+    if (store_.installedApps().empty() && !store_.hasCompletedInstalledAppsScan()) {
+        return ScanStatusPlaceholder::subtitle(
+            scanWaitStatus(store_.scanQueue(), ScanStep::apps, store_.isScanningInstalledApps()),
+            ScanWaitCopy::apps());
+    }
+    const auto parts = installedAppsSubtitleParts();
+    if (!parts) {
+        return std::nullopt;
+    }
+    return parts->lead + " · " + parts->tail;
+}
+
+std::optional<MainWindowState::SubtitleParts> MainWindowState::installedAppsSubtitleParts() const {
+    const auto& apps = store_.installedApps();
+    if (apps.empty()) {
+        return std::nullopt;
+    }
+    std::int64_t total = 0;
+    for (const auto& app : apps) {
+        total += store_.removableBytes(app);
+    }
+    const std::string counted = std::to_string(apps.size()) + tr(" apps");
+    return uninstallSubtitleParts(
+        counted, total, static_cast<std::int64_t>(store_.selectedApps().size()),
+        store_.selectedAppsRemovableBytes(), !store_.hasMeasuredAllRemovableTotals());
+}
+
+MainWindowState::SubtitleParts MainWindowState::uninstallSubtitleParts(const std::string& counted,
+                                                                       std::int64_t totalBytes,
+                                                                       std::int64_t selectedCount,
+                                                                       std::int64_t selectedBytes,
+                                                                       bool measuring) {
+    SubtitleParts parts{counted, {}};
+    if (selectedCount > 0) {
+        parts.tail =
+            std::to_string(selectedCount) + tr(" selected · ") + formatBytes(selectedBytes);
+    } else if (measuring) {
+        parts.tail = tr("Measuring space…");
+    } else {
+        parts.tail = formatBytes(totalBytes);
+    }
+    return parts;
+}
+
+bool MainWindowState::showsAppFoldersLink() const {
+    return store_.selectedTab() == Tab::uninstaller &&
+           store_.uninstallSection() == UninstallSection::installedApps &&
+           !store_.installedApps().empty() && store_.appFolderSummary().isWorthShowing();
 }
 
 std::optional<ScanStep> MainWindowState::selectedTimingStep() const {
@@ -540,6 +590,14 @@ std::optional<ScanStep> MainWindowState::selectedTimingStep() const {
         case Tab::largeFiles:
             return ScanStep::largeFiles;
         case Tab::uninstaller:
+            switch (store_.uninstallSection()) {
+                case UninstallSection::installedApps:
+                    return ScanStep::apps;
+                case UninstallSection::leftovers:
+                    return ScanStep::leftovers;
+                case UninstallSection::commandLineTools:
+                    return ScanStep::commandLineTools;
+            }
             return ScanStep::apps;
         default:
             return std::nullopt;

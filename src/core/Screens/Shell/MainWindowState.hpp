@@ -162,6 +162,19 @@ class MainWindowState {
     std::string lastScanSubtitle(TimePoint savedAt, ScanStep step, bool isScanning,
                                  TimePoint now) const;
     static std::string pageSubtitle(std::int64_t count, std::int64_t bytes);
+    // The App Uninstaller's line in two parts around the app-folders link:
+    // the counted apps, then the selection, "Measuring space…" or the total.
+    struct SubtitleParts {
+        std::string lead;
+        std::string tail;
+        friend bool operator==(const SubtitleParts&, const SubtitleParts&) = default;
+    };
+    std::optional<SubtitleParts> installedAppsSubtitleParts() const;
+    static SubtitleParts uninstallSubtitleParts(const std::string& counted, std::int64_t totalBytes,
+                                                std::int64_t selectedCount,
+                                                std::int64_t selectedBytes, bool measuring);
+    // Whether the header shows the app-folders link between the two parts.
+    bool showsAppFoldersLink() const;
     std::optional<ScanStep> selectedTimingStep() const;
     std::optional<Timing> scanTiming() const;
 

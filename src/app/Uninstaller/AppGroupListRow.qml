@@ -1,0 +1,128 @@
+import QtQuick
+import QtQuick.Controls
+import Glimbrook
+import "../Lists"
+import "../Shell"
+
+// A suite in the list: its own check box over all its apps, the fanned
+// icons, its name and folder with the count line, and the total size. A
+// click (or Return) expands or collapses the suite.
+FocusScope {
+    id: row
+    required property var values
+    property bool reduceMotion: false
+    signal expandRequested(string groupId)
+    signal selectionRequested(string groupId)
+
+    implicitHeight: 60
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: values.accessibleName
+    Accessible.description: values.isExpanded ? "Collapse group" : "Expand group"
+    Accessible.onPressAction: row.expandRequested(values.groupId)
+    Keys.onReturnPressed: row.expandRequested(values.groupId)
+    Keys.onSpacePressed: row.expandRequested(values.groupId)
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 14
+        color: mouse.containsMouse ? Theme.colors.surfaceCardHover : Theme.colors.surfaceCard
+        border.width: 1
+        border.color: row.values.isExpanded ? Theme.colors.borderStrong : Theme.colors.borderSubtle
+    }
+    FocusRing { shown: row.activeFocus; parentRadius: 13; z: 10 }
+
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        hoverEnabled: true
+        ToolTip.visible: containsMouse
+        ToolTip.delay: 800
+        ToolTip.text: row.values.folderPath
+        onClicked: row.expandRequested(row.values.groupId)
+    }
+
+    Row {
+        x: 12
+        width: parent.width - 24
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 12
+
+        Item {
+            width: 18
+            height: 18
+            anchors.verticalCenter: parent.verticalCenter
+            TriStateCheckbox {
+                objectName: "groupCheckbox"
+                visible: row.values.canSelect
+                padding: 0
+                triState: row.values.selection
+                Accessible.name: row.values.selectLabel
+                onToggledByUser: row.selectionRequested(row.values.groupId)
+                FocusRing { shown: parent.activeFocus; parentRadius: 4 }
+            }
+            LastScanMarker { visible: !row.values.canSelect; anchors.centerIn: parent }
+        }
+        Item {
+            width: 36
+            height: 36
+            anchors.verticalCenter: parent.verticalCenter
+            AppGroupFan {
+                anchors.centerIn: parent
+                icons: row.values.fan
+                spreadIcons: row.values.fanSpread
+                iconSide: 26
+                isSpread: mouse.containsMouse
+                reduceMotion: row.reduceMotion
+            }
+        }
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - 18 - 36 - sizeText.width - activity.width - 12 * 5
+            spacing: 2
+            Row {
+                spacing: 6
+                Text {
+                    width: Math.min(implicitWidth, row.width - 260)
+                    text: row.values.name
+                    elide: Text.ElideMiddle
+                    font: Theme.fonts.rowTitle
+                    color: Theme.colors.textPrimary
+                }
+                SymbolIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: "chevron.down"
+                    size: 11
+                    rotation: row.values.isExpanded ? 180 : 0
+                    color: Theme.colors.textTertiary
+                    Accessible.ignored: true
+                }
+            }
+            Text {
+                width: parent.width
+                text: row.values.detail
+                elide: Text.ElideMiddle
+                font: Theme.fonts.metadata
+                color: Theme.colors.textSecondary
+            }
+        }
+        Text {
+            id: activity
+            anchors.verticalCenter: parent.verticalCenter
+            visible: text !== ""
+            width: visible ? implicitWidth : 0
+            text: row.values.activity
+            font: Theme.fonts.metadata
+            color: Theme.colors.textSecondary
+        }
+        Text {
+            id: sizeText
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.max(72, implicitWidth)
+            horizontalAlignment: Text.AlignRight
+            text: row.values.sizeText
+            font: Theme.numbersFont("metadataEmphasis")
+            color: row.values.sizeMuted ? Theme.colors.textTertiary : Theme.colors.textSecondary
+        }
+    }
+}

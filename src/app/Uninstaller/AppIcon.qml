@@ -1,0 +1,15 @@
+import QtQuick
+
+// An installed app's icon, read and scaled off the GUI thread.
+Image {
+    property string bundlePath
+    property real side: 36
+    width: side
+    height: side
+    asynchronous: true
+    cache: true
+    sourceSize: Qt.size(side * 2, side * 2)
+    source: bundlePath !== "" ? "image://appicon/" + encodeURIComponent(bundlePath) : ""
+    fillMode: Image.PreserveAspectFit
+    Accessible.ignored: true
+}

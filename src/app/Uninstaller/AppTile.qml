@@ -1,0 +1,148 @@
+import QtQuick
+import QtQuick.Controls
+import Glimbrook
+import "../Shell"
+
+// One installed app in the grid: its icon (a drive badge when it lives on
+// another drive), name, size and activity note, with the selection circle in
+// the top-left corner. A click or Space toggles the app.
+FocusScope {
+    id: tile
+    required property var values
+    property bool hovered: mouse.containsMouse && !values.isFromLastScan
+    property bool menuActive: false
+    signal toggleRequested(string id)
+    signal menuRequested(var item, real x, real y)
+
+    implicitHeight: Math.max(96, content.implicitHeight) + 32
+    activeFocusOnTab: true
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: values.tileLabel
+    Accessible.description: values.accessibleValue
+    Accessible.checked: values.isSelected
+    Accessible.onToggleAction: toggle()
+    Accessible.onPressAction: toggle()
+    Keys.onSpacePressed: toggle()
+    Keys.onMenuPressed: tile.menuRequested(tile, width / 2, height / 2)
+    opacity: values.isFromLastScan ? 0.55 : 1
+
+    function toggle() {
+        if (!values.isFromLastScan)
+            tile.toggleRequested(values.id)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 14
+        color: Theme.colors.fillSecondary
+        Rectangle {
+            anchors.fill: parent
+            radius: 14
+            visible: tile.values.isSelected || tile.hovered || tile.menuActive
+            color: Theme.colors.surfaceRaised
+        }
+    }
+    FocusRing { shown: tile.activeFocus; parentRadius: 13; z: 10 }
+
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        ToolTip.visible: containsMouse
+        ToolTip.delay: 800
+        ToolTip.text: tile.values.tileHelp
+        onClicked: (event) => {
+            if (event.button === Qt.RightButton || (event.modifiers & Qt.ControlModifier))
+                tile.menuRequested(tile, event.x, event.y)
+            else
+                tile.toggle()
+        }
+    }
+
+    Column {
+        id: content
+        x: 12
+        y: 16
+        width: parent.width - 24
+        spacing: 8
+        Item {
+            width: parent.width
+            height: 56
+            AppIcon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                bundlePath: tile.values.bundlePath
+                side: 56
+            }
+            SymbolIcon {
+                visible: tile.values.hasDrive
+                x: parent.width / 2 + 20
+                y: 40
+                symbol: "externaldrive.fill"
+                size: 12
+                color: Theme.colors.textSecondary
+                Accessible.ignored: true
+            }
+        }
+        Column {
+            width: parent.width
+            spacing: 2
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: tile.values.name
+                elide: Text.ElideMiddle
+                font: Theme.fonts.rowTitle
+                color: Theme.colors.textPrimary
+            }
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: tile.values.sizeText
+                font: Theme.numbersFont("metadata")
+                color: tile.values.sizeMuted ? Theme.colors.textTertiary : Theme.colors.textSecondary
+            }
+            Text {
+                width: parent.width
+                visible: text !== ""
+                horizontalAlignment: Text.AlignHCenter
+                text: tile.values.activity
+                elide: Text.ElideRight
+                font: Theme.fonts.metadata
+                color: Theme.colors.textSecondary
+            }
+        }
+    }
+
+    // The selection circle (the clock for a tile from the last scan).
+    Item {
+        x: 12
+        y: 12
+        width: 22
+        height: 22
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: 1
+            radius: width / 2
+            color: Theme.colors.fillSecondary
+        }
+        SymbolIcon {
+            anchors.centerIn: parent
+            symbol: tile.values.isFromLastScan ? "clock.arrow.circlepath"
+                : tile.values.isSelected ? "checkmark.circle.fill" : "circle"
+            size: tile.values.isFromLastScan ? 16 : 20
+            color: tile.values.isFromLastScan ? Theme.colors.textTertiary
+                : tile.values.isSelected ? Theme.colors.actionPrimary
+                : tile.hovered ? Theme.colors.textSecondary : Theme.colors.textTertiary
+        }
+    }
+
+    // The border over everything: 2 points in the action colour when selected.
+    Rectangle {
+        anchors.fill: parent
+        radius: 14
+        color: "transparent"
+        border.width: tile.values.isSelected ? 2 : 1
+        border.color: tile.values.isSelected ? Theme.colors.actionPrimary : Theme.colors.borderSubtle
+    }
+}

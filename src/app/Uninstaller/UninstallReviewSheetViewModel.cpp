@@ -1,0 +1,163 @@
+#include "app/Uninstaller/UninstallReviewSheetViewModel.hpp"
+
+#include <QVariantMap>
+
+#include "core/Screens/Uninstaller/UninstallItemRow.hpp"
+#include "core/Store/VorloStore.hpp"
+#include "core/Utilities/ByteFormatter.hpp"
+#include "platform/Bundle/Bundle.hpp"
+
+namespace vorlo {
+namespace {
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString headerState(UninstallAppPlan::HeaderSelection selection) {
+    switch (selection) {
+        case UninstallAppPlan::HeaderSelection::none:
+            return QStringLiteral("none");
+        case UninstallAppPlan::HeaderSelection::some:
+            return QStringLiteral("mixed");
+        case UninstallAppPlan::HeaderSelection::all:
+            break;
+    }
+    return QStringLiteral("all");
+}
+
+}  // namespace
+
+UninstallReviewSheetViewModel::UninstallReviewSheetViewModel(VorloStore& store, Confirm confirm,
+                                                             QObject* parent)
+    : QObject(parent), store_(store), confirm_(std::move(confirm)) {
+    storeToken_ = store_.subscribe([this] { storeDidChange(); });
+    storeDidChange();
+}
+
+void UninstallReviewSheetViewModel::storeDidChange() {
+    const auto& plan = store_.uninstall().uninstallPlan;
+    const std::optional<std::string> id = plan ? std::optional(plan->id) : std::nullopt;
+    // The copy is made once, when a plan appears; later changes do not reach it.
+    if (id == planID_) {
+        return;
+    }
+    planID_ = id;
+    sheet_.reset();
+    if (plan) {
+        sheet_.emplace(*plan);
+    }
+    emit changed();
+}
+
+QString UninstallReviewSheetViewModel::title() const {
+    return sheet_ ? q(sheet_->title()) : QString();
+}
+
+QString UninstallReviewSheetViewModel::intro() const {
+    return sheet_ ? q(UninstallReviewSheet::introText(sheet_->plan())) : QString();
+}
+
+QVariantList UninstallReviewSheetViewModel::warnings() const {
+    QVariantList list;
+    if (!sheet_) {
+        return list;
+    }
+    for (const auto& suite : sheet_->plan().partialSuites()) {
+        list.push_back(
+            QVariantMap{{QStringLiteral("text"), q(UninstallReviewSheet::partialSuiteText(suite))},
+                        {QStringLiteral("buttonTitle"),
+                         q(Bundle::localizedFormat("Open %@", {suite.uninstallerName}))},
+                        {QStringLiteral("path"), q(suite.uninstallerURL)}});
+    }
+    return list;
+}
+
+QVariantList UninstallReviewSheetViewModel::apps() const {
+    QVariantList list;
+    if (!sheet_) {
+        return list;
+    }
+    for (const auto& app : sheet_->plan().apps) {
+        QVariantList items;
+        for (const auto& item : app.items) {
+            items.push_back(QVariantMap{
+                {QStringLiteral("id"), q(item.id())},
+                {QStringLiteral("title"),
+                 q(Bundle::localizedString(item.safetyInfo.headline.empty()
+                                               ? displayName(item.category)
+                                               : item.safetyInfo.headline))},
+                {QStringLiteral("location"), q(UninstallItemRow::locationLine(item, false))},
+                {QStringLiteral("kept"), q(UninstallItemRow::keptLine(item).value_or(""))},
+                {QStringLiteral("note"), QString()},
+                {QStringLiteral("size"), q(item.formattedSize())},
+                {QStringLiteral("symbol"), q(std::string(symbolName(item.category)))},
+                {QStringLiteral("isSelected"), item.isSelected},
+                {QStringLiteral("isDisabled"), item.isKeptForOtherApp()},
+                {QStringLiteral("isFromLastScan"), false},
+                {QStringLiteral("togglesOnRowTap"), false},
+                {QStringLiteral("help"), QString()},
+                {QStringLiteral("path"), q(item.path)}});
+        }
+        list.push_back(
+            QVariantMap{{QStringLiteral("name"), q(app.app.name)},
+                        {QStringLiteral("bundlePath"), q(app.app.bundleURL)},
+                        {QStringLiteral("header"), headerState(app.headerSelection())},
+                        {QStringLiteral("selectLabel"),
+                         q(Bundle::localizedFormat("Select all %@ items", {app.app.name}))},
+                        {QStringLiteral("isCask"), app.app.homebrewCask.has_value()},
+                        {QStringLiteral("quitsFirst"), app.quitsAppFirst()},
+                        {QStringLiteral("size"), q(formatBytes(app.selectedBytes()))},
+                        {QStringLiteral("items"), items}});
+    }
+    return list;
+}
+
+QString UninstallReviewSheetViewModel::sizeLine() const {
+    return sheet_ ? q(sheet_->sizeLine()) : QString();
+}
+
+QString UninstallReviewSheetViewModel::primaryTitle() const {
+    return sheet_ ? q(UninstallReviewSheet::primaryButtonTitle(sheet_->plan())) : QString();
+}
+
+QString UninstallReviewSheetViewModel::secondaryTitle() const {
+    return sheet_ ? q(UninstallReviewSheet::secondaryButtonTitle(sheet_->plan()).value_or(""))
+                  : QString();
+}
+
+bool UninstallReviewSheetViewModel::canConfirm() const {
+    return sheet_ && confirm_ && sheet_->plan().totalSelectedItems() > 0;
+}
+
+void UninstallReviewSheetViewModel::setItemSelected(int appIndex, const QString& itemID,
+                                                    bool selected) {
+    if (sheet_ && appIndex >= 0) {
+        sheet_->setItemSelected(static_cast<std::size_t>(appIndex), itemID.toStdString(), selected);
+        emit changed();
+    }
+}
+
+void UninstallReviewSheetViewModel::toggleAllFromHeader(int appIndex) {
+    if (sheet_ && appIndex >= 0) {
+        sheet_->toggleAllFromHeader(static_cast<std::size_t>(appIndex));
+        emit changed();
+    }
+}
+
+void UninstallReviewSheetViewModel::cancel() {
+    store_.dismissUninstallPlan();
+}
+
+void UninstallReviewSheetViewModel::confirm(bool removingThroughHomebrew) {
+    if (!canConfirm()) {
+        return;
+    }
+    confirm_(UninstallReviewSheet::plan(sheet_->plan(), removingThroughHomebrew));
+}
+
+void UninstallReviewSheetViewModel::openUninstaller(const QString& bundlePath) {
+    store_.openSuiteUninstaller(bundlePath.toStdString());
+}
+
+}  // namespace vorlo

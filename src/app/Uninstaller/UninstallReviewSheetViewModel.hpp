@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <optional>
+
+#include "core/Screens/Uninstaller/UninstallReviewSheet.hpp"
+#include "platform/Subscription/Subscription.hpp"
+
+namespace vorlo {
+
+class VorloStore;
+
+// The uninstall review as QML reads it: a copy of the store's plan made when
+// the plan appears, ticked here item by item, handed back on confirm.
+class UninstallReviewSheetViewModel final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString intro READ intro NOTIFY changed)
+    Q_PROPERTY(QVariantList warnings READ warnings NOTIFY changed)
+    Q_PROPERTY(QVariantList apps READ apps NOTIFY changed)
+    Q_PROPERTY(QString sizeLine READ sizeLine NOTIFY changed)
+    Q_PROPERTY(QString primaryTitle READ primaryTitle NOTIFY changed)
+    Q_PROPERTY(QString secondaryTitle READ secondaryTitle NOTIFY changed)
+    Q_PROPERTY(bool canConfirm READ canConfirm NOTIFY changed)
+
+  public:
+    // Runs the confirmed plan (the store's run, once it has one).
+    using Confirm = std::function<void(UninstallPlan)>;
+    UninstallReviewSheetViewModel(VorloStore& store, Confirm confirm, QObject* parent = nullptr);
+
+    QString title() const;
+    QString intro() const;
+    QVariantList warnings() const;
+    QVariantList apps() const;
+    QString sizeLine() const;
+    QString primaryTitle() const;
+    QString secondaryTitle() const;
+    bool canConfirm() const;
+
+    Q_INVOKABLE void setItemSelected(int appIndex, const QString& itemID, bool selected);
+    Q_INVOKABLE void toggleAllFromHeader(int appIndex);
+    Q_INVOKABLE void cancel();
+    // "Remove with Homebrew" or the plain confirm (true), "Move All to Trash" (false).
+    Q_INVOKABLE void confirm(bool removingThroughHomebrew);
+    Q_INVOKABLE void openUninstaller(const QString& bundlePath);
+    void setConfirm(Confirm confirm) { confirm_ = std::move(confirm); }
+
+  signals:
+    void changed();
+
+  private:
+    void storeDidChange();
+
+    VorloStore& store_;
+    Confirm confirm_;
+    std::optional<std::string> planID_;
+    std::optional<UninstallReviewSheet> sheet_;
+    Subscription storeToken_;
+};
+
+}  // namespace vorlo

@@ -1,0 +1,407 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import Glimbrook
+import "../Lists"
+import "../Shell"
+
+// The App Uninstaller tab: the section tabs and the app toolbar, then the
+// installed apps (a list, or a grid four to a row with suites opening in a
+// tray), the leftovers of deleted apps, or the command-line tools.
+Rectangle {
+    id: tab
+    objectName: "uninstallerTab"
+    required property UninstallViewModel viewModel
+    property bool reduceMotion: false
+
+    color: Theme.colors.fileCleanupSurface
+    Component.onCompleted: viewModel.appeared()
+
+    Column {
+        id: controls
+        objectName: "uninstallerControls"
+        x: 24
+        width: parent.width - 48
+        topPadding: 4
+        bottomPadding: 8
+        spacing: 12
+        visible: tab.viewModel.showsControls
+        height: visible ? implicitHeight : 0
+
+        UninstallSectionTabs {
+            objectName: "sectionTabs"
+            visible: tab.viewModel.showsSectionTabs
+            sections: tab.viewModel.sectionTabs
+            current: tab.viewModel.section
+            reduceMotion: tab.reduceMotion
+            onChosen: (raw) => tab.viewModel.selectSection(raw)
+        }
+
+        Item {
+            objectName: "appToolbar"
+            width: parent.width
+            height: 30
+            visible: tab.viewModel.showsAppToolbar
+            opacity: visible ? 1 : 0
+            Behavior on opacity { enabled: !tab.reduceMotion; NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }
+
+            SortMenu {
+                objectName: "appSortMenu"
+                anchors.verticalCenter: parent.verticalCenter
+                options: tab.viewModel.sortOptions
+                current: tab.viewModel.sortOptions[tab.viewModel.sortIndex] ? tab.viewModel.sortOptions[tab.viewModel.sortIndex].raw : ""
+                currentLabel: tab.viewModel.sortLabel
+                accessibleName: "Sort apps"
+                accessibleValue: tab.viewModel.sortValue
+                keyboardFocusable: true
+                onChosen: (raw) => tab.viewModel.selectSort(raw)
+            }
+            Row {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 12
+                CapsuleSearchField {
+                    id: search
+                    objectName: "appSearch"
+                    width: 180
+                    prompt: "Search apps"
+                    accessibleName: "Search apps by name"
+                    query: tab.viewModel.searchQuery
+                    onQueryChanged: if (query !== tab.viewModel.searchQuery) tab.viewModel.searchQuery = query
+                }
+                UninstallViewModeSwitcher {
+                    objectName: "viewModeSwitcher"
+                    anchors.verticalCenter: parent.verticalCenter
+                    modes: tab.viewModel.viewModes
+                    selection: tab.viewModel.viewMode
+                    reduceMotion: tab.reduceMotion
+                    onChosen: (raw) => tab.viewModel.selectViewMode(raw)
+                }
+            }
+        }
+    }
+
+    Item {
+        id: content
+        anchors.top: controls.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+
+        // ---- Installed apps ----
+        Item {
+            objectName: "appsSegment"
+            anchors.fill: parent
+            visible: tab.viewModel.section === "installedApps"
+
+            ScanStatusPlaceholder {
+                anchors.fill: parent
+                visible: tab.viewModel.appsContent === "placeholder" || tab.viewModel.appsContent === "scanning"
+                content: tab.viewModel.placeholder
+            }
+            UninstallEmptyState {
+                objectName: "appsEmptyState"
+                anchors.fill: parent
+                visible: tab.viewModel.appsContent === "empty"
+                values: tab.viewModel.emptyState
+                onActionRequested: tab.viewModel.emptyStateAction()
+            }
+
+            ListView {
+                id: list
+                objectName: "appList"
+                anchors.fill: parent
+                visible: tab.viewModel.appsContent === "apps" && tab.viewModel.viewMode === "list"
+                clip: true
+                model: visible ? tab.viewModel.listRows : null
+                spacing: 6
+                topMargin: 2
+                bottomMargin: 24
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+
+                delegate: Item {
+                    id: listCell
+                    required property var model
+                    readonly property var values: model.extra
+                    readonly property string kind: model.rowKind
+                    objectName: "listRow_" + model.rowId
+                    x: 24
+                    width: list.width - 48
+                    height: listLoader.item ? listLoader.item.implicitHeight : 0
+                    Loader {
+                        id: listLoader
+                        sourceComponent: listCell.kind === "group" ? groupRowComponent
+                            : listCell.kind === "note" ? noteComponent : appRowComponent
+                    }
+                    Component {
+                        id: appRowComponent
+                        AppListRow {
+                            values: listCell.values
+                            x: listCell.values.isMember ? 24 : 0
+                            width: listCell.width - x
+                            menuActive: bundleMenu.visible && bundleMenu.path === listCell.values.bundlePath
+                            onToggleRequested: (id) => tab.viewModel.toggleApp(id)
+                            onMenuRequested: (item, mx, my) => bundleMenu.openFor(item, mx, my, listCell.values.bundlePath)
+                        }
+                    }
+                    Component {
+                        id: groupRowComponent
+                        AppGroupListRow {
+                            values: listCell.values
+                            width: listCell.width
+                            reduceMotion: tab.reduceMotion
+                            onExpandRequested: (id) => tab.viewModel.toggleListGroup(id)
+                            onSelectionRequested: (id) => tab.viewModel.toggleGroupSelection(id)
+                        }
+                    }
+                    Component {
+                        id: noteComponent
+                        SuiteUninstallerNote {
+                            values: listCell.values
+                            x: 36
+                            width: listCell.width - 48
+                            onOpenRequested: (path) => tab.viewModel.openUninstaller(path)
+                        }
+                    }
+                }
+            }
+
+            ListView {
+                id: grid
+                objectName: "appGrid"
+                anchors.fill: parent
+                visible: tab.viewModel.appsContent === "apps" && tab.viewModel.viewMode === "grid"
+                clip: true
+                model: visible ? tab.viewModel.gridRows : null
+                spacing: 12
+                topMargin: 2
+                bottomMargin: 24
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+                cacheBuffer: 400
+
+                delegate: Item {
+                    id: gridCell
+                    required property var model
+                    readonly property var values: model.extra
+                    readonly property string kind: model.rowKind
+                    objectName: "gridRow_" + model.rowId
+                    x: 24
+                    width: grid.width - 48
+                    height: gridLoader.item ? gridLoader.item.implicitHeight : 0
+                    Loader {
+                        id: gridLoader
+                        sourceComponent: gridCell.kind === "tray" ? trayComponent : tilesComponent
+                    }
+                    Component {
+                        id: tilesComponent
+                        Row {
+                            id: tiles
+                            width: gridCell.width
+                            spacing: 12
+                            readonly property real cellWidth: (width - 3 * spacing) / 4
+                            Repeater {
+                                model: gridCell.values.cells
+                                delegate: Loader {
+                                    id: tileLoader
+                                    required property var modelData
+                                    objectName: "tile_" + modelData.id
+                                    width: tiles.cellWidth
+                                    height: item ? item.implicitHeight : 0
+                                    sourceComponent: modelData.kind === "group" ? groupTileComponent : appTileComponent
+                                    Component {
+                                        id: appTileComponent
+                                        AppTile {
+                                            values: tileLoader.modelData
+                                            width: tiles.cellWidth
+                                            menuActive: bundleMenu.visible && bundleMenu.path === tileLoader.modelData.bundlePath
+                                            onToggleRequested: (id) => tab.viewModel.toggleApp(id)
+                                            onMenuRequested: (item, mx, my) => bundleMenu.openFor(item, mx, my, tileLoader.modelData.bundlePath)
+                                        }
+                                    }
+                                    Component {
+                                        id: groupTileComponent
+                                        AppGroupTile {
+                                            values: tileLoader.modelData
+                                            width: tiles.cellWidth
+                                            reduceMotion: tab.reduceMotion
+                                            onOpenRequested: (id) => tab.viewModel.toggleGridGroup(id)
+                                            onSelectionRequested: (id) => tab.viewModel.toggleGroupSelection(id)
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                    Component {
+                        id: trayComponent
+                        AppGroupTray {
+                            objectName: "groupTray"
+                            values: gridCell.values
+                            width: gridCell.width
+                            reduceMotion: tab.reduceMotion
+                            onCloseRequested: (id) => tab.viewModel.toggleGridGroup(id)
+                            onSelectionRequested: (id) => tab.viewModel.toggleGroupSelection(id)
+                            onOpenUninstallerRequested: (path) => tab.viewModel.openUninstaller(path)
+                            onToggleRequested: (id) => tab.viewModel.toggleApp(id)
+                            onMenuRequested: (item, mx, my, path) => bundleMenu.openFor(item, mx, my, path)
+                        }
+                    }
+                }
+            }
+        }
+
+        // ---- Leftovers of deleted apps ----
+        Item {
+            objectName: "leftoversSegment"
+            anchors.fill: parent
+            visible: tab.viewModel.section === "leftovers"
+
+            UninstallSkeleton {
+                anchors.fill: parent
+                visible: tab.viewModel.leftoversContent === "skeleton"
+                label: "Finding leftovers from deleted apps"
+                reduceMotion: tab.reduceMotion
+            }
+
+            Item {
+                id: leftoversToolbar
+                width: parent.width
+                height: 50
+                visible: tab.viewModel.leftoversContent === "list"
+                TriStateCheckbox {
+                    objectName: "leftoversSelectAll"
+                    x: 24
+                    y: 8
+                    text: tab.viewModel.leftoversSelectAll.title
+                    triState: tab.viewModel.leftoversSelectAll.state
+                    enabled: tab.viewModel.leftoversSelectAll.enabled
+                    Accessible.name: text
+                    onToggledByUser: tab.viewModel.toggleLeftoversSelectAll()
+                    FocusRing { shown: parent.activeFocus; parentRadius: 4 }
+                }
+                SortMenu {
+                    objectName: "leftoversSortMenu"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 24
+                    y: 8
+                    options: tab.viewModel.leftoversSortOptions
+                    current: tab.viewModel.leftoversSort
+                    currentLabel: tab.viewModel.leftoversSortLabel
+                    accessibleName: "Sort leftovers"
+                    keyboardFocusable: true
+                    onChosen: (raw) => tab.viewModel.selectLeftoversSort(raw)
+                }
+            }
+
+            ListView {
+                id: leftovers
+                objectName: "leftoverList"
+                anchors.top: leftoversToolbar.bottom
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                visible: tab.viewModel.leftoversContent === "list"
+                clip: true
+                model: tab.viewModel.leftoverRows
+                spacing: 6
+                topMargin: 2
+                bottomMargin: 24
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+
+                delegate: Item {
+                    id: leftoverCell
+                    required property var model
+                    readonly property var values: model.extra
+                    objectName: "leftover_" + model.rowId
+                    x: 24
+                    width: leftovers.width - 48
+                    height: leftoverLoader.item ? leftoverLoader.item.implicitHeight : 0
+                    Loader {
+                        id: leftoverLoader
+                        sourceComponent: leftoverCell.model.rowKind === "header" ? headerComponent : itemComponent
+                    }
+                    Component {
+                        id: headerComponent
+                        Item {
+                            implicitHeight: header.implicitHeight + (leftoverCell.values.isFirst ? 0 : 12)
+                            UninstallSectionHeader {
+                                id: header
+                                y: leftoverCell.values.isFirst ? 0 : 12
+                                width: leftoverCell.width
+                                title: leftoverCell.values.title
+                            }
+                        }
+                    }
+                    Component {
+                        id: itemComponent
+                        UninstallItemRow {
+                            values: Object.assign({ id: leftoverCell.model.rowId }, leftoverCell.values)
+                            width: leftoverCell.width
+                            menuActive: bundleMenu.visible && bundleMenu.path === leftoverCell.values.path
+                            onToggleRequested: (id) => tab.viewModel.toggleLeftover(id)
+                            onMenuRequested: (item, mx, my) => bundleMenu.openFor(item, mx, my, leftoverCell.values.path)
+                        }
+                    }
+                }
+            }
+        }
+
+        // ---- Command-line tools: their section joins here ----
+        UninstallSkeleton {
+            objectName: "toolsSegment"
+            anchors.fill: parent
+            visible: tab.viewModel.section === "commandLineTools" && tab.viewModel.showsToolsSkeleton
+            label: "Finding leftovers from deleted apps"
+            reduceMotion: tab.reduceMotion
+        }
+    }
+
+    // The Finder menu of an app, a suite member or a leftover.
+    Menu {
+        id: bundleMenu
+        objectName: "bundleMenu"
+        property string path: ""
+        function openFor(item, mx, my, target) {
+            path = target
+            popup(item, mx, my)
+        }
+        MenuItem {
+            text: "Show in Finder"
+            onTriggered: tab.viewModel.showInFinder(bundleMenu.path)
+        }
+        MenuItem {
+            text: "Copy Path"
+            onTriggered: tab.viewModel.copyPath(bundleMenu.path)
+        }
+    }
+
+    FolderDialog {
+        id: folderDialog
+        objectName: "appFolderDialog"
+        title: tab.viewModel.chooserTitle
+        acceptLabel: qsTr("Add")
+        currentFolder: "file://" + tab.viewModel.chooserStartFolder
+        onAccepted: tab.chosenFolder(selectedFolder.toString())
+    }
+
+    // The chooser's answer (the tests call it with a folder of their own).
+    function chosenFolder(url) {
+        viewModel.folderChosen(decodeURIComponent(url.replace(/^file:\/\//, "")))
+    }
+
+    Connections {
+        target: tab.viewModel
+        function onChooseFolderRequested() { folderDialog.open() }
+    }
+
+    AppFolderAlert {
+        objectName: "appFolderAlert"
+        anchors.fill: parent
+        title: tab.viewModel.appFolderAlertTitle
+        message: tab.viewModel.appFolderMessage
+        onDismissed: tab.viewModel.dismissAppFolderMessage()
+    }
+}

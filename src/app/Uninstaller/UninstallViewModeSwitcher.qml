@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Controls
+import Glimbrook
+import "../Shell"
+
+// The list/grid switch: two segments in a capsule, the chosen one raised.
+Rectangle {
+    id: switcher
+    property var modes: []
+    property string selection: "grid"
+    property bool reduceMotion: false
+    signal chosen(string raw)
+
+    implicitWidth: segments.implicitWidth + 4
+    implicitHeight: 28
+    radius: height / 2
+    color: Theme.colors.fillSecondary
+    border.width: 1
+    border.color: Theme.colors.borderSubtle
+    Accessible.role: Accessible.Grouping
+    Accessible.name: "App view"
+
+    Row {
+        id: segments
+        x: 2
+        y: 2
+        Repeater {
+            model: switcher.modes
+            delegate: AbstractButton {
+                id: segment
+                required property var modelData
+                readonly property bool isOn: modelData.raw === switcher.selection
+                objectName: "viewMode_" + modelData.raw
+                width: 30
+                height: 24
+                hoverEnabled: true
+                activeFocusOnTab: true
+                Accessible.role: Accessible.RadioButton
+                Accessible.name: modelData.label
+                Accessible.checked: isOn
+                ToolTip.visible: hovered
+                ToolTip.delay: 800
+                ToolTip.text: modelData.label
+                onClicked: if (!isOn) switcher.chosen(modelData.raw)
+                background: Rectangle {
+                    radius: height / 2
+                    color: Theme.colors.surfaceRaised
+                    opacity: segment.isOn ? 1 : 0
+                    Behavior on opacity { enabled: !switcher.reduceMotion; NumberAnimation { duration: 150; easing.type: Easing.InOutQuad } }
+                }
+                contentItem: SymbolIcon {
+                    symbol: segment.modelData.symbol
+                    size: 13
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    color: segment.isOn ? Theme.colors.textPrimary : Theme.colors.textSecondary
+                }
+                FocusRing { shown: segment.activeFocus; parentRadius: 12 }
+            }
+        }
+    }
+}

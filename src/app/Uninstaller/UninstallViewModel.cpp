@@ -1,0 +1,590 @@
+#include "app/Uninstaller/UninstallViewModel.hpp"
+
+#include <algorithm>
+
+#include "app/Lists/ScanListValues.hpp"
+#include "core/Screens/Lists/ScanResultRowState.hpp"
+#include "core/Screens/Shell/AppFoldersPopover.hpp"
+#include "core/Screens/Shell/ScanWaitStatus.hpp"
+#include "core/Screens/Uninstaller/AppGroupFan.hpp"
+#include "core/Screens/Uninstaller/AppGroupSelection.hpp"
+#include "core/Screens/Uninstaller/AppListRow.hpp"
+#include "core/Screens/Uninstaller/AppTile.hpp"
+#include "core/Screens/Uninstaller/UninstallAppViewMode.hpp"
+#include "core/Screens/Uninstaller/UninstallItemRow.hpp"
+#include "core/Screens/Uninstaller/UninstallLeftoversState.hpp"
+#include "core/Store/VorloStore.hpp"
+#include "core/Utilities/FinderReveal.hpp"
+#include "platform/Bundle/Bundle.hpp"
+#include "platform/UserDefaults/UserDefaults.hpp"
+
+namespace vorlo {
+namespace {
+
+using ScanListValues::text;
+using RowPointer = ScanRowListModel::RowPointer;
+
+QString q(const std::string& value) {
+    return QString::fromStdString(value);
+}
+
+QString optionalText(const std::optional<std::string>& value) {
+    return value ? q(*value) : QString();
+}
+
+RowPointer row(QString id, QString kind, QVariantMap extra) {
+    auto item = std::make_shared<ScanRowItem>();
+    item->id = std::move(id);
+    item->kind = std::move(kind);
+    item->extra = std::move(extra);
+    return item;
+}
+
+QString contentName(UninstallAppsContent content) {
+    switch (content) {
+        case UninstallAppsContent::scanPlaceholder:
+            return QStringLiteral("placeholder");
+        case UninstallAppsContent::scanning:
+            return QStringLiteral("scanning");
+        case UninstallAppsContent::noAppsFound:
+        case UninstallAppsContent::vorloNotListed:
+        case UninstallAppsContent::noMatch:
+            return QStringLiteral("empty");
+        case UninstallAppsContent::nothing:
+            return QStringLiteral("nothing");
+        case UninstallAppsContent::apps:
+            break;
+    }
+    return QStringLiteral("apps");
+}
+
+QVariantMap emptyStateOf(UninstallAppsContent content, const std::string& query) {
+    auto make = [](const char* symbol, std::string title, std::string detail, std::string action,
+                   const char* actionSymbol) {
+        return QVariantMap{{QStringLiteral("symbol"), QString::fromUtf8(symbol)},
+                           {QStringLiteral("title"), q(title)},
+                           {QStringLiteral("detail"), q(detail)},
+                           {QStringLiteral("actionTitle"), q(action)},
+                           {QStringLiteral("actionSymbol"), QString::fromUtf8(actionSymbol)}};
+    };
+    switch (content) {
+        case UninstallAppsContent::noAppsFound:
+            return make("app.badge", Bundle::localizedString("No apps found"),
+                        Bundle::localizedString(
+                            "Glimbrook looks in Applications, your home Applications folder, the "
+                            "Applications folder on each drive, and folders you add in Settings."),
+                        {}, "");
+        case UninstallAppsContent::vorloNotListed:
+            return make("trash", Bundle::localizedString("Glimbrook isn\u2019t listed here"), {},
+                        Bundle::localizedString("Uninstall Glimbrook…"), "");
+        case UninstallAppsContent::noMatch:
+            return make("magnifyingglass",
+                        Bundle::localizedFormat("No app matches \u201c%@\u201d", {query}),
+                        Bundle::localizedString("If it\u2019s on a drive or in another folder, add "
+                                                "that folder and Glimbrook lists it."),
+                        Bundle::localizedString("Add folder…"), "folder.badge.plus");
+        default:
+            return {};
+    }
+}
+
+QVariantList fanValues(const std::vector<InstalledApp>& apps, const std::string& groupName,
+                       double side, bool compact, bool spread) {
+    const auto ordered = AppGroupFan::ordered(apps, groupName);
+    const auto placed =
+        AppGroupFan::placements(static_cast<int>(ordered.size()), side, spread, compact);
+    QVariantList fan;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        fan.push_back(QVariantMap{{QStringLiteral("icon"), q(ordered[i].bundleURL)},
+                                  {QStringLiteral("id"), q(ordered[i].id())},
+                                  {QStringLiteral("degrees"), placed[i].degrees},
+                                  {QStringLiteral("offset"), placed[i].offset}});
+    }
+    return fan;
+}
+
+}  // namespace
+
+UninstallViewModel::UninstallViewModel(VorloStore& store, UserDefaults& defaults,
+                                       UninstallerSources sources, QObject* parent)
+    : QObject(parent),
+      store_(store),
+      defaults_(defaults),
+      sources_(std::move(sources)),
+      listRows_(this),
+      gridRows_(this),
+      leftoverRows_(this) {
+    now = [] { return std::chrono::system_clock::now(); };
+    storeToken_ = store_.subscribe([this] { refresh(); });
+    defaultsToken_ = defaults_.onChange([this](const std::string& key) {
+        if (key == uninstallViewModeKey || key == UninstallLeftoversState::sortKey) {
+            refresh();
+        }
+    });
+    refresh();
+}
+
+QVariantList UninstallViewModel::viewModes() const {
+    QVariantList modes;
+    for (auto mode : allUninstallAppViewModes) {
+        modes.push_back(QVariantMap{{QStringLiteral("raw"), text(rawValue(mode))},
+                                    {QStringLiteral("label"), q(label(mode))},
+                                    {QStringLiteral("symbol"), text(symbolName(mode))}});
+    }
+    return modes;
+}
+
+QVariantList UninstallViewModel::leftoversSortOptions() const {
+    return ScanListValues::sortOptions();
+}
+
+QString UninstallViewModel::appFolderAlertTitle() const {
+    return q(Bundle::localizedString("Glimbrook can\u2019t add that folder"));
+}
+
+QString UninstallViewModel::lastScanHelp() const {
+    return q(ScanResultRowState::lastScanHelp());
+}
+
+QString UninstallViewModel::chooserTitle() const {
+    return q(AppFoldersPopover::chooserTitle());
+}
+
+QString UninstallViewModel::chooserStartFolder() const {
+    return q(AppFoldersPopover::chooserStartFolder());
+}
+
+void UninstallViewModel::refresh() {
+    if (refreshing_) {
+        return;
+    }
+    refreshing_ = true;
+    // A focus from outside becomes the search, once.
+    if (auto focus = store_.uninstallerFocus()) {
+        view_.focusedSearch = focus;
+        view_.appSearchQuery = focus->name;
+        store_.setUninstallerFocus(std::nullopt);
+    }
+    inputs_ = sources_.read(store_);
+    UninstallViewState state(inputs_, view_);
+    applyChangeHandlers(state);
+    inputs_ = sources_.read(store_);
+    UninstallViewState settled(inputs_, view_);
+
+    section_ = text(rawValue(inputs_.section));
+    showsControls_ = settled.showsControls();
+    showsSectionTabs_ = settled.showsSectionTabs();
+    sectionTabs_.clear();
+    for (auto section : allUninstallSections) {
+        if ((section == UninstallSection::leftovers && !settled.showsLeftoversSegment()) ||
+            (section == UninstallSection::commandLineTools &&
+             !settled.showsCommandLineToolsSegment())) {
+            continue;
+        }
+        const auto count = settled.sectionCount(section);
+        sectionTabs_.push_back(QVariantMap{
+            {QStringLiteral("raw"), text(rawValue(section))},
+            {QStringLiteral("label"), q(label(section))},
+            {QStringLiteral("symbol"), text(symbolName(section))},
+            {QStringLiteral("count"), count ? QString::number(*count) : QString()},
+            {QStringLiteral("accessibleName"), q(settled.sectionAccessibilityLabel(section))}});
+    }
+    showsAppToolbar_ = settled.showsAppToolbar();
+
+    const AppSortOption current = settled.currentSort();
+    sortOptions_.clear();
+    for (std::size_t i = 0; i < allAppSortOptions.size(); ++i) {
+        const auto option = allAppSortOptions[i];
+        sortOptions_.push_back(
+            QVariantMap{{QStringLiteral("raw"), text(rawValue(option))},
+                        {QStringLiteral("title"), q(displayName(option))},
+                        {QStringLiteral("enabled"), settled.isSortEnabled(option)}});
+        if (option == current) {
+            sortIndex_ = static_cast<int>(i);
+        }
+    }
+    sortLabel_ = q(shortDisplayName(current));
+    sortValue_ = q(displayName(current));
+    const auto storedMode = defaults_.stringForKey(uninstallViewModeKey);
+    viewMode_ = text(rawValue(uninstallAppViewModeFromRawValue(storedMode.value_or(""))
+                                  .value_or(UninstallAppViewMode::grid)));
+
+    buildApps(settled);
+    buildLeftovers(inputs_);
+    showsToolsSkeleton_ =
+        inputs_.commandLineToolCount == 0 && inputs_.isCommandLineToolsScanPending;
+    refreshing_ = false;
+    emit changed();
+}
+
+void UninstallViewModel::applyChangeHandlers(const UninstallViewState& state) {
+    const bool leftovers = state.showsLeftoversSegment();
+    const bool tools = state.showsCommandLineToolsSegment();
+    if (showedLeftovers_ && !leftovers && inputs_.section == UninstallSection::leftovers) {
+        store_.setUninstallSection(UninstallSection::installedApps);
+    }
+    if (showedTools_ && !tools && inputs_.section == UninstallSection::commandLineTools) {
+        store_.setUninstallSection(UninstallSection::installedApps);
+    }
+    const bool measured = inputs_.hasMeasuredAllRemovableTotals;
+    if (hadMeasuredAll_ && !measured && needsFullMeasurement(view_.selectedSort)) {
+        view_.selectedSort = AppSortOption::nameAZ;
+    }
+    showedLeftovers_ = leftovers;
+    showedTools_ = tools;
+    hadMeasuredAll_ = measured;
+}
+
+QVariantMap UninstallViewModel::appValues(const UninstallViewState& state,
+                                          const InstalledApp& app) const {
+    const bool fromLastScan = state.isFromLastScan(app);
+    const AppRowSize size = state.displayedSize(app, fromLastScan);
+    const auto activity = state.activityLabel(app, now());
+    const bool selected = state.isSelected(app);
+    return {{QStringLiteral("id"), q(app.id())},
+            {QStringLiteral("kind"), QStringLiteral("app")},
+            {QStringLiteral("name"), q(app.name)},
+            {QStringLiteral("bundlePath"), q(app.bundleURL)},
+            {QStringLiteral("location"), q(AppListRow::locationLine(app))},
+            {QStringLiteral("sizeText"), q(AppListRow::sizeText(size))},
+            {QStringLiteral("sizeMuted"), size.isFromLastScan},
+            {QStringLiteral("activity"), optionalText(activity)},
+            {QStringLiteral("isSelected"), selected},
+            {QStringLiteral("isFromLastScan"), fromLastScan},
+            {QStringLiteral("hasDrive"), app.volumeName.has_value()},
+            {QStringLiteral("rowLabel"), q(AppListRow::accessibilityLabel(app, size, activity))},
+            {QStringLiteral("tileLabel"), q(AppTile::accessibilityLabel(app, size, activity))},
+            {QStringLiteral("accessibleValue"),
+             q(AppListRow::accessibilityValue(selected, fromLastScan))},
+            {QStringLiteral("rowHelp"), fromLastScan ? lastScanHelp() : q(app.name)},
+            {QStringLiteral("tileHelp"), q(AppTile::help(app, activity, fromLastScan))}};
+}
+
+QVariantMap UninstallViewModel::groupValues(const UninstallViewState& state,
+                                            const AppListEntry& entry) const {
+    const AppSuiteGroup& group = *entry.group();
+    const auto apps = entry.apps();
+    const AppRowSize size = state.displayedSize(apps);
+    const auto selection = state.groupSelection(apps);
+    const int picked = state.pickedCount(apps);
+    const int count = static_cast<int>(apps.size());
+    const QString groupID = q(group.id);
+    const bool all = selection == SelectAllTriState::all;
+    const auto uninstaller = UninstallViewState::uninstaller(group, apps);
+    return {
+        {QStringLiteral("id"), q(entry.id())},
+        {QStringLiteral("kind"), QStringLiteral("group")},
+        {QStringLiteral("groupId"), groupID},
+        {QStringLiteral("name"), q(group.name)},
+        {QStringLiteral("detail"), q(AppGroupFan::detailLine(group, count, picked))},
+        {QStringLiteral("countLine"), q(AppGroupSelection::countLine(count, picked))},
+        {QStringLiteral("tileSizeText"), q(AppGroupFan::tileSizeText(count, size))},
+        {QStringLiteral("sizeText"), q(AppListRow::sizeText(size))},
+        {QStringLiteral("sizeMuted"), size.isFromLastScan},
+        {QStringLiteral("activity"), optionalText(state.activityLabel(apps, now()))},
+        {QStringLiteral("selection"), ScanListValues::triStateName(selection)},
+        {QStringLiteral("canSelect"), !state.liveIDs(apps).empty()},
+        {QStringLiteral("isExpanded"), inputs_.expandedListAppGroupIDs.contains(group.id)},
+        {QStringLiteral("isOpen"), inputs_.openGridAppGroupID == group.id},
+        {QStringLiteral("fan"), fanValues(apps, group.name, 26, true, false)},
+        {QStringLiteral("fanSpread"), fanValues(apps, group.name, 26, true, true)},
+        {QStringLiteral("tileFan"), fanValues(apps, group.name, 46, false, false)},
+        {QStringLiteral("tileFanSpread"), fanValues(apps, group.name, 46, false, true)},
+        {QStringLiteral("accessibleName"), q(AppGroupFan::accessibilityLabel(group, count))},
+        {QStringLiteral("selectLabel"),
+         q(Bundle::localizedFormat("Select every app in %@", {group.name}))},
+        {QStringLiteral("selectHelp"),
+         q(Bundle::localizedFormat(all ? "Clear every app in %@" : "Select every app in %@",
+                                   {group.name}))},
+        {QStringLiteral("selectActionName"),
+         q(Bundle::localizedString(all ? "Clear every app in the group"
+                                       : "Select every app in the group"))},
+        {QStringLiteral("folderPath"), q(group.id)},
+        {QStringLiteral("note"),
+         uninstaller
+             ? QVariant(QVariantMap{
+                   {QStringLiteral("text"),
+                    q(Bundle::localizedFormat("%@ comes with its own uninstaller.", {group.name}))},
+                   {QStringLiteral("buttonTitle"),
+                    q(Bundle::localizedFormat("Open %@", {uninstaller->name}))},
+                   {QStringLiteral("path"), q(uninstaller->bundleURL)}})
+             : QVariant()}};
+}
+
+QVariantMap UninstallViewModel::trayValues(const UninstallViewState& state,
+                                           const AppListEntry& entry) const {
+    QVariantMap tray = groupValues(state, entry);
+    QVariantList rows;
+    const auto apps = entry.apps();
+    for (std::size_t start = 0; start < apps.size(); start += 4) {
+        QVariantList cells;
+        for (std::size_t i = start; i < std::min(start + 4, apps.size()); ++i) {
+            cells.push_back(appValues(state, apps[i]));
+        }
+        rows.push_back(cells);
+    }
+    tray.insert(QStringLiteral("rows"), rows);
+    tray.insert(QStringLiteral("accessibleName"),
+                q(Bundle::localizedFormat("%@, %lld apps",
+                                          {entry.group()->name, std::to_string(apps.size())})));
+    return tray;
+}
+
+void UninstallViewModel::buildApps(const UninstallViewState& state) {
+    const auto content = state.appsContent();
+    appsContent_ = contentName(content);
+    emptyState_ = emptyStateOf(content, view_.appSearchQuery);
+    placeholder_ = ScanListValues::placeholder(
+        content == UninstallAppsContent::scanning
+            ? ScanStatusPlaceholder::make(ScanWaitStatus{ScanWaitStatus::Kind::scanning, {}},
+                                          ScanWaitCopy::apps())
+            : ScanStatusPlaceholder::make(scanWaitStatus(store_.scanQueue(), ScanStep::apps, false),
+                                          ScanWaitCopy::apps()));
+    entries_ = state.filteredEntries();
+
+    std::vector<RowPointer> list;
+    for (const auto& entry : entries_) {
+        if (!entry.isGroup()) {
+            list.push_back(
+                row(q(entry.id()), QStringLiteral("app"), appValues(state, entry.apps().front())));
+            continue;
+        }
+        QVariantMap group = groupValues(state, entry);
+        const bool expanded = group.value(QStringLiteral("isExpanded")).toBool();
+        list.push_back(row(q(entry.id()), QStringLiteral("group"), group));
+        if (!expanded) {
+            continue;
+        }
+        if (group.value(QStringLiteral("note")).isValid()) {
+            list.push_back(row(q(entry.id()) + QStringLiteral("#note"), QStringLiteral("note"),
+                               group.value(QStringLiteral("note")).toMap()));
+        }
+        for (const auto& app : entry.apps()) {
+            QVariantMap member = appValues(state, app);
+            member.insert(QStringLiteral("isMember"), true);
+            list.push_back(row(q(entry.id()) + QStringLiteral("/") + q(app.id()),
+                               QStringLiteral("app"), member));
+        }
+    }
+    listRows_.apply(std::move(list));
+
+    std::vector<RowPointer> grid;
+    for (const auto& gridRow : state.gridRows()) {
+        QVariantList cells;
+        const AppListEntry* open = nullptr;
+        for (const auto& entry : gridRow.entries) {
+            if (entry.isGroup()) {
+                cells.push_back(groupValues(state, entry));
+                if (inputs_.openGridAppGroupID == entry.group()->id) {
+                    open = &entry;
+                }
+            } else {
+                cells.push_back(appValues(state, entry.apps().front()));
+            }
+        }
+        grid.push_back(row(
+            QStringLiteral("row:") + QString::number(gridRow.startIndex), QStringLiteral("gridRow"),
+            {{QStringLiteral("cells"), cells}, {QStringLiteral("pad"), gridRow.leadingPad()}}));
+        if (open != nullptr) {
+            grid.push_back(row(QStringLiteral("tray:") + q(open->group()->id),
+                               QStringLiteral("tray"), trayValues(state, *open)));
+        }
+    }
+    gridRows_.apply(std::move(grid));
+}
+
+void UninstallViewModel::buildLeftovers(const UninstallerInputs& inputs) {
+    const auto raw = defaults_.stringForKey(UninstallLeftoversState::sortKey);
+    const SortOption sort = UninstallLeftoversState::sortFromRaw(raw.value_or(""));
+    UninstallLeftoversState state(inputs.orphanLeftovers, inputs.lastScanOrphanLeftovers,
+                                  inputs.orphanSelectedIDs, sort);
+    leftoversSort_ = text(rawValue(sort));
+    leftoversSortLabel_ = q(shortDisplayName(sort));
+    leftoversContent_ = !state.isEmpty()                ? QStringLiteral("list")
+                        : inputs.isLeftoversScanPending ? QStringLiteral("skeleton")
+                                                        : QStringLiteral("empty");
+    leftoversSelectAllChange_ = state.selectAllChange();
+    leftoversSelectAll_ = {
+        {QStringLiteral("title"), q(Bundle::localizedString("Select All"))},
+        {QStringLiteral("state"), ScanListValues::triStateName(state.selectAllState())},
+        {QStringLiteral("enabled"), state.hasLiveRows()}};
+
+    std::vector<RowPointer> rows;
+    bool first = true;
+    for (const auto& section : state.orphanSections()) {
+        rows.push_back(
+            row(QStringLiteral("section:") + text(std::to_string(static_cast<int>(section.reason))),
+                QStringLiteral("header"),
+                {{QStringLiteral("title"), q(leftoverSectionTitle(section.reason))},
+                 {QStringLiteral("isFirst"), first}}));
+        first = false;
+        for (const auto& item : section.items) {
+            const bool fromLastScan = state.isFromLastScan(item);
+            const auto kept = UninstallItemRow::keptLine(item);
+            rows.push_back(row(
+                q(item.id()), QStringLiteral("item"),
+                {{QStringLiteral("title"), q(Bundle::localizedString(item.safetyInfo.headline))},
+                 {QStringLiteral("location"), q(UninstallItemRow::locationLine(item, true))},
+                 {QStringLiteral("kept"), optionalText(kept)},
+                 {QStringLiteral("note"), QString()},
+                 {QStringLiteral("size"), q(item.formattedSize())},
+                 {QStringLiteral("symbol"), text(symbolName(item.category))},
+                 {QStringLiteral("isSelected"),
+                  !fromLastScan && inputs.orphanSelectedIDs.contains(item.id())},
+                 {QStringLiteral("isFromLastScan"), fromLastScan},
+                 {QStringLiteral("togglesOnRowTap"),
+                  UninstallItemRow::tapsToggle(!fromLastScan, false, fromLastScan)},
+                 {QStringLiteral("help"), q(UninstallItemRow::help(item, true, fromLastScan))},
+                 {QStringLiteral("path"), q(item.path)}}));
+        }
+    }
+    leftoverRows_.apply(std::move(rows));
+}
+
+void UninstallViewModel::setSources(UninstallerSources sources) {
+    sources_ = std::move(sources);
+    refresh();
+}
+
+void UninstallViewModel::setSearchQuery(const QString& query) {
+    const std::string next = query.toStdString();
+    if (next == view_.appSearchQuery) {
+        return;
+    }
+    view_.appSearchQuery = next;
+    // Editing the search ends a focus from outside.
+    if (view_.focusedSearch && next != view_.focusedSearch->name) {
+        view_.focusedSearch.reset();
+    }
+    refresh();
+}
+
+void UninstallViewModel::appeared() {
+    store_.requestScanIfNeeded({ScanStep::apps, ScanStep::leftovers, ScanStep::commandLineTools});
+    refresh();
+}
+
+void UninstallViewModel::selectSection(const QString& raw) {
+    if (auto section = uninstallSectionFromRawValue(raw.toStdString())) {
+        store_.setUninstallSection(*section);
+    }
+}
+
+void UninstallViewModel::selectSort(const QString& raw) {
+    auto option = appSortOptionFromRawValue(raw.toStdString());
+    if (!option || *option == view_.selectedSort) {
+        return;
+    }
+    view_.selectedSort = *option;
+    refresh();
+}
+
+void UninstallViewModel::selectViewMode(const QString& raw) {
+    if (auto mode = uninstallAppViewModeFromRawValue(raw.toStdString())) {
+        defaults_.setString(uninstallViewModeKey, std::string(rawValue(*mode)));
+    }
+}
+
+void UninstallViewModel::toggleApp(const QString& id) {
+    store_.toggleAppSelected(id.toStdString());
+}
+
+std::optional<AppListEntry> UninstallViewModel::entryOf(const QString& groupID) const {
+    const std::string wanted = "group:" + groupID.toStdString();
+    for (const auto& entry : entries_) {
+        if (entry.id() == wanted) {
+            return entry;
+        }
+    }
+    return std::nullopt;
+}
+
+void UninstallViewModel::toggleGroupSelection(const QString& groupID) {
+    const auto entry = entryOf(groupID);
+    if (!entry) {
+        return;
+    }
+    UninstallViewState state(inputs_, view_);
+    const auto [ids, select] = state.groupSelectionChange(entry->apps());
+    store_.setAppsSelected(ids, select);
+}
+
+void UninstallViewModel::toggleListGroup(const QString& groupID) {
+    auto expanded = store_.uninstallerNavigation().expandedListAppGroupIDs;
+    const std::string id = groupID.toStdString();
+    if (expanded.erase(id) == 0) {
+        expanded.insert(id);
+    }
+    store_.setExpandedListAppGroupIDs(std::move(expanded));
+}
+
+void UninstallViewModel::toggleGridGroup(const QString& groupID) {
+    const std::string id = groupID.toStdString();
+    const auto& open = store_.uninstallerNavigation().openGridAppGroupID;
+    store_.setOpenGridAppGroupID(open == id ? std::nullopt : std::optional<std::string>(id));
+}
+
+void UninstallViewModel::openUninstaller(const QString& bundlePath) {
+    store_.openSuiteUninstaller(bundlePath.toStdString());
+}
+
+void UninstallViewModel::emptyStateAction() {
+    if (appsContent_ != QStringLiteral("empty")) {
+        return;
+    }
+    if (UninstallViewState::searchesForVorlo(view_.appSearchQuery)) {
+        if (sources_.presentSelfUninstall) {
+            sources_.presentSelfUninstall();
+        }
+        return;
+    }
+    emit chooseFolderRequested();
+}
+
+void UninstallViewModel::folderChosen(const QString& path) {
+    if (!path.isEmpty()) {
+        tasks_.spawn(addFolder(path.toStdString()));
+    }
+}
+
+MainTask<void> UninstallViewModel::addFolder(std::string path) {
+    const auto message = co_await AppFoldersPopover::add(std::move(path), background_, store_);
+    appFolderMessage_ = optionalText(message);
+    emit changed();
+}
+
+void UninstallViewModel::dismissAppFolderMessage() {
+    appFolderMessage_.clear();
+    emit changed();
+}
+
+void UninstallViewModel::toggleLeftover(const QString& id) {
+    if (sources_.toggleOrphanSelected) {
+        sources_.toggleOrphanSelected(id.toStdString());
+        refresh();
+    }
+}
+
+void UninstallViewModel::toggleLeftoversSelectAll() {
+    if (sources_.setAllOrphansSelected) {
+        sources_.setAllOrphansSelected(leftoversSelectAllChange_.second,
+                                       leftoversSelectAllChange_.first);
+        refresh();
+    }
+}
+
+void UninstallViewModel::selectLeftoversSort(const QString& raw) {
+    if (sortOptionFromRawValue(raw.toStdString())) {
+        defaults_.setString(UninstallLeftoversState::sortKey, raw.toStdString());
+    }
+}
+
+void UninstallViewModel::showInFinder(const QString& path) {
+    FinderReveal::show(path.toStdString());
+}
+
+void UninstallViewModel::copyPath(const QString& path) {
+    FinderReveal::copyPaths({path.toStdString()});
+}
+
+}  // namespace vorlo

@@ -1,0 +1,180 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+#include "app/Lists/ScanRowListModel.hpp"
+#include "core/Screens/Uninstaller/UninstallViewState.hpp"
+#include "core/Screens/Uninstaller/UninstallerSources.hpp"
+#include "core/Utilities/BackgroundWork.hpp"
+#include "core/Utilities/MainTask.hpp"
+#include "platform/Subscription/Subscription.hpp"
+
+namespace vorlo {
+
+class UserDefaults;
+class VorloStore;
+
+// The App Uninstaller tab as QML sees it: the section tabs, the app toolbar,
+// the installed apps as list rows or grid rows (suites folded, open ones
+// unfolded), the leftovers segment, and the add-folder alert. The tab's own
+// view state (search, focus from outside, chosen order) lives here for as
+// long as the tab does.
+class UninstallViewModel final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString section READ section NOTIFY changed)
+    Q_PROPERTY(bool showsControls READ showsControls NOTIFY changed)
+    Q_PROPERTY(bool showsSectionTabs READ showsSectionTabs NOTIFY changed)
+    Q_PROPERTY(QVariantList sectionTabs READ sectionTabs NOTIFY changed)
+    Q_PROPERTY(bool showsAppToolbar READ showsAppToolbar NOTIFY changed)
+    Q_PROPERTY(QVariantList sortOptions READ sortOptions NOTIFY changed)
+    Q_PROPERTY(int sortIndex READ sortIndex NOTIFY changed)
+    Q_PROPERTY(QString sortLabel READ sortLabel NOTIFY changed)
+    Q_PROPERTY(QString sortValue READ sortValue NOTIFY changed)
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY changed)
+    Q_PROPERTY(QString viewMode READ viewMode NOTIFY changed)
+    Q_PROPERTY(QVariantList viewModes READ viewModes CONSTANT)
+    Q_PROPERTY(QString appsContent READ appsContent NOTIFY changed)
+    Q_PROPERTY(QVariantMap emptyState READ emptyState NOTIFY changed)
+    Q_PROPERTY(QVariantMap placeholder READ placeholder NOTIFY changed)
+    Q_PROPERTY(QObject* listRows READ listRows CONSTANT)
+    Q_PROPERTY(QObject* gridRows READ gridRows CONSTANT)
+    Q_PROPERTY(QString leftoversContent READ leftoversContent NOTIFY changed)
+    Q_PROPERTY(bool showsToolsSkeleton READ showsToolsSkeleton NOTIFY changed)
+    Q_PROPERTY(QVariantMap leftoversSelectAll READ leftoversSelectAll NOTIFY changed)
+    Q_PROPERTY(QVariantList leftoversSortOptions READ leftoversSortOptions CONSTANT)
+    Q_PROPERTY(QString leftoversSort READ leftoversSort NOTIFY changed)
+    Q_PROPERTY(QString leftoversSortLabel READ leftoversSortLabel NOTIFY changed)
+    Q_PROPERTY(QObject* leftoverRows READ leftoverRows CONSTANT)
+    Q_PROPERTY(QString appFolderMessage READ appFolderMessage NOTIFY changed)
+    Q_PROPERTY(QString appFolderAlertTitle READ appFolderAlertTitle CONSTANT)
+    Q_PROPERTY(QString lastScanHelp READ lastScanHelp CONSTANT)
+    Q_PROPERTY(QString chooserTitle READ chooserTitle CONSTANT)
+    Q_PROPERTY(QString chooserStartFolder READ chooserStartFolder CONSTANT)
+
+  public:
+    UninstallViewModel(VorloStore& store, UserDefaults& defaults, UninstallerSources sources,
+                       QObject* parent = nullptr);
+
+    QString section() const { return section_; }
+    bool showsControls() const { return showsControls_; }
+    bool showsSectionTabs() const { return showsSectionTabs_; }
+    QVariantList sectionTabs() const { return sectionTabs_; }
+    bool showsAppToolbar() const { return showsAppToolbar_; }
+    QVariantList sortOptions() const { return sortOptions_; }
+    int sortIndex() const { return sortIndex_; }
+    QString sortLabel() const { return sortLabel_; }
+    QString sortValue() const { return sortValue_; }
+    QString searchQuery() const { return QString::fromStdString(view_.appSearchQuery); }
+    void setSearchQuery(const QString& query);
+    QString viewMode() const { return viewMode_; }
+    QVariantList viewModes() const;
+    QString appsContent() const { return appsContent_; }
+    QVariantMap emptyState() const { return emptyState_; }
+    QVariantMap placeholder() const { return placeholder_; }
+    QObject* listRows() { return &listRows_; }
+    QObject* gridRows() { return &gridRows_; }
+    QString leftoversContent() const { return leftoversContent_; }
+    bool showsToolsSkeleton() const { return showsToolsSkeleton_; }
+    QVariantMap leftoversSelectAll() const { return leftoversSelectAll_; }
+    QVariantList leftoversSortOptions() const;
+    QString leftoversSort() const { return leftoversSort_; }
+    QString leftoversSortLabel() const { return leftoversSortLabel_; }
+    QObject* leftoverRows() { return &leftoverRows_; }
+    QString appFolderMessage() const { return appFolderMessage_; }
+    QString appFolderAlertTitle() const;
+    QString lastScanHelp() const;
+    QString chooserTitle() const;
+    QString chooserStartFolder() const;
+
+    // The tab came on screen: ask for the scans it lacks, take a focus.
+    Q_INVOKABLE void appeared();
+    Q_INVOKABLE void selectSection(const QString& raw);
+    Q_INVOKABLE void selectSort(const QString& raw);
+    Q_INVOKABLE void selectViewMode(const QString& raw);
+    Q_INVOKABLE void toggleApp(const QString& id);
+    Q_INVOKABLE void toggleGroupSelection(const QString& groupID);
+    Q_INVOKABLE void toggleListGroup(const QString& groupID);
+    Q_INVOKABLE void toggleGridGroup(const QString& groupID);
+    Q_INVOKABLE void openUninstaller(const QString& bundlePath);
+    // The empty state's button: "Uninstall Glimbrook…" or "Add folder…".
+    Q_INVOKABLE void emptyStateAction();
+    // The folder chooser of "Add folder…" gave a folder.
+    Q_INVOKABLE void folderChosen(const QString& path);
+    Q_INVOKABLE void dismissAppFolderMessage();
+    Q_INVOKABLE void toggleLeftover(const QString& id);
+    Q_INVOKABLE void toggleLeftoversSelectAll();
+    Q_INVOKABLE void selectLeftoversSort(const QString& raw);
+    Q_INVOKABLE void showInFinder(const QString& path);
+    Q_INVOKABLE void copyPath(const QString& path);
+
+    void refresh();
+    // Reads and acts through these from now on.
+    void setSources(UninstallerSources sources);
+    // The moment rows are built for (tests set it).
+    std::function<std::chrono::system_clock::time_point()> now;
+
+  signals:
+    void changed();
+    // "Add folder…": QML opens the folder chooser.
+    void chooseFolderRequested();
+
+  private:
+    void applyChangeHandlers(const UninstallViewState& state);
+    void buildApps(const UninstallViewState& state);
+    void buildLeftovers(const UninstallerInputs& inputs);
+    QVariantMap appValues(const UninstallViewState& state, const InstalledApp& app) const;
+    QVariantMap groupValues(const UninstallViewState& state, const AppListEntry& entry) const;
+    QVariantMap trayValues(const UninstallViewState& state, const AppListEntry& entry) const;
+    std::optional<AppListEntry> entryOf(const QString& groupID) const;
+    MainTask<void> addFolder(std::string path);
+
+    VorloStore& store_;
+    UserDefaults& defaults_;
+    UninstallerSources sources_;
+    UninstallViewState::ViewState view_;
+    UninstallerInputs inputs_;
+    ScanRowListModel listRows_;
+    ScanRowListModel gridRows_;
+    ScanRowListModel leftoverRows_;
+    std::vector<AppListEntry> entries_;
+    std::vector<std::string> leftoverIDs_;
+    std::pair<std::vector<std::string>, bool> leftoversSelectAllChange_;
+
+    QString section_;
+    bool showsControls_ = false;
+    bool showsSectionTabs_ = false;
+    QVariantList sectionTabs_;
+    bool showsAppToolbar_ = false;
+    QVariantList sortOptions_;
+    int sortIndex_ = 0;
+    QString sortLabel_;
+    QString sortValue_;
+    QString viewMode_;
+    QString appsContent_;
+    QVariantMap emptyState_;
+    QVariantMap placeholder_;
+    QString leftoversContent_;
+    bool showsToolsSkeleton_ = false;
+    QVariantMap leftoversSelectAll_;
+    QString leftoversSort_;
+    QString leftoversSortLabel_;
+    QString appFolderMessage_;
+    // The previous values the change handlers compare with.
+    bool showedLeftovers_ = false;
+    bool showedTools_ = false;
+    bool hadMeasuredAll_ = false;
+    bool refreshing_ = false;
+
+    Subscription storeToken_;
+    Subscription defaultsToken_;
+    BackgroundWork background_;
+    TaskScope tasks_;
+};
+
+}  // namespace vorlo
