@@ -56,7 +56,8 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, AppEnvironment* borrow
       ramTools_(RAMToolsViewModel::liveEffects()),
       settings_(environment_.defaults(), environment_.store(), settingsStores(helper_.get())),
       overview_(environment_),
-      everythingElse_(environment_) {
+      everythingElse_(environment_),
+      settingsGuide_(SettingsGuidePanel::shared()) {
     connectViewModels();
 }
 
@@ -107,6 +108,7 @@ void AppShell::connectViewModels() {
     engine_.rootContext()->setContextProperty(QStringLiteral("Settings"), &settings_);
     engine_.rootContext()->setContextProperty(QStringLiteral("Overview"), &overview_);
     engine_.rootContext()->setContextProperty(QStringLiteral("EverythingElse"), &everythingElse_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("SettingsGuide"), &settingsGuide_);
     everythingElse_.setReduceMotion(window_.reduceMotion());
     overview_.setStorageFirst(window_.state().tabBody().storageFirst);
     connect(&window_, &MainWindowViewModel::changed, this,

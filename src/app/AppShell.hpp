@@ -18,6 +18,7 @@
 #include "app/Onboarding/LookDeeperViewModel.hpp"
 #include "app/Onboarding/OnboardingViewModel.hpp"
 #include "app/Overview/OverviewViewModel.hpp"
+#include "app/Overview/SettingsGuidePanelViewModel.hpp"
 #include "app/Protection/ProtectionViewModel.hpp"
 #include "app/QuickLookPreview.hpp"
 #include "app/RAMTools/RAMToolsViewModel.hpp"
@@ -109,6 +110,7 @@ class AppShell final : public QObject {
     SettingsViewModel settings_;
     OverviewViewModel overview_;
     EverythingElseViewModel everythingElse_;
+    SettingsGuidePanelViewModel settingsGuide_;
     QQmlApplicationEngine engine_;
     QuickLookPreview preview_{engine_};
 };

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Glimbrook
 import "Onboarding"
+import "Overview"
 import "Shell"
 
 // The main window: one fixed width and at least 600 high, the menu bar over
@@ -83,4 +84,6 @@ ApplicationWindow {
         active: Intro.showing
         sourceComponent: LaunchIntroView {}
     }
+    // The steps to take in System Settings while the model sets wait on them.
+    SettingsGuidePanel { viewModel: SettingsGuide }
 }
