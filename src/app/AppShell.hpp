@@ -22,6 +22,7 @@
 #include "app/Protection/ProtectionViewModel.hpp"
 #include "app/QuickLookPreview.hpp"
 #include "app/RAMTools/RAMToolsViewModel.hpp"
+#include "app/SelfUninstall/SelfUninstallViewModel.hpp"
 #include "app/Settings/SettingsViewModel.hpp"
 #include "app/Shell/AccessGatesViewModel.hpp"
 #include "app/Shell/DeletionSheetViewModel.hpp"
@@ -69,6 +70,7 @@ class AppShell final : public QObject {
     SettingsViewModel& settings() { return settings_; }
     OverviewViewModel& overview() { return overview_; }
     EverythingElseViewModel& everythingElse() { return everythingElse_; }
+    SelfUninstallViewModel& selfUninstall() { return selfUninstall_; }
 
     // Another launch handed over its arguments: bring the window forward and
     // act on them.
@@ -84,6 +86,7 @@ class AppShell final : public QObject {
     AppShell(std::unique_ptr<AppEnvironment> owned, AppEnvironment* borrowed,
              SystemColorScheme& colorScheme, QObject* parent);
     void connectViewModels();
+    void connectSelfUninstall();
 
     std::unique_ptr<AppEnvironment> ownedEnvironment_;
     AppEnvironment& environment_;
@@ -111,6 +114,9 @@ class AppShell final : public QObject {
     OverviewViewModel overview_;
     EverythingElseViewModel everythingElse_;
     SettingsGuidePanelViewModel settingsGuide_;
+    SelfUninstallViewModel selfUninstall_;
+    // The store's sheets and cleaning, as the menu's commands read them.
+    Subscription storeFlagsToken_;
     QQmlApplicationEngine engine_;
     QuickLookPreview preview_{engine_};
 };

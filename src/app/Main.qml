@@ -84,6 +84,11 @@ ApplicationWindow {
         active: Intro.showing
         sourceComponent: LaunchIntroView {}
     }
+    // The question before quitting during a clean, over whatever the window
+    // shows (onboarding's first clean included).
+    QuitGuardAlert {
+        anchors.fill: parent
+    }
     // The steps to take in System Settings while the model sets wait on them.
     SettingsGuidePanel { viewModel: SettingsGuide }
 }
