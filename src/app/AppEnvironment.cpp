@@ -4,6 +4,7 @@
 
 #include "core/LastScan/LastScanStore.hpp"
 #include "core/Scheduling/ScanSound.hpp"
+#include "core/Screens/Overview/SettingsGuidePanel.hpp"
 #include "core/Screens/Shell/StoreCleaningPresentation.hpp"
 #include "core/Utilities/RemovedAppHandoff.hpp"
 #include "core/Utilities/TestHost.hpp"
@@ -31,6 +32,22 @@ ProtectionModel::Effects liveProtectionEffects() {
         }
     };
     return effects;
+}
+
+// The model-set services (the live ones when none are given), whose guide
+// shows in the app's floating panel unless they bring their own.
+AppleIntelligenceModelStore::Services modelSetServices(
+    std::optional<AppleIntelligenceModelStore::Services> given) {
+    auto services = given ? std::move(*given) : AppleIntelligenceModelStore::Services::live();
+    if (!given || !services.showGuide) {
+        services.showGuide = [](SettingsGuidePanelGuide guide, std::function<void()> onCancel) {
+            SettingsGuidePanel::shared().show(guide, std::move(onCancel));
+        };
+    }
+    if (!given || !services.hideGuide) {
+        services.hideGuide = [] { SettingsGuidePanel::shared().hide(); };
+    }
+    return services;
 }
 
 }  // namespace
@@ -71,6 +88,13 @@ AppEnvironment::AppEnvironment(UserDefaults& defaults, Options options)
     localSnapshots_ = std::make_unique<LocalSnapshotStore>(
         options.localSnapshotEffects ? std::move(*options.localSnapshotEffects)
                                      : LocalSnapshotStore::liveEffects());
+    modelSets_ = std::make_unique<AppleIntelligenceModelStore>(
+        defaults, modelSetServices(std::move(options.modelSetServices)),
+        options.modelSetEnvironment);
+    watchesMounts_ = !options.drivesEffects;
+    if (options.drivesEffects) {
+        drivesEffects_ = std::move(*options.drivesEffects);
+    }
     refreshesReadings_ = options.refreshesReadings && !TestHost::isActive();
     cleaning_ = options.cleaning ? std::move(options.cleaning)
                                  : std::make_unique<StoreCleaningPresentation>(*store_);

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/AppleIntelligence/AppleIntelligenceModelStore.hpp"
 #include "core/Deletion/TrashStore.hpp"
 #include "core/Protection/ProtectionModel.hpp"
+#include "core/Screens/Overview/OverviewDrivesView.hpp"
 #include "core/Screens/Shell/CleaningPresentation.hpp"
 #include "core/StorageOverview/DiskSummaryStore.hpp"
 #include "core/StorageOverview/LocalSnapshotStore.hpp"
@@ -52,6 +54,12 @@ class AppEnvironment {
         bool refreshesReadings = true;
         // Absent: the user's ClamAV scanner, no sounds.
         std::optional<ProtectionModel::Effects> protectionEffects;
+        // Absent: the live model-set services. Their guide is the app's
+        // settings guide panel unless they bring their own.
+        std::optional<AppleIntelligenceModelStore::Services> modelSetServices;
+        AppleIntelligenceModelStore::Environment modelSetEnvironment;
+        // Absent: the drives the desktop mounts, followed through the mount table.
+        std::optional<OverviewDrivesView::Effects> drivesEffects;
     };
 
     explicit AppEnvironment(UserDefaults& defaults);
@@ -65,6 +73,11 @@ class AppEnvironment {
     DiskSummaryStore& diskStore() { return *diskStore_; }
     TrashStore& trashStore() { return *trashStore_; }
     LocalSnapshotStore& localSnapshots() { return *localSnapshots_; }
+    // The on-device model sets, one store for the app.
+    AppleIntelligenceModelStore& modelSets() { return *modelSets_; }
+    // The "Other Drives" card's effects, and whether it follows the mount table.
+    const OverviewDrivesView::Effects& drivesEffects() const { return drivesEffects_; }
+    bool watchesMounts() const { return watchesMounts_; }
     bool refreshesReadings() const { return refreshesReadings_; }
     // The store's cleaning pipeline as the window presents it.
     CleaningPresentationSource& cleaning() { return *cleaning_; }
@@ -86,6 +99,9 @@ class AppEnvironment {
     std::unique_ptr<DiskSummaryStore> diskStore_;
     std::unique_ptr<TrashStore> trashStore_;
     std::unique_ptr<LocalSnapshotStore> localSnapshots_;
+    std::unique_ptr<AppleIntelligenceModelStore> modelSets_;
+    OverviewDrivesView::Effects drivesEffects_;
+    bool watchesMounts_ = true;
     bool refreshesReadings_ = true;
     std::unique_ptr<CleaningPresentationSource> cleaning_;
     std::unique_ptr<ProtectionModel> protection_;

@@ -62,10 +62,15 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, AppEnvironment* borrow
       overview_(environment_),
       everythingElse_(environment_),
       uninstall_(environment_.store(), environment_.defaults(), uninstallerSources()),
-      // The store's uninstall run joins here once it has one; until then the
-      // review's confirm buttons stay disabled.
-      uninstallReview_(environment_.store(), nullptr),
+      // The run belongs to the shell, not the sheet: it goes on to its end
+      // after the review closes.
+      uninstallReview_(environment_.store(),
+                       [this](UninstallPlan plan) {
+                           uninstallRuns_.spawn(
+                               environment_.store().confirmUninstallPlan(std::move(plan)));
+                       }),
       appFolders_(environment_.store()),
+      settingsGuide_(SettingsGuidePanel::shared()),
       selfUninstall_(environment_.store()) {
     connectViewModels();
     connectSelfUninstall();
@@ -152,6 +157,7 @@ void AppShell::connectViewModels() {
     engine_.rootContext()->setContextProperty(QStringLiteral("Settings"), &settings_);
     engine_.rootContext()->setContextProperty(QStringLiteral("Overview"), &overview_);
     engine_.rootContext()->setContextProperty(QStringLiteral("EverythingElse"), &everythingElse_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("SettingsGuide"), &settingsGuide_);
     everythingElse_.setReduceMotion(window_.reduceMotion());
     overview_.setStorageFirst(window_.state().tabBody().storageFirst);
     connect(&window_, &MainWindowViewModel::changed, this,

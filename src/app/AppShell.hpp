@@ -18,6 +18,7 @@
 #include "app/Onboarding/LookDeeperViewModel.hpp"
 #include "app/Onboarding/OnboardingViewModel.hpp"
 #include "app/Overview/OverviewViewModel.hpp"
+#include "app/Overview/SettingsGuidePanelViewModel.hpp"
 #include "app/Protection/ProtectionViewModel.hpp"
 #include "app/QuickLookPreview.hpp"
 #include "app/RAMTools/RAMToolsViewModel.hpp"
@@ -34,6 +35,7 @@
 #include "app/Shell/ThemeViewModel.hpp"
 #include "app/Uninstaller/UninstallReviewSheetViewModel.hpp"
 #include "app/Uninstaller/UninstallViewModel.hpp"
+#include "core/Utilities/MainTask.hpp"
 #include "core/Screens/Shell/HelperPreference.hpp"
 
 namespace vorlo {
@@ -122,9 +124,12 @@ class AppShell final : public QObject {
     OverviewViewModel overview_;
     EverythingElseViewModel everythingElse_;
     UninstallViewModel uninstall_;
+    // Uninstall runs confirmed in the review sheet.
+    TaskScope uninstallRuns_;
     UninstallReviewSheetViewModel uninstallReview_;
     DeletedAppsWatcherNoticeViewModel watcherNotice_;
     AppFoldersViewModel appFolders_;
+    SettingsGuidePanelViewModel settingsGuide_;
     SelfUninstallViewModel selfUninstall_;
     // The store's sheets and cleaning, as the menu's commands read them.
     Subscription storeFlagsToken_;

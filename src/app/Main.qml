@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Glimbrook
 import "Onboarding"
+import "Overview"
 import "Shell"
 
 // The main window: one fixed width and at least 600 high, the menu bar over
@@ -88,4 +89,6 @@ ApplicationWindow {
     QuitGuardAlert {
         anchors.fill: parent
     }
+    // The steps to take in System Settings while the model sets wait on them.
+    SettingsGuidePanel { viewModel: SettingsGuide }
 }

@@ -5,8 +5,8 @@ import "../Lists"
 import Glimbrook
 
 // What a clicked tile is, its size, why the app leaves it alone and what the
-// user can do: reveal it, open the Trash, or see the folders a roll-up holds.
-// Nothing here removes anything.
+// user can do: reveal it, follow the owning app's hint, open the Trash, or see
+// the folders a roll-up holds. Nothing here removes anything.
 Column {
     id: panel
     objectName: "everythingElseDetail"
@@ -14,6 +14,8 @@ Column {
     property bool showsWhy: false
     width: 380 - 32
     spacing: 12
+    // Every opening starts with the explanation folded.
+    onDetailChanged: showsWhy = false
 
     Row {
         width: parent.width
@@ -73,8 +75,9 @@ Column {
         objectName: "detailWhy"
         visible: panel.detail.actions === "folder"
         focusPolicy: Qt.StrongFocus
+        text: qsTr("Why isn't this cleanable?")
         Accessible.role: Accessible.Button
-        Accessible.name: whyText.text
+        Accessible.name: text
         onClicked: panel.showsWhy = !panel.showsWhy
         contentItem: Row {
             spacing: 4
@@ -83,8 +86,9 @@ Column {
                 size: 11
                 rotation: panel.showsWhy ? 90 : 0
                 anchors.verticalCenter: parent.verticalCenter
+                Accessible.ignored: true
             }
-            Text { id: whyText; text: qsTr("Why isn't this cleanable?"); font: Theme.fonts.callout; color: Theme.colors.textSecondary }
+            Text { text: why.text; font: Theme.fonts.callout; color: Theme.colors.textSecondary }
         }
         background: FocusRing { shown: why.visualFocus }
     }
@@ -100,23 +104,33 @@ Column {
         visible: panel.detail.actions === "folder" || panel.detail.actions === "openTrash"
         width: parent.width
         height: 24
-        VorloButton {
-            objectName: "detailShowInFinder"
-            visible: panel.detail.actions === "folder"
+        Row {
             anchors.right: parent.right
-            text: Shell.words(qsTr("Show in Finder"))
-            role: "secondary"
-            size: "small"
-            onClicked: EverythingElse.reveal(panel.detail.folderPath)
-        }
-        VorloButton {
-            objectName: "detailOpenTrash"
-            visible: panel.detail.actions === "openTrash"
-            anchors.right: parent.right
-            text: qsTr("Open Trash")
-            role: "secondary"
-            size: "small"
-            onClicked: EverythingElse.openTrash()
+            spacing: 8
+            VorloButton {
+                objectName: "detailShowInFinder"
+                visible: panel.detail.actions === "folder"
+                text: Shell.words(qsTr("Show in Finder"))
+                role: "secondary"
+                size: "small"
+                onClicked: EverythingElse.reveal(panel.detail.folderPath)
+            }
+            VorloButton {
+                objectName: "detailHintAction"
+                visible: panel.detail.actions === "folder" && (panel.detail.hintTitle || "") !== ""
+                text: panel.detail.hintTitle || ""
+                role: "primary"
+                size: "small"
+                onClicked: EverythingElse.performHint(panel.detail.id)
+            }
+            VorloButton {
+                objectName: "detailOpenTrash"
+                visible: panel.detail.actions === "openTrash"
+                text: qsTr("Open Trash")
+                role: "secondary"
+                size: "small"
+                onClicked: EverythingElse.openTrash()
+            }
         }
     }
 

@@ -138,8 +138,9 @@ Column {
                     border.color: Theme.colors.borderStrong
                 }
                 onClosed: if (treemap.opened === tileID) treemap.opened = ""
+                property var detail: ({})
                 contentItem: EverythingElseDetail {
-                    id: detailPanel
+                    detail: detailPopup.detail
                 }
             }
 
@@ -147,8 +148,17 @@ Column {
                 id: tileMenu
                 objectName: "everythingElseTileMenu"
                 property string path: ""
+                property string hintTitle: ""
+                property string tileID: ""
                 MenuItem { text: Shell.words(qsTr("Show in Finder")); onTriggered: EverythingElse.reveal(tileMenu.path) }
                 MenuItem { text: qsTr("Copy Path"); onTriggered: EverythingElse.copyPath(tileMenu.path) }
+                MenuItem {
+                    objectName: "tileMenuHint"
+                    visible: tileMenu.hintTitle !== ""
+                    height: visible ? implicitHeight : 0
+                    text: tileMenu.hintTitle
+                    onTriggered: EverythingElse.performHint(tileMenu.tileID)
+                }
                 MenuSeparator {}
                 MenuItem { text: qsTr("Exclude from scans"); onTriggered: EverythingElse.excludeFolder(tileMenu.path) }
             }
@@ -170,8 +180,7 @@ Column {
         if (details.title === undefined)
             return
         const rect = EverythingElse.tileRect(id)
-        detailPanel.detail = details
-        detailPanel.showsWhy = false
+        detailPopup.detail = details
         detailPopup.tileID = id
         treemap.opened = id
         detailPopup.x = Math.max(0, Math.min(area.width - detailPopup.width, rect.x + rect.width / 2 - detailPopup.width / 2))
@@ -183,6 +192,8 @@ Column {
         if (details.actions !== "folder")
             return
         tileMenu.path = details.folderPath
+        tileMenu.hintTitle = details.hintTitle
+        tileMenu.tileID = id
         tileMenu.popup(treemap, x, y)
     }
 }

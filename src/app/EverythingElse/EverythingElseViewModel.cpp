@@ -303,7 +303,7 @@ QVariantMap EverythingElseViewModel::detail(const QString& id) const {
     if (!t || !breakdown_) {
         return {};
     }
-    const auto d = EverythingElseDetail::make(*breakdown_, t->item.group, t->item);
+    const auto d = EverythingElseDetail::make(*breakdown_, t->item.group, t->item, hint(*t));
     const char* actions = "none";
     switch (d.actions) {
         case EverythingElseDetail::Actions::openTrash:
@@ -337,7 +337,25 @@ QVariantMap EverythingElseViewModel::detail(const QString& id) const {
             {QStringLiteral("folderPath"), qs(d.folderPath)},
             {QStringLiteral("why"), qs(d.whyNotCleanable)},
             {QStringLiteral("smallerRows"), smaller},
-            {QStringLiteral("moreLine"), qs(d.moreLine)}};
+            {QStringLiteral("moreLine"), qs(d.moreLine)},
+            {QStringLiteral("id"), id},
+            {QStringLiteral("hintTitle"), qs(d.hintActionTitle)}};
+}
+
+std::optional<EverythingElseFolderHint> EverythingElseViewModel::hint(
+    const EverythingElseMapLayout::Tile& tile) const {
+    const auto* folder = tile.item.folder();
+    return folder ? environment_.store().everythingElseFolderHint(*folder) : std::nullopt;
+}
+
+void EverythingElseViewModel::performHint(const QString& id) {
+    const auto* t = tile(id);
+    if (!t) {
+        return;
+    }
+    if (auto found = hint(*t); found && found->action) {
+        environment_.store().performEverythingElseHint(*found->action);
+    }
 }
 
 void EverythingElseViewModel::reveal(const QString& path) {

@@ -12,6 +12,7 @@
 #include "core/Screens/EverythingElse/EverythingElseMapLayout.hpp"
 #include "core/Screens/EverythingElse/EverythingElseMapMotion.hpp"
 #include "core/Screens/EverythingElse/EverythingElseRing.hpp"
+#include "core/Screens/EverythingElse/EverythingElseDetail.hpp"
 #include "platform/Subscription/Subscription.hpp"
 
 namespace vorlo {
@@ -107,6 +108,8 @@ class EverythingElseViewModel final : public QObject {
     // The panel of a clicked tile.
     Q_INVOKABLE QVariantMap detail(const QString& id) const;
     Q_INVOKABLE void reveal(const QString& path);
+    // Carries out the action of the store's hint for a folder tile.
+    Q_INVOKABLE void performHint(const QString& id);
     Q_INVOKABLE void copyPath(const QString& path);
     Q_INVOKABLE void excludeFolder(const QString& path);
     Q_INVOKABLE void openTrash();
@@ -127,6 +130,7 @@ class EverythingElseViewModel final : public QObject {
     void requestRefresh();
     void rebuildFrames();
     const EverythingElseMapLayout::Tile* tile(const QString& id) const;
+    std::optional<EverythingElseFolderHint> hint(const EverythingElseMapLayout::Tile& tile) const;
     EverythingElseMapLayout currentLayout() const;
 
     AppEnvironment& environment_;

@@ -103,6 +103,13 @@ Flickable {
             reduceMotion: page.reduceMotion
         }
 
+        OverviewDrivesView {
+            visible: page.sections.indexOf("drives") >= 0
+            width: parent.width
+            viewModel: Overview.drives
+            reduceMotion: page.reduceMotion
+        }
+
         // What no category covers, and free space.
         OverviewCard {
             objectName: "overviewRestOfDisk"
@@ -127,8 +134,8 @@ Flickable {
             }
         }
 
-        // Space the system keeps hidden. The Apple Intelligence models row
-        // joins the snapshot row here, after a divider, where the Mac has them.
+        // Space the system keeps hidden: the snapshot row, and the model sets'
+        // row after a divider where the Mac has them.
         Column {
             objectName: "overviewSystemData"
             visible: page.sections.indexOf("systemDataCard") >= 0
@@ -143,8 +150,20 @@ Flickable {
             }
             OverviewCard {
                 width: parent.width
-                height: snapshotRow.implicitHeight
-                OverviewSnapshotRow { id: snapshotRow; width: parent.width; height: implicitHeight }
+                height: systemDataRows.implicitHeight
+                Column {
+                    id: systemDataRows
+                    width: parent.width
+                    OverviewSnapshotRow { width: parent.width; height: implicitHeight }
+                    InsetCardDivider { width: parent.width; visible: Overview.modelsRowShown }
+                    Loader {
+                        objectName: "overviewModelsRowHost"
+                        width: parent.width
+                        active: Overview.modelsRowShown
+                        visible: active
+                        sourceComponent: OverviewAppleIntelligenceRow { viewModel: Overview.modelsRow }
+                    }
+                }
             }
         }
 

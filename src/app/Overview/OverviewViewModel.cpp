@@ -71,7 +71,11 @@ constexpr int tickMilliseconds = 30'000;
 }  // namespace
 
 OverviewViewModel::OverviewViewModel(AppEnvironment& environment, QObject* parent)
-    : QObject(parent), environment_(environment) {
+    : QObject(parent),
+      environment_(environment),
+      modelsRow_(environment.modelSets(), [&disk = environment.diskStore()] { disk.refresh(); }),
+      drives_(environment.drivesEffects(), environment.watchesMounts()) {
+    modelSetsToken_ = environment_.modelSets().subscribe([this] { requestRefresh(); });
     storeToken_ = environment_.store().subscribe([this] { requestRefresh(); });
     snapshotToken_ = environment_.localSnapshots().subscribe([this] { requestRefresh(); });
     diskToken_ = environment_.diskStore().subscribe([this] { requestRefresh(); });
@@ -83,7 +87,9 @@ OverviewViewModel::OverviewViewModel(AppEnvironment& environment, QObject* paren
     refresh();
 }
 
-OverviewViewModel::~OverviewViewModel() {}
+OverviewViewModel::~OverviewViewModel() {
+    environment_.modelSets().unsubscribe(modelSetsToken_);
+}
 
 void OverviewViewModel::requestRefresh() {
     coalesced_.request(this, [this] { refresh(); });
@@ -164,6 +170,9 @@ void OverviewViewModel::refresh() {
                     {QStringLiteral("trailing"), QString::fromLatin1(trailing)},
                     {QStringLiteral("removeTitle"), qs(snapshot.removeTitle)},
                     {QStringLiteral("isRemoving"), snapshot.isRemoving}};
+    modelsRowShown_ = environment_.modelSets().isRelevant();
+    modelsRow_.setEmphasized(state_.linkedRowState("appleIntelligenceModels") ==
+                             OverviewLinkedRowState::emphasized);
 
     OverviewState::FootnoteInputs inputs;
     inputs.trashAccess = environment_.trashStore().access();
@@ -352,6 +361,7 @@ void OverviewViewModel::reviewCategory(const QString& id) {
 void OverviewViewModel::refreshReadings() {
     if (environment_.refreshesReadings()) {
         environment_.localSnapshots().refresh();
+        readings_.spawn(environment_.modelSets().refresh());
     }
 }
 

@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/Overview/OverviewAppleIntelligenceRowViewModel.hpp"
+#include "app/Overview/OverviewDrivesViewModel.hpp"
 #include "app/Shell/CoalescedRefresh.hpp"
 #include "core/Screens/Overview/OverviewState.hpp"
 #include "core/StorageOverview/LocalSnapshot.hpp"
@@ -43,6 +45,11 @@ class OverviewViewModel final : public QObject {
     Q_PROPERTY(int snapshotPlanCount READ snapshotPlanCount NOTIFY changed)
     Q_PROPERTY(QString snapshotPlanTitle READ snapshotPlanTitle NOTIFY changed)
     Q_PROPERTY(QString snapshotInfo READ snapshotInfo CONSTANT)
+    // The on-device model sets' row, shown only where the Mac has them.
+    Q_PROPERTY(QObject* modelsRow READ modelsRow CONSTANT)
+    Q_PROPERTY(bool modelsRowShown READ modelsRowShown NOTIFY changed)
+    // The "Other Drives" card.
+    Q_PROPERTY(QObject* drives READ drives CONSTANT)
 
   public:
     explicit OverviewViewModel(AppEnvironment& environment, QObject* parent = nullptr);
@@ -68,6 +75,9 @@ class OverviewViewModel final : public QObject {
     QString snapshotPlanTitle() const;
     QString snapshotInfo() const;
     const OverviewState& state() const { return state_; }
+    OverviewAppleIntelligenceRowViewModel* modelsRow() { return &modelsRow_; }
+    bool modelsRowShown() const { return modelsRowShown_; }
+    OverviewDrivesViewModel* drives() { return &drives_; }
 
     Q_INVOKABLE void scanEverything();
     // The pointer over a bubble or a bar segment; empty when it left.
@@ -92,8 +102,8 @@ class OverviewViewModel final : public QObject {
     Q_INVOKABLE QVariantMap cleanSafeConfirmation();
     Q_INVOKABLE void confirmSafeClean(bool reduceMotion);
     Q_INVOKABLE void reviewCategory(const QString& id);
-    // Re-reads the local snapshots (when the page comes on screen, and when
-    // the app becomes active).
+    // Re-reads the local snapshots and the model sets (when the page comes
+    // on screen, and when the app becomes active).
     Q_INVOKABLE void refreshReadings();
 
     void refresh();
@@ -117,6 +127,11 @@ class OverviewViewModel final : public QObject {
     QVariantMap snapshotRow_;
     QStringList footnotes_;
     std::vector<LocalSnapshot> snapshotPlan_;
+    OverviewAppleIntelligenceRowViewModel modelsRow_;
+    OverviewDrivesViewModel drives_;
+    bool modelsRowShown_ = false;
+    int modelSetsToken_ = -1;
+    TaskScope readings_;
     CoalescedRefresh coalesced_;
     QTimer tick_;
     Subscription storeToken_;

@@ -1,8 +1,33 @@
 #include "core/StorageOverview/OverviewSizedItem.hpp"
 
+#include <array>
+#include <filesystem>
+
 #include "core/Utilities/PathContainment.hpp"
 
 namespace vorlo {
+
+namespace {
+
+constexpr std::array<std::string_view, 3> aliasedRoots = {"/var", "/tmp", "/etc"};
+
+// Which of the roots are aliases of the same folder under "/private" on this
+// system (all three on a Mac; none where "/private" does not exist). Read
+// once: the system's own layout does not change while the app runs.
+const std::array<bool, 3>& rootsUnderPrivate() {
+    static const std::array<bool, 3> folded = [] {
+        std::array<bool, 3> result{};
+        for (std::size_t i = 0; i < aliasedRoots.size(); ++i) {
+            std::error_code error;
+            const std::string root(aliasedRoots[i]);
+            result[i] = std::filesystem::equivalent(root, "/private" + root, error) && !error;
+        }
+        return result;
+    }();
+    return folded;
+}
+
+}  // namespace
 
 OverviewSizedItem::OverviewSizedItem(std::string_view path, std::int64_t bytes)
     : path(normalized(path)), bytes(bytes) {}
@@ -12,8 +37,9 @@ std::string OverviewSizedItem::normalized(std::string_view path) {
         path.remove_suffix(1);
     }
     std::string result(path);
-    for (std::string_view root : {"/var", "/tmp", "/etc"}) {
-        if (PathContainment::isSameOrInside(result, std::string(root))) {
+    for (std::size_t i = 0; i < aliasedRoots.size(); ++i) {
+        if (rootsUnderPrivate()[i] &&
+            PathContainment::isSameOrInside(result, std::string(aliasedRoots[i]))) {
             return "/private" + result;
         }
     }

@@ -20,7 +20,9 @@
 #include "core/Safety/ProtectedLocations.hpp"
 #include "core/Safety/UserOverridesStore.hpp"
 #include "core/Utilities/BackgroundWork.hpp"
+#include "core/Utilities/ProcessRunner.hpp"
 #include "platform/Bundle/Bundle.hpp"
+#include "platform/Locations/Locations.hpp"
 #include "platform/Log/Log.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
@@ -97,6 +99,12 @@ VorloStore::VorloStore(UserDefaults& defaults, Dependencies dependencies)
     };
     postAppFoldersChanged_ = std::move(dependencies.postAppFoldersChanged);
     openApplication_ = std::move(dependencies.openApplication);
+    openWithSystem_ =
+        dependencies.openWithSystem
+            ? std::move(dependencies.openWithSystem)
+            : [](const std::string& target) {
+                  ProcessRunner::runAsync(Locations::resolve("/usr/bin/xdg-open"), {target}, 30);
+              };
     uninstallEffects_ = dependencies.uninstallEffects
                             ? std::move(*dependencies.uninstallEffects)
                             : UninstallEffects::live(StandardFolders::home());

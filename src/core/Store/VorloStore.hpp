@@ -41,6 +41,7 @@
 #include "core/Scheduling/ScheduledCleaningSummary.hpp"
 #include "core/SelfUninstall/SelfUninstaller.hpp"
 #include "core/StorageOverview/EverythingElseBreakdown.hpp"
+#include "core/StorageOverview/EverythingElseFolderHint.hpp"
 #include "core/StorageOverview/EverythingElseMeasurement.hpp"
 #include "core/Store/AwaitedCategoryResults.hpp"
 #include "core/Store/CacheResults.hpp"
@@ -169,6 +170,8 @@ class VorloStore {
         std::optional<CommandLineToolEffects> commandLineToolEffects;
         // Opens an app bundle (absent: starts the bundle's executable).
         std::function<void(const std::string&)> openApplication;
+        // Hands an address or an app bundle to the desktop (absent: xdg-open).
+        std::function<void(const std::string&)> openWithSystem;
     };
 
     VorloStore(UserDefaults& defaults, Dependencies dependencies = {});
@@ -365,6 +368,12 @@ class VorloStore {
     void showOverviewSummary();
     // A new walk, even when one was made before.
     void measureEverythingElseAgain();
+    // The advice for a measured folder, from this run's measurement (the
+    // command-line tools only while Full Disk Access is granted).
+    std::optional<EverythingElseFolderHint> everythingElseFolderHint(
+        const EverythingElseFolder& folder) const;
+    // Carries out a hint's action: opens the app or the address, or switches tabs.
+    void performEverythingElseHint(const EverythingElseFolderHint::Action& action);
     // The large-file size and age filter in force (read from the settings by
     // the large-file subsystem); without it a filtered large-file record
     // never stands in.
@@ -1228,6 +1237,7 @@ class VorloStore {
     std::map<std::string, std::string> appTeamIDByPath_;
     std::function<std::optional<std::string>(const std::string&)> appTeamIDReader_;
     std::function<void()> postAppFoldersChanged_;
+    std::function<void(const std::string&)> openWithSystem_;
     std::unique_ptr<MountTable::Watch> driveWatch_;
 
     // ---- Cleaning ----

@@ -13,8 +13,11 @@
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/WindowTestSupport.hpp"
+#include "core/AppleIntelligence/AppleIntelligenceCatalog.hpp"
 #include "core/Records/CleanupHistoryStore.hpp"
 #include "core/Records/CleanupLedgerStore.hpp"
+#include "core/Screens/Overview/SettingsGuidePanel.hpp"
+#include "core/StorageOverview/MountedCleanupDrive.hpp"
 #include "core/StorageOverview/OverviewSizedItem.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "core/Store/VorloStore.hpp"
@@ -62,6 +65,7 @@ class OverviewWindow : public ::testing::Test {
         warnings_ = std::make_unique<QmlWarnings>();
     }
     void TearDown() override {
+        SettingsGuidePanel::shared().hide();
         shell_.reset();
         environment_.reset();
         settleEvents();
@@ -90,6 +94,10 @@ class OverviewWindow : public ::testing::Test {
             return std::optional<VolumeCapacity>(VolumeCapacity{500 * GB, 120 * GB});
         };
         options.timerActor = &timers_;
+        options.modelSetServices = modelSetServices_;
+        options.drivesEffects = drivesEffects_;
+        options.modelSetEnvironment.offMain = [](std::function<void()> job) { job(); };
+        options.modelSetEnvironment.supported = modelSetsSupported_;
         environment_ = std::make_unique<AppEnvironment>(*defaults_, std::move(options));
         shell_ = std::make_unique<AppShell>(*environment_, SystemColorScheme::live());
         ASSERT_TRUE(shell_->load());
@@ -250,7 +258,34 @@ class OverviewWindow : public ::testing::Test {
         settleEvents();
     }
 
+    // The model-set store's services: what it reads, the profile it finds
+    // installed, and the system's answers; the guide is left to the app.
+    AppleIntelligenceModelStore::Services modelSetServices() {
+        AppleIntelligenceModelStore::Services services;
+        services.read = [this] { return modelReading_; };
+        services.installedBlocks = [this] { return modelBlocks_; };
+        services.runWorker = [](const std::string&, const nlohmann::json&, double) {
+            return AppleIntelligenceWorker::Outcome{false, nlohmann::json::object(),
+                                                    std::string("not here")};
+        };
+        services.siriLanguage = [] { return std::optional<std::string>(); };
+        services.definedAliasValues = [](const std::string&) { return std::set<std::string>(); };
+        services.recordRemoval = [](const auto&, const auto&, auto) {};
+        services.otherAccounts = [] { return std::vector<AppleIntelligenceAccount>(); };
+        services.open = [](const std::string&) { return false; };
+        services.availableBytes = [] { return std::optional<std::int64_t>(); };
+        services.rawAvailableBytes = [] { return std::optional<std::int64_t>(); };
+        services.profileDirectory = [this] { return dir_ / "profiles"; };
+        services.now = [] { return std::chrono::system_clock::now(); };
+        return services;
+    }
+
     TempDir dir_;
+    std::optional<OverviewDrivesView::Effects> drivesEffects_;
+    std::optional<AppleIntelligenceModelStore::Services> modelSetServices_;
+    bool modelSetsSupported_ = false;
+    AppleIntelligenceReading modelReading_;
+    std::vector<std::string> modelBlocks_;
     std::string previousDataHome_;
     std::vector<std::string> folders_;
     std::unique_ptr<QmlWarnings> warnings_;
@@ -370,6 +405,103 @@ TEST_F(OverviewWindow, TheEverythingElseScreenMeasuresDrawsItsMapAndDrillsDown) 
     click(QStringLiteral("overviewEverythingElseRow"));
     EXPECT_EQ(fake_.everythingElse.size(), 1u);
     EXPECT_EQ(store().everythingElsePhase(), EverythingElsePhase::ready);
+}
+
+TEST_F(OverviewWindow, TheSystemDataCardHostsTheModelSetsRowWhereTheMacHasThem) {
+    // Not supported (as on this desktop): the card holds the snapshot row alone.
+    open();
+    scrollTo(QStringLiteral("overviewSystemData"));
+    EXPECT_TRUE(shown(QStringLiteral("overviewSnapshotRow")));
+    EXPECT_FALSE(shown(QStringLiteral("overviewModelsRowHost")));
+}
+
+TEST_F(OverviewWindow, TheModelSetsRowShowsBelowTheSnapshotsAndItsGuideFloats) {
+    const auto& sets = AppleIntelligenceCatalog::sets();
+    modelReading_.sets = {{sets[0], 2, 0, 3'200'000'000, AppleIntelligenceFolderState::holdsFiles},
+                          {sets[1], 0, 0, 0, AppleIntelligenceFolderState::missing}};
+    modelBlocks_ = {"com.apple.MobileAsset.UAF.FM.Visual"};
+    modelSetServices_ = modelSetServices();
+    modelSetsSupported_ = true;
+    open();
+    // Coming on screen read the sets.
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewModelsRowHost")); }));
+    scrollTo(QStringLiteral("overviewSystemData"));
+    EXPECT_EQ(text("modelsDetail"), "About 3.2 GB (Apple's number), downloads blocked");
+    EXPECT_TRUE(shown(QStringLiteral("modelsRemove")));
+    screenshots("overview-system-data-models");
+
+    // Download Again waits for the profile's removal with the floating guide.
+    click(QStringLiteral("modelsDownloadAgain"));
+    ASSERT_TRUE(eventually([] { return SettingsGuidePanel::shared().shown().has_value(); }));
+    EXPECT_EQ(text("modelsDetail"), "Remove the Glimbrook profile in System Settings to continue");
+    QQuickWindow* panel = nullptr;
+    for (QWindow* top : QGuiApplication::topLevelWindows()) {
+        if (top != window_ && top->title() == "Remove the Glimbrook profile") {
+            panel = qobject_cast<QQuickWindow*>(top);
+        }
+    }
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(eventually([&] { return panel->isVisible(); }));
+    // Its Cancel ends the wait with no outcome.
+    auto* cancel = qobject_cast<QQuickItem*>(findObject(panel, QStringLiteral("guideCancel")));
+    ASSERT_NE(cancel, nullptr);
+    vorlo::testing::clickItem(panel, cancel);
+    ASSERT_TRUE(eventually([&] { return !environment_->modelSets().isBusy(); }, 5000));
+    EXPECT_FALSE(SettingsGuidePanel::shared().shown().has_value());
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(text("modelsDetail"), "About 3.2 GB (Apple's number), downloads blocked");
+}
+
+TEST_F(OverviewWindow, OtherDrivesMovePickedFilesToTheTrashAfterTheReview) {
+    // Two drives in a fixture volumes folder: a writable stick and a share.
+    const std::string stick = dir_.makeDir("Volumes/Stick");
+    const std::string share = dir_.makeDir("Volumes/Share");
+    OverviewDrivesView::Effects effects;
+    effects.readDrives = [stick, share, this] {
+        MountedCleanupDrive::Source source;
+        source.volumesFolder = [this] { return dir_ / "Volumes"; };
+        source.mountedVolumes = [stick, share] { return std::vector<std::string>{stick, share}; };
+        source.resourceValues = [stick](const std::string& url) {
+            return std::optional(MountedVolumes::ResourceValues{std::nullopt, url == stick, false});
+        };
+        source.capacity = [](const std::string&) {
+            return std::optional(VolumeCapacity{64 * GB, 24 * GB});
+        };
+        return MountedCleanupDrive::read(source);
+    };
+    drivesEffects_ = effects;
+    open();
+    scrollTo(QStringLiteral("overviewDrives"));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("drive_Stick")); }));
+    EXPECT_EQ(text("driveCapacity_Stick"), "40 GB used · 24 GB available");
+    EXPECT_TRUE(shown(QStringLiteral("driveNotWritable_Share")));
+    EXPECT_FALSE(shown(QStringLiteral("driveNotWritable_Stick")));
+    EXPECT_FALSE(named(QStringLiteral("driveChoose_Share"))->isEnabled());
+    EXPECT_TRUE(named(QStringLiteral("driveChoose_Stick"))->isEnabled());
+    screenshots("overview-drives");
+
+    // What the open panel hands back: two films and a hidden file.
+    std::ofstream(stick + "/a.mov") << "film a";
+    std::ofstream(stick + "/b.mov") << "film b";
+    std::ofstream(stick + "/.c.mov") << "hidden";
+    auto* drives = shell_->overview().drives();
+    drives->choose(1, {QUrl::fromLocalFile(QString::fromStdString(stick + "/a.mov")),
+                       QUrl::fromLocalFile(QString::fromStdString(stick + "/b.mov")),
+                       QUrl::fromLocalFile(QString::fromStdString(stick + "/.c.mov"))});
+    settleEvents();
+    EXPECT_EQ(text("drivesMessage"), "Skipped files that could not be verified on this drive.");
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("drivesReviewPanel")); }));
+    EXPECT_EQ(text("drivesReviewLine"), "Review the selected files on Stick.");
+    screenshots("overview-drives-review");
+
+    click(QStringLiteral("drivesReviewMove"));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("cleanupReceiptSheet")); }, 5000));
+    EXPECT_EQ(text("drivesMessage"), "Moved 2 file(s) to the Trash on Stick.");
+    EXPECT_EQ(trashedNames(), (std::vector<std::string>{"a.mov", "b.mov"}));
+    EXPECT_TRUE(std::filesystem::exists(stick + "/.c.mov"));
+    screenshots("overview-drives-receipt");
+    click(QStringLiteral("receiptDone"));
+    EXPECT_TRUE(eventually([&] { return !shown(QStringLiteral("cleanupReceiptSheet")); }));
 }
 
 TEST_F(OverviewWindow, BeforeAnyMeasurementTheMapOffersToMeasure) {

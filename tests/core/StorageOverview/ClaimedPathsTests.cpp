@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
+#include <system_error>
 
 #include "core/StorageOverview/ClaimedPaths.hpp"
 #include "core/StorageOverview/EverythingElseBucket.hpp"
@@ -8,11 +10,17 @@
 namespace vorlo {
 namespace {
 
+std::error_code ignored;
+
 TEST(OverviewSizedItem, NormalizedPaths) {
+    // "/var", "/tmp" and "/etc" fold under "/private" only where they are
+    // aliases of it (a Mac); elsewhere the paths stay as the system has them.
+    const bool folds = std::filesystem::equivalent("/tmp", "/private/tmp", ignored);
+    const std::string under = folds ? "/private" : "";
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"/tmp/", "/private/tmp"},
-        {"/var", "/private/var"},
-        {"/etc/hosts", "/private/etc/hosts"},
+        {"/tmp/", under + "/tmp"},
+        {"/var", under + "/var"},
+        {"/etc/hosts", under + "/etc/hosts"},
         {"/private/var/x", "/private/var/x"},
         {"/variable", "/variable"},
         {"///", "/"},
@@ -22,7 +30,19 @@ TEST(OverviewSizedItem, NormalizedPaths) {
     for (const auto& [path, expected] : cases) {
         EXPECT_EQ(OverviewSizedItem::normalized(path), expected) << path;
     }
-    EXPECT_EQ(OverviewSizedItem("/tmp/x/", 3).path, "/private/tmp/x");
+    EXPECT_EQ(OverviewSizedItem("/tmp/x/", 3).path, under + "/tmp/x");
+}
+
+TEST(OverviewSizedItem, NormalizedPathsStillExistWithoutPrivateFolders) {
+    if (std::filesystem::exists("/private")) {
+        GTEST_SKIP() << "this system keeps /tmp under /private";
+    }
+    // A folder measured under /tmp keeps a path that can be revealed and opened.
+    for (const char* path : {"/tmp", "/var", "/etc"}) {
+        const std::string normalized = OverviewSizedItem::normalized(path);
+        EXPECT_EQ(normalized, path);
+        EXPECT_TRUE(std::filesystem::exists(normalized)) << normalized;
+    }
 }
 
 TEST(ClaimedPaths, EveryByteIsCountedOnceByItsFirstClaimant) {

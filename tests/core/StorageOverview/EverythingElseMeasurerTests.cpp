@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using Event = EverythingElseMeasureEvent;
 
-// Paths as the walk reports them ("/tmp" folds into "/private/tmp").
+// Paths as the walk reports them (in the overview's one form).
 std::string n(const std::string& path) {
     return OverviewSizedItem::normalized(path);
 }

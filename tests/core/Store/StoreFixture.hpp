@@ -159,6 +159,7 @@ class StoreFixture : public DevScanFixture {
                                                std::int64_t bytes, std::int64_t count) {
             notices.emplace_back(notice, bytes, count);
         };
+        deps.openWithSystem = [this](const std::string& target) { opened.push_back(target); };
         store = std::make_unique<VorloStore>(*defaults, std::move(deps));
         scope = std::make_unique<TaskScope>();
         return *store;
@@ -198,6 +199,8 @@ class StoreFixture : public DevScanFixture {
 
     ManualMainActor actor;
     MainActor* previousActor = nullptr;
+    // What the store handed to the desktop to open.
+    std::vector<std::string> opened;
     FakeScanSources fake;
     // How app removal reaches the disk (absent: the live effects).
     std::optional<UninstallEffects> uninstallEffects;

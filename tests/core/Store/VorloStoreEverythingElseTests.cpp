@@ -2,6 +2,7 @@
 
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Store/StoreFixture.hpp"
+#include "support/FakeWorkspace.hpp"
 
 namespace vorlo::testing {
 namespace {
@@ -66,6 +67,59 @@ TEST_F(StoreEverythingElseTest, StoppingBringsThePreviousMeasurementBack) {
     EXPECT_EQ(store->everythingElseMeasurement(), previous);
     EXPECT_FALSE(store->isMeasuringEverythingElse());
     EXPECT_EQ(store->everythingElsePhase(), EverythingElsePhase::ready);
+}
+
+TEST_F(StoreEverythingElseTest, FolderHintsUseTheMeasurementAndToolsOnlyWithFullDiskAccess) {
+    const std::string rustup = OverviewSizedItem::normalized(at(".rustup"));
+    const std::string game = OverviewSizedItem::normalized(at("Games/steamapps/common/Portal"));
+    for (const bool access : {false, true}) {
+        fake.fullDiskAccess = access;
+        makeStore();
+        const EverythingElseFolder tool{rustup, GB, GB, EverythingElseGroup::developer};
+        const EverythingElseFolder portal{game, GB, GB, EverythingElseGroup::otherApps};
+        // Without a measurement the game is only a folder of a Steam library.
+        EXPECT_EQ(store->everythingElseFolderHint(portal)->action->kind,
+                  EverythingElseFolderHint::Action::Kind::openApp);
+        auto task = start(store->measureEverythingElse());
+        auto& inbox = fake.everythingElse.back();
+        inbox.push({Event::Planned{{docs()}}});
+        inbox.push({Event::SteamGames{{{"400", "Portal", game}}}});
+        inbox.push({Event::CommandLineTools{{{rustup, "rustup"}}}});
+        inbox.push({Event::Measured{EverythingElseMeasuredRoot(docs(), {}, 0)}});
+        inbox.finish();
+        actor.runUntilIdle();
+        ASSERT_TRUE(task.isFinished());
+
+        const auto gameHint = store->everythingElseFolderHint(portal);
+        ASSERT_TRUE(gameHint);
+        EXPECT_EQ(gameHint->action, EverythingElseFolderHint::Action::openURL(
+                                        "steam://uninstall/400", "Uninstall in Steam"));
+        const auto toolHint = store->everythingElseFolderHint(tool);
+        EXPECT_EQ(toolHint.has_value(), access) << access;
+    }
+}
+
+TEST_F(StoreEverythingElseTest, HintActionsOpenOrSwitchTabs) {
+    using Action = EverythingElseFolderHint::Action;
+    makeStore();
+    FakeWorkspace workspace;
+    workspace.applications["com.valvesoftware.steam"] = {"/Applications/Steam.app"};
+    ScopedWorkspace scoped(workspace);
+
+    store->performEverythingElseHint(Action::openApp("com.valvesoftware.steam", "Open Steam"));
+    // An app the system does not know opens nothing.
+    store->performEverythingElseHint(Action::openApp("io.itch.app", "Open itch"));
+    store->performEverythingElseHint(Action::openURL("steam://uninstall/400", "Uninstall"));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"/Applications/Steam.app", "steam://uninstall/400"}));
+
+    store->performEverythingElseHint(Action::of(Action::Kind::showInLargeFiles));
+    EXPECT_EQ(store->selectedTab(), SidebarTab::largeFiles);
+    store->performEverythingElseHint(Action::of(Action::Kind::showInDevTools));
+    EXPECT_EQ(store->selectedTab(), SidebarTab::devTools);
+    store->performEverythingElseHint(Action::of(Action::Kind::showInCommandLineTools));
+    EXPECT_EQ(store->selectedTab(), SidebarTab::uninstaller);
+    EXPECT_TRUE(store->isScanQueued(ScanStep::commandLineTools));
 }
 
 }  // namespace

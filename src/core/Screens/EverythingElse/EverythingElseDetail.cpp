@@ -28,9 +28,10 @@ std::string titleOf(EverythingElseGroup group, const std::optional<EverythingEls
 
 }  // namespace
 
-EverythingElseDetail EverythingElseDetail::make(const EverythingElseBreakdown& breakdown,
-                                                EverythingElseGroup group,
-                                                const std::optional<EverythingElseItem>& item) {
+EverythingElseDetail EverythingElseDetail::make(
+    const EverythingElseBreakdown& breakdown, EverythingElseGroup group,
+    const std::optional<EverythingElseItem>& item,
+    const std::optional<EverythingElseFolderHint>& hint) {
     EverythingElseDetail detail;
     detail.title = titleOf(group, item);
     detail.bytes = item ? item->bytes : breakdown.bytes(group);
@@ -52,6 +53,13 @@ EverythingElseDetail EverythingElseDetail::make(const EverythingElseBreakdown& b
         detail.actions = Actions::folder;
         detail.folderPath = folder->path;
         detail.whyNotCleanable = EverythingElseStyle::whyNotCleanable(folder->group);
+        if (hint) {
+            detail.note = hint->steps + "\n" + detail.note;
+            detail.hintAction = hint->action;
+            if (hint->action) {
+                detail.hintActionTitle = EverythingElseStyle::actionTitle(*hint->action);
+            }
+        }
     } else if (const auto* smaller = item->smaller()) {
         if (smaller->count == 0) {
             detail.note =

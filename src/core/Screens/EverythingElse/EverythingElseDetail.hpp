@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/StorageOverview/EverythingElseBreakdown.hpp"
+#include "core/StorageOverview/EverythingElseFolderHint.hpp"
 #include "core/StorageOverview/EverythingElseItem.hpp"
 
 namespace vorlo {
@@ -37,15 +38,20 @@ struct EverythingElseDetail {
     // A folder row: its path and why it is not cleaned.
     std::string folderPath;
     std::string whyNotCleanable;
+    // A folder row whose hint offers an action: the action and its button title.
+    std::optional<EverythingElseFolderHint::Action> hintAction;
+    std::string hintActionTitle;
     // A smaller row: the first six of its biggest folders, and "and 3 more".
     std::vector<SmallerRow> smallerRows;
     std::string moreLine;
 
     static constexpr std::size_t smallerRowsShown = 6;
 
+    // `hint`: the store's advice for a folder row (none for other rows).
     static EverythingElseDetail make(const EverythingElseBreakdown& breakdown,
                                      EverythingElseGroup group,
-                                     const std::optional<EverythingElseItem>& item);
+                                     const std::optional<EverythingElseItem>& item,
+                                     const std::optional<EverythingElseFolderHint>& hint = {});
 };
 
 }  // namespace vorlo

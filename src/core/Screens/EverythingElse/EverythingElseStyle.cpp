@@ -177,4 +177,20 @@ std::string smallerTitle(std::int64_t count) {
     return Bundle::localizedFormat("%lld smaller folders", {std::to_string(count)});
 }
 
+std::string actionTitle(const EverythingElseFolderHint::Action& action) {
+    using Kind = EverythingElseFolderHint::Action::Kind;
+    switch (action.kind) {
+        case Kind::openApp:
+        case Kind::openURL:
+            return action.title;
+        case Kind::showInLargeFiles:
+            return tr("Show in Large Files");
+        case Kind::showInDevTools:
+            return tr("Show in Developer Tools");
+        case Kind::showInCommandLineTools:
+            break;
+    }
+    return tr("Show in Uninstaller");
+}
+
 }  // namespace vorlo::EverythingElseStyle

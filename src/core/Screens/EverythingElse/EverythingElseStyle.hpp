@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/StorageOverview/EverythingElseBucket.hpp"
+#include "core/StorageOverview/EverythingElseFolderHint.hpp"
 #include "core/StorageOverview/EverythingElseGroup.hpp"
 
 // The one wording of the everything-else screen: names, explanations and
@@ -20,5 +21,7 @@ std::string color(EverythingElseBucket bucket);
 std::string labelColor(EverythingElseBucket bucket);
 // "Loose files", "1 smaller folder", "12 smaller folders".
 std::string smallerTitle(std::int64_t count);
+// The button title of a folder hint's action.
+std::string actionTitle(const EverythingElseFolderHint::Action& action);
 
 }  // namespace vorlo::EverythingElseStyle

@@ -25,7 +25,8 @@ MainTask<LockedPlacesFindings> scan(VorloStore& store) {
     std::vector<DeletionCandidate> locked;
     LockedPlacesFindings findings;
     for (auto& candidate : store.manualSafeCleanupCandidates(true)) {
-        if (!ProtectedLocations::readablePath(candidate.path, home)) {
+        // Lexically: a path that reaches a protected place through ".." is in it.
+        if (ProtectedLocations::contains(candidate.path, home)) {
             findings.bytes += std::max<std::int64_t>(candidate.sizeBytes, 0);
             locked.push_back(std::move(candidate));
         }

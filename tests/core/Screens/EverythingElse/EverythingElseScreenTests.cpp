@@ -197,5 +197,35 @@ TEST(EverythingElseDetailTest, WhatEachKindOfTileSays) {
         EverythingElseDetail::Actions::none);
 }
 
+TEST(EverythingElseDetailTest, AFolderHintLeadsTheNoteAndTitlesItsButton) {
+    const auto breakdown = sampleBreakdown(true);
+    using Item = EverythingElseItem;
+    using Action = EverythingElseFolderHint::Action;
+    const Item mail{G::mailAndMessages, folderOf("/h/Library/Mail", GB, G::mailAndMessages), GB};
+    const auto plain = EverythingElseDetail::make(breakdown, G::mailAndMessages, mail);
+    const auto withAction = EverythingElseDetail::make(
+        breakdown, G::mailAndMessages, mail,
+        EverythingElseFolderHint{"Mail keeps mail.",
+                                 Action::openApp("com.apple.mail", "Open Mail")});
+    EXPECT_EQ(withAction.note, "Mail keeps mail.\n" + plain.note);
+    EXPECT_EQ(withAction.hintActionTitle, "Open Mail");
+    // Advice without an action: the text, and only Show in Finder.
+    const auto adviceOnly = EverythingElseDetail::make(
+        breakdown, G::mailAndMessages, mail, EverythingElseFolderHint{"Tidy it.", std::nullopt});
+    EXPECT_EQ(adviceOnly.note, "Tidy it.\n" + plain.note);
+    EXPECT_EQ(adviceOnly.hintActionTitle, "");
+    EXPECT_FALSE(adviceOnly.hintAction);
+
+    const std::vector<std::pair<Action, std::string>> titles = {
+        {Action::openURL("steam://uninstall/1", "Uninstall in Steam"), "Uninstall in Steam"},
+        {Action::of(Action::Kind::showInLargeFiles), "Show in Large Files"},
+        {Action::of(Action::Kind::showInDevTools), "Show in Developer Tools"},
+        {Action::of(Action::Kind::showInCommandLineTools), "Show in Uninstaller"},
+    };
+    for (const auto& [action, title] : titles) {
+        EXPECT_EQ(EverythingElseStyle::actionTitle(action), title);
+    }
+}
+
 }  // namespace
 }  // namespace vorlo::testing

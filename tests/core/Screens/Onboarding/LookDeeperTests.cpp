@@ -284,4 +284,28 @@ TEST_F(LockedPlacesScan, SumsOnlyTheSafeCandidatesInPlacesOnlyFullAccessOpens) {
     EXPECT_TRUE(result->isWorthLeadingWith());
 }
 
+TEST_F(LockedPlacesScan, ASlowProjectDiscoveryEndsTheFindingsPartialAfterThirtySeconds) {
+    makeStore();
+    std::optional<LockedPlacesFindings> result;
+    start(scanInto(&result));
+    ASSERT_FALSE(fake.general.empty());
+    found("Library/Containers/com.example.Mail/Data/Library/Caches", SafetyLevel::safe,
+          200'000'000);
+    fake.general.back().finish();
+    actor.runUntilIdle();
+    ASSERT_FALSE(fake.developer.empty());
+    fake.developer.back().finish();
+    actor.runUntilIdle();
+    // Project discovery never ends: the findings come after 30 s, partial.
+    advance(29s);
+    EXPECT_FALSE(result);
+    for (int i = 0; i < 20 && !result; ++i) {
+        advance(250ms);
+    }
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->isPartial);
+    EXPECT_EQ(result->bytes, 200'000'000);
+    EXPECT_FALSE(result->isWorthLeadingWith());
+}
+
 }  // namespace

@@ -1,0 +1,256 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import Glimbrook
+import "../Lists"
+import "../Shell"
+import "../CleaningOutcome"
+
+// The "Other Drives" card: the drives mounted for the user, each with its
+// capacity and a way to move hand-picked files from it to the Trash after a
+// review. Nothing on them is scanned.
+Rectangle {
+    id: card
+    objectName: "overviewDrives"
+    required property var viewModel
+    property bool reduceMotion: false
+    // The drive the open panel was shown for.
+    property int choosingIndex: -1
+
+    implicitHeight: column.implicitHeight + 32
+    radius: 14
+    color: Theme.colors.surfaceCard
+    Component.onCompleted: viewModel.refresh()
+
+    Column {
+        id: column
+        x: 16
+        y: 16
+        width: card.width - 32
+        spacing: 12
+
+        Row {
+            spacing: 6
+            Accessible.role: Accessible.Heading
+            Accessible.name: title.text
+            SymbolIcon {
+                symbol: "externaldrive"
+                size: 16
+                color: Theme.colors.actionPrimary
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                id: title
+                text: qsTr("Other Drives")
+                font: Theme.fonts.headline
+                color: Theme.colors.actionPrimary
+            }
+        }
+        Text {
+            objectName: "drivesEmpty"
+            visible: card.viewModel.drives.length === 0
+            text: qsTr("Connect a drive to see it here.")
+            font: Theme.fonts.body
+            color: Theme.colors.textSecondary
+        }
+        Repeater {
+            model: card.viewModel.drives
+            delegate: Item {
+                id: driveRow
+                required property var modelData
+                required property int index
+                objectName: "drive_" + modelData.name
+                width: column.width
+                height: Math.max(driveTexts.implicitHeight, chooseButton.implicitHeight)
+                SymbolIcon {
+                    id: driveIcon
+                    symbol: "externaldrive.fill"
+                    size: 18
+                    color: Theme.colors.actionPrimary
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Column {
+                    id: driveTexts
+                    anchors.left: driveIcon.right
+                    anchors.leftMargin: 12
+                    anchors.right: chooseButton.left
+                    anchors.rightMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 3
+                    Text {
+                        width: parent.width
+                        text: driveRow.modelData.name
+                        elide: Text.ElideRight
+                        font.family: Theme.fonts.body.family
+                        font.pixelSize: Theme.fonts.body.pixelSize
+                        font.weight: Font.DemiBold
+                        color: Theme.colors.textPrimary
+                    }
+                    Text {
+                        objectName: "driveCapacity_" + driveRow.modelData.name
+                        visible: driveRow.modelData.capacity !== ""
+                        text: driveRow.modelData.capacity
+                        font: Theme.fonts.metadata
+                        color: Theme.colors.textSecondary
+                    }
+                    Text {
+                        objectName: "driveNotWritable_" + driveRow.modelData.name
+                        visible: !driveRow.modelData.writable
+                        width: parent.width
+                        wrapMode: Text.WordWrap
+                        text: qsTr("Cleanup is available on writable local drives.")
+                        font: Theme.fonts.metadata
+                        color: Theme.colors.textSecondary
+                    }
+                }
+                VorloButton {
+                    id: chooseButton
+                    objectName: "driveChoose_" + driveRow.modelData.name
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Choose Files to Clean…")
+                    Accessible.name: qsTr("Choose Files to Clean on %1").arg(driveRow.modelData.name)
+                    size: "small"
+                    enabled: driveRow.modelData.writable && !card.viewModel.cleaning
+                    onClicked: {
+                        card.choosingIndex = driveRow.index
+                        picker.currentFolder = "file://" + driveRow.modelData.url
+                        picker.open()
+                    }
+                }
+            }
+        }
+        Row {
+            objectName: "drivesCleaning"
+            visible: card.viewModel.cleaning
+            spacing: 8
+            SweepingActivity {
+                width: 62
+                height: 34
+                reduceMotion: card.reduceMotion
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("Moving selected files to the Trash…")
+                font: Theme.fonts.body
+                color: Theme.colors.textPrimary
+            }
+        }
+        TextEdit {
+            objectName: "drivesMessage"
+            visible: text !== ""
+            width: parent.width
+            readOnly: true
+            selectByMouse: true
+            wrapMode: TextEdit.Wrap
+            text: card.viewModel.message
+            font: Theme.fonts.body
+            color: Theme.colors.textPrimary
+            selectionColor: Theme.colors.actionPrimary
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+
+    FileDialog {
+        id: picker
+        objectName: "drivesPicker"
+        title: qsTr("Choose Files to Clean")
+        fileMode: FileDialog.OpenFiles
+        acceptLabel: qsTr("Review Files")
+        onAccepted: card.viewModel.choose(card.choosingIndex, selectedFiles)
+    }
+
+    // The review: every picked path, then Cancel or Move to Trash.
+    Popup {
+        id: review
+        objectName: "drivesReview"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 540
+        height: 280
+        padding: 22
+        modal: true
+        focus: true
+        visible: card.viewModel.reviewing
+        closePolicy: Popup.CloseOnEscape
+        onClosed: if (card.viewModel.reviewing) card.viewModel.cancelReview()
+        background: Rectangle {
+            radius: 14
+            color: Theme.colors.surfaceRaised
+            border.color: Theme.colors.borderStrong
+        }
+        contentItem: Column {
+            objectName: "drivesReviewPanel"
+            spacing: 16
+            Text {
+                text: qsTr("Move files to the Trash?")
+                font.family: Theme.fonts.title.family
+                font.pixelSize: 17
+                font.weight: Font.Bold
+                color: Theme.colors.textPrimary
+            }
+            Text {
+                objectName: "drivesReviewLine"
+                width: parent.width
+                wrapMode: Text.WordWrap
+                text: card.viewModel.reviewLine
+                font: Theme.fonts.body
+                color: Theme.colors.textPrimary
+            }
+            ListView {
+                objectName: "drivesReviewPaths"
+                width: parent.width
+                height: 280 - 44 - 16 * 3 - 24 - 20 - 2 * 20
+                clip: true
+                spacing: 8
+                model: card.viewModel.reviewPaths
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+                delegate: TextEdit {
+                    required property string modelData
+                    width: ListView.view.width - 12
+                    readOnly: true
+                    selectByMouse: true
+                    wrapMode: TextEdit.WrapAnywhere
+                    text: modelData
+                    font: Theme.fonts.callout
+                    color: Theme.colors.textSecondary
+                }
+            }
+            Row {
+                anchors.right: parent.right
+                spacing: 8
+                VorloButton {
+                    objectName: "drivesReviewCancel"
+                    text: qsTr("Cancel")
+                    onClicked: card.viewModel.cancelReview()
+                }
+                VorloButton {
+                    objectName: "drivesReviewMove"
+                    text: qsTr("Move to Trash")
+                    role: "destructive"
+                    onClicked: card.viewModel.clean()
+                }
+            }
+        }
+    }
+
+    // What the clean moved, over the window.
+    Popup {
+        objectName: "drivesReceipt"
+        parent: Overlay.overlay
+        x: 0
+        y: 0
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        padding: 0
+        modal: true
+        visible: card.viewModel.receipt.title !== undefined
+        closePolicy: Popup.NoAutoClose
+        background: null
+        contentItem: CleanupReceiptSheet {
+            receipt: card.viewModel.receipt
+            onClosed: card.viewModel.dismissReceipt()
+        }
+    }
+}
