@@ -249,6 +249,7 @@ Rectangle {
         closePolicy: Popup.NoAutoClose
         background: null
         contentItem: CleanupReceiptSheet {
+            objectName: "drivesReceiptSheet"
             receipt: card.viewModel.receipt
             onClosed: card.viewModel.dismissReceipt()
         }

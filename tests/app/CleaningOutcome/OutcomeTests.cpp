@@ -386,13 +386,19 @@ TEST_F(OutcomeOverlayTest, AnUnwatchedCleanEndsInAReceiptSheet) {
     cleaning_->values.lastDeletionReport = report;
     cleaning_->publish();
     EXPECT_TRUE(eventually([&] { return shown(QStringLiteral("cleanupReceiptSheet")); }));
-    EXPECT_EQ(text(QStringLiteral("receipt_movedBytesLine")),
-              QStringLiteral("3 GB moved to Trash"));
-    EXPECT_EQ(text(QStringLiteral("receipt_movedCountLine")),
-              QStringLiteral("2 items moved to Trash"));
-    EXPECT_EQ(text(QStringLiteral("receipt_failedLine")),
-              QStringLiteral("1 items could not be moved"));
-    EXPECT_FALSE(shown(QStringLiteral("receipt_removedDirectlyLine")));
+    // Lines of this sheet, not of another receipt the window holds hidden.
+    QObject* sheet = find(QStringLiteral("cleanupReceiptSheet"));
+    ASSERT_NE(sheet, nullptr);
+    const auto line = [sheet](const char* name) {
+        QObject* found = vorlo::testing::findObject(sheet, QString::fromLatin1(name));
+        return found ? found->property("text").toString() : QString();
+    };
+    EXPECT_EQ(line("receipt_movedBytesLine"), QStringLiteral("3 GB moved to Trash"));
+    EXPECT_EQ(line("receipt_movedCountLine"), QStringLiteral("2 items moved to Trash"));
+    EXPECT_EQ(line("receipt_failedLine"), QStringLiteral("1 items could not be moved"));
+    auto* removedLine = qobject_cast<QQuickItem*>(
+        vorlo::testing::findObject(sheet, QStringLiteral("receipt_removedDirectlyLine")));
+    EXPECT_TRUE(removedLine == nullptr || !removedLine->isVisible());
     QTest::qWait(700);
     saveScreenshot(window_, QStringLiteral("outcome-receipt-light.png"));
     QTest::keyClick(window_, Qt::Key_Return);

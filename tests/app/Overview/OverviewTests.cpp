@@ -495,13 +495,13 @@ TEST_F(OverviewWindow, OtherDrivesMovePickedFilesToTheTrashAfterTheReview) {
     screenshots("overview-drives-review");
 
     click(QStringLiteral("drivesReviewMove"));
-    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("cleanupReceiptSheet")); }, 5000));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("drivesReceiptSheet")); }, 5000));
     EXPECT_EQ(text("drivesMessage"), "Moved 2 file(s) to the Trash on Stick.");
     EXPECT_EQ(trashedNames(), (std::vector<std::string>{"a.mov", "b.mov"}));
     EXPECT_TRUE(std::filesystem::exists(stick + "/.c.mov"));
     screenshots("overview-drives-receipt");
     click(QStringLiteral("receiptDone"));
-    EXPECT_TRUE(eventually([&] { return !shown(QStringLiteral("cleanupReceiptSheet")); }));
+    EXPECT_TRUE(eventually([&] { return !shown(QStringLiteral("drivesReceiptSheet")); }));
 }
 
 TEST_F(OverviewWindow, BeforeAnyMeasurementTheMapOffersToMeasure) {
