@@ -70,6 +70,8 @@ class UninstallerWindow : public ::testing::Test {
         AppEnvironment::Options options;
         VorloStore::Dependencies deps;
         deps.scanSources = fake_.make();
+        // The apps come from the test, not from a launch scan racing it.
+        deps.scanSources->fullAccessStep = [](ScanStep, bool) -> MainTask<void> { co_return; };
         deps.initialFullDiskAccess = [] { return true; };
         deps.appTeamIDReader = [](const std::string& bundle) -> std::optional<std::string> {
             return bundle.find("/Studio Suite/") != std::string::npos ? std::optional("TEAM000001")
