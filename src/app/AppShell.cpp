@@ -64,11 +64,11 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, AppEnvironment* borrow
       uninstall_(environment_.store(), environment_.defaults(), uninstallerSources()),
       // The run belongs to the shell, not the sheet: it goes on to its end
       // after the review closes.
-      uninstallReview_(environment_.store(),
-                       [this](UninstallPlan plan) {
-                           uninstallRuns_.spawn(
-                               environment_.store().confirmUninstallPlan(std::move(plan)));
-                       }),
+      uninstallReview_(
+          environment_.store(),
+          [this](UninstallPlan plan) {
+              uninstallRuns_.spawn(environment_.store().confirmUninstallPlan(std::move(plan)));
+          }),
       appFolders_(environment_.store()),
       settingsGuide_(SettingsGuidePanel::shared()),
       selfUninstall_(environment_.store()) {

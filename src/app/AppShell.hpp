@@ -35,8 +35,8 @@
 #include "app/Shell/ThemeViewModel.hpp"
 #include "app/Uninstaller/UninstallReviewSheetViewModel.hpp"
 #include "app/Uninstaller/UninstallViewModel.hpp"
-#include "core/Utilities/MainTask.hpp"
 #include "core/Screens/Shell/HelperPreference.hpp"
+#include "core/Utilities/MainTask.hpp"
 
 namespace vorlo {
 

@@ -41,8 +41,7 @@ class FakeMover final : public SelfUninstallFileMover {
         ++dataMoves;
         co_return dataOutcomes.empty() ? SelfUninstallDataMove::moved : takeFirst(dataOutcomes);
     }
-    MainTask<std::optional<SelfUninstallPolicy::Refusal>> appRefusal()
-        override {
+    MainTask<std::optional<SelfUninstallPolicy::Refusal>> appRefusal() override {
         co_return refusal;
     }
     MainTask<SelfUninstallAppMove> moveApp() override {

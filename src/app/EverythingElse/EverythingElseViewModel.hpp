@@ -9,10 +9,10 @@
 #include <optional>
 
 #include "app/Shell/CoalescedRefresh.hpp"
+#include "core/Screens/EverythingElse/EverythingElseDetail.hpp"
 #include "core/Screens/EverythingElse/EverythingElseMapLayout.hpp"
 #include "core/Screens/EverythingElse/EverythingElseMapMotion.hpp"
 #include "core/Screens/EverythingElse/EverythingElseRing.hpp"
-#include "core/Screens/EverythingElse/EverythingElseDetail.hpp"
 #include "platform/Subscription/Subscription.hpp"
 
 namespace vorlo {
