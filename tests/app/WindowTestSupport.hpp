@@ -79,6 +79,21 @@ inline void saveScreenshotAtRest(QQuickWindow* window, const QString& name) {
     saveScreenshot(window, name);
 }
 
+// Screenshots of the window at rest in both appearances, "<name>-light.png"
+// and "<name>-dark.png", through the appearance setting of `defaults`; the
+// window is left light.
+template <class Defaults>
+inline void saveLightAndDarkScreenshots(QQuickWindow* window, Defaults& defaults,
+                                        const QString& name) {
+    for (const bool dark : {false, true}) {
+        defaults.setString("appearance.mode", dark ? "dark" : "light");
+        saveScreenshotAtRest(
+            window, name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
+    }
+    defaults.setString("appearance.mode", "light");
+    settleEvents();
+}
+
 // The window's item of that name, or nothing.
 inline QQuickItem* findItem(QQuickWindow* window, const QString& name) {
     QObject* found = findObject(window, name);

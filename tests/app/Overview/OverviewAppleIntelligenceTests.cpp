@@ -156,13 +156,7 @@ class OverviewAppleIntelligenceWindow : public ::testing::Test {
         return item(name)->property("text").toString().toStdString();
     }
     void screenshots(const QString& name) {
-        for (const bool dark : {false, true}) {
-            defaults_->setString("appearance.mode", dark ? "dark" : "light");
-            vorlo::testing::saveScreenshotAtRest(
-                window_.get(),
-                name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
-        }
-        defaults_->setString("appearance.mode", "light");
+        vorlo::testing::saveLightAndDarkScreenshots(window_.get(), *defaults_, name);
     }
     QStringList tabOrder(int presses) {
         window_->requestActivate();

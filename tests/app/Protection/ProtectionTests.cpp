@@ -151,13 +151,7 @@ class ProtectionWindow : public ::testing::Test {
         dir_.writeFile("control/status", std::to_string(status));
     }
     void screenshots(const QString& name) {
-        for (const bool dark : {false, true}) {
-            defaults_->setString("appearance.mode", dark ? "dark" : "light");
-            vorlo::testing::saveScreenshotAtRest(
-                window_.get(),
-                name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
-        }
-        defaults_->setString("appearance.mode", "light");
+        vorlo::testing::saveLightAndDarkScreenshots(window_.get(), *defaults_, name);
     }
     // The controls Tab reaches, in order, from the window's start.
     QStringList tabOrder(int presses) {

@@ -212,14 +212,7 @@ class SelfUninstallWindow : public ::testing::Test {
         vorlo::testing::clickItem(window_, item("button_" + button));
     }
     void screenshots(const QString& name) {
-        for (const bool dark : {false, true}) {
-            defaults_->setString("appearance.mode", dark ? "dark" : "light");
-            vorlo::testing::saveScreenshotAtRest(
-                window_,
-                name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
-        }
-        defaults_->setString("appearance.mode", "light");
-        settleEvents();
+        vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_, name);
     }
     // The controls Tab reaches from the sheet, each with its ring and a name.
     QStringList tabOrder(int presses) {

@@ -107,14 +107,7 @@ class SettingsWindow : public ::testing::Test {
         click(item(QStringLiteral("segment_") + value, item(QStringLiteral("picker_") + key)));
     }
     void screenshots(const QString& name) {
-        for (const bool dark : {false, true}) {
-            defaults_->setString("appearance.mode", dark ? "dark" : "light");
-            vorlo::testing::saveScreenshotAtRest(
-                window_,
-                name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
-        }
-        defaults_->setString("appearance.mode", "light");
-        settleEvents();
+        vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_, name);
     }
 
     TempDir dir_;

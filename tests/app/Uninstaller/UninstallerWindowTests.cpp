@@ -114,13 +114,7 @@ class UninstallerWindow : public ::testing::Test {
     }
     void click(const QString& name) { vorlo::testing::clickItem(window_, named(name)); }
     void screenshots(const QString& name) {
-        for (const bool dark : {false, true}) {
-            defaults_->setString("appearance.mode", dark ? "dark" : "light");
-            vorlo::testing::saveScreenshotAtRest(
-                window_,
-                name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
-        }
-        defaults_->setString("appearance.mode", "light");
+        vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_, name);
     }
     std::string id(int index) const { return InstalledApp{.bundleURL = paths_[index]}.id(); }
     std::string suiteID() const { return dir_ / "system/Applications/Studio Suite"; }
