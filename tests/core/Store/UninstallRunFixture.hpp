@@ -6,8 +6,10 @@
 
 #include <signal.h>
 #include <spawn.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
+#include <chrono>
 
 #include <atomic>
 #include <filesystem>
@@ -183,7 +185,10 @@ class UninstallRunFixture : public StoreFixture {
 
     // Runs the main actor (moving its clock along) until `done` holds.
     void settle(const std::function<bool()>& done) {
-        for (int i = 0; i < 1000 && !done(); ++i) {
+        // Bounded by real time: quitting apps and moving bundles happen off
+        // the main actor and take longer on a slow or instrumented build.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
             actor.runUntilIdle();
             actor.advance(std::chrono::milliseconds(10));
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
