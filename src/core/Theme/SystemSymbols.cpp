@@ -8,7 +8,7 @@ const std::vector<std::pair<std::string_view, std::string_view>>& table() {
     static const std::vector<std::pair<std::string_view, std::string_view>> symbols = {
         {"app.badge", "apps"},
         {"app.badge.fill", "apps"},
-        {"app.dashed", "check_box_outline_blank"},
+        {"app.dashed", "apps"},
         {"app.fill", "apps"},
         {"apple.logo", "laptop_mac"},
         {"archivebox", "archive"},
