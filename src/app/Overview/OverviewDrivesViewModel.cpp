@@ -4,7 +4,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
-#include "core/Screens/Shell/CleanupReceiptSheet.hpp"
+#include "app/Shell/CleanupReceiptValues.hpp"
 
 namespace vorlo {
 
@@ -81,13 +81,7 @@ QVariantMap OverviewDrivesViewModel::receipt() const {
     if (!view_.cleanupReceipt()) {
         return {};
     }
-    const auto sheet = CleanupReceiptSheet::make(*view_.cleanupReceipt());
-    return {{QStringLiteral("title"), qs(sheet.title)},
-            {QStringLiteral("movedBytesLine"), qs(sheet.movedBytesLine)},
-            {QStringLiteral("movedCountLine"), qs(sheet.movedCountLine)},
-            {QStringLiteral("removedDirectlyLine"), qs(sheet.removedDirectlyLine)},
-            {QStringLiteral("failedLine"), qs(sheet.failedLine)},
-            {QStringLiteral("skippedLine"), qs(sheet.skippedLine)}};
+    return cleanupReceiptValues(*view_.cleanupReceipt());
 }
 
 void OverviewDrivesViewModel::choose(int index, const QList<QUrl>& files) {

@@ -2,7 +2,7 @@
 
 #include <QUrl>
 
-#include "core/Screens/Shell/CleanupReceiptSheet.hpp"
+#include "app/Shell/CleanupReceiptValues.hpp"
 #include "platform/ServiceRegistry/ServiceRegistry.hpp"
 
 namespace vorlo {
@@ -88,13 +88,7 @@ QVariantMap ProtectionViewModel::receipt() const {
     if (!model_.cleanupReceipt()) {
         return {};
     }
-    const auto sheet = CleanupReceiptSheet::make(*model_.cleanupReceipt());
-    return {{QStringLiteral("title"), qs(sheet.title)},
-            {QStringLiteral("movedBytesLine"), qs(sheet.movedBytesLine)},
-            {QStringLiteral("movedCountLine"), qs(sheet.movedCountLine)},
-            {QStringLiteral("removedDirectlyLine"), qs(sheet.removedDirectlyLine)},
-            {QStringLiteral("failedLine"), qs(sheet.failedLine)},
-            {QStringLiteral("skippedLine"), qs(sheet.skippedLine)}};
+    return cleanupReceiptValues(*model_.cleanupReceipt());
 }
 
 QString ProtectionViewModel::keyboardResult() const {
