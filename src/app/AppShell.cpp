@@ -8,9 +8,11 @@
 
 #include "app/EverythingElse/EverythingElseTreemap.hpp"
 #include "app/Shell/CapsuleSearchFieldModel.hpp"
+#include "core/RemovedAppWatch/RemovedAppMonitor.hpp"
 #include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
 #include "core/Scheduling/StartupPreferenceStore.hpp"
 #include "core/Screens/Shell/CleaningQuitGuard.hpp"
+#include "core/SelfUninstall/SelfUninstallState.hpp"
 #include "core/Utilities/FinderReveal.hpp"
 #include "platform/KeyboardReaders/KeyboardReaders.hpp"
 
@@ -20,7 +22,8 @@ namespace {
 
 // The stores the Settings tab writes through, as the rest of the app reads them.
 SettingsTabState::Stores settingsStores(HelperPreferenceSource* helper) {
-    return {helper, &StartupPreferenceStore::shared(), &ScheduledCleaningPreferenceStore::shared()};
+    return {helper, &StartupPreferenceStore::shared(), &ScheduledCleaningPreferenceStore::shared(),
+            &RemovedAppMonitor::shared()};
 }
 
 }  // namespace
@@ -56,8 +59,30 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, AppEnvironment* borrow
       ramTools_(RAMToolsViewModel::liveEffects()),
       settings_(environment_.defaults(), environment_.store(), settingsStores(helper_.get())),
       overview_(environment_),
-      everythingElse_(environment_) {
+      everythingElse_(environment_),
+      selfUninstall_(environment_.store()) {
     connectViewModels();
+    connectSelfUninstall();
+}
+
+void AppShell::connectSelfUninstall() {
+    engine_.rootContext()->setContextProperty(QStringLiteral("SelfUninstall"), &selfUninstall_);
+    // "Uninstall Glimbrook…" opens the sheet; the menu reads what the store
+    // shows to decide when the command may be chosen.
+    connect(&shell_, &ShellViewModel::selfUninstallRequested, this,
+            [this] { environment_.store().presentSelfUninstall(); });
+    const auto updateFlags = [this] {
+        auto& store = environment_.store();
+        shell_.setStoreFlags({environment_.cleaning().presentation().isDeleting,
+                              store.isAnotherSheetOpen(), store.selfUninstall() != nullptr,
+                              store.isPreparingSelfUninstall()});
+    };
+    storeFlagsToken_ = environment_.store().subscribe(updateFlags);
+    updateFlags();
+    // The app quits once the closing sheet has gone.
+    auto& effects = SelfUninstallState::effects();
+    effects.anyWindowHasSheet = [this] { return !window_.sheets().isEmpty(); };
+    effects.terminate = [] { QCoreApplication::quit(); };
 }
 
 void AppShell::connectViewModels() {
@@ -136,14 +161,18 @@ void AppShell::connectViewModels() {
                                  [this] { onboarding_.overlayDone(); }});
     engine_.rootContext()->setContextProperty(QStringLiteral("QuitGuard"), &quitGuard_);
     // Every quit request goes through the guard, which asks while a clean runs.
-    CleaningQuitGuard::setIsCleaningActive(
-        [&cleaning = environment_.cleaning()] { return cleaning.presentation().isDeleting; });
+    CleaningQuitGuard::setIsCleaningActive([&cleaning = environment_.cleaning()] {
+        const CleaningPresentation values = cleaning.presentation();
+        return values.isDeleting || values.isInteractiveSafeCleanupInProgress;
+    });
     connect(&shell_, &ShellViewModel::quitRequested, &quitGuard_, &QuitGuardViewModel::requestQuit);
     connect(&quitGuard_, &QuitGuardViewModel::quitConfirmed, this,
             [] { QCoreApplication::quit(); });
 }
 
 AppShell::~AppShell() {
+    SelfUninstallState::effects().anyWindowHasSheet = nullptr;
+    SelfUninstallState::effects().terminate = nullptr;
     // The guard's test reads this shell's store: it goes with the shell.
     CleaningQuitGuard::setIsCleaningActive(nullptr);
 }
@@ -162,6 +191,8 @@ void AppShell::configureApplication() {
     qmlRegisterUncreatableType<LargeFilesViewModel>("Glimbrook", 1, 0, "LargeFilesViewModel", made);
     qmlRegisterUncreatableType<ProtectionViewModel>("Glimbrook", 1, 0, "ProtectionViewModel", made);
     qmlRegisterUncreatableType<RAMToolsViewModel>("Glimbrook", 1, 0, "RAMToolsViewModel", made);
+    qmlRegisterUncreatableType<SelfUninstallViewModel>("Glimbrook", 1, 0, "SelfUninstallViewModel",
+                                                       made);
     qmlRegisterUncreatableType<SettingsViewModel>("Glimbrook", 1, 0, "SettingsViewModel", made);
     qmlRegisterUncreatableType<DeletionSheetViewModel>("Glimbrook", 1, 0, "DeletionSheetViewModel",
                                                        made);

@@ -21,6 +21,7 @@
 #include "app/Protection/ProtectionViewModel.hpp"
 #include "app/QuickLookPreview.hpp"
 #include "app/RAMTools/RAMToolsViewModel.hpp"
+#include "app/SelfUninstall/SelfUninstallViewModel.hpp"
 #include "app/Settings/SettingsViewModel.hpp"
 #include "app/Shell/AccessGatesViewModel.hpp"
 #include "app/Shell/DeletionSheetViewModel.hpp"
@@ -68,6 +69,7 @@ class AppShell final : public QObject {
     SettingsViewModel& settings() { return settings_; }
     OverviewViewModel& overview() { return overview_; }
     EverythingElseViewModel& everythingElse() { return everythingElse_; }
+    SelfUninstallViewModel& selfUninstall() { return selfUninstall_; }
 
     // Another launch handed over its arguments: bring the window forward and
     // act on them.
@@ -83,6 +85,7 @@ class AppShell final : public QObject {
     AppShell(std::unique_ptr<AppEnvironment> owned, AppEnvironment* borrowed,
              SystemColorScheme& colorScheme, QObject* parent);
     void connectViewModels();
+    void connectSelfUninstall();
 
     std::unique_ptr<AppEnvironment> ownedEnvironment_;
     AppEnvironment& environment_;
@@ -109,6 +112,9 @@ class AppShell final : public QObject {
     SettingsViewModel settings_;
     OverviewViewModel overview_;
     EverythingElseViewModel everythingElse_;
+    SelfUninstallViewModel selfUninstall_;
+    // The store's sheets and cleaning, as the menu's commands read them.
+    Subscription storeFlagsToken_;
     QQmlApplicationEngine engine_;
     QuickLookPreview preview_{engine_};
 };

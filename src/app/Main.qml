@@ -83,4 +83,9 @@ ApplicationWindow {
         active: Intro.showing
         sourceComponent: LaunchIntroView {}
     }
+    // The question before quitting during a clean, over whatever the window
+    // shows (onboarding's first clean included).
+    QuitGuardAlert {
+        anchors.fill: parent
+    }
 }

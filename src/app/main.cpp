@@ -21,6 +21,7 @@
 #include "core/Scheduling/StartupPreferenceStore.hpp"
 #include "core/Scheduling/VorloUpdater.hpp"
 #include "core/Screens/Shell/AppOpenRequests.hpp"
+#include "core/SelfUninstall/SelfUninstallState.hpp"
 #include "core/Utilities/FirstRunGate.hpp"
 #include "core/Utilities/LaunchContext.hpp"
 #include "core/Utilities/TestHost.hpp"
@@ -143,8 +144,12 @@ int main(int argc, char* argv[]) {
             const auto automation = vorlo::TestAutomation::startIfRequested(shell);
             status = QApplication::exec();
         }
-        // What the last scan changed reaches its file before the process ends.
-        environment.store().flushLastScanWrites();
+        // What the last scan changed reaches its file before the process ends,
+        // unless the app moved its own data to the Trash: then its settings go.
+        if (!vorlo::SelfUninstallState::clearsDefaultsOnQuit()) {
+            environment.store().flushLastScanWrites();
+        }
+        vorlo::SelfUninstallState::finishQuit();
     }
     vorlo::MainActor::setShared(nullptr);
     return status;

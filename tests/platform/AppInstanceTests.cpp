@@ -74,6 +74,21 @@ TEST(AppInstance, ALaterLaunchHandsItsArgumentsToTheRunningOneAndIsToldToEnd) {
     EXPECT_EQ(AppInstance::claim(socket, {}).role, AppInstance::Role::primary);
 }
 
+// A running instance that reaches its event loop late (busy, or just
+// started) still gets the launch's request.
+TEST(AppInstance, AHandOverWaitsForARunningInstanceThatAnswersLate) {
+    TempDir dir;
+    const std::string socket = dir / "run/instance";
+    auto first = AppInstance::claim(socket, {});
+    ASSERT_TRUE(first.server);
+    auto second =
+        std::async(std::launch::async, [&] { return AppInstance::claim(socket, {"late"}).role; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    const auto received = serveUntil(*first.server, second);
+    EXPECT_EQ(second.get(), AppInstance::Role::handedOff);
+    EXPECT_EQ(received, (std::vector<std::vector<std::string>>{{"late"}}));
+}
+
 TEST(AppInstance, ASocketLeftByADeadInstanceIsReplaced) {
     TempDir dir;
     const std::string folder = dir.makeDir("run");

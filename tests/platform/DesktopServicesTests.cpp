@@ -66,10 +66,9 @@ TEST_F(DesktopServices, ColourSchemeIsReadFromThePortalAndFollowedLive) {
     EXPECT_EQ(seen.back(), DesktopColorScheme::noPreference);
     token.reset();
     portal.setColorScheme(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(runUntil([&] { return scheme.current() == DesktopColorScheme::preferDark; }));
     actor_.runUntilIdle();
     EXPECT_EQ(seen.size(), 2u);
-    EXPECT_EQ(scheme.current(), DesktopColorScheme::preferDark);
 }
 
 TEST(DesktopColorSchemeValues, OnlyThePortalsThreeValuesMeanSomething) {

@@ -10,8 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -193,9 +195,20 @@ HelperDaemonFixture::Answer HelperDaemonFixture::requestAs(uid_t uid, gid_t gid,
             (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) {
             ::_exit(2);
         }
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            ::_exit(3);
+        // The socket's name appears at bind, a moment before the daemon
+        // listens: a refused connection is tried again for a while.
+        int fd = -1;
+        for (int attempt = 0;; ++attempt) {
+            fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+                break;
+            }
+            if ((errno != ECONNREFUSED && errno != EAGAIN) || attempt == 500) {
+                ::_exit(100 + errno);
+            }
+            ::close(fd);
+            const timespec pause{0, 10'000'000};
+            ::nanosleep(&pause, nullptr);
         }
         [[maybe_unused]] auto sent = ::write(result[1], "C", 1);
         if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
@@ -224,6 +237,13 @@ HelperDaemonFixture::Answer HelperDaemonFixture::requestAs(uid_t uid, gid_t gid,
     ::waitpid(child, &status, 0);
     Answer answer;
     answer.connected = !got.empty() && got.front() == 'C';
+    if (!answer.connected) {
+        // The asking process's exit code tells which step failed: 2 taking
+        // the peer's identity, 3 connecting (with the error), 4 writing.
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        answer.failure = code >= 100 ? "connect: " + std::string(std::strerror(code - 100))
+                                     : "the asking process ended with " + std::to_string(code);
+    }
     if (answer.connected) {
         const auto newline = got.find('\n');
         if (newline != std::string::npos) {

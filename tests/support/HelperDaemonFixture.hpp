@@ -62,6 +62,7 @@ class HelperDaemonFixture {
     struct Answer {
         bool connected = false;
         std::optional<std::string> reply;  // the reply line, when one came
+        std::string failure;               // why no connection was made
     };
     // Sends one request line from a child process running as `uid`/`gid`
     // (this program's executable) and reads the reply.

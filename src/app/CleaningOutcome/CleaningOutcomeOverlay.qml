@@ -351,6 +351,7 @@ CelebrationBlur {
                             anchors.horizontalCenter: parent.horizontalCenter
                             width: Math.min(520, parent.width)
                             card: host.v.card || ({})
+                            rows: Outcome.failureRows
                         }
                     }
                 }

@@ -75,14 +75,27 @@ QVariantMap animationMap(const OutcomeAnimation& animation) {
 }
 
 QVariantMap cardMap(const CleanFailureCard::Card& card) {
-    QVariantList rows;
+    return {{QStringLiteral("showsHeader"), card.showsHeader},
+            {QStringLiteral("headerText"), qs(card.headerText)},
+            {QStringLiteral("showsRetryAll"), card.showsRetryAll},
+            {QStringLiteral("retryAllEnabled"), card.retryAllEnabled},
+            {QStringLiteral("scrolls"), card.scrolls},
+            {QStringLiteral("rowCount"), static_cast<int>(card.rows.size())}};
+}
+
+std::vector<ScanRowListModel::RowPointer> cardRows(const CleanFailureCard::Card& card) {
+    std::vector<ScanRowListModel::RowPointer> rows;
+    rows.reserve(card.rows.size());
     for (const auto& row : card.rows) {
-        rows.append(QVariantMap{
-            {QStringLiteral("id"), qs(row.failure.id.uuidString())},
-            {QStringLiteral("name"), qs(row.failure.displayName)},
-            {QStringLiteral("explanation"), qs(row.explanation)},
-            {QStringLiteral("symbol"), qs(row.systemImage)},
-            {QStringLiteral("tone"), toneName(row.tone)},
+        auto item = std::make_shared<ScanRowItem>();
+        item->id = qs(row.failure.id.uuidString());
+        item->title = qs(row.failure.displayName);
+        item->explanation = qs(row.explanation);
+        item->symbol = qs(row.systemImage);
+        item->levelTone = toneName(row.tone);
+        item->kind = QStringLiteral("failure");
+        item->extra = {
+            {QStringLiteral("path"), qs(row.failure.path)},
             {QStringLiteral("showsFinder"), row.showsFinder},
             {QStringLiteral("showsOpenSettings"), row.showsOpenSettings},
             {QStringLiteral("showsRetry"), row.showsRetry},
@@ -90,14 +103,10 @@ QVariantMap cardMap(const CleanFailureCard::Card& card) {
             {QStringLiteral("badge"), qs(row.badgeTitle.value_or(""))},
             {QStringLiteral("isRetrying"), row.isRetrying},
             {QStringLiteral("retryChangedNothing"), row.retryChangedNothing},
-        });
+        };
+        rows.push_back(std::move(item));
     }
-    return {{QStringLiteral("showsHeader"), card.showsHeader},
-            {QStringLiteral("headerText"), qs(card.headerText)},
-            {QStringLiteral("showsRetryAll"), card.showsRetryAll},
-            {QStringLiteral("retryAllEnabled"), card.retryAllEnabled},
-            {QStringLiteral("scrolls"), card.scrolls},
-            {QStringLiteral("rows"), rows}};
+    return rows;
 }
 
 QVariantMap panelMap(const NeedsAdministratorPanel& panel) {
@@ -203,20 +212,40 @@ void CleaningOutcomeViewModel::sync() {
         state_ = std::make_unique<CleaningOutcomeState>(
             session, std::move(options), std::move(services), environment_.timerActor(),
             [this] { return environment_.now().time_since_epoch(); });
-        state_->setOnChange([this] { emit changed(); });
+        state_->setOnChange([this] { requestPublish(); });
         state_->appear();
     }
-    if (shown != shown_ || shown) {
+    if (shown != shown_) {
         shown_ = shown;
-        emit changed();
+        publish();
+    } else if (shown) {
+        requestPublish();
     }
+}
+
+void CleaningOutcomeViewModel::requestPublish() {
+    publishLater_.request(this, [this] { publish(); });
+}
+
+void CleaningOutcomeViewModel::publish() {
+    std::vector<ScanRowListModel::RowPointer> rows;
+    view_.clear();
+    if (state_) {
+        const auto card = state_->failureCard();
+        view_ = makeView(card);
+        if (state_->showsResultsBlock()) {
+            rows = cardRows(card);
+        }
+    }
+    failureRows_.apply(std::move(rows));
+    emit changed();
 }
 
 void CleaningOutcomeViewModel::faded() {
     if (!shown_ && state_) {
         state_.reset();
         session_.reset();
-        emit changed();
+        publish();
     }
 }
 
@@ -238,10 +267,7 @@ QVariantMap CleaningOutcomeViewModel::animations() const {
     return map;
 }
 
-QVariantMap CleaningOutcomeViewModel::view() const {
-    if (!state_) {
-        return {};
-    }
+QVariantMap CleaningOutcomeViewModel::makeView(const CleanFailureCard::Card& card) const {
     const CleaningOutcomeState& s = *state_;
     const auto& session = *s.session();
     QVariantMap map;
@@ -287,7 +313,6 @@ QVariantMap CleaningOutcomeViewModel::view() const {
         map.insert(QStringLiteral("panel"), panelMap(s.administratorPanel()));
     }
     map.insert(QStringLiteral("panelPlace"), panelPlace);
-    const auto card = s.failureCard();
     map.insert(QStringLiteral("card"), cardMap(card));
     map.insert(QStringLiteral("showsCard"), s.showsResultsBlock() && !card.rows.empty());
     map.insert(QStringLiteral("footerVisible"), s.footerVisible());

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "app/Lists/ScanRowListModel.hpp"
+#include "app/Shell/CoalescedRefresh.hpp"
 #include "core/Screens/CleaningOutcome/CleaningOutcomeState.hpp"
 #include "core/Utilities/MainTask.hpp"
 #include "platform/Subscription/Subscription.hpp"
@@ -28,6 +30,9 @@ class CleaningOutcomeViewModel final : public QObject {
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     // The overlay's values; empty while none was ever shown.
     Q_PROPERTY(QVariantMap view READ view NOTIFY changed)
+    // The failure card's rows, keyed by failure id and updated row by row, so a
+    // retry of hundreds of items redraws only the rows it changes.
+    Q_PROPERTY(QObject* failureRows READ failureRows CONSTANT)
     // How each value's latest change animates: {curve, duration, damping} by name.
     Q_PROPERTY(QVariantMap animations READ animations NOTIFY changed)
     Q_PROPERTY(QVariantList confettiParticles READ confettiParticles CONSTANT)
@@ -40,7 +45,9 @@ class CleaningOutcomeViewModel final : public QObject {
     ~CleaningOutcomeViewModel() override;
 
     bool shown() const { return shown_; }
-    QVariantMap view() const;
+    QVariantMap view() const { return view_; }
+    QObject* failureRows() { return &failureRows_; }
+    ScanRowListModel& failureRowModel() { return failureRows_; }
     QVariantMap animations() const;
     QVariantList confettiParticles() const;
     QVariantMap receipt() const;
@@ -75,6 +82,11 @@ class CleaningOutcomeViewModel final : public QObject {
 
   private:
     void sync();
+    // Every change of the state within one turn of the event loop becomes one
+    // recomputed view and one notice.
+    void requestPublish();
+    void publish();
+    QVariantMap makeView(const CleanFailureCard::Card& card) const;
     bool hostShowsSafeCleanup() const;
     void applicationStateChanged(Qt::ApplicationState state);
     std::optional<CleanFailureItem> failureWithID(const QString& id) const;
@@ -89,6 +101,9 @@ class CleaningOutcomeViewModel final : public QObject {
     std::unique_ptr<CleaningOutcomeState> state_;
     Subscription cleaningToken_;
     TaskScope retries_;
+    QVariantMap view_;
+    ScanRowListModel failureRows_;
+    CoalescedRefresh publishLater_;
 };
 
 }  // namespace vorlo

@@ -11,7 +11,8 @@ Rectangle {
     id: root
     objectName: "failureCard"
     property var card: ({})
-    readonly property var rows: card.rows || []
+    // Keyed by failure id, changed row by row ("Outcome.failureRows").
+    property var rows: null
 
     implicitWidth: 520
     implicitHeight: column.implicitHeight
@@ -68,129 +69,142 @@ Rectangle {
             height: 0.5
             color: Theme.colors.borderSubtle
         }
-        ScrollView {
-            id: scroller
+        ListView {
+            id: rowsList
+            objectName: "failureRows"
             width: parent.width
-            height: root.card.scrolls ? 212 : rowsColumn.implicitHeight
+            height: root.card.scrolls ? 212 : contentHeight
             clip: true
-            ScrollBar.vertical.policy: root.card.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-            contentWidth: availableWidth
+            interactive: root.card.scrolls === true
+            boundsBehavior: Flickable.StopAtBounds
+            model: root.rows
+            reuseItems: true
+            ScrollBar.vertical: ScrollBar {
+                policy: root.card.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            }
+            Accessible.role: Accessible.List
+            Accessible.name: root.card.headerText || qsTr("Items that couldn't be cleaned")
 
-            Column {
-                id: rowsColumn
-                width: scroller.availableWidth
-                Repeater {
-                    model: root.rows
-                    delegate: Column {
-                        id: rowItem
-                        required property var modelData
-                        required property int index
-                        width: rowsColumn.width
-                        Rectangle {
-                            visible: rowItem.index > 0
-                            x: 16
-                            width: parent.width - 32
-                            height: 0.5
-                            color: Theme.colors.borderSubtle
+            delegate: Column {
+                id: rowItem
+                required property int index
+                required property string rowId
+                required property string title
+                required property string explanation
+                required property string symbol
+                required property string levelTone
+                required property var extra
+                width: ListView.view.width
+                Rectangle {
+                    visible: rowItem.index > 0
+                    x: 16
+                    width: parent.width - 32
+                    height: 0.5
+                    color: Theme.colors.borderSubtle
+                }
+                Item {
+                    objectName: "failureRow_" + rowItem.index
+                    width: parent.width
+                    height: Math.max(28, texts.implicitHeight) + 24
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: rowItem.title
+                    Accessible.description: rowItem.explanation
+                    Rectangle {
+                        id: tile
+                        x: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 28
+                        height: 28
+                        radius: 6
+                        color: root.tileColors(rowItem.levelTone)[0]
+                        Accessible.ignored: true
+                        SymbolIcon {
+                            anchors.centerIn: parent
+                            symbol: rowItem.symbol
+                            size: 13
+                            font.weight: Font.DemiBold
+                            color: root.tileColors(rowItem.levelTone)[1]
                         }
-                        Item {
-                            objectName: "failureRow_" + rowItem.index
+                    }
+                    Column {
+                        id: texts
+                        anchors.left: tile.right
+                        anchors.leftMargin: 12
+                        anchors.right: controls.left
+                        anchors.rightMargin: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 4
+                        Text {
                             width: parent.width
-                            height: Math.max(28, texts.implicitHeight) + 24
-                            Rectangle {
-                                id: tile
-                                x: 16
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: 28
-                                height: 28
-                                radius: 6
-                                color: root.tileColors(rowItem.modelData.tone)[0]
-                                Accessible.ignored: true
-                                SymbolIcon {
-                                    anchors.centerIn: parent
-                                    symbol: rowItem.modelData.symbol
-                                    size: 13
-                                    font.weight: Font.DemiBold
-                                    color: root.tileColors(rowItem.modelData.tone)[1]
-                                }
+                            text: rowItem.title
+                            font: Theme.fonts.rowTitle
+                            color: Theme.colors.textPrimary
+                            elide: Text.ElideMiddle
+                            maximumLineCount: 1
+                        }
+                        Text {
+                            objectName: "failureExplanation_" + rowItem.index
+                            width: parent.width
+                            text: rowItem.explanation
+                            font: Theme.fonts.callout
+                            color: Theme.colors.textSecondary
+                            wrapMode: Text.WordWrap
+                        }
+                        Text {
+                            objectName: "failureTriedAgain_" + rowItem.index
+                            visible: rowItem.extra.retryChangedNothing === true
+                            width: parent.width
+                            text: qsTr("Tried again, still couldn't remove it.")
+                            font: Theme.fonts.callout
+                            color: Theme.colors.statusDangerText
+                            wrapMode: Text.WordWrap
+                        }
+                    }
+                    Row {
+                        id: controls
+                        anchors.right: parent.right
+                        anchors.rightMargin: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 8
+                        VorloButton {
+                            visible: rowItem.extra.showsFinder === true
+                            size: "small"
+                            text: qsTr("Show in Finder")
+                            Accessible.description: rowItem.title
+                            onClicked: Outcome.showInFinder(rowItem.rowId)
+                        }
+                        VorloButton {
+                            visible: rowItem.extra.showsOpenSettings === true
+                            size: "small"
+                            text: qsTr("Open Settings")
+                            Accessible.description: rowItem.title
+                            onClicked: Outcome.openSettings()
+                        }
+                        VorloButton {
+                            id: retryButton
+                            readonly property bool retrying: rowItem.extra.isRetrying === true
+                            objectName: "failureRetry_" + rowItem.index
+                            visible: rowItem.extra.showsRetry === true
+                            size: "small"
+                            text: retrying ? "" : rowItem.extra.retryTitle
+                            Accessible.name: rowItem.extra.retryTitle + " " + rowItem.title
+                            implicitWidth: retrying ? 44 : contentItem.implicitWidth + 2 * sidePadding
+                            enabled: !retrying
+                            onClicked: Outcome.retry(rowItem.rowId)
+                            BusyIndicator {
+                                anchors.centerIn: parent
+                                visible: retryButton.retrying
+                                running: visible
+                                width: 18
+                                height: 18
+                                scale: 0.7
                             }
-                            Column {
-                                id: texts
-                                anchors.left: tile.right
-                                anchors.leftMargin: 12
-                                anchors.right: controls.left
-                                anchors.rightMargin: 12
-                                anchors.verticalCenter: parent.verticalCenter
-                                spacing: 4
-                                Text {
-                                    width: parent.width
-                                    text: rowItem.modelData.name
-                                    font: Theme.fonts.rowTitle
-                                    color: Theme.colors.textPrimary
-                                    elide: Text.ElideMiddle
-                                    maximumLineCount: 1
-                                }
-                                Text {
-                                    objectName: "failureExplanation_" + rowItem.index
-                                    width: parent.width
-                                    text: rowItem.modelData.explanation
-                                    font: Theme.fonts.callout
-                                    color: Theme.colors.textSecondary
-                                    wrapMode: Text.WordWrap
-                                }
-                                Text {
-                                    objectName: "failureTriedAgain_" + rowItem.index
-                                    visible: rowItem.modelData.retryChangedNothing
-                                    width: parent.width
-                                    text: qsTr("Tried again, still couldn't remove it.")
-                                    font: Theme.fonts.callout
-                                    color: Theme.colors.statusDangerText
-                                    wrapMode: Text.WordWrap
-                                }
-                            }
-                            Row {
-                                id: controls
-                                anchors.right: parent.right
-                                anchors.rightMargin: 16
-                                anchors.verticalCenter: parent.verticalCenter
-                                spacing: 8
-                                VorloButton {
-                                    visible: rowItem.modelData.showsFinder
-                                    size: "small"
-                                    text: qsTr("Show in Finder")
-                                    onClicked: Outcome.showInFinder(rowItem.modelData.id)
-                                }
-                                VorloButton {
-                                    visible: rowItem.modelData.showsOpenSettings
-                                    size: "small"
-                                    text: qsTr("Open Settings")
-                                    onClicked: Outcome.openSettings()
-                                }
-                                VorloButton {
-                                    id: retryButton
-                                    objectName: "failureRetry_" + rowItem.index
-                                    visible: rowItem.modelData.showsRetry
-                                    size: "small"
-                                    text: rowItem.modelData.isRetrying ? "" : rowItem.modelData.retryTitle
-                                    implicitWidth: rowItem.modelData.isRetrying ? 44 : contentItem.implicitWidth + 2 * sidePadding
-                                    enabled: !rowItem.modelData.isRetrying
-                                    onClicked: Outcome.retry(rowItem.modelData.id)
-                                    BusyIndicator {
-                                        anchors.centerIn: parent
-                                        visible: rowItem.modelData.isRetrying
-                                        running: visible
-                                        width: 18
-                                        height: 18
-                                        scale: 0.7
-                                    }
-                                }
-                                AppBadge {
-                                    visible: !rowItem.modelData.showsRetry && rowItem.modelData.badge !== ""
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    text: rowItem.modelData.badge
-                                    tone: rowItem.modelData.tone
-                                }
-                            }
+                        }
+                        AppBadge {
+                            visible: rowItem.extra.showsRetry !== true && rowItem.extra.badge !== ""
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: rowItem.extra.badge || ""
+                            tone: rowItem.levelTone
                         }
                     }
                 }

@@ -66,8 +66,18 @@ Item {
                     model: view.otherSettings
                     delegate: ChoiceSettingRow {
                         required property var modelData
+                        visible: modelData.shown
                         setting: modelData
                         onChosen: (index) => view.viewModel.choose(modelData.key, index)
+                    }
+                }
+                Repeater {
+                    model: view.viewModel.numberSettings
+                    delegate: NumberSettingRow {
+                        required property var modelData
+                        visible: modelData.shown
+                        setting: modelData
+                        onCommitted: (value) => view.viewModel.setNumber(modelData.key, value)
                     }
                 }
                 Repeater {

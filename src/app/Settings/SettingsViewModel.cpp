@@ -57,7 +57,8 @@ QVariantList SettingsViewModel::choiceSettings() const {
                                 {QStringLiteral("title"), qs(setting.title)},
                                 {QStringLiteral("caption"), qs(setting.caption)},
                                 {QStringLiteral("choices"), choices},
-                                {QStringLiteral("selected"), selected ? int(*selected) : -1}});
+                                {QStringLiteral("selected"), selected ? int(*selected) : -1},
+                                {QStringLiteral("shown"), SettingsTabState::isShown(setting)}});
     }
     return list;
 }
@@ -69,6 +70,20 @@ QVariantList SettingsViewModel::toggleSettings() const {
                                 {QStringLiteral("title"), qs(setting.title)},
                                 {QStringLiteral("caption"), qs(setting.caption)},
                                 {QStringLiteral("on"), state_.isOn(setting)}});
+    }
+    return list;
+}
+
+QVariantList SettingsViewModel::numberSettings() const {
+    QVariantList list;
+    for (const auto& setting : state_.numberSettings()) {
+        list.append(QVariantMap{{QStringLiteral("key"), qs(setting.key)},
+                                {QStringLiteral("title"), qs(setting.title)},
+                                {QStringLiteral("caption"), qs(setting.caption)},
+                                {QStringLiteral("minimum"), qint64(setting.minimum)},
+                                {QStringLiteral("maximum"), qint64(setting.maximum)},
+                                {QStringLiteral("value"), qint64(state_.value(setting))},
+                                {QStringLiteral("shown"), SettingsTabState::isShown(setting)}});
     }
     return list;
 }
@@ -93,6 +108,15 @@ void SettingsViewModel::setToggle(const QString& key, bool on) {
     }
     // A store may refuse (launch at login needs the menu-bar icon): the
     // switch shows what holds.
+    emit changed();
+}
+
+void SettingsViewModel::setNumber(const QString& key, int value) {
+    for (const auto& setting : state_.numberSettings()) {
+        if (qs(setting.key) == key) {
+            state_.setValue(setting, value);
+        }
+    }
     emit changed();
 }
 

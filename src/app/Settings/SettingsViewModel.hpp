@@ -19,6 +19,7 @@ class SettingsViewModel final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QVariantList choiceSettings READ choiceSettings NOTIFY changed)
     Q_PROPERTY(QVariantList toggleSettings READ toggleSettings NOTIFY changed)
+    Q_PROPERTY(QVariantList numberSettings READ numberSettings NOTIFY changed)
     Q_PROPERTY(bool hasFullDiskAccess READ hasFullDiskAccess NOTIFY changed)
     Q_PROPERTY(bool checking READ checking NOTIFY changed)
     Q_PROPERTY(bool hasHelper READ hasHelper CONSTANT)
@@ -29,10 +30,12 @@ class SettingsViewModel final : public QObject {
     SettingsViewModel(UserDefaults& defaults, VorloStore& store, SettingsTabState::Stores stores,
                       QObject* parent = nullptr);
 
-    // [{key, title, caption, choices: [{value, label}], selected (-1: none)}]
+    // [{key, title, caption, choices: [{value, label}], selected (-1: none), shown}]
     QVariantList choiceSettings() const;
     // [{key, title, caption, on}]
     QVariantList toggleSettings() const;
+    // [{key, title, caption, minimum, maximum, value, shown}]
+    QVariantList numberSettings() const;
     bool hasFullDiskAccess() const { return state_.hasFullDiskAccess(); }
     bool checking() const { return state_.isChecking(); }
     bool hasHelper() const { return state_.hasHelper(); }
@@ -45,6 +48,7 @@ class SettingsViewModel final : public QObject {
     Q_INVOKABLE void appear();
     Q_INVOKABLE void choose(const QString& key, int index);
     Q_INVOKABLE void setToggle(const QString& key, bool on);
+    Q_INVOKABLE void setNumber(const QString& key, int value);
     Q_INVOKABLE void checkAccess();
     Q_INVOKABLE void openFullDiskAccessSettings();
     Q_INVOKABLE void setHelperEnabled(bool enabled);

@@ -1,12 +1,43 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
+import "../Lists"
 
 // The first pending alert of the store: a title, its message and buttons.
+// Escape answers with its cancel button (or its only button); Tab moves
+// between the buttons.
 Item {
     id: panel
     readonly property var alert: WindowModel.alerts.length > 0 ? WindowModel.alerts[0] : null
     visible: alert !== null
+
+    // The button Escape stands for; -1: none.
+    function cancelIndex() {
+        const buttons = panel.alert ? panel.alert.buttons : []
+        for (let i = 0; i < buttons.length; ++i) {
+            if (buttons[i].role === "cancel") {
+                return i
+            }
+        }
+        return buttons.length === 1 ? 0 : -1
+    }
+    onVisibleChanged: if (visible) card.forceActiveFocus()
+
+    // Tab and Shift+Tab go round the alert's buttons and never leave it.
+    function moveFocus(step) {
+        const count = buttons.count
+        if (count === 0) {
+            return
+        }
+        let current = -1
+        for (let i = 0; i < count; ++i) {
+            if (buttons.itemAt(i).activeFocus) {
+                current = i
+            }
+        }
+        const next = current < 0 ? (step > 0 ? 0 : count - 1) : (current + step + count) % count
+        buttons.itemAt(next).forceActiveFocus(Qt.TabFocusReason)
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -14,8 +45,21 @@ Item {
         MouseArea { anchors.fill: parent }
     }
     Rectangle {
+        id: card
         objectName: panel.alert ? "alert_" + panel.alert.kind : "alert"
         anchors.centerIn: parent
+        focus: panel.visible
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: panel.alert ? panel.alert.title : ""
+        Accessible.description: panel.alert ? panel.alert.message : ""
+        Keys.onTabPressed: panel.moveFocus(1)
+        Keys.onBacktabPressed: panel.moveFocus(-1)
+        Keys.onEscapePressed: {
+            const index = panel.cancelIndex()
+            if (index >= 0) {
+                WindowModel.respondToAlert(panel.alert.kind, index)
+            }
+        }
         width: 360
         height: column.implicitHeight + 40
         radius: 14
@@ -50,15 +94,14 @@ Item {
                 anchors.right: parent.right
                 spacing: 8
                 Repeater {
+                    id: buttons
                     model: panel.alert ? panel.alert.buttons : []
-                    delegate: Button {
+                    delegate: VorloButton {
                         required property var modelData
                         required property int index
                         objectName: "alertButton_" + index
                         text: modelData.label
-                        palette.buttonText: modelData.role === "destructive"
-                                            ? Theme.colors.actionDestructive
-                                            : Theme.colors.textPrimary
+                        role: modelData.role === "destructive" ? "destructive" : "secondary"
                         onClicked: WindowModel.respondToAlert(panel.alert.kind, index)
                     }
                 }

@@ -13,6 +13,8 @@ Popup {
     required property DeletionSheetViewModel viewModel
 
     modal: true
+    // Keys reach the sheet while it is up: Escape cancels, Return confirms.
+    focus: true
     closePolicy: Popup.CloseOnEscape
     visible: viewModel.shown
     anchors.centerIn: Overlay.overlay
@@ -32,6 +34,8 @@ Popup {
         id: layout
         anchors.fill: parent
         spacing: 16
+        Accessible.role: Accessible.Dialog
+        Accessible.name: sheet.viewModel.title
 
         Row {
             width: parent.width

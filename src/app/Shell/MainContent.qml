@@ -83,9 +83,4 @@ Item {
     AlertPanel {
         anchors.fill: parent
     }
-
-    // The question before quitting during a clean.
-    QuitGuardAlert {
-        anchors.fill: parent
-    }
 }

@@ -74,6 +74,7 @@ const std::vector<std::pair<Sheet, QString>>& sheetNames() {
         {Sheet::removeDownloadResult, QStringLiteral("removeDownloadResult")},
         {Sheet::ramTools, QStringLiteral("ramTools")},
         {Sheet::cleanupReceipt, QStringLiteral("cleanupReceipt")},
+        {Sheet::selfUninstall, QStringLiteral("selfUninstall")},
     };
     return names;
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
+import "../Lists"
 
 // The question before quitting during a clean: "Quit Anyway" or "Keep
 // Cleaning"; Escape keeps cleaning.
@@ -23,6 +24,9 @@ Item {
         border.width: 1
         border.color: Theme.colors.borderSubtle
         focus: alert.visible
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: QuitGuard.messageText
+        Accessible.description: QuitGuard.informativeText
         Keys.onEscapePressed: QuitGuard.respond(1)
 
         Column {
@@ -49,14 +53,14 @@ Item {
                 anchors.right: parent.right
                 spacing: 8
                 Repeater {
+                    id: buttons
                     model: QuitGuard.buttons
-                    delegate: Button {
+                    delegate: VorloButton {
                         required property string modelData
                         required property int index
                         objectName: "quitGuardButton_" + index
                         text: modelData
-                        palette.buttonText: index === 0 ? Theme.colors.actionDestructive
-                                                        : Theme.colors.textPrimary
+                        role: index === 0 ? "destructive" : "secondary"
                         onClicked: QuitGuard.respond(index)
                     }
                 }
@@ -64,4 +68,22 @@ Item {
         }
     }
     onVisibleChanged: if (visible) forceActiveFocus()
+
+    // Tab and Shift+Tab go round the alert's buttons and never leave it.
+    function moveFocus(step) {
+        const count = buttons.count
+        let current = -1
+        for (let i = 0; i < count; ++i) {
+            if (buttons.itemAt(i).activeFocus) {
+                current = i
+            }
+        }
+        const next = current < 0 ? (step > 0 ? 0 : count - 1) : (current + step + count) % count
+        buttons.itemAt(next).forceActiveFocus(Qt.TabFocusReason)
+    }
+    Keys.onTabPressed: moveFocus(1)
+    Keys.onBacktabPressed: moveFocus(-1)
+    // Pressed while the alert has focus, Escape keeps cleaning; so does
+    // Escape from one of its buttons.
+    Keys.onEscapePressed: QuitGuard.respond(1)
 }

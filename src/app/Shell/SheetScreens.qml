@@ -2,6 +2,7 @@ import QtQuick
 import "../LargeFiles"
 import "../Onboarding"
 import "../RAMTools"
+import "../SelfUninstall"
 
 // The body of each sheet the window presents, by sheet name. A sheet
 // without an entry shows a blank card that closes on Escape or a click
@@ -69,6 +70,13 @@ QtObject {
         CleanupReceiptSheet {
             receipt: Protection.receipt
             onClosed: WindowModel.dismissSheet("protectionReceipt")
+        }
+    }
+
+    readonly property Component selfUninstall: Component {
+        SelfUninstallSheet {
+            viewModel: SelfUninstall
+            reduceMotion: WindowModel.reduceMotion
         }
     }
 

@@ -37,6 +37,7 @@
 #include "core/Safety/ScanExclusions.hpp"
 #include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
 #include "core/Scheduling/ScheduledCleaningSummary.hpp"
+#include "core/SelfUninstall/SelfUninstaller.hpp"
 #include "core/StorageOverview/EverythingElseBreakdown.hpp"
 #include "core/StorageOverview/EverythingElseMeasurement.hpp"
 #include "core/Store/AwaitedCategoryResults.hpp"
@@ -697,6 +698,19 @@ class VorloStore {
     bool isShowingReviewOrCleaning() const;
     bool isAnotherSheetOpen() const;
 
+    // ---- Self-uninstall ----
+
+    // The model the self-uninstall sheet shows; none closes the sheet.
+    const std::shared_ptr<SelfUninstaller>& selfUninstall() const { return selfUninstall_; }
+    void setSelfUninstall(std::shared_ptr<SelfUninstaller> model);
+    bool isPreparingSelfUninstall() const { return isPreparingSelfUninstall_; }
+    // Loads the given model (none: the live one) and shows it, unless another
+    // sheet is open or a self-uninstall is shown or being prepared.
+    MainTask<void> openSelfUninstall(std::shared_ptr<SelfUninstaller> model = nullptr);
+    void presentSelfUninstall();
+    // Gone once the store is: what a long-lived hook holds instead of the store.
+    std::weak_ptr<bool> lifetime() const { return alive_; }
+
   private:
     // ---- Change tracking ----
     template <class Results>
@@ -995,6 +1009,8 @@ class VorloStore {
     bool isScanQueueHeld_ = false;
     std::vector<MainFuture<bool>> queueWaiters_;
     bool isUninstallingVorlo_ = false;
+    std::shared_ptr<SelfUninstaller> selfUninstall_;
+    bool isPreparingSelfUninstall_ = false;
 
     // ---- App folders and suites ----
     std::vector<InstalledApp> installedApps_;

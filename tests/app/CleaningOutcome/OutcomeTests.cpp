@@ -275,6 +275,33 @@ TEST_F(OutcomeOverlayTest, FailuresShowTheirCardsAndARetryRunsThroughTheFooter) 
     }));
 }
 
+// A long failure card is a list keyed by failure id: it draws only the rows in
+// view, and a retry of all of them changes it row by row, never rebuilt whole.
+TEST_F(OutcomeOverlayTest, ALongFailureCardChangesRowByRowWhileEveryItemIsRetried) {
+    open("light");
+    std::vector<CleanFailureItem> failures;
+    for (int i = 0; i < 300; ++i) {
+        failures.push_back(failed("Cache " + std::to_string(i), CleanFailureReason::inUse));
+    }
+    present(DeletionSession::completed(3 * GB, 4.2, 5, 0, failures, std::nullopt));
+    ScanRowListModel& rows = shell_->outcome().failureRowModel();
+    EXPECT_TRUE(eventually([&] { return rows.count() == 300; }));
+    EXPECT_TRUE(eventually([&] { return shown(QStringLiteral("failureCardRetryAll")); }));
+    EXPECT_NE(find(QStringLiteral("failureRow_0")), nullptr);
+    EXPECT_EQ(find(QStringLiteral("failureRow_250")), nullptr) << "rows out of view are not drawn";
+    EXPECT_EQ(text(QStringLiteral("failureExplanation_0")),
+              QStringLiteral("An app is still using this. Quit it and clean again."));
+
+    QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+    QSignalSpy removals(&rows, &QAbstractItemModel::rowsRemoved);
+    // The caches are gone already: every retry clears its row.
+    click(QStringLiteral("failureCardRetryAll"));
+    EXPECT_TRUE(eventually([&] { return rows.count() == 0; }, 10000));
+    EXPECT_TRUE(eventually([&] { return session_->failedItems().empty(); }));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_GE(removals.count(), 1);
+}
+
 // Closing the window: the quitter's rule over the real window, outside and
 // during a clean.
 TEST_F(OutcomeOverlayTest, ClosingTheWindowQuitsOnlyWithoutTheTrayIconAndAsksDuringAClean) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -10,9 +11,11 @@
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/Onboarding/OnboardingViewModel.hpp"
+#include "app/WindowCloseQuitterHost.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Records/CleanupHistoryStore.hpp"
 #include "core/Records/CleanupLedgerStore.hpp"
+#include "core/Scheduling/WindowCloseQuitter.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"
@@ -344,6 +347,48 @@ TEST_P(OnboardingWindowTest, ReviewingFirstCelebratesTheNextSafeCleanAndThenShow
     EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("onboardingCelebration"); }, 3000));
     EXPECT_FALSE(defaults_->boolForKey("onboarding.pendingCelebration"));
     EXPECT_FALSE(store().onboardingCelebrationMovedToTrashBytes());
+}
+
+// Closing the window during the first clean asks first, from the moment the
+// clean begins (its items checked, before they move) until it ends; keeping on
+// cleaning lets it finish.
+TEST_P(OnboardingWindowTest, ClosingTheWindowDuringTheFirstCleanAsksBeforeQuitting) {
+    open();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    int terminations = 0;
+    auto host = WindowCloseQuitterHost::host([&] { ++terminations; });
+    host.showsMenuBarIcon = [] { return false; };
+    WindowCloseQuitter::start(host);
+    QSignalSpy quits(&shell_->quitGuard(), &QuitGuardViewModel::quitConfirmed);
+    walkToResults();
+    // The clean checks its folders' repositories first: slowly, here.
+    fake_.gitDelay = 2s;
+    click("onboardingPrimary");
+    ASSERT_TRUE(store().isInteractiveSafeCleanupInProgress());
+    EXPECT_FALSE(store().isDeleting()) << "its items are still being checked";
+
+    window_->close();
+    settleEvents();
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown("quitGuardAlert"); }, 2000));
+    screenshot("quit-guard");
+    QTest::keyClick(window_, Qt::Key_Escape);  // Keep Cleaning
+    settleEvents();
+    EXPECT_FALSE(shown("quitGuardAlert"));
+    EXPECT_EQ(quits.count(), 0);
+    EXPECT_EQ(terminations, 0);
+
+    advance(2500ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store().isDeleting(); }, 10000));
+    ASSERT_TRUE(outcomeDoneAnswers());
+    for (const auto& [folder, size] : folders_) {
+        EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
+    }
+    // Once the clean is over, a close quits without asking.
+    window_->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return terminations == 1; }, 2000));
+    EXPECT_FALSE(shown("quitGuardAlert"));
+    WindowCloseQuitter::stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearance, OnboardingWindowTest, ::testing::Values("light", "dark"),

@@ -156,6 +156,18 @@ TEST_F(SettingsWindow, EachControlWritesItsSettingAndTheWindowFollows) {
     chooseSegment(QStringLiteral("scheduledClean.frequency"), QStringLiteral("quarterly"));
     EXPECT_EQ(ScheduledCleaningPreferenceStore::shared().frequency(),
               ScheduledCleaningFrequency::quarterly);
+    // The custom interval is offered with the custom frequency only.
+    const QString amount = QStringLiteral("spin_scheduledClean.customInterval.amount");
+    EXPECT_FALSE(shown(amount));
+    chooseSegment(QStringLiteral("scheduledClean.frequency"), QStringLiteral("custom"));
+    ASSERT_TRUE(shown(amount));
+    item(amount)->forceActiveFocus();
+    QTest::keyClick(window_, Qt::Key_Up);
+    EXPECT_EQ(ScheduledCleaningPreferenceStore::shared().customIntervalAmount(), 3);
+    chooseSegment(QStringLiteral("scheduledClean.customInterval.unit"), QStringLiteral("day"));
+    EXPECT_EQ(ScheduledCleaningPreferenceStore::shared().customIntervalUnit(),
+              CustomCleaningIntervalUnit::day);
+    screenshots(QStringLiteral("settings-custom-interval"));
     click(item(QStringLiteral("switch_startup.showMenuBarIcon")));
     EXPECT_TRUE(StartupPreferenceStore::persistedShowsMenuBarIcon(*defaults_));
     EXPECT_TRUE(StartupPreferenceStore::shared().showsMenuBarIcon());

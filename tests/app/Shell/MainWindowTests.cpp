@@ -349,6 +349,55 @@ TEST_F(MainWindowTest, SheetsAndAlertsComeAndGoWithTheStoresValues) {
     EXPECT_TRUE(eventually([&] { return !named(QStringLiteral("layout"))->isEnabled(); }, 2000));
 }
 
+// Escape cancels every alert, from wherever focus is; the menu's shortcuts keep working once Tab has moved the focus.
+TEST_F(MainWindowTest, EscapeCancelsSheetsAndAlertsAndShortcutsOutliveTab) {
+    open();
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(window_, Qt::Key_Tab);
+    }
+    settle();
+    QTest::keyClick(window_, Qt::Key_3, Qt::ControlModifier);
+    EXPECT_TRUE(eventually(
+        [&] { return text(QStringLiteral("pageTitle")) == QStringLiteral("Developer Tools"); },
+        2000))
+        << text(QStringLiteral("pageTitle")).toStdString();
+
+    struct Case {
+        const char* shownName;
+        std::function<void()> raise;
+        const char* call;
+    };
+    const std::vector<Case> cases = {
+        {"alert_uncommittedGit",
+         [&] {
+             cleaning_->values.showUncommittedGitFriction = true;
+             cleaning_->values.uncommittedGitFrictionMessage = "Changes nearby.";
+         },
+         "cancelFriction"},
+        {"alert_highRisk",
+         [&] {
+             cleaning_->values.showHighRiskDeletionSecondConfirm = true;
+             cleaning_->values.highRiskDeletionSecondConfirmMessage = "Not sure.";
+         },
+         "cancelHighRisk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shownName);
+        cleaning_->calls.clear();
+        c.raise();
+        cleaning_->publish();
+        ASSERT_TRUE(eventually([&] { return shown(QString::fromUtf8(c.shownName)); }, 2000));
+        QTest::keyClick(window_, Qt::Key_Tab);
+        QTest::keyClick(window_, Qt::Key_Escape);
+        settle();
+        cleaning_->publish();
+        EXPECT_EQ(cleaning_->calls, std::vector<std::string>{c.call});
+        EXPECT_TRUE(eventually([&] { return !shown(QString::fromUtf8(c.shownName)); }, 2000));
+    }
+}
+
 TEST_F(MainWindowTest, DropdownAndSearchFieldBehaveAsTheirStateSays) {
     open();
     QQmlComponent component(&shell_->engine());
@@ -486,6 +535,14 @@ TEST_F(MainWindowTest, TheCacheScreensSitInTheirTabsAndTheHeaderBarOpensTheDelet
 
     // Cancel closes the sheet and cleans nothing.
     click(named(QStringLiteral("sheetCancel")));
+    EXPECT_TRUE(eventually([&] { return !sheetOpen(); }, 2000));
+    EXPECT_FALSE(store().showDeletionSheet());
+    EXPECT_EQ(store().cacheItems().size(), 2u);
+    // So does Escape, wherever Tab has put the focus in the sheet.
+    click(named(QStringLiteral("header_primary")));
+    ASSERT_TRUE(eventually(sheetOpen, 2000));
+    QTest::keyClick(window_, Qt::Key_Tab);
+    QTest::keyClick(window_, Qt::Key_Escape);
     EXPECT_TRUE(eventually([&] { return !sheetOpen(); }, 2000));
     EXPECT_FALSE(store().showDeletionSheet());
     EXPECT_EQ(store().cacheItems().size(), 2u);

@@ -199,7 +199,7 @@ TEST(HelperDaemon, RefusesWhatItMustNotMove) {
         fx.startDaemon(c.appExecutable);
         const auto peer = c.peer(fx);
         const auto answer = fx.requestAs(peer.uid, peer.gid, moveRequest({path}, c.authorization));
-        EXPECT_TRUE(answer.connected);
+        EXPECT_TRUE(answer.connected) << answer.failure;
         EXPECT_TRUE(exists(path));
         EXPECT_TRUE(fs::is_empty(fx.trashFiles()));
         EXPECT_TRUE(fs::is_empty(fx.trashInfo()));

@@ -294,7 +294,8 @@ TEST_F(RemovedAppMonitorTest, SettingOffClearsTheRecordsAndTheQueue) {
     RemovedAppMonitor& watch = monitor(true);
     watch.attach();
     ASSERT_TRUE(runUntil([&] { return reviews_.size() == 1 && watch.queue().size() == 1; }));
-    EXPECT_EQ(watch.watcherHealth(), WatcherHealth::needsApproval);
+    // The health check runs beside the review and may answer after it opens.
+    ASSERT_TRUE(runUntil([&] { return watch.watcherHealth() == WatcherHealth::needsApproval; }));
     watch.setEnabled(false);
     watch.setEnabled(false);
     EXPECT_TRUE(watch.queue().empty());

@@ -332,10 +332,22 @@ TEST_F(LargeFileDuplicateTest, DeletingACopyShrinksItsSetAndASettledRecordWaitsF
     auto recorded = store->scanRecords().at(OverviewCategory::largeFiles);
     store->setLargeFileSelected(filmB.id, true);
     store->presentLargeFileDeletionSheet();
-    run(store->confirmLargeFileDeletion());
+    // The clock stands still while the files move, so the record refresh
+    // (half a second after the change) cannot run before the check below.
+    auto handle = scope->spawn(store->confirmLargeFileDeletion());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!handle.isFinished() && std::chrono::steady_clock::now() < deadline) {
+        actor.runUntilIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(handle.isFinished());
     EXPECT_EQ(index().groups.size(), 1u) << "the film set lost a copy";
     EXPECT_EQ(store->scanRecords().at(OverviewCategory::largeFiles), recorded)
         << "a settled list keeps its record until the refresh";
+    advance(std::chrono::seconds(1));
+    const auto& refreshed = store->scanRecords().at(OverviewCategory::largeFiles);
+    EXPECT_EQ(refreshed.count, recorded.count - 1);
+    EXPECT_EQ(refreshed.bytes, recorded.bytes - 300'000);
 }
 
 TEST_F(LargeFileDuplicateTest, AFailedDeleterLeavesRowsAndRecordsAlone) {

@@ -1,6 +1,7 @@
 #include "core/Screens/CleaningOutcome/CleanFailureCard.hpp"
 
 #include <algorithm>
+#include <map>
 
 #include "platform/Bundle/Bundle.hpp"
 
@@ -47,6 +48,24 @@ std::string headerText(std::size_t count) {
     return Bundle::localizedFormat("%lld items couldn't be cleaned", {std::to_string(count)});
 }
 
+namespace {
+
+// What a row shows for its reason alone.
+Row reasonRow(const CleanFailureItem& failure) {
+    Row row{failure, explanation(failure.reason), std::string(systemImage(failure.reason))};
+    row.tone = tileTone(failure.reason);
+    row.showsOpenSettings = showsOpenSettings(failure.reason);
+    row.showsRetry = showsRetry(failure.reason);
+    if (row.showsRetry) {
+        row.retryTitle = retryTitle(failure.reason);
+    } else {
+        row.badgeTitle = statusBadgeTitle(failure.reason);
+    }
+    return row;
+}
+
+}  // namespace
+
 Card make(const std::vector<CleanFailureItem>& failures, bool showsHeader,
           const std::set<UUID>& retryingIDs, const std::set<UUID>& retryFailedIDs) {
     Card card;
@@ -58,17 +77,18 @@ Card make(const std::vector<CleanFailureItem>& failures, bool showsHeader,
     card.showsRetryAll = showsHeader && card.retryableCount >= 2;
     card.retryAllEnabled = retryingIDs.empty();
     card.scrolls = failures.size() >= scrollingRowCount;
+    // A card lists hundreds of rows but a dozen reasons at most: each
+    // reason's texts are looked up once.
+    std::map<CleanFailureReason, Row> byReason;
+    card.rows.reserve(failures.size());
     for (const auto& failure : failures) {
-        Row row{failure, explanation(failure.reason), std::string(systemImage(failure.reason))};
-        row.tone = tileTone(failure.reason);
-        row.showsFinder = failure.offersFinderRemoval();
-        row.showsOpenSettings = showsOpenSettings(failure.reason);
-        row.showsRetry = showsRetry(failure.reason);
-        if (row.showsRetry) {
-            row.retryTitle = retryTitle(failure.reason);
-        } else {
-            row.badgeTitle = statusBadgeTitle(failure.reason);
+        auto known = byReason.find(failure.reason);
+        if (known == byReason.end()) {
+            known = byReason.emplace(failure.reason, reasonRow(failure)).first;
         }
+        Row row = known->second;
+        row.failure = failure;
+        row.showsFinder = failure.offersFinderRemoval();
         row.isRetrying = retryingIDs.count(failure.id) != 0;
         row.retryChangedNothing = retryFailedIDs.count(failure.id) != 0;
         card.rows.push_back(std::move(row));

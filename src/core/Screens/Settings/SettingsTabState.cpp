@@ -1,7 +1,10 @@
 #include "core/Screens/Settings/SettingsTabState.hpp"
 
+#include <algorithm>
+
 #include "core/Developer/DevToolsStalenessOption.hpp"
 #include "core/LargeFiles/LargeFileFilters.hpp"
+#include "core/RemovedAppWatch/RemovedAppMonitor.hpp"
 #include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
 #include "core/Scheduling/StartupPreferenceStore.hpp"
 #include "core/Screens/Shell/HelperPreference.hpp"
@@ -71,30 +74,66 @@ SettingsTabState::ChoiceSetting staleness() {
     return setting;
 }
 
-SettingsTabState::ChoiceSetting scheduleFrequency(ScheduledCleaningPreferenceStore& schedule) {
-    SettingsTabState::ChoiceSetting setting{
-        ScheduledCleaningPreferenceStore::frequencyKey,
-        tr("Scheduled cleaning"),
-        tr("How often safe items are cleaned while the schedule is on."),
-        false,
-        "monthly",
-        {}};
-    const std::pair<ScheduledCleaningFrequency, const char*> labels[] = {
-        {ScheduledCleaningFrequency::weekly, "Weekly"},
-        {ScheduledCleaningFrequency::monthly, "Monthly"},
-        {ScheduledCleaningFrequency::quarterly, "Every 3 months"},
-        {ScheduledCleaningFrequency::custom, "Custom"},
-    };
-    for (const auto& [frequency, label] : labels) {
-        setting.choices.push_back({std::string(rawValue(frequency)), tr(label)});
+// A choice among the cases of an enumeration a store keeps: each case by its
+// raw value, read and written through the store's getter and setter.
+template <class Value, class Parse, class Get, class Set>
+SettingsTabState::ChoiceSetting storedEnumChoice(
+    const char* key, std::string title, std::string caption, std::string fallback,
+    std::initializer_list<std::pair<Value, const char*>> labels, Parse parse, Get get, Set set) {
+    SettingsTabState::ChoiceSetting setting{key,   std::move(title),    std::move(caption),
+                                            false, std::move(fallback), {}};
+    for (const auto& [value, label] : labels) {
+        setting.choices.push_back({std::string(rawValue(value)), tr(label)});
     }
-    setting.read = [&schedule] { return std::string(rawValue(schedule.frequency())); };
-    setting.write = [&schedule](const std::string& value) {
-        if (auto frequency = scheduledCleaningFrequencyFromRawValue(value)) {
-            schedule.setFrequency(*frequency);
+    setting.read = [get] { return std::string(rawValue(get())); };
+    setting.write = [parse, set](const std::string& raw) {
+        if (auto value = parse(raw)) {
+            set(*value);
         }
     };
     return setting;
+}
+
+SettingsTabState::ChoiceSetting scheduleFrequency(ScheduledCleaningPreferenceStore& schedule) {
+    return storedEnumChoice<ScheduledCleaningFrequency>(
+        ScheduledCleaningPreferenceStore::frequencyKey, tr("Scheduled cleaning"),
+        tr("How often safe items are cleaned while the schedule is on."), "monthly",
+        {{ScheduledCleaningFrequency::weekly, "Weekly"},
+         {ScheduledCleaningFrequency::monthly, "Monthly"},
+         {ScheduledCleaningFrequency::quarterly, "Every 3 months"},
+         {ScheduledCleaningFrequency::custom, "Custom"}},
+        scheduledCleaningFrequencyFromRawValue, [&schedule] { return schedule.frequency(); },
+        [&schedule](ScheduledCleaningFrequency value) { schedule.setFrequency(value); });
+}
+
+bool isCustomFrequency(const ScheduledCleaningPreferenceStore& schedule) {
+    return schedule.frequency() == ScheduledCleaningFrequency::custom;
+}
+
+// The custom interval's unit and amount, shown while the custom frequency is
+// chosen.
+SettingsTabState::ChoiceSetting customIntervalUnit(ScheduledCleaningPreferenceStore& schedule) {
+    auto setting = storedEnumChoice<CustomCleaningIntervalUnit>(
+        ScheduledCleaningPreferenceStore::customUnitKey, tr("Custom interval unit"), "", "week",
+        {{CustomCleaningIntervalUnit::day, "Days"},
+         {CustomCleaningIntervalUnit::week, "Weeks"},
+         {CustomCleaningIntervalUnit::month, "Months"}},
+        customCleaningIntervalUnitFromRawValue,
+        [&schedule] { return schedule.customIntervalUnit(); },
+        [&schedule](CustomCleaningIntervalUnit value) { schedule.setCustomIntervalUnit(value); });
+    setting.shown = [&schedule] { return isCustomFrequency(schedule); };
+    return setting;
+}
+
+SettingsTabState::NumberSetting customIntervalAmount(ScheduledCleaningPreferenceStore& schedule) {
+    return {ScheduledCleaningPreferenceStore::customAmountKey,
+            tr("Clean every"),
+            tr("Counted in the unit chosen above, from 1 to 365."),
+            1,
+            365,
+            [&schedule] { return schedule.customIntervalAmount(); },
+            [&schedule](std::int64_t amount) { schedule.setCustomIntervalAmount(amount); },
+            [&schedule] { return isCustomFrequency(schedule); }};
 }
 
 }  // namespace
@@ -107,6 +146,8 @@ SettingsTabState::SettingsTabState(UserDefaults& defaults, VorloStore& store, St
     choices_ = {largeFileSize(), appearance(), staleness()};
     if (auto* schedule = stores.schedule) {
         choices_.push_back(scheduleFrequency(*schedule));
+        choices_.push_back(customIntervalUnit(*schedule));
+        numbers_.push_back(customIntervalAmount(*schedule));
         toggles_.push_back({ScheduledCleaningPreferenceStore::enabledKey,
                             tr("Clean safe items on a schedule"),
                             tr("Glimbrook reminds you when a clean is due and cleans safe items "
@@ -129,6 +170,18 @@ SettingsTabState::SettingsTabState(UserDefaults& defaults, VorloStore& store, St
                             [startup] { return startup->launchesAtLogin(); },
                             [startup](bool on) { startup->setLaunchesAtLogin(on); }});
     }
+    if (auto* watcher = stores.watcher) {
+        toggles_.push_back({RemovedAppMonitor::settingKey,
+                            tr("Review leftovers when an app is deleted"),
+                            tr("A background watcher notices apps deleted outside Glimbrook and "
+                               "offers their leftovers for review."),
+                            false, [watcher] { return watcher->isEnabled(); },
+                            [watcher](bool on) { watcher->setEnabled(on); }});
+    }
+}
+
+void SettingsTabState::setValue(const NumberSetting& setting, std::int64_t value) {
+    setting.write(std::clamp(value, setting.minimum, setting.maximum));
 }
 
 std::optional<std::size_t> SettingsTabState::selectedIndex(const ChoiceSetting& setting) const {

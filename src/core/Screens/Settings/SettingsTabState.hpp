@@ -11,6 +11,7 @@
 namespace vorlo {
 
 class HelperPreferenceSource;
+class RemovedAppMonitor;
 class ScheduledCleaningPreferenceStore;
 class StartupPreferenceStore;
 class UserDefaults;
@@ -42,6 +43,20 @@ class SettingsTabState {
         // it (absent: the user defaults under `key`).
         std::function<std::string()> read;
         std::function<void(const std::string&)> write;
+        // Shown only while this holds (absent: always).
+        std::function<bool()> shown;
+    };
+
+    // A whole number within [minimum, maximum], kept by a store of its own.
+    struct NumberSetting {
+        std::string key;
+        std::string title;
+        std::string caption;
+        std::int64_t minimum = 0;
+        std::int64_t maximum = 0;
+        std::function<std::int64_t()> read;
+        std::function<void(std::int64_t)> write;
+        std::function<bool()> shown;
     };
 
     // An on/off setting stored under `key`.
@@ -60,6 +75,7 @@ class SettingsTabState {
         HelperPreferenceSource* helper = nullptr;
         StartupPreferenceStore* startup = nullptr;
         ScheduledCleaningPreferenceStore* schedule = nullptr;
+        RemovedAppMonitor* watcher = nullptr;
     };
 
     static constexpr const char* largeFileSizeKey = "filter.largeFiles.size";
@@ -70,6 +86,7 @@ class SettingsTabState {
     // Every choice setting and every switch, in the order the tab shows them.
     const std::vector<ChoiceSetting>& choiceSettings() const { return choices_; }
     const std::vector<ToggleSetting>& toggleSettings() const { return toggles_; }
+    const std::vector<NumberSetting>& numberSettings() const { return numbers_; }
 
     // The position of the stored value among the choices; nothing when the
     // stored value matches none of them.
@@ -77,6 +94,11 @@ class SettingsTabState {
     void choose(const ChoiceSetting& setting, std::size_t index);
     bool isOn(const ToggleSetting& setting) const;
     void setOn(const ToggleSetting& setting, bool on);
+    static bool isShown(const ChoiceSetting& setting) { return !setting.shown || setting.shown(); }
+    static bool isShown(const NumberSetting& setting) { return !setting.shown || setting.shown(); }
+    std::int64_t value(const NumberSetting& setting) const { return setting.read(); }
+    // Out-of-range values are brought within the setting's bounds.
+    void setValue(const NumberSetting& setting, std::int64_t value);
 
     // ---- Full Disk Access ----
     bool hasFullDiskAccess() const;
@@ -98,6 +120,7 @@ class SettingsTabState {
     HelperPreferenceSource* helper_;
     std::vector<ChoiceSetting> choices_;
     std::vector<ToggleSetting> toggles_;
+    std::vector<NumberSetting> numbers_;
     bool checking_ = false;
     TaskScope tasks_;
 };

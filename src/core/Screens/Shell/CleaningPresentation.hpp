@@ -16,6 +16,9 @@ namespace vorlo {
 // live sessions, the last report, the pending confirmation questions.
 struct CleaningPresentation {
     bool isDeleting = false;
+    // A safe cleanup shown in the window (the Overview's, onboarding's first
+    // clean) runs: from the moment it begins, before its items start moving.
+    bool isInteractiveSafeCleanupInProgress = false;
     // A manual clean or an interactive safe cleanup is in its cleaning phase.
     bool isManualCleaningInProgress = false;
     bool hasManualDeletionSession = false;

@@ -81,6 +81,9 @@ std::vector<MainWindowPresentations::Sheet> MainWindowPresentations::sheets(
     if (cleanupReceipt_) {
         shown.push_back(Sheet::cleanupReceipt);
     }
+    if (store_.selfUninstall()) {
+        shown.push_back(Sheet::selfUninstall);
+    }
     return shown;
 }
 
@@ -108,6 +111,9 @@ void MainWindowPresentations::dismissSheet(Sheet sheet) {
             break;
         case Sheet::cleanupReceipt:
             cleanupReceipt_.reset();
+            break;
+        case Sheet::selfUninstall:
+            // Closed only through its own buttons.
             break;
     }
 }

@@ -30,7 +30,8 @@ class MainWindowPresentations {
         removeDownload,
         removeDownloadResult,
         ramTools,
-        cleanupReceipt
+        cleanupReceipt,
+        selfUninstall
     };
     enum class Overlay { safeCleanup, onboarding, manualClean };
     enum class AlertKind { missingLockfile, uncommittedGit, highRisk, error };

@@ -7,6 +7,7 @@ namespace vorlo {
 CleaningPresentation StoreCleaningPresentation::presentation() const {
     CleaningPresentation values;
     values.isDeleting = store_.isDeleting();
+    values.isInteractiveSafeCleanupInProgress = store_.isInteractiveSafeCleanupInProgress();
     values.isManualCleaningInProgress = store_.isManualCleaningInProgress();
     values.hasManualDeletionSession = store_.manualDeletionSession() != nullptr;
     values.hasInteractiveSafeCleanupSession = store_.interactiveSafeCleanupSession() != nullptr;

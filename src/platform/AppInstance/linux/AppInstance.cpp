@@ -23,6 +23,10 @@ namespace {
 
 const Log::Logger logger{"local.glimbrook.vavez.orvell.app", "instance"};
 constexpr auto ioDeadline = std::chrono::milliseconds(2000);
+// A launch handing over waits longer for the answer: the running instance
+// accepts only from its event loop, which a busy or just-started app reaches
+// late, and a launch given up on would drop the user's request.
+constexpr auto handOverDeadline = std::chrono::milliseconds(10000);
 constexpr char acknowledgement[] = "ok\n";
 
 class FileDescriptor {
@@ -153,7 +157,7 @@ std::optional<std::vector<std::string>> parseArguments(const std::string& messag
 }
 
 AppInstance::Role handOver(int fd, const std::vector<std::string>& arguments) {
-    const auto deadline = std::chrono::steady_clock::now() + ioDeadline;
+    const auto deadline = std::chrono::steady_clock::now() + handOverDeadline;
     if (!peerIsThisUser(fd)) {
         logger.error("the listening instance belongs to another user; running alone");
         return AppInstance::Role::failed;

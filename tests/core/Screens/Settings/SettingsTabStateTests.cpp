@@ -5,6 +5,7 @@
 
 #include "core/Developer/DevToolsStalenessOption.hpp"
 #include "core/LargeFiles/LargeFileFilters.hpp"
+#include "core/RemovedAppWatch/RemovedAppMonitor.hpp"
 #include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
 #include "core/Scheduling/StartupPreferenceStore.hpp"
 #include "core/Screens/ScreensStoreFixture.hpp"
@@ -138,6 +139,54 @@ TEST_F(SettingsTab, ScheduleAndStartUpSwitchesGoThroughTheStoresTheAppReads) {
     state.setOn(toggle("startup.showMenuBarIcon"), false);
     EXPECT_FALSE(StartupPreferenceStore::persistedHidesDockIcon(*defaults));
     EXPECT_FALSE(state.isOn(toggle("startup.hideDockIcon")));
+}
+
+TEST_F(SettingsTab, TheCustomIntervalShowsWithTheCustomFrequencyAndStaysInItsBounds) {
+    makeStore();
+    ScheduledCleaningPreferenceStore schedule(*defaults);
+    SettingsTabState state(*defaults, *store, {nullptr, nullptr, &schedule});
+    const auto& unit = setting(state, ScheduledCleaningPreferenceStore::customUnitKey);
+    ASSERT_EQ(state.numberSettings().size(), 1U);
+    const auto& amount = state.numberSettings().front();
+    EXPECT_FALSE(SettingsTabState::isShown(unit));
+    EXPECT_FALSE(SettingsTabState::isShown(amount));
+
+    state.choose(setting(state, "scheduledClean.frequency"), 3);  // custom
+    EXPECT_TRUE(SettingsTabState::isShown(unit));
+    EXPECT_TRUE(SettingsTabState::isShown(amount));
+    EXPECT_EQ(state.selectedIndex(unit), 1U);  // weeks until chosen
+    EXPECT_EQ(state.value(amount), 2);
+
+    state.choose(unit, 0);
+    EXPECT_EQ(schedule.customIntervalUnit(), CustomCleaningIntervalUnit::day);
+    EXPECT_EQ(defaults->stringForKey(ScheduledCleaningPreferenceStore::customUnitKey), "day");
+    const std::pair<std::int64_t, std::int64_t> amounts[] = {{10, 10}, {0, 1}, {-4, 1}, {400, 365}};
+    for (const auto& [given, stored] : amounts) {
+        state.setValue(amount, given);
+        EXPECT_EQ(schedule.customIntervalAmount(), stored) << given;
+        EXPECT_EQ(defaults->integerForKey(ScheduledCleaningPreferenceStore::customAmountKey),
+                  stored)
+            << given;
+    }
+}
+
+TEST_F(SettingsTab, TheRemovedAppWatchIsSwitchedThroughItsMonitor) {
+    makeStore();
+    RemovedAppMonitor::Effects effects;
+    effects.managesLiveAgent = false;
+    RemovedAppMonitor watcher(*defaults, effects);
+    SettingsTabState state(*defaults, *store, {nullptr, nullptr, nullptr, &watcher});
+    ASSERT_EQ(state.toggleSettings().size(), 1U);
+    const auto& toggle = state.toggleSettings().front();
+    EXPECT_EQ(toggle.key, RemovedAppMonitor::settingKey);
+    EXPECT_FALSE(state.isOn(toggle));
+    state.setOn(toggle, true);
+    EXPECT_TRUE(watcher.isEnabled());
+    EXPECT_TRUE(defaults->boolForKey(RemovedAppMonitor::settingKey));
+    state.setOn(toggle, false);
+    EXPECT_FALSE(watcher.isEnabled());
+    EXPECT_FALSE(defaults->boolForKey(RemovedAppMonitor::settingKey));
+    EXPECT_EQ(watcher.watcherHealth(), WatcherHealth::off);
 }
 
 }  // namespace

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/SelfUninstall/SelfUninstaller.hpp"
+
+namespace vorlo {
+
+// What the self-uninstall sheet shows for the uninstaller's state: the page
+// head, the rows of parts or steps, the data choice, the notes and the button
+// row. It holds no uninstall logic; the sheet renders this and calls the
+// model's operations.
+class SelfUninstallSheet {
+  public:
+    enum class Page { reading, confirm, working, stepFailed, done, couldNotMove };
+    enum class HeroIcon { app, done, failed, warning };
+    enum class Button {
+        cancel,
+        uninstall,
+        stop,
+        uninstallAnyway,
+        tryAgain,
+        quit,
+        showInFinderAndQuit,
+        quitOnly,
+        quitAndOpenFullDiskAccess
+    };
+    enum class Role { primary, secondary, destructive, quiet };
+
+    struct Hero {
+        HeroIcon icon = HeroIcon::app;
+        std::string title;
+        std::optional<std::string> subtitle;
+    };
+    struct Row {
+        // The part's raw value, "data" or "app".
+        std::string id;
+        std::string systemImage;
+        std::string title;
+        // None for the rows of the confirm list.
+        std::optional<SelfUninstaller::StepState> state;
+        std::optional<std::string> detail;
+        // The "Open Login Items" fix.
+        bool hasFix = false;
+        // Read in the primary colour (working, done or failed).
+        bool isActive = false;
+        std::string accessibilityStatus;
+    };
+    struct ButtonItem {
+        Button button = Button::cancel;
+        std::string title;
+        Role role = Role::secondary;
+        bool enabled = true;
+        // Return answers it; Escape answers the cancel button.
+        bool isDefault = false;
+        bool isCancel = false;
+        // Before the flexible space (the rest follow it).
+        bool isLeading = false;
+    };
+
+    SelfUninstallSheet(const SelfUninstaller& model, bool isReviewingOrCleaning,
+                       bool hadFullDiskAccess);
+
+    Page page() const { return page_; }
+    const Hero& hero() const { return hero_; }
+    const std::vector<Row>& rows() const { return rows_; }
+    bool showsProgress() const { return page_ == Page::reading; }
+    // The confirm page's data choice.
+    bool showsDataChoice() const { return page_ == Page::confirm; }
+    std::string dataChoiceTitle() const;
+    std::optional<std::string> otherCopyNote() const;
+    bool showsWaitingForClean() const;
+    bool showsFullDiskAccessNote() const { return page_ == Page::done && hadFullDiskAccess_; }
+    const std::vector<ButtonItem>& buttons() const { return buttons_; }
+
+    static std::string title(const SelfUninstaller::StepKind& kind);
+    static std::string systemImage(const SelfUninstaller::StepKind& kind);
+    static std::string failureDetail(const SelfUninstaller::StepKind& kind);
+    static bool isListedInLoginItems(const SelfUninstaller::StepKind& kind);
+    static std::string reason(SelfUninstallMoveProblem problem);
+    static std::string accessibilityStatus(std::optional<SelfUninstaller::StepState> state);
+    static std::string buttonTitle(Button button, bool isStopping);
+    static std::string rowID(const SelfUninstaller::StepKind& kind);
+    std::string failureTitle() const;
+
+    // The fixed texts of the notes.
+    static std::string waitingForCleanText();
+    static std::string fullDiskAccessTitle();
+    static std::string fullDiskAccessDetail();
+
+    // The fix of a failed row whose part is listed in the login items.
+    static std::string fixTitle();
+    static void openLoginItems();
+
+    // The quit sequence: opens the Full Disk Access settings and shows the app
+    // in the file manager when asked, runs `closeSheet`, then quits once the
+    // sheet is gone.
+    static void quit(bool openingFullDiskAccess, bool revealingApp,
+                     std::function<void()> closeSheet);
+    // The bundle shown in the file manager: where a translocated copy really
+    // lies when the system says, else the running bundle.
+    static std::string revealTarget(const std::string& runningBundle);
+
+  private:
+    Row stepRow(const SelfUninstaller::Step& step) const;
+    void makeRows();
+    void makeButtons();
+    ButtonItem item(Button button, Role role) const;
+
+    const SelfUninstaller& model_;
+    bool isReviewingOrCleaning_;
+    bool hadFullDiskAccess_;
+    Page page_ = Page::reading;
+    Hero hero_;
+    std::vector<Row> rows_;
+    std::vector<ButtonItem> buttons_;
+};
+
+}  // namespace vorlo

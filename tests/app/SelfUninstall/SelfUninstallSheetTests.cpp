@@ -1,0 +1,390 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QQuickItem>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include "app/AppEnvironment.hpp"
+#include "app/AppShell.hpp"
+#include "app/WindowTestSupport.hpp"
+#include "core/SelfUninstall/AdminHelperPart.hpp"
+#include "core/SelfUninstall/CleanupReminderPart.hpp"
+#include "core/SelfUninstall/DeletedAppsWatcherPart.hpp"
+#include "core/SelfUninstall/FinderServicePart.hpp"
+#include "core/SelfUninstall/LiveSelfUninstallFileMover.hpp"
+#include "core/SelfUninstall/LoginItemPart.hpp"
+#include "core/SelfUninstall/SelfUninstallState.hpp"
+#include "core/Store/StoreFixture.hpp"
+#include "platform/Locations/Locations.hpp"
+#include "platform/ServiceRegistry/ServiceRegistry.hpp"
+#include "platform/SystemColorScheme/SystemColorScheme.hpp"
+#include "platform/UserDefaults/UserDefaults.hpp"
+#include "support/AppBundleFixture.hpp"
+#include "support/FakeCleaningPresentation.hpp"
+#include "support/TempDir.hpp"
+
+// The self-uninstall sheet on a fixture install of the app: its background
+// parts registered as this desktop registers them (systemd user and system
+// units, the polkit action, the file-manager entries, the reminder timer and
+// the autostart entry), its data in the freedesktop places and its bundle in
+// an Applications folder. The sheet is driven through every page with the
+// real registry, the real Trash and a fake systemctl.
+
+using namespace vorlo;
+using vorlo::testing::FakeCleaningPresentation;
+using vorlo::testing::FakeScanSources;
+using vorlo::testing::findItem;
+using vorlo::testing::findObject;
+using vorlo::testing::QmlWarnings;
+using vorlo::testing::ScopedEnv;
+using vorlo::testing::settleEvents;
+using vorlo::testing::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* ownID = "local.glimbrook.vavez.orvell.app";
+constexpr const char* watchPlist = "local.glimbrook.vavez.orvell.watch.plist";
+constexpr const char* helperPlist = "local.glimbrook.vavez.orvell.helper.plist";
+
+class FixedColorScheme final : public SystemColorScheme {
+  public:
+    DesktopColorScheme current() override { return DesktopColorScheme::noPreference; }
+    Subscription observe(Handler) override {
+        return Subscription([] {});
+    }
+};
+
+// A part whose first check waits until the test lets it answer: the sheet's
+// reading page stays up until then.
+class SlowPart final : public SelfUninstallPartControl {
+  public:
+    SelfUninstallPart part() const override { return SelfUninstallPart::finderService; }
+    MainTask<bool> isOn(bool) override {
+        const bool on = co_await answer;
+        co_return on;
+    }
+    MainTask<void> turnOff() override { co_return; }
+    MainFuture<bool> answer;
+};
+
+class SelfUninstallWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        installFixture();
+        defaults_ = std::make_shared<UserDefaults>(settingsFile());
+        UserDefaults::setStandardForTesting(defaults_);
+        defaults_->setBool("hasCompletedOnboarding", true);
+        defaults_->setBool("removedApps.offerLeftoverReview", true);
+        defaults_->setString("appearance.mode", "light");
+        warnings_ = std::make_unique<QmlWarnings>();
+        AppEnvironment::Options options;
+        VorloStore::Dependencies deps;
+        deps.scanSources = fake_.make();
+        deps.initialFullDiskAccess = [] { return true; };
+        options.storeDependencies = std::move(deps);
+        options.diskReader = [] {
+            return std::optional<VolumeCapacity>(VolumeCapacity{500'000'000'000, 120'000'000'000});
+        };
+        options.cleaning = std::make_unique<FakeCleaningPresentation>();
+        options.timerActor = &timers_;
+        environment_ = std::make_unique<AppEnvironment>(*defaults_, std::move(options));
+        shell_ = std::make_unique<AppShell>(*environment_, scheme_);
+        ASSERT_TRUE(shell_->load());
+        window_ = shell_->mainWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+        SelfUninstallState::effects().terminate = [this] { ++terminations_; };
+        SelfUninstallState::setDefaultsDomainToClear(std::nullopt);
+        settleEvents();
+    }
+    void TearDown() override {
+        SelfUninstallState::setDefaultsDomainToClear(std::nullopt);
+        shell_.reset();
+        environment_.reset();
+        ServiceRegistry::setSharedForTesting(nullptr);
+        Locations::resetForTesting();
+        if (warnings_) {
+            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
+        }
+    }
+
+    std::string settingsFile() const {
+        return dir_ / (std::string("config/") + ownID + "/defaults.json");
+    }
+    std::string userUnits() const { return dir_ / "config/systemd/user"; }
+    std::string trashed(const std::string& name) const {
+        return dir_ / ("data/Trash/files/" + name);
+    }
+
+    // The app as this desktop installs it, every background part switched on.
+    void installFixture() {
+        Locations::setOverride("/run/systemd/system", dir_.makeDir("run-systemd"));
+        Locations::setOverride("/etc/systemd/system", dir_.makeDir("etc-systemd"));
+        Locations::setOverride("/usr/share/polkit-1/actions", dir_.makeDir("polkit-actions"));
+        Locations::setOverride(
+            "/usr/bin/systemctl",
+            dir_.writeScript("systemctl",
+                             "echo \"$*\" >> '" + (dir_ / "systemctl.log") + "'\nexit 0"));
+        ServiceRegistry::setSharedForTesting(&registry_);
+        ASSERT_FALSE(VavezAppService::agent(watchPlist).registerService());
+        ASSERT_FALSE(VavezAppService::daemon(helperPlist).registerService());
+        ASSERT_FALSE(VavezAppService::mainApp().registerService());
+        ASSERT_FALSE(ServiceRegistry::shared().registerTimer(
+            "local.glimbrook.vavez.orvell.app.scheduled-clean",
+            std::chrono::system_clock::now() + std::chrono::hours(24),
+            {"-postScheduledCleanReminder", "YES"}));
+        actionFile_ = dir_.writeFile(
+            "polkit-actions/local.glimbrook.vavez.orvell.helper.remove-admin-locked-app.policy",
+            "<policyconfig/>");
+        for (const auto& entry : FinderServicePart::liveEntryFiles()) {
+            fs::create_directories(fs::path(entry).parent_path());
+            dir_.writeFile(fs::relative(entry, dir_.path()).string(), "[Desktop Entry]\n");
+        }
+        bundle_ = vorlo::testing::writeAppBundle(dir_, "Applications/Glimbrook.app", ownID);
+        executable_ = dir_.writeFile("Applications/Glimbrook.app/Contents/MacOS/Glimbrook", "app");
+        dir_.writeFile(std::string("data/") + ownID + "/cleanup_history.json", "[]");
+        dir_.writeFile(std::string("cache/") + ownID + "/thumbnails", "t");
+    }
+
+    // The uninstaller over the fixture: the live controls, with the watch and
+    // the helper reached through the registry as the monitor and the helper
+    // store reach it.
+    std::shared_ptr<SelfUninstaller> makeModel(bool stubbornHelper) {
+        DeletedAppsWatcherPart::Effects watcher;
+        watcher.isEnabled = [this] {
+            return defaults_->boolForKey("removedApps.offerLeftoverReview");
+        };
+        watcher.isAgentRegistered = [] {
+            return VavezAppService::agent(watchPlist).status() == VavezAppService::Status::enabled;
+        };
+        watcher.ownAgentAnswers = [](std::function<void(bool)> done) { done(false); };
+        watcher.turnOff = [this](std::function<void()> done) {
+            defaults_->setBool("removedApps.offerLeftoverReview", false);
+            VavezAppService::agent(watchPlist).unregisterService();
+            // Held until the test lets it finish, so the working page shows.
+            pendingWatcherDone_ = std::move(done);
+        };
+        AdminHelperPart::Effects helper;
+        helper.status = [] { return VavezAppService::daemon(helperPlist).status(); };
+        helper.turnOff = [this, stubbornHelper] {
+            if (!stubbornHelper || helperAttempts_++ > 0) {
+                VavezAppService::daemon(helperPlist).unregisterService();
+            }
+        };
+        helper.actionFile = actionFile_;
+        LiveSelfUninstallFileMover::Options mover;
+        mover.bundleURL = bundle_;
+        mover.bundleIdentifier = ownID;
+        mover.roots = SelfUninstallPolicy::DataRoots{dir_ / "data", dir_ / "cache", "",
+                                                     dir_ / (std::string("config/") + ownID),
+                                                     "defaults.json"};
+        mover.runningExecutable = executable_;
+        mover.otherCopies = [] { return std::vector<std::string>{}; };
+        return std::make_shared<SelfUninstaller>(
+            std::vector<std::shared_ptr<SelfUninstallPartControl>>{
+                std::make_shared<DeletedAppsWatcherPart>(watcher),
+                std::make_shared<AdminHelperPart>(helper), std::make_shared<FinderServicePart>(),
+                std::make_shared<CleanupReminderPart>(), std::make_shared<LoginItemPart>()},
+            std::make_shared<LiveSelfUninstallFileMover>(mover),
+            [this](bool running) { environment_->store().setUninstallingVorlo(running); });
+    }
+    void open(std::shared_ptr<SelfUninstaller> model) {
+        tasks_.spawn(environment_->store().openSelfUninstall(std::move(model)));
+    }
+
+    SelfUninstallViewModel& sheet() { return shell_->selfUninstall(); }
+    QString page() {
+        settleEvents();
+        return sheet().page();
+    }
+    bool shown(const QString& name) {
+        QQuickItem* found = findItem(window_, name);
+        return found != nullptr && found->isVisible();
+    }
+    QQuickItem* item(const QString& name) {
+        QQuickItem* found = findItem(window_, name);
+        EXPECT_NE(found, nullptr) << "no item " << name.toStdString();
+        return found;
+    }
+    void press(const QString& button) {
+        vorlo::testing::clickItem(window_, item("button_" + button));
+    }
+    void screenshots(const QString& name) {
+        for (const bool dark : {false, true}) {
+            defaults_->setString("appearance.mode", dark ? "dark" : "light");
+            vorlo::testing::saveScreenshotAtRest(
+                window_,
+                name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
+        }
+        defaults_->setString("appearance.mode", "light");
+        settleEvents();
+    }
+    // The controls Tab reaches from the sheet, each with its ring and a name.
+    QStringList tabOrder(int presses) {
+        window_->requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_));
+        QStringList names;
+        for (int i = 0; i < presses; ++i) {
+            QTest::keyClick(window_, Qt::Key_Tab);
+            settleEvents();
+            QQuickItem* focused = window_->activeFocusItem();
+            if (focused == nullptr) {
+                continue;
+            }
+            names.append(focused->objectName());
+            auto* ring =
+                qobject_cast<QQuickItem*>(findObject(focused, QStringLiteral("focusRing")));
+            EXPECT_TRUE(ring != nullptr && ring->isVisible())
+                << focused->objectName().toStdString();
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focused);
+            EXPECT_TRUE(accessible != nullptr && !accessible->text(QAccessible::Name).isEmpty())
+                << focused->objectName().toStdString();
+        }
+        return names;
+    }
+
+    TempDir dir_;
+    ScopedEnv config_{"XDG_CONFIG_HOME", dir_ / "config"};
+    ScopedEnv data_{"XDG_DATA_HOME", dir_ / "data"};
+    ScopedEnv cache_{"XDG_CACHE_HOME", dir_ / "cache"};
+    ScopedEnv home_{"HOME", dir_.makeDir("home")};
+    SystemdServiceRegistry registry_;
+    FixedColorScheme scheme_;
+    ManualMainActor timers_;
+    FakeScanSources fake_;
+    std::unique_ptr<QmlWarnings> warnings_;
+    std::shared_ptr<UserDefaults> defaults_;
+    std::unique_ptr<AppEnvironment> environment_;
+    std::unique_ptr<AppShell> shell_;
+    QQuickWindow* window_ = nullptr;
+    TaskScope tasks_;
+    std::string bundle_, executable_, actionFile_;
+    std::function<void()> pendingWatcherDone_;
+    int helperAttempts_ = 0;
+    int terminations_ = 0;
+};
+
+TEST_F(SelfUninstallWindow, AnInstallIsTurnedOffAndMovedToTheTrashPageByPage) {
+    auto model = makeModel(/*stubbornHelper=*/true);
+    open(model);
+    EXPECT_EQ_WITHIN(page(), QStringLiteral("confirm"), 5000);
+    settleEvents();
+    ASSERT_TRUE(shown("selfUninstallSheet"));
+    for (const char* part :
+         {"deletedAppsWatcher", "adminHelper", "finderService", "cleanupReminder", "loginItem"}) {
+        EXPECT_TRUE(shown(QStringLiteral("fact_") + part)) << part;
+    }
+    EXPECT_EQ(tabOrder(3), (QStringList{"dataChoice", "button_cancel", "button_uninstall"}));
+    screenshots("self-uninstall-confirm");
+
+    vorlo::testing::clickItem(window_, item("dataChoice"));
+    EXPECT_TRUE(model->movesData());
+    press("uninstall");
+    EXPECT_EQ_WITHIN(page(), QStringLiteral("working"), 5000);
+    EXPECT_TRUE_WITHIN(pendingWatcherDone_ != nullptr, 5000);
+    EXPECT_TRUE(environment_->store().isUninstallingVorlo());
+    screenshots("self-uninstall-working");
+
+    // The helper's system units stay on the first time: the run stops there.
+    std::exchange(pendingWatcherDone_, nullptr)();
+    EXPECT_EQ_WITHIN(page(), QStringLiteral("stepFailed"), 8000);
+    EXPECT_EQ(sheet().heroTitle(), QStringLiteral("Couldn’t turn off Admin helper"));
+    EXPECT_TRUE(shown("fix_adminHelper"));
+    EXPECT_TRUE(fs::exists(bundle_));
+    EXPECT_EQ(tabOrder(4), (QStringList{"fix_adminHelper", "button_uninstallAnyway",
+                                        "button_cancel", "button_tryAgain"}));
+    screenshots("self-uninstall-step-failed");
+
+    // Return answers "Try Again": only the helper is turned off again.
+    QTest::keyClick(window_, Qt::Key_Return);
+    EXPECT_EQ_WITHIN(page(), QStringLiteral("done"), 10000);
+    EXPECT_EQ(sheet().heroSubtitle(), QStringLiteral("Settings and history too."));
+    screenshots("self-uninstall-done");
+
+    // Every part this desktop installs is gone, and the data and bundle are
+    // in the Trash with their records.
+    EXPECT_FALSE(fs::exists(userUnits() + "/local.glimbrook.vavez.orvell.watch.service"));
+    EXPECT_FALSE(fs::exists(dir_ / "etc-systemd/local.glimbrook.vavez.orvell.helper.service"));
+    EXPECT_FALSE(fs::exists(dir_ / "etc-systemd/local.glimbrook.vavez.orvell.helper.socket"));
+    EXPECT_FALSE(fs::exists(actionFile_));
+    EXPECT_FALSE(
+        fs::exists(userUnits() + "/local.glimbrook.vavez.orvell.app.scheduled-clean.timer"));
+    EXPECT_FALSE(fs::exists(dir_ / "config/autostart/local.glimbrook.vavez.orvell.app.desktop"));
+    for (const auto& entry : FinderServicePart::liveEntryFiles()) {
+        EXPECT_FALSE(fs::exists(entry)) << entry;
+    }
+    EXPECT_TRUE(fs::exists(trashed(std::string(ownID) + "/cleanup_history.json")));
+    EXPECT_FALSE(fs::exists(dir_ / (std::string("cache/") + ownID)));
+    EXPECT_TRUE(fs::exists(trashed("defaults.json")));
+    EXPECT_TRUE(fs::exists(trashed("Glimbrook.app/Contents/Info.plist")));
+    EXPECT_TRUE(fs::exists(dir_ / "data/Trash/info/Glimbrook.app.trashinfo"));
+    EXPECT_FALSE(fs::exists(bundle_));
+    EXPECT_TRUE(SelfUninstallState::clearsDefaultsOnQuit());
+
+    // Quitting closes the sheet first, then asks the app to end.
+    EXPECT_EQ(tabOrder(2), (QStringList{"button_quitOnly", "button_quitAndOpenFullDiskAccess"}));
+    press("quitOnly");
+    EXPECT_FALSE(environment_->store().selfUninstall());
+    EXPECT_EQ_WITHIN(terminations_, 1, 3000);
+}
+
+TEST_F(SelfUninstallWindow, ReadingThenABundleThatIsNotThisAppEndsOnTheWarningPage) {
+    auto slow = std::make_shared<SlowPart>();
+    LiveSelfUninstallFileMover::Options mover;
+    mover.bundleURL = bundle_;
+    mover.bundleIdentifier = ownID;
+    mover.roots =
+        SelfUninstallPolicy::DataRoots{dir_ / "data", dir_ / "cache", "", dir_ / "config", "x"};
+    // Another program than the one the bundle holds is running.
+    mover.runningExecutable = dir_.writeFile("elsewhere/Glimbrook", "other");
+    mover.otherCopies = [] { return std::vector<std::string>{}; };
+    auto model = std::make_shared<SelfUninstaller>(
+        std::vector<std::shared_ptr<SelfUninstallPartControl>>{slow},
+        std::make_shared<LiveSelfUninstallFileMover>(mover));
+    // A model that arrives unloaded shows the reading page and loads itself.
+    environment_->store().setSelfUninstall(model);
+    EXPECT_EQ_WITHIN(page(), QStringLiteral("reading"), 3000);
+    EXPECT_TRUE(shown("readingProgress"));
+    screenshots("self-uninstall-reading");
+    EXPECT_EQ(tabOrder(1), QStringList{"button_cancel"});
+    slow->answer.set(false);
+    EXPECT_EQ_WITHIN(page(), QStringLiteral("confirm"), 3000);
+    EXPECT_EQ(sheet().heroSubtitle(), QStringLiteral("Moves Glimbrook to the Trash."));
+
+    press("uninstall");
+    EXPECT_EQ_WITHIN(page(), QStringLiteral("couldNotMove"), 5000);
+    EXPECT_EQ(sheet().heroSubtitle(),
+              QStringLiteral("Glimbrook couldn’t confirm this copy is its own."));
+    EXPECT_TRUE(fs::exists(bundle_));
+    EXPECT_EQ(tabOrder(2), (QStringList{"button_quit", "button_showInFinderAndQuit"}));
+    screenshots("self-uninstall-could-not-move");
+}
+
+TEST_F(SelfUninstallWindow, EscapeCancelsTheConfirmPageAndTheMenuOpensTheSheet) {
+    open(makeModel(false));
+    EXPECT_EQ_WITHIN(page(), QStringLiteral("confirm"), 5000);
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QTest::keyClick(window_, Qt::Key_Escape);
+    EXPECT_TRUE_WITHIN(environment_->store().selfUninstall() == nullptr, 3000);
+    EXPECT_FALSE(shown("selfUninstallSheet"));
+    EXPECT_TRUE(fs::exists(userUnits() + "/local.glimbrook.vavez.orvell.watch.service"));
+    EXPECT_FALSE(environment_->store().isUninstallingVorlo());
+
+    // The menu's "Uninstall Glimbrook…" in a hosted run: an uninstaller that
+    // switches nothing off and refuses to move the bundle.
+    ScopedEnv hosted{"XCTestSessionIdentifier", "self-uninstall"};
+    ASSERT_TRUE(shell_->shell().uninstallEnabled());
+    shell_->shell().uninstallApp();
+    EXPECT_EQ_WITHIN(page(), QStringLiteral("confirm"), 5000);
+    EXPECT_FALSE(shell_->shell().uninstallEnabled());
+    EXPECT_TRUE(sheet().rows().isEmpty());
+    press("uninstall");
+    EXPECT_EQ_WITHIN(page(), QStringLiteral("couldNotMove"), 5000);
+    EXPECT_TRUE(fs::exists(bundle_));
+    EXPECT_TRUE(fs::exists(userUnits() + "/local.glimbrook.vavez.orvell.watch.service"));
+}
+
+}  // namespace

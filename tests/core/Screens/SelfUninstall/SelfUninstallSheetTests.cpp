@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "core/Screens/SelfUninstall/SelfUninstallSheet.hpp"
+#include "platform/MainActor/ManualMainActor.hpp"
+#include "support/FakeSelfUninstall.hpp"
+
+using namespace vorlo;
+using vorlo::testing::FakeMover;
+using vorlo::testing::FakePart;
+using Sheet = SelfUninstallSheet;
+using Part = SelfUninstallPart;
+using Button = Sheet::Button;
+
+namespace {
+
+class SelfUninstallSheetTest : public ::testing::Test {
+  protected:
+    void SetUp() override { MainActor::setShared(&actor); }
+    void TearDown() override {
+        model.reset();
+        MainActor::setShared(nullptr);
+    }
+
+    // Loads a model whose parts are on and which turn off unless stubborn.
+    void make(std::vector<Part> on, std::vector<Part> stubborn = {}) {
+        std::vector<std::shared_ptr<SelfUninstallPartControl>> controls;
+        for (auto part : on) {
+            auto control = std::make_shared<FakePart>(part, true);
+            control->turnsOff = std::find(stubborn.begin(), stubborn.end(), part) == stubborn.end();
+            controls.push_back(control);
+        }
+        model = std::make_shared<SelfUninstaller>(
+            controls, mover, nullptr,
+            [this]() -> MainTask<std::vector<std::string>> { co_return copies; });
+        run(model->load());
+    }
+    void run(MainTask<void> task) {
+        scope.spawn(std::move(task));
+        actor.runUntilIdle();
+    }
+    static std::vector<Button> shown(const Sheet& sheet) {
+        std::vector<Button> list;
+        for (const auto& item : sheet.buttons()) {
+            list.push_back(item.button);
+        }
+        return list;
+    }
+
+    ManualMainActor actor;
+    TaskScope scope;
+    std::shared_ptr<FakeMover> mover = std::make_shared<FakeMover>();
+    std::vector<std::string> copies;
+    std::shared_ptr<SelfUninstaller> model;
+};
+
+TEST_F(SelfUninstallSheetTest, TheConfirmPageListsThePartsAndWaitsForARunningClean) {
+    make({});
+    Sheet empty(*model, false, true);
+    EXPECT_EQ(empty.hero().subtitle, "Moves Glimbrook to the Trash.");
+    EXPECT_TRUE(empty.rows().empty());
+
+    make({Part::adminHelper, Part::cleanupReminder});
+    Sheet busy(*model, true, true);
+    EXPECT_EQ(busy.hero().subtitle, "Turns these off, then moves Glimbrook to the Trash.");
+    ASSERT_EQ(busy.rows().size(), 2u);
+    EXPECT_EQ(busy.rows()[1].title, "Cleanup reminder");
+    EXPECT_EQ(busy.rows()[1].systemImage, "bell");
+    EXPECT_FALSE(busy.rows()[1].state.has_value());
+    EXPECT_FALSE(busy.rows()[1].isActive);
+    EXPECT_EQ(busy.rows()[1].accessibilityStatus, "");
+    EXPECT_TRUE(busy.showsWaitingForClean());
+    EXPECT_EQ(shown(busy), (std::vector<Button>{Button::cancel, Button::uninstall}));
+    EXPECT_FALSE(busy.buttons()[1].enabled);
+    EXPECT_TRUE(busy.buttons()[0].isCancel && busy.buttons()[0].enabled);
+    EXPECT_FALSE(busy.buttons()[1].isDefault);
+
+    copies = {"/Other/Glimbrook.app"};
+    make({});
+    EXPECT_EQ(Sheet(*model, false, true).otherCopyNote(),
+              "Another copy of Glimbrook is on this Mac, so they stay.");
+}
+
+TEST_F(SelfUninstallSheetTest, FailureTitlesAndFixesFollowWhatFailed) {
+    make({Part::finderService, Part::loginItem}, {Part::loginItem});
+    run(model->start());
+    Sheet one(*model, false, true);
+    EXPECT_EQ(one.page(), Sheet::Page::stepFailed);
+    EXPECT_EQ(one.hero().title, "Couldn’t turn off Launch at login");
+    EXPECT_EQ(one.hero().subtitle, "Glimbrook wasn’t moved.");
+    ASSERT_EQ(one.rows().size(), 3u);
+    EXPECT_EQ(one.rows()[1].detail, "Still in Login Items");
+    EXPECT_TRUE(one.rows()[1].hasFix);
+    EXPECT_EQ(one.rows()[1].accessibilityStatus, "Still on");
+    EXPECT_EQ(one.rows()[2].accessibilityStatus, "Not done");
+    EXPECT_EQ(shown(one),
+              (std::vector<Button>{Button::uninstallAnyway, Button::cancel, Button::tryAgain}));
+    EXPECT_TRUE(one.buttons()[2].isDefault);
+
+    make({Part::finderService, Part::cleanupReminder},
+         {Part::finderService, Part::cleanupReminder});
+    run(model->start());
+    Sheet two(*model, false, true);
+    EXPECT_EQ(two.hero().title, "Some parts are still on");
+    // Parts outside the login items have no fix.
+    EXPECT_FALSE(two.rows()[0].hasFix);
+    EXPECT_EQ(two.rows()[0].detail, "Still in Finder’s menu");
+    EXPECT_EQ(two.rows()[1].detail, "Still scheduled");
+}
+
+TEST_F(SelfUninstallSheetTest, ADataFailureChangesTheWayOut) {
+    mover->dataOutcomes = {SelfUninstallDataMove::failed};
+    make({});
+    model->setMovesData(true);
+    run(model->start());
+    Sheet whole(*model, false, true);
+    EXPECT_EQ(whole.hero().title, "Couldn’t move settings and history");
+    EXPECT_EQ(whole.rows()[0].detail, "Nothing moved");
+    EXPECT_EQ(shown(whole), (std::vector<Button>{Button::cancel, Button::tryAgain}));
+
+    mover->dataOutcomes = {SelfUninstallDataMove::failedPartly};
+    make({});
+    model->setMovesData(true);
+    run(model->start());
+    Sheet split(*model, false, true);
+    EXPECT_EQ(split.rows()[0].detail, "Some are in the Trash");
+    EXPECT_EQ(shown(split), (std::vector<Button>{Button::uninstallAnyway, Button::tryAgain}));
+    EXPECT_TRUE(split.buttons()[0].isLeading);
+}
+
+TEST_F(SelfUninstallSheetTest, TheEndPagesOfferOnlyToQuit) {
+    make({Part::loginItem}, {Part::loginItem});
+    model->setMovesData(true);
+    run(model->start());
+    run(model->uninstallAnyway());
+    Sheet withAccess(*model, false, true);
+    EXPECT_EQ(withAccess.page(), Sheet::Page::done);
+    EXPECT_EQ(withAccess.hero().subtitle, "Settings and history too.");
+    ASSERT_EQ(withAccess.rows().size(), 1u);
+    EXPECT_EQ(withAccess.rows()[0].id, "loginItem");
+    EXPECT_TRUE(withAccess.showsFullDiskAccessNote());
+    EXPECT_EQ(shown(withAccess),
+              (std::vector<Button>{Button::quitOnly, Button::quitAndOpenFullDiskAccess}));
+    Sheet withoutAccess(*model, false, false);
+    EXPECT_FALSE(withoutAccess.showsFullDiskAccessNote());
+    EXPECT_EQ(shown(withoutAccess), std::vector<Button>{Button::quit});
+    EXPECT_TRUE(withoutAccess.buttons()[0].isDefault);
+
+    mover->appOutcome = SelfUninstallAppMove::refused(SelfUninstallPolicy::Refusal::readOnlyVolume);
+    make({});
+    run(model->start());
+    Sheet stuck(*model, false, true);
+    EXPECT_EQ(stuck.hero().title, "Move Glimbrook to the Trash yourself");
+    EXPECT_EQ(stuck.hero().subtitle, "Glimbrook is running from a disk image.");
+    EXPECT_EQ(shown(stuck), (std::vector<Button>{Button::quit, Button::showInFinderAndQuit}));
+    EXPECT_EQ(Sheet::revealTarget("/private/var/AppTranslocation/X/d/Glimbrook.app"),
+              "/private/var/AppTranslocation/X/d/Glimbrook.app");
+}
+
+TEST_F(SelfUninstallSheetTest, TheStopButtonTurnsToStoppingAndStaysOffOnceMovingBegan) {
+    auto gated = std::make_shared<FakePart>(Part::adminHelper, true);
+    gated->gate = MainFuture<bool>();
+    model = std::make_shared<SelfUninstaller>(
+        std::vector<std::shared_ptr<SelfUninstallPartControl>>{gated}, mover);
+    run(model->load());
+    run(model->start());
+    Sheet working(*model, false, true);
+    EXPECT_EQ(working.buttons()[0].title, "Cancel");
+    EXPECT_TRUE(working.buttons()[0].enabled);
+    EXPECT_FALSE(working.buttons()[0].isCancel);
+    model->requestStop();
+    Sheet stopping(*model, false, true);
+    EXPECT_EQ(stopping.buttons()[0].title, "Stopping…");
+    EXPECT_FALSE(stopping.buttons()[0].enabled);
+    gated->gate->set(true);
+    actor.runUntilIdle();
+}
+
+}  // namespace
