@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -27,6 +28,8 @@ class VorloStore;
 // sort, what fills the list area, and the rows as a model keyed by row id.
 class AppCachesViewModel final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app shell")
     Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
     Q_PROPERTY(QString filter READ filter NOTIFY changed)
     Q_PROPERTY(QVariantMap selectAll READ selectAll NOTIFY changed)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -23,6 +24,8 @@ class VorloStore;
 // (or, for duplicates, each set's header and copies) as one model keyed by id.
 class LargeFilesViewModel final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app shell")
     Q_PROPERTY(QString content READ content NOTIFY changed)
     Q_PROPERTY(bool showsControls READ showsControls NOTIFY changed)
     Q_PROPERTY(QVariantList sizeOptions READ sizeOptions CONSTANT)

@@ -197,7 +197,8 @@ class DeveloperToolsWindow : public ::testing::Test {
         ThemeViewModel::provide(*engine_, *theme_);
         engine_->rootContext()->setContextProperty(QStringLiteral("developerTools"), model_.get());
         QQmlComponent component(engine_.get());
-        component.setData(hostQml, QUrl(QStringLiteral("qrc:/qml/DeveloperToolsTestHost.qml")));
+        component.setData(hostQml,
+                          QUrl(QStringLiteral("qrc:/qml/Glimbrook/DeveloperToolsTestHost.qml")));
         window_.reset(qobject_cast<QQuickWindow*>(component.create()));
         ASSERT_NE(window_, nullptr) << component.errorString().toStdString();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
