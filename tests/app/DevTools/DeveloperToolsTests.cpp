@@ -303,7 +303,7 @@ TEST_F(DeveloperToolsWindow, SelectAllGoesSafeFirstThenOffersTheCheckFirstRows) 
     const ScanSelection& selection = store_->scanSelection();
     EXPECT_EQ(selection.devToolIDs.size(), 3u);
     EXPECT_EQ(selection.artifactIDs.size(), 2u);
-    EXPECT_FALSE(model_->selectAll().value("linkTitle").toString().isEmpty());
+    EXPECT_FALSE(model_->selectAll().linkTitle.isEmpty());
     clickItem(window_.get(), item("checkFirstLink"));
     EXPECT_EQ(store_->scanSelection().devToolIDs.size(), 4u);
     EXPECT_EQ(store_->scanSelection().artifactIDs.size(), 3u);
