@@ -286,7 +286,7 @@ TEST_F(ProtectionWindow, ResultsLeadToAConfirmedMoveIntoTheTrashAndItsReceipt) {
                     vorlo::testing::findObject(firstRow, QStringLiteral("movedLabel")))
                     ->isVisible());
     EXPECT_EQ(protection_->receipt().value(QStringLiteral("movedCountLine")).toString(),
-              QStringLiteral("1 items moved to Trash"));
+              QStringLiteral("1 item moved to Trash"));
     auto* secondRow = item(("detection_" + second).c_str());
     EXPECT_TRUE(qobject_cast<QQuickItem*>(
                     vorlo::testing::findObject(secondRow, QStringLiteral("moveToTrash")))
