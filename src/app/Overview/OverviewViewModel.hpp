@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,8 @@ class AppEnvironment;
 // and the two confirmations it asks (removing snapshots, cleaning the safe items).
 class OverviewViewModel final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app shell")
     Q_PROPERTY(bool storageFirst READ storageFirst WRITE setStorageFirst NOTIFY changed)
     Q_PROPERTY(QStringList sections READ sections NOTIFY changed)
     Q_PROPERTY(bool heroScanning READ heroScanning NOTIFY changed)

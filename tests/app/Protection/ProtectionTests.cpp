@@ -119,7 +119,7 @@ class ProtectionWindow : public ::testing::Test {
         engine_->rootContext()->setContextProperty(QStringLiteral("Radar"), &radar_);
         engine_->rootContext()->setContextProperty(QString::fromLatin1(name), viewModel);
         QQmlComponent component(engine_.get());
-        component.setData(qml, QUrl(QStringLiteral("qrc:/qml/ProtectionTestHost.qml")));
+        component.setData(qml, QUrl(QStringLiteral("qrc:/qml/Glimbrook/ProtectionTestHost.qml")));
         window_.reset(qobject_cast<QQuickWindow*>(component.create()));
         ASSERT_NE(window_, nullptr) << component.errorString().toStdString();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));

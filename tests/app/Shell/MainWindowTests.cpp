@@ -408,7 +408,7 @@ TEST_F(MainWindowTest, DropdownAndSearchFieldBehaveAsTheirStateSays) {
     component.setData(R"qml(
         import QtQuick
         import Glimbrook
-        import "qrc:/qml/Shell"
+        import "qrc:/qml/Glimbrook/Shell"
         Item {
             anchors.fill: parent
             property int chosen: -1
@@ -439,7 +439,7 @@ TEST_F(MainWindowTest, DropdownAndSearchFieldBehaveAsTheirStateSays) {
                 accessibleName: "Search large files"
             }
         })qml",
-                      QUrl(QStringLiteral("qrc:/qml/Harness.qml")));
+                      QUrl(QStringLiteral("qrc:/qml/Glimbrook/Harness.qml")));
     ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
     std::unique_ptr<QObject> harness(component.create(shell_->engine().rootContext()));
     auto* root = qobject_cast<QQuickItem*>(harness.get());
