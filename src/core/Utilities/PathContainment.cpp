@@ -1,5 +1,6 @@
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
+#include "platform/FileSystem/RealPath.hpp"
 
 #include <climits>
 #include <cstdlib>
@@ -64,12 +65,7 @@ std::string standardized(std::string_view path) {
 
 std::string resolved(std::string_view path) {
     std::string standard = standardized(path);
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(standard.c_str(), nullptr),
-                                                     &std::free);
-    if (!real) {
-        return standard;
-    }
-    return std::string(real.get());
+    return realPath(standard).value_or(standard);
 }
 
 bool isInside(std::string_view path, std::string_view root) {
