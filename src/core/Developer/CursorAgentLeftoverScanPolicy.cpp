@@ -288,14 +288,15 @@ std::vector<std::string> unusedJunkProjectNamespaces(const std::string& rawHome,
 }
 
 bool isWhitelistedPath(const std::string& path, const std::string& home) {
+    // The spelling is checked before anything on disk is looked at.
+    const std::string prefix = home + std::string(namespaceRoot) + "/";
+    if (!beginsWith(path, prefix)) {
+        return false;
+    }
     if (PathContainment::containsSymlinkComponent(path, home)) {
         return false;
     }
     if (!staysInsideIntendedCursorRoot(path, home)) {
-        return false;
-    }
-    const std::string prefix = home + std::string(namespaceRoot) + "/";
-    if (!beginsWith(path, prefix)) {
         return false;
     }
     const std::string slug = path.substr(prefix.size());

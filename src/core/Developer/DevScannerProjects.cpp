@@ -44,6 +44,9 @@ using PathText::lastComponent;
 
 constexpr std::size_t kMaxListingToDescend = 2000;
 constexpr std::size_t kProjectsSizedAtOnce = 4;
+// Projects one task checks and sizes in turn: a small project takes less time
+// than handing a task to another thread and hearing back from it.
+constexpr std::size_t kProjectsPerTask = 8;
 
 // The characters of a path (UTF-8 sequences counted once).
 std::size_t characterCount(const std::string& text) {
@@ -435,9 +438,11 @@ std::optional<ProjectGroup> DevScanner::sizeProjectGroup(const std::string& root
     if (intermediates.empty()) {
         return std::nullopt;
     }
-    // The root's links are resolved once, for both checks and its artefacts.
+    // The root's links and its git directory are looked up once, for both
+    // checks and its artefacts.
     const ResolvedProjectRoot resolvedRoot(root);
-    if (ProjectActivityPolicy::isInUse(root, filter.live, access, home, &resolvedRoot)) {
+    const auto git = ProjectActivityPolicy::gitDirectory(root, access, home);
+    if (ProjectActivityPolicy::isInUse(root, filter.live, access, home, &resolvedRoot, &git)) {
         return std::nullopt;
     }
     const int window = filter.staleDays == 0 ? 180 : filter.staleDays;
@@ -447,8 +452,8 @@ std::optional<ProjectGroup> DevScanner::sizeProjectGroup(const std::string& root
     for (const auto& intermediate : intermediates) {
         paths.push_back(intermediate.path);
     }
-    const auto activity = ProjectActivityPolicy::activity(cutoff, root, paths, access, home,
-                                                          filter.activityEntryLimit, &resolvedRoot);
+    const auto activity = ProjectActivityPolicy::activity(
+        cutoff, root, paths, access, home, filter.activityEntryLimit, &resolvedRoot, &git);
     std::optional<ProjectCheckFirstReason> reason;
     switch (activity) {
         case ProjectActivityPolicy::Activity::active:
@@ -495,17 +500,33 @@ std::vector<ProjectGroup> DevScanner::buildProjectGroups(const std::vector<Proje
     if (roots.empty()) {
         return groups;
     }
+    std::vector<std::vector<const ProjectRoot*>> batches;
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        if (i % kProjectsPerTask == 0) {
+            batches.emplace_back();
+        }
+        batches.back().push_back(&roots[i]);
+    }
     runBounded(
-        roots, kProjectsSizedAtOnce, stop,
-        [&](const ProjectRoot& root, std::stop_token) {
-            return sizeProjectGroup(root.path, root.types, access, filter);
-        },
-        [&](std::size_t, std::optional<ProjectGroup> group) {
-            if (group) {
-                if (continuation) {
-                    continuation->yield(DeveloperScanEvents::ProjectGroupFound{*group});
+        batches, kProjectsSizedAtOnce, stop,
+        [&](const std::vector<const ProjectRoot*>& batch, std::stop_token token) {
+            std::vector<ProjectGroup> found;
+            for (const ProjectRoot* root : batch) {
+                if (token.stop_requested()) {
+                    break;
                 }
-                groups.push_back(std::move(*group));
+                if (auto group = sizeProjectGroup(root->path, root->types, access, filter)) {
+                    found.push_back(std::move(*group));
+                }
+            }
+            return found;
+        },
+        [&](std::size_t, std::vector<ProjectGroup> found) {
+            for (auto& group : found) {
+                if (continuation) {
+                    continuation->yield(DeveloperScanEvents::ProjectGroupFound{group});
+                }
+                groups.push_back(std::move(group));
             }
             return true;
         });

@@ -152,7 +152,8 @@ std::optional<std::string> gitDirectory(const std::string& projectRoot, ScanAcce
 }
 
 bool isInUse(const std::string& projectRoot, const LiveContext& live, ScanAccess access,
-             const std::string& home, const ResolvedProjectRoot* resolvedRoot) {
+             const std::string& home, const ResolvedProjectRoot* resolvedRoot,
+             const std::optional<std::string>* knownGitDirectory) {
     auto spellings = pathSpellings(projectRoot, access, home, resolvedRoot);
     for (auto& spelling : spellings) {
         spelling = asciiLowercased(spelling);
@@ -165,7 +166,8 @@ bool isInUse(const std::string& projectRoot, const LiveContext& live, ScanAccess
             }
         }
     }
-    auto git = gitDirectory(projectRoot, access, home);
+    const auto git =
+        knownGitDirectory ? *knownGitDirectory : gitDirectory(projectRoot, access, home);
     if (!git) {
         return false;
     }
@@ -180,13 +182,15 @@ bool isInUse(const std::string& projectRoot, const LiveContext& live, ScanAccess
 Activity activity(Clock::time_point since, const std::string& projectRoot,
                   const std::vector<std::string>& artifactPaths, ScanAccess access,
                   const std::string& home, std::size_t entryLimit,
-                  const ResolvedProjectRoot* givenRoot) {
+                  const ResolvedProjectRoot* givenRoot,
+                  const std::optional<std::string>* knownGitDirectory) {
     for (const auto& artifact : artifactPaths) {
         if (isRecent(artifact, since)) {
             return Activity::active;
         }
     }
-    if (auto git = gitDirectory(projectRoot, access, home)) {
+    if (const auto git =
+            knownGitDirectory ? *knownGitDirectory : gitDirectory(projectRoot, access, home)) {
         for (const auto& file : gitActivityFiles()) {
             if (isRecent(*git + "/" + file, since)) {
                 return Activity::active;

@@ -42,18 +42,22 @@ const std::set<std::string>& neverEditedFolderNames();
 
 // A process works in the project (case ignored, links followed where the
 // access allows), or git holds a lock in its repository. `resolvedRoot`, when
-// given for this root, saves resolving it again.
+// given for this root, saves resolving it again; `knownGitDirectory`, when
+// given, is what `gitDirectory` answered for this root.
 bool isInUse(const std::string& projectRoot, const LiveContext& live, ScanAccess access,
-             const std::string& home, const ResolvedProjectRoot* resolvedRoot = nullptr);
+             const std::string& home, const ResolvedProjectRoot* resolvedRoot = nullptr,
+             const std::optional<std::string>* knownGitDirectory = nullptr);
 
 // Whether anything of the project changed after `since`: its artefacts, its
 // git activity files, the root, then a walk of at most `entryLimit` entries
 // that never enters never-edited folders, the project's own artefacts or
-// folders it may not read. `resolvedRoot` as for `isInUse`.
+// folders it may not read. `resolvedRoot` and `knownGitDirectory` as for
+// `isInUse`.
 Activity activity(std::chrono::system_clock::time_point since, const std::string& projectRoot,
                   const std::vector<std::string>& artifactPaths, ScanAccess access,
                   const std::string& home, std::size_t entryLimit,
-                  const ResolvedProjectRoot* resolvedRoot = nullptr);
+                  const ResolvedProjectRoot* resolvedRoot = nullptr,
+                  const std::optional<std::string>* knownGitDirectory = nullptr);
 
 // The git directory of the repository that holds the project, found by
 // walking up inside the home folder only; nothing outside it or when the

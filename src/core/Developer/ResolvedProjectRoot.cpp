@@ -6,16 +6,13 @@
 #include <memory>
 
 #include "core/Utilities/PathContainment.hpp"
+#include "platform/FileSystem/RealPath.hpp"
 
 namespace vorlo {
 
 ResolvedProjectRoot::ResolvedProjectRoot(const std::string& root)
     : root_(PathContainment::standardized(root)) {
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(root_.c_str(), nullptr),
-                                                     &std::free);
-    if (real) {
-        real_ = std::string(real.get());
-    }
+    real_ = realPath(root_);
 }
 
 std::optional<std::string> ResolvedProjectRoot::below(const std::string& path) const {

@@ -350,10 +350,9 @@ DuplicateIndex DuplicateFileDetector::findDuplicates(const std::vector<LargeFile
         if (st.st_nlink != 1) {
             continue;  // hard links to one file are one file, never duplicates
         }
-        if (auto identity = FileIdentity::forPath(path)) {
-            if (!taken.insert(*identity).second) {
-                continue;
-            }
+        // The status read above names the file (it is no link).
+        if (!taken.insert({static_cast<std::int64_t>(st.st_dev), st.st_ino}).second) {
+            continue;
         }
         bySize[static_cast<std::int64_t>(st.st_size)].push_back({file.id, path});
     }

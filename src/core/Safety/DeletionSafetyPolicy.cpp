@@ -19,6 +19,7 @@
 #include "core/Utilities/PathText.hpp"
 #include "core/Utilities/ProcessCaches.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
+#include "platform/FileSystem/RealPath.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/PropertyList/PropertyList.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
@@ -251,10 +252,8 @@ std::string joined(const std::string& folder, const std::string& name) {
 // on the way). A part that does not exist at all ends the resolution: what
 // follows it cannot be reached through a link, so it is kept as written.
 std::optional<std::string> resolvedStrictly(const std::string& path) {
-    if (std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr),
-                                                         &std::free);
-        real) {
-        return std::string(real.get());
+    if (auto real = realPath(path)) {
+        return real;
     }
     if (errno != ENOENT) {
         return std::nullopt;
@@ -266,8 +265,7 @@ std::optional<std::string> resolvedStrictly(const std::string& path) {
         const std::string name = existing.substr(parent == "/" ? 1 : parent.size() + 1);
         rest = rest.empty() ? name : joined(name, rest);
         existing = parent;
-        std::unique_ptr<char, decltype(&std::free)> real(::realpath(existing.c_str(), nullptr),
-                                                         &std::free);
+        const auto real = realPath(existing);
         if (!real) {
             if (errno != ENOENT) {
                 return std::nullopt;
@@ -281,7 +279,7 @@ std::optional<std::string> resolvedStrictly(const std::string& path) {
         if (::lstat(missing.c_str(), &info) == 0 || errno != ENOENT) {
             return std::nullopt;
         }
-        return PathContainment::standardized(joined(real.get(), rest));
+        return PathContainment::standardized(joined(*real, rest));
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
+#include "platform/FileSystem/RealPath.hpp"
 
 #include <climits>
 #include <cstdlib>
@@ -27,9 +28,36 @@ std::vector<std::string_view> splitParts(std::string_view path) {
     return parts;
 }
 
+// Whether the path is in its standard form already: absolute, no empty, "."
+// or ".." part, no trailing slash. Most paths asked about are.
+bool isStandard(std::string_view path) {
+    if (path.empty() || path.front() != '/') {
+        return false;
+    }
+    if (path.size() == 1) {
+        return true;
+    }
+    std::size_t start = 1;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) {
+            end = path.size();
+        }
+        const std::string_view part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string standardized(std::string_view path) {
+    if (isStandard(path)) {
+        return std::string(path);
+    }
     std::string absolute;
     if (path.empty() || path.front() != '/') {
         std::error_code ec;
@@ -64,12 +92,7 @@ std::string standardized(std::string_view path) {
 
 std::string resolved(std::string_view path) {
     std::string standard = standardized(path);
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(standard.c_str(), nullptr),
-                                                     &std::free);
-    if (!real) {
-        return standard;
-    }
-    return std::string(real.get());
+    return realPath(standard).value_or(standard);
 }
 
 bool isInside(std::string_view path, std::string_view root) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "core/Utilities/PathContainment.hpp"
 #include "support/TempDir.hpp"
@@ -35,6 +36,22 @@ TEST(PathContainment, StandardizedRemovesDotsAndTrailingSlashes) {
     EXPECT_EQ(PathContainment::standardized("//a///b"), "/a/b");
     EXPECT_EQ(PathContainment::standardized("/.."), "/");
     EXPECT_EQ(PathContainment::standardized("/"), "/");
+    // Paths that are nearly standard: one dot part, one empty part, one
+    // trailing slash, at the start, in the middle or at the end.
+    const std::pair<const char*, const char*> cases[] = {
+        {"/a/.b/..c/c..", "/a/.b/..c/c.."},
+        {"/a/b/.", "/a/b"},
+        {"/./a", "/a"},
+        {"/a/b/..", "/a"},
+        {"/a/../b", "/b"},
+        {"/a//b", "/a/b"},
+        {"/a/b/", "/a/b"},
+        {"//", "/"},
+        {"/...", "/..."},
+    };
+    for (const auto& [path, standard] : cases) {
+        EXPECT_EQ(PathContainment::standardized(path), standard) << path;
+    }
 }
 
 TEST(PathContainment, SymlinkComponentsBelowTheHomeFolder) {

@@ -80,9 +80,14 @@ const StringTable& tableLocked(const std::string& directory, const std::string& 
 }  // namespace
 
 std::string executablePath() {
-    std::error_code ec;
-    auto path = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : path.string();
+    // The program's own file is known from its start: every string lookup
+    // asks for it.
+    static const std::string path = [] {
+        std::error_code ec;
+        auto found = fs::read_symlink("/proc/self/exe", ec);
+        return ec ? std::string() : found.string();
+    }();
+    return path;
 }
 
 std::string contentsDirectory() {

@@ -22,13 +22,26 @@ void initialiseOpenSslOnce() {
     (void)initialised;
 }
 
+// The digest's implementation, looked up once: asking for it by name at each
+// start takes the library's global lock, and files are hashed by the
+// thousand from several threads.
+const EVP_MD* sha256Method() {
+#if OPENSSL_VERSION_NUMBER >= 0x30000000L
+    static const EVP_MD* const fetched = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    if (fetched != nullptr) {
+        return fetched;
+    }
+#endif
+    return EVP_sha256();
+}
+
 }  // namespace
 
 Sha256::Sha256() : state_(std::make_unique<State>()) {
     initialiseOpenSslOnce();
     state_->context = EVP_MD_CTX_new();
     if (state_->context == nullptr ||
-        EVP_DigestInit_ex(state_->context, EVP_sha256(), nullptr) != 1) {
+        EVP_DigestInit_ex(state_->context, sha256Method(), nullptr) != 1) {
         EVP_MD_CTX_free(state_->context);
         throw std::runtime_error("SHA-256 is not available");
     }
