@@ -4,46 +4,43 @@ import Glimbrook
 import "../Lists"
 import "../Shell"
 
-// What an app removed outside the app left behind, over a scrim: the app's
-// icon, what happened, its leftovers to tick or untick, and the choice
-// between keeping the files and moving the ticked ones to the Trash. Escape
-// keeps the files; Return moves them.
-Item {
+// What an app removed outside the app left behind, as a modal sheet: the
+// app's icon, what happened, its leftovers to tick or untick, and the choice
+// between keeping the files and moving the ticked ones to the Trash. Tab
+// stays inside the sheet; Escape keeps the files; Return moves them.
+Popup {
     id: sheet
-    objectName: "removedAppLeftoverSheet"
+    objectName: "removedAppLeftoverPopup"
     required property RemovedAppLeftoverSheetViewModel viewModel
 
-    Keys.onEscapePressed: viewModel.cancel()
-    Keys.onReturnPressed: if (viewModel.canConfirm) viewModel.confirm()
-    Keys.onEnterPressed: if (viewModel.canConfirm) viewModel.confirm()
-    Component.onCompleted: forceActiveFocus()
+    modal: true
+    focus: true
+    closePolicy: Popup.NoAutoClose
+    visible: true
+    // Over the whole window (the sheet's loader fills it).
+    readonly property real areaWidth: parent ? parent.width : 600
+    readonly property real areaHeight: parent ? parent.height : 460
+    anchors.centerIn: parent
+    padding: 24
+    width: Math.min(Math.max(600, areaWidth * 0.55), areaWidth - 40)
+    height: Math.min(Math.max(460, header.height + 220 + footer.height + 80), areaHeight - 40)
 
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.colors.scrim
-        MouseArea { anchors.fill: parent }
-    }
-
-    Rectangle {
-        id: card
-        objectName: "removedAppLeftoverCard"
-        anchors.centerIn: parent
-        width: Math.min(Math.max(600, parent.width * 0.55), parent.width - 40)
-        height: Math.min(Math.max(460, header.height + 220 + footer.height + 80),
-                         parent.height - 40)
+    Overlay.modal: Rectangle { color: Theme.colors.scrim }
+    background: Rectangle {
         radius: 14
         color: Theme.colors.fileCleanupSurface
         border.width: 1
         border.color: Theme.colors.borderSubtle
+    }
+
+    contentItem: Item {
+        objectName: "removedAppLeftoverSheet"
         Accessible.role: Accessible.Dialog
         Accessible.name: sheet.viewModel.title
-        MouseArea { anchors.fill: parent }
 
         Row {
             id: header
-            x: 24
-            y: 24
-            width: parent.width - 48
+            width: parent.width
             spacing: 16
             Item {
                 width: 48
@@ -92,17 +89,15 @@ Item {
         ListView {
             id: list
             objectName: "removedAppLeftoverList"
-            x: 24
             anchors.top: header.bottom
             anchors.topMargin: 16
             anchors.bottom: footer.top
             anchors.bottomMargin: 16
-            width: parent.width - 48
+            width: parent.width
             clip: true
             spacing: 6
             topMargin: 2
             bottomMargin: 2
-            activeFocusOnTab: false
             model: sheet.viewModel.items
             ScrollBar.vertical: ScrollBar {}
             delegate: UninstallItemRow {
@@ -118,11 +113,9 @@ Item {
 
         Item {
             id: footer
-            x: 24
-            width: parent.width - 48
+            width: parent.width
             height: 30
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 24
             Text {
                 objectName: "removedAppSizeLine"
                 anchors.verticalCenter: parent.verticalCenter
@@ -136,17 +129,30 @@ Item {
                 VorloButton {
                     objectName: "removedAppKeepFiles"
                     role: "secondary"
+                    focusPolicy: Qt.StrongFocus
                     text: sheet.viewModel.cancelTitle
                     onClicked: sheet.viewModel.cancel()
                 }
                 VorloButton {
                     objectName: "removedAppConfirm"
                     role: "destructive"
+                    focusPolicy: Qt.StrongFocus
                     text: sheet.viewModel.confirmTitle
                     enabled: sheet.viewModel.canConfirm
                     onClicked: sheet.viewModel.confirm()
                 }
             }
         }
+    }
+
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: sheet.visible && sheet.viewModel.canConfirm
+        onActivated: sheet.viewModel.confirm()
+    }
+    Shortcut {
+        sequence: "Escape"
+        enabled: sheet.visible
+        onActivated: sheet.viewModel.cancel()
     }
 }
