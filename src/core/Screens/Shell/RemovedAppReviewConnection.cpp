@@ -99,6 +99,11 @@ void RemovedAppReviewConnection::sheetClosed(bool cleaningStarted) {
         monitor_.reviewSheetClosed(Outcome::heldForAnotherClean);
     } else if (cleaningStarted || store_.manualDeletionSession()) {
         monitor_.reviewSheetClosed(Outcome::cleaningStarted);
+    } else if (store_.takeLeftoverCleanupFailure()) {
+        // The clean it started failed and took its session away before this
+        // turn: the summary is gone as well.
+        monitor_.reviewSheetClosed(Outcome::cleaningStarted);
+        monitor_.cleanupSummaryClosed(true);
     } else {
         monitor_.reviewSheetClosed(Outcome::dismissed);
     }

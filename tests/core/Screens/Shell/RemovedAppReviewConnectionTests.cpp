@@ -152,6 +152,7 @@ TEST_F(RemovedAppReviewConnectionTest, KeepingTheFilesOrAFailedCleanDecideTheRec
     throwOnMove = false;
     store->clearErrorMessage();
     runUntil([&] { return store->removedAppLeftoverPlan().has_value(); });
+    ASSERT_TRUE(store->removedAppLeftoverPlan());
     EXPECT_EQ(store->removedAppLeftoverPlan()->app.bundleURL, gone);
 }
 
