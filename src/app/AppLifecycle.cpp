@@ -15,10 +15,13 @@
 #include "core/Scheduling/ScanSound.hpp"
 #include "core/Scheduling/ScheduledCleaningRegistrar.hpp"
 #include "core/Scheduling/ScheduledNotificationPresentationDelegate.hpp"
+#include "core/Scheduling/StartupPreferenceStore.hpp"
+#include "core/Scheduling/WindowCloseQuitter.hpp"
 #include "core/Screens/Shell/AppBootstrapper.hpp"
 #include "core/Utilities/FirstRunGate.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
 #include "platform/MainActor/MainActor.hpp"
+#include "platform/UserDefaults/UserDefaults.hpp"
 
 namespace vorlo {
 
@@ -66,12 +69,13 @@ AppLifecycle::AppLifecycle(AppShell& shell, QObject* parent) : QObject(parent), 
 
 void AppLifecycle::attachRemovedAppMonitor() {
     RemovedAppMonitor& monitor = RemovedAppMonitor::shared();
-    monitor.closeWindowOpenedForReview = [this] {
-        if (QWindow* window = shell_.mainWindow()) {
-            window->hide();
-        }
-    };
-    monitor.quitApp = [this] { emit shell_.shell().quitRequested(); };
+    removedAppReview_ =
+        std::make_unique<RemovedAppReviewConnection>(shell_.environment().store(), monitor);
+    monitor.setWindowLink(removedAppWindow());
+    // The user brought the window up (a menu command, a second launch, a
+    // notice): it stays after the reviews.
+    connect(&shell_.shell(), &ShellViewModel::revealWindowRequested, this,
+            [] { RemovedAppMonitor::shared().userOpenedWindow(); });
     // The agent's URL, handed over by a later launch or given to this one,
     // drains the records it wrote.
     connect(&shell_.shell(), &ShellViewModel::removedAppsReviewRequested, this,
@@ -81,16 +85,33 @@ void AppLifecycle::attachRemovedAppMonitor() {
             RemovedAppMonitor::shared().appBecameActive();
         }
     });
-    // Until a review is attached to `onReview`, a launch made for reviews
-    // starts with its window like any other and stays: nothing would show
-    // the review, so nothing may hide the window or quit.
-    if (!monitor.onReview) {
-        monitor.userOpenedWindow();
-    }
     monitor.attach();
 }
 
+RemovedAppMonitor::WindowLink AppLifecycle::removedAppWindow() {
+    RemovedAppMonitor::WindowLink link;
+    link.appWindowIsOnScreen = [this] {
+        const QWindow* window = shell_.mainWindow();
+        return window != nullptr &&
+               (window->isVisible() || (window->windowState() & Qt::WindowMinimized) != 0);
+    };
+    link.revealWindow = [this] { shell_.revealMainWindow(); };
+    link.closeWindowWithoutQuitting = [this] {
+        if (QWindow* window = shell_.mainWindow()) {
+            WindowCloseQuitter::closeWithoutQuitting([window] { window->close(); });
+        }
+    };
+    // The window is closed already; the menu-bar item stays.
+    link.hideApp = [] {};
+    link.terminate = [this] { emit shell_.shell().quitRequested(); };
+    link.showsMenuBarIcon = [] {
+        return StartupPreferenceStore::persistedShowsMenuBarIcon(UserDefaults::standard());
+    };
+    return link;
+}
+
 AppLifecycle::~AppLifecycle() {
+    RemovedAppMonitor::shared().setWindowLink({});
     // The store and the window go with the shell.
     ScheduledCleaningRegistrar::shared().detachStore();
     WindowCloseQuitter::stop();

@@ -2,7 +2,11 @@
 
 #include <QObject>
 
+#include <memory>
+
+#include "core/RemovedAppWatch/RemovedAppMonitor.hpp"
 #include "core/Scheduling/AppActivationCenter.hpp"
+#include "core/Screens/Shell/RemovedAppReviewConnection.hpp"
 #include "core/Utilities/BackgroundWork.hpp"
 
 namespace vorlo {
@@ -22,11 +26,15 @@ class AppLifecycle final : public QObject {
 
   private:
     void attachRemovedAppMonitor();
+    // The main window and the application as the removed-app reviews use them.
+    RemovedAppMonitor::WindowLink removedAppWindow();
 
     AppShell& shell_;
     AppActivationCenter activation_;
     // The start-up check of the privileged helper's version.
     BackgroundWork helperCheck_;
+    // The reviews of apps removed outside the app, over the shell's store.
+    std::unique_ptr<RemovedAppReviewConnection> removedAppReview_;
 };
 
 }  // namespace vorlo

@@ -10,6 +10,7 @@
 #include "core/RemovedAppWatch/RemovedAppMonitor.hpp"
 #include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
 #include "core/Scheduling/StartupPreferenceStore.hpp"
+#include "core/Screens/Shell/AppOpenRequests.hpp"
 #include "core/Screens/Shell/CleaningQuitGuard.hpp"
 #include "core/SelfUninstall/SelfUninstallState.hpp"
 #include "core/Utilities/FinderReveal.hpp"
@@ -69,6 +70,7 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, AppEnvironment* borrow
           [this](UninstallPlan plan) {
               uninstallRuns_.spawn(environment_.store().confirmUninstallPlan(std::move(plan)));
           }),
+      removedAppLeftovers_(environment_.store()),
       appFolders_(environment_.store()),
       settingsGuide_(SettingsGuidePanel::shared()),
       selfUninstall_(environment_.store()) {
@@ -110,6 +112,8 @@ void AppShell::connectViewModels() {
     engine_.addImageProvider(QStringLiteral("appicon"), new AppIconProvider);
     engine_.rootContext()->setContextProperty(QStringLiteral("Uninstaller"), &uninstall_);
     engine_.rootContext()->setContextProperty(QStringLiteral("UninstallReview"), &uninstallReview_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("RemovedAppLeftovers"),
+                                              &removedAppLeftovers_);
     engine_.rootContext()->setContextProperty(QStringLiteral("WatcherNotice"), &watcherNotice_);
     engine_.rootContext()->setContextProperty(QStringLiteral("AppFolders"), &appFolders_);
     engine_.rootContext()->setContextProperty(QStringLiteral("Shell"), &shell_);
@@ -169,16 +173,7 @@ void AppShell::connectViewModels() {
                     overview_.refreshReadings();
                 }
             });
-    connect(&shell_, &ShellViewModel::revealWindowRequested, this, [this] {
-        if (QQuickWindow* window = mainWindow()) {
-            window->show();
-            if (window->windowState() & Qt::WindowMinimized) {
-                window->showNormal();
-            }
-            window->raise();
-            window->requestActivate();
-        }
-    });
+    connect(&shell_, &ShellViewModel::revealWindowRequested, this, [this] { revealMainWindow(); });
     engine_.rootContext()->setContextProperty(QStringLiteral("Outcome"), &outcome_);
     // Onboarding's first clean ends in the same overlay, whose done button
     // leads on through the flow.
@@ -225,8 +220,28 @@ QQuickWindow* AppShell::mainWindow() const {
     return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
 }
 
+void AppShell::revealMainWindow() {
+    if (QQuickWindow* window = mainWindow()) {
+        window->show();
+        if (window->windowState() & Qt::WindowMinimized) {
+            window->showNormal();
+        }
+        window->raise();
+        window->requestActivate();
+    }
+}
+
 void AppShell::handOver(const QStringList& arguments) {
-    emit shell_.revealWindowRequested();
+    std::vector<std::string> list;
+    for (const auto& argument : arguments) {
+        list.push_back(argument.toStdString());
+    }
+    // The watch agent's URL alone brings nothing forward: the review decides
+    // whether the window comes up. Any other launch is the user's.
+    const auto requests = AppOpenRequests::route(list);
+    if (requests.removedAppsURLs == 0 || !requests.files.empty()) {
+        emit shell_.revealWindowRequested();
+    }
     shell_.handleOpenRequests(arguments);
 }
 

@@ -33,6 +33,7 @@
 #include "app/Shell/ScanRadarViewModel.hpp"
 #include "app/Shell/ShellViewModel.hpp"
 #include "app/Shell/ThemeViewModel.hpp"
+#include "app/Uninstaller/RemovedAppLeftoverSheetViewModel.hpp"
 #include "app/Uninstaller/UninstallReviewSheetViewModel.hpp"
 #include "app/Uninstaller/UninstallViewModel.hpp"
 #include "core/Screens/Shell/HelperPreference.hpp"
@@ -77,13 +78,16 @@ class AppShell final : public QObject {
     EverythingElseViewModel& everythingElse() { return everythingElse_; }
     UninstallViewModel& uninstall() { return uninstall_; }
     UninstallReviewSheetViewModel& uninstallReview() { return uninstallReview_; }
+    RemovedAppLeftoverSheetViewModel& removedAppLeftovers() { return removedAppLeftovers_; }
     DeletedAppsWatcherNoticeViewModel& watcherNotice() { return watcherNotice_; }
     AppFoldersViewModel& appFolders() { return appFolders_; }
     SelfUninstallViewModel& selfUninstall() { return selfUninstall_; }
 
-    // Another launch handed over its arguments: bring the window forward and
-    // act on them.
+    // Another launch handed over its arguments: bring the window forward
+    // (not for the watch agent's URL alone) and act on them.
     void handOver(const QStringList& arguments);
+    // Shows the main window, restored and in front.
+    void revealMainWindow();
 
     // Application-wide settings every window relies on: the controls' style
     // and the body font, and the pasteboard the copy commands write to. Call once after the
@@ -127,6 +131,7 @@ class AppShell final : public QObject {
     // Uninstall runs confirmed in the review sheet.
     TaskScope uninstallRuns_;
     UninstallReviewSheetViewModel uninstallReview_;
+    RemovedAppLeftoverSheetViewModel removedAppLeftovers_;
     DeletedAppsWatcherNoticeViewModel watcherNotice_;
     AppFoldersViewModel appFolders_;
     SettingsGuidePanelViewModel settingsGuide_;

@@ -15,6 +15,7 @@
 #include "app/QuitOnSignal.hpp"
 #include "app/TestAutomation.hpp"
 #include "core/Composition/Composition.hpp"
+#include "core/RemovedAppWatch/RemovedAppMonitor.hpp"
 #include "core/Scheduling/ScheduledCleanReminderPoster.hpp"
 #include "core/Scheduling/ScheduledCleaningRegistrar.hpp"
 #include "core/Scheduling/ScheduledNotificationPresentationDelegate.hpp"
@@ -133,11 +134,13 @@ int main(int argc, char* argv[]) {
             for (const auto& argument : arguments) {
                 launchArguments.append(QString::fromStdString(argument));
             }
-            // Started at login with the menu-bar item on: no window until asked.
+            // Started at login with the menu-bar item on, or by the watch agent
+            // for reviews: no window until asked (or until a review needs it).
             if (vorlo::LaunchContext::shouldSuppressInitialWindow(
                     vorlo::StartupPreferenceStore::persistedShowsMenuBarIcon(defaults),
                     vorlo::LaunchContext::launchedAsLoginItem(),
-                    vorlo::FirstRunGate::hasCompletedOnboarding(defaults))) {
+                    vorlo::FirstRunGate::hasCompletedOnboarding(defaults)) ||
+                vorlo::RemovedAppMonitor::startsWindowless(defaults)) {
                 shell.mainWindow()->hide();
             }
             shell.shell().handleOpenRequests(launchArguments);

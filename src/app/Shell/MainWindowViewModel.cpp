@@ -75,6 +75,7 @@ const std::vector<std::pair<Sheet, QString>>& sheetNames() {
         {Sheet::ramTools, QStringLiteral("ramTools")},
         {Sheet::cleanupReceipt, QStringLiteral("cleanupReceipt")},
         {Sheet::uninstallReview, QStringLiteral("uninstallReview")},
+        {Sheet::removedAppLeftover, QStringLiteral("removedAppLeftover")},
         {Sheet::selfUninstall, QStringLiteral("selfUninstall")},
     };
     return names;

@@ -14,6 +14,10 @@ QtObject {
         UninstallReviewSheet { viewModel: UninstallReview }
     }
 
+    readonly property Component removedAppLeftover: Component {
+        RemovedAppLeftoverSheet { viewModel: RemovedAppLeftovers }
+    }
+
     readonly property Component deletion: Component {
         DeletionConfirmSheet { viewModel: DeletionSheet }
     }

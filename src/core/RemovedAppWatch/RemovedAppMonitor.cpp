@@ -163,6 +163,17 @@ bool RemovedAppMonitor::startsWindowless(const UserDefaults& defaults) {
 void RemovedAppMonitor::userOpenedWindow() {
     openedWindowForReview_ = false;
     quitsWhenDone_ = false;
+    quitsOnceCleanEnds_ = false;
+}
+
+void RemovedAppMonitor::setStoreLink(StoreLink link) {
+    store_ = std::move(link);
+}
+
+void RemovedAppMonitor::accessMayHaveChanged() {
+    if (store_.hasFullDiskAccess && store_.hasFullDiskAccess(false)) {
+        processQueue();
+    }
 }
 
 // --- Draining and the queue ---
@@ -215,8 +226,8 @@ void RemovedAppMonitor::finishDrain(const std::vector<RemovedAppPresence::Checke
 
 void RemovedAppMonitor::enqueue(const RemovedAppHandoff::Record& record) {
     const InstalledApp app = RemovedAppPresence::app(record);
-    if (forgetRemovedApp) {
-        forgetRemovedApp(app.bundleURL);
+    if (store_.forgetRemovedApp) {
+        store_.forgetRemovedApp(app.bundleURL);
     }
     const std::string id = app.id();
     const bool known = (current_ && current_->app.id() == id) ||
@@ -226,18 +237,37 @@ void RemovedAppMonitor::enqueue(const RemovedAppHandoff::Record& record) {
         return;
     }
     queue_.push_back({app, record.fileNumber});
+    // A new app may reveal the window again.
+    revealedForBlockedReview_ = false;
     updatePresenceWatch();
 }
 
 void RemovedAppMonitor::processQueue() {
-    if (phase_ != Phase::idle || queue_.empty() || !onReview ||
-        !FirstRunGate::hasCompletedOnboarding(defaults_) || (screenIsBusy && screenIsBusy())) {
-        // Nothing to start now: a review runs, nothing waits, no review side
-        // is attached yet, onboarding is not done or the screen is busy; the
-        // entries wait for the next call.
+    const auto has = [](const std::function<bool()>& test) { return test && test(); };
+    if (phase_ != Phase::idle || !store_.leftoverPlan || queue_.empty()) {
+        stopWaitingForWindow();
         updatePresenceWatch();
         return;
     }
+    // Onboarding and the access sheet call again when they end.
+    if (!FirstRunGate::hasCompletedOnboarding(defaults_) || has(store_.isAccessSheetPresented)) {
+        updatePresenceWatch();
+        return;
+    }
+    if (has(store_.isShowingReviewOrCleaning)) {
+        waitForWindow();
+        updatePresenceWatch();
+        return;
+    }
+    const bool hasAccess = store_.hasFullDiskAccess &&
+                           (store_.hasFullDiskAccess(false) || store_.hasFullDiskAccess(true));
+    if (!hasAccess) {
+        // The entry stays queued until access is granted.
+        showWindowForAccess();
+        updatePresenceWatch();
+        return;
+    }
+    stopWaitingForWindow();
     const Pending entry = queue_.front();
     queue_.erase(queue_.begin());
     phase_ = Phase::preparing;
@@ -253,17 +283,69 @@ void RemovedAppMonitor::processQueue() {
     updatePresenceWatch();
 }
 
+bool RemovedAppMonitor::isCurrent(const Pending& entry) const {
+    return phase_ == Phase::preparing && current_ && current_->app.id() == entry.app.id();
+}
+
 void RemovedAppMonitor::prepared(const Pending& entry,
                                  const RemovedAppPresence::ReviewContext& context) {
-    if (phase_ != Phase::preparing || !current_ || current_->app.id() != entry.app.id()) {
+    // Withdrawn or switched off meanwhile: dropped without a trace.
+    if (!isCurrent(entry)) {
         return;
     }
-    if (!context.stillRemoved || !onReview) {
+    if (!context.stillRemoved || !store_.leftoverPlan) {
         finishReview(false);
         return;
     }
+    store_.leftoverPlan(Review{entry.app, entry.fileNumber, context},
+                        [weak = weak_from_this(), entry](auto plan) {
+                            if (auto self = weak.lock()) {
+                                self->planReady(entry, std::move(plan));
+                            }
+                        });
+}
+
+void RemovedAppMonitor::planReady(const Pending& entry,
+                                  std::optional<RemovedAppLeftoverPlan> plan) {
+    if (!isCurrent(entry)) {
+        return;
+    }
+    if (!plan) {
+        finishReview(false);
+        return;
+    }
+    const auto has = [](const std::function<bool()>& test) { return test && test(); };
+    if (has(store_.isShowingReviewOrCleaning) || has(store_.isAccessSheetPresented)) {
+        // Something else came on screen meanwhile: first in line again.
+        phase_ = Phase::idle;
+        current_.reset();
+        queue_.insert(queue_.begin(), entry);
+        waitForWindow();
+        return;
+    }
+    present(std::move(*plan));
+}
+
+void RemovedAppMonitor::present(RemovedAppLeftoverPlan plan) {
+    // A window the review brings up goes again afterwards; one the user had
+    // open stays.
+    if (!openedWindowForReview_) {
+        openedWindowForReview_ = !appWindowIsOnScreen();
+    }
     phase_ = Phase::reviewing;
-    onReview(Review{entry.app, entry.fileNumber, context});
+    sheetShown_ = false;
+    if (window_.revealWindow) {
+        window_.revealWindow();
+    }
+    MainActor::postIfInstalled([weak = weak_from_this(), plan = std::move(plan)] {
+        auto self = weak.lock();
+        // Not when the app came back before the sheet could show.
+        if (self && self->store_.setReviewPlan && self->phase_ == Phase::reviewing &&
+            self->current_ && self->current_->app.id() == plan.id()) {
+            self->sheetShown_ = true;
+            self->store_.setReviewPlan(plan);
+        }
+    });
 }
 
 void RemovedAppMonitor::reviewSheetClosed(SheetOutcome outcome) {
@@ -314,20 +396,6 @@ void RemovedAppMonitor::finishReview(bool keepingRecord) {
         closeWindowIfOpenedForReview();
         updatePresenceWatch();
     }
-}
-
-void RemovedAppMonitor::closeWindowIfOpenedForReview() {
-    if (phase_ != Phase::idle) {
-        return;
-    }
-    if (openedWindowForReview_ && closeWindowOpenedForReview) {
-        closeWindowOpenedForReview();
-    }
-    if (quitsWhenDone_ && quitApp) {
-        quitsWhenDone_ = false;
-        quitApp();
-    }
-    openedWindowForReview_ = false;
 }
 
 // --- Presence watch ---
@@ -401,8 +469,9 @@ void RemovedAppMonitor::withdrawReturnedApps(const std::set<std::string>& instal
                 if (self->phase_ == Phase::preparing) {
                     self->finishReview(false);
                 } else if (self->phase_ == Phase::reviewing) {
-                    if (self->onReviewWithdrawn) {
-                        self->onReviewWithdrawn();
+                    // Closing the sheet ends the review, one turn later.
+                    if (self->sheetShown_ && self->store_.setReviewPlan) {
+                        self->store_.setReviewPlan(std::nullopt);
                     } else {
                         self->finishReview(false);
                     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Apps/InstalledApp.hpp"
+#include "core/Apps/Leftovers/RemovedAppLeftoverPlan.hpp"
 #include "core/RemovedAppWatch/RemovedAppPresence.hpp"
 #include "core/RemovedAppWatch/WatcherHealth.hpp"
 #include "core/RemovedApps/ApplicationsFolderWatcher.hpp"
@@ -28,11 +29,13 @@ namespace vorlo {
 // agent registered and probes it (ping and pong) into one health, drains the
 // hand-off records the agent writes, keeps a first-in first-out queue of the
 // apps that are really gone, and walks it one app at a time: it checks again
-// that the app is gone, works out the review's context and hands the app to
-// the review (`onReview`), which reports back how its sheet and its clean
-// ended. While apps wait it watches the app folders itself and withdraws an
-// app that comes back. Everything runs on the main actor; file-system checks
-// and registrations run off it.
+// that the app is gone, asks the store for its leftovers and shows them in
+// the store's review sheet, and follows the sheet and the clean it started
+// to their end. It brings the main window up for a review and, in a launch
+// made only for the reviews, closes it and quits afterwards. While apps wait
+// it watches the app folders itself and withdraws an app that comes back.
+// Everything runs on the main actor; file-system checks and registrations run
+// off it.
 class RemovedAppMonitor : public std::enable_shared_from_this<RemovedAppMonitor> {
   public:
     struct Pending {
@@ -88,28 +91,57 @@ class RemovedAppMonitor : public std::enable_shared_from_this<RemovedAppMonitor>
     // The app's one monitor over the standard defaults and the live effects.
     static RemovedAppMonitor& shared();
 
-    // --- The review side attaches here. ---
-    // Called when a review starts (the phase is reviewing). The review side
-    // shows the app's leftovers, or ends at once with `dismissed` when none
-    // are left to offer.
-    std::function<void(const Review&)> onReview;
-    // Called when the app of the review on screen came back: the review
-    // side closes its sheet and reports `dismissed`.
-    std::function<void()> onReviewWithdrawn;
-    // The store forgets a removed app at once (installed-app lists, last
-    // scan rows).
-    std::function<void(const std::string& bundleURL)> forgetRemovedApp;
-    // Another review, sheet, clean or message is on screen; no review
-    // starts while it is true (call `screenBecameFree` when it turns false).
-    std::function<bool()> screenIsBusy;
-    // Hides or closes the main window that a review brought up, and ends a
-    // launch made only for the reviews.
-    std::function<void()> closeWindowOpenedForReview;
-    std::function<void()> quitApp;
+    // What the reviews need of the store. An empty link means no store:
+    // nothing starts, the records wait.
+    struct StoreLink {
+        // Works out the leftovers to offer (none: nothing left to review);
+        // `done` runs on the main actor.
+        using PlanDone = std::function<void(std::optional<RemovedAppLeftoverPlan>)>;
+        std::function<void(const Review&, PlanDone done)> leftoverPlan;
+        // Shows the plan in the review sheet; clearing it closes the sheet.
+        std::function<void(std::optional<RemovedAppLeftoverPlan>)> setReviewPlan;
+        // The store forgets a removed app at once (installed-app lists, last
+        // scan rows).
+        std::function<void(const std::string& bundleURL)> forgetRemovedApp;
+        // Another review, sheet, clean or message is on screen.
+        std::function<bool()> isShowingReviewOrCleaning;
+        std::function<bool()> isAccessSheetPresented;
+        // Full Disk Access; `refresh` reads the permission again first.
+        std::function<bool(bool refresh)> hasFullDiskAccess;
+        std::function<void()> presentAccessSheet;
+        std::function<bool()> isAnyCleanInProgress;
+        std::function<bool()> hasErrorMessage;
+    };
+    // The main window and the application.
+    struct WindowLink {
+        // The main window exists and is visible or minimized.
+        std::function<bool()> appWindowIsOnScreen;
+        std::function<void()> revealWindow;
+        // Closes the main window without the quit-on-last-window rule.
+        std::function<void()> closeWindowWithoutQuitting;
+        std::function<void()> hideApp;
+        std::function<void()> terminate;
+        std::function<bool()> showsMenuBarIcon;
+    };
+    static constexpr VavezDuration windowRetryInterval = VavezDuration::seconds(1);
 
+    // --- The store and the window attach here. ---
+    void setStoreLink(StoreLink link);
+    void setWindowLink(WindowLink link) { window_ = std::move(link); }
+
+    // The store's review sheet went away, one turn after its plan was
+    // cleared, and how.
     void reviewSheetClosed(SheetOutcome outcome);
+    // The store's cleaning summary went away; whether the clean failed as a
+    // whole.
     void cleanupSummaryClosed(bool failedAsAWhole);
-    void screenBecameFree() { processQueue(); }
+    // The store stopped deleting.
+    void cleaningEnded() { quitIfHeldForClean(); }
+    // The store has Full Disk Access now, or its access sheet closed.
+    void accessMayHaveChanged();
+    // Any change of the store: a review waiting for the screen tries again,
+    // at most once per `windowRetryInterval`.
+    void storeDidChange();
 
     // --- Start-up and entry points. ---
     // Subscribes to pongs and the onboarding setting; registers the agent
@@ -126,6 +158,10 @@ class RemovedAppMonitor : public std::enable_shared_from_this<RemovedAppMonitor>
     static bool launchedForReview(const UserDefaults& defaults);
     static bool startsWindowless(const UserDefaults& defaults);
     bool quitsWhenDone() const { return quitsWhenDone_; }
+    bool openedWindowForReview() const { return openedWindowForReview_; }
+    bool quitsOnceCleanEnds() const { return quitsOnceCleanEnds_; }
+    // The user brought the main window up: it stays after the reviews, and
+    // the app no longer quits by itself.
     void userOpenedWindow();
 
     // --- The setting and the agent's health. ---
@@ -165,10 +201,21 @@ class RemovedAppMonitor : public std::enable_shared_from_this<RemovedAppMonitor>
     void finishDrain(const std::vector<RemovedAppPresence::CheckedRecord>& checked);
     void enqueue(const RemovedAppHandoff::Record& record);
     void processQueue();
+    bool isCurrent(const Pending& entry) const;
     void prepared(const Pending& entry, const RemovedAppPresence::ReviewContext& context);
+    void planReady(const Pending& entry, std::optional<RemovedAppLeftoverPlan> plan);
+    void present(RemovedAppLeftoverPlan plan);
     void finishReview(bool keepingRecord);
     void requeueCurrentKeepingRecord();
+
+    // The review window and quitting.
+    bool appWindowIsOnScreen() const;
+    void waitForWindow();
+    void stopWaitingForWindow();
+    void retryWaitingReview();
+    void showWindowForAccess();
     void closeWindowIfOpenedForReview();
+    void quitIfHeldForClean();
 
     bool isPresenceWatchNeeded() const;
     void updatePresenceWatch();
@@ -209,6 +256,16 @@ class RemovedAppMonitor : public std::enable_shared_from_this<RemovedAppMonitor>
     std::optional<Pending> current_;
     bool openedWindowForReview_ = false;
     bool quitsWhenDone_ = false;
+    bool quitsOnceCleanEnds_ = false;
+    bool waitingForWindow_ = false;
+    bool windowRetryCooling_ = false;
+    bool windowRetryPending_ = false;
+    ScheduledWork windowRetry_;
+    bool revealedForBlockedReview_ = false;
+    // The review's plan reached the store's sheet.
+    bool sheetShown_ = false;
+    StoreLink store_;
+    WindowLink window_;
     bool draining_ = false;
     bool needsAnotherDrain_ = false;
     std::shared_ptr<ApplicationsFolderWatcher> presenceWatcher_;

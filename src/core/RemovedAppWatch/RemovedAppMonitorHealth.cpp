@@ -288,6 +288,7 @@ void RemovedAppMonitor::setEnabled(bool enabled) {
     unregisterAgent();
     queue_.clear();
     RemovedAppHandoff::clearPending();
+    stopWaitingForWindow();
     if (phase_ == Phase::preparing) {
         phase_ = Phase::idle;
         current_.reset();

@@ -318,4 +318,11 @@ bool agentIsStale(const std::string& ownPath, const std::string& ownerPath, bool
     return ownerExists && normalizedPath(ownPath) != normalizedPath(ownerPath);
 }
 
+ReviewWindowExit reviewWindowExit(bool quitsWhenDone, bool showsMenuBarIcon, bool cleanInProgress) {
+    if (!quitsWhenDone && showsMenuBarIcon) {
+        return ReviewWindowExit::hide;
+    }
+    return cleanInProgress ? ReviewWindowExit::quitWhenCleanEnds : ReviewWindowExit::quit;
+}
+
 }  // namespace vorlo::RemovedAppWatchPolicy

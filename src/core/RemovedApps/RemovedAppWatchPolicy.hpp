@@ -33,6 +33,10 @@ enum class FollowDecision { keepFollowing, report, stopFollowing };
 
 enum class AgentHome { unchanged, changed, replaced, gone };
 
+// How the app leaves a window that a review brought up, once the reviews are
+// done.
+enum class ReviewWindowExit { hide, quit, quitWhenCleanEnds };
+
 // "/System/Volumes/Data/x" becomes "/x"; trailing slashes go ("/" stays).
 std::string normalizedPath(const std::string& path);
 // realpath, or the path unchanged when that fails.
@@ -84,5 +88,9 @@ bool isValidRecord(const std::string& path, const std::string& bundleID, const s
 AgentHome agentHome(std::optional<std::uint64_t> launched, std::optional<std::uint64_t> previous,
                     std::optional<std::uint64_t> current);
 bool agentIsStale(const std::string& ownPath, const std::string& ownerPath, bool ownerExists);
+// A launch made only for the reviews leaves nothing running; an app that was
+// already running hides while its menu-bar icon keeps it alive. A quit waits
+// for a clean that still runs.
+ReviewWindowExit reviewWindowExit(bool quitsWhenDone, bool showsMenuBarIcon, bool cleanInProgress);
 
 }  // namespace vorlo::RemovedAppWatchPolicy

@@ -352,6 +352,20 @@ TEST_F(MainWindowTest, SheetsAndAlertsComeAndGoWithTheStoresValues) {
     EXPECT_TRUE(eventually([&] { return !named(QStringLiteral("layout"))->isEnabled(); }, 2000));
 }
 
+// Another launch is the user's and brings the window up; the watch agent's
+// URL alone leaves that to the review it asks for.
+TEST_F(MainWindowTest, OnlyTheUsersRelaunchBringsAHiddenWindowUp) {
+    open();
+    window_->hide();
+    settle();
+    shell_->handOver({QStringLiteral("glimbrook-vavez-orvell://removed-apps")});
+    settle();
+    EXPECT_FALSE(window_->isVisible());
+    shell_->handOver({});
+    settle();
+    EXPECT_TRUE(window_->isVisible());
+}
+
 // Escape cancels every alert, from wherever focus is; the menu's shortcuts keep working once Tab
 // has moved the focus.
 TEST_F(MainWindowTest, EscapeCancelsSheetsAndAlertsAndShortcutsOutliveTab) {

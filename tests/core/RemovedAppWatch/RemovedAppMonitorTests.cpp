@@ -60,13 +60,68 @@ class RemovedAppMonitorTest : public ::testing::Test {
         return effects;
     }
 
+    // A store that offers one leftover per app and shows it as the sheet;
+    // clearing the sheet reports it dismissed one turn later, as the store
+    // does.
+    RemovedAppMonitor::StoreLink storeLink() {
+        RemovedAppMonitor::StoreLink link;
+        link.leftoverPlan = [this](const RemovedAppMonitor::Review& review,
+                                   RemovedAppMonitor::StoreLink::PlanDone done) {
+            reviews_.push_back(review);
+            std::optional<RemovedAppLeftoverPlan> plan;
+            if (offersLeftovers_) {
+                UninstallItem item;
+                item.path =
+                    agent_.home() + "/Library/Preferences/" + review.app.bundleID.value_or("x");
+                plan = RemovedAppLeftoverPlan{review.app, {item}, std::nullopt};
+            }
+            MainActor::postIfInstalled([done, plan] { done(plan); });
+        };
+        link.setReviewPlan = [this](std::optional<RemovedAppLeftoverPlan> plan) {
+            if (plan) {
+                shown_.push_back(plan->app.bundleURL);
+                return;
+            }
+            ++sheetsClosed_;
+            MainActor::postIfInstalled([this] {
+                monitor_->reviewSheetClosed(RemovedAppMonitor::SheetOutcome::dismissed);
+            });
+        };
+        link.forgetRemovedApp = [this](const std::string& url) { forgotten_.push_back(url); };
+        link.isShowingReviewOrCleaning = [this] {
+            ++busyAsked_;
+            return busy_;
+        };
+        link.isAccessSheetPresented = [this] { return accessSheet_; };
+        link.hasFullDiskAccess = [this](bool) { return access_; };
+        link.presentAccessSheet = [this] { accessSheet_ = true; };
+        link.isAnyCleanInProgress = [this] { return cleaning_; };
+        link.hasErrorMessage = [this] { return errorShown_; };
+        return link;
+    }
+    // The main window and the application, as the app's shell drives them.
+    RemovedAppMonitor::WindowLink windowLink() {
+        RemovedAppMonitor::WindowLink link;
+        link.appWindowIsOnScreen = [this] { return windowOnScreen_; };
+        link.revealWindow = [this] {
+            ++reveals_;
+            windowOnScreen_ = true;
+        };
+        link.closeWindowWithoutQuitting = [this] {
+            ++closes_;
+            windowOnScreen_ = false;
+        };
+        link.hideApp = [this] { ++hides_; };
+        link.terminate = [this] { ++terminations_; };
+        link.showsMenuBarIcon = [this] { return menuBarIcon_; };
+        return link;
+    }
+
     RemovedAppMonitor& monitor(bool enabled) {
         defaults_.setBool(RemovedAppMonitor::settingKey, enabled);
         monitor_ = std::make_shared<RemovedAppMonitor>(defaults_, effects());
-        monitor_->onReview = [this](const RemovedAppMonitor::Review& review) {
-            reviews_.push_back(review);
-        };
-        monitor_->forgetRemovedApp = [this](const std::string& url) { forgotten_.push_back(url); };
+        monitor_->setStoreLink(storeLink());
+        monitor_->setWindowLink(windowLink());
         return *monitor_;
     }
 
@@ -105,7 +160,24 @@ class RemovedAppMonitorTest : public ::testing::Test {
     int settingsOpened_ = 0;
     std::shared_ptr<RemovedAppMonitor> monitor_;
     std::vector<RemovedAppMonitor::Review> reviews_;
+    std::vector<std::string> shown_;
     std::vector<std::string> forgotten_;
+    bool offersLeftovers_ = true;
+    int sheetsClosed_ = 0;
+    // The store's screen.
+    bool busy_ = false;
+    int busyAsked_ = 0;
+    bool accessSheet_ = false;
+    bool access_ = true;
+    bool cleaning_ = false;
+    bool errorShown_ = false;
+    // The window and the application.
+    bool windowOnScreen_ = false;
+    bool menuBarIcon_ = false;
+    int reveals_ = 0;
+    int closes_ = 0;
+    int hides_ = 0;
+    int terminations_ = 0;
 };
 
 }  // namespace
@@ -160,7 +232,7 @@ TEST_F(RemovedAppMonitorTest, DrainQueuesOnlyAppsStillGoneAndHandsThemToTheRevie
 
     watch.attach();
     watch.handleOpenURL(Handoff::launchURL);
-    ASSERT_TRUE(runUntil([&] { return !reviews_.empty(); }));
+    ASSERT_TRUE(runUntil([&] { return !shown_.empty(); }));
     runFor(200ms);
     ASSERT_EQ(reviews_.size(), 1U);
     EXPECT_EQ(reviews_[0].app.bundleURL, gone);
@@ -177,17 +249,22 @@ TEST_F(RemovedAppMonitorTest, DrainQueuesOnlyAppsStillGoneAndHandsThemToTheRevie
     EXPECT_EQ(watch.phase(), RemovedAppMonitor::Phase::idle);
 }
 
-TEST_F(RemovedAppMonitorTest, AFailedCleanKeepsTheRecordAndReviewsTheAppAgainFirst) {
+TEST_F(RemovedAppMonitorTest, AFailedOrHeldCleanKeepsTheRecordAndReviewsTheAppAgainFirst) {
     const std::string first = agent_.applications() + "/First.app";
     writeRecord(first, "com.example.first");
     RemovedAppMonitor& watch = monitor(true);
     watch.attach();
-    ASSERT_TRUE(runUntil([&] { return reviews_.size() == 1; }));
+    ASSERT_TRUE(runUntil([&] { return shown_.size() == 1; }));
     watch.reviewSheetClosed(RemovedAppMonitor::SheetOutcome::cleaningStarted);
     EXPECT_EQ(watch.phase(), RemovedAppMonitor::Phase::cleaning);
     watch.cleanupSummaryClosed(true);
-    ASSERT_TRUE(runUntil([&] { return reviews_.size() == 2; }));
+    ASSERT_TRUE(runUntil([&] { return shown_.size() == 2; }));
     EXPECT_EQ(reviews_[1].app.bundleURL, first);
+    EXPECT_EQ(pendingPaths(), std::set<std::string>{first});
+    // Confirmed while another clean ran: held, reviewed again first.
+    watch.reviewSheetClosed(RemovedAppMonitor::SheetOutcome::heldForAnotherClean);
+    ASSERT_TRUE(runUntil([&] { return shown_.size() == 3; }));
+    EXPECT_EQ(shown_[2], first);
     EXPECT_EQ(pendingPaths(), std::set<std::string>{first});
     watch.reviewSheetClosed(RemovedAppMonitor::SheetOutcome::cleaningStarted);
     watch.cleanupSummaryClosed(false);
@@ -203,7 +280,7 @@ TEST_F(RemovedAppMonitorTest, WaitsForOnboardingAndForTheReviewSide) {
     runFor(300ms);
     EXPECT_TRUE(reviews_.empty());
     defaults_.setBool("hasCompletedOnboarding", true);
-    ASSERT_TRUE(runUntil([&] { return reviews_.size() == 1; }));
+    ASSERT_TRUE(runUntil([&] { return shown_.size() == 1; }));
 }
 
 TEST_F(RemovedAppMonitorTest, AppsThatComeBackAreWithdrawnWithoutAReview) {
@@ -212,13 +289,8 @@ TEST_F(RemovedAppMonitorTest, AppsThatComeBackAreWithdrawnWithoutAReview) {
     writeRecord(shown, "com.example.shown");
     writeRecord(waiting, "com.example.waiting");
     RemovedAppMonitor& watch = monitor(true);
-    int withdrawn = 0;
-    watch.onReviewWithdrawn = [&] {
-        ++withdrawn;
-        watch.reviewSheetClosed(RemovedAppMonitor::SheetOutcome::dismissed);
-    };
     watch.attach();
-    ASSERT_TRUE(runUntil([&] { return reviews_.size() == 1 && watch.queue().size() == 1; }));
+    ASSERT_TRUE(runUntil([&] { return shown_.size() == 1 && watch.queue().size() == 1; }));
     ASSERT_TRUE(runUntil([&] { return watch.isPresenceWatchRunning(); }));
     runFor(300ms);
 
@@ -228,7 +300,8 @@ TEST_F(RemovedAppMonitorTest, AppsThatComeBackAreWithdrawnWithoutAReview) {
     EXPECT_EQ(pendingPaths(), std::set<std::string>{shown});
 
     agent_.writeApp("Shown.app", "com.example.shown");
-    ASSERT_TRUE(runUntil([&] { return withdrawn == 1; }));
+    ASSERT_TRUE(runUntil([&] { return sheetsClosed_ == 1; }));
+    ASSERT_TRUE(runUntil([&] { return watch.phase() == RemovedAppMonitor::Phase::idle; }));
     EXPECT_TRUE(pendingPaths().empty());
     EXPECT_EQ(reviews_.size(), 1U);
     ASSERT_TRUE(runUntil([&] { return !watch.isPresenceWatchRunning(); }));
@@ -293,7 +366,7 @@ TEST_F(RemovedAppMonitorTest, SettingOffClearsTheRecordsAndTheQueue) {
     writeRecord(agent_.applications() + "/Two.app", "com.example.two");
     RemovedAppMonitor& watch = monitor(true);
     watch.attach();
-    ASSERT_TRUE(runUntil([&] { return reviews_.size() == 1 && watch.queue().size() == 1; }));
+    ASSERT_TRUE(runUntil([&] { return shown_.size() == 1 && watch.queue().size() == 1; }));
     // The health check runs beside the review and may answer after it opens.
     ASSERT_TRUE(runUntil([&] { return watch.watcherHealth() == WatcherHealth::needsApproval; }));
     watch.setEnabled(false);
@@ -319,4 +392,173 @@ TEST_F(RemovedAppMonitorTest, WithTheSettingOffWhatTheAgentLeftIsNeverReviewed) 
     EXPECT_TRUE(reviews_.empty());
     EXPECT_EQ(watch.watcherHealth(), WatcherHealth::off);
     EXPECT_EQ(registrations_, 0);
+}
+
+// --- The review window and quitting ---
+
+class RemovedAppReviewWindowTest : public RemovedAppMonitorTest {
+  protected:
+    // A launch the agent made for the reviews (onboarding done), or an
+    // ordinary one.
+    RemovedAppMonitor& launch(bool forReview) {
+        defaults_.setBool(RemovedAppMonitor::launchedForReviewKey, forReview);
+        return monitor(true);
+    }
+    // Drains one record and waits until its sheet shows.
+    void reviewOne(RemovedAppMonitor& watch, const std::string& name) {
+        writeRecord(agent_.applications() + "/" + name + ".app", "com.example." + name);
+        const std::size_t before = shown_.size();
+        watch.handleOpenURL(Handoff::launchURL);
+        ASSERT_TRUE(runUntil([&] { return shown_.size() == before + 1; }));
+    }
+    void confirmAndCloseSummary(RemovedAppMonitor& watch) {
+        watch.reviewSheetClosed(RemovedAppMonitor::SheetOutcome::cleaningStarted);
+        EXPECT_EQ(closes_, 0) << "the summary is still on screen";
+        watch.cleanupSummaryClosed(false);
+    }
+};
+
+TEST_F(RemovedAppReviewWindowTest, AReviewLaunchClosesItsWindowAndQuitsAfterTheLastReview) {
+    // With the menu-bar icon on, too: the launch leaves nothing running.
+    menuBarIcon_ = true;
+    RemovedAppMonitor& watch = launch(true);
+    EXPECT_TRUE(RemovedAppMonitor::startsWindowless(defaults_));
+    EXPECT_TRUE(watch.quitsWhenDone());
+    reviewOne(watch, "Gone");
+    EXPECT_EQ(reveals_, 1);
+    EXPECT_TRUE(windowOnScreen_);
+    confirmAndCloseSummary(watch);
+    EXPECT_EQ(closes_, 1);
+    EXPECT_EQ(terminations_, 1);
+    EXPECT_EQ(hides_, 0);
+    EXPECT_FALSE(watch.quitsWhenDone());
+}
+
+TEST_F(RemovedAppReviewWindowTest, AQuitWaitsForARunningCleanAndNotForAWindowBroughtBack) {
+    for (const bool userCameBack : {false, true}) {
+        SCOPED_TRACE(userCameBack);
+        terminations_ = closes_ = 0;
+        RemovedAppMonitor& watch = launch(true);
+        reviewOne(watch, userCameBack ? "Back" : "Gone");
+        cleaning_ = true;  // another clean started meanwhile
+        confirmAndCloseSummary(watch);
+        EXPECT_EQ(terminations_, 0);
+        EXPECT_TRUE(watch.quitsOnceCleanEnds());
+        watch.cleaningEnded();  // still cleaning: only told, nothing ends
+        EXPECT_EQ(terminations_, 0);
+        windowOnScreen_ = userCameBack;
+        cleaning_ = false;
+        watch.cleaningEnded();
+        EXPECT_EQ(terminations_, userCameBack ? 0 : 1);
+        EXPECT_FALSE(watch.quitsOnceCleanEnds());
+    }
+}
+
+TEST_F(RemovedAppReviewWindowTest, ARunningAppHidesOrQuitsOnlyWhenTheReviewBroughtItsWindow) {
+    struct Case {
+        bool windowOnScreen, menuBarIcon;
+        int closes, hides, terminations;
+    };
+    const Case cases[] = {
+        {false, true, 1, 1, 0},   // brought up, menu-bar icon keeps the app: hide
+        {false, false, 1, 0, 1},  // brought up, nothing keeps it: quit
+        {true, false, 0, 0, 0},   // the user's window stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.windowOnScreen) + std::to_string(c.menuBarIcon));
+        closes_ = hides_ = terminations_ = reveals_ = 0;
+        windowOnScreen_ = c.windowOnScreen;
+        menuBarIcon_ = c.menuBarIcon;
+        RemovedAppMonitor& watch = launch(false);
+        EXPECT_FALSE(watch.quitsWhenDone());
+        reviewOne(watch, "App" + std::to_string(c.closes + c.hides));
+        EXPECT_EQ(reveals_, 1);
+        watch.reviewSheetClosed(RemovedAppMonitor::SheetOutcome::dismissed);
+        EXPECT_EQ(closes_, c.closes);
+        EXPECT_EQ(hides_, c.hides);
+        EXPECT_EQ(terminations_, c.terminations);
+    }
+}
+
+TEST_F(RemovedAppReviewWindowTest, TheUserOrAMessageKeepsTheWindowAndTheApp) {
+    RemovedAppMonitor& watch = launch(true);
+    reviewOne(watch, "Taken");
+    watch.userOpenedWindow();
+    watch.reviewSheetClosed(RemovedAppMonitor::SheetOutcome::dismissed);
+    EXPECT_EQ(closes_ + hides_ + terminations_, 0);
+
+    RemovedAppMonitor& again = launch(true);
+    reviewOne(again, "Kept");
+    // "… is on this Mac again, so its files were kept." is on screen.
+    errorShown_ = true;
+    again.reviewSheetClosed(RemovedAppMonitor::SheetOutcome::dismissed);
+    EXPECT_EQ(closes_ + hides_ + terminations_, 0);
+    EXPECT_FALSE(again.quitsWhenDone());
+    EXPECT_FALSE(again.openedWindowForReview());
+}
+
+TEST_F(RemovedAppReviewWindowTest, RecordsThatAllTurnOutVoidEndAReviewLaunchWithoutAWindow) {
+    RemovedAppMonitor& watch = launch(true);
+    writeRecord(agent_.writeApp("Back.app", "com.example.back"), "com.example.back");
+    watch.handleOpenURL(Handoff::launchURL);
+    ASSERT_TRUE(runUntil([&] { return terminations_ == 1; }));
+    EXPECT_EQ(reveals_, 0);
+    EXPECT_TRUE(reviews_.empty());
+}
+
+TEST_F(RemovedAppReviewWindowTest,
+       ABlockedReviewRevealsTheWindowOnceAndRetriesAtMostOncePerSecond) {
+    busy_ = true;
+    cleaning_ = true;
+    RemovedAppMonitor& watch = launch(true);
+    writeRecord(agent_.applications() + "/Waiting.app", "com.example.waiting");
+    watch.handleOpenURL(Handoff::launchURL);
+    ASSERT_TRUE(runUntil([&] { return watch.queue().size() == 1 && busyAsked_ > 0; }));
+    EXPECT_EQ(reveals_, 0) << "never revealed over a running clean";
+
+    cleaning_ = false;
+    const auto started = std::chrono::steady_clock::now();
+    busyAsked_ = 0;
+    int changes = 0;
+    while (std::chrono::steady_clock::now() - started < 1500ms) {
+        watch.storeDidChange();  // a store that changes all the time
+        ++changes;
+        runFor(20ms);
+    }
+    const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started);
+    EXPECT_GT(changes, 20);
+    EXPECT_GE(busyAsked_, 1);
+    EXPECT_LE(busyAsked_, 1 + static_cast<int>(elapsed.count()));
+    EXPECT_EQ(reveals_, 1);
+    EXPECT_TRUE(watch.openedWindowForReview());
+    EXPECT_TRUE(shown_.empty());
+
+    windowOnScreen_ = false;
+    watch.storeDidChange();
+    runFor(1200ms);
+    EXPECT_EQ(reveals_, 1) << "once until another app is queued";
+
+    busy_ = false;
+    watch.storeDidChange();
+    ASSERT_TRUE(runUntil([&] { return shown_.size() == 1; }));
+}
+
+TEST_F(RemovedAppReviewWindowTest, WithoutFullDiskAccessTheAccessSheetComesUpAndTheAppStays) {
+    access_ = false;
+    RemovedAppMonitor& watch = launch(true);
+    writeRecord(agent_.applications() + "/Locked.app", "com.example.locked");
+    watch.handleOpenURL(Handoff::launchURL);
+    ASSERT_TRUE(runUntil([&] { return accessSheet_; }));
+    EXPECT_EQ(reveals_, 1);
+    EXPECT_FALSE(watch.quitsWhenDone());
+    EXPECT_EQ(watch.queue().size(), 1U);
+    EXPECT_TRUE(reviews_.empty());
+
+    // Granted; the sheet closes.
+    access_ = true;
+    accessSheet_ = false;
+    watch.accessMayHaveChanged();
+    ASSERT_TRUE(runUntil([&] { return shown_.size() == 1; }));
+    watch.reviewSheetClosed(RemovedAppMonitor::SheetOutcome::dismissed);
+    EXPECT_EQ(closes_ + hides_ + terminations_, 0);
 }

@@ -150,6 +150,26 @@ TEST(RemovedAppWatchPolicy, SmallRules) {
     EXPECT_FALSE(agentIsStale("/A.app/x", "/A.app/x/", true));
 }
 
+// A launch for the reviews always goes away; a running app hides only while
+// its menu-bar icon keeps it alive; a quit waits for a running clean.
+TEST(RemovedAppWatchPolicy, ReviewWindowExit) {
+    using E = ReviewWindowExit;
+    struct Case {
+        bool quitsWhenDone, menuBarIcon, cleaning;
+        E expected;
+    };
+    const Case cases[] = {
+        {true, true, false, E::quit},   {true, true, true, E::quitWhenCleanEnds},
+        {true, false, false, E::quit},  {true, false, true, E::quitWhenCleanEnds},
+        {false, true, false, E::hide},  {false, true, true, E::hide},
+        {false, false, false, E::quit}, {false, false, true, E::quitWhenCleanEnds},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(reviewWindowExit(c.quitsWhenDone, c.menuBarIcon, c.cleaning), c.expected)
+            << c.quitsWhenDone << c.menuBarIcon << c.cleaning;
+    }
+}
+
 TEST(RemovedAppWatchPolicy, ShouldOfferReview) {
     const InstalledApp foo = app("/Applications/Foo.app", "com.Example.Foo");
     EXPECT_TRUE(shouldOfferReview(foo, false, {}, false, false));

@@ -84,6 +84,9 @@ std::vector<MainWindowPresentations::Sheet> MainWindowPresentations::sheets(
     if (store_.uninstall().uninstallPlan) {
         shown.push_back(Sheet::uninstallReview);
     }
+    if (store_.removedAppLeftoverPlan()) {
+        shown.push_back(Sheet::removedAppLeftover);
+    }
     if (store_.selfUninstall()) {
         shown.push_back(Sheet::selfUninstall);
     }
@@ -117,6 +120,9 @@ void MainWindowPresentations::dismissSheet(Sheet sheet) {
             break;
         case Sheet::uninstallReview:
             store_.dismissUninstallPlan();
+            break;
+        case Sheet::removedAppLeftover:
+            store_.cancelRemovedAppLeftovers();
             break;
         case Sheet::selfUninstall:
             // Closed only through its own buttons.

@@ -32,6 +32,7 @@ class MainWindowPresentations {
         ramTools,
         cleanupReceipt,
         uninstallReview,
+        removedAppLeftover,
         selfUninstall
     };
     enum class Overlay { safeCleanup, onboarding, manualClean };

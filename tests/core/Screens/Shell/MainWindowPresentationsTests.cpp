@@ -140,6 +140,12 @@ TEST_F(PresentationsTest, AlertsComeFromTheStoresValuesAndTheirButtonsCallItsSte
     presentations->dismissSheet(Sheet::lookDeeper);
     EXPECT_FALSE(store->isLookDeeperPresented());
     EXPECT_TRUE(presentations->alerts().empty());
+
+    // A removed app's leftover review; closing it keeps the files.
+    store->setRemovedAppLeftoverPlan(RemovedAppLeftoverPlan{InstalledApp{.name = "Gone"}, {}, {}});
+    EXPECT_EQ(presentations->sheets(false), std::vector<Sheet>{Sheet::removedAppLeftover});
+    presentations->dismissSheet(Sheet::removedAppLeftover);
+    EXPECT_FALSE(store->removedAppLeftoverPlan());
 }
 
 TEST_F(PresentationsTest, ALinkedExclusionsFileIsReadNotWrittenThroughAndTheAlertNamesIt) {

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <filesystem>
+
+#include "app/AppEnvironment.hpp"
+#include "app/AppShell.hpp"
+#include "app/WindowTestSupport.hpp"
+#include "core/Store/StoreFixture.hpp"
+#include "core/Store/VorloStore.hpp"
+#include "platform/Locations/Locations.hpp"
+#include "platform/SystemColorScheme/SystemColorScheme.hpp"
+#include "platform/UserDefaults/UserDefaults.hpp"
+#include "support/InstalledAppFixture.hpp"
+#include "support/TempDir.hpp"
+
+// The review of what an app removed outside the app left behind, in the main
+// window on a virtual display: the real store finds the leftovers of a
+// fixture home, the sheet shows them with the icon of the bundle in the
+// Trash, ticks its own copy, keeps the files on Escape and moves what stays
+// ticked into the sandbox's Trash on confirm.
+
+using namespace vorlo;
+using vorlo::testing::FakeScanSources;
+using vorlo::testing::QmlWarnings;
+using vorlo::testing::ScopedEnv;
+using vorlo::testing::settleEvents;
+using vorlo::testing::TempDir;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+MainTask<void> offerReview(VorloStore& store, InstalledApp app, std::string trashed) {
+    auto plan = co_await store.removedAppLeftoverPlan(std::move(app), {}, std::move(trashed));
+    store.setRemovedAppLeftoverPlan(std::move(plan));
+}
+
+class RemovedAppLeftoverSheetWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+            GTEST_SKIP() << "needs a private session bus (scripts/test provides one)";
+        }
+        Locations::setSystemRoot(dir_ / "system");
+        dir_.makeDir("system/Applications");
+        trashed_ = vorlo::testing::writeInstalledApp(dir_, "data/Trash/files/Gone.app",
+                                                     std::string("com.gone.app"));
+        dir_.writeFile("home/Library/Application Support/com.gone.app/data",
+                       std::string(5000, 'd'));
+        dir_.writeFile("home/Library/Preferences/com.gone.app.plist", std::string(100, 'p'));
+        defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
+        defaults_->setBool("hasCompletedOnboarding", true);
+        warnings_ = std::make_unique<QmlWarnings>();
+
+        AppEnvironment::Options options;
+        VorloStore::Dependencies deps;
+        deps.scanSources = fake_.make();
+        deps.scanSources->fullAccessStep = [](ScanStep, bool) -> MainTask<void> { co_return; };
+        deps.initialFullDiskAccess = [] { return true; };
+        options.storeDependencies = std::move(deps);
+        environment_ = std::make_unique<AppEnvironment>(*defaults_, std::move(options));
+        shell_ = std::make_unique<AppShell>(*environment_, SystemColorScheme::live());
+        ASSERT_TRUE(shell_->load());
+        window_ = shell_->mainWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+        settleEvents();
+    }
+    void TearDown() override {
+        scope_.reset();
+        shell_.reset();
+        environment_.reset();
+        Locations::setSystemRoot("");
+        if (warnings_) {
+            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
+            warnings_.reset();
+        }
+    }
+
+    VorloStore& store() { return environment_->store(); }
+    QQuickItem* named(const QString& name) { return vorlo::testing::findItem(window_, name); }
+    bool shown(const QString& name) {
+        auto* item = named(name);
+        return item != nullptr && item->isVisible();
+    }
+    void click(const QString& name) { vorlo::testing::clickItem(window_, named(name)); }
+    std::string at(const std::string& relative) const { return dir_ / ("home/" + relative); }
+    QString row(const std::string& relative) const {
+        return QStringLiteral("removedAppItem_") + QString::fromStdString(at(relative));
+    }
+
+    void review() {
+        InstalledApp gone;
+        gone.name = "Gone";
+        gone.bundleURL = dir_ / "system/Applications/Gone.app";
+        gone.bundleID = "com.gone.app";
+        scope_->spawn(offerReview(store(), gone, trashed_));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown("removedAppLeftoverSheet"); }, 10000));
+        settleEvents();
+    }
+
+    // The controls Tab reaches in the sheet, each with its ring and a name.
+    QStringList tabOrder(int presses) {
+        window_->requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_));
+        QStringList names;
+        for (int i = 0; i < presses; ++i) {
+            QTest::keyClick(window_, Qt::Key_Tab);
+            QQuickItem* focused = window_->activeFocusItem();
+            if (focused == nullptr) {
+                continue;
+            }
+            names.append(focused->objectName());
+            if (auto* ring = qobject_cast<QQuickItem*>(
+                    vorlo::testing::findObject(focused, QStringLiteral("focusRing")))) {
+                EXPECT_TRUE(ring->isVisible()) << focused->objectName().toStdString();
+            }
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focused);
+            EXPECT_TRUE(accessible != nullptr && !accessible->text(QAccessible::Name).isEmpty())
+                << focused->objectName().toStdString();
+        }
+        return names;
+    }
+
+    TempDir dir_;
+    ScopedEnv dataHome_{"XDG_DATA_HOME", dir_.makeDir("data")};
+    ScopedEnv home_{"HOME", dir_.makeDir("home")};
+    FakeScanSources fake_;
+    std::string trashed_;
+    std::unique_ptr<UserDefaults> defaults_;
+    std::unique_ptr<AppEnvironment> environment_;
+    std::unique_ptr<AppShell> shell_;
+    QQuickWindow* window_ = nullptr;
+    std::unique_ptr<QmlWarnings> warnings_;
+    std::unique_ptr<TaskScope> scope_ = std::make_unique<TaskScope>();
+};
+
+}  // namespace
+
+TEST_F(RemovedAppLeftoverSheetWindow, KeepsTheFilesOrMovesWhatStaysTicked) {
+    review();
+    RemovedAppLeftoverSheetViewModel& sheet = shell_->removedAppLeftovers();
+    EXPECT_EQ(sheet.title(), QStringLiteral("Gone left files behind"));
+    EXPECT_EQ(sheet.iconPath(), QString::fromStdString(trashed_));
+    EXPECT_EQ(sheet.confirmTitle(), QStringLiteral("Move 2 to Trash"));
+    EXPECT_TRUE(shown("removedAppIcon"));
+    const QString support = row("Library/Application Support/com.gone.app");
+    const QString preferences = row("Library/Preferences/com.gone.app.plist");
+    ASSERT_TRUE(shown(support));
+    ASSERT_TRUE(shown(preferences));
+
+    // Every control is reached by Tab, rows first, then the two buttons.
+    const QStringList order = tabOrder(4);
+    EXPECT_EQ(order, (QStringList{support, preferences, QStringLiteral("removedAppKeepFiles"),
+                                  QStringLiteral("removedAppConfirm")}));
+    vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_, "removed-app-leftovers");
+
+    // Escape keeps the files.
+    QTest::keyClick(window_, Qt::Key_Escape);
+    settleEvents();
+    EXPECT_FALSE(store().removedAppLeftoverPlan());
+    EXPECT_FALSE(shown("removedAppLeftoverSheet"));
+    EXPECT_TRUE(fs::exists(at("Library/Preferences/com.gone.app.plist")));
+
+    // Unticking changes only the sheet's copy; nothing ticked, no confirm.
+    review();
+    click(preferences);
+    EXPECT_EQ(sheet.confirmTitle(), QStringLiteral("Move 1 to Trash"));
+    EXPECT_TRUE(store().removedAppLeftoverPlan()->items[1].isSelected);
+    click(support);
+    EXPECT_FALSE(named("removedAppConfirm")->isEnabled());
+    EXPECT_EQ(sheet.sizeLine(), QStringLiteral("Moving 0 bytes to Trash"));
+    click(preferences);
+    click("removedAppConfirm");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !fs::exists(at("Library/Preferences/com.gone.app.plist")); }, 10000));
+    EXPECT_TRUE(fs::exists(at("Library/Application Support/com.gone.app")));
+    EXPECT_FALSE(shown("removedAppLeftoverSheet"));
+    EXPECT_TRUE(fs::exists(dir_ / "data/Trash/files/com.gone.app.plist"));
+}
