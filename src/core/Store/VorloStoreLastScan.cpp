@@ -73,10 +73,12 @@ std::optional<LastScanSnapshot> VorloStore::readableLastScan(
         return std::nullopt;
     }
     LastScanPathCheck check(home);
+    const std::set<std::string> excluded = ExcludedPathsStore::allExcludedPaths();
     snapshot->removeRows([&](const std::string& path) {
         return check.isProtected(path) ||
                (access == ScanAccess::limited && !check.isReadable(path)) ||
-               ExcludedPathsStore::isExcluded(path) || (isGone ? isGone(path) : check.isGone(path));
+               ExcludedPathsStore::isExcluded(path, excluded) ||
+               (isGone ? isGone(path) : check.isGone(path));
     });
     if (snapshot->runtimes) {
         std::erase_if(snapshot->runtimes->rows, [](const SavedSimulatorRuntime& runtime) {
