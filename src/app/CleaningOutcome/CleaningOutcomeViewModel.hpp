@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -26,6 +28,8 @@ class MainWindowViewModel;
 // class; it turns that into QML values and passes the buttons on.
 class CleaningOutcomeViewModel final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app shell")
     // An overlay is up (a watched clean runs or shows its outcome).
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     // The overlay's values; empty while none was ever shown.
@@ -87,6 +91,7 @@ class CleaningOutcomeViewModel final : public QObject {
     void requestPublish();
     void publish();
     QVariantMap makeView(const CleanFailureCard::Card& card) const;
+    std::vector<ScanRowListModel::RowPointer> rowItems(const CleanFailureCard::Card& card);
     bool hostShowsSafeCleanup() const;
     void applicationStateChanged(Qt::ApplicationState state);
     std::optional<CleanFailureItem> failureWithID(const QString& id) const;
@@ -103,6 +108,12 @@ class CleaningOutcomeViewModel final : public QObject {
     TaskScope retries_;
     QVariantMap view_;
     ScanRowListModel failureRows_;
+    // The item built for each failure's row, with the row it shows.
+    struct BuiltRow {
+        CleanFailureCard::Row source;
+        ScanRowListModel::RowPointer item;
+    };
+    std::map<UUID, BuiltRow> builtRows_;
     CoalescedRefresh publishLater_;
 };
 

@@ -183,7 +183,7 @@ Rectangle {
             id: list
             objectName: "largeFileList"
             anchors.fill: parent
-            visible: tab.viewModel.content === "results"
+            visible: tab.viewModel.content === LargeFilesViewModel.Results
             clip: true
             model: tab.viewModel.rows
             spacing: 6
@@ -269,7 +269,7 @@ Rectangle {
             anchors.fill: parent
             // The recorded figure comes and goes with a 0.3 s ease-out fade
             // (at once with Reduce Motion).
-            opacity: tab.viewModel.content === "lastScan" ? 1 : 0
+            opacity: tab.viewModel.content === LargeFilesViewModel.LastScan ? 1 : 0
             visible: opacity > 0
             figure: tab.viewModel.lastScan
             reduceMotion: tab.reduceMotion
@@ -279,7 +279,7 @@ Rectangle {
             objectName: "emptyFilterState"
             anchors.centerIn: parent
             width: parent.width - 48
-            visible: tab.viewModel.content === "emptyFilter"
+            visible: tab.viewModel.content === LargeFilesViewModel.EmptyFilter
             spacing: 4
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -311,7 +311,7 @@ Rectangle {
         Flickable {
             objectName: "emptyState"
             anchors.fill: parent
-            visible: tab.viewModel.content === "empty"
+            visible: tab.viewModel.content === LargeFilesViewModel.Empty
             contentHeight: Math.max(height, emptyColumn.implicitHeight + 48)
             boundsBehavior: Flickable.StopAtBounds
             Column {
