@@ -45,6 +45,9 @@ FocusScope {
         color: row.menuActive ? Theme.colors.fillSecondaryPressed : Theme.colors.fillSecondary
         border.width: row.nested ? 1 : (row.menuActive ? 1 : 0)
         border.color: Theme.colors.borderSubtle
+        // The menu's highlight eases in whatever the Reduce Motion setting:
+        // it tells which row the menu acts on.
+        Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
     }
     FocusRing { shown: row.activeFocus; parentRadius: 13; z: 10 }
 
@@ -162,8 +165,9 @@ FocusScope {
                     MouseArea {
                         id: locationMouse
                         anchors.fill: parent
+                        // Underlined while hovered; the pointing hand is the
+                        // thumbnail's alone.
                         hoverEnabled: true
-                        cursorShape: Qt.PointingHandCursor
                         onClicked: row.revealRequested(row.rowId)
                     }
                 }

@@ -12,7 +12,7 @@ Item {
     property var figure: ({})
     property bool reduceMotion: false
     opacity: visible ? 1 : 0
-    Behavior on opacity { enabled: !glass.reduceMotion; NumberAnimation { duration: 250 } }
+    Behavior on opacity { enabled: !glass.reduceMotion; NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
 
     Row {
         id: chips

@@ -244,11 +244,20 @@ Rectangle {
                 }
             }
 
+            // Rows and sets arrive growing out of a slight shrink and leave the
+            // same way; with Reduce Motion they only fade, and the list's own
+            // moves (0.22 s) are dropped.
             add: Transition {
-                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: tab.reduceMotion ? 150 : 300; easing.type: Easing.OutCubic }
+                ParallelAnimation {
+                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: tab.reduceMotion ? 150 : 300; easing.type: Easing.OutCubic }
+                    NumberAnimation { property: "scale"; from: tab.reduceMotion ? 1 : 0.985; to: 1; duration: tab.reduceMotion ? 0 : 300; easing.type: Easing.OutCubic }
+                }
             }
             remove: Transition {
-                NumberAnimation { property: "opacity"; to: 0; duration: tab.reduceMotion ? 150 : 220 }
+                ParallelAnimation {
+                    NumberAnimation { property: "opacity"; to: 0; duration: tab.reduceMotion ? 150 : 220 }
+                    NumberAnimation { property: "scale"; to: tab.reduceMotion ? 1 : 0.985; duration: tab.reduceMotion ? 0 : 220 }
+                }
             }
             displaced: Transition {
                 NumberAnimation { properties: "x,y"; duration: tab.reduceMotion ? 0 : 220; easing.type: Easing.InOutQuad }
@@ -258,7 +267,10 @@ Rectangle {
         LargeFilesLastScanGlass {
             objectName: "lastScanBanner"
             anchors.fill: parent
-            visible: tab.viewModel.content === LargeFilesViewModel.LastScan
+            // The recorded figure comes and goes with a 0.3 s ease-out fade
+            // (at once with Reduce Motion).
+            opacity: tab.viewModel.content === LargeFilesViewModel.LastScan ? 1 : 0
+            visible: opacity > 0
             figure: tab.viewModel.lastScan
             reduceMotion: tab.reduceMotion
         }

@@ -167,8 +167,9 @@ Rectangle {
         objectName: "drivesReview"
         parent: Overlay.overlay
         anchors.centerIn: parent
+        // As tall as its content: a question, a line that may wrap, the
+        // paths (scrolling past a few) and the buttons, never cut off.
         width: 540
-        height: 280
         padding: 22
         modal: true
         focus: true
@@ -201,7 +202,7 @@ Rectangle {
             ListView {
                 objectName: "drivesReviewPaths"
                 width: parent.width
-                height: 280 - 44 - 16 * 3 - 24 - 20 - 2 * 20
+                height: Math.min(Math.max(contentHeight, 40), 150)
                 clip: true
                 spacing: 8
                 model: card.viewModel.reviewPaths

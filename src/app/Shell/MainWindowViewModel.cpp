@@ -245,7 +245,12 @@ MainTask<void> MainWindowViewModel::startupMaintenance() {
     // A scheduled clean that is past due runs before the launch scans.
     co_await ScheduledCleaningRegistrar::shared().runGracefulActivationSweepIfPastDue(
         environment_.now());
-    environment_.store().startLaunchScans();
+    VorloStore& store = environment_.store();
+    // Access granted since the app last knew: the Overview shows what it opened up.
+    if (store.consumeFullDiskAccessGrant(environment_.defaults())) {
+        store.setSelectedTab(VorloStore::Tab::overview);
+    }
+    store.startLaunchScans();
 }
 
 void MainWindowViewModel::applicationStateChanged(Qt::ApplicationState state) {

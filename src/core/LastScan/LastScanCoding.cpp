@@ -3,31 +3,50 @@
 #include <cmath>
 
 #include "core/Utilities/FileURL.hpp"
-#include "core/Utilities/StrictJSON.hpp"
 
 namespace vorlo::LastScanCoding {
-
-using nlohmann::json;
 
 namespace {
 
 constexpr double kReferenceEpoch = 978307200.0;  // 2001-01-01T00:00:00Z in Unix seconds
 
-Date dateValue(const json& value) {
-    if (!value.is_number()) {
-        StrictJSON::wrongType("number", value);
-    }
-    const double seconds = value.get<double>();
+[[noreturn]] void unreadable(const std::string& reason) {
+    throw JSONTape::Error(reason);
+}
+
+Date dateValue(const JSON& value) {
+    const double seconds = value.number();
     // Out of the clock's range (about ±292 years) is no date this app wrote.
     if (!std::isfinite(seconds) || std::fabs(seconds) > 9.0e9) {
-        StrictJSON::rejected("date out of range", value);
+        unreadable("date out of range");
     }
     return seconds;
 }
 
-std::string urlValue(const json& value) {
-    return StrictJSON::parsedText(value, "file URL",
-                                  [](const std::string& text) { return FileURL::path(text); });
+std::string urlValue(const JSON& value) {
+    std::optional<std::string> path = FileURL::path(value.string());
+    if (!path) {
+        unreadable("not a file URL");
+    }
+    return *std::move(path);
+}
+
+std::optional<JSON> optionalMember(const JSON& object, const char* key) {
+    std::optional<JSON> value = object.member(key);
+    if (value && value->isNull()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+template <class Read>
+auto optionalValue(const JSON& object, const char* key, Read&& read)
+    -> std::optional<decltype(read(object))> {
+    std::optional<JSON> value = optionalMember(object, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    return read(*value);
 }
 
 }  // namespace
@@ -43,81 +62,139 @@ std::chrono::system_clock::time_point timePoint(Date date) {
         std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceUnix));
 }
 
-std::string requiredString(const json& object, const char* key) {
-    return StrictJSON::stringValue(StrictJSON::requiredMember(object, key));
-}
-
-std::int64_t requiredInt(const json& object, const char* key) {
-    return StrictJSON::int64Value(StrictJSON::requiredMember(object, key));
-}
-
-bool requiredBool(const json& object, const char* key) {
-    return StrictJSON::boolValue(StrictJSON::requiredMember(object, key));
-}
-
-Date requiredDate(const json& object, const char* key) {
-    return dateValue(StrictJSON::requiredMember(object, key));
-}
-
-std::string requiredURL(const json& object, const char* key) {
-    return urlValue(StrictJSON::requiredMember(object, key));
-}
-
-std::vector<std::string> requiredStrings(const json& object, const char* key) {
-    return requiredArray(object, key, [](const json& e) { return StrictJSON::stringValue(e); });
-}
-
-std::vector<std::string> requiredURLs(const json& object, const char* key) {
-    return requiredArray(object, key, [](const json& e) { return urlValue(e); });
-}
-
-std::map<std::string, std::int64_t> requiredSizes(const json& object, const char* key) {
-    const json& map = StrictJSON::requiredMember(object, key);
-    if (!map.is_object()) {
-        StrictJSON::wrongType("object", map);
+JSON requiredMember(const JSON& object, const char* key) {
+    std::optional<JSON> value = optionalMember(object, key);
+    if (!value) {
+        unreadable(std::string("missing \"") + key + "\"");
     }
+    return *value;
+}
+
+std::string requiredString(const JSON& object, const char* key) {
+    return requiredMember(object, key).string();
+}
+
+std::int64_t requiredInt(const JSON& object, const char* key) {
+    return requiredMember(object, key).integer();
+}
+
+bool requiredBool(const JSON& object, const char* key) {
+    return requiredMember(object, key).boolean();
+}
+
+Date requiredDate(const JSON& object, const char* key) {
+    return dateValue(requiredMember(object, key));
+}
+
+std::string requiredURL(const JSON& object, const char* key) {
+    return urlValue(requiredMember(object, key));
+}
+
+std::vector<std::string> requiredStrings(const JSON& object, const char* key) {
+    return requiredArray(object, key, [](const JSON& e) { return e.string(); });
+}
+
+std::vector<std::string> requiredURLs(const JSON& object, const char* key) {
+    return requiredArray(object, key, [](const JSON& e) { return urlValue(e); });
+}
+
+std::map<std::string, std::int64_t> requiredSizes(const JSON& object, const char* key) {
     std::map<std::string, std::int64_t> sizes;
-    for (const auto& [name, value] : map.items()) {
-        sizes.emplace(name, StrictJSON::int64Value(value));
-    }
+    requiredMember(object, key).forEachMember([&sizes](std::string name, const JSON& value) {
+        sizes.insert_or_assign(std::move(name), value.integer());
+    });
     return sizes;
 }
 
-std::optional<std::string> optionalString(const json& object, const char* key) {
-    const json* value = StrictJSON::optionalMember(object, key);
-    return value == nullptr ? std::nullopt : std::optional(StrictJSON::stringValue(*value));
+std::optional<std::string> optionalString(const JSON& object, const char* key) {
+    return optionalValue(object, key, [](const JSON& v) { return v.string(); });
 }
 
-std::optional<std::int64_t> optionalInt(const json& object, const char* key) {
-    const json* value = StrictJSON::optionalMember(object, key);
-    return value == nullptr ? std::nullopt : std::optional(StrictJSON::int64Value(*value));
+std::optional<std::int64_t> optionalInt(const JSON& object, const char* key) {
+    return optionalValue(object, key, [](const JSON& v) { return v.integer(); });
 }
 
-std::optional<Date> optionalDate(const json& object, const char* key) {
-    const json* value = StrictJSON::optionalMember(object, key);
-    return value == nullptr ? std::nullopt : std::optional(dateValue(*value));
+std::optional<Date> optionalDate(const JSON& object, const char* key) {
+    return optionalValue(object, key, [](const JSON& v) { return dateValue(v); });
 }
 
-std::optional<std::string> optionalURL(const json& object, const char* key) {
-    const json* value = StrictJSON::optionalMember(object, key);
-    return value == nullptr ? std::nullopt : std::optional(urlValue(*value));
+std::optional<std::string> optionalURL(const JSON& object, const char* key) {
+    return optionalValue(object, key, [](const JSON& v) { return urlValue(v); });
 }
 
-json url(const std::string& path) {
-    return FileURL::string(path);
+void put(JSONWriter& writer, const char* key, const std::string& text) {
+    writer.key(key);
+    writer.string(text);
 }
 
-json urls(const std::vector<std::string>& paths) {
-    json array = json::array();
-    for (const std::string& path : paths) {
-        array.push_back(FileURL::string(path));
+void put(JSONWriter& writer, const char* key, std::int64_t value) {
+    writer.key(key);
+    writer.integer(value);
+}
+
+void put(JSONWriter& writer, const char* key, bool value) {
+    writer.key(key);
+    writer.boolean(value);
+}
+
+void putDate(JSONWriter& writer, const char* key, Date value) {
+    writer.key(key);
+    writer.number(value);
+}
+
+void putURL(JSONWriter& writer, const char* key, const std::string& path) {
+    put(writer, key, FileURL::string(path));
+}
+
+void putStrings(JSONWriter& writer, const char* key, const std::vector<std::string>& texts) {
+    writer.key(key);
+    writer.beginArray();
+    for (const std::string& text : texts) {
+        writer.string(text);
     }
-    return array;
+    writer.endArray();
 }
 
-void putOptionalURL(json& object, const char* key, const std::optional<std::string>& path) {
+void putURLs(JSONWriter& writer, const char* key, const std::vector<std::string>& paths) {
+    writer.key(key);
+    writer.beginArray();
+    for (const std::string& path : paths) {
+        writer.string(FileURL::string(path));
+    }
+    writer.endArray();
+}
+
+void putSizes(JSONWriter& writer, const char* key,
+              const std::map<std::string, std::int64_t>& sizes) {
+    writer.key(key);
+    writer.beginObject();
+    for (const auto& [name, size] : sizes) {
+        put(writer, name.c_str(), size);
+    }
+    writer.endObject();
+}
+
+void putOptional(JSONWriter& writer, const char* key, const std::optional<std::string>& text) {
+    if (text) {
+        put(writer, key, *text);
+    }
+}
+
+void putOptional(JSONWriter& writer, const char* key, const std::optional<std::int64_t>& value) {
+    if (value) {
+        put(writer, key, *value);
+    }
+}
+
+void putOptionalDate(JSONWriter& writer, const char* key, const std::optional<Date>& value) {
+    if (value) {
+        putDate(writer, key, *value);
+    }
+}
+
+void putOptionalURL(JSONWriter& writer, const char* key, const std::optional<std::string>& path) {
     if (path) {
-        object[key] = FileURL::string(*path);
+        putURL(writer, key, *path);
     }
 }
 

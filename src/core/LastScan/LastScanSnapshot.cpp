@@ -1,37 +1,45 @@
 #include "core/LastScan/LastScanSnapshot.hpp"
 
-#include <nlohmann/json.hpp>
-
-#include "core/Safety/ProtectedLocations.hpp"
-#include "core/Utilities/StrictJSON.hpp"
+#include "core/LastScan/LastScanPathCheck.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/FileSystem/BoundedJSON.hpp"
 
 namespace vorlo {
 
-using nlohmann::json;
-
 namespace {
 
 template <class Row>
-void putSection(json& object, LastScanSection key,
+void putSection(JSONWriter& writer, LastScanSection key,
                 const std::optional<LastScanSnapshot::Section<Row>>& section) {
-    if (section) {
-        object[std::string(rawValue(key))] = {{"savedAt", section->savedAt},
-                                              {"rows", section->rows}};
+    if (!section) {
+        return;
     }
+    writer.key(rawValue(key));
+    writer.beginObject();
+    LastScanCoding::putDate(writer, "savedAt", section->savedAt);
+    writer.key("rows");
+    writer.beginArray();
+    for (const Row& row : section->rows) {
+        writeJSON(writer, row);
+    }
+    writer.endArray();
+    writer.endObject();
 }
 
 template <class Row>
-std::optional<LastScanSnapshot::Section<Row>> section(const json& object, LastScanSection key) {
-    const json* value = StrictJSON::optionalMember(object, std::string(rawValue(key)).c_str());
-    if (value == nullptr) {
+std::optional<LastScanSnapshot::Section<Row>> section(const JSONTape::Value& object,
+                                                      LastScanSection key) {
+    std::optional<JSONTape::Value> value = object.member(rawValue(key));
+    if (!value || value->isNull()) {
         return std::nullopt;
     }
     LastScanSnapshot::Section<Row> result;
     result.savedAt = LastScanCoding::requiredDate(*value, "savedAt");
-    result.rows = LastScanCoding::requiredArray(*value, "rows",
-                                                [](const json& row) { return row.get<Row>(); });
+    result.rows = LastScanCoding::requiredArray(*value, "rows", [](const JSONTape::Value& element) {
+        Row row;
+        readJSON(element, row);
+        return row;
+    });
     return result;
 }
 
@@ -70,48 +78,47 @@ void LastScanSnapshot::copy(LastScanSection section, const LastScanSnapshot& oth
 }
 
 bool LastScanSnapshot::isWritable(const std::string& path, const std::string& home) {
-    if (path.empty() || path.front() != '/') {
-        return false;
-    }
-    return !ProtectedLocations::contains(path, home) &&
-           ProtectedLocations::isReadable(path, ScanAccess::limited, home);
+    return LastScanPathCheck(home).isWritable(path);
 }
 
 std::optional<std::string> LastScanSnapshot::encoded() const {
-    json object = json::object();
-    object["version"] = version;
-    object["appBuild"] = appBuild;
-    putSection(object, LastScanSection::appCaches, appCaches);
-    putSection(object, LastScanSection::devTools, devTools);
-    putSection(object, LastScanSection::simulators, simulators);
-    putSection(object, LastScanSection::runtimes, runtimes);
-    putSection(object, LastScanSection::projects, projects);
-    putSection(object, LastScanSection::apps, apps);
-    putSection(object, LastScanSection::leftovers, leftovers);
-    try {
-        return object.dump();
-    } catch (const json::exception&) {
+    std::string text;
+    JSONWriter writer(text);
+    writer.beginObject();
+    LastScanCoding::put(writer, "version", version);
+    LastScanCoding::put(writer, "appBuild", appBuild);
+    putSection(writer, LastScanSection::appCaches, appCaches);
+    putSection(writer, LastScanSection::devTools, devTools);
+    putSection(writer, LastScanSection::simulators, simulators);
+    putSection(writer, LastScanSection::runtimes, runtimes);
+    putSection(writer, LastScanSection::projects, projects);
+    putSection(writer, LastScanSection::apps, apps);
+    putSection(writer, LastScanSection::leftovers, leftovers);
+    writer.endObject();
+    if (!writer.isValid()) {
         return std::nullopt;
     }
+    return text;
 }
 
 std::optional<LastScanSnapshot> LastScanSnapshot::decoded(std::string_view text) {
-    std::optional<json> object = BoundedJSON::parse(text);
-    if (!object || !object->is_object()) {
+    std::optional<JSONTape> tape = JSONTape::parse(text, BoundedJSON::defaultMaxDepth);
+    if (!tape) {
         return std::nullopt;
     }
     try {
-        LastScanSnapshot snapshot(LastScanCoding::requiredString(*object, "appBuild"));
-        snapshot.version = LastScanCoding::requiredInt(*object, "version");
-        snapshot.appCaches = section<SavedCacheItem>(*object, LastScanSection::appCaches);
-        snapshot.devTools = section<SavedDevTool>(*object, LastScanSection::devTools);
-        snapshot.simulators = section<SavedSimulatorDevice>(*object, LastScanSection::simulators);
-        snapshot.runtimes = section<SavedSimulatorRuntime>(*object, LastScanSection::runtimes);
-        snapshot.projects = section<SavedProjectGroup>(*object, LastScanSection::projects);
-        snapshot.apps = section<SavedInstalledApp>(*object, LastScanSection::apps);
-        snapshot.leftovers = section<SavedLeftover>(*object, LastScanSection::leftovers);
+        const JSONTape::Value object = tape->root();
+        LastScanSnapshot snapshot(LastScanCoding::requiredString(object, "appBuild"));
+        snapshot.version = LastScanCoding::requiredInt(object, "version");
+        snapshot.appCaches = section<SavedCacheItem>(object, LastScanSection::appCaches);
+        snapshot.devTools = section<SavedDevTool>(object, LastScanSection::devTools);
+        snapshot.simulators = section<SavedSimulatorDevice>(object, LastScanSection::simulators);
+        snapshot.runtimes = section<SavedSimulatorRuntime>(object, LastScanSection::runtimes);
+        snapshot.projects = section<SavedProjectGroup>(object, LastScanSection::projects);
+        snapshot.apps = section<SavedInstalledApp>(object, LastScanSection::apps);
+        snapshot.leftovers = section<SavedLeftover>(object, LastScanSection::leftovers);
         return snapshot;
-    } catch (const json::exception&) {
+    } catch (const JSONTape::Error&) {
         return std::nullopt;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/LastScan/LastScanPathCheck.hpp"
 #include "core/Utilities/AppSupportFolder.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
 #include "platform/SerialQueue/SerialQueue.hpp"
@@ -34,6 +35,13 @@ LastScanStore::Document LastScanStore::read() const {
     return {Document::State::decoded, std::move(snapshot)};
 }
 
+LastScanStore::Document& LastScanStore::current() {
+    if (!known_) {
+        known_ = read();
+    }
+    return *known_;
+}
+
 bool LastScanStore::isAccepted(const LastScanSnapshot& snapshot) const {
     return snapshot.version == LastScanSnapshot::currentVersion && snapshot.appBuild == appBuild_;
 }
@@ -43,29 +51,38 @@ void LastScanStore::moveAside() const {
     std::filesystem::rename(fileURL_, AtomicFile::asideName(fileURL_), ignored);
 }
 
-void LastScanStore::write(const LastScanSnapshot& snapshot, bool keepDamagedAside) const {
+void LastScanStore::write(LastScanSnapshot snapshot, bool keepDamagedAside) {
     std::optional<std::string> text = snapshot.encoded();
     if (!text) {
         return;
     }
-    // A failed write leaves the previous document in place.
-    (void)AtomicFile::write(
-        fileURL_, *text,
-        keepDamagedAside ? AtomicFile::Original::keepAside : AtomicFile::Original::replace);
+    const bool written = !AtomicFile::write(fileURL_, *text,
+                                            keepDamagedAside ? AtomicFile::Original::keepAside
+                                                             : AtomicFile::Original::replace)
+                              .has_value();
+    // A failed write leaves the previous document in place; whether it is
+    // still what is remembered is not known, so it is read again next time.
+    if (written) {
+        known_ = Document{Document::State::decoded, std::move(snapshot)};
+    } else {
+        known_.reset();
+    }
 }
 
 std::optional<LastScanSnapshot> LastScanStore::load() {
     std::optional<LastScanSnapshot> result;
     queue_->async([this, &result] {
-        Document document = read();
-        if (document.state == Document::State::damaged) {
+        known_ = read();
+        if (known_->state == Document::State::damaged) {
             moveAside();
-        } else if (document.state == Document::State::decoded) {
-            if (isAccepted(*document.snapshot)) {
-                result = std::move(document.snapshot);
+            known_ = Document{};
+        } else if (known_->state == Document::State::decoded) {
+            if (isAccepted(*known_->snapshot)) {
+                result = known_->snapshot;
             } else {
                 std::error_code ignored;
                 std::filesystem::remove(fileURL_, ignored);
+                known_ = Document{};
             }
         }
     });
@@ -79,17 +96,20 @@ void LastScanStore::save(const std::set<LastScanSection>& sections,
         return;
     }
     queue_->async([this, sections, copy = snapshot]() mutable {
-        copy.removeRows(
-            [this](const std::string& path) { return !LastScanSnapshot::isWritable(path, home_); });
-        Document document = read();
+        LastScanPathCheck check(home_);
+        copy.removeRows([&check](const std::string& path) { return !check.isWritable(path); });
+        Document& document = current();
+        const bool damaged = document.state == Document::State::damaged;
         LastScanSnapshot base =
             document.state == Document::State::decoded && isAccepted(*document.snapshot)
                 ? std::move(*document.snapshot)
                 : LastScanSnapshot(appBuild_);
+        // Taken apart here; `write` remembers what it wrote.
+        known_.reset();
         for (LastScanSection section : sections) {
             base.copy(section, copy);
         }
-        write(base, document.state == Document::State::damaged);
+        write(std::move(base), damaged);
     });
 }
 
@@ -98,15 +118,23 @@ void LastScanStore::forget(const std::set<std::string>& paths) {
         return;
     }
     queue_->async([this, paths] {
-        Document document = read();
+        Document& document = current();
         if (document.state != Document::State::decoded ||
             document.snapshot->appBuild != appBuild_) {
             return;
         }
-        LastScanSnapshot pruned = *document.snapshot;
-        pruned.removeRows([&paths](const std::string& path) { return paths.count(path) != 0; });
-        if (!(pruned == *document.snapshot)) {
-            write(pruned, false);
+        bool changed = false;
+        LastScanSnapshot pruned = std::move(*document.snapshot);
+        pruned.removeRows([&paths, &changed](const std::string& path) {
+            const bool matches = paths.count(path) != 0;
+            changed = changed || matches;
+            return matches;
+        });
+        if (changed) {
+            known_.reset();
+            write(std::move(pruned), false);
+        } else {
+            document.snapshot = std::move(pruned);
         }
     });
 }

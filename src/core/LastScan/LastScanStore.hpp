@@ -15,9 +15,10 @@ class SerialQueue;
 // The one owner of "last-scan.json": it loads the document at launch, merges
 // freshly captured sections into it, removes cleaned paths from it, and lets
 // the caller wait until all of that is on disk. Every file access runs on the
-// store's own serial queue, in the order it was asked for; nothing of the
-// document is kept in memory between operations. Failures are silent: the
-// previous document stays as it was.
+// store's own serial queue, in the order it was asked for. The queue keeps
+// the document it last read or wrote, so a save or forget neither reads nor
+// decodes the file again. Failures are silent: the previous document stays
+// as it was, on disk and in memory.
 class LastScanStore {
   public:
     LastScanStore(std::string fileURL, std::string appBuild, std::string home);
@@ -52,13 +53,17 @@ class LastScanStore {
         std::optional<LastScanSnapshot> snapshot;
     };
     Document read() const;
+    // The document as the file holds it now, read only when not known.
+    Document& current();
     bool isAccepted(const LastScanSnapshot& snapshot) const;
-    void write(const LastScanSnapshot& snapshot, bool keepDamagedAside) const;
+    void write(LastScanSnapshot snapshot, bool keepDamagedAside);
     void moveAside() const;
 
     const std::string fileURL_;
     const std::string appBuild_;
     const std::string home_;
+    // Touched only on the queue.
+    std::optional<Document> known_;
     // Last: destroyed first, running what is still queued.
     std::unique_ptr<SerialQueue> queue_;
 };

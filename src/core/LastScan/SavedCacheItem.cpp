@@ -1,41 +1,44 @@
 #include "core/LastScan/SavedCacheItem.hpp"
 
-#include <nlohmann/json.hpp>
-
 namespace vorlo {
 
 using namespace LastScanCoding;
 
-void to_json(nlohmann::json& json, const SavedCacheItem& item) {
-    json = nlohmann::json::object();
-    putOptional(json, "definitionKey", item.definitionKey);
-    nlohmann::json locations = nlohmann::json::array();
+void writeJSON(JSONWriter& writer, const SavedCacheItem& item) {
+    writer.beginObject();
+    putOptional(writer, "definitionKey", item.definitionKey);
+    writer.key("locations");
+    writer.beginArray();
     for (const auto& location : item.locations) {
-        locations.push_back({{"path", url(location.path)},
-                             {"standardizedPath", location.standardizedPath},
-                             {"sizeBytes", location.sizeBytes},
-                             {"lastModified", location.lastModified},
-                             {"folderName", location.folderName}});
+        writer.beginObject();
+        putURL(writer, "path", location.path);
+        put(writer, "standardizedPath", location.standardizedPath);
+        put(writer, "sizeBytes", location.sizeBytes);
+        putDate(writer, "lastModified", location.lastModified);
+        put(writer, "folderName", location.folderName);
+        writer.endObject();
     }
-    json["locations"] = std::move(locations);
-    json["appName"] = item.appName;
-    json["safety"] = item.safety;
-    json["reinstallSafety"] = item.reinstallSafety;
-    json["gitStatus"] = item.gitStatus;
+    writer.endArray();
+    put(writer, "appName", item.appName);
+    writer.key("safety");
+    writeJSON(writer, item.safety);
+    put(writer, "reinstallSafety", item.reinstallSafety);
+    put(writer, "gitStatus", item.gitStatus);
+    writer.endObject();
 }
 
-void from_json(const nlohmann::json& json, SavedCacheItem& item) {
-    item.definitionKey = optionalString(json, "definitionKey");
-    item.locations = requiredArray(json, "locations", [](const nlohmann::json& e) {
+void readJSON(const JSONTape::Value& value, SavedCacheItem& item) {
+    item.definitionKey = optionalString(value, "definitionKey");
+    item.locations = requiredArray(value, "locations", [](const JSON& e) {
         return SavedCacheItem::Location{
             requiredURL(e, "path"), requiredString(e, "standardizedPath"),
             requiredInt(e, "sizeBytes"), requiredDate(e, "lastModified"),
             requiredString(e, "folderName")};
     });
-    item.appName = requiredString(json, "appName");
-    item.safety = json.at("safety").get<SavedSafety>();
-    item.reinstallSafety = requiredString(json, "reinstallSafety");
-    item.gitStatus = requiredString(json, "gitStatus");
+    item.appName = requiredString(value, "appName");
+    readJSON(requiredMember(value, "safety"), item.safety);
+    item.reinstallSafety = requiredString(value, "reinstallSafety");
+    item.gitStatus = requiredString(value, "gitStatus");
 }
 
 }  // namespace vorlo

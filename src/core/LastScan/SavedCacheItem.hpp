@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "core/LastScan/LastScanCoding.hpp"
 #include "core/LastScan/SavedSafety.hpp"
 
@@ -34,7 +32,8 @@ struct SavedCacheItem {
     friend bool operator==(const SavedCacheItem&, const SavedCacheItem&) = default;
 };
 
-void to_json(nlohmann::json& json, const SavedCacheItem& item);
-void from_json(const nlohmann::json& json, SavedCacheItem& item);
+void writeJSON(JSONWriter& writer, const SavedCacheItem& item);
+// Throws JSONTape::Error when `value` is no such row.
+void readJSON(const JSONTape::Value& value, SavedCacheItem& item);
 
 }  // namespace vorlo

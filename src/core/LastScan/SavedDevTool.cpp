@@ -1,36 +1,36 @@
 #include "core/LastScan/SavedDevTool.hpp"
 
-#include <nlohmann/json.hpp>
-
 namespace vorlo {
 
 using namespace LastScanCoding;
 
-void to_json(nlohmann::json& json, const SavedDevTool& tool) {
-    json = nlohmann::json::object();
-    json["definitionKey"] = tool.definitionKey;
-    json["toolName"] = tool.toolName;
-    json["paths"] = urls(tool.paths);
-    json["standardizedPaths"] = tool.standardizedPaths;
-    json["sizeBytes"] = tool.sizeBytes;
-    json["pathSizeBytesByPath"] = tool.pathSizeBytesByPath;
-    json["lastModified"] = tool.lastModified;
-    json["isDetected"] = tool.isDetected;
-    json["safety"] = tool.safety;
-    json["reinstallSafety"] = tool.reinstallSafety;
+void writeJSON(JSONWriter& writer, const SavedDevTool& tool) {
+    writer.beginObject();
+    put(writer, "definitionKey", tool.definitionKey);
+    put(writer, "toolName", tool.toolName);
+    putURLs(writer, "paths", tool.paths);
+    putStrings(writer, "standardizedPaths", tool.standardizedPaths);
+    put(writer, "sizeBytes", tool.sizeBytes);
+    putSizes(writer, "pathSizeBytesByPath", tool.pathSizeBytesByPath);
+    putDate(writer, "lastModified", tool.lastModified);
+    put(writer, "isDetected", tool.isDetected);
+    writer.key("safety");
+    writeJSON(writer, tool.safety);
+    put(writer, "reinstallSafety", tool.reinstallSafety);
+    writer.endObject();
 }
 
-void from_json(const nlohmann::json& json, SavedDevTool& tool) {
-    tool.definitionKey = requiredString(json, "definitionKey");
-    tool.toolName = requiredString(json, "toolName");
-    tool.paths = requiredURLs(json, "paths");
-    tool.standardizedPaths = requiredStrings(json, "standardizedPaths");
-    tool.sizeBytes = requiredInt(json, "sizeBytes");
-    tool.pathSizeBytesByPath = requiredSizes(json, "pathSizeBytesByPath");
-    tool.lastModified = requiredDate(json, "lastModified");
-    tool.isDetected = requiredBool(json, "isDetected");
-    tool.safety = json.at("safety").get<SavedSafety>();
-    tool.reinstallSafety = requiredString(json, "reinstallSafety");
+void readJSON(const JSONTape::Value& value, SavedDevTool& tool) {
+    tool.definitionKey = requiredString(value, "definitionKey");
+    tool.toolName = requiredString(value, "toolName");
+    tool.paths = requiredURLs(value, "paths");
+    tool.standardizedPaths = requiredStrings(value, "standardizedPaths");
+    tool.sizeBytes = requiredInt(value, "sizeBytes");
+    tool.pathSizeBytesByPath = requiredSizes(value, "pathSizeBytesByPath");
+    tool.lastModified = requiredDate(value, "lastModified");
+    tool.isDetected = requiredBool(value, "isDetected");
+    readJSON(requiredMember(value, "safety"), tool.safety);
+    tool.reinstallSafety = requiredString(value, "reinstallSafety");
 }
 
 }  // namespace vorlo

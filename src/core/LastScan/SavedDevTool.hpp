@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "core/LastScan/LastScanCoding.hpp"
 #include "core/LastScan/SavedSafety.hpp"
 
@@ -28,7 +26,8 @@ struct SavedDevTool {
     friend bool operator==(const SavedDevTool&, const SavedDevTool&) = default;
 };
 
-void to_json(nlohmann::json& json, const SavedDevTool& tool);
-void from_json(const nlohmann::json& json, SavedDevTool& tool);
+void writeJSON(JSONWriter& writer, const SavedDevTool& tool);
+// Throws JSONTape::Error when `value` is no such row.
+void readJSON(const JSONTape::Value& value, SavedDevTool& tool);
 
 }  // namespace vorlo

@@ -1,32 +1,31 @@
 #include "core/LastScan/SavedInstalledApp.hpp"
 
-#include <nlohmann/json.hpp>
-
 namespace vorlo {
 
 using namespace LastScanCoding;
 
-void to_json(nlohmann::json& json, const SavedInstalledApp& app) {
-    json = nlohmann::json::object();
-    json["name"] = app.name;
-    json["bundleURL"] = url(app.bundleURL);
-    putOptional(json, "bundleID", app.bundleID);
-    json["bundleSizeBytes"] = app.bundleSizeBytes;
-    putOptional(json, "lastOpened", app.lastOpened);
-    putOptional(json, "caskToken", app.caskToken);
-    putOptionalURL(json, "caskPrefix", app.caskPrefix);
-    putOptional(json, "removableBytes", app.removableBytes);
+void writeJSON(JSONWriter& writer, const SavedInstalledApp& app) {
+    writer.beginObject();
+    put(writer, "name", app.name);
+    putURL(writer, "bundleURL", app.bundleURL);
+    putOptional(writer, "bundleID", app.bundleID);
+    put(writer, "bundleSizeBytes", app.bundleSizeBytes);
+    putOptionalDate(writer, "lastOpened", app.lastOpened);
+    putOptional(writer, "caskToken", app.caskToken);
+    putOptionalURL(writer, "caskPrefix", app.caskPrefix);
+    putOptional(writer, "removableBytes", app.removableBytes);
+    writer.endObject();
 }
 
-void from_json(const nlohmann::json& json, SavedInstalledApp& app) {
-    app.name = requiredString(json, "name");
-    app.bundleURL = requiredURL(json, "bundleURL");
-    app.bundleID = optionalString(json, "bundleID");
-    app.bundleSizeBytes = requiredInt(json, "bundleSizeBytes");
-    app.lastOpened = optionalDate(json, "lastOpened");
-    app.caskToken = optionalString(json, "caskToken");
-    app.caskPrefix = optionalURL(json, "caskPrefix");
-    app.removableBytes = optionalInt(json, "removableBytes");
+void readJSON(const JSONTape::Value& value, SavedInstalledApp& app) {
+    app.name = requiredString(value, "name");
+    app.bundleURL = requiredURL(value, "bundleURL");
+    app.bundleID = optionalString(value, "bundleID");
+    app.bundleSizeBytes = requiredInt(value, "bundleSizeBytes");
+    app.lastOpened = optionalDate(value, "lastOpened");
+    app.caskToken = optionalString(value, "caskToken");
+    app.caskPrefix = optionalURL(value, "caskPrefix");
+    app.removableBytes = optionalInt(value, "removableBytes");
 }
 
 }  // namespace vorlo

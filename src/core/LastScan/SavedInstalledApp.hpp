@@ -4,8 +4,6 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "core/LastScan/LastScanCoding.hpp"
 
 namespace vorlo {
@@ -25,7 +23,8 @@ struct SavedInstalledApp {
     friend bool operator==(const SavedInstalledApp&, const SavedInstalledApp&) = default;
 };
 
-void to_json(nlohmann::json& json, const SavedInstalledApp& app);
-void from_json(const nlohmann::json& json, SavedInstalledApp& app);
+void writeJSON(JSONWriter& writer, const SavedInstalledApp& app);
+// Throws JSONTape::Error when `value` is no such row.
+void readJSON(const JSONTape::Value& value, SavedInstalledApp& app);
 
 }  // namespace vorlo

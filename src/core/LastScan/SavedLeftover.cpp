@@ -1,32 +1,32 @@
 #include "core/LastScan/SavedLeftover.hpp"
 
-#include <nlohmann/json.hpp>
-
 namespace vorlo {
 
 using namespace LastScanCoding;
 
-void to_json(nlohmann::json& json, const SavedLeftover& leftover) {
-    json = nlohmann::json::object();
-    json["path"] = url(leftover.path);
-    json["sizeBytes"] = leftover.sizeBytes;
-    json["category"] = leftover.category;
-    json["safety"] = leftover.safety;
-    json["matchReason"] = leftover.matchReason;
-    putOptional(json, "keptForApp", leftover.keptForApp);
-    json["lastModified"] = leftover.lastModified;
-    json["ownerBundleIDs"] = leftover.ownerBundleIDs;
+void writeJSON(JSONWriter& writer, const SavedLeftover& leftover) {
+    writer.beginObject();
+    putURL(writer, "path", leftover.path);
+    put(writer, "sizeBytes", leftover.sizeBytes);
+    put(writer, "category", leftover.category);
+    writer.key("safety");
+    writeJSON(writer, leftover.safety);
+    put(writer, "matchReason", leftover.matchReason);
+    putOptional(writer, "keptForApp", leftover.keptForApp);
+    putDate(writer, "lastModified", leftover.lastModified);
+    putStrings(writer, "ownerBundleIDs", leftover.ownerBundleIDs);
+    writer.endObject();
 }
 
-void from_json(const nlohmann::json& json, SavedLeftover& leftover) {
-    leftover.path = requiredURL(json, "path");
-    leftover.sizeBytes = requiredInt(json, "sizeBytes");
-    leftover.category = requiredString(json, "category");
-    leftover.safety = json.at("safety").get<SavedSafety>();
-    leftover.matchReason = requiredString(json, "matchReason");
-    leftover.keptForApp = optionalString(json, "keptForApp");
-    leftover.lastModified = requiredDate(json, "lastModified");
-    leftover.ownerBundleIDs = requiredStrings(json, "ownerBundleIDs");
+void readJSON(const JSONTape::Value& value, SavedLeftover& leftover) {
+    leftover.path = requiredURL(value, "path");
+    leftover.sizeBytes = requiredInt(value, "sizeBytes");
+    leftover.category = requiredString(value, "category");
+    readJSON(requiredMember(value, "safety"), leftover.safety);
+    leftover.matchReason = requiredString(value, "matchReason");
+    leftover.keptForApp = optionalString(value, "keptForApp");
+    leftover.lastModified = requiredDate(value, "lastModified");
+    leftover.ownerBundleIDs = requiredStrings(value, "ownerBundleIDs");
 }
 
 }  // namespace vorlo

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "core/LastScan/LastScanCoding.hpp"
 #include "core/LastScan/SavedSafety.hpp"
 
@@ -26,7 +24,8 @@ struct SavedLeftover {
     friend bool operator==(const SavedLeftover&, const SavedLeftover&) = default;
 };
 
-void to_json(nlohmann::json& json, const SavedLeftover& leftover);
-void from_json(const nlohmann::json& json, SavedLeftover& leftover);
+void writeJSON(JSONWriter& writer, const SavedLeftover& leftover);
+// Throws JSONTape::Error when `value` is no such row.
+void readJSON(const JSONTape::Value& value, SavedLeftover& leftover);
 
 }  // namespace vorlo

@@ -1,46 +1,50 @@
 #include "core/LastScan/SavedProjectGroup.hpp"
 
-#include <nlohmann/json.hpp>
-
 namespace vorlo {
 
 using namespace LastScanCoding;
 
-void to_json(nlohmann::json& json, const SavedProjectGroup& group) {
-    json = nlohmann::json::object();
-    json["displayName"] = group.displayName;
-    json["rootPath"] = url(group.rootPath);
-    json["inferredTypes"] = group.inferredTypes;
-    nlohmann::json artifacts = nlohmann::json::array();
+void writeJSON(JSONWriter& writer, const SavedProjectGroup& group) {
+    writer.beginObject();
+    put(writer, "displayName", group.displayName);
+    putURL(writer, "rootPath", group.rootPath);
+    putStrings(writer, "inferredTypes", group.inferredTypes);
+    writer.key("artifacts");
+    writer.beginArray();
     for (const auto& artifact : group.artifacts) {
-        nlohmann::json object = {{"kind", artifact.kind},
-                                 {"path", url(artifact.path)},
-                                 {"projectRoot", url(artifact.projectRoot)},
-                                 {"sizeBytes", artifact.sizeBytes},
-                                 {"lastModified", artifact.lastModified},
-                                 {"safety", artifact.safety},
-                                 {"reinstallSafety", artifact.reinstallSafety},
-                                 {"gitStatus", artifact.gitStatus}};
-        putOptional(object, "checkFirstReason", artifact.checkFirstReason);
-        artifacts.push_back(std::move(object));
+        writer.beginObject();
+        put(writer, "kind", artifact.kind);
+        putURL(writer, "path", artifact.path);
+        putURL(writer, "projectRoot", artifact.projectRoot);
+        put(writer, "sizeBytes", artifact.sizeBytes);
+        putDate(writer, "lastModified", artifact.lastModified);
+        writer.key("safety");
+        writeJSON(writer, artifact.safety);
+        put(writer, "reinstallSafety", artifact.reinstallSafety);
+        put(writer, "gitStatus", artifact.gitStatus);
+        putOptional(writer, "checkFirstReason", artifact.checkFirstReason);
+        writer.endObject();
     }
-    json["artifacts"] = std::move(artifacts);
+    writer.endArray();
+    writer.endObject();
 }
 
-void from_json(const nlohmann::json& json, SavedProjectGroup& group) {
-    group.displayName = requiredString(json, "displayName");
-    group.rootPath = requiredURL(json, "rootPath");
-    group.inferredTypes = requiredStrings(json, "inferredTypes");
-    group.artifacts = requiredArray(json, "artifacts", [](const nlohmann::json& e) {
-        return SavedProjectGroup::Artifact{requiredString(e, "kind"),
-                                           requiredURL(e, "path"),
-                                           requiredURL(e, "projectRoot"),
-                                           requiredInt(e, "sizeBytes"),
-                                           requiredDate(e, "lastModified"),
-                                           e.at("safety").get<SavedSafety>(),
-                                           requiredString(e, "reinstallSafety"),
-                                           requiredString(e, "gitStatus"),
-                                           optionalString(e, "checkFirstReason")};
+void readJSON(const JSONTape::Value& value, SavedProjectGroup& group) {
+    group.displayName = requiredString(value, "displayName");
+    group.rootPath = requiredURL(value, "rootPath");
+    group.inferredTypes = requiredStrings(value, "inferredTypes");
+    group.artifacts = requiredArray(value, "artifacts", [](const JSON& e) {
+        SavedProjectGroup::Artifact artifact{requiredString(e, "kind"),
+                                             requiredURL(e, "path"),
+                                             requiredURL(e, "projectRoot"),
+                                             requiredInt(e, "sizeBytes"),
+                                             requiredDate(e, "lastModified"),
+                                             {},
+                                             requiredString(e, "reinstallSafety"),
+                                             requiredString(e, "gitStatus"),
+                                             optionalString(e, "checkFirstReason")};
+        readJSON(requiredMember(e, "safety"), artifact.safety);
+        return artifact;
     });
 }
 

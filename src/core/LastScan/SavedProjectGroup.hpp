@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "core/LastScan/LastScanCoding.hpp"
 #include "core/LastScan/SavedSafety.hpp"
 
@@ -36,7 +34,8 @@ struct SavedProjectGroup {
     friend bool operator==(const SavedProjectGroup&, const SavedProjectGroup&) = default;
 };
 
-void to_json(nlohmann::json& json, const SavedProjectGroup& group);
-void from_json(const nlohmann::json& json, SavedProjectGroup& group);
+void writeJSON(JSONWriter& writer, const SavedProjectGroup& group);
+// Throws JSONTape::Error when `value` is no such row.
+void readJSON(const JSONTape::Value& value, SavedProjectGroup& group);
 
 }  // namespace vorlo

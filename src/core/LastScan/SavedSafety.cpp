@@ -1,10 +1,5 @@
 #include "core/LastScan/SavedSafety.hpp"
 
-#include <nlohmann/json.hpp>
-
-#include "core/LastScan/LastScanCoding.hpp"
-#include "core/Utilities/StrictJSON.hpp"
-
 namespace vorlo {
 
 using namespace LastScanCoding;
@@ -20,23 +15,26 @@ SafetyInfo SavedSafety::info() const {
     return SafetyInfo{level, headline, explanation, recoverySteps, reinstallCommand};
 }
 
-void to_json(nlohmann::json& json, const SavedSafety& safety) {
-    json = nlohmann::json::object();
-    json["level"] = rawValue(safety.level);
-    json["headline"] = safety.headline;
-    json["explanation"] = safety.explanation;
-    json["recoverySteps"] = safety.recoverySteps;
-    putOptional(json, "reinstallCommand", safety.reinstallCommand);
+void writeJSON(JSONWriter& writer, const SavedSafety& safety) {
+    writer.beginObject();
+    put(writer, "level", std::string(rawValue(safety.level)));
+    put(writer, "headline", safety.headline);
+    put(writer, "explanation", safety.explanation);
+    put(writer, "recoverySteps", safety.recoverySteps);
+    putOptional(writer, "reinstallCommand", safety.reinstallCommand);
+    writer.endObject();
 }
 
-void from_json(const nlohmann::json& json, SavedSafety& safety) {
-    safety.level =
-        StrictJSON::parsedText(StrictJSON::requiredMember(json, "level"), "safety level",
-                               [](const std::string& t) { return safetyLevelFromRawValue(t); });
-    safety.headline = requiredString(json, "headline");
-    safety.explanation = requiredString(json, "explanation");
-    safety.recoverySteps = requiredString(json, "recoverySteps");
-    safety.reinstallCommand = optionalString(json, "reinstallCommand");
+void readJSON(const JSONTape::Value& value, SavedSafety& safety) {
+    std::optional<SafetyLevel> level = safetyLevelFromRawValue(requiredString(value, "level"));
+    if (!level) {
+        throw JSONTape::Error("unknown safety level");
+    }
+    safety.level = *level;
+    safety.headline = requiredString(value, "headline");
+    safety.explanation = requiredString(value, "explanation");
+    safety.recoverySteps = requiredString(value, "recoverySteps");
+    safety.reinstallCommand = optionalString(value, "reinstallCommand");
 }
 
 }  // namespace vorlo

@@ -3,8 +3,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
-
+#include "core/LastScan/LastScanCoding.hpp"
 #include "core/Safety/SafetyInfo.hpp"
 
 namespace vorlo {
@@ -25,7 +24,8 @@ struct SavedSafety {
 };
 
 // A `level` other than its three raw values throws, as does any missing member.
-void to_json(nlohmann::json& json, const SavedSafety& safety);
-void from_json(const nlohmann::json& json, SavedSafety& safety);
+void writeJSON(JSONWriter& writer, const SavedSafety& safety);
+// Throws JSONTape::Error when `value` is no such row.
+void readJSON(const JSONTape::Value& value, SavedSafety& safety);
 
 }  // namespace vorlo

@@ -1,35 +1,36 @@
 #include "core/LastScan/SavedSimulatorDevice.hpp"
 
-#include <nlohmann/json.hpp>
-
-#include "core/Utilities/StrictJSON.hpp"
-
 namespace vorlo {
 
 using namespace LastScanCoding;
 
-void to_json(nlohmann::json& json, const SavedSimulatorDevice& device) {
-    json = nlohmann::json::object();
-    json["id"] = device.id.uuidString();
-    json["deviceName"] = device.deviceName;
-    json["runtimeVersion"] = device.runtimeVersion;
-    json["isAvailable"] = device.isAvailable;
-    putOptional(json, "lastBootedAt", device.lastBootedAt);
-    putOptional(json, "sizeOnDisk", device.sizeOnDisk);
-    json["folderURL"] = url(device.folderURL);
-    json["safety"] = device.safety;
+void writeJSON(JSONWriter& writer, const SavedSimulatorDevice& device) {
+    writer.beginObject();
+    put(writer, "id", device.id.uuidString());
+    put(writer, "deviceName", device.deviceName);
+    put(writer, "runtimeVersion", device.runtimeVersion);
+    put(writer, "isAvailable", device.isAvailable);
+    putOptionalDate(writer, "lastBootedAt", device.lastBootedAt);
+    putOptional(writer, "sizeOnDisk", device.sizeOnDisk);
+    putURL(writer, "folderURL", device.folderURL);
+    writer.key("safety");
+    writeJSON(writer, device.safety);
+    writer.endObject();
 }
 
-void from_json(const nlohmann::json& json, SavedSimulatorDevice& device) {
-    device.id = StrictJSON::parsedText(StrictJSON::requiredMember(json, "id"), "UUID",
-                                       [](const std::string& t) { return UUID::fromString(t); });
-    device.deviceName = requiredString(json, "deviceName");
-    device.runtimeVersion = requiredString(json, "runtimeVersion");
-    device.isAvailable = requiredBool(json, "isAvailable");
-    device.lastBootedAt = optionalDate(json, "lastBootedAt");
-    device.sizeOnDisk = optionalInt(json, "sizeOnDisk");
-    device.folderURL = requiredURL(json, "folderURL");
-    device.safety = json.at("safety").get<SavedSafety>();
+void readJSON(const JSONTape::Value& value, SavedSimulatorDevice& device) {
+    std::optional<UUID> id = UUID::fromString(requiredString(value, "id"));
+    if (!id) {
+        throw JSONTape::Error("not a UUID");
+    }
+    device.id = *id;
+    device.deviceName = requiredString(value, "deviceName");
+    device.runtimeVersion = requiredString(value, "runtimeVersion");
+    device.isAvailable = requiredBool(value, "isAvailable");
+    device.lastBootedAt = optionalDate(value, "lastBootedAt");
+    device.sizeOnDisk = optionalInt(value, "sizeOnDisk");
+    device.folderURL = requiredURL(value, "folderURL");
+    readJSON(requiredMember(value, "safety"), device.safety);
 }
 
 }  // namespace vorlo

@@ -4,8 +4,6 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "core/LastScan/LastScanCoding.hpp"
 #include "core/LastScan/SavedSafety.hpp"
 #include "platform/UUID/UUID.hpp"
@@ -26,7 +24,8 @@ struct SavedSimulatorDevice {
     friend bool operator==(const SavedSimulatorDevice&, const SavedSimulatorDevice&) = default;
 };
 
-void to_json(nlohmann::json& json, const SavedSimulatorDevice& device);
-void from_json(const nlohmann::json& json, SavedSimulatorDevice& device);
+void writeJSON(JSONWriter& writer, const SavedSimulatorDevice& device);
+// Throws JSONTape::Error when `value` is no such row.
+void readJSON(const JSONTape::Value& value, SavedSimulatorDevice& device);
 
 }  // namespace vorlo

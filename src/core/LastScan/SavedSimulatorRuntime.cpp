@@ -1,40 +1,40 @@
 #include "core/LastScan/SavedSimulatorRuntime.hpp"
 
-#include <nlohmann/json.hpp>
-
 namespace vorlo {
 
 using namespace LastScanCoding;
 
-void to_json(nlohmann::json& json, const SavedSimulatorRuntime& runtime) {
-    json = nlohmann::json::object();
-    json["id"] = runtime.id;
-    json["runtimeIdentifier"] = runtime.runtimeIdentifier;
-    json["platformName"] = runtime.platformName;
-    json["version"] = runtime.version;
-    json["build"] = runtime.build;
-    json["kind"] = runtime.kind;
-    json["state"] = runtime.state;
-    json["sizeBytes"] = runtime.sizeBytes;
-    putOptional(json, "lastUsedAt", runtime.lastUsedAt);
-    putOptional(json, "deviceCount", runtime.deviceCount);
-    json["locationURL"] = url(runtime.locationURL);
-    json["safety"] = runtime.safety;
+void writeJSON(JSONWriter& writer, const SavedSimulatorRuntime& runtime) {
+    writer.beginObject();
+    put(writer, "id", runtime.id);
+    put(writer, "runtimeIdentifier", runtime.runtimeIdentifier);
+    put(writer, "platformName", runtime.platformName);
+    put(writer, "version", runtime.version);
+    put(writer, "build", runtime.build);
+    put(writer, "kind", runtime.kind);
+    put(writer, "state", runtime.state);
+    put(writer, "sizeBytes", runtime.sizeBytes);
+    putOptionalDate(writer, "lastUsedAt", runtime.lastUsedAt);
+    putOptional(writer, "deviceCount", runtime.deviceCount);
+    putURL(writer, "locationURL", runtime.locationURL);
+    writer.key("safety");
+    writeJSON(writer, runtime.safety);
+    writer.endObject();
 }
 
-void from_json(const nlohmann::json& json, SavedSimulatorRuntime& runtime) {
-    runtime.id = requiredString(json, "id");
-    runtime.runtimeIdentifier = requiredString(json, "runtimeIdentifier");
-    runtime.platformName = requiredString(json, "platformName");
-    runtime.version = requiredString(json, "version");
-    runtime.build = requiredString(json, "build");
-    runtime.kind = requiredString(json, "kind");
-    runtime.state = requiredString(json, "state");
-    runtime.sizeBytes = requiredInt(json, "sizeBytes");
-    runtime.lastUsedAt = optionalDate(json, "lastUsedAt");
-    runtime.deviceCount = optionalInt(json, "deviceCount");
-    runtime.locationURL = requiredURL(json, "locationURL");
-    runtime.safety = json.at("safety").get<SavedSafety>();
+void readJSON(const JSONTape::Value& value, SavedSimulatorRuntime& runtime) {
+    runtime.id = requiredString(value, "id");
+    runtime.runtimeIdentifier = requiredString(value, "runtimeIdentifier");
+    runtime.platformName = requiredString(value, "platformName");
+    runtime.version = requiredString(value, "version");
+    runtime.build = requiredString(value, "build");
+    runtime.kind = requiredString(value, "kind");
+    runtime.state = requiredString(value, "state");
+    runtime.sizeBytes = requiredInt(value, "sizeBytes");
+    runtime.lastUsedAt = optionalDate(value, "lastUsedAt");
+    runtime.deviceCount = optionalInt(value, "deviceCount");
+    runtime.locationURL = requiredURL(value, "locationURL");
+    readJSON(requiredMember(value, "safety"), runtime.safety);
 }
 
 }  // namespace vorlo

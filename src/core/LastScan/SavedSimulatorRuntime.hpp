@@ -4,8 +4,6 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "core/LastScan/LastScanCoding.hpp"
 #include "core/LastScan/SavedSafety.hpp"
 
@@ -29,7 +27,8 @@ struct SavedSimulatorRuntime {
     friend bool operator==(const SavedSimulatorRuntime&, const SavedSimulatorRuntime&) = default;
 };
 
-void to_json(nlohmann::json& json, const SavedSimulatorRuntime& runtime);
-void from_json(const nlohmann::json& json, SavedSimulatorRuntime& runtime);
+void writeJSON(JSONWriter& writer, const SavedSimulatorRuntime& runtime);
+// Throws JSONTape::Error when `value` is no such row.
+void readJSON(const JSONTape::Value& value, SavedSimulatorRuntime& runtime);
 
 }  // namespace vorlo

@@ -59,7 +59,10 @@ Store& store() {
 }  // namespace
 
 bool isExcluded(const std::string& path) {
-    auto keys = allExcludedPaths();
+    return isExcluded(path, allExcludedPaths());
+}
+
+bool isExcluded(const std::string& path, const std::set<std::string>& keys) {
     if (keys.empty()) {
         return false;
     }

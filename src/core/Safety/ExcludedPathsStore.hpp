@@ -33,6 +33,9 @@ inline constexpr const char* kFileName = "excluded_paths.json";
 
 // Whether the path (links resolved) is an excluded path or lies below one.
 bool isExcluded(const std::string& path);
+// The same answer against `excluded` (allExcludedPaths() read once), for
+// checking many paths without reading the file for each.
+bool isExcluded(const std::string& path, const std::set<std::string>& excluded);
 // Every excluded path (canonical keys).
 std::set<std::string> allExcludedPaths();
 // Whether exactly this path is excluded (no ancestor test).

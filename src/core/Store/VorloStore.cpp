@@ -116,11 +116,8 @@ VorloStore::VorloStore(UserDefaults& defaults, Dependencies dependencies)
                                   ? std::move(*dependencies.commandLineToolEffects)
                                   : CommandLineToolEffects::live(StandardFolders::home());
     lastScanStore_ = std::move(dependencies.lastScanStore);
-    lastScanPathIsGone_ = dependencies.lastScanPathIsGone
-                              ? std::move(dependencies.lastScanPathIsGone)
-                              : [home = StandardFolders::home()](const std::string& path) {
-                                    return lastScanPathIsGone(path, home);
-                                };
+    // Left empty, the restore looks at the disk itself, one parent folder at a time.
+    lastScanPathIsGone_ = std::move(dependencies.lastScanPathIsGone);
     duplicateDetector_ = std::make_shared<const DuplicateFileDetector>();
     iCloudDownloadRemover_ =
         dependencies.iCloudDownloadRemover

@@ -258,6 +258,10 @@ class VorloStore {
     bool hasFullDiskAccess() const { return hasFullDiskAccess_; }
     void refreshPermission();
     void applyFullDiskAccess(bool granted);
+    // Records the current access under "access.lastKnownFullDiskAccess" and
+    // answers whether this is a fresh grant: the recorded value was false and
+    // access is granted now.
+    bool consumeFullDiskAccessGrant(UserDefaults& defaults) const;
     // Asks off the main actor; changes nothing.
     MainTask<bool> probeFullDiskAccess();
     // Probes off the main actor and applies the answer, unless a later probe
@@ -615,7 +619,7 @@ class VorloStore {
     MainTask<void> loadLastScan();
     // The snapshot without every row location the app may not show now: in a
     // protected place, unreadable with `access`, excluded from scans, gone
-    // (`isGone`), or an excluded simulator runtime.
+    // (`isGone`; when empty, a look at the disk), or an excluded simulator runtime.
     static std::optional<LastScanSnapshot> readableLastScan(
         std::optional<LastScanSnapshot> snapshot, ScanAccess access, const std::string& home,
         const std::function<bool(const std::string&)>& isGone);

@@ -1,17 +1,13 @@
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <unordered_set>
 
 #include "core/Developer/ExcludedSimulatorRuntimesStore.hpp"
+#include "core/LastScan/LastScanPathCheck.hpp"
 #include "core/LastScan/LastScanStore.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
-#include "core/Safety/ProtectedLocations.hpp"
 #include "core/Store/LastScanRowConversion.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "core/Utilities/BackgroundWork.hpp"
-#include "core/Utilities/PathContainment.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 
 namespace vorlo {
@@ -19,16 +15,6 @@ namespace vorlo {
 namespace {
 
 constexpr auto kLastScanWriteDelay = std::chrono::milliseconds(500);
-
-std::optional<std::string> realPath(const std::string& path) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) {
-        return std::nullopt;
-    }
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
-}
 
 // Keeps the rows `keep` accepts; whether any went.
 template <class Row, class Keep>
@@ -77,24 +63,7 @@ bool withdrawByIDOrPath(std::vector<Row>& restored, const std::vector<Row>& live
 // ---- Restoring ----
 
 bool VorloStore::lastScanPathIsGone(const std::string& path, const std::string& home) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || S_ISLNK(info.st_mode)) {
-        return true;
-    }
-    std::optional<std::string> resolved = realPath(path);
-    if (!resolved) {
-        return true;
-    }
-    // The home folder may itself lie behind a link; below it, the place must
-    // resolve to the same path as when it was found.
-    std::string expected = PathContainment::standardized(path);
-    const std::string standardHome = PathContainment::standardized(home);
-    if (!standardHome.empty() && PathContainment::isSameOrInside(expected, standardHome)) {
-        if (auto resolvedHome = realPath(standardHome)) {
-            expected = *resolvedHome + expected.substr(standardHome.size());
-        }
-    }
-    return *resolved != expected && *resolved != "/private" + expected;
+    return LastScanPathCheck(home).isGone(path);
 }
 
 std::optional<LastScanSnapshot> VorloStore::readableLastScan(
@@ -103,10 +72,13 @@ std::optional<LastScanSnapshot> VorloStore::readableLastScan(
     if (!snapshot) {
         return std::nullopt;
     }
+    LastScanPathCheck check(home);
+    const std::set<std::string> excluded = ExcludedPathsStore::allExcludedPaths();
     snapshot->removeRows([&](const std::string& path) {
-        return ProtectedLocations::contains(path, home) ||
-               !ProtectedLocations::isReadable(path, access, home) ||
-               ExcludedPathsStore::isExcluded(path) || (isGone && isGone(path));
+        return check.isProtected(path) ||
+               (access == ScanAccess::limited && !check.isReadable(path)) ||
+               ExcludedPathsStore::isExcluded(path, excluded) ||
+               (isGone ? isGone(path) : check.isGone(path));
     });
     if (snapshot->runtimes) {
         std::erase_if(snapshot->runtimes->rows, [](const SavedSimulatorRuntime& runtime) {

@@ -49,6 +49,7 @@ void VorloStore::performEverythingElseHint(const EverythingElseFolderHint::Actio
             setSelectedTab(Tab::devTools);
             break;
         case Kind::showInCommandLineTools:
+            setUninstallSection(UninstallSection::commandLineTools);
             setSelectedTab(Tab::uninstaller);
             requestScanIfNeeded({ScanStep::commandLineTools});
             break;

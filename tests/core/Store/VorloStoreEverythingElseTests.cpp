@@ -117,8 +117,10 @@ TEST_F(StoreEverythingElseTest, HintActionsOpenOrSwitchTabs) {
     EXPECT_EQ(store->selectedTab(), SidebarTab::largeFiles);
     store->performEverythingElseHint(Action::of(Action::Kind::showInDevTools));
     EXPECT_EQ(store->selectedTab(), SidebarTab::devTools);
+    ASSERT_NE(store->uninstallSection(), UninstallSection::commandLineTools);
     store->performEverythingElseHint(Action::of(Action::Kind::showInCommandLineTools));
     EXPECT_EQ(store->selectedTab(), SidebarTab::uninstaller);
+    EXPECT_EQ(store->uninstallSection(), UninstallSection::commandLineTools);
     EXPECT_TRUE(store->isScanQueued(ScanStep::commandLineTools));
 }
 

@@ -3,7 +3,6 @@
 #include "core/Safety/ProtectedLocations.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
-#include "platform/UserDefaults/UserDefaults.hpp"
 
 namespace vorlo::LockedPlaces {
 
@@ -34,17 +33,6 @@ MainTask<LockedPlacesFindings> scan(VorloStore& store) {
     findings.categories = OnboardingResults::resultsCategories(store, locked);
     findings.isPartial = stillSettling(store);
     co_return findings;
-}
-
-bool consumeFullDiskAccessGrant(const VorloStore& store, UserDefaults& defaults) {
-    static constexpr const char* key = "access.lastKnownFullDiskAccess";
-    // Only a stored Bool counts; a missing value or one of another type is none.
-    const auto stored = defaults.object(key);
-    const std::optional<bool> known =
-        stored && stored->is_boolean() ? std::optional<bool>(stored->get<bool>()) : std::nullopt;
-    const bool granted = store.hasFullDiskAccess();
-    defaults.setBool(key, granted);
-    return known.has_value() && !*known && granted;
 }
 
 }  // namespace vorlo::LockedPlaces

@@ -8,7 +8,6 @@
 
 namespace vorlo {
 
-class UserDefaults;
 class VorloStore;
 
 // What a scan found in the places only Full Disk Access opens: the bytes a
@@ -38,11 +37,6 @@ inline constexpr std::chrono::seconds settleTimeout{30};
 // safe-clean candidates (with projects) that lie in places only Full Disk
 // Access opens. Never fails.
 MainTask<LockedPlacesFindings> scan(VorloStore& store);
-
-// Records the current access under "access.lastKnownFullDiskAccess" and
-// answers whether this is a fresh grant: the recorded value was false and
-// access is granted now.
-bool consumeFullDiskAccessGrant(const VorloStore& store, UserDefaults& defaults);
 
 }  // namespace LockedPlaces
 

@@ -69,7 +69,7 @@ MainTask<void> LookDeeperState::pollUntilGranted() {
 }
 
 MainTask<void> LookDeeperState::handleGrant() {
-    (void)LockedPlaces::consumeFullDiskAccessGrant(store_, defaults_);
+    (void)store_.consumeFullDiskAccessGrant(defaults_);
     if (!context_.onboarding) {
         store_.setSelectedTab(VorloStore::Tab::overview);
         if (actions_.onFinished) {

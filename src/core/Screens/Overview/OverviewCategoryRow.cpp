@@ -162,7 +162,11 @@ void OverviewCategoryRow::open(VorloStore& store, OverviewCategory category) {
             store.setSelectedTab(VorloStore::Tab::largeFiles);
             break;
         case OverviewCategory::apps:
+            store.setUninstallSection(UninstallSection::installedApps);
+            store.setSelectedTab(VorloStore::Tab::uninstaller);
+            break;
         case OverviewCategory::leftovers:
+            store.setUninstallSection(store.overviewLeftoversSection());
             store.setSelectedTab(VorloStore::Tab::uninstaller);
             break;
     }

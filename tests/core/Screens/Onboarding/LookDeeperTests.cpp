@@ -230,7 +230,7 @@ TEST_F(LockedPlacesGrant, OnlyAStoredFalseFollowedByAccessIsAFreshGrant) {
         if (c.stored) {
             defaults->set("access.lastKnownFullDiskAccess", *c.stored);
         }
-        EXPECT_EQ(LockedPlaces::consumeFullDiskAccessGrant(*store, *defaults), c.fresh)
+        EXPECT_EQ(store->consumeFullDiskAccessGrant(*defaults), c.fresh)
             << (c.stored ? c.stored->dump() : "none") << " " << c.access;
         const auto now = defaults->object("access.lastKnownFullDiskAccess");
         ASSERT_TRUE(now && now->is_boolean());

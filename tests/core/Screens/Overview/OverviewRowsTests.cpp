@@ -72,6 +72,20 @@ TEST_F(OverviewRowsTest, AFinishedScanShowsItsSafeBytesAndOpensTheList) {
     EXPECT_EQ(Row::cacheDetail(0), "Nothing safe to clean");
 }
 
+TEST_F(OverviewRowsTest, AppsAndLeftoversRowsOpenTheirUninstallerSection) {
+    makeStore();
+    store->setUninstallSection(UninstallSection::commandLineTools);
+    // Leftovers not scanned yet: their own section, where the scan shows.
+    Row::open(*store, OverviewCategory::leftovers);
+    EXPECT_EQ(store->selectedTab(), VorloStore::Tab::uninstaller);
+    EXPECT_EQ(store->uninstallSection(), UninstallSection::leftovers);
+
+    store->setSelectedTab(VorloStore::Tab::overview);
+    Row::open(*store, OverviewCategory::apps);
+    EXPECT_EQ(store->selectedTab(), VorloStore::Tab::uninstaller);
+    EXPECT_EQ(store->uninstallSection(), UninstallSection::installedApps);
+}
+
 TEST_F(OverviewRowsTest, RecordedDetails) {
     ScanRecord record;
     record.count = 4;

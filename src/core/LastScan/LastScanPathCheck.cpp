@@ -1,0 +1,171 @@
+#include "core/LastScan/LastScanPathCheck.hpp"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "core/Safety/ProtectedLocations.hpp"
+#include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
+
+namespace vorlo {
+
+namespace {
+
+std::optional<std::string> realPath(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) {
+        return std::nullopt;
+    }
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+std::string joined(const std::string& folder, const std::string& leaf) {
+    return folder == "/" ? "/" + leaf : folder + "/" + leaf;
+}
+
+std::unordered_set<std::string> lowercased(const std::vector<std::string>& paths) {
+    std::unordered_set<std::string> result;
+    for (const std::string& path : paths) {
+        result.insert(PathText::asciiLowercased(path));
+    }
+    return result;
+}
+
+}  // namespace
+
+LastScanPathCheck::LastScanPathCheck(std::string home)
+    : home_(std::move(home)),
+      standardHome_(PathContainment::standardized(home_)),
+      lowercasedRoots_(lowercased(ProtectedLocations::rootPaths(home_))),
+      lowercasedResolvedRoots_(lowercased(ProtectedLocations::resolvedRootPaths(home_))) {
+    if (!standardHome_.empty()) {
+        realHome_ = realPath(standardHome_);
+    }
+}
+
+// "/a/b/c" (trailing slashes dropped) as "/a/b" and "c"; nothing for a path
+// with empty, "." or ".." steps, which only the full resolution reads right.
+std::optional<LastScanPathCheck::Split> LastScanPathCheck::plainSplit(const std::string& path) {
+    std::size_t end = path.size();
+    while (end > 1 && path[end - 1] == '/') {
+        --end;
+    }
+    if (end < 2 || path.front() != '/') {
+        return std::nullopt;
+    }
+    const std::string_view trimmed(path.data(), end);
+    std::size_t start = 1;
+    while (start <= trimmed.size()) {
+        std::size_t slash = trimmed.find('/', start);
+        if (slash == std::string_view::npos) {
+            slash = trimmed.size();
+        }
+        const std::string_view part = trimmed.substr(start, slash - start);
+        if (part.empty() || part == "." || part == "..") {
+            return std::nullopt;
+        }
+        start = slash + 1;
+    }
+    const std::size_t last = trimmed.rfind('/');
+    return Split{last == 0 ? "/" : std::string(trimmed.substr(0, last)),
+                 std::string(trimmed.substr(last + 1))};
+}
+
+LastScanPathCheck::Parent& LastScanPathCheck::parent(const std::string& path) {
+    auto found = parents_.find(path);
+    if (found != parents_.end()) {
+        return found->second;
+    }
+    Parent entry;
+    entry.isProtected = ProtectedLocations::contains(path, home_);
+    entry.readable = ProtectedLocations::readablePath(path, home_);
+    return parents_.emplace(path, std::move(entry)).first->second;
+}
+
+bool LastScanPathCheck::isProtected(const std::string& path) {
+    const std::optional<Split> split = plainSplit(path);
+    if (!split) {
+        return ProtectedLocations::contains(path, home_);
+    }
+    // Below an unprotected folder only a root itself is protected.
+    return parent(split->parent).isProtected ||
+           lowercasedRoots_.count(PathText::asciiLowercased(joined(split->parent, split->leaf))) !=
+               0;
+}
+
+bool LastScanPathCheck::isReadable(const std::string& path) {
+    const std::optional<Split> split = plainSplit(path);
+    if (!split) {
+        return ProtectedLocations::isReadable(path, ScanAccess::limited, home_);
+    }
+    const Parent& folder = parent(split->parent);
+    if (!folder.readable) {
+        return false;
+    }
+    const std::string candidate = joined(*folder.readable, split->leaf);
+    if (lowercasedResolvedRoots_.count(PathText::asciiLowercased(candidate)) != 0) {
+        return false;
+    }
+    struct stat info {};
+    if (::lstat(candidate.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        // The leaf itself leads on: resolve it in full.
+        return ProtectedLocations::isReadable(path, ScanAccess::limited, home_);
+    }
+    return true;
+}
+
+bool LastScanPathCheck::isWritable(const std::string& path) {
+    if (path.empty() || path.front() != '/') {
+        return false;
+    }
+    return !isProtected(path) && isReadable(path);
+}
+
+std::string LastScanPathCheck::expectedRealPath(const std::string& standardPath) {
+    if (!standardHome_.empty() && realHome_ &&
+        PathContainment::isSameOrInside(standardPath, standardHome_)) {
+        return *realHome_ + standardPath.substr(standardHome_.size());
+    }
+    return standardPath;
+}
+
+bool LastScanPathCheck::isGoneUncached(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || S_ISLNK(info.st_mode)) {
+        return true;
+    }
+    const std::optional<std::string> resolved = realPath(path);
+    if (!resolved) {
+        return true;
+    }
+    const std::string expected = expectedRealPath(PathContainment::standardized(path));
+    return *resolved != expected && *resolved != "/private" + expected;
+}
+
+bool LastScanPathCheck::isGone(const std::string& path) {
+    const std::optional<Split> split = plainSplit(path);
+    if (!split) {
+        return isGoneUncached(path);
+    }
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || S_ISLNK(info.st_mode)) {
+        return true;
+    }
+    Parent& folder = parent(split->parent);
+    if (!folder.realLookedUp) {
+        folder.real = realPath(split->parent);
+        folder.realLookedUp = true;
+    }
+    if (!folder.real) {
+        return true;
+    }
+    // The leaf is no link, so it resolves to itself inside its resolved folder.
+    const std::string resolved = joined(*folder.real, split->leaf);
+    const std::string expected = expectedRealPath(joined(split->parent, split->leaf));
+    return resolved != expected && resolved != "/private" + expected;
+}
+
+}  // namespace vorlo

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace vorlo {
+
+// Answers, for the many row locations of one save or restore, whether each
+// may be recorded or shown. The answers are those of ProtectedLocations and
+// of a fresh look at the disk, but each parent folder's link resolution is
+// done once and kept: a plain path then costs one lstat and a few lookups.
+// Paths with "." or ".." steps take the full, uncached road. Meant for one
+// pass over one snapshot, on one thread; links created during the pass may
+// be seen late, as with any check made before a later use.
+class LastScanPathCheck {
+  public:
+    explicit LastScanPathCheck(std::string home);
+
+    // ProtectedLocations::contains(path, home).
+    bool isProtected(const std::string& path);
+    // ProtectedLocations::isReadable(path, limited, home).
+    bool isReadable(const std::string& path);
+    // An absolute path, not protected and readable without Full Disk Access.
+    bool isWritable(const std::string& path);
+    // The place is missing, now a link, or now resolves elsewhere than the
+    // path says (below the home folder, the home's own resolution is allowed).
+    bool isGone(const std::string& path);
+
+  private:
+    struct Parent {
+        bool isProtected = false;
+        // Link-resolved without passing a protected place; nothing otherwise.
+        std::optional<std::string> readable;
+        // realpath(3) of the folder; nothing when it fails.
+        std::optional<std::string> real;
+        bool realLookedUp = false;
+    };
+    struct Split {
+        std::string parent;
+        std::string leaf;
+    };
+    static std::optional<Split> plainSplit(const std::string& path);
+    Parent& parent(const std::string& path);
+    bool isGoneUncached(const std::string& path);
+    std::string expectedRealPath(const std::string& standardPath);
+
+    std::string home_;
+    std::string standardHome_;
+    std::optional<std::string> realHome_;
+    std::unordered_set<std::string> lowercasedRoots_;
+    std::unordered_set<std::string> lowercasedResolvedRoots_;
+    std::unordered_map<std::string, Parent> parents_;
+};
+
+}  // namespace vorlo

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/LastScan/LastScanPathCheck.hpp"
+#include "core/Safety/ProtectedLocations.hpp"
+#include "support/TempDir.hpp"
+
+namespace vorlo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A home reached through a link, with links out of the caches into protected
+// places; one check answers every path, so answers kept for a parent folder
+// are reused across the table.
+class LastScanPathCheckTest : public ::testing::Test {
+  protected:
+    LastScanPathCheckTest() {
+        tmp.makeDir("real/Library/Caches/ok/inner");
+        tmp.makeDir("real/Library/Containers/com.x");
+        tmp.makeDir("real/Documents/notes");
+        tmp.makeDir("elsewhere/data");
+        fs::create_symlink(tmp / "real", tmp / "home");
+        fs::create_symlink(tmp / "real/Library/Containers/com.x", tmp / "real/Library/Caches/l");
+        fs::create_symlink(tmp / "real/Documents", tmp / "real/Library/Caches/docs");
+        fs::create_symlink(tmp / "elsewhere", tmp / "real/Library/Caches/out");
+        fs::create_symlink(tmp / "real/Library/Caches/l", tmp / "real/Library/Caches/chain");
+    }
+
+    std::string home() const { return tmp / "home"; }
+
+    std::vector<std::string> paths() const {
+        const std::string h = home();
+        const std::string r = tmp / "real";
+        return {
+            h + "/Library/Caches/ok",
+            h + "/Library/Caches/ok/",
+            h + "/Library/Caches/ok/inner",
+            h + "/Library/Caches/missing",
+            h + "/Library/Caches/l",
+            h + "/Library/Caches/chain",
+            h + "/Library/Caches/docs",
+            h + "/Library/Caches/docs/notes",
+            h + "/Library/Caches/out/data",
+            h + "/Library/Containers",
+            h + "/Library/Containers/com.x",
+            h + "/Desktop",
+            h + "/DESKTOP",
+            h + "/Desktop/a",
+            h + "/Library/Caches/../Containers/com.x",
+            h + "/Library/Caches/./ok",
+            h + "//Library/Caches/ok",
+            r + "/Library/Caches/ok",
+            r + "/Documents/notes",
+            r + "/Library/Caches/l",
+            "/",
+            "/etc",
+        };
+    }
+
+    testing::TempDir tmp;
+};
+
+TEST_F(LastScanPathCheckTest, AnswersAsTheFullResolutionDoes) {
+    LastScanPathCheck check(home());
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const std::string& path : paths()) {
+            EXPECT_EQ(check.isProtected(path), ProtectedLocations::contains(path, home())) << path;
+            EXPECT_EQ(check.isReadable(path),
+                      ProtectedLocations::isReadable(path, ScanAccess::limited, home()))
+                << path;
+        }
+    }
+    EXPECT_TRUE(check.isWritable(home() + "/Library/Caches/ok"));
+    EXPECT_FALSE(check.isWritable(home() + "/Library/Caches/l"));
+    EXPECT_FALSE(check.isWritable(home() + "/Library/Caches/docs/notes"));
+    EXPECT_FALSE(check.isWritable("Library/Caches/ok"));
+    EXPECT_FALSE(check.isWritable(""));
+}
+
+TEST_F(LastScanPathCheckTest, GoneMeansMissingALinkOrResolvingElsewhere) {
+    LastScanPathCheck check(home());
+    struct Case {
+        std::string path;
+        bool gone;
+    };
+    const std::vector<Case> cases = {
+        {home() + "/Library/Caches/ok", false},        {home() + "/Library/Caches/ok/", false},
+        {home() + "/Library/Caches/ok/inner", false},  {tmp / "real/Library/Caches/ok", false},
+        {home() + "/Library/Caches/./ok", false},      {home() + "/Library/Caches/missing", true},
+        {home() + "/Library/Caches/l", true},          {home() + "/Library/Caches/out/data", true},
+        {home() + "/Library/Caches/docs/notes", true}, {tmp / "elsewhere/data", false},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(check.isGone(c.path), c.gone) << c.path;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vorlo
