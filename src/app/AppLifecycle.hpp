@@ -4,6 +4,7 @@
 
 #include "core/Scheduling/AppActivationCenter.hpp"
 #include "core/Utilities/BackgroundWork.hpp"
+#include "core/Utilities/MainTask.hpp"
 
 namespace vorlo {
 
@@ -22,11 +23,15 @@ class AppLifecycle final : public QObject {
 
   private:
     void attachRemovedAppMonitor();
+    // The menu-bar model, the scan notices and the file managers' entries.
+    void attachEntryPoints();
 
     AppShell& shell_;
     AppActivationCenter activation_;
     // The start-up check of the privileged helper's version.
     BackgroundWork helperCheck_;
+    // Bringing the file managers' entries up to date for a new build.
+    TaskScope registration_;
 };
 
 }  // namespace vorlo
