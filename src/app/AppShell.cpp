@@ -112,7 +112,7 @@ void AppShell::revealForOutsideRequest() {
 
 void AppShell::connectEntryPoints() {
     engine_.rootContext()->setContextProperty(QStringLiteral("OutsideRequests"), &outsideAlerts_);
-    engine_.rootContext()->setContextProperty(QStringLiteral("MenuBar"), &menuBar_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("MenuPanel"), &menuBar_);
     // Files opened with the app, or handed over by the file managers' entry.
     connect(&shell_, &ShellViewModel::uninstallRequested, this, [this](const QStringList& paths) {
         std::vector<std::string> urls;

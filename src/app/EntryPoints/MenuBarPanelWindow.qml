@@ -24,7 +24,7 @@ Window {
         id: view
         x: 6
         y: 6
-        model: MenuBar
+        model: MenuPanel
         Keys.onEscapePressed: panel.hide()
     }
 }

@@ -46,7 +46,8 @@ MainTask<bool> OutsideRequestAlerts::offerToAddFolder(const Refusal& refusal) {
              {QString::fromStdString(Bundle::localizedString("Add Folder")),
               QString::fromStdString(Bundle::localizedString("Cancel"))},
              answer});
-    co_return co_await answer == 0;
+    const int chosen = co_await answer;
+    co_return chosen == 0;
 }
 
 void OutsideRequestAlerts::respond(int button) {

@@ -68,6 +68,8 @@ Item {
                         text: modelData
                         role: index === 0 ? "primary" : "secondary"
                         onClicked: OutsideRequests.respond(index)
+                        Keys.onReturnPressed: OutsideRequests.respond(index)
+                        Keys.onEnterPressed: OutsideRequests.respond(index)
                         Keys.onEscapePressed: OutsideRequests.respond(-1)
                         Keys.onTabPressed: alert.moveFocus(1)
                         Keys.onBacktabPressed: alert.moveFocus(-1)
@@ -76,10 +78,16 @@ Item {
             }
         }
     }
-    onVisibleChanged: if (visible) buttonAt(0).forceActiveFocus(Qt.TabFocusReason)
-
-    function buttonAt(index) {
-        return buttons.count > index ? buttons.itemAt(index) : card
+    // The first button takes the keyboard once the alert's buttons exist,
+    // and again for each next alert.
+    function focusFirst() {
+        if (OutsideRequests.asking) {
+            (buttons.count > 0 ? buttons.itemAt(0) : card).forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
+    Connections {
+        target: OutsideRequests
+        function onChanged() { Qt.callLater(alert.focusFirst) }
     }
     // Tab and Shift+Tab go round the alert's buttons and never leave it.
     function moveFocus(step) {

@@ -62,10 +62,15 @@ MainTask<void> ExternalUninstallHandler::show(Resolution resolution,
         effects_.showRefusal(*outcome.refusalWithoutAddingFolder());
         co_return;
     }
-    if (!co_await effects_.offerToAddFolder(outcome.folder, *outcome.refusal())) {
+    const Refusal offer = *outcome.refusal();
+    auto offered = effects_.offerToAddFolder(outcome.folder, offer);
+    const bool add = co_await std::move(offered);
+    if (!add) {
         co_return;
     }
-    if (auto message = co_await effects_.addFolder(outcome.folder)) {
+    auto adding = effects_.addFolder(outcome.folder);
+    const std::optional<std::string> message = co_await std::move(adding);
+    if (message) {
         effects_.showRefusal({AppFolderAdding::refusalTitle(), *message});
         co_return;
     }
