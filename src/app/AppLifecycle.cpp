@@ -9,6 +9,8 @@
 #include "app/WindowCloseQuitterHost.hpp"
 #include "core/Apps/PrivilegedHelperManager.hpp"
 #include "core/Apps/PrivilegedHelperPreferenceStore.hpp"
+#include "core/EntryPoints/MenuScanNotifier.hpp"
+#include "core/EntryPoints/ServicesMenuRegistration.hpp"
 #include "core/Records/CleanupHistoryStore.hpp"
 #include "core/RemovedAppWatch/RemovedAppMonitor.hpp"
 #include "core/RemovedApps/RemovedAppHandoff.hpp"
@@ -18,6 +20,7 @@
 #include "core/Scheduling/StartupPreferenceStore.hpp"
 #include "core/Scheduling/WindowCloseQuitter.hpp"
 #include "core/Screens/Shell/AppBootstrapper.hpp"
+#include "core/Screens/Shell/FinderServicePreference.hpp"
 #include "core/Utilities/FirstRunGate.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
 #include "platform/MainActor/MainActor.hpp"
@@ -47,12 +50,8 @@ AppLifecycle::AppLifecycle(AppShell& shell, QObject* parent) : QObject(parent), 
         [] { return std::chrono::system_clock::now(); },
         // A launch made only for removed-app reviews quits after them.
         [] { return RemovedAppMonitor::shared().quitsWhenDone(); },
-        // The scan notices' clean action cleans the safe items, as the
-        // Overview's button does.
-        [this, &store] {
-            emit shell_.shell().revealWindowRequested();
-            store.cleanSafeItemsFromOverview(false);
-        },
+        // The scan notices' clean action is the menu-bar model's.
+        [this] { shell_.menuModel().performCleanFromNotification(); },
         WindowCloseQuitterHost::host([this] { emit shell_.shell().quitRequested(); }),
         [] { ScanSound::shared().play(ScanSound::Cue::scanDone); },
         [this] {
@@ -64,7 +63,25 @@ AppLifecycle::AppLifecycle(AppShell& shell, QObject* parent) : QObject(parent), 
         }};
     if (AppBootstrapper::bootstrapOnce(context)) {
         attachRemovedAppMonitor();
+        attachEntryPoints();
     }
+}
+
+void AppLifecycle::attachEntryPoints() {
+    UserDefaults& defaults = shell_.environment().defaults();
+    // A launch made only for a removed-app review scans when the panel first
+    // opens; any other launch scans now.
+    shell_.menuModel().attach(shell_.environment().store(),
+                              !RemovedAppMonitor::startsWindowless(defaults));
+    MenuScanNotifier::configure();
+    // Once per build the file managers' entries are brought up to date: on
+    // unless the user switched them off.
+    ServicesMenuRegistration::refreshIfNeeded(
+        defaults, ServicesMenuRegistration::currentBuild(), [this] {
+            auto& preference = FinderServicePreference::shared();
+            registration_.spawn(
+                preference.setEnabled(preference.hasEntry() ? preference.isEnabled() : true));
+        });
 }
 
 void AppLifecycle::attachRemovedAppMonitor() {

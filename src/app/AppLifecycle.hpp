@@ -8,6 +8,7 @@
 #include "core/Scheduling/AppActivationCenter.hpp"
 #include "core/Screens/Shell/RemovedAppReviewConnection.hpp"
 #include "core/Utilities/BackgroundWork.hpp"
+#include "core/Utilities/MainTask.hpp"
 
 namespace vorlo {
 
@@ -28,6 +29,8 @@ class AppLifecycle final : public QObject {
     void attachRemovedAppMonitor();
     // The main window and the application as the removed-app reviews use them.
     RemovedAppMonitor::WindowLink removedAppWindow();
+    // The menu-bar model, the scan notices and the file managers' entries.
+    void attachEntryPoints();
 
     AppShell& shell_;
     AppActivationCenter activation_;
@@ -35,6 +38,8 @@ class AppLifecycle final : public QObject {
     BackgroundWork helperCheck_;
     // The reviews of apps removed outside the app, over the shell's store.
     std::unique_ptr<RemovedAppReviewConnection> removedAppReview_;
+    // Bringing the file managers' entries up to date for a new build.
+    TaskScope registration_;
 };
 
 }  // namespace vorlo

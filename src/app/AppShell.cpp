@@ -7,6 +7,8 @@
 #include <QtQml>
 
 #include "app/Uninstaller/AppIconProvider.hpp"
+#include "core/Apps/AppFolderAdding.hpp"
+#include "core/EntryPoints/IntentCommand.hpp"
 #include "core/RemovedAppWatch/RemovedAppMonitor.hpp"
 #include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
 #include "core/Scheduling/StartupPreferenceStore.hpp"
@@ -14,6 +16,7 @@
 #include "core/Screens/Shell/CleaningQuitGuard.hpp"
 #include "core/SelfUninstall/SelfUninstallState.hpp"
 #include "core/Utilities/FinderReveal.hpp"
+#include "core/Utilities/FirstRunGate.hpp"
 #include "platform/KeyboardReaders/KeyboardReaders.hpp"
 
 void qml_register_types_Glimbrook();
@@ -73,9 +76,71 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, AppEnvironment* borrow
       removedAppLeftovers_(environment_.store()),
       appFolders_(environment_.store()),
       settingsGuide_(SettingsGuidePanel::shared()),
-      selfUninstall_(environment_.store()) {
+      selfUninstall_(environment_.store()),
+      outsideAlerts_([this] { revealForOutsideRequest(); }),
+      router_(environment_.store(),
+              IntentRouter::Effects{
+                  [this] { revealForOutsideRequest(); },
+                  [this] { return FirstRunGate::hasCompletedOnboarding(environment_.defaults()); },
+                  {},
+                  [this](const Refusal& refusal) { outsideAlerts_.showRefusal(refusal); }}),
+      uninstallHandler_(ExternalUninstallHandler::Effects{
+          {},
+          [this](std::string appID, std::string name) {
+              outsideRequests_.spawn(router_.showUninstaller(std::move(appID), std::move(name)));
+          },
+          [this](const Refusal& refusal) { outsideAlerts_.showRefusal(refusal); },
+          [this](const std::string&, const Refusal& refusal) {
+              return outsideAlerts_.offerToAddFolder(refusal);
+          },
+          [this](const std::string& folder) {
+              auto& store = environment_.store();
+              return AppFolderAdding::add(folder, folderAdding_,
+                                          [&store] { store.appFoldersChanged(); });
+          }}),
+      menuBar_(menuModel_, MenuBarViewModel::Actions{[this] { revealForOutsideRequest(); },
+                                                     [this] { emit shell_.quitRequested(); }}) {
     connectViewModels();
     connectSelfUninstall();
+    connectEntryPoints();
+}
+
+void AppShell::revealForOutsideRequest() {
+    // The user works in the window now: a launch made for a removed-app
+    // review no longer ends by itself.
+    RemovedAppMonitor::shared().userOpenedWindow();
+    emit shell_.revealWindowRequested();
+}
+
+void AppShell::connectEntryPoints() {
+    engine_.rootContext()->setContextProperty(QStringLiteral("OutsideRequests"), &outsideAlerts_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("MenuPanel"), &menuBar_);
+    // Files opened with the app, or handed over by the file managers' entry.
+    connect(&shell_, &ShellViewModel::uninstallRequested, this, [this](const QStringList& paths) {
+        std::vector<std::string> urls;
+        for (const auto& path : paths) {
+            urls.push_back(path.toStdString());
+        }
+        uninstallHandler_.handle(std::move(urls));
+    });
+}
+
+void AppShell::handleIntent(std::vector<std::string> request,
+                            std::function<void(const std::string&, int)> reply) {
+    IntentCommand::Reply refusal;
+    auto command = IntentCommand::parse(request, refusal);
+    if (!command) {
+        reply(refusal.text, refusal.status);
+        return;
+    }
+    auto run = [](AppShell* shell, IntentCommand command,
+                  std::function<void(const std::string&, int)> reply) -> MainTask<void> {
+        const auto answer = co_await IntentCommand::run(
+            command, shell->router_, shell->appIndex_, shell->outsideRequests_,
+            shell->window_.reduceMotion(), std::chrono::system_clock::now());
+        reply(answer.text, answer.status);
+    };
+    outsideRequests_.spawn(run(this, *command, std::move(reply)));
 }
 
 void AppShell::connectSelfUninstall() {
@@ -192,6 +257,7 @@ void AppShell::connectViewModels() {
 }
 
 AppShell::~AppShell() {
+    statusItem_.reset();
     SelfUninstallState::effects().anyWindowHasSheet = nullptr;
     SelfUninstallState::effects().terminate = nullptr;
     // The guard's test reads this shell's store: it goes with the shell.
@@ -212,7 +278,13 @@ void AppShell::configureApplication() {
 
 bool AppShell::load() {
     engine_.load(QUrl(QStringLiteral("qrc:/qml/Glimbrook/Main.qml")));
-    return mainWindow() != nullptr;
+    if (mainWindow() == nullptr) {
+        return false;
+    }
+    // After the start-up wiring: it follows "startup.showMenuBarIcon".
+    statusItem_ =
+        std::make_unique<StatusItemController>(environment_.defaults(), engine_, menuBar_);
+    return true;
 }
 
 QQuickWindow* AppShell::mainWindow() const {

@@ -10,6 +10,9 @@
 #include "app/BrowserCaches/BrowserCachesViewModel.hpp"
 #include "app/CleaningOutcome/CleaningOutcomeViewModel.hpp"
 #include "app/DevTools/DeveloperToolsViewModel.hpp"
+#include "app/EntryPoints/MenuBarViewModel.hpp"
+#include "app/EntryPoints/OutsideRequestAlerts.hpp"
+#include "app/EntryPoints/StatusItemController.hpp"
 #include "app/EverythingElse/EverythingElseViewModel.hpp"
 #include "app/LargeFiles/LargeFileSheetsViewModel.hpp"
 #include "app/LargeFiles/LargeFilesViewModel.hpp"
@@ -36,7 +39,12 @@
 #include "app/Uninstaller/RemovedAppLeftoverSheetViewModel.hpp"
 #include "app/Uninstaller/UninstallReviewSheetViewModel.hpp"
 #include "app/Uninstaller/UninstallViewModel.hpp"
+#include "core/EntryPoints/ExternalUninstallHandler.hpp"
+#include "core/EntryPoints/InstalledAppIndex.hpp"
+#include "core/EntryPoints/IntentRouter.hpp"
+#include "core/EntryPoints/MenuViewModel.hpp"
 #include "core/Screens/Shell/HelperPreference.hpp"
+#include "core/Utilities/BackgroundWork.hpp"
 #include "core/Utilities/MainTask.hpp"
 
 namespace vorlo {
@@ -82,6 +90,18 @@ class AppShell final : public QObject {
     DeletedAppsWatcherNoticeViewModel& watcherNotice() { return watcherNotice_; }
     AppFoldersViewModel& appFolders() { return appFolders_; }
     SelfUninstallViewModel& selfUninstall() { return selfUninstall_; }
+    // The doors from outside the window: the intent router, the menu-bar
+    // model and item, and the file managers' uninstall requests.
+    IntentRouter& router() { return router_; }
+    MenuViewModel& menuModel() { return menuModel_; }
+    MenuBarViewModel& menuBar() { return menuBar_; }
+    StatusItemController* statusItem() { return statusItem_.get(); }
+    OutsideRequestAlerts& outsideAlerts() { return outsideAlerts_; }
+    ExternalUninstallHandler& uninstallHandler() { return uninstallHandler_; }
+    // One outside action (`--intent …`, `--list-apps`); `reply` gets its
+    // answer and exit status.
+    void handleIntent(std::vector<std::string> request,
+                      std::function<void(const std::string&, int)> reply);
 
     // Another launch handed over its arguments: bring the window forward
     // (not for the watch agent's URL alone) and act on them.
@@ -136,6 +156,20 @@ class AppShell final : public QObject {
     AppFoldersViewModel appFolders_;
     SettingsGuidePanelViewModel settingsGuide_;
     SelfUninstallViewModel selfUninstall_;
+    // Reveals the window for a request from outside it.
+    void revealForOutsideRequest();
+    void connectEntryPoints();
+    MenuViewModel menuModel_;
+    OutsideRequestAlerts outsideAlerts_;
+    IntentRouter router_;
+    InstalledAppIndex appIndex_;
+    // Uninstall requests handed on to the router, and the outside actions.
+    TaskScope outsideRequests_;
+    // Adds the folder an outside request's app lies in, off the main actor.
+    BackgroundWork folderAdding_;
+    ExternalUninstallHandler uninstallHandler_;
+    MenuBarViewModel menuBar_;
+    std::unique_ptr<StatusItemController> statusItem_;
     // The store's sheets and cleaning, as the menu's commands read them.
     Subscription storeFlagsToken_;
     QQmlApplicationEngine engine_;

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
+import "EntryPoints"
 import "Onboarding"
 import "Overview"
 import "Shell"
@@ -87,6 +88,10 @@ ApplicationWindow {
     // The question before quitting during a clean, over whatever the window
     // shows (onboarding's first clean included).
     QuitGuardAlert {
+        anchors.fill: parent
+    }
+    // Why a request from outside the window cannot go on, over everything.
+    RefusalAlert {
         anchors.fill: parent
     }
     // The steps to take in System Settings while the model sets wait on them.

@@ -11,10 +11,13 @@
 #include "app/AppLifecycle.hpp"
 #include "app/AppShell.hpp"
 #include "app/InstanceListener.hpp"
+#include "app/IntentClient.hpp"
+#include "app/IntentListener.hpp"
 #include "app/QtMainActor.hpp"
 #include "app/QuitOnSignal.hpp"
 #include "app/TestAutomation.hpp"
 #include "core/Composition/Composition.hpp"
+#include "core/EntryPoints/IntentCommand.hpp"
 #include "core/RemovedAppWatch/RemovedAppMonitor.hpp"
 #include "core/Scheduling/ScheduledCleanReminderPoster.hpp"
 #include "core/Scheduling/ScheduledCleaningRegistrar.hpp"
@@ -67,6 +70,10 @@ constexpr auto reminderPatience = std::chrono::hours(24);
 int main(int argc, char* argv[]) {
     std::error_code ec;
     std::vector<std::string> given(argv + 1, argv + argc);
+    // An outside action is asked of the running app, which answers it.
+    if (vorlo::IntentCommand::isRequested(given)) {
+        return vorlo::IntentClient::run(given);
+    }
     // The reminder's run shows it and ends, unless the user opens the app
     // from it: then this run goes on as an ordinary launch.
     if (takeReminderArguments(given) && !vorlo::ScheduledCleanReminderPoster::postAndWaitForOpen(
@@ -129,6 +136,19 @@ int main(int argc, char* argv[]) {
                 listener = std::make_unique<vorlo::InstanceListener>(std::move(claim.server));
                 QObject::connect(listener.get(), &vorlo::InstanceListener::handedOver, &shell,
                                  &vorlo::AppShell::handOver);
+            }
+            // The one instance also answers the outside actions.
+            std::unique_ptr<vorlo::IntentListener> intents;
+            if (listener) {
+                if (auto channel =
+                        vorlo::IntentChannel::listen(vorlo::IntentChannel::defaultSocketPath())) {
+                    intents = std::make_unique<vorlo::IntentListener>(
+                        std::move(channel),
+                        [&shell](std::vector<std::string> request,
+                                 std::function<void(const std::string&, int)> reply) {
+                            shell.handleIntent(std::move(request), std::move(reply));
+                        });
+                }
             }
             QStringList launchArguments;
             for (const auto& argument : arguments) {

@@ -422,6 +422,9 @@ class VorloStore {
     void toggleAppSelected(const std::string& id);
     // A whole suite at once: ticking skips ids of no installed app.
     void setAppsSelected(const std::vector<std::string>& ids, bool selected);
+    // The selection becomes exactly this app, listed or not yet: a request
+    // from outside names the app before the list may hold it.
+    void selectOnlyApp(const std::string& id);
     // The ticked installed apps, in installed order.
     std::vector<InstalledApp> selectedApps() const;
     std::int64_t selectedAppsRemovableBytes() const;

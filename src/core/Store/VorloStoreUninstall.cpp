@@ -40,6 +40,10 @@ void VorloStore::setAppsSelected(const std::vector<std::string>& ids, bool selec
     assign(uninstall_.selectedAppIDs, std::move(selection));
 }
 
+void VorloStore::selectOnlyApp(const std::string& id) {
+    assign(uninstall_.selectedAppIDs, std::set<std::string>{id});
+}
+
 std::vector<InstalledApp> VorloStore::selectedApps() const {
     std::vector<InstalledApp> apps;
     for (const auto& app : installedApps_) {
