@@ -40,11 +40,14 @@ Item {
         }
     }
 
-    SymbolIcon {
-        visible: !icon.drawnAsImage
+    // Loaded only for a symbol, so an image's path is never looked up as one.
+    Loader {
+        active: !icon.drawnAsImage && icon.value !== ""
         anchors.centerIn: parent
-        symbol: icon.value
-        size: icon.symbolPointSize
-        color: Theme.colors.textSecondary
+        sourceComponent: SymbolIcon {
+            symbol: icon.value
+            size: icon.symbolPointSize
+            color: Theme.colors.textSecondary
+        }
     }
 }

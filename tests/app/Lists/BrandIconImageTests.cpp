@@ -210,9 +210,13 @@ TEST_F(AdaptiveBrandIconImageWindow, GlyphsFollowTheAppearanceAndBrandAppsStayGr
     EXPECT_DOUBLE_EQ(icon("symbol")->property("symbolPointSize").toDouble(), 18);
     EXPECT_DOUBLE_EQ(icon("small")->property("symbolPointSize").toDouble(), 9);
 
+    const QColor light = window_->property("glyphColour").value<QColor>();
     for (const char* mode : {"light", "dark"}) {
         SCOPED_TRACE(mode);
         defaults_->setString("appearance.mode", mode);
+        const bool dark = std::string(mode) == "dark";
+        EXPECT_TRUE_WITHIN((window_->property("glyphColour").value<QColor>() != light) == dark,
+                           3000);
         const QColor glyphColour = window_->property("glyphColour").value<QColor>();
         // The glyph is read again in the new colour.
         EXPECT_TRUE_WITHIN(
