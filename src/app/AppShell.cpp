@@ -6,6 +6,7 @@
 #include <QQuickStyle>
 #include <QtQml>
 
+#include "app/Lists/BrandIconProvider.hpp"
 #include "app/Uninstaller/AppIconProvider.hpp"
 #include "core/Apps/AppFolderAdding.hpp"
 #include "core/EntryPoints/IntentCommand.hpp"
@@ -175,6 +176,7 @@ UninstallerSources AppShell::uninstallerSources() {
 void AppShell::connectViewModels() {
     ThemeViewModel::provide(engine_, theme_);
     engine_.addImageProvider(QStringLiteral("appicon"), new AppIconProvider);
+    engine_.addImageProvider(QStringLiteral("brandicon"), new BrandIconProvider);
     engine_.rootContext()->setContextProperty(QStringLiteral("Uninstaller"), &uninstall_);
     engine_.rootContext()->setContextProperty(QStringLiteral("UninstallReview"), &uninstallReview_);
     engine_.rootContext()->setContextProperty(QStringLiteral("RemovedAppLeftovers"),

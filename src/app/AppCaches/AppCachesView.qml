@@ -94,6 +94,7 @@ Rectangle {
                 hasMenu: model.hasMenu
                 checkboxSlot: model.checkboxSlot
                 rowOpacity: model.rowOpacity
+                leadingIcon: model.icon
                 objectName: "row_" + rowId
                 width: list.width - 32
                 lastScanHelp: tab.viewModel.lastScanHelp

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "app/Lists/ScanListValues.hpp"
+#include "core/Screens/Lists/BrandIconService.hpp"
 #include "core/Screens/Lists/EmptyFilterPlaceholder.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
@@ -135,9 +136,10 @@ void AppCachesViewModel::applyCheckFirstLink() {
 
 const ListRowCache::Built& AppCachesViewModel::builtRow(const CacheItem& item,
                                                         bool isFromLastScan) {
-    return built_.row(state_.listRow(item, isFromLastScan), [&] {
-        return isFromLastScan ? AppCachesState::lastScanRow(item) : state_.liveRow(item);
-    });
+    return built_.row(
+        state_.listRow(item, isFromLastScan),
+        [&] { return isFromLastScan ? AppCachesState::lastScanRow(item) : state_.liveRow(item); },
+        [&] { return BrandIconService::shared().rowIcon(item); });
 }
 
 const ScanResultRowState* AppCachesViewModel::rowState(const QString& id) const {

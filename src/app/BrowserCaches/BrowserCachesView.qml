@@ -141,13 +141,13 @@ Rectangle {
                             Accessible.name: modelData.name
                             onToggledByUser: tab.viewModel.setSelected(modelData.id, !modelData.selected)
                         }
-                        Rectangle {
-                            width: 32
-                            height: 32
-                            radius: 8
-                            color: Theme.colors.fillSecondary
+                        AdaptiveBrandIconImage {
+                            objectName: "browserIcon_" + modelData.id
                             anchors.verticalCenter: parent.verticalCenter
-                            SymbolIcon { anchors.centerIn: parent; symbol: "globe"; size: 20; color: Theme.colors.textSecondary }
+                            kind: modelData.icon.kind
+                            value: modelData.icon.value
+                            greyscale: modelData.icon.greyscale
+                            squareSize: 32
                         }
                         Column {
                             width: card.width - 210

@@ -1,5 +1,7 @@
 #include "app/BrowserCaches/BrowserCachesViewModel.hpp"
 
+#include "app/Lists/ScanListValues.hpp"
+#include "core/Screens/Lists/BrandIconService.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
 
 namespace vorlo {
@@ -22,7 +24,10 @@ QVariantList BrowserCachesViewModel::browsers() const {
             {QStringLiteral("name"), q(browser.name)},
             {QStringLiteral("folders"), q(BrowserCachesState::folderCountText(browser))},
             {QStringLiteral("eligible"), !browser.folders.empty()},
-            {QStringLiteral("selected"), state_.selected().contains(browser.id)}});
+            {QStringLiteral("selected"), state_.selected().contains(browser.id)},
+            {QStringLiteral("icon"),
+             ScanListValues::icon(
+                 BrandIconService::shared().installedAppIcon(browser.application))}});
     }
     return list;
 }

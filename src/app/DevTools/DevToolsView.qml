@@ -127,6 +127,7 @@ Rectangle {
                         isExpanded: entry.model.extra.isExpanded
                         isFromLastScan: entry.model.isFromLastScan
                         iconLabel: entry.model.extra.iconLabel
+                        icon: entry.model.icon
                         checkboxLabel: entry.model.extra.checkboxLabel
                         expandLabel: entry.model.extra.expandLabel
                         expandValue: entry.model.extra.expandValue
@@ -157,6 +158,7 @@ Rectangle {
                         checkboxSlot: entry.model.checkboxSlot
                         rowOpacity: entry.model.rowOpacity
                         leadingSymbol: entry.model.symbol
+                        leadingIcon: entry.model.icon
                         lastScanHelp: tab.viewModel.lastScanHelp
                         reduceMotion: tab.reduceMotion
                         menuActive: tab.menuRowId === rowId

@@ -1,6 +1,7 @@
 #include "app/DevTools/DeveloperToolsViewModel.hpp"
 
 #include "app/Shell/SettingRefresh.hpp"
+#include "core/Screens/Lists/BrandIconService.hpp"
 #include "core/Screens/Lists/EmptyFilterPlaceholder.hpp"
 #include "core/Screens/Shell/AppBadge.hpp"
 #include "core/Screens/Shell/ScanWaitStatus.hpp"
@@ -148,9 +149,10 @@ void DeveloperToolsViewModel::refresh() {
     std::map<QString, ScanResultRowState> states;
     std::map<QString, Card> cards;
     auto addRow = [&](const std::string& id, ScanResultRowState row, const QString& symbol,
-                      const QString& kind = {}) {
+                      const QString& kind = {}, const QVariantMap& icon = {}) {
         ScanRowItem item = ScanListValues::rowItem(id, row);
         item.symbol = symbol;
+        item.icon = icon;
         item.kind = kind;
         states.insert_or_assign(item.id, std::move(row));
         items.push_back(std::make_shared<const ScanRowItem>(std::move(item)));
@@ -160,7 +162,8 @@ void DeveloperToolsViewModel::refresh() {
             addRow(entry.rowKey(),
                    entry.isFromLastScan ? DeveloperToolsState::lastScanToolRow(*tool)
                                         : state_.liveToolRow(*tool),
-                   QStringLiteral("hammer"));
+                   QStringLiteral("hammer"), {},
+                   ScanListValues::icon(BrandIconService::shared().rowIcon(*tool)));
         }
     }
     using Kind = DeveloperListRowID::Kind;
@@ -223,6 +226,9 @@ void DeveloperToolsViewModel::refresh() {
                                                        : QStringLiteral("checkbox");
         item.opacity = projectCard.isFromLastScan ? 0.55 : 1.0;
         item.symbol = QStringLiteral("folder");
+        if (const ProjectGroup* group = state_.projectGroup(key, plan, saved)) {
+            item.icon = ScanListValues::icon(BrandIconService::shared().rowIcon(*group));
+        }
         item.extra = {
             {QStringLiteral("summary"), text(projectCard.summary)},
             {QStringLiteral("selection"), ScanListValues::triStateName(projectCard.selection)},

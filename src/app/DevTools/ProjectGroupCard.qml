@@ -20,6 +20,9 @@ Item {
     property bool isExpanded: false
     property bool isFromLastScan: false
     property string iconLabel
+    // The project's brand icon ({kind, value, greyscale}); a folder without one.
+    property var icon: ({})
+    readonly property real iconSize: 24
     property string checkboxLabel
     property string expandLabel
     property string expandValue
@@ -92,16 +95,20 @@ Item {
             }
         }
 
-        SymbolIcon {
+        AdaptiveBrandIconImage {
+            objectName: "projectIcon"
             anchors.verticalCenter: parent.verticalCenter
-            symbol: "folder"
-            size: 16
-            color: Theme.colors.textSecondary
+            kind: card.icon.kind ?? "symbol"
+            value: card.icon.value ?? "folder"
+            greyscale: card.icon.greyscale ?? false
+            squareSize: card.iconSize
+            Accessible.ignored: false
+            Accessible.role: Accessible.Graphic
             Accessible.name: card.iconLabel
         }
 
         Column {
-            width: content.width - 16 - 16 - sizeText.width - badges.width - 12 - 8 - 12 * 5
+            width: content.width - 16 - card.iconSize - sizeText.width - badges.width - 12 - 8 - 12 * 5
             spacing: 2
             anchors.verticalCenter: parent.verticalCenter
             Text {

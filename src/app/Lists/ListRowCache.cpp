@@ -5,13 +5,18 @@
 namespace vorlo {
 
 const ListRowCache::Built& ListRowCache::row(const ListRow& row,
-                                             const std::function<ScanResultRowState()>& build) {
+                                             const std::function<ScanResultRowState()>& build,
+                                             const std::function<BrandRowIcon()>& icon) {
     auto found = rows_.find(row.id);
     if (found != rows_.end() && found->second.revision == row.revision) {
         return found->second;
     }
     auto state = build();
-    auto view = std::make_shared<const ScanRowItem>(ScanListValues::rowItem(row.id, state));
+    ScanRowItem item = ScanListValues::rowItem(row.id, state);
+    if (icon) {
+        item.icon = ScanListValues::icon(icon());
+    }
+    auto view = std::make_shared<const ScanRowItem>(std::move(item));
     return rows_.insert_or_assign(row.id, Built{row.revision, std::move(state), std::move(view)})
         .first->second;
 }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "app/Lists/ScanRowListModel.hpp"
+#include "core/Screens/Lists/BrandRowIcon.hpp"
 #include "core/Screens/Lists/ListRow.hpp"
 #include "core/Screens/Lists/ScanResultRowState.hpp"
 
@@ -24,8 +25,9 @@ class ListRowCache {
     };
 
     // The row built for `row`'s revision; `build` makes its state when the
-    // revision moved or the row is new.
-    const Built& row(const ListRow& row, const std::function<ScanResultRowState()>& build);
+    // revision moved or the row is new, and `icon`, when given, its brand icon.
+    const Built& row(const ListRow& row, const std::function<ScanResultRowState()>& build,
+                     const std::function<BrandRowIcon()>& icon = {});
     // The built row of `id`; null when none is.
     const Built* find(const std::string& id) const;
     // Drops the rows `keep` turns down.

@@ -111,6 +111,18 @@ QVariantList menuList(const std::vector<ScanRowMenuEntry>& entries) {
 
 }  // namespace
 
+QVariantMap icon(const BrandRowIcon& icon) {
+    QString kind = QStringLiteral("symbol");
+    if (icon.kind == BrandRowIcon::Kind::glyph) {
+        kind = QStringLiteral("glyph");
+    } else if (icon.kind == BrandRowIcon::Kind::appIcon) {
+        kind = QStringLiteral("appIcon");
+    }
+    return {{QStringLiteral("kind"), kind},
+            {QStringLiteral("value"), text(icon.value)},
+            {QStringLiteral("greyscale"), icon.greyscale}};
+}
+
 ScanRowItem rowItem(const std::string& id, const ScanResultRowState& row) {
     ScanRowItem item;
     item.id = text(id);

@@ -13,6 +13,7 @@
 #include "core/Safety/SafeFirstSelectAll.hpp"
 #include "core/Safety/SafetyFilter.hpp"
 #include "core/Safety/SelectAllTriState.hpp"
+#include "core/Screens/Lists/BrandRowIcon.hpp"
 #include "core/Screens/Lists/ScanResultRowState.hpp"
 #include "core/Screens/Lists/ScreenListSettings.hpp"
 #include "core/Screens/Shell/ScanWaitStatus.hpp"
@@ -23,6 +24,9 @@ namespace vorlo::ScanListValues {
 
 QString text(const std::string& value);
 QString text(std::string_view value);
+
+// A row's brand icon as AdaptiveBrandIconImage takes it: {kind, value, greyscale}.
+QVariantMap icon(const BrandRowIcon& icon);
 
 // "none", "mixed", "all".
 QString triStateName(SelectAllTriState state);

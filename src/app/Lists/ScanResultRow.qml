@@ -27,6 +27,11 @@ Item {
     property bool menuActive: false
     // A symbol drawn before the title; empty: none.
     property string leadingSymbol: ""
+    // A brand icon drawn before the title ({kind, value, greyscale}); it wins
+    // over the symbol. Empty: none.
+    property var leadingIcon: ({})
+    readonly property bool hasLeadingIcon: (leadingIcon.kind ?? "") !== "" || leadingSymbol !== ""
+    readonly property real leadingIconSize: 24
 
     signal toggleRequested(string id)
     signal menuRequested(string id, real x, real y)
@@ -131,22 +136,24 @@ Item {
         }
 
         Loader {
-            active: row.leadingSymbol !== ""
+            active: row.hasLeadingIcon
             visible: active
-            width: active ? 16 : 0
-            height: 16
+            width: active ? row.leadingIconSize : 0
+            height: row.leadingIconSize
             anchors.verticalCenter: parent.verticalCenter
-            sourceComponent: SymbolIcon {
-                symbol: row.leadingSymbol
-                size: 16
-                color: Theme.colors.textSecondary
+            sourceComponent: AdaptiveBrandIconImage {
+                objectName: "leadingIcon"
+                kind: row.leadingIcon.kind ?? "symbol"
+                value: row.leadingIcon.value ?? row.leadingSymbol
+                greyscale: row.leadingIcon.greyscale ?? false
+                squareSize: row.leadingIconSize
             }
         }
 
         Column {
             id: textColumn
             width: content.width - (row.checkboxSlot === "" ? 0 : 28)
-                   - (row.leadingSymbol === "" ? 0 : 28) - 104
+                   - (row.hasLeadingIcon ? row.leadingIconSize + 12 : 0) - 104
             spacing: 4
             anchors.verticalCenter: parent.verticalCenter
             Text {

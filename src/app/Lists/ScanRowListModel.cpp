@@ -48,6 +48,8 @@ QVariant ScanRowListModel::data(const QModelIndex& index, int role) const {
             return row.opacity;
         case SymbolRole:
             return row.symbol;
+        case IconRole:
+            return row.icon;
         case KindRole:
             return row.kind;
         case ExtraRole:
@@ -73,6 +75,7 @@ QHash<int, QByteArray> ScanRowListModel::roleNames() const {
             {CheckboxSlotRole, "checkboxSlot"},
             {RowOpacityRole, "rowOpacity"},
             {SymbolRole, "symbol"},
+            {IconRole, "icon"},
             {KindRole, "rowKind"},
             {ExtraRole, "extra"}};
 }

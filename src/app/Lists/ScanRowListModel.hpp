@@ -29,6 +29,9 @@ struct ScanRowItem {
     double opacity = 1.0;
     // The row's system symbol, where the list draws one.
     QString symbol;
+    // The row's brand icon, where the list draws one ({kind, value,
+    // greyscale}, as AdaptiveBrandIconImage takes them); it wins over `symbol`.
+    QVariantMap icon;
     // Lists that mix kinds of rows name them ("" is a result row) and carry
     // what a kind needs beyond a result row.
     QString kind;
@@ -61,6 +64,7 @@ class ScanRowListModel final : public QAbstractListModel {
         CheckboxSlotRole,
         RowOpacityRole,
         SymbolRole,
+        IconRole,
         KindRole,
         ExtraRole,
     };

@@ -14,6 +14,7 @@
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/DevTools/DeveloperToolsViewModel.hpp"
+#include "app/Lists/BrandIconProvider.hpp"
 #include "app/Shell/ThemeViewModel.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Developer/DevScanFixture.hpp"
@@ -195,6 +196,7 @@ class DeveloperToolsWindow : public ::testing::Test {
                                                            DeveloperToolsState::Hooks{});
         engine_ = std::make_unique<QQmlEngine>();
         ThemeViewModel::provide(*engine_, *theme_);
+        engine_->addImageProvider(QStringLiteral("brandicon"), new BrandIconProvider);
         engine_->rootContext()->setContextProperty(QStringLiteral("developerTools"), model_.get());
         QQmlComponent component(engine_.get());
         component.setData(hostQml,

@@ -15,6 +15,7 @@
 
 #include "app/AppCaches/AppCachesViewModel.hpp"
 #include "app/BrowserCaches/BrowserCachesViewModel.hpp"
+#include "app/Lists/BrandIconProvider.hpp"
 #include "app/Lists/PageHeaderActionsViewModel.hpp"
 #include "app/Shell/DeletionSheetViewModel.hpp"
 #include "app/Shell/ThemeViewModel.hpp"
@@ -180,6 +181,7 @@ class Lists : public ::testing::Test {
         engine_ = std::make_unique<QQmlEngine>();
         auto* context = engine_->rootContext();
         ThemeViewModel::provide(*engine_, *theme_);
+        engine_->addImageProvider(QStringLiteral("brandicon"), new BrandIconProvider);
         context->setContextProperty(QStringLiteral("appCaches"), appCaches_.get());
         context->setContextProperty(QStringLiteral("deletionSheet"), deletionSheet_.get());
         context->setContextProperty(QStringLiteral("browserCaches"), browserCaches_.get());
@@ -470,4 +472,29 @@ TEST_F(Lists, ABrowserCleanWithTheBrowserRunningIsRefusedWithTheQuitSentence) {
     EXPECT_TRUE(browserCaches_->receipt().isEmpty());
     setDark(true);
     screenshot(QStringLiteral("browser-caches-dark.png"));
+}
+
+TEST_F(Lists, CacheRowsDrawTheirResolvedIconAndBrowserRowsTheirAppsIcon) {
+    // No glyph ships and no brand app is installed here: each cache row falls
+    // back to the symbol the service resolved for it.
+    QQuickItem* slack = rowItem("Slack");
+    ASSERT_NE(slack, nullptr);
+    auto* slackIcon = find(slack, QStringLiteral("leadingIcon"));
+    ASSERT_NE(slackIcon, nullptr);
+    EXPECT_EQ(slackIcon->property("kind").toString(), QStringLiteral("symbol"));
+    EXPECT_FALSE(slackIcon->property("value").toString().isEmpty());
+    EXPECT_FALSE(slackIcon->property("drawnAsImage").toBool());
+
+    window_->setProperty("page", QStringLiteral("browserCaches"));
+    settle();
+    // A browser row draws its app's own icon, in colour; a bundle missing here
+    // still gets an image (the generic tile).
+    auto* firefox = named<QQuickItem>("browserIcon_org.mozilla.firefox");
+    ASSERT_NE(firefox, nullptr);
+    EXPECT_EQ(firefox->property("kind").toString(), QStringLiteral("appIcon"));
+    EXPECT_EQ(firefox->property("value").toString(), QStringLiteral("/Applications/Firefox.app"));
+    EXPECT_FALSE(firefox->property("greyscale").toBool());
+    auto* image = find(firefox, QStringLiteral("brandIconImage"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EVENTUALLY_EQ(image->property("status").toInt(), 1);  // Image.Ready
 }

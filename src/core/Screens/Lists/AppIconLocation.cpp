@@ -1,4 +1,4 @@
-#include "core/Screens/Uninstaller/AppIconLocation.hpp"
+#include "core/Screens/Lists/AppIconLocation.hpp"
 
 #include <filesystem>
 

@@ -1,0 +1,53 @@
+import QtQuick
+import Glimbrook
+import "../Shell"
+
+// The icon a row draws before its title, centred in a square: a brand glyph
+// in the secondary text colour (so it follows light and dark), an app's icon
+// (greyscale when the app stands for a brand), or a system symbol.
+Item {
+    id: icon
+    // "glyph" (value: the glyph's file), "appIcon" (value: the bundle) or
+    // "symbol" (value: the symbol's name).
+    property string kind: "symbol"
+    property string value
+    property bool greyscale: false
+    property real squareSize: 28
+    readonly property real symbolPointSize: squareSize / 28 * 18
+    readonly property bool drawnAsImage: kind === "glyph" || kind === "appIcon"
+
+    width: squareSize
+    height: squareSize
+    Accessible.ignored: true
+
+    Image {
+        objectName: "brandIconImage"
+        visible: icon.drawnAsImage
+        anchors.fill: parent
+        asynchronous: true
+        fillMode: Image.PreserveAspectFit
+        sourceSize: Qt.size(icon.squareSize * 2, icon.squareSize * 2)
+        source: {
+            if (icon.value === "")
+                return ""
+            const file = encodeURIComponent(icon.value)
+            if (icon.kind === "glyph")
+                return "image://brandicon/glyph/"
+                    + encodeURIComponent(String(Theme.colors.textSecondary)) + "/" + file
+            if (icon.kind === "appIcon")
+                return "image://brandicon/" + (icon.greyscale ? "grey/" : "app/") + file
+            return ""
+        }
+    }
+
+    // Loaded only for a symbol, so an image's path is never looked up as one.
+    Loader {
+        active: !icon.drawnAsImage && icon.value !== ""
+        anchors.centerIn: parent
+        sourceComponent: SymbolIcon {
+            symbol: icon.value
+            size: icon.symbolPointSize
+            color: Theme.colors.textSecondary
+        }
+    }
+}
