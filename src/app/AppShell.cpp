@@ -6,8 +6,6 @@
 #include <QQuickStyle>
 #include <QtQml>
 
-#include "app/EverythingElse/EverythingElseTreemap.hpp"
-#include "app/Shell/CapsuleSearchFieldModel.hpp"
 #include "app/Uninstaller/AppIconProvider.hpp"
 #include "core/RemovedAppWatch/RemovedAppMonitor.hpp"
 #include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
@@ -16,6 +14,8 @@
 #include "core/SelfUninstall/SelfUninstallState.hpp"
 #include "core/Utilities/FinderReveal.hpp"
 #include "platform/KeyboardReaders/KeyboardReaders.hpp"
+
+void qml_register_types_Glimbrook();
 
 namespace vorlo {
 
@@ -205,29 +205,10 @@ AppShell::~AppShell() {
 
 void AppShell::configureApplication() {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
-    qmlRegisterType<CapsuleSearchFieldModel>("Glimbrook", 1, 0, "CapsuleSearchFieldModel");
-    ThemeViewModel::registerSingleton();
-    // The screens take their view models as typed required properties.
-    const QString made = QStringLiteral("made by the app shell");
-    qmlRegisterUncreatableType<AppCachesViewModel>("Glimbrook", 1, 0, "AppCachesViewModel", made);
-    qmlRegisterUncreatableType<BrowserCachesViewModel>("Glimbrook", 1, 0, "BrowserCachesViewModel",
-                                                       made);
-    qmlRegisterUncreatableType<DeveloperToolsViewModel>("Glimbrook", 1, 0,
-                                                        "DeveloperToolsViewModel", made);
-    qmlRegisterUncreatableType<LargeFilesViewModel>("Glimbrook", 1, 0, "LargeFilesViewModel", made);
-    qmlRegisterUncreatableType<ProtectionViewModel>("Glimbrook", 1, 0, "ProtectionViewModel", made);
-    qmlRegisterUncreatableType<RAMToolsViewModel>("Glimbrook", 1, 0, "RAMToolsViewModel", made);
-    qmlRegisterUncreatableType<SelfUninstallViewModel>("Glimbrook", 1, 0, "SelfUninstallViewModel",
-                                                       made);
-    qmlRegisterUncreatableType<SettingsViewModel>("Glimbrook", 1, 0, "SettingsViewModel", made);
-    qmlRegisterUncreatableType<DeletionSheetViewModel>("Glimbrook", 1, 0, "DeletionSheetViewModel",
-                                                       made);
-    qmlRegisterUncreatableType<UninstallViewModel>("Glimbrook", 1, 0, "UninstallViewModel", made);
-    qmlRegisterUncreatableType<UninstallReviewSheetViewModel>(
-        "Glimbrook", 1, 0, "UninstallReviewSheetViewModel", made);
-    qmlRegisterUncreatableType<PageHeaderActionsViewModel>("Glimbrook", 1, 0,
-                                                           "PageHeaderActionsViewModel", made);
-    qmlRegisterType<EverythingElseTreemap>("Glimbrook", 1, 0, "EverythingElseTreemap");
+    // The module's generated registration runs when QML first imports
+    // Glimbrook; naming it here links it into every program with a shell.
+    void (*volatile registration)() = &qml_register_types_Glimbrook;
+    (void)registration;
     QGuiApplication::setFont(ThemeViewModel::bodyFont());
     FinderReveal::effects().copyText = [](const std::string& text) {
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));
@@ -235,7 +216,7 @@ void AppShell::configureApplication() {
 }
 
 bool AppShell::load() {
-    engine_.load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
+    engine_.load(QUrl(QStringLiteral("qrc:/qml/Glimbrook/Main.qml")));
     return mainWindow() != nullptr;
 }
 

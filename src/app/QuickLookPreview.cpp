@@ -53,7 +53,8 @@ void QuickLookPreview::show(const QString& path) {
     path_ = QString::fromStdString(PathContainment::standardized(path.toStdString()));
     describe();
     if (window_ == nullptr) {
-        QQmlComponent component(&engine_, QUrl(QStringLiteral("qrc:/qml/Shell/PreviewWindow.qml")));
+        QQmlComponent component(&engine_,
+                                QUrl(QStringLiteral("qrc:/qml/Glimbrook/Shell/PreviewWindow.qml")));
         auto* context = new QQmlContext(engine_.rootContext(), this);
         context->setContextProperty(QStringLiteral("Preview"), this);
         QObject* object = component.create(context);

@@ -67,7 +67,7 @@ Rectangle {
             id: list
             objectName: "cacheList"
             anchors.fill: parent
-            visible: tab.viewModel.content === "results"
+            visible: tab.viewModel.content === AppCachesViewModel.Results
             clip: true
             model: tab.viewModel.rows
             spacing: 8
@@ -127,7 +127,7 @@ Rectangle {
         Item {
             objectName: "scanningPlaceholder"
             anchors.fill: parent
-            visible: tab.viewModel.content === "scanning"
+            visible: tab.viewModel.content === AppCachesViewModel.Scanning
             Accessible.role: Accessible.StaticText
             Accessible.name: tab.viewModel.scanningLabel
         }
@@ -135,7 +135,7 @@ Rectangle {
         Column {
             objectName: "emptyState"
             anchors.centerIn: parent
-            visible: tab.viewModel.content === "empty"
+            visible: tab.viewModel.content === AppCachesViewModel.Empty
             spacing: 12
             SymbolIcon {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -162,7 +162,7 @@ Rectangle {
         Column {
             objectName: "emptyFilterState"
             anchors.centerIn: parent
-            visible: tab.viewModel.content === "emptyFilter"
+            visible: tab.viewModel.content === AppCachesViewModel.EmptyFilter
             spacing: 4
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter

@@ -13,18 +13,18 @@ namespace {
 
 using ScanListValues::text;
 
-QString contentName(AppCachesContent content) {
+AppCachesViewModel::Content contentOf(AppCachesContent content) {
     switch (content) {
         case AppCachesContent::scanningPlaceholder:
-            return QStringLiteral("scanning");
+            return AppCachesViewModel::Content::Scanning;
         case AppCachesContent::emptyState:
-            return QStringLiteral("empty");
+            return AppCachesViewModel::Content::Empty;
         case AppCachesContent::emptyFilterState:
-            return QStringLiteral("emptyFilter");
+            return AppCachesViewModel::Content::EmptyFilter;
         case AppCachesContent::results:
             break;
     }
-    return QStringLiteral("results");
+    return AppCachesViewModel::Content::Results;
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ void AppCachesViewModel::refresh() {
     selectAll_ = ScanListValues::selectAll(*selectAllModel_);
 
     const AppCachesContent content = state_.content(plan);
-    content_ = contentName(content);
+    content_ = contentOf(content);
     const auto empty = content == AppCachesContent::emptyFilterState
                            ? EmptyFilterPlaceholder::texts()
                            : AppCachesState::emptyStateTexts(store_.scanPhase());

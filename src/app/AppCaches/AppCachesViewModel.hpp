@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -14,6 +15,7 @@
 #include "app/Lists/ListRowCache.hpp"
 #include "app/Lists/ScanListValues.hpp"
 #include "app/Lists/ScanRowListModel.hpp"
+#include "app/Lists/SelectAllValue.hpp"
 #include "core/Screens/AppCaches/AppCachesState.hpp"
 #include "core/Screens/Lists/ScanResultRowState.hpp"
 #include "platform/Subscription/Subscription.hpp"
@@ -27,13 +29,15 @@ class VorloStore;
 // sort, what fills the list area, and the rows as a model keyed by row id.
 class AppCachesViewModel final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app shell")
     Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
     Q_PROPERTY(QString filter READ filter NOTIFY changed)
-    Q_PROPERTY(QVariantMap selectAll READ selectAll NOTIFY changed)
+    Q_PROPERTY(vorlo::SelectAllValue selectAll READ selectAll NOTIFY changed)
     Q_PROPERTY(QVariantList sortOptions READ sortOptions CONSTANT)
     Q_PROPERTY(QString sort READ sort NOTIFY changed)
     Q_PROPERTY(QString sortLabel READ sortLabel NOTIFY changed)
-    Q_PROPERTY(QString content READ content NOTIFY changed)
+    Q_PROPERTY(Content content READ content NOTIFY changed)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
     Q_PROPERTY(QString emptySubtitle READ emptySubtitle NOTIFY changed)
     Q_PROPERTY(QString scanningLabel READ scanningLabel CONSTANT)
@@ -42,16 +46,20 @@ class AppCachesViewModel final : public QObject {
     Q_PROPERTY(QObject* rows READ rows CONSTANT)
 
   public:
+    // What fills the list area.
+    enum class Content { Results, Scanning, Empty, EmptyFilter };
+    Q_ENUM(Content)
+
     AppCachesViewModel(VorloStore& store, UserDefaults& defaults, AppCachesState::Hooks hooks,
                        QObject* parent = nullptr);
 
     QVariantList chips() const { return chips_; }
     QString filter() const { return filter_; }
-    QVariantMap selectAll() const { return selectAll_; }
+    SelectAllValue selectAll() const { return selectAll_; }
     QVariantList sortOptions() const;
     QString sort() const { return sort_; }
     QString sortLabel() const { return sortLabel_; }
-    QString content() const { return content_; }
+    Content content() const { return content_; }
     QString emptyTitle() const { return emptyTitle_; }
     QString emptySubtitle() const { return emptySubtitle_; }
     QString scanningLabel() const;
@@ -97,10 +105,10 @@ class AppCachesViewModel final : public QObject {
     std::optional<SafeFirstSelectAll<std::string>> selectAllModel_;
     QVariantList chips_;
     QString filter_;
-    QVariantMap selectAll_;
+    SelectAllValue selectAll_;
     QString sort_;
     QString sortLabel_;
-    QString content_;
+    Content content_{};
     QString emptyTitle_;
     QString emptySubtitle_;
     bool showsCleaningOverlay_ = false;

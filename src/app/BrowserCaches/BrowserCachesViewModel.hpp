@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -11,8 +12,10 @@ namespace vorlo {
 
 // The Browser Caches tab as QML sees it: the browser cards, the button row,
 // the confirmation and the result of the last clean.
-class BrowserCachesViewModel final : public QObject {
+class BrowserCachesViewModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app shell")
     Q_PROPERTY(QVariantList browsers READ browsers NOTIFY changed)
     Q_PROPERTY(bool cleaning READ cleaning NOTIFY changed)
     Q_PROPERTY(bool canSelectAll READ canSelectAll NOTIFY changed)

@@ -282,6 +282,7 @@ CelebrationBlur {
                                 font: Theme.fonts.title
                                 color: Theme.colors.textPrimary
                                 Accessible.role: Accessible.Heading
+                                Accessible.name: text
                             }
                             Text {
                                 objectName: "outcomeHeaderSubtitle"

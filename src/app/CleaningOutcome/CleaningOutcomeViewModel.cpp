@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "app/AppEnvironment.hpp"
+#include "app/Shell/CleanupReceiptValues.hpp"
 #include "app/Shell/MainWindowViewModel.hpp"
 #include "core/Screens/CleaningOutcome/CompletionDecorations.hpp"
 #include "core/Screens/Shell/CleanupReceiptSheet.hpp"
@@ -363,14 +364,7 @@ QVariantMap CleaningOutcomeViewModel::receipt() const {
     if (!receipt) {
         return {};
     }
-    const auto sheet = CleanupReceiptSheet::make(*receipt);
-    return {{QStringLiteral("title"), qs(sheet.title)},
-            {QStringLiteral("movedBytesLine"), qs(sheet.movedBytesLine.value_or(""))},
-            {QStringLiteral("movedCountLine"), qs(sheet.movedCountLine.value_or(""))},
-            {QStringLiteral("removedDirectlyLine"), qs(sheet.removedDirectlyLine.value_or(""))},
-            {QStringLiteral("failedLine"), qs(sheet.failedLine.value_or(""))},
-            {QStringLiteral("skippedLine"), qs(sheet.skippedLine.value_or(""))},
-            {QStringLiteral("unrecordedLine"), qs(sheet.unrecordedLine.value_or(""))}};
+    return cleanupReceiptValues(*receipt);
 }
 
 QString CleaningOutcomeViewModel::formatBytes(double bytes) const {

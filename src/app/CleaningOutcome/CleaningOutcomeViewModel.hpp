@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -26,6 +27,8 @@ class MainWindowViewModel;
 // class; it turns that into QML values and passes the buttons on.
 class CleaningOutcomeViewModel final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app shell")
     // An overlay is up (a watched clean runs or shows its outcome).
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     // The overlay's values; empty while none was ever shown.

@@ -70,7 +70,7 @@ Rectangle {
             id: list
             objectName: "developerList"
             anchors.fill: parent
-            visible: tab.viewModel.content === "list"
+            visible: tab.viewModel.content === DeveloperToolsViewModel.List
             clip: true
             model: tab.viewModel.rows
             spacing: 8
@@ -190,7 +190,7 @@ Rectangle {
         Loader {
             anchors.fill: parent
             active: !!tab.viewModel
-                    && (tab.viewModel.content === "scanning" || tab.viewModel.content === "notScanned")
+                    && (tab.viewModel.content === DeveloperToolsViewModel.Scanning || tab.viewModel.content === DeveloperToolsViewModel.NotScanned)
             sourceComponent: ScanStatusPlaceholder {
                 objectName: "developerScanStatus"
                 content: tab.viewModel.placeholder
@@ -201,8 +201,8 @@ Rectangle {
             objectName: "developerEmptyState"
             anchors.centerIn: parent
             width: parent.width - 48
-            visible: tab.viewModel.content === "noData" || tab.viewModel.content === "emptyFilter"
-            spacing: tab.viewModel.content === "noData" ? 8 : 4
+            visible: tab.viewModel.content === DeveloperToolsViewModel.NoData || tab.viewModel.content === DeveloperToolsViewModel.EmptyFilter
+            spacing: tab.viewModel.content === DeveloperToolsViewModel.NoData ? 8 : 4
             Text {
                 objectName: "emptyTitle"
                 width: parent.width

@@ -13,20 +13,20 @@ namespace {
 using ScanListValues::text;
 using RowPointer = ScanRowListModel::RowPointer;
 
-QString contentName(DeveloperToolsContent content) {
+DeveloperToolsViewModel::Content contentOf(DeveloperToolsContent content) {
     switch (content) {
         case DeveloperToolsContent::scanning:
-            return QStringLiteral("scanning");
+            return DeveloperToolsViewModel::Content::Scanning;
         case DeveloperToolsContent::notScanned:
-            return QStringLiteral("notScanned");
+            return DeveloperToolsViewModel::Content::NotScanned;
         case DeveloperToolsContent::emptyFilter:
-            return QStringLiteral("emptyFilter");
+            return DeveloperToolsViewModel::Content::EmptyFilter;
         case DeveloperToolsContent::noData:
-            return QStringLiteral("noData");
+            return DeveloperToolsViewModel::Content::NoData;
         case DeveloperToolsContent::list:
             break;
     }
-    return QStringLiteral("list");
+    return DeveloperToolsViewModel::Content::List;
 }
 
 QString toneName(AppBadge::Tone tone) {
@@ -130,7 +130,7 @@ void DeveloperToolsViewModel::refresh() {
     totalRowCount_ = plan.totalRowCount;
 
     const DeveloperToolsContent content = state_.content(plan);
-    content_ = contentName(content);
+    content_ = contentOf(content);
     const auto texts = content == DeveloperToolsContent::emptyFilter
                            ? EmptyFilterPlaceholder::texts()
                            : DeveloperToolsState::noDataTexts(store_.scanPhase());

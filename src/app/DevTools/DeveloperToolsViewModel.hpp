@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,7 @@
 
 #include "app/Lists/ScanListValues.hpp"
 #include "app/Lists/ScanRowListModel.hpp"
+#include "app/Lists/SelectAllValue.hpp"
 #include "core/Screens/DevTools/DeveloperToolsState.hpp"
 #include "platform/Subscription/Subscription.hpp"
 
@@ -26,14 +28,16 @@ class VorloStore;
 // artefact rows, and skeleton cards (`rowKind` tells them apart).
 class DeveloperToolsViewModel final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app shell")
     Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
     Q_PROPERTY(QString filter READ filter NOTIFY changed)
-    Q_PROPERTY(QVariantMap selectAll READ selectAll NOTIFY changed)
+    Q_PROPERTY(vorlo::SelectAllValue selectAll READ selectAll NOTIFY changed)
     Q_PROPERTY(QVariantList sortOptions READ sortOptions CONSTANT)
     Q_PROPERTY(QString sort READ sort NOTIFY changed)
     Q_PROPERTY(QString sortLabel READ sortLabel NOTIFY changed)
     Q_PROPERTY(bool showsControls READ showsControls NOTIFY changed)
-    Q_PROPERTY(QString content READ content NOTIFY changed)
+    Q_PROPERTY(Content content READ content NOTIFY changed)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
     Q_PROPERTY(QString emptySubtitle READ emptySubtitle NOTIFY changed)
     Q_PROPERTY(QVariantMap placeholder READ placeholder NOTIFY changed)
@@ -45,17 +49,21 @@ class DeveloperToolsViewModel final : public QObject {
     Q_PROPERTY(QObject* rows READ rows CONSTANT)
 
   public:
+    // What fills the list area.
+    enum class Content { List, Scanning, NotScanned, EmptyFilter, NoData };
+    Q_ENUM(Content)
+
     DeveloperToolsViewModel(VorloStore& store, UserDefaults& defaults,
                             DeveloperToolsState::Hooks hooks, QObject* parent = nullptr);
 
     QVariantList chips() const { return chips_; }
     QString filter() const { return filter_; }
-    QVariantMap selectAll() const { return selectAll_; }
+    SelectAllValue selectAll() const { return selectAll_; }
     QVariantList sortOptions() const { return ScanListValues::sortOptions(); }
     QString sort() const { return sort_; }
     QString sortLabel() const { return sortLabel_; }
     bool showsControls() const { return showsControls_; }
-    QString content() const { return content_; }
+    Content content() const { return content_; }
     QString emptyTitle() const { return emptyTitle_; }
     QString emptySubtitle() const { return emptySubtitle_; }
     QVariantMap placeholder() const { return placeholder_; }
@@ -108,11 +116,11 @@ class DeveloperToolsViewModel final : public QObject {
     std::optional<SafeFirstSelectAll<DeveloperSelectAllKey>> selectAllModel_;
     QVariantList chips_;
     QString filter_;
-    QVariantMap selectAll_;
+    SelectAllValue selectAll_;
     QString sort_;
     QString sortLabel_;
     bool showsControls_ = false;
-    QString content_;
+    Content content_{};
     QString emptyTitle_;
     QString emptySubtitle_;
     QVariantMap placeholder_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -16,6 +17,7 @@ namespace vorlo {
 // where they fit. Pointer moves only hit-test; clicks and keys pick a tile.
 class EverythingElseTreemap : public QQuickPaintedItem {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QObject* viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
     Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY progressChanged)
     Q_PROPERTY(QVariantMap chart READ chart WRITE setChart NOTIFY appearanceChanged)

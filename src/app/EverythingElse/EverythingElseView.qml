@@ -32,6 +32,7 @@ Flickable {
                 font: Theme.fonts.pageTitle
                 color: Theme.colors.textPrimary
                 Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             Text {
                 objectName: "everythingElseStatusLine"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -21,6 +22,8 @@ class VorloStore;
 // an empty map while it is not presented.
 class LargeFileSheetsViewModel final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app shell")
     Q_PROPERTY(QVariantMap deletion READ deletion NOTIFY changed)
     Q_PROPERTY(QVariantMap duplicates READ duplicates NOTIFY changed)
     Q_PROPERTY(QVariantMap download READ download NOTIFY changed)

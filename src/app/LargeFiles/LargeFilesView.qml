@@ -183,7 +183,7 @@ Rectangle {
             id: list
             objectName: "largeFileList"
             anchors.fill: parent
-            visible: tab.viewModel.content === "results"
+            visible: tab.viewModel.content === LargeFilesViewModel.Results
             clip: true
             model: tab.viewModel.rows
             spacing: 6
@@ -258,7 +258,7 @@ Rectangle {
         LargeFilesLastScanGlass {
             objectName: "lastScanBanner"
             anchors.fill: parent
-            visible: tab.viewModel.content === "lastScan"
+            visible: tab.viewModel.content === LargeFilesViewModel.LastScan
             figure: tab.viewModel.lastScan
             reduceMotion: tab.reduceMotion
         }
@@ -267,7 +267,7 @@ Rectangle {
             objectName: "emptyFilterState"
             anchors.centerIn: parent
             width: parent.width - 48
-            visible: tab.viewModel.content === "emptyFilter"
+            visible: tab.viewModel.content === LargeFilesViewModel.EmptyFilter
             spacing: 4
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -299,7 +299,7 @@ Rectangle {
         Flickable {
             objectName: "emptyState"
             anchors.fill: parent
-            visible: tab.viewModel.content === "empty"
+            visible: tab.viewModel.content === LargeFilesViewModel.Empty
             contentHeight: Math.max(height, emptyColumn.implicitHeight + 48)
             boundsBehavior: Flickable.StopAtBounds
             Column {

@@ -18,20 +18,20 @@ namespace {
 
 using ScanListValues::text;
 
-QString contentName(LargeFilesContent content) {
+LargeFilesViewModel::Content contentOf(LargeFilesContent content) {
     switch (content) {
         case LargeFilesContent::results:
-            return QStringLiteral("results");
+            return LargeFilesViewModel::Content::Results;
         case LargeFilesContent::emptyFilterState:
-            return QStringLiteral("emptyFilter");
+            return LargeFilesViewModel::Content::EmptyFilter;
         case LargeFilesContent::placeholder:
-            return QStringLiteral("placeholder");
+            return LargeFilesViewModel::Content::Placeholder;
         case LargeFilesContent::lastScanBanner:
-            return QStringLiteral("lastScan");
+            return LargeFilesViewModel::Content::LastScan;
         case LargeFilesContent::emptyState:
             break;
     }
-    return QStringLiteral("empty");
+    return LargeFilesViewModel::Content::Empty;
 }
 
 QVariantMap badge(const std::string& label, const char* tone, const std::string& help) {
@@ -195,7 +195,7 @@ void LargeFilesViewModel::refresh() {
 
     const auto content = state_.content(!visible.empty());
     showsCleaningOverlay_ = store_.isDeleting() && !visible.empty();
-    content_ = contentName(content);
+    content_ = contentOf(content);
     const auto& summary = store_.largeFileScanSummary();
     const auto empty = LargeFileEmptyStates::resolve(summary);
     emptyState_ = {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -23,7 +24,9 @@ class VorloStore;
 // (or, for duplicates, each set's header and copies) as one model keyed by id.
 class LargeFilesViewModel final : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString content READ content NOTIFY changed)
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app shell")
+    Q_PROPERTY(Content content READ content NOTIFY changed)
     Q_PROPERTY(bool showsControls READ showsControls NOTIFY changed)
     Q_PROPERTY(QVariantList sizeOptions READ sizeOptions CONSTANT)
     Q_PROPERTY(QVariantList ageOptions READ ageOptions CONSTANT)
@@ -53,9 +56,13 @@ class LargeFilesViewModel final : public QObject {
     Q_PROPERTY(QObject* rows READ rows CONSTANT)
 
   public:
+    // What fills the list area.
+    enum class Content { Results, EmptyFilter, Placeholder, LastScan, Empty };
+    Q_ENUM(Content)
+
     LargeFilesViewModel(VorloStore& store, UserDefaults& defaults, QObject* parent = nullptr);
 
-    QString content() const { return content_; }
+    Content content() const { return content_; }
     bool showsControls() const { return values_.value(QStringLiteral("showsControls")).toBool(); }
     QVariantList sizeOptions() const;
     QVariantList ageOptions() const;
@@ -126,7 +133,7 @@ class LargeFilesViewModel final : public QObject {
     ScanRowListModel rows_;
     std::unordered_map<std::string, ScanRowListModel::RowPointer> built_;
     std::vector<ScanRowMenuEntry> menu_;
-    QString content_;
+    Content content_{};
     QVariantMap values_;
     QVariantList chips_;
     QVariantMap emptyState_;

@@ -1,12 +1,12 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 
 // The select-all box that picks safe rows first, with the link that adds the
 // Check First rows when the model offers one.
 Row {
     id: control
-    // {title, state, enabled, linkTitle}
-    property var model: ({})
+    property selectAllValue model
     property bool reduceMotion: false
     signal toggleRequested()
     signal linkRequested()

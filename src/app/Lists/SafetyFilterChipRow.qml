@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import "../Shell"
 
 // The row of safety chips: one per filter with its count; chips that hold no
 // rows are dimmed but stay clickable. Alt+Ctrl+1…3 choose them.
@@ -37,7 +38,13 @@ Flickable {
                 reduceMotion: chipRow.reduceMotion
                 Accessible.role: Accessible.Button
                 Accessible.name: modelData.accessibleName
+                Accessible.checkable: true
                 Accessible.checked: modelData.selected
+                Accessible.onPressAction: chipRow.chosen(modelData.filter)
+                activeFocusOnTab: true
+                Keys.onSpacePressed: chipRow.chosen(modelData.filter)
+                Keys.onReturnPressed: chipRow.chosen(modelData.filter)
+                FocusRing { shown: parent.activeFocus; parentRadius: parent.radius }
                 ToolTip.visible: chipMouse.containsMouse
                 ToolTip.text: modelData.tooltip
                 ToolTip.delay: 600

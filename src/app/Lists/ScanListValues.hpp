@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Lists/ScanRowListModel.hpp"
+#include "app/Lists/SelectAllValue.hpp"
 #include "core/Safety/SafeFirstSelectAll.hpp"
 #include "core/Safety/SafetyFilter.hpp"
 #include "core/Safety/SelectAllTriState.hpp"
@@ -32,14 +33,12 @@ QVariantList chips(SafetyFilter selected, const std::map<SafetyFilter, int>& cou
 // [{raw, title, shortTitle}] of every sort option.
 QVariantList sortOptions();
 
-// {title, state, enabled, linkTitle} of a select-all model.
+// The select-all control of a select-all model.
 template <typename Key>
-QVariantMap selectAll(const SafeFirstSelectAll<Key>& model) {
+SelectAllValue selectAll(const SafeFirstSelectAll<Key>& model) {
     const auto link = model.checkFirstLink();
-    return {{QStringLiteral("title"), text(model.title())},
-            {QStringLiteral("state"), triStateName(model.state())},
-            {QStringLiteral("enabled"), model.isEnabled()},
-            {QStringLiteral("linkTitle"), link ? text(link->title) : QString()}};
+    return {text(model.title()), triStateName(model.state()), model.isEnabled(),
+            link ? text(link->title) : QString()};
 }
 
 // A click on the select-all control: the screen's state applies the change.

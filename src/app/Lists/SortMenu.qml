@@ -14,8 +14,8 @@ Item {
     // What screen readers call the chip, and the order in force.
     property string accessibleName: "Sort"
     property string accessibleValue: currentLabel
-    // Whether Tab reaches the chip (screens opt in as their keyboard order allows).
-    property bool keyboardFocusable: false
+    // Whether Tab reaches the chip.
+    property bool keyboardFocusable: true
     signal chosen(string raw)
 
     implicitWidth: face.implicitWidth
@@ -43,6 +43,17 @@ Item {
     FocusRing { shown: sortMenu.activeFocus; parentRadius: height / 2 }
     Menu {
         id: menu
+        // As wide as its longest entry, so no title is cut off.
+        width: {
+            let widest = 0
+            for (let i = 0; i < count; ++i) {
+                const entry = itemAt(i)
+                if (entry) {
+                    widest = Math.max(widest, entry.implicitWidth)
+                }
+            }
+            return Math.max(implicitWidth, widest + leftPadding + rightPadding)
+        }
         Repeater {
             model: sortMenu.options
             delegate: MenuItem {

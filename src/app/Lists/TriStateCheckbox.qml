@@ -33,6 +33,7 @@ CheckBox {
             size: 13
             color: Theme.colors.onActionPrimary
         }
+        FocusRing { shown: box.visualFocus; parentRadius: 4 }
         Rectangle {
             anchors.centerIn: parent
             visible: box.checkState === Qt.PartiallyChecked

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QVariantMap>
 #include <memory>
@@ -14,6 +15,8 @@ namespace vorlo {
 // window shows its content.
 class LaunchIntroViewModel final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app shell")
     Q_PROPERTY(bool showing READ showing NOTIFY changed)
     Q_PROPERTY(int phase READ phase NOTIFY changed)
     Q_PROPERTY(double blurRadius READ blurRadius NOTIFY changed)

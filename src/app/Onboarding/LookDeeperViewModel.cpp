@@ -1,6 +1,7 @@
 #include "app/Onboarding/LookDeeperViewModel.hpp"
 
 #include "app/AppEnvironment.hpp"
+#include "core/Screens/Shell/PlatformWords.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
 
 namespace vorlo {
@@ -14,8 +15,9 @@ QString qs(const std::string& text) {
 QVariantList items(const std::vector<LookDeeperState::Item>& list) {
     QVariantList result;
     for (const auto& item : list) {
-        result.append(QVariantMap{{QStringLiteral("symbol"), qs(item.symbol)},
-                                  {QStringLiteral("text"), qs(item.text)}});
+        result.append(
+            QVariantMap{{QStringLiteral("symbol"), qs(item.symbol)},
+                        {QStringLiteral("text"), qs(PlatformWords::onThisDesktop(item.text))}});
     }
     return result;
 }

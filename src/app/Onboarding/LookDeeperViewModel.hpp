@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -68,6 +69,8 @@ class LookDeeperViewModel final : public QObject {
 // own, owned by the view.
 class LookDeeperFactory final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app shell")
   public:
     LookDeeperFactory(AppEnvironment& environment, bool reduceMotion, QObject* parent = nullptr)
         : QObject(parent), environment_(environment), reduceMotion_(reduceMotion) {}

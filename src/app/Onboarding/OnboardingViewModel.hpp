@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -25,6 +26,8 @@ class MainWindowViewModel;
 // window lays over its content after the first clean that follows a review.
 class OnboardingViewModel final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app shell")
     // The root view.
     Q_PROPERTY(bool showsOnboarding READ showsOnboarding NOTIFY changed)
     Q_PROPERTY(bool onboardingTakesClicks READ onboardingTakesClicks NOTIFY changed)

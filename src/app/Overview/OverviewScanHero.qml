@@ -97,10 +97,11 @@ Rectangle {
                     font.family: Theme.fonts.title.family
                     color: "white"
                     Accessible.role: Accessible.Heading
+                    Accessible.name: text
                 }
                 Text {
                     width: parent.width
-                    text: qsTr("A quick scan for the things that take up space on your Mac.")
+                    text: Shell.words(qsTr("A quick scan for the things that take up space on your Mac."))
                     wrapMode: Text.WordWrap
                     font.pixelSize: 15
                     font.family: Theme.fonts.body.family

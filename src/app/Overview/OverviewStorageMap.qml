@@ -34,6 +34,7 @@ Rectangle {
             font.weight: Font.DemiBold
             color: "white"
             Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Text {
             visible: map.bubbles.length === 0

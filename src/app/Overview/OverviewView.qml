@@ -18,6 +18,13 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
     Component.onCompleted: Overview.refreshReadings()
+    // Under a clean's overlay the page is not seen: it skips the store's
+    // changes until the overlay goes.
+    Binding {
+        target: Overview
+        property: "covered"
+        value: Outcome.shown
+    }
 
     Connections {
         target: HeaderActions
@@ -74,6 +81,7 @@ Flickable {
                 font.weight: Font.Bold
                 color: Theme.colors.textPrimary
                 Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             Repeater {
                 model: Overview.categoryRows
@@ -147,6 +155,7 @@ Flickable {
                 font: Theme.fonts.headline
                 color: Theme.colors.textSecondary
                 Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             OverviewCard {
                 width: parent.width

@@ -92,7 +92,23 @@ OverviewViewModel::~OverviewViewModel() {
 }
 
 void OverviewViewModel::requestRefresh() {
+    if (covered_) {
+        outOfDate_ = true;
+        return;
+    }
     coalesced_.request(this, [this] { refresh(); });
+}
+
+void OverviewViewModel::setCovered(bool covered) {
+    if (covered == covered_) {
+        return;
+    }
+    covered_ = covered;
+    emit coveredChanged();
+    if (!covered_ && outOfDate_) {
+        outOfDate_ = false;
+        refresh();
+    }
 }
 
 void OverviewViewModel::setStorageFirst(bool storageFirst) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,8 @@ class AppEnvironment;
 // and the two confirmations it asks (removing snapshots, cleaning the safe items).
 class OverviewViewModel final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app shell")
     Q_PROPERTY(bool storageFirst READ storageFirst WRITE setStorageFirst NOTIFY changed)
     Q_PROPERTY(QStringList sections READ sections NOTIFY changed)
     Q_PROPERTY(bool heroScanning READ heroScanning NOTIFY changed)
@@ -50,6 +53,9 @@ class OverviewViewModel final : public QObject {
     Q_PROPERTY(bool modelsRowShown READ modelsRowShown NOTIFY changed)
     // The "Other Drives" card.
     Q_PROPERTY(QObject* drives READ drives CONSTANT)
+    // While the page is covered (by a clean's overlay) the store's changes
+    // only mark it out of date; it catches up once when uncovered.
+    Q_PROPERTY(bool covered READ covered WRITE setCovered NOTIFY coveredChanged)
 
   public:
     explicit OverviewViewModel(AppEnvironment& environment, QObject* parent = nullptr);
@@ -107,9 +113,12 @@ class OverviewViewModel final : public QObject {
     Q_INVOKABLE void refreshReadings();
 
     void refresh();
+    bool covered() const { return covered_; }
+    void setCovered(bool covered);
 
   signals:
     void changed();
+    void coveredChanged();
 
   private:
     QVariantList segmentList(bool filledOnly) const;
@@ -130,6 +139,8 @@ class OverviewViewModel final : public QObject {
     OverviewAppleIntelligenceRowViewModel modelsRow_;
     OverviewDrivesViewModel drives_;
     bool modelsRowShown_ = false;
+    bool covered_ = false;
+    bool outOfDate_ = false;
     int modelSetsToken_ = -1;
     TaskScope readings_;
     CoalescedRefresh coalesced_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -13,6 +14,8 @@ namespace vorlo {
 // Cancel, and where it goes on the screen (re-placed once a second while shown).
 class SettingsGuidePanelViewModel final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app shell")
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QStringList steps READ steps NOTIFY changed)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -25,6 +26,8 @@ class KeyboardReaders;
 // tab's state; this only passes them on.
 class ProtectionViewModel final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app shell")
     Q_PROPERTY(QVariantList modes READ modes CONSTANT)
     Q_PROPERTY(QString scanMode READ scanMode WRITE setScanMode NOTIFY changed)
     Q_PROPERTY(QString modeDescription READ modeDescription NOTIFY changed)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -16,6 +17,8 @@ namespace vorlo {
 // ended, and then lists the apps again.
 class RAMToolsViewModel final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app shell")
     Q_PROPERTY(QVariantList metrics READ metrics NOTIFY changed)
     Q_PROPERTY(QObject* apps READ apps CONSTANT)
     Q_PROPERTY(QString message READ message NOTIFY changed)

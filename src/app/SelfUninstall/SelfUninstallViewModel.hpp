@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -19,6 +20,8 @@ namespace vorlo {
 // and turns the buttons into the uninstaller's operations.
 class SelfUninstallViewModel final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app shell")
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(QString page READ page NOTIFY changed)
     Q_PROPERTY(QString heroIcon READ heroIcon NOTIFY changed)

@@ -38,6 +38,7 @@ Rectangle {
                 font: Theme.fonts.headline
                 color: Theme.colors.textPrimary
                 Accessible.role: Accessible.Heading
+                Accessible.name: text
                 anchors.verticalCenter: parent.verticalCenter
             }
         }

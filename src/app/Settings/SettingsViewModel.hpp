@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -17,6 +18,8 @@ namespace vorlo {
 // defaults the rest of the app reads; the tab redraws from them.
 class SettingsViewModel final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app shell")
     Q_PROPERTY(QVariantList choiceSettings READ choiceSettings NOTIFY changed)
     Q_PROPERTY(QVariantList toggleSettings READ toggleSettings NOTIFY changed)
     Q_PROPERTY(QVariantList numberSettings READ numberSettings NOTIFY changed)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QVariantMap>
 #include <memory>
@@ -16,6 +17,8 @@ class VorloStore;
 // look-deeper sheet.
 class AccessGatesViewModel final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app shell")
     Q_PROPERTY(bool limited READ limited NOTIFY changed)
     Q_PROPERTY(QVariantMap lockedFeature READ lockedFeature NOTIFY changed)
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)

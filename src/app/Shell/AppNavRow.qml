@@ -21,6 +21,10 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: title
     Accessible.selected: selected
+    Accessible.onPressAction: WindowModel.chooseEntry(row.entryId)
+    activeFocusOnTab: true
+    Keys.onSpacePressed: WindowModel.chooseEntry(row.entryId)
+    Keys.onReturnPressed: WindowModel.chooseEntry(row.entryId)
 
     function tinted(alpha) {
         const c = Qt.color(row.tint)
@@ -126,6 +130,13 @@ Item {
             compact: true
             Accessible.name: qsTr("Scanning")
         }
+    }
+
+    // Inside the row: the sidebar's list clips at its edges.
+    FocusRing {
+        shown: row.activeFocus
+        anchors.margins: 1
+        parentRadius: 7
     }
 
     MouseArea {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <string>
@@ -12,6 +13,7 @@ namespace vorlo {
 // what Escape, the clear button, Find and outside clicks do to them.
 class CapsuleSearchFieldModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
     Q_PROPERTY(bool focused READ focused NOTIFY changed)
     Q_PROPERTY(bool hasText READ hasText NOTIFY changed)

@@ -9,7 +9,7 @@ import "../Lists"
 Item {
     id: sheet
     objectName: "cleanupReceiptSheet"
-    // {title, movedBytesLine, movedCountLine, removedDirectlyLine, failedLine, skippedLine}
+    // {title, movedBytesLine, movedCountLine, removedDirectlyLine, failedLine, skippedLine, unrecordedLine}
     property var receipt: ({})
     readonly property bool reduceMotion: WindowModel.reduceMotion
     property bool appeared: false

@@ -20,7 +20,8 @@ inline QVariantMap cleanupReceiptValues(const CleanupReceipt& receipt) {
             {QStringLiteral("movedCountLine"), qs(sheet.movedCountLine)},
             {QStringLiteral("removedDirectlyLine"), qs(sheet.removedDirectlyLine)},
             {QStringLiteral("failedLine"), qs(sheet.failedLine)},
-            {QStringLiteral("skippedLine"), qs(sheet.skippedLine)}};
+            {QStringLiteral("skippedLine"), qs(sheet.skippedLine)},
+            {QStringLiteral("unrecordedLine"), qs(sheet.unrecordedLine)}};
 }
 
 }  // namespace vorlo

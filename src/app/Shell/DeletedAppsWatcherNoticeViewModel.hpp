@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 
@@ -10,8 +11,10 @@ namespace vorlo {
 
 // The sidebar's warning that deleted apps go unnoticed, as QML reads it: the
 // card for the watcher's health, its fix and "Turn Off".
-class DeletedAppsWatcherNoticeViewModel final : public QObject {
+class DeletedAppsWatcherNoticeViewModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app shell")
     Q_PROPERTY(bool isShown READ isShown NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)

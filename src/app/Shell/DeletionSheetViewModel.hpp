@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -31,6 +32,8 @@ struct DeletionSheetSource {
 // on every change of the store; the sheet itself never changes anything.
 class DeletionSheetViewModel final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app shell")
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(bool elevated READ elevated NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointF>
 #include <QString>
@@ -29,6 +30,8 @@ class ThemeViewModel;
 // of the main window; it only turns them into QML values and passes actions on.
 class MainWindowViewModel final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app shell")
     Q_PROPERTY(QVariantList sidebarEntries READ sidebarEntries NOTIFY changed)
     Q_PROPERTY(QVariantList footerEntries READ footerEntries NOTIFY changed)
     Q_PROPERTY(QString selectedTab READ selectedTab NOTIFY changed)

@@ -24,6 +24,7 @@ Item {
             font: Theme.fonts.pageTitle
             color: Theme.colors.textPrimary
             Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Text {
             objectName: "pageSubtitle"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -9,8 +10,10 @@ namespace vorlo {
 // The quit guard as QML sees it ("QuitGuard"): every quit request (the menu's
 // quit command, a window close that would quit) comes here; while a clean runs
 // the user is asked first, otherwise the app quits at once.
-class QuitGuardViewModel final : public QObject {
+class QuitGuardViewModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app shell")
     Q_PROPERTY(bool asking READ asking NOTIFY changed)
     Q_PROPERTY(QString messageText READ messageText CONSTANT)
     Q_PROPERTY(QString informativeText READ informativeText CONSTANT)

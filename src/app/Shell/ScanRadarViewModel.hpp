@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
@@ -8,8 +9,10 @@ namespace vorlo {
 
 // The radar dial's measures for QML ("Radar"): its tiles for a side, the
 // sweep's angle at a time, and the icons of app bundles.
-class ScanRadarViewModel final : public QObject {
+class ScanRadarViewModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app shell")
     Q_PROPERTY(QVariantList ringDiameters READ ringDiameters CONSTANT)
     Q_PROPERTY(double tileCornerRadius READ tileCornerRadius CONSTANT)
     Q_PROPERTY(double centreDotDiameter READ centreDotDiameter CONSTANT)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QJSValue>
 #include <QObject>
 #include <QStringList>
@@ -18,6 +19,8 @@ class UserDefaults;
 // screen, and the requests the menu and other launches make.
 class ShellViewModel final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app shell")
     Q_PROPERTY(bool settingsEnabled READ settingsEnabled NOTIFY changed)
     Q_PROPERTY(bool uninstallEnabled READ uninstallEnabled NOTIFY changed)
     Q_PROPERTY(bool scanEverythingEnabled READ scanEverythingEnabled NOTIFY changed)

@@ -89,6 +89,7 @@ Rectangle {
                                 font.weight: Font.DemiBold
                                 color: Theme.colors.textTertiary
                                 Accessible.role: Accessible.Heading
+                                Accessible.name: text
                             }
                         }
                     }

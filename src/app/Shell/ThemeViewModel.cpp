@@ -157,11 +157,8 @@ void ThemeViewModel::provide(QQmlEngine& engine, ThemeViewModel& theme) {
     engine.setProperty(engineThemeProperty, QVariant::fromValue<QObject*>(&theme));
 }
 
-void ThemeViewModel::registerSingleton() {
-    qmlRegisterSingletonType<ThemeViewModel>(
-        "Glimbrook", 1, 0, "Theme", [](QQmlEngine* engine, QJSEngine*) -> QObject* {
-            return engine->property(engineThemeProperty).value<QObject*>();
-        });
+ThemeViewModel* ThemeViewModel::create(QQmlEngine* engine, QJSEngine*) {
+    return qobject_cast<ThemeViewModel*>(engine->property(engineThemeProperty).value<QObject*>());
 }
 
 }  // namespace vorlo

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QFont>
 #include <QObject>
 #include <QVariantList>
 #include <QVariantMap>
 #include <memory>
 
+class QJSEngine;
 class QQmlEngine;
 
 #include "core/Theme/AppearanceMode.hpp"
@@ -21,6 +23,8 @@ class UserDefaults;
 // that names no mode), the desktop's colour scheme, both live.
 class ThemeViewModel final : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(Theme)
+    QML_SINGLETON
     Q_PROPERTY(bool dark READ dark NOTIFY changed)
     Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY changed)
     Q_PROPERTY(QVariantMap colors READ colors NOTIFY changed)
@@ -59,8 +63,8 @@ class ThemeViewModel final : public QObject {
     // Makes `theme` the "Theme" singleton of the Glimbrook module in `engine`
     // (it stays owned by the caller and must outlive the engine's objects).
     static void provide(QQmlEngine& engine, ThemeViewModel& theme);
-    // Registers the singleton type; once per process, before any engine loads.
-    static void registerSingleton();
+    // The singleton's instance in `engine`: the one `provide` gave it.
+    static ThemeViewModel* create(QQmlEngine* engine, QJSEngine*);
 
   signals:
     void changed();

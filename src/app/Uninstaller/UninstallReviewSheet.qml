@@ -48,6 +48,7 @@ Item {
                 font: Theme.fonts.pageTitle
                 color: Theme.colors.textPrimary
                 Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             Text {
                 objectName: "reviewIntro"

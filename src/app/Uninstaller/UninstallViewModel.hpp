@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -27,6 +28,8 @@ class VorloStore;
 // long as the tab does.
 class UninstallViewModel final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the app shell")
     Q_PROPERTY(QString section READ section NOTIFY changed)
     Q_PROPERTY(bool showsControls READ showsControls NOTIFY changed)
     Q_PROPERTY(bool showsSectionTabs READ showsSectionTabs NOTIFY changed)

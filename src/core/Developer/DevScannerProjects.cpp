@@ -381,24 +381,23 @@ std::vector<DevScanner::SizedArtifactIntermediate> DevScanner::collectArtifacts(
     const std::string home = PathContainment::standardized(StandardFolders::home());
     std::map<std::string, SizedArtifactIntermediate> byPath;
     for (const auto& rule : ProjectArtifactCatalog::rules()) {
-        if (std::find(types.begin(), types.end(), rule.projectType) == types.end() ||
-            !rule.matchesRoot(root)) {
+        if (std::find(types.begin(), types.end(), rule.projectType) == types.end()) {
             continue;
         }
+        // Only a real folder (no link) is offered: most rules' folders are
+        // missing, and one look at the folder spares asking for their markers.
         const std::string candidate = PathContainment::standardized(root + "/" + rule.folder);
+        std::error_code error;
+        const auto status = fs::symlink_status(candidate, error);
+        if (error || !fs::is_directory(status) || !rule.matchesRoot(root)) {
+            continue;
+        }
         if (access == ScanAccess::limited && !ProtectedLocations::readablePath(candidate, home)) {
             continue;
         }
-        if (rule.refusesArtifact(candidate)) {
-            continue;
-        }
-        if (!targetExists(candidate) || !DeletionSafetyPolicy::isOfferedForCleanup(candidate) ||
+        if (rule.refusesArtifact(candidate) ||
+            !DeletionSafetyPolicy::isOfferedForCleanup(candidate) ||
             ExcludedPathsStore::isExcluded(candidate)) {
-            continue;
-        }
-        std::error_code error;
-        const auto status = fs::symlink_status(candidate, error);
-        if (error || !fs::is_directory(status)) {
             continue;
         }
         const auto command = reinstallCommand(rule, root);

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/Utilities/ByteFormatter.hpp"
+#include "core/Utilities/CountedText.hpp"
 #include "core/Utilities/TestHost.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/Log/Log.hpp"
@@ -39,10 +40,12 @@ bool requestAuthorizationIfNeeded() {
 }
 
 void notifyScheduledCleanFinished(std::int64_t bytesMovedToTrash, std::int64_t deletedCount) {
-    deliver(Bundle::localizedString("Scheduled clean finished"),
-            Bundle::localizedFormat(
-                "Moved %lld items to Trash, about %@. Empty the trash to reclaim the space.",
-                {std::to_string(deletedCount), formatBytes(bytesMovedToTrash)}));
+    deliver(
+        Bundle::localizedString("Scheduled clean finished"),
+        countedText(deletedCount,
+                    "Moved 1 item to Trash, about %2$@. Empty the trash to reclaim the space.",
+                    "Moved %lld items to Trash, about %@. Empty the trash to reclaim the space.",
+                    {std::to_string(deletedCount), formatBytes(bytesMovedToTrash)}));
 }
 
 void notifyNothingEligible() {

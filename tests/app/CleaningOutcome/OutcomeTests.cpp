@@ -395,7 +395,7 @@ TEST_F(OutcomeOverlayTest, AnUnwatchedCleanEndsInAReceiptSheet) {
     };
     EXPECT_EQ(line("receipt_movedBytesLine"), QStringLiteral("3 GB moved to Trash"));
     EXPECT_EQ(line("receipt_movedCountLine"), QStringLiteral("2 items moved to Trash"));
-    EXPECT_EQ(line("receipt_failedLine"), QStringLiteral("1 items could not be moved"));
+    EXPECT_EQ(line("receipt_failedLine"), QStringLiteral("1 item could not be moved"));
     auto* removedLine = qobject_cast<QQuickItem*>(
         vorlo::testing::findObject(sheet, QStringLiteral("receipt_removedDirectlyLine")));
     EXPECT_TRUE(removedLine == nullptr || !removedLine->isVisible());

@@ -197,7 +197,8 @@ class DeveloperToolsWindow : public ::testing::Test {
         ThemeViewModel::provide(*engine_, *theme_);
         engine_->rootContext()->setContextProperty(QStringLiteral("developerTools"), model_.get());
         QQmlComponent component(engine_.get());
-        component.setData(hostQml, QUrl(QStringLiteral("qrc:/qml/DeveloperToolsTestHost.qml")));
+        component.setData(hostQml,
+                          QUrl(QStringLiteral("qrc:/qml/Glimbrook/DeveloperToolsTestHost.qml")));
         window_.reset(qobject_cast<QQuickWindow*>(component.create()));
         ASSERT_NE(window_, nullptr) << component.errorString().toStdString();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
@@ -302,7 +303,7 @@ TEST_F(DeveloperToolsWindow, SelectAllGoesSafeFirstThenOffersTheCheckFirstRows) 
     const ScanSelection& selection = store_->scanSelection();
     EXPECT_EQ(selection.devToolIDs.size(), 3u);
     EXPECT_EQ(selection.artifactIDs.size(), 2u);
-    EXPECT_FALSE(model_->selectAll().value("linkTitle").toString().isEmpty());
+    EXPECT_FALSE(model_->selectAll().linkTitle.isEmpty());
     clickItem(window_.get(), item("checkFirstLink"));
     EXPECT_EQ(store_->scanSelection().devToolIDs.size(), 4u);
     EXPECT_EQ(store_->scanSelection().artifactIDs.size(), 3u);

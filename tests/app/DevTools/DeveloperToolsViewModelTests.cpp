@@ -101,7 +101,7 @@ TEST_F(DeveloperToolsViewModelTest, OneListOfToolsSectionsAndCardsInOrder) {
     EXPECT_EQ(extra("section-runtimes").value("note").toString().toStdString(),
               "Deleted permanently, not moved to the Trash");
     EXPECT_EQ(model->chips()[0].toMap().value("count").toInt(), 6);
-    EXPECT_EQ(model->content().toStdString(), "list");
+    EXPECT_EQ(model->content(), DeveloperToolsViewModel::Content::List);
 
     // Expanding the live card puts its artefact rows right below it, largest first.
     model->toggleProjectExpanded(QString::fromStdString(web));
@@ -131,7 +131,7 @@ TEST_F(DeveloperToolsViewModelTest, OneListOfToolsSectionsAndCardsInOrder) {
 TEST_F(DeveloperToolsViewModelTest, ACompletedScanScrollsToTheFirstLiveRow) {
     makeModel();
     EXPECT_FALSE(model->showsControls());
-    EXPECT_EQ(model->content().toStdString(), "notScanned");
+    EXPECT_EQ(model->content(), DeveloperToolsViewModel::Content::NotScanned);
     QSignalSpy scroll(model.get(), &DeveloperToolsViewModel::scrollRequested);
     const auto npm = tool("npm Cache", ".npm/_cacache", 300);
     fillDeveloper({npm}, {});

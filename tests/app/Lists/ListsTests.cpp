@@ -185,7 +185,7 @@ class Lists : public ::testing::Test {
         context->setContextProperty(QStringLiteral("browserCaches"), browserCaches_.get());
         context->setContextProperty(QStringLiteral("headerActions"), headerActions_.get());
         QQmlComponent component(engine_.get());
-        component.setData(hostQml, QUrl(QStringLiteral("qrc:/qml/ListsTestHost.qml")));
+        component.setData(hostQml, QUrl(QStringLiteral("qrc:/qml/Glimbrook/ListsTestHost.qml")));
         window_.reset(qobject_cast<QQuickWindow*>(component.create()));
         ASSERT_NE(window_, nullptr) << component.errorString().toStdString();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));

@@ -124,8 +124,8 @@ class OverviewAppleIntelligenceWindow : public ::testing::Test {
         engine_->rootContext()->setContextProperty(QStringLiteral("rowModel"), row_.get());
         engine_->rootContext()->setContextProperty(QStringLiteral("guideModel"), guide_.get());
         QQmlComponent component(engine_.get());
-        component.setData(hostQml,
-                          QUrl(QStringLiteral("qrc:/qml/OverviewAppleIntelligenceHost.qml")));
+        component.setData(
+            hostQml, QUrl(QStringLiteral("qrc:/qml/Glimbrook/OverviewAppleIntelligenceHost.qml")));
         window_.reset(qobject_cast<QQuickWindow*>(component.create()));
         ASSERT_NE(window_, nullptr) << component.errorString().toStdString();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
@@ -252,7 +252,7 @@ import QtQuick
 import "Overview"
 SettingsGuidePanel { viewModel: guideModel }
 )",
-                           QUrl(QStringLiteral("qrc:/qml/SettingsGuidePanelHost.qml")));
+                           QUrl(QStringLiteral("qrc:/qml/Glimbrook/SettingsGuidePanelHost.qml")));
     std::unique_ptr<QWindow> panel(qobject_cast<QWindow*>(panelComponent.create()));
     ASSERT_NE(panel, nullptr) << panelComponent.errorString().toStdString();
     EXPECT_TRUE_WITHIN(panel->isVisible(), 2000);

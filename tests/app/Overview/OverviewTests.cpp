@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -348,6 +350,23 @@ TEST_F(OverviewWindow, BeforeDuringAndAfterAScanAndTheSafeCleanThroughTheStore) 
     ASSERT_TRUE(eventually([&] { return trashedNames().size() == 2; }, 10000));
     EXPECT_FALSE(std::filesystem::exists(mail));
     EXPECT_FALSE(std::filesystem::exists(web));
+}
+
+TEST_F(OverviewWindow, ACoveredPageSkipsTheStoresChangesAndCatchesUpOnceUncovered) {
+    open();
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewView")); }));
+    auto& overview = shell_->overview();
+    overview.setCovered(true);
+    QSignalSpy changes(&overview, &OverviewViewModel::changed);
+    TaskScope scope;
+    scope.spawn(store().scanAll());
+    answerScan({{cacheFolder("com.example.Mail"), 12 * GB}});
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(text("categoryStatus_appCaches"), "Not scanned yet");
+
+    overview.setCovered(false);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(text("categoryStatus_appCaches"), "12 GB safe to clean");
 }
 
 TEST_F(OverviewWindow, TheEverythingElseScreenMeasuresDrawsItsMapAndDrillsDown) {

@@ -119,7 +119,7 @@ class ProtectionWindow : public ::testing::Test {
         engine_->rootContext()->setContextProperty(QStringLiteral("Radar"), &radar_);
         engine_->rootContext()->setContextProperty(QString::fromLatin1(name), viewModel);
         QQmlComponent component(engine_.get());
-        component.setData(qml, QUrl(QStringLiteral("qrc:/qml/ProtectionTestHost.qml")));
+        component.setData(qml, QUrl(QStringLiteral("qrc:/qml/Glimbrook/ProtectionTestHost.qml")));
         window_.reset(qobject_cast<QQuickWindow*>(component.create()));
         ASSERT_NE(window_, nullptr) << component.errorString().toStdString();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
@@ -286,7 +286,7 @@ TEST_F(ProtectionWindow, ResultsLeadToAConfirmedMoveIntoTheTrashAndItsReceipt) {
                     vorlo::testing::findObject(firstRow, QStringLiteral("movedLabel")))
                     ->isVisible());
     EXPECT_EQ(protection_->receipt().value(QStringLiteral("movedCountLine")).toString(),
-              QStringLiteral("1 items moved to Trash"));
+              QStringLiteral("1 item moved to Trash"));
     auto* secondRow = item(("detection_" + second).c_str());
     EXPECT_TRUE(qobject_cast<QQuickItem*>(
                     vorlo::testing::findObject(secondRow, QStringLiteral("moveToTrash")))

@@ -109,7 +109,7 @@ class AccessAndIntro : public ::testing::Test {
     // window's content, with the app's context properties.
     std::unique_ptr<QObject> mount(const char* qml) {
         QQmlComponent component(&shell_->engine());
-        component.setData(qml, QUrl(QStringLiteral("qrc:/qml/TestHost.qml")));
+        component.setData(qml, QUrl(QStringLiteral("qrc:/qml/Glimbrook/TestHost.qml")));
         std::unique_ptr<QObject> host(component.create());
         if (host == nullptr) {
             ADD_FAILURE() << component.errorString().toStdString();

@@ -6,9 +6,11 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
@@ -406,7 +408,7 @@ TEST_F(MainWindowTest, DropdownAndSearchFieldBehaveAsTheirStateSays) {
     component.setData(R"qml(
         import QtQuick
         import Glimbrook
-        import "qrc:/qml/Shell"
+        import "qrc:/qml/Glimbrook/Shell"
         Item {
             anchors.fill: parent
             property int chosen: -1
@@ -437,7 +439,7 @@ TEST_F(MainWindowTest, DropdownAndSearchFieldBehaveAsTheirStateSays) {
                 accessibleName: "Search large files"
             }
         })qml",
-                      QUrl(QStringLiteral("qrc:/qml/Harness.qml")));
+                      QUrl(QStringLiteral("qrc:/qml/Glimbrook/Harness.qml")));
     ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
     std::unique_ptr<QObject> harness(component.create(shell_->engine().rootContext()));
     auto* root = qobject_cast<QQuickItem*>(harness.get());
@@ -581,3 +583,114 @@ TEST_F(MainWindowTest, TheCacheScreensSitInTheirTabsAndTheHeaderBarOpensTheDelet
     EXPECT_FALSE(shown(QStringLiteral("header_primary")));
     screenshot(QStringLiteral("window-browser-caches-light.png"));
 }
+
+namespace {
+
+// What a failing walk names: the item's object name, else its type.
+std::string describe(QQuickItem* item) {
+    const QString name = item->objectName();
+    return (name.isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : name)
+        .toStdString();
+}
+
+bool hasVisibleRing(QQuickItem* item) {
+    if (item->objectName() == QStringLiteral("focusRing") && item->isVisible()) {
+        return true;
+    }
+    const auto children = item->childItems();
+    return std::any_of(children.begin(), children.end(), hasVisibleRing);
+}
+
+}  // namespace
+
+// Each screen, walked with Tab once round from its sidebar row: every control
+// it reaches draws a ring and has an accessible name, and the sidebar, the
+// chips, the sort menu, the select-all box, the header's buttons and the rows
+// are all in the order.
+class TabWalkTest : public MainWindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TabWalkTest, EveryControlOfEachScreenDrawsARingAndHasAName) {
+    const std::string appearance = GetParam();
+    {
+        open(true, appearance);
+        scanCaches({{"com.example.Mail", 1'200'000'000}, {"com.example.Photos", 340'000'000}});
+        window_->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+        struct Screen {
+            const char* nav;
+            std::vector<QString> mustReach;
+            int rows;
+        };
+        const std::vector<Screen> screens = {
+            {"App Caches",
+             {QStringLiteral("chip_all"), QStringLiteral("chip_safe"),
+              QStringLiteral("chip_checkFirst"), QStringLiteral("sortMenu"),
+              QStringLiteral("selectAllBox"), QStringLiteral("header_secondary")},
+             2},
+            {"Developer Tools", {QStringLiteral("sortMenu")}, 0},
+            {"Overview", {}, 0},
+            {"Large Files", {}, 0},
+            {"App Uninstaller", {}, 0},
+            {"Browser Caches", {}, 0},
+            {"Protection", {}, 0},
+            {"Settings", {}, 0},
+        };
+        for (const auto& screen : screens) {
+            SCOPED_TRACE(screen.nav);
+            QQuickItem* navRow = named(QStringLiteral("navRow_") + screen.nav);
+            ASSERT_NE(navRow, nullptr);
+            click(navRow);
+            navRow->forceActiveFocus(Qt::TabFocusReason);
+            settle();
+            std::vector<QQuickItem*> reached;
+            bool cameRound = false;
+            for (int i = 0; i < 200 && !cameRound; ++i) {
+                QTest::keyClick(window_, Qt::Key_Tab);
+                QQuickItem* focused = window_->activeFocusItem();
+                ASSERT_NE(focused, nullptr) << "Tab lost the focus after " << reached.size();
+                cameRound = focused == navRow;
+                if (!cameRound) {
+                    reached.push_back(focused);
+                }
+            }
+            ASSERT_TRUE(cameRound) << "the walk never came round";
+            int rows = 0;
+            std::set<QString> names;
+            for (QQuickItem* item : reached) {
+                // Focus only draws once its frame is rendered; the ring is an
+                // item of the scene, so its visibility is enough here.
+                item->forceActiveFocus(Qt::TabFocusReason);
+                EXPECT_TRUE(item->isVisible() && item->isEnabled()) << describe(item);
+                EXPECT_TRUE(hasVisibleRing(item)) << describe(item) << " draws no focus ring";
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+                EXPECT_TRUE(accessible != nullptr &&
+                            !accessible->text(QAccessible::Name).trimmed().isEmpty())
+                    << describe(item) << " has no accessible name";
+                rows += item->property("rowId").toString().isEmpty() ? 0 : 1;
+                names.insert(item->objectName());
+            }
+            for (const QString& entry :
+                 {QStringLiteral("navRow_Overview"), QStringLiteral("navRow_App Caches"),
+                  QStringLiteral("navRow_storage"), QStringLiteral("navRow_memory"),
+                  QStringLiteral("navRow_Settings")}) {
+                if (entry != navRow->objectName()) {
+                    EXPECT_TRUE(names.count(entry) == 1) << entry.toStdString();
+                }
+            }
+            for (const auto& name : screen.mustReach) {
+                EXPECT_TRUE(names.count(name) == 1) << name.toStdString() << " is not in the order";
+            }
+            EXPECT_EQ(rows, screen.rows);
+            if (std::string(screen.nav) == "App Caches") {
+                named(QStringLiteral("chip_safe"))->forceActiveFocus(Qt::TabFocusReason);
+                screenshot(QStringLiteral("window-tab-walk-chip-%1.png")
+                               .arg(QString::fromStdString(appearance)));
+                named(QStringLiteral("navRow_Settings"))->forceActiveFocus(Qt::TabFocusReason);
+                screenshot(QStringLiteral("window-tab-walk-sidebar-%1.png")
+                               .arg(QString::fromStdString(appearance)));
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, TabWalkTest, ::testing::Values("light", "dark"));

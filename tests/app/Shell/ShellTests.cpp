@@ -14,6 +14,7 @@
 #include "app/AppShell.hpp"
 #include "app/QtMainActor.hpp"
 #include "app/QuickLookPreview.hpp"
+#include "app/Shell/CleanupReceiptValues.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Theme/AppColors.hpp"
 #include "core/Theme/SystemSymbols.hpp"
@@ -282,4 +283,23 @@ TEST(AppInstanceHandOff, ASecondLaunchHandsItsURLToTheRunningAppAndEnds) {
     ASSERT_TRUE(first.waitForFinished(15000));
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_FALSE(std::filesystem::exists(socket));
+}
+
+// Every receipt sheet (the main window's, the other drives', Protection's)
+// reads its lines from one place: a clean the history could not record says so
+// and why, and a recorded one shows no such line.
+TEST(CleanupReceiptValues, ACleanThatWasNotRecordedSaysSoAndWhy) {
+    vorlo::CleanupReceipt receipt;
+    receipt.movedCount = 2;
+    receipt.movedBytes = 4096;
+    EXPECT_TRUE(vorlo::cleanupReceiptValues(receipt)
+                    .value(QStringLiteral("unrecordedLine"))
+                    .toString()
+                    .isEmpty());
+
+    receipt.recordingFailure = "Permission denied";
+    const auto line =
+        vorlo::cleanupReceiptValues(receipt).value(QStringLiteral("unrecordedLine")).toString();
+    EXPECT_TRUE(line.contains(QStringLiteral("not recorded"))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("Permission denied"))) << line.toStdString();
 }

@@ -58,7 +58,7 @@ TEST_F(NotificationTest, ResultNoticesShowThreeQuartersOfASecondLaterWithTheirTe
     EXPECT_EQ(first->body,
               "Moved 0 items to Trash, about 0 bytes. Empty the trash to reclaim the space.");
     EXPECT_EQ(second->body,
-              "Moved 1 items to Trash, about 2 KB. Empty the trash to reclaim the space.");
+              "Moved 1 item to Trash, about 2 KB. Empty the trash to reclaim the space.");
     // Two notices, neither replacing the other.
     EXPECT_EQ(second->replacesID, 0u);
     EXPECT_NE(first->id, second->id);

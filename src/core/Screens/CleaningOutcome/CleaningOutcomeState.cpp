@@ -572,6 +572,11 @@ void CleaningOutcomeState::retryInstallLeftovers(const std::vector<CleanFailureI
 void CleaningOutcomeState::startRetry(std::vector<CleanFailureItem> items,
                                       MainTask<std::optional<std::int64_t>> task) {
     changed();
+    spawnRetry(std::move(items), std::move(task));
+}
+
+void CleaningOutcomeState::spawnRetry(std::vector<CleanFailureItem> items,
+                                      MainTask<std::optional<std::int64_t>> task) {
     std::weak_ptr<bool> alive = alive_;
     auto then = [this, alive, items = std::move(items)](std::optional<std::int64_t> freed) {
         if (auto living = alive.lock(); living && *living) {
@@ -611,11 +616,52 @@ void CleaningOutcomeState::noteRetryChangedNothing(const std::vector<CleanFailur
 }
 
 void CleaningOutcomeState::retryAllFailures() {
+    const bool wasIdle = queuedRetries_.empty();
     for (const auto& item : otherFailures()) {
-        if (showsRetry(item.reason)) {
+        if (!showsRetry(item.reason)) {
+            continue;
+        }
+        if (item.isMacOSInstallLeftover()) {
             retryFailure(item);
+        } else if (retryingFailureIDs_.count(item.id) == 0 && services_.retryCleanFailure) {
+            retryFailedIDs_.erase(item.id);
+            retryingFailureIDs_.insert(item.id);
+            queuedRetries_.push_back(item);
         }
     }
+    changed();
+    if (wasIdle) {
+        startQueuedRetries();
+    }
+}
+
+void CleaningOutcomeState::startQueuedRetries() {
+    bool dropped = false;
+    for (std::size_t started = 0; started < retriesPerTurn && !queuedRetries_.empty();) {
+        CleanFailureItem item = std::move(queuedRetries_.front());
+        queuedRetries_.pop_front();
+        // A row the session resolved meanwhile has nothing left to retry.
+        if (!failure(item.id)) {
+            retryingFailureIDs_.erase(item.id);
+            dropped = true;
+            continue;
+        }
+        auto task = services_.retryCleanFailure(item, session_);
+        spawnRetry({std::move(item)}, std::move(task));
+        ++started;
+    }
+    if (dropped) {
+        changed();
+    }
+    if (queuedRetries_.empty()) {
+        return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    actor_.post([this, alive] {
+        if (auto living = alive.lock(); living && *living) {
+            startQueuedRetries();
+        }
+    });
 }
 
 void CleaningOutcomeState::retryAdministratorFailures() {

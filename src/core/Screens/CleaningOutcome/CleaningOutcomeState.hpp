@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -114,6 +115,8 @@ class CleaningOutcomeState {
     };
 
     static constexpr std::int64_t confettiThresholdBytes = 2'147'483'648;
+    // How many retries of a "Retry all" start in one turn of the main actor.
+    static constexpr std::size_t retriesPerTurn = 16;
 
     // `monotonicNow` is the clock of `actor`'s timers.
     CleaningOutcomeState(std::shared_ptr<DeletionSession> session, Options options,
@@ -233,6 +236,9 @@ class CleaningOutcomeState {
     void retryInstallLeftovers(const std::vector<CleanFailureItem>& items);
     void startRetry(std::vector<CleanFailureItem> items,
                     MainTask<std::optional<std::int64_t>> task);
+    void spawnRetry(std::vector<CleanFailureItem> items,
+                    MainTask<std::optional<std::int64_t>> task);
+    void startQueuedRetries();
     void finishRetry(const std::vector<CleanFailureItem>& items, std::optional<std::int64_t> freed);
     void noteRetryChangedNothing(const std::vector<CleanFailureItem>& items);
     void helperChanged();
@@ -271,6 +277,9 @@ class CleaningOutcomeState {
     ScheduledWork sequenceStep_;
     std::set<UUID> retryingFailureIDs_;
     std::set<UUID> retryFailedIDs_;
+    // Retries shown as running whose store work has not started yet: a long
+    // "Retry all" starts them a few per turn so the window keeps drawing.
+    std::deque<CleanFailureItem> queuedRetries_;
     bool completionHeaderShown_ = false;
     bool headerAnchoredToTop_ = false;
     int boltFlashToken_ = 0;

@@ -1,6 +1,7 @@
 #include "core/Screens/Lists/SafetyFilterChipRow.hpp"
 
 #include "core/Screens/Shell/PlatformWords.hpp"
+#include "core/Utilities/CountedText.hpp"
 #include "platform/Bundle/Bundle.hpp"
 
 namespace vorlo {
@@ -21,10 +22,8 @@ std::vector<SafetyFilterChipRow::Chip> SafetyFilterChipRow::chips(
                                chipSymbolName(filter, isSelected),
                                count};
         chip.opacity = count == 0 && !isSelected ? 0.45 : 1.0;
-        chip.accessibilityLabel =
-            count == 1 ? Bundle::localizedFormat("%@, 1 item", {displayName(filter)})
-                       : Bundle::localizedFormat("%@, %lld items",
-                                                 {displayName(filter), std::to_string(count)});
+        chip.accessibilityLabel = countedText(count, "%@, 1 item", "%@, %lld items",
+                                              {displayName(filter), std::to_string(count)});
         chip.tooltip = PlatformWords::onThisDesktop(tooltipHint(filter));
         chip.shortcutDigit = shortcutDigit(filter);
         chips.push_back(std::move(chip));

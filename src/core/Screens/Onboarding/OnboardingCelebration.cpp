@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Screens/Shell/PlatformWords.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
 #include "core/Utilities/SizeComparisonCatalog.hpp"
 
@@ -17,8 +18,9 @@ OnboardingCelebration::OnboardingCelebration(std::int64_t bytes)
       amountAccessibilityLabel(formatBytes(bytes) + " moved to trash, not yet reclaimed"),
       countsUp(bytes >= 1) {
     const auto item = SizeComparisonCatalog::item(bytes);
-    spaceContextLine = item ? "That's room for " + item->displayLabel + "."
-                            : "Your Mac has a little more breathing room.";
+    spaceContextLine =
+        item ? "That's room for " + item->displayLabel + "."
+             : PlatformWords::onThisDesktop("Your Mac has a little more breathing room.");
     if (bytes >= 1) {
         trashReminder = "Empty your Trash to reclaim this space.";
     }

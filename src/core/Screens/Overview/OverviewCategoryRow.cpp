@@ -6,6 +6,7 @@
 #include "core/Screens/Overview/OverviewLargeFilesLine.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
+#include "core/Utilities/CountedText.hpp"
 #include "core/Utilities/RelativeDateText.hpp"
 #include "platform/Bundle/Bundle.hpp"
 
@@ -21,8 +22,16 @@ std::string counted(const char* key, std::int64_t count) {
     return Bundle::localizedFormat(key, {std::to_string(count)});
 }
 
+std::string itemCount(std::int64_t count) {
+    return countedText(count, "1 item", "%lld items", {std::to_string(count)});
+}
+
+std::string appCount(std::int64_t count) {
+    return countedText(count, "1 app", "%lld apps", {std::to_string(count)});
+}
+
 std::string leftoversDetail(std::int64_t count) {
-    return count < 1 ? tr("Nothing left behind") : counted("%lld items", count);
+    return count < 1 ? tr("Nothing left behind") : itemCount(count);
 }
 
 std::string liveDetail(VorloStore& store, OverviewCategory category,
@@ -41,7 +50,7 @@ std::string liveDetail(VorloStore& store, OverviewCategory category,
             if (notOpened > 0) {
                 return counted("%lld not opened in 90 days", notOpened);
             }
-            return counted("%lld apps", store.appsTotals().count);
+            return appCount(store.appsTotals().count);
         }
         case OverviewCategory::leftovers:
             break;
@@ -64,14 +73,14 @@ std::string OverviewCategoryRow::recordedDetail(OverviewCategory category, const
         case OverviewCategory::largeFiles:
             return OverviewLargeFilesLine::text(record.count, filter);
         case OverviewCategory::apps:
-            return counted("%lld apps", record.count);
+            return appCount(record.count);
         case OverviewCategory::leftovers:
             return leftoversDetail(record.count);
         case OverviewCategory::appCaches:
         case OverviewCategory::devTools:
             break;
     }
-    return record.safeBytes ? cacheDetail(*record.safeBytes) : counted("%lld items", record.count);
+    return record.safeBytes ? cacheDetail(*record.safeBytes) : itemCount(record.count);
 }
 
 OverviewCategoryRow OverviewCategoryRow::make(VorloStore& store, OverviewCategory category,

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/Screens/Shell/FullDiskAccessSettings.hpp"
+#include "core/Screens/Shell/PlatformWords.hpp"
 #include "core/SelfUninstall/SelfUninstallPolicy.hpp"
 #include "core/SelfUninstall/SelfUninstallState.hpp"
 #include "core/Utilities/FinderReveal.hpp"
@@ -17,8 +18,9 @@ using PhaseKind = SelfUninstaller::Phase::Kind;
 
 namespace {
 
+// Localised, in this desktop's words ("Finder" reads as the file manager).
 std::string text(const char* english) {
-    return Bundle::localizedString(english);
+    return PlatformWords::onThisDesktop(Bundle::localizedString(english));
 }
 
 SelfUninstallSheet::Page pageOf(PhaseKind kind) {

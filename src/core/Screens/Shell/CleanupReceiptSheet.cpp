@@ -2,6 +2,7 @@
 
 #include "core/Store/VorloStore.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
+#include "core/Utilities/CountedText.hpp"
 #include "platform/Bundle/Bundle.hpp"
 
 namespace vorlo {
@@ -12,16 +13,18 @@ CleanupReceiptSheet CleanupReceiptSheet::make(const CleanupReceipt& receipt) {
     if (receipt.movedCount >= 1) {
         sheet.movedBytesLine =
             Bundle::localizedFormat("%@ moved to Trash", {formatBytes(receipt.movedBytes)});
-        sheet.movedCountLine = Bundle::localizedFormat("%lld items moved to Trash",
-                                                       {std::to_string(receipt.movedCount)});
+        sheet.movedCountLine =
+            countedText(receipt.movedCount, "1 item moved to Trash", "%lld items moved to Trash",
+                        {std::to_string(receipt.movedCount)});
     }
     if (receipt.removedBytes >= 1) {
         sheet.removedDirectlyLine =
             Bundle::localizedFormat("%@ removed directly", {formatBytes(receipt.removedBytes)});
     }
     if (receipt.failedCount >= 1) {
-        sheet.failedLine = Bundle::localizedFormat("%lld items could not be moved",
-                                                   {std::to_string(receipt.failedCount)});
+        sheet.failedLine =
+            countedText(receipt.failedCount, "1 item could not be moved",
+                        "%lld items could not be moved", {std::to_string(receipt.failedCount)});
     }
     if (receipt.skippedCount >= 1) {
         sheet.skippedLine =

@@ -4,6 +4,7 @@
 
 #include "core/LargeFiles/LargeFileCategoryFilter.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
+#include "core/Utilities/CountedText.hpp"
 #include "core/Utilities/RelativeDateText.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
@@ -495,7 +496,8 @@ std::string MainWindowState::lastScanSubtitle(TimePoint savedAt, ScanStep step, 
 }
 
 std::string MainWindowState::pageSubtitle(std::int64_t count, std::int64_t bytes) {
-    return std::to_string(count) + tr(" items · ") + formatBytes(bytes) + tr(" recoverable");
+    return countedText(count, "1 item · %@ recoverable", "%lld items · %@ recoverable",
+                       {std::to_string(count), formatBytes(bytes)});
 }
 
 std::string MainWindowState::largeFilesPageSubtitle() const {

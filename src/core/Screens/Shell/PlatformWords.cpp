@@ -9,7 +9,8 @@ namespace vorlo::PlatformWords {
 namespace {
 
 // Longer phrases first: each is replaced before a shorter one inside it.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kPhrases = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 13> kPhrases = {{
+    {"Finder right-click item", "File manager right-click item"},
     {"Show in Finder", "Show in File Manager"},
     {"Reveal in Finder", "Reveal in File Manager"},
     {"Open System Settings", "Open Settings"},

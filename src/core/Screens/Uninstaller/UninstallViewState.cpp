@@ -5,6 +5,7 @@
 
 #include "core/Apps/AppSuiteGrouping.hpp"
 #include "core/Screens/Uninstaller/AppGroupSelection.hpp"
+#include "core/Utilities/CountedText.hpp"
 #include "core/Utilities/TextFolding.hpp"
 #include "core/Utilities/TextLines.hpp"
 #include "platform/Bundle/Bundle.hpp"
@@ -119,7 +120,8 @@ std::string UninstallViewState::sectionAccessibilityLabel(UninstallSection secti
     if (!count) {
         return label(section);
     }
-    return Bundle::localizedFormat("%@, %lld items", {label(section), std::to_string(*count)});
+    return countedText(*count, "%@, 1 item", "%@, %lld items",
+                       {label(section), std::to_string(*count)});
 }
 
 AppSortOption UninstallViewState::currentSort() const {

@@ -576,6 +576,40 @@ TEST_F(CleaningOutcomeStateTest, RetryAllLeavesAdministratorItemsAndLeftoversGoI
     EXPECT_TRUE(leftovers.administratorPanel().isWorking);
 }
 
+TEST_F(CleaningOutcomeStateTest, RetryAllShowsEveryRowRetryingAndStartsTheRetriesAFewPerTurn) {
+    std::vector<CleanFailureItem> failures;
+    for (int i = 0; i < 40; ++i) {
+        failures.push_back(failed("item" + std::to_string(i), Reason::unknown));
+    }
+    auto& overlay = open(finished(0, 0, failures));
+    int changes = 0;
+    overlay.setOnChange([&] { ++changes; });
+
+    overlay.retryAllFailures();
+    EXPECT_EQ(changes, 1) << "one notice for the whole click";
+    EXPECT_EQ(overlay.retryingFailureIDs().size(), 40u);
+    EXPECT_FALSE(overlay.failureCard().retryAllEnabled);
+    EXPECT_EQ(retries.size(), CleaningOutcomeState::retriesPerTurn);
+
+    // A row the store settles before its turn is not retried again.
+    session->removeResolvedFailure(failures.back().id, 10);
+    overlay.retryAllFailures();
+    EXPECT_EQ(retries.size(), CleaningOutcomeState::retriesPerTurn) << "nothing starts twice";
+    actor.runUntilIdle();
+    ASSERT_EQ(retries.size(), 39u);
+    for (std::size_t i = 0; i < retries.size(); ++i) {
+        EXPECT_EQ(retries[i].items.front().id, failures[i].id);
+    }
+    EXPECT_EQ(overlay.retryingFailureIDs().count(failures.back().id), 0u);
+
+    for (std::size_t i = 0; i < retries.size(); ++i) {
+        retries[i].answer.set(std::nullopt);
+    }
+    actor.runUntilIdle();
+    EXPECT_TRUE(overlay.retryingFailureIDs().empty());
+    EXPECT_TRUE(overlay.failureCard().retryAllEnabled);
+}
+
 TEST_F(CleaningOutcomeStateTest, TheAdministratorActionSetsUpTheHelperAndRetriesOnceItIsOn) {
     const auto zoom = failed("Zoom", Reason::needsAdministrator);
     const auto one = leftover("InstallAssistant.pkg");

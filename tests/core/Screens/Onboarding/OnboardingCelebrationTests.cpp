@@ -13,14 +13,14 @@ TEST(OnboardingCelebrationTest, WhatTheScreenSaysFollowsTheBytesMoved) {
     const OnboardingCelebration none(0);
     EXPECT_FALSE(none.showsAmount);
     EXPECT_EQ(none.title, "You're all set");
-    EXPECT_EQ(none.spaceContextLine, "Your Mac has a little more breathing room.");
+    EXPECT_EQ(none.spaceContextLine, "This computer has a little more breathing room.");
     EXPECT_EQ(none.trashReminder, "");
     EXPECT_FALSE(none.countsUp);
 
     const OnboardingCelebration small(1000);
     EXPECT_TRUE(small.showsAmount);
     EXPECT_TRUE(small.countsUp);
-    EXPECT_EQ(small.spaceContextLine, "Your Mac has a little more breathing room.");
+    EXPECT_EQ(small.spaceContextLine, "This computer has a little more breathing room.");
     EXPECT_EQ(small.trashReminder, "Empty your Trash to reclaim this space.");
     EXPECT_EQ(small.amountAccessibilityLabel,
               formatBytes(1000) + " moved to trash, not yet reclaimed");

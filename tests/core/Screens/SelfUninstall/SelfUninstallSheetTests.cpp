@@ -77,7 +77,7 @@ TEST_F(SelfUninstallSheetTest, TheConfirmPageListsThePartsAndWaitsForARunningCle
     copies = {"/Other/Glimbrook.app"};
     make({});
     EXPECT_EQ(Sheet(*model, false, true).otherCopyNote(),
-              "Another copy of Glimbrook is on this Mac, so they stay.");
+              "Another copy of Glimbrook is on this computer, so they stay.");
 }
 
 TEST_F(SelfUninstallSheetTest, FailureTitlesAndFixesFollowWhatFailed) {
@@ -103,7 +103,7 @@ TEST_F(SelfUninstallSheetTest, FailureTitlesAndFixesFollowWhatFailed) {
     EXPECT_EQ(two.hero().title, "Some parts are still on");
     // Parts outside the login items have no fix.
     EXPECT_FALSE(two.rows()[0].hasFix);
-    EXPECT_EQ(two.rows()[0].detail, "Still in Finder’s menu");
+    EXPECT_EQ(two.rows()[0].detail, "Still in the file manager’s menu");
     EXPECT_EQ(two.rows()[1].detail, "Still scheduled");
 }
 

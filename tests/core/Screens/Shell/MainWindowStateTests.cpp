@@ -267,8 +267,8 @@ TEST_F(MainWindowStateTest, AppCachesLineCountsRowsUnderTheEffectiveFilter) {
         std::string line;
     };
     const std::vector<Case> cases = {
-        {std::nullopt, "1 items · 1 KB recoverable"},  // default "safe"
-        {"checkFirst", "1 items · 2 KB recoverable"},
+        {std::nullopt, "1 item · 1 KB recoverable"},  // default "safe"
+        {"checkFirst", "1 item · 2 KB recoverable"},
         {"all", "2 items · 3 KB recoverable"},
         // Any other text counts as all; "Not Sure" rows never count.
         {"bogus", "2 items · 3 KB recoverable"},

@@ -16,6 +16,8 @@ TEST(PlatformWords, MacServicesAndKeysReadWithThisDesktopsWords) {
         {"Show all items (\u2325\u23181)", "Show all items (Ctrl+Alt+1)"},
         {"Scan (\u21E7\u2318R)", "Scan (Ctrl+Shift+R)"},
         {"Find (\u2318F)", "Find (Ctrl+F)"},
+        {"Finder right-click item", "File manager right-click item"},
+        {"Still in Finder\u2019s menu", "Still in the file manager\u2019s menu"},
         // Nothing else changes: other words, other symbols, an empty text.
         {"Macintosh HD \u2022 Finders keepers", "Macintosh HD \u2022 Finders keepers"},
         {"2 GB moved to the Trash", "2 GB moved to the Trash"},

@@ -149,7 +149,7 @@ TEST(UninstallViewState, SegmentsAndControls) {
     in.section = UninstallSection::installedApps;
     UninstallViewState state(in, {});
     EXPECT_EQ(state.sectionAccessibilityLabel(UninstallSection::installedApps),
-              "Installed Apps, 1 items");
+              "Installed Apps, 1 item");
 }
 
 TEST(UninstallViewState, OrdersAppsAndSuites) {

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vorlo {
+
+// A localised text about a number of things: `one` when there is exactly one
+// ("%@, 1 item"), `many` otherwise ("%@, %lld items"). The arguments fill both
+// formats alike, so `one` may leave the count out.
+std::string countedText(std::int64_t count, const char* one, const char* many,
+                        const std::vector<std::string>& arguments);
+
+}  // namespace vorlo
