@@ -69,6 +69,8 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, AppEnvironment* borrow
           [this](UninstallPlan plan) {
               uninstallRuns_.spawn(environment_.store().confirmUninstallPlan(std::move(plan)));
           }),
+      orphanReview_(environment_.store(), LeftoverReviewSheetViewModel::orphans(leftoverCleans_)),
+      toolReview_(environment_.store(), toolRemovals_),
       appFolders_(environment_.store()),
       settingsGuide_(SettingsGuidePanel::shared()),
       selfUninstall_(environment_.store()) {
@@ -110,6 +112,8 @@ void AppShell::connectViewModels() {
     engine_.addImageProvider(QStringLiteral("appicon"), new AppIconProvider);
     engine_.rootContext()->setContextProperty(QStringLiteral("Uninstaller"), &uninstall_);
     engine_.rootContext()->setContextProperty(QStringLiteral("UninstallReview"), &uninstallReview_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("OrphanReview"), &orphanReview_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("ToolReview"), &toolReview_);
     engine_.rootContext()->setContextProperty(QStringLiteral("WatcherNotice"), &watcherNotice_);
     engine_.rootContext()->setContextProperty(QStringLiteral("AppFolders"), &appFolders_);
     engine_.rootContext()->setContextProperty(QStringLiteral("Shell"), &shell_);

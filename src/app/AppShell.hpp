@@ -33,6 +33,8 @@
 #include "app/Shell/ScanRadarViewModel.hpp"
 #include "app/Shell/ShellViewModel.hpp"
 #include "app/Shell/ThemeViewModel.hpp"
+#include "app/Uninstaller/CommandLineToolReviewSheetViewModel.hpp"
+#include "app/Uninstaller/LeftoverReviewSheetViewModel.hpp"
 #include "app/Uninstaller/UninstallReviewSheetViewModel.hpp"
 #include "app/Uninstaller/UninstallViewModel.hpp"
 #include "core/Screens/Shell/HelperPreference.hpp"
@@ -77,6 +79,8 @@ class AppShell final : public QObject {
     EverythingElseViewModel& everythingElse() { return everythingElse_; }
     UninstallViewModel& uninstall() { return uninstall_; }
     UninstallReviewSheetViewModel& uninstallReview() { return uninstallReview_; }
+    LeftoverReviewSheetViewModel& orphanReview() { return orphanReview_; }
+    CommandLineToolReviewSheetViewModel& toolReview() { return toolReview_; }
     DeletedAppsWatcherNoticeViewModel& watcherNotice() { return watcherNotice_; }
     AppFoldersViewModel& appFolders() { return appFolders_; }
     SelfUninstallViewModel& selfUninstall() { return selfUninstall_; }
@@ -127,6 +131,12 @@ class AppShell final : public QObject {
     // Uninstall runs confirmed in the review sheet.
     TaskScope uninstallRuns_;
     UninstallReviewSheetViewModel uninstallReview_;
+    // Cleans of leftovers confirmed in their review sheets.
+    TaskScope leftoverCleans_;
+    LeftoverReviewSheetViewModel orphanReview_;
+    // Removals of command-line tools confirmed in their review sheet.
+    TaskScope toolRemovals_;
+    CommandLineToolReviewSheetViewModel toolReview_;
     DeletedAppsWatcherNoticeViewModel watcherNotice_;
     AppFoldersViewModel appFolders_;
     SettingsGuidePanelViewModel settingsGuide_;

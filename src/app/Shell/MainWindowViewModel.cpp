@@ -76,6 +76,8 @@ const std::vector<std::pair<Sheet, QString>>& sheetNames() {
         {Sheet::cleanupReceipt, QStringLiteral("cleanupReceipt")},
         {Sheet::uninstallReview, QStringLiteral("uninstallReview")},
         {Sheet::selfUninstall, QStringLiteral("selfUninstall")},
+        {Sheet::orphanReview, QStringLiteral("orphanReview")},
+        {Sheet::commandLineToolReview, QStringLiteral("commandLineToolReview")},
     };
     return names;
 }

@@ -14,6 +14,14 @@ QtObject {
         UninstallReviewSheet { viewModel: UninstallReview }
     }
 
+    readonly property Component orphanReview: Component {
+        LeftoverReviewSheet { objectName: "orphanReviewSheet"; viewModel: OrphanReview }
+    }
+
+    readonly property Component commandLineToolReview: Component {
+        CommandLineToolReviewSheet { viewModel: ToolReview }
+    }
+
     readonly property Component deletion: Component {
         DeletionConfirmSheet { viewModel: DeletionSheet }
     }

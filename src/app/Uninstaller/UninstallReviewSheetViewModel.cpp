@@ -2,7 +2,7 @@
 
 #include <QVariantMap>
 
-#include "core/Screens/Uninstaller/UninstallItemRow.hpp"
+#include "app/Uninstaller/UninstallItemRowValues.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
 #include "platform/Bundle/Bundle.hpp"
@@ -81,23 +81,8 @@ QVariantList UninstallReviewSheetViewModel::apps() const {
     for (const auto& app : sheet_->plan().apps) {
         QVariantList items;
         for (const auto& item : app.items) {
-            items.push_back(QVariantMap{
-                {QStringLiteral("id"), q(item.id())},
-                {QStringLiteral("title"),
-                 q(Bundle::localizedString(item.safetyInfo.headline.empty()
-                                               ? displayName(item.category)
-                                               : item.safetyInfo.headline))},
-                {QStringLiteral("location"), q(UninstallItemRow::locationLine(item, false))},
-                {QStringLiteral("kept"), q(UninstallItemRow::keptLine(item).value_or(""))},
-                {QStringLiteral("note"), QString()},
-                {QStringLiteral("size"), q(item.formattedSize())},
-                {QStringLiteral("symbol"), q(std::string(symbolName(item.category)))},
-                {QStringLiteral("isSelected"), item.isSelected},
-                {QStringLiteral("isDisabled"), item.isKeptForOtherApp()},
-                {QStringLiteral("isFromLastScan"), false},
-                {QStringLiteral("togglesOnRowTap"), false},
-                {QStringLiteral("help"), QString()},
-                {QStringLiteral("path"), q(item.path)}});
+            items.push_back(uninstallItemRowValues(
+                item, {.isSelected = item.isSelected, .isDisabled = item.isKeptForOtherApp()}));
         }
         list.push_back(
             QVariantMap{{QStringLiteral("name"), q(app.app.name)},

@@ -32,7 +32,9 @@ class MainWindowPresentations {
         ramTools,
         cleanupReceipt,
         uninstallReview,
-        selfUninstall
+        selfUninstall,
+        orphanReview,
+        commandLineToolReview
     };
     enum class Overlay { safeCleanup, onboarding, manualClean };
     enum class AlertKind { missingLockfile, uncommittedGit, highRisk, error };
