@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QUrl>
+#include <map>
 
 #include "app/AppEnvironment.hpp"
 #include "app/Shell/CleanupReceiptValues.hpp"
@@ -85,30 +86,25 @@ QVariantMap cardMap(const CleanFailureCard::Card& card) {
             {QStringLiteral("rowCount"), static_cast<int>(card.rows.size())}};
 }
 
-std::vector<ScanRowListModel::RowPointer> cardRows(const CleanFailureCard::Card& card) {
-    std::vector<ScanRowListModel::RowPointer> rows;
-    rows.reserve(card.rows.size());
-    for (const auto& row : card.rows) {
-        auto item = std::make_shared<ScanRowItem>();
-        item->id = qs(row.failure.id.uuidString());
-        item->title = qs(row.failure.displayName);
-        item->explanation = qs(PlatformWords::onThisDesktop(row.explanation));
-        item->symbol = qs(row.systemImage);
-        item->levelTone = toneName(row.tone);
-        item->kind = QStringLiteral("failure");
-        item->extra = {
-            {QStringLiteral("path"), qs(row.failure.path)},
-            {QStringLiteral("showsFinder"), row.showsFinder},
-            {QStringLiteral("showsOpenSettings"), row.showsOpenSettings},
-            {QStringLiteral("showsRetry"), row.showsRetry},
-            {QStringLiteral("retryTitle"), qs(row.retryTitle)},
-            {QStringLiteral("badge"), qs(row.badgeTitle.value_or(""))},
-            {QStringLiteral("isRetrying"), row.isRetrying},
-            {QStringLiteral("retryChangedNothing"), row.retryChangedNothing},
-        };
-        rows.push_back(std::move(item));
-    }
-    return rows;
+ScanRowListModel::RowPointer rowItem(const CleanFailureCard::Row& row) {
+    auto item = std::make_shared<ScanRowItem>();
+    item->id = qs(row.failure.id.uuidString());
+    item->title = qs(row.failure.displayName);
+    item->explanation = qs(PlatformWords::onThisDesktop(row.explanation));
+    item->symbol = qs(row.systemImage);
+    item->levelTone = toneName(row.tone);
+    item->kind = QStringLiteral("failure");
+    item->extra = {
+        {QStringLiteral("path"), qs(row.failure.path)},
+        {QStringLiteral("showsFinder"), row.showsFinder},
+        {QStringLiteral("showsOpenSettings"), row.showsOpenSettings},
+        {QStringLiteral("showsRetry"), row.showsRetry},
+        {QStringLiteral("retryTitle"), qs(row.retryTitle)},
+        {QStringLiteral("badge"), qs(row.badgeTitle.value_or(""))},
+        {QStringLiteral("isRetrying"), row.isRetrying},
+        {QStringLiteral("retryChangedNothing"), row.retryChangedNothing},
+    };
+    return item;
 }
 
 QVariantMap panelMap(const NeedsAdministratorPanel& panel) {
@@ -226,7 +222,12 @@ void CleaningOutcomeViewModel::sync() {
 }
 
 void CleaningOutcomeViewModel::requestPublish() {
-    publishLater_.request(this, [this] { publish(); });
+    // While a long card's retries come back one by one, the card is redrawn
+    // a few times a second rather than once per retry.
+    constexpr std::chrono::milliseconds whileRetrying(100);
+    const bool retrying = state_ && state_->isAnyRetryRunning();
+    publishLater_.request(
+        this, [this] { publish(); }, retrying ? whileRetrying : std::chrono::milliseconds(0));
 }
 
 void CleaningOutcomeViewModel::publish() {
@@ -236,11 +237,33 @@ void CleaningOutcomeViewModel::publish() {
         const auto card = state_->failureCard();
         view_ = makeView(card);
         if (state_->showsResultsBlock()) {
-            rows = cardRows(card);
+            rows = rowItems(card);
         }
     }
     failureRows_.apply(std::move(rows));
     emit changed();
+}
+
+// A row whose card row is unchanged keeps its item, so the list model
+// compares nothing and announces nothing for it: while a long card's retries
+// come back one by one, only their rows are built again.
+std::vector<ScanRowListModel::RowPointer> CleaningOutcomeViewModel::rowItems(
+    const CleanFailureCard::Card& card) {
+    std::map<UUID, BuiltRow> built;
+    std::vector<ScanRowListModel::RowPointer> rows;
+    rows.reserve(card.rows.size());
+    for (const auto& row : card.rows) {
+        auto known = builtRows_.find(row.failure.id);
+        if (known == builtRows_.end() || !(known->second.source == row)) {
+            rows.push_back(rowItem(row));
+            built.emplace(row.failure.id, BuiltRow{row, rows.back()});
+        } else {
+            rows.push_back(known->second.item);
+            built.emplace(row.failure.id, std::move(known->second));
+        }
+    }
+    builtRows_ = std::move(built);
+    return rows;
 }
 
 void CleaningOutcomeViewModel::faded() {

@@ -6,6 +6,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -90,6 +91,7 @@ class CleaningOutcomeViewModel final : public QObject {
     void requestPublish();
     void publish();
     QVariantMap makeView(const CleanFailureCard::Card& card) const;
+    std::vector<ScanRowListModel::RowPointer> rowItems(const CleanFailureCard::Card& card);
     bool hostShowsSafeCleanup() const;
     void applicationStateChanged(Qt::ApplicationState state);
     std::optional<CleanFailureItem> failureWithID(const QString& id) const;
@@ -106,6 +108,12 @@ class CleaningOutcomeViewModel final : public QObject {
     TaskScope retries_;
     QVariantMap view_;
     ScanRowListModel failureRows_;
+    // The item built for each failure's row, with the row it shows.
+    struct BuiltRow {
+        CleanFailureCard::Row source;
+        ScanRowListModel::RowPointer item;
+    };
+    std::map<UUID, BuiltRow> builtRows_;
     CoalescedRefresh publishLater_;
 };
 

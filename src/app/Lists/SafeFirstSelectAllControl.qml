@@ -17,6 +17,7 @@ Row {
     TriStateCheckbox {
         objectName: "selectAllBox"
         text: control.model.title || ""
+        Accessible.name: text !== "" ? text : qsTr("Select all")
         triState: control.model.state || "none"
         enabled: control.model.enabled === true
         anchors.verticalCenter: parent.verticalCenter

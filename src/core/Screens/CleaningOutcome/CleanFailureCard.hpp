@@ -34,6 +34,7 @@ struct Row {
     std::optional<std::string> badgeTitle;
     bool isRetrying = false;
     bool retryChangedNothing = false;
+    friend bool operator==(const Row&, const Row&) = default;
 };
 
 struct Card {

@@ -656,8 +656,10 @@ void CleaningOutcomeState::startQueuedRetries() {
     if (queuedRetries_.empty()) {
         return;
     }
+    // The next slice runs on the app's own loop (the overlay's timer actor
+    // may be a test's virtual clock), after whatever the window has to draw.
     std::weak_ptr<bool> alive = alive_;
-    actor_.post([this, alive] {
+    MainActor::postIfInstalled([this, alive] {
         if (auto living = alive.lock(); living && *living) {
             startQueuedRetries();
         }

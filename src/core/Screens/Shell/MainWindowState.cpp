@@ -502,7 +502,7 @@ std::string MainWindowState::lastScanSubtitle(TimePoint savedAt, ScanStep step, 
 }
 
 std::string MainWindowState::pageSubtitle(std::int64_t count, std::int64_t bytes) {
-    return countedText(count, "1 item · %@ recoverable", "%lld items · %@ recoverable",
+    return countedText(count, "1 item · %2$@ recoverable", "%lld items · %@ recoverable",
                        {std::to_string(count), formatBytes(bytes)});
 }
 
