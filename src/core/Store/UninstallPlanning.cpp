@@ -35,6 +35,46 @@ std::vector<InstalledApp> survivors(const std::vector<InstalledApp>& installedSu
     return all;
 }
 
+std::optional<InstalledApp> appClaimingLeftover(const std::string& path,
+                                                const std::vector<InstalledApp>& among,
+                                                const AppGroupClaims& appGroupClaims,
+                                                const std::string& home) {
+    const auto category = AppUninstallScanPolicy::leftoverCategory(path, home);
+    if (!category) {
+        return std::nullopt;
+    }
+    const auto name = std::filesystem::path(path).filename().string();
+    return AppUninstallScanPolicy::claimant(name, *category, {}, among, appGroupClaims);
+}
+
+std::optional<std::string> bundleIDNaming(const std::string& path, UninstallCategory category) {
+    const auto name = std::filesystem::path(path).filename().string();
+    auto withoutSuffix = [&name](std::string_view suffix) -> std::optional<std::string> {
+        if (name.size() < suffix.size() ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+            return std::nullopt;
+        }
+        return name.substr(0, name.size() - suffix.size());
+    };
+    switch (category) {
+        case UninstallCategory::applicationSupport:
+        case UninstallCategory::caches:
+        case UninstallCategory::logs:
+            if (name.find('.') != std::string::npos && name.find(' ') == std::string::npos) {
+                return name;
+            }
+            return std::nullopt;
+        case UninstallCategory::preferences:
+            return withoutSuffix(".plist");
+        case UninstallCategory::containers:
+            return name;
+        case UninstallCategory::savedState:
+            return withoutSuffix(".savedState");
+        default:
+            return std::nullopt;
+    }
+}
+
 std::optional<InstalledApp> appStillUsing(const UninstallItem& leftover, const InstalledApp& owner,
                                           const std::vector<InstalledApp>& survivors,
                                           const AppGroupClaims& appGroupClaims) {

@@ -32,6 +32,18 @@ std::optional<InstalledApp> appStillUsing(const UninstallItem& leftover, const I
                                           const std::vector<InstalledApp>& survivors,
                                           const AppGroupClaims& appGroupClaims);
 
+// The first app of the list, in order, that claims the leftover at `path`
+// (by the leftover rule, or for a group container by a claimed app group);
+// nothing outside the leftover folders. No app is left out.
+std::optional<InstalledApp> appClaimingLeftover(const std::string& path,
+                                                const std::vector<InstalledApp>& among,
+                                                const AppGroupClaims& appGroupClaims,
+                                                const std::string& home);
+
+// The bundle identifier a leftover's name spells, for the categories whose
+// entries are named by one; nothing otherwise.
+std::optional<std::string> bundleIDNaming(const std::string& path, UninstallCategory category);
+
 // Unticks every leftover (never a bundle) a survivor still uses and names
 // that survivor.
 void markSharedWithSurvivors(std::vector<UninstallAppPlan>& plans,

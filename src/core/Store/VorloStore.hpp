@@ -1074,6 +1074,13 @@ class VorloStore {
                                       const CleanFailureItem& failure, DeletionSession& session,
                                       std::optional<DeletionReport>& bundleReport);
 
+    // Whether an installed app claims the leftover at `path` now (asked
+    // before a user-chosen item is retried): the owner by its identifier
+    // first, then a fresh look at the installed apps and their app groups.
+    MainTask<bool> leftoverIsClaimedNow(std::string path);
+    // Every app a fresh installed-app listing yields, in its order.
+    MainTask<std::vector<InstalledApp>> listInstalledAppsNow();
+
     // ---- Retries ----
     void resolveRetriedFailure(const CleanFailureItem& item, const DeletionReport& report,
                                bool movedToTrash, DeletionSession& session);

@@ -58,6 +58,13 @@ MainTask<std::optional<std::int64_t>> VorloStore::retryCleanFailure(
             // Finished by the uninstall that locked it.
             co_return co_await completeLockedUninstall(item, session);
         case DeletionRoute::Kind::userSelected:
+            // An app installed since the clean may use the item now: it is
+            // kept for that app and not retried.
+            if (!item.route.isAIModel && co_await leftoverIsClaimedNow(item.path)) {
+                session->replaceFailure(
+                    item.id, {item.replacingReason(CleanFailureReason::keptForOtherApp)});
+                co_return std::nullopt;
+            }
             if (item.route.privilegedEligible &&
                 item.reason == CleanFailureReason::needsAdministrator && !helperIsEnabled_()) {
                 // The failure stays listed: the user retries once the helper

@@ -232,7 +232,7 @@ TEST_F(UninstallerWindow, GridOpensASuiteAndTicksApps) {
     EXPECT_EQ(opened_, (std::vector<std::string>{paths_[4]}));
     screenshots("uninstaller-grid-suite-open");
 
-    const auto order = tabOrder(30);
+    const auto order = tabOrder(40);
     EXPECT_TRUE(order.contains("sectionTab_installedApps") || order.contains("appSearch") ||
                 order.contains("viewMode_list"))
         << order.join(", ").toStdString();

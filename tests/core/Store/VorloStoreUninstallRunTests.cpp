@@ -385,4 +385,53 @@ TEST_F(LockedUninstallTest, ABundleAlreadyGoneLeavesOnlyItsLeftoversToClean) {
     EXPECT_TRUE(s.lastScanForgottenPaths().contains(locked.id()));
 }
 
+TEST_F(LockedUninstallTest, ARetriedLeftoverThatAnAppClaimsAgainIsKeptForIt) {
+    std::set<std::string> presentOwners;
+    leftoverEffects->isOwnerPresent = [&presentOwners](const std::string& bundleID) {
+        return presentOwners.contains(bundleID);
+    };
+    auto editor = installApp("Editor", "com.example.editor");
+    auto caches = leftover("Caches/com.example.editor", UninstallCategory::caches);
+    auto support = leftover("Application Support/Editor", UninstallCategory::applicationSupport);
+    auto prefs = leftover("Preferences/com.example.editor.plist", UninstallCategory::preferences);
+    for (const auto& item : {caches, support, prefs}) {
+        denied.insert(item.path);
+    }
+    auto& s = makeStore();
+    s.setInstalledApps({editor});
+    runPlan(planOf({UninstallAppPlan(editor, {bundleItem(editor), caches, support, prefs})}));
+    denied.clear();
+    session = s.manualDeletionSession();
+    ASSERT_TRUE(session);
+    ASSERT_EQ(session->failedItems().size(), 3u);
+    auto failureAt = [&](const std::string& path) {
+        for (const auto& failure : session->failedItems()) {
+            if (failure.path == path) {
+                return failure;
+            }
+        }
+        throw std::runtime_error("no failure for " + path);
+    };
+
+    // Nobody uses it: the retry moves it.
+    EXPECT_TRUE(retry(failureAt(prefs.path)));
+    EXPECT_FALSE(exists(prefs.path));
+
+    // The owner runs again: settled by its identifier, nothing moved.
+    presentOwners.insert("com.example.editor");
+    const auto cachesFailure = failureAt(caches.path);
+    EXPECT_FALSE(retry(cachesFailure));
+    EXPECT_TRUE(exists(caches.path));
+    const auto kept = failureAt(caches.path);
+    EXPECT_EQ(kept.id, cachesFailure.id);
+    EXPECT_EQ(kept.reason, CleanFailureReason::keptForOtherApp);
+
+    // No identifier in the name: the app reinstalled since names it.
+    installApp("Editor", "com.example.editor");
+    EXPECT_FALSE(retry(failureAt(support.path)));
+    EXPECT_TRUE(exists(support.path));
+    EXPECT_EQ(failureAt(support.path).reason, CleanFailureReason::keptForOtherApp);
+    EXPECT_EQ(trashed(), (std::set<std::string>{editor.bundleURL, prefs.path}));
+}
+
 }  // namespace vorlo::testing

@@ -272,3 +272,60 @@ TEST(UninstallPlanningTest, DriveAppsListedOrBeingRemovedAreNotSurvivorsTwice) {
 }
 
 }  // namespace vorlo::testing
+
+namespace vorlo::testing {
+
+TEST(UninstallPlanningTest, ALeftoverNameSpellsAnIdentifierOnlyWhereItsFolderIsNamedSo) {
+    using C = UninstallCategory;
+    const struct {
+        const char* name;
+        C category;
+        std::optional<std::string> bundleID;
+    } cases[] = {
+        {"com.example.tool", C::caches, "com.example.tool"},
+        {"com.example.tool", C::logs, "com.example.tool"},
+        {"Example Tool.app.data", C::applicationSupport, std::nullopt},  // a space
+        {"ExampleTool", C::applicationSupport, std::nullopt},            // no dot
+        {"com.example.tool.plist", C::preferences, "com.example.tool"},
+        {"com.example.tool.PLIST", C::preferences, std::nullopt},
+        {"com.example.tool.json", C::preferences, std::nullopt},
+        {"Example Tool", C::containers, "Example Tool"},
+        {"com.example.tool.savedState", C::savedState, "com.example.tool"},
+        {"com.example.tool", C::savedState, std::nullopt},
+        {"com.example.tool", C::groupContainers, std::nullopt},
+        {"com.example.tool.plist", C::launchAgents, std::nullopt},
+        {"com.example.tool", C::other, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UninstallPlanning::bundleIDNaming("/Users/u/Library/X/" + std::string(c.name),
+                                                    c.category),
+                  c.bundleID)
+            << c.name << " " << rawValue(c.category);
+    }
+}
+
+TEST(UninstallPlanningTest, TheFirstAppThatNamesOrClaimsALeftoverIsItsClaimant) {
+    const std::string home = "/Users/u";
+    const auto editor = app("Editor", "/Applications/Editor.app", "com.example.editor");
+    const auto viewer = app("Viewer", "/Applications/Viewer.app", "com.example.viewer");
+    const auto other = app("Other Editor", "/Applications/Other.app", "com.example.editor");
+    AppGroupClaims claims;
+    claims.groupsByAppID[viewer.id()] = {"abcde12345.com.example.shared"};
+    const std::vector<InstalledApp> apps{editor, viewer, other};
+    auto claimant = [&](const std::string& relative) -> std::optional<std::string> {
+        auto found =
+            UninstallPlanning::appClaimingLeftover(home + "/" + relative, apps, claims, home);
+        return found ? std::optional(found->name) : std::nullopt;
+    };
+    EXPECT_EQ(claimant("Library/Caches/com.example.editor"), "Editor");  // the first of two
+    EXPECT_EQ(claimant("Library/Application Support/Viewer"), "Viewer");
+    // A claimed app group, written in another letter case.
+    EXPECT_EQ(claimant("Library/Group Containers/ABCDE12345.com.example.SHARED"), "Viewer");
+    EXPECT_EQ(claimant("Library/Group Containers/ABCDE12345.com.example.other"), std::nullopt);
+    EXPECT_EQ(claimant("Library/Caches/com.example.gone"), std::nullopt);
+    // Outside the leftover folders nothing claims anything.
+    EXPECT_EQ(claimant("Documents/Editor"), std::nullopt);
+    EXPECT_EQ(claimant("Library/Caches"), std::nullopt);
+}
+
+}  // namespace vorlo::testing
