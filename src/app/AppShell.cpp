@@ -75,6 +75,8 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, AppEnvironment* borrow
               uninstallRuns_.spawn(environment_.store().confirmUninstallPlan(std::move(plan)));
           }),
       removedAppLeftovers_(environment_.store()),
+      orphanReview_(environment_.store(), LeftoverReviewSheetViewModel::orphans(leftoverCleans_)),
+      toolReview_(environment_.store(), toolRemovals_),
       appFolders_(environment_.store()),
       settingsGuide_(SettingsGuidePanel::shared()),
       selfUninstall_(environment_.store()),
@@ -181,6 +183,8 @@ void AppShell::connectViewModels() {
     engine_.rootContext()->setContextProperty(QStringLiteral("UninstallReview"), &uninstallReview_);
     engine_.rootContext()->setContextProperty(QStringLiteral("RemovedAppLeftovers"),
                                               &removedAppLeftovers_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("OrphanReview"), &orphanReview_);
+    engine_.rootContext()->setContextProperty(QStringLiteral("ToolReview"), &toolReview_);
     engine_.rootContext()->setContextProperty(QStringLiteral("WatcherNotice"), &watcherNotice_);
     engine_.rootContext()->setContextProperty(QStringLiteral("AppFolders"), &appFolders_);
     engine_.rootContext()->setContextProperty(QStringLiteral("Shell"), &shell_);

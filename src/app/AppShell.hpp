@@ -37,6 +37,8 @@
 #include "app/Shell/ShellViewModel.hpp"
 #include "app/Shell/ThemeViewModel.hpp"
 #include "app/Uninstaller/RemovedAppLeftoverSheetViewModel.hpp"
+#include "app/Uninstaller/CommandLineToolReviewSheetViewModel.hpp"
+#include "app/Uninstaller/LeftoverReviewSheetViewModel.hpp"
 #include "app/Uninstaller/UninstallReviewSheetViewModel.hpp"
 #include "app/Uninstaller/UninstallViewModel.hpp"
 #include "core/EntryPoints/ExternalUninstallHandler.hpp"
@@ -87,6 +89,8 @@ class AppShell final : public QObject {
     UninstallViewModel& uninstall() { return uninstall_; }
     UninstallReviewSheetViewModel& uninstallReview() { return uninstallReview_; }
     RemovedAppLeftoverSheetViewModel& removedAppLeftovers() { return removedAppLeftovers_; }
+    LeftoverReviewSheetViewModel& orphanReview() { return orphanReview_; }
+    CommandLineToolReviewSheetViewModel& toolReview() { return toolReview_; }
     DeletedAppsWatcherNoticeViewModel& watcherNotice() { return watcherNotice_; }
     AppFoldersViewModel& appFolders() { return appFolders_; }
     SelfUninstallViewModel& selfUninstall() { return selfUninstall_; }
@@ -152,6 +156,12 @@ class AppShell final : public QObject {
     TaskScope uninstallRuns_;
     UninstallReviewSheetViewModel uninstallReview_;
     RemovedAppLeftoverSheetViewModel removedAppLeftovers_;
+    // Cleans of leftovers confirmed in their review sheets.
+    TaskScope leftoverCleans_;
+    LeftoverReviewSheetViewModel orphanReview_;
+    // Removals of command-line tools confirmed in their review sheet.
+    TaskScope toolRemovals_;
+    CommandLineToolReviewSheetViewModel toolReview_;
     DeletedAppsWatcherNoticeViewModel watcherNotice_;
     AppFoldersViewModel appFolders_;
     SettingsGuidePanelViewModel settingsGuide_;

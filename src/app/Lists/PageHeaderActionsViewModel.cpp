@@ -93,9 +93,12 @@ void PageHeaderActionsViewModel::trigger(const QString& which) {
             tasks_.spawn(store_.requestUninstallSelectedApps());
             break;
         case PageHeaderCommand::orphanCleanup:
+            store_.requestOrphanCleanup();
+            break;
         case PageHeaderCommand::commandLineToolRemoval:
+            store_.requestCommandLineToolRemoval();
+            break;
         case PageHeaderCommand::none:
-            // The store's leftover and tool removals are not part of the app yet.
             break;
     }
 }

@@ -77,6 +77,8 @@ const std::vector<std::pair<Sheet, QString>>& sheetNames() {
         {Sheet::uninstallReview, QStringLiteral("uninstallReview")},
         {Sheet::removedAppLeftover, QStringLiteral("removedAppLeftover")},
         {Sheet::selfUninstall, QStringLiteral("selfUninstall")},
+        {Sheet::orphanReview, QStringLiteral("orphanReview")},
+        {Sheet::commandLineToolReview, QStringLiteral("commandLineToolReview")},
     };
     return names;
 }

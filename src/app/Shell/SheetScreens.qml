@@ -18,6 +18,14 @@ QtObject {
         RemovedAppLeftoverSheet { viewModel: RemovedAppLeftovers }
     }
 
+    readonly property Component orphanReview: Component {
+        LeftoverReviewSheet { objectName: "orphanReviewSheet"; viewModel: OrphanReview }
+    }
+
+    readonly property Component commandLineToolReview: Component {
+        CommandLineToolReviewSheet { viewModel: ToolReview }
+    }
+
     readonly property Component deletion: Component {
         DeletionConfirmSheet { viewModel: DeletionSheet }
     }

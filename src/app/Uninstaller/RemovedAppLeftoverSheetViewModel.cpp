@@ -2,7 +2,7 @@
 
 #include <QVariantMap>
 
-#include "app/Uninstaller/UninstallItemValues.hpp"
+#include "app/Uninstaller/UninstallItemRowValues.hpp"
 #include "core/Store/VorloStore.hpp"
 
 namespace vorlo {
@@ -55,7 +55,9 @@ QVariantList RemovedAppLeftoverSheetViewModel::items() const {
     }
     for (const auto& item : sheet_->plan().items) {
         // A click or Space ticks the sheet's copy.
-        list.push_back(UninstallItemValues::reviewRow(item, true));
+        list.push_back(uninstallItemRowValues(item, {.isSelected = item.isSelected,
+                                                     .isDisabled = item.isKeptForOtherApp(),
+                                                     .togglesOnRowTap = true}));
     }
     return list;
 }

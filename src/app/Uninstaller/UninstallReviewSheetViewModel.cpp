@@ -2,7 +2,7 @@
 
 #include <QVariantMap>
 
-#include "app/Uninstaller/UninstallItemValues.hpp"
+#include "app/Uninstaller/UninstallItemRowValues.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
 #include "platform/Bundle/Bundle.hpp"
@@ -81,7 +81,8 @@ QVariantList UninstallReviewSheetViewModel::apps() const {
     for (const auto& app : sheet_->plan().apps) {
         QVariantList items;
         for (const auto& item : app.items) {
-            items.push_back(UninstallItemValues::reviewRow(item, false));
+            items.push_back(uninstallItemRowValues(
+                item, {.isSelected = item.isSelected, .isDisabled = item.isKeptForOtherApp()}));
         }
         list.push_back(
             QVariantMap{{QStringLiteral("name"), q(app.app.name)},

@@ -349,12 +349,19 @@ Rectangle {
             }
         }
 
-        // ---- Command-line tools: their section joins here ----
+        // ---- Command-line tools ----
         UninstallSkeleton {
-            objectName: "toolsSegment"
+            objectName: "toolsSkeleton"
             anchors.fill: parent
             visible: tab.viewModel.section === "commandLineTools" && tab.viewModel.showsToolsSkeleton
             label: "Finding leftovers from deleted apps"
+            reduceMotion: tab.reduceMotion
+        }
+        CommandLineToolsSection {
+            objectName: "toolsSegment"
+            anchors.fill: parent
+            visible: tab.viewModel.section === "commandLineTools" && tab.viewModel.tools.hasTools
+            viewModel: tab.viewModel.tools
             reduceMotion: tab.reduceMotion
         }
     }

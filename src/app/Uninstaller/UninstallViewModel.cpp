@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/Lists/ScanListValues.hpp"
+#include "app/Uninstaller/UninstallItemRowValues.hpp"
 #include "core/Screens/Lists/ScanResultRowState.hpp"
 #include "core/Screens/Shell/AppFoldersPopover.hpp"
 #include "core/Screens/Shell/ScanWaitStatus.hpp"
@@ -113,7 +114,8 @@ UninstallViewModel::UninstallViewModel(VorloStore& store, UserDefaults& defaults
       sources_(std::move(sources)),
       listRows_(this),
       gridRows_(this),
-      leftoverRows_(this) {
+      leftoverRows_(this),
+      tools_(store) {
     now = [] { return std::chrono::system_clock::now(); };
     storeToken_ = store_.subscribe([this] { refresh(); });
     defaultsToken_ = defaults_.onChange([this](const std::string& key) {
@@ -420,22 +422,14 @@ void UninstallViewModel::buildLeftovers(const UninstallerInputs& inputs) {
         first = false;
         for (const auto& item : section.items) {
             const bool fromLastScan = state.isFromLastScan(item);
-            const auto kept = UninstallItemRow::keptLine(item);
-            rows.push_back(row(
-                q(item.id()), QStringLiteral("item"),
-                {{QStringLiteral("title"), q(Bundle::localizedString(item.safetyInfo.headline))},
-                 {QStringLiteral("location"), q(UninstallItemRow::locationLine(item, true))},
-                 {QStringLiteral("kept"), optionalText(kept)},
-                 {QStringLiteral("note"), QString()},
-                 {QStringLiteral("size"), q(item.formattedSize())},
-                 {QStringLiteral("symbol"), text(symbolName(item.category))},
-                 {QStringLiteral("isSelected"),
-                  !fromLastScan && inputs.orphanSelectedIDs.contains(item.id())},
-                 {QStringLiteral("isFromLastScan"), fromLastScan},
-                 {QStringLiteral("togglesOnRowTap"),
-                  UninstallItemRow::tapsToggle(!fromLastScan, false, fromLastScan)},
-                 {QStringLiteral("help"), q(UninstallItemRow::help(item, true, fromLastScan))},
-                 {QStringLiteral("path"), q(item.path)}}));
+            const bool ticked = !fromLastScan && inputs.orphanSelectedIDs.contains(item.id());
+            rows.push_back(
+                row(q(item.id()), QStringLiteral("item"),
+                    uninstallItemRowValues(item, {.isSelected = ticked,
+                                                  .togglesOnRowTap = UninstallItemRow::tapsToggle(
+                                                      !fromLastScan, false, fromLastScan),
+                                                  .showsShortLocation = true,
+                                                  .isFromLastScan = fromLastScan})));
         }
     }
     leftoverRows_.apply(std::move(rows));
@@ -559,18 +553,13 @@ void UninstallViewModel::dismissAppFolderMessage() {
 }
 
 void UninstallViewModel::toggleLeftover(const QString& id) {
-    if (sources_.toggleOrphanSelected) {
-        sources_.toggleOrphanSelected(id.toStdString());
-        refresh();
-    }
+    store_.toggleOrphanSelected(id.toStdString());
+    refresh();
 }
 
 void UninstallViewModel::toggleLeftoversSelectAll() {
-    if (sources_.setAllOrphansSelected) {
-        sources_.setAllOrphansSelected(leftoversSelectAllChange_.second,
-                                       leftoversSelectAllChange_.first);
-        refresh();
-    }
+    store_.setAllOrphansSelected(leftoversSelectAllChange_.second, leftoversSelectAllChange_.first);
+    refresh();
 }
 
 void UninstallViewModel::selectLeftoversSort(const QString& raw) {

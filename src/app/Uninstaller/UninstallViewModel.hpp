@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/Lists/ScanRowListModel.hpp"
+#include "app/Uninstaller/CommandLineToolsViewModel.hpp"
 #include "core/Screens/Uninstaller/UninstallViewState.hpp"
 #include "core/Screens/Uninstaller/UninstallerSources.hpp"
 #include "core/Utilities/BackgroundWork.hpp"
@@ -59,6 +60,7 @@ class UninstallViewModel final : public QObject {
     Q_PROPERTY(QString lastScanHelp READ lastScanHelp CONSTANT)
     Q_PROPERTY(QString chooserTitle READ chooserTitle CONSTANT)
     Q_PROPERTY(QString chooserStartFolder READ chooserStartFolder CONSTANT)
+    Q_PROPERTY(CommandLineToolsViewModel* tools READ tools CONSTANT)
 
   public:
     UninstallViewModel(VorloStore& store, UserDefaults& defaults, UninstallerSources sources,
@@ -94,6 +96,7 @@ class UninstallViewModel final : public QObject {
     QString lastScanHelp() const;
     QString chooserTitle() const;
     QString chooserStartFolder() const;
+    CommandLineToolsViewModel* tools() { return &tools_; }
 
     // The tab came on screen: ask for the scans it lacks, take a focus.
     Q_INVOKABLE void appeared();
@@ -145,6 +148,7 @@ class UninstallViewModel final : public QObject {
     ScanRowListModel listRows_;
     ScanRowListModel gridRows_;
     ScanRowListModel leftoverRows_;
+    CommandLineToolsViewModel tools_;
     std::vector<AppListEntry> entries_;
     std::vector<std::string> leftoverIDs_;
     std::pair<std::vector<std::string>, bool> leftoversSelectAllChange_;

@@ -817,6 +817,8 @@ class VorloStore {
     // The command-line tool scan runs, or waits in the queue.
     bool isCommandLineToolsScanPending() const;
     void toggleCommandLineToolSelected(const std::string& id);
+    // Adds (or removes) exactly the given identities; others stay as they are.
+    void setAllCommandLineToolsSelected(bool selected, const std::vector<std::string>& ids);
     // The ticked rows of each kind, in row order.
     std::vector<StandaloneCommandLineTool> selectedCommandLineTools() const;
     std::vector<PackageManagerTool> selectedPackageManagerTools() const;

@@ -100,6 +100,19 @@ void VorloStore::toggleCommandLineToolSelected(const std::string& id) {
     didChange();
 }
 
+void VorloStore::setAllCommandLineToolsSelected(bool selected,
+                                                const std::vector<std::string>& ids) {
+    auto& selection = commandLineTools_.selectedIDs;
+    for (const auto& id : ids) {
+        if (selected) {
+            selection.insert(id);
+        } else {
+            selection.erase(id);
+        }
+    }
+    didChange();
+}
+
 std::vector<StandaloneCommandLineTool> VorloStore::selectedCommandLineTools() const {
     std::vector<StandaloneCommandLineTool> tools;
     for (const auto& tool : commandLineTools_.tools.standalone) {

@@ -5,12 +5,14 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <filesystem>
+#include <mutex>
 
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "core/Store/VorloStore.hpp"
+#include "core/Utilities/FinderReveal.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
@@ -78,6 +80,41 @@ class UninstallerWindow : public ::testing::Test {
                                                                       : std::nullopt;
         };
         deps.openApplication = [this](const std::string& path) { opened_.push_back(path); };
+        // The leftovers and tools a scan finds are the test's; removing them
+        // goes through the store's real deleter into the fixture's Trash.
+        deps.scanSources->commandLineTools = [this]() -> MainTask<CommandLineToolScanResult> {
+            co_return tools_;
+        };
+        LeftoverEffects leftovers;
+        leftovers.home = dir_ / "home";
+        leftovers.orphanStream = [this] {
+            ScanEventStream<UninstallItem> stream;
+            for (const auto& item : orphans_) {
+                stream.inbox.push(item);
+            }
+            stream.inbox.finish();
+            return stream;
+        };
+        leftovers.installedAppIndex = [] { return OrphanLeftoverScanPolicy::InstalledAppIndex{}; };
+        leftovers.isOwnerPresent = [](const std::string&) { return false; };
+        deps.leftoverEffects = leftovers;
+        CommandLineToolEffects tools;
+        tools.home = dir_ / "home";
+        tools.packageManagerUninstall = [this](const PackageManagerTool& tool) {
+            std::lock_guard lock(managerRunsMutex_);
+            managerRuns_.push_back(tool.name);
+            return PackageManagerUninstaller::Outcome::removed();
+        };
+        tools.check.launchctl = [](const std::string&, const std::vector<std::string>&) {
+            return std::optional(ProcessRunner::Output{});
+        };
+        // One listing in which nothing holds the tools' files.
+        tools.check.openFiles = [] {
+            return std::optional<std::string>("p1\ncbash\nn/dev/null\n");
+        };
+        tools.check.pause = [] {};
+        tools.capacity = [](const std::string&) { return std::optional<VolumeCapacity>(); };
+        deps.commandLineToolEffects = tools;
         options.storeDependencies = std::move(deps);
         options.diskReader = [] {
             return std::optional<VolumeCapacity>(VolumeCapacity{500'000'000'000, 120'000'000'000});
@@ -143,6 +180,15 @@ class UninstallerWindow : public ::testing::Test {
         return names;
     }
 
+    // Runs a store task to its end.
+    void run(MainTask<void> task) {
+        auto handle = scope_->spawn(std::move(task));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return handle.isFinished(); }, 10000));
+    }
+    bool inTrash(const std::string& name) {
+        return std::filesystem::exists(dir_ / ("data/Trash/files/" + name));
+    }
+
     TempDir dir_;
     ScopedEnv dataHome_{"XDG_DATA_HOME", dir_.makeDir("data")};
     ScopedEnv home_{"HOME", dir_.makeDir("home")};
@@ -154,6 +200,10 @@ class UninstallerWindow : public ::testing::Test {
     std::unique_ptr<QmlWarnings> warnings_;
     std::vector<std::string> paths_;
     std::vector<std::string> opened_;
+    std::vector<UninstallItem> orphans_;
+    CommandLineToolScanResult tools_;
+    std::mutex managerRunsMutex_;
+    std::vector<std::string> managerRuns_;
     // Ends its tasks before the store goes.
     std::unique_ptr<TaskScope> scope_ = std::make_unique<TaskScope>();
 };
@@ -216,56 +266,194 @@ TEST_F(UninstallerWindow, ListExpandsASuiteAndSearchFindsOne) {
     screenshots("uninstaller-no-match");
 }
 
-TEST_F(UninstallerWindow, LeftoversSegmentTicksLiveRowsOnly) {
-    open();
-    std::vector<UninstallItem> live(2);
-    live[0].path = dir_ / "home/Library/Caches/com.gone.Writer";
-    live[0].sizeBytes = 12'000'000;
-    live[0].category = UninstallCategory::caches;
-    live[0].matchReason = MatchReason::bundleID;
-    live[0].safetyInfo.headline = "com.gone.Writer";
-    live[1].path = dir_ / "home/Library/Application Support/Writer";
-    live[1].sizeBytes = 3'000'000;
-    live[1].category = UninstallCategory::applicationSupport;
-    live[1].matchReason = MatchReason::appName;
-    live[1].safetyInfo.headline = "Writer";
+TEST_F(UninstallerWindow, LeftoversAreTickedReviewedAndMovedToTheTrash) {
+    const auto orphan = [&](const std::string& path, std::int64_t size, UninstallCategory category,
+                            MatchReason reason, const std::string& headline) {
+        dir_.writeFile(path + "/data.bin", std::string(static_cast<std::size_t>(size), 'x'));
+        UninstallItem item;
+        item.path = dir_ / path;
+        item.sizeBytes = size;
+        item.category = category;
+        item.matchReason = reason;
+        item.safetyInfo.headline = headline;
+        return item;
+    };
+    orphans_ = {orphan("home/Library/Caches/com.gone.Writer", 12'000, UninstallCategory::caches,
+                       MatchReason::bundleID, "com.gone.Writer"),
+                orphan("home/Library/Application Support/Writer", 3'000,
+                       UninstallCategory::applicationSupport, MatchReason::appName, "Writer")};
+    const auto& live = orphans_;
     UninstallItem restored;
     restored.path = dir_ / "home/Library/Logs/Writer";
     restored.sizeBytes = 1'000;
     restored.category = UninstallCategory::logs;
     restored.matchReason = MatchReason::appName;
     restored.safetyInfo.headline = "Writer logs";
-    auto selected = std::make_shared<std::set<std::string>>();
+    open();
     UninstallerSources sources;
-    sources.orphanLeftovers = [live] { return live; };
     sources.lastScanOrphanLeftovers = [restored] { return std::vector<UninstallItem>{restored}; };
-    sources.orphanSelectedIDs = [selected] { return *selected; };
-    sources.toggleOrphanSelected = [selected](const std::string& id) {
-        if (selected->erase(id) == 0) {
-            selected->insert(id);
-        }
-    };
-    sources.setAllOrphansSelected = [selected](bool on, const std::vector<std::string>& ids) {
-        for (const auto& id : ids) {
-            on ? (void)selected->insert(id) : (void)selected->erase(id);
-        }
-    };
     shell_->uninstall().setSources(sources);
+    run(store().scanOrphanLeftovers());
+    ASSERT_EQ(store().orphanLeftovers().size(), 2U);
     settleEvents();
     ASSERT_TRUE(shown("sectionTabs"));
     click("sectionTab_leftovers");
     EXPECT_EQ(store().uninstallSection(), UninstallSection::leftovers);
     ASSERT_TRUE(shown("leftoverList"));
     click("leftover_" + QString::fromStdString(live[0].id()));
-    EXPECT_EQ(*selected, (std::set<std::string>{live[0].id()}));
+    EXPECT_EQ(store().orphanSelectedIDs(), (std::set<std::string>{live[0].id()}));
     // A restored row cannot be ticked.
     click("leftover_" + QString::fromStdString(restored.id()));
-    EXPECT_EQ(selected->size(), 1U);
+    EXPECT_EQ(store().orphanSelectedIDs().size(), 1U);
     click("leftoversSelectAll");
-    EXPECT_EQ(*selected, (std::set<std::string>{live[0].id(), live[1].id()}));
+    EXPECT_EQ(store().orphanSelectedIDs(), (std::set<std::string>{live[0].id(), live[1].id()}));
+    // The header counts the leftovers and what is ticked.
+    EXPECT_EQ(named("pageSubtitle")->property("text").toString(),
+              QStringLiteral("2 items · 2 selected · 15 KB"));
     screenshots("uninstaller-leftovers");
     // The header's action follows the segment.
     EXPECT_FALSE(shown("appFoldersLink"));
+
+    // "Remove" opens the review; Escape leaves everything where it is.
+    click("header_primary");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("orphanReviewSheet"); }, 5000));
+    EXPECT_EQ(shell_->orphanReview().confirmTitle(), QStringLiteral("Move 2 to Trash"));
+    QTest::keyClick(window_, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("orphanReviewSheet"); }, 5000));
+    EXPECT_FALSE(store().orphanCleanupPlan().has_value());
+    EXPECT_TRUE(std::filesystem::exists(live[0].path));
+
+    click("header_primary");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("orphanReviewSheet"); }, 5000));
+    const QString second = "leftoverReviewItem_" + QString::fromStdString(live[1].id());
+    ASSERT_TRUE(shown(second));
+    click(second);
+    EXPECT_EQ(shell_->orphanReview().confirmTitle(), QStringLiteral("Move 1 to Trash"));
+    // The store's plan keeps its ticks; only the sheet's copy changed.
+    EXPECT_EQ(store().orphanCleanupPlan()->totalSelectedItems(), 2);
+    screenshots("uninstaller-orphan-review");
+    // Tab leads from the sheet through its rows to its buttons, each named.
+    QStringList chain;
+    for (QQuickItem* item = named("orphanReviewSheet")->nextItemInFocusChain(true);
+         item != nullptr && chain.size() < 4; item = item->nextItemInFocusChain(true)) {
+        chain.append(item->objectName());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+        EXPECT_TRUE(accessible != nullptr && !accessible->text(QAccessible::Name).isEmpty())
+            << item->objectName().toStdString();
+    }
+    EXPECT_EQ(chain, (QStringList{"leftoverReviewItem_" + QString::fromStdString(live[0].id()),
+                                  second, "leftoverReviewCancel", "leftoverReviewConfirm"}));
+
+    named("orphanReviewSheet")->forceActiveFocus();
+    QTest::keyClick(window_, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inTrash("com.gone.Writer"); }, 10000));
+    EXPECT_FALSE(std::filesystem::exists(live[0].path));
+    // The unticked leftover stays, listed and on disk.
+    EXPECT_TRUE(std::filesystem::exists(live[1].path));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store().orphanLeftovers().size() == 1; }, 5000));
+    EXPECT_FALSE(shown("orphanReviewSheet"));
+}
+
+TEST_F(UninstallerWindow, CommandLineToolsAreTickedAndRemovedThroughTheirReview) {
+    StandaloneCommandLineTool rye;
+    rye.install.name = "rye";
+    rye.install.folder = dir_.makeDir("home/.rye");
+    dir_.writeFile("home/.rye/bin/rye", std::string(5000, 'r'));
+    dir_.writeFile("home/.local/bin/rye", "#!/bin/sh\n");
+    rye.install.shims = {dir_ / "home/.local/bin/rye"};
+    rye.install.launchAgents = {
+        {"dev.rye.sync", dir_ / "home/Library/LaunchAgents/dev.rye.sync.plist"}};
+    dir_.writeFile("home/Library/LaunchAgents/dev.rye.sync.plist", "<plist/>");
+    rye.sizeBytes = 5000;
+    rye.settingsFiles = {"config.toml", "credentials"};
+    PackageManagerTool wget;
+    wget.manager = PackageManager::homebrew;
+    wget.name = "wget";
+    wget.locations = {dir_ / "brew/Cellar/wget"};
+    wget.executable = "/usr/bin/true";
+    wget.sizeBytes = 4'000'000;
+    PackageManagerTool leftPad;
+    leftPad.manager = PackageManager::npm;
+    leftPad.name = "left pad";
+    leftPad.locations = {dir_ / "npm/lib/node_modules/left pad"};
+    leftPad.context = "Node 20.11.1";
+    leftPad.sizeBytes = 30'000;
+    tools_.standalone = {rye};
+    tools_.managed = {wget, leftPad};
+    open();
+    std::vector<std::string> copied;
+    const auto copyText = FinderReveal::effects().copyText;
+    FinderReveal::effects().copyText = [&](const std::string& text) { copied.push_back(text); };
+    run(store().scanCommandLineTools());
+    settleEvents();
+    click("sectionTab_commandLineTools");
+    ASSERT_TRUE(shown("toolsSegment"));
+    const QString ryeRow = "tool_" + QString::fromStdString(rye.id());
+    ASSERT_TRUE(shown(ryeRow));
+    EXPECT_TRUE(shown("runsInBackgroundBadge"));
+    click(ryeRow);
+    EXPECT_EQ(store().commandLineToolSelectedIDs(), (std::set<std::string>{rye.id()}));
+    click("toolsSelectAll");
+    EXPECT_EQ(store().commandLineToolSelectedIDs().size(), 3U);
+    click("toolsSelectAll");
+    EXPECT_TRUE(store().commandLineToolSelectedIDs().empty());
+    click("toolsSelectAll");
+    EXPECT_EQ(named("pageSubtitle")->property("text").toString(),
+              QStringLiteral("3 tools · 3 selected · 4 MB"));
+    screenshots("uninstaller-command-line-tools");
+    const auto order = tabOrder(30);
+    EXPECT_TRUE(order.contains("toolsSelectAll")) << order.join(", ").toStdString();
+
+    click("header_primary");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("toolReviewSheet"); }, 5000));
+    EXPECT_EQ(shell_->toolReview().title(), QStringLiteral("Remove 3 command-line tools?"));
+    // Only the tool whose manager is missing offers its command to copy.
+    const QString copyLeftPad = "copyCommand_" + QString::fromStdString(leftPad.id());
+    ASSERT_TRUE(shown(copyLeftPad));
+    EXPECT_FALSE(shown("copyCommand_" + QString::fromStdString(wget.id())));
+    QMetaObject::invokeMethod(named(copyLeftPad), "clicked");
+    EXPECT_EQ(copied, (std::vector<std::string>{"npm uninstall -g 'left pad'"}));
+    screenshots("uninstaller-tool-review");
+
+    QMetaObject::invokeMethod(named("toolReviewAction"), "clicked");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto& plan = store().commandLineToolRemovalPlan();
+            return plan && plan->phase == CommandLineToolRemovalPlan::Phase::finished;
+        },
+        10000))
+        << (store().commandLineToolRemovalPlan()
+                ? static_cast<int>(store().commandLineToolRemovalPlan()->phase)
+                : -1)
+        << " "
+        << store()
+               .commandLineToolRemovalPlan()
+               .value_or(CommandLineToolRemovalPlan({}, {}))
+               .refusal.value_or("")
+        << " " << store().errorMessage().value_or("");
+    settleEvents();
+    // Homebrew removed its own; npm was not found, so nothing ran for it. The
+    // deleter refuses a tool folder no catalogue knows: the card says so and
+    // the folder stays where it was.
+    EXPECT_EQ(managerRuns_, (std::vector<std::string>{"wget"}));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "home/.rye/bin/rye"));
+    const auto& plan = *store().commandLineToolRemovalPlan();
+    EXPECT_EQ(plan.state(rye.id()).kind, CommandLineToolRemovalPlan::ItemState::Case::failed);
+    EXPECT_EQ(plan.state(wget.id()).kind,
+              CommandLineToolRemovalPlan::ItemState::Case::removedByManager);
+    EXPECT_EQ(plan.state(leftPad.id()).kind,
+              CommandLineToolRemovalPlan::ItemState::Case::managerMissing);
+    EXPECT_TRUE(shown("toolFailure"));
+    EXPECT_EQ(shell_->toolReview().title(), QStringLiteral("Some tools weren\u2019t removed"));
+    EXPECT_EQ(shell_->toolReview().footer().value("text").toString(),
+              QStringLiteral("2 not removed"));
+    screenshots("uninstaller-tool-review-finished");
+    // Return closes the finished review.
+    named("toolReviewSheet")->forceActiveFocus();
+    QTest::keyClick(window_, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("toolReviewSheet"); }, 5000));
+    EXPECT_FALSE(store().commandLineToolRemovalPlan().has_value());
+    FinderReveal::effects().copyText = copyText;
 }
 
 TEST_F(UninstallerWindow, AddsAppFoldersAndListsThemInThePopover) {

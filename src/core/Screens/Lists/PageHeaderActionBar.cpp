@@ -172,6 +172,13 @@ PageHeaderInputs PageHeaderInputs::from(VorloStore& store) {
     in.isBuildingUninstallPlan = store.uninstall().isBuildingUninstallPlan;
     in.selectedAppCount = static_cast<std::int64_t>(store.selectedApps().size());
     in.isScanningInstalledApps = store.isScanningInstalledApps();
+    in.isScanningOrphans = store.isScanningOrphans();
+    in.isScanningCommandLineTools = store.isScanningCommandLineTools();
+    in.selectedOrphanCount = store.selectedOrphanCount();
+    in.selectedOrphanBytes = store.selectedOrphanBytes();
+    in.selectedCommandLineToolCount = static_cast<std::int64_t>(
+        store.selectedCommandLineTools().size() + store.selectedPackageManagerTools().size());
+    in.selectedCommandLineToolBytes = store.selectedCommandLineToolBytes();
     return in;
 }
 

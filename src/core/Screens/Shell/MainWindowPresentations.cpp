@@ -90,6 +90,12 @@ std::vector<MainWindowPresentations::Sheet> MainWindowPresentations::sheets(
     if (store_.selfUninstall()) {
         shown.push_back(Sheet::selfUninstall);
     }
+    if (store_.orphanCleanupPlan()) {
+        shown.push_back(Sheet::orphanReview);
+    }
+    if (store_.commandLineToolRemovalPlan()) {
+        shown.push_back(Sheet::commandLineToolReview);
+    }
     return shown;
 }
 
@@ -126,6 +132,13 @@ void MainWindowPresentations::dismissSheet(Sheet sheet) {
             break;
         case Sheet::selfUninstall:
             // Closed only through its own buttons.
+            break;
+        case Sheet::orphanReview:
+            store_.cancelOrphanCleanup();
+            break;
+        case Sheet::commandLineToolReview:
+            // The store keeps a removal that runs open.
+            store_.closeCommandLineToolRemoval();
             break;
     }
 }

@@ -33,7 +33,9 @@ class MainWindowPresentations {
         cleanupReceipt,
         uninstallReview,
         removedAppLeftover,
-        selfUninstall
+        selfUninstall,
+        orphanReview,
+        commandLineToolReview
     };
     enum class Overlay { safeCleanup, onboarding, manualClean };
     enum class AlertKind { missingLockfile, uncommittedGit, highRisk, error };

@@ -446,6 +446,12 @@ std::optional<std::string> MainWindowState::selectedPageSubtitle(TimePoint now) 
                     return line;
                 }
             }
+            if (store_.uninstallSection() == UninstallSection::leftovers) {
+                if (auto line = lastScanSubtitle({LastScanSection::leftovers}, ScanStep::leftovers,
+                                                 store_.isScanningOrphans(), now)) {
+                    return line;
+                }
+            }
             return uninstallerPageSubtitle();
         case Tab::browserCaches:
         case Tab::protection:
@@ -530,9 +536,11 @@ std::string MainWindowState::largeFilesPageSubtitle() const {
 }
 
 std::optional<std::string> MainWindowState::uninstallerPageSubtitle() const {
-    if (store_.uninstallSection() != UninstallSection::installedApps) {
-        // The store keeps no leftovers or tools yet: their sections have no line.
-        return std::nullopt;
+    if (store_.uninstallSection() == UninstallSection::leftovers) {
+        return leftoversSubtitle();
+    }
+    if (store_.uninstallSection() == UninstallSection::commandLineTools) {
+        return commandLineToolsSubtitle();
     }
     if (store_.installedApps().empty() && !store_.hasCompletedInstalledAppsScan()) {
         return ScanStatusPlaceholder::subtitle(
@@ -576,6 +584,31 @@ MainWindowState::SubtitleParts MainWindowState::uninstallSubtitleParts(const std
         parts.tail = formatBytes(totalBytes);
     }
     return parts;
+}
+
+std::optional<std::string> MainWindowState::leftoversSubtitle() const {
+    const auto& rows = store_.orphanLeftovers();
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    const auto parts =
+        uninstallSubtitleParts(std::to_string(rows.size()) + tr(" items"), totalBytes(rows),
+                               store_.selectedOrphanCount(), store_.selectedOrphanBytes(), false);
+    return parts.lead + " · " + parts.tail;
+}
+
+std::optional<std::string> MainWindowState::commandLineToolsSubtitle() const {
+    const auto& tools = store_.commandLineTools();
+    if (tools.standalone.empty() && tools.managed.empty()) {
+        return std::nullopt;
+    }
+    const auto selected =
+        store_.selectedCommandLineTools().size() + store_.selectedPackageManagerTools().size();
+    const auto parts = uninstallSubtitleParts(
+        std::to_string(tools.standalone.size() + tools.managed.size()) + tr(" tools"),
+        tools.totalBytes(), static_cast<std::int64_t>(selected),
+        store_.selectedCommandLineToolBytes(), false);
+    return parts.lead + " · " + parts.tail;
 }
 
 bool MainWindowState::showsAppFoldersLink() const {

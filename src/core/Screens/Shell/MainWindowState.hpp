@@ -190,6 +190,8 @@ class MainWindowState {
     std::int64_t categoryBytes(OverviewCategory category) const;
     std::string largeFilesPageSubtitle() const;
     std::optional<std::string> uninstallerPageSubtitle() const;
+    std::optional<std::string> leftoversSubtitle() const;
+    std::optional<std::string> commandLineToolsSubtitle() const;
     ScanStatusPlaceholder placeholder(ScanStep step, bool isScanning,
                                       const ScanWaitCopy& copy) const;
 

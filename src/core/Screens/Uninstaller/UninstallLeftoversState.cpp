@@ -65,13 +65,7 @@ std::vector<UninstallLeftoversState::Section> UninstallLeftoversState::orphanSec
 }
 
 SelectAllTriState UninstallLeftoversState::selectAllState() const {
-    const auto ticked = std::ranges::count_if(
-        live_, [&](const auto& item) { return selected_.contains(item.id()); });
-    if (ticked == 0) {
-        return SelectAllTriState::none;
-    }
-    return static_cast<std::size_t>(ticked) == live_.size() ? SelectAllTriState::all
-                                                            : SelectAllTriState::mixed;
+    return vorlo::selectAllState(selectAllChange().first, selected_);
 }
 
 std::pair<std::vector<std::string>, bool> UninstallLeftoversState::selectAllChange() const {
@@ -79,7 +73,7 @@ std::pair<std::vector<std::string>, bool> UninstallLeftoversState::selectAllChan
     for (const auto& item : live_) {
         ids.push_back(item.id());
     }
-    return {ids, selectAllState() != SelectAllTriState::all};
+    return {ids, vorlo::selectAllState(ids, selected_) != SelectAllTriState::all};
 }
 
 }  // namespace vorlo

@@ -25,16 +25,17 @@ UninstallerInputs UninstallerSources::read(const VorloStore& store) const {
     in.removableBytesByAppID = store.uninstall().removableBytesByAppID;
     in.hasMeasuredAllRemovableTotals = store.hasMeasuredAllRemovableTotals();
     in.selectedAppIDs = store.uninstall().selectedAppIDs;
-    // The store keeps no restored apps, leftovers or tools yet: these come
-    // from the sources until it does.
+    in.orphanLeftovers = store.orphanLeftovers();
+    in.orphanSelectedIDs = store.orphanSelectedIDs();
+    in.isLeftoversScanPending = store.isLeftoversScanPending();
+    const auto& tools = store.commandLineTools();
+    in.commandLineToolCount = static_cast<int>(tools.standalone.size() + tools.managed.size());
+    in.isCommandLineToolsScanPending = store.isCommandLineToolsScanPending();
+    // The store keeps no restored apps or leftovers: these come from the
+    // sources.
     in.lastScanApps = readOr(lastScanApps);
     in.lastScanRemovableBytesByAppPath = readOr(lastScanRemovableBytesByAppPath);
     in.lastScanOrphanLeftovers = readOr(lastScanOrphanLeftovers);
-    in.orphanLeftovers = readOr(orphanLeftovers);
-    in.orphanSelectedIDs = readOr(orphanSelectedIDs);
-    in.isLeftoversScanPending = readOr(isLeftoversScanPending);
-    in.commandLineToolCount = readOr(commandLineToolCount);
-    in.isCommandLineToolsScanPending = readOr(isCommandLineToolsScanPending);
     return in;
 }
 

@@ -1,0 +1,90 @@
+#include "app/Uninstaller/CommandLineToolsViewModel.hpp"
+
+#include "core/Store/VorloStore.hpp"
+#include "core/Utilities/ByteFormatter.hpp"
+#include "platform/Bundle/Bundle.hpp"
+
+namespace vorlo {
+namespace {
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+ScanRowListModel::RowPointer rowItem(const CommandLineToolsSection::Entry& entry,
+                                     std::size_t index) {
+    auto item = std::make_shared<ScanRowItem>();
+    if (entry.kind == CommandLineToolsSection::Entry::Kind::header) {
+        item->id = QStringLiteral("header:") + QString::number(index);
+        item->kind = QStringLiteral("header");
+        item->title = q(entry.title);
+        item->extra = {{QStringLiteral("hasSpaceAbove"), entry.hasSpaceAbove}};
+        return item;
+    }
+    const auto& row = entry.row;
+    item->id = q(row.id);
+    item->kind = QStringLiteral("tool");
+    item->title = q(row.name);
+    item->explanation = q(row.detail);
+    item->formattedSize = q(formatBytes(row.sizeBytes));
+    item->symbol = q(row.symbolName);
+    item->isSelected = row.isSelected;
+    item->canToggle = true;
+    item->hasMenu = true;
+    item->extra = {{QStringLiteral("runsInBackground"), row.runsInBackground}};
+    return item;
+}
+
+}  // namespace
+
+CommandLineToolsViewModel::CommandLineToolsViewModel(VorloStore& store, QObject* parent)
+    : QObject(parent), store_(store) {
+    storeToken_ = store_.subscribe([this] { refresh(); });
+    refresh();
+}
+
+void CommandLineToolsViewModel::refresh() {
+    const CommandLineToolsSection section(store_.commandLineTools(),
+                                          store_.commandLineToolSelectedIDs());
+    std::vector<ScanRowListModel::RowPointer> rows;
+    locations_.clear();
+    const auto entries = section.entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        rows.push_back(rowItem(entries[i], i));
+        if (entries[i].kind == CommandLineToolsSection::Entry::Kind::row) {
+            locations_[entries[i].row.id] = entries[i].row.locations;
+        }
+    }
+    rows_.apply(std::move(rows));
+    selectAllChange_ = section.selectAllChange();
+    QVariantMap selectAll = {
+        {QStringLiteral("title"), q(Bundle::localizedString("Select All"))},
+        {QStringLiteral("state"), ScanListValues::triStateName(section.selectAllState())}};
+    const bool hasTools = !store_.commandLineTools().isEmpty();
+    if (selectAll != selectAll_ || hasTools != hasTools_) {
+        selectAll_ = std::move(selectAll);
+        hasTools_ = hasTools;
+        emit changed();
+    }
+}
+
+void CommandLineToolsViewModel::toggle(const QString& id) {
+    store_.toggleCommandLineToolSelected(id.toStdString());
+}
+
+void CommandLineToolsViewModel::toggleSelectAll() {
+    // The state at the moment of the click decides: all clears, else ticks.
+    store_.setAllCommandLineToolsSelected(selectAllChange_.second, selectAllChange_.first);
+}
+
+QVariantList CommandLineToolsViewModel::menuEntries(const QString& id) {
+    const auto found = locations_.find(id.toStdString());
+    return menu_.open(found == locations_.end() ? std::vector<ScanRowMenuEntry>{}
+                                                : FinderReveal::menuEntries(found->second));
+}
+
+void CommandLineToolsViewModel::triggerMenuEntry(const QVariantList& path) {
+    menu_.trigger(path);
+}
+
+}  // namespace vorlo

@@ -1,0 +1,175 @@
+import QtQuick
+import QtQuick.Controls
+import Glimbrook
+import "../Lists"
+import "../Shell"
+
+// The review of leftovers about to move to the Trash, over a scrim: a title
+// and its explanation (led by an app icon when the review is about one app),
+// the items to tick or untick, and a footer whose size line and confirm
+// button follow the ticks. Escape cancels; Return confirms while anything is
+// ticked. Every review of leftovers uses this one sheet with its own view
+// model.
+Item {
+    id: sheet
+    required property LeftoverReviewSheetViewModel viewModel
+
+    Keys.onEscapePressed: viewModel.cancel()
+    Keys.onReturnPressed: viewModel.confirm()
+    Keys.onEnterPressed: viewModel.confirm()
+    Component.onCompleted: forceActiveFocus()
+
+    // Tab stays inside the sheet: past its last control it comes back to
+    // the first.
+    function wrapFocus() {
+        const first = sheet.nextItemInFocusChain(true)
+        if (first)
+            first.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.colors.scrim
+        MouseArea { anchors.fill: parent }
+    }
+
+    Rectangle {
+        id: card
+        objectName: "leftoverReviewCard"
+        anchors.centerIn: parent
+        width: Math.min(Math.max(600, parent.width * 0.6), parent.width - 40)
+        // Tall enough for the list's own minimum under a long explanation.
+        height: Math.min(Math.max(sheet.viewModel.minimumHeight, parent.height * 0.7,
+                                  24 + header.height + 16 + sheet.viewModel.listMinimumHeight
+                                  + 16 + footer.height + 24),
+                         parent.height - 40)
+        radius: 14
+        color: Theme.colors.fileCleanupSurface
+        border.width: 1
+        border.color: Theme.colors.borderSubtle
+        MouseArea { anchors.fill: parent }
+
+        Row {
+            id: header
+            x: 24
+            y: 24
+            width: parent.width - 48
+            spacing: 16
+            Item {
+                objectName: "leftoverReviewIcon"
+                visible: sheet.viewModel.showsAppIcon
+                width: 48
+                height: 48
+                Accessible.ignored: true
+                AppIcon {
+                    anchors.fill: parent
+                    side: 48
+                    visible: sheet.viewModel.iconBundlePath !== ""
+                    bundlePath: sheet.viewModel.iconBundlePath
+                }
+                // The generic application icon, for an app whose bundle is gone.
+                SymbolIcon {
+                    anchors.centerIn: parent
+                    visible: sheet.viewModel.iconBundlePath === ""
+                    symbol: "app.dashed"
+                    size: 44
+                    color: Theme.colors.textSecondary
+                }
+            }
+            Column {
+                width: parent.width - (sheet.viewModel.showsAppIcon ? 48 + 16 : 0)
+                spacing: 8
+                Text {
+                    objectName: "leftoverReviewTitle"
+                    width: parent.width
+                    text: sheet.viewModel.title
+                    wrapMode: Text.Wrap
+                    font: Theme.fonts.pageTitle
+                    color: Theme.colors.textPrimary
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                Text {
+                    objectName: "leftoverReviewExplanation"
+                    width: parent.width
+                    text: sheet.viewModel.explanation
+                    wrapMode: Text.Wrap
+                    font: Theme.fonts.callout
+                    color: Theme.colors.textSecondary
+                }
+            }
+        }
+
+        ListView {
+            id: list
+            objectName: "leftoverReviewList"
+            x: 24
+            anchors.top: header.bottom
+            anchors.topMargin: 16
+            anchors.bottom: footer.top
+            anchors.bottomMargin: 16
+            width: parent.width - 48
+            clip: true
+            spacing: 6
+            topMargin: 2
+            bottomMargin: 2
+            model: sheet.viewModel.items
+            activeFocusOnTab: false
+            ScrollBar.vertical: ScrollBar {}
+            delegate: UninstallItemRow {
+                id: itemRow
+                required property var modelData
+                required property int index
+                objectName: "leftoverReviewItem_" + modelData.id
+                width: list.width
+                values: modelData
+                onToggleRequested: (id) => sheet.viewModel.setItemSelected(id, !itemRow.modelData.isSelected)
+                // A row reached by Tab scrolls into view.
+                onActiveFocusChanged: if (activeFocus) list.positionViewAtIndex(index, ListView.Contain)
+            }
+        }
+
+        Item {
+            id: footer
+            x: 24
+            width: parent.width - 48
+            height: 30
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 24
+            Text {
+                objectName: "leftoverReviewSizeLine"
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - buttons.width - 12
+                elide: Text.ElideRight
+                text: sheet.viewModel.sizeLine
+                font: Theme.numbersFont("metadataEmphasis")
+                color: Theme.colors.textSecondary
+            }
+            Row {
+                id: buttons
+                anchors.right: parent.right
+                spacing: 12
+                VorloButton {
+                    objectName: "leftoverReviewCancel"
+                    role: "secondary"
+                    text: sheet.viewModel.cancelTitle
+                    onClicked: sheet.viewModel.cancel()
+                    Keys.onTabPressed: (event) => {
+                        if (sheet.viewModel.canConfirm)
+                            event.accepted = false
+                        else
+                            sheet.wrapFocus()
+                    }
+                }
+                VorloButton {
+                    objectName: "leftoverReviewConfirm"
+                    role: "destructive"
+                    text: sheet.viewModel.confirmTitle
+                    enabled: sheet.viewModel.canConfirm
+                    onClicked: sheet.viewModel.confirm()
+                    Keys.onTabPressed: sheet.wrapFocus()
+                }
+            }
+        }
+    }
+}
