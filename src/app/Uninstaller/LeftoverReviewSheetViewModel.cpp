@@ -1,5 +1,6 @@
 #include "app/Uninstaller/LeftoverReviewSheetViewModel.hpp"
 
+#include "app/Uninstaller/SheetPlanCopy.hpp"
 #include "app/Uninstaller/UninstallItemRowValues.hpp"
 #include "core/Store/VorloStore.hpp"
 
@@ -40,16 +41,9 @@ LeftoverReviewSheetViewModel::LeftoverReviewSheetViewModel(VorloStore& store, So
 void LeftoverReviewSheetViewModel::storeDidChange() {
     auto published = source_.published ? source_.published(store_) : std::nullopt;
     const std::optional<std::string> id = published ? std::optional(published->id) : std::nullopt;
-    // The copy is made once, when a plan appears; later changes do not reach it.
-    if (id == planID_) {
-        return;
+    if (adoptPlanOnce(planID_, sheet_, id, [&] { return std::move(published->sheet); })) {
+        emit changed();
     }
-    planID_ = id;
-    sheet_.reset();
-    if (published) {
-        sheet_.emplace(std::move(published->sheet));
-    }
-    emit changed();
 }
 
 QString LeftoverReviewSheetViewModel::title() const {

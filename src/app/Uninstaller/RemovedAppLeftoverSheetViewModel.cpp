@@ -2,6 +2,7 @@
 
 #include <QVariantMap>
 
+#include "app/Uninstaller/SheetPlanCopy.hpp"
 #include "app/Uninstaller/UninstallItemRowValues.hpp"
 #include "core/Store/VorloStore.hpp"
 
@@ -24,16 +25,9 @@ RemovedAppLeftoverSheetViewModel::RemovedAppLeftoverSheetViewModel(VorloStore& s
 void RemovedAppLeftoverSheetViewModel::storeDidChange() {
     const auto& plan = store_.removedAppLeftoverPlan();
     const std::optional<std::string> id = plan ? std::optional(plan->id()) : std::nullopt;
-    // The copy is made once, when a plan appears; later changes do not reach it.
-    if (id == planID_) {
-        return;
+    if (adoptPlanOnce(planID_, sheet_, id, [&] { return RemovedAppLeftoverSheet(*plan); })) {
+        emit changed();
     }
-    planID_ = id;
-    sheet_.reset();
-    if (plan) {
-        sheet_.emplace(*plan);
-    }
-    emit changed();
 }
 
 QString RemovedAppLeftoverSheetViewModel::title() const {

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/AppInstance/linux/LocalSocketIO.hpp"
 #include "platform/Locations/Locations.hpp"
 
 #ifndef SO_PEERPIDFD
@@ -47,16 +48,6 @@ std::optional<std::uint64_t> startTimeOf(pid_t pid) {
         return std::nullopt;
     }
     return start;
-}
-
-bool socketAddress(const std::string& path, sockaddr_un& address) {
-    std::memset(&address, 0, sizeof address);
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) {
-        return false;
-    }
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return true;
 }
 
 bool waitFor(int fd, short events, std::optional<std::chrono::steady_clock::time_point> deadline) {
@@ -219,7 +210,7 @@ std::optional<std::string> HelperChannel::readLine(
 
 Expected<HelperChannel, std::string> HelperChannel::connect(const std::string& path) {
     sockaddr_un address{};
-    if (!socketAddress(path, address)) {
+    if (!LocalSocketIO::socketAddress(path, address)) {
         return unexpected(std::string("socket path too long: ") + path);
     }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -257,7 +248,7 @@ std::optional<int> activated() {
 
 Expected<int, std::string> listenAt(const std::string& path) {
     sockaddr_un address{};
-    if (!socketAddress(path, address)) {
+    if (!LocalSocketIO::socketAddress(path, address)) {
         return unexpected(std::string("socket path too long: ") + path);
     }
     struct stat existing {};
