@@ -1,5 +1,6 @@
 #include "core/Screens/Uninstaller/LeftoverReviewSheet.hpp"
 
+#include "core/Screens/Shell/PlatformWords.hpp"
 #include "core/Screens/Shell/RemovalSizeLine.hpp"
 #include "platform/Bundle/Bundle.hpp"
 
@@ -21,10 +22,10 @@ LeftoverReviewSheet::Presentation LeftoverReviewSheet::removedApp(
     const RemovedAppLeftoverPlan& plan) {
     Presentation presentation;
     presentation.title = Bundle::localizedFormat("%@ left files behind", {plan.app.name});
-    presentation.explanation = Bundle::localizedFormat(
+    presentation.explanation = PlatformWords::onThisDesktop(Bundle::localizedFormat(
         "%@ was removed, but these files are still on your Mac. Anything you keep ticked moves "
         "to the Trash, so you can put it back until you empty it.",
-        {plan.app.name});
+        {plan.app.name}));
     presentation.cancelTitle = Bundle::localizedString("Keep Files");
     presentation.showsAppIcon = true;
     presentation.iconBundlePath = plan.trashedBundleURL.value_or("");

@@ -1,6 +1,7 @@
 #include "core/Screens/Uninstaller/RemovedAppLeftoverSheet.hpp"
 
 #include "core/Screens/Shell/RemovalSizeLine.hpp"
+#include "core/Screens/Uninstaller/LeftoverReviewSheet.hpp"
 #include "platform/Bundle/Bundle.hpp"
 
 namespace vorlo {
@@ -13,15 +14,14 @@ void RemovedAppLeftoverSheet::setItemSelected(const std::string& itemID, bool se
     }
 }
 
+// The removed-app variant of the leftover review gives the texts, so both
+// sheets read alike.
 std::string RemovedAppLeftoverSheet::title() const {
-    return Bundle::localizedFormat("%@ left files behind", {plan_.app.name});
+    return LeftoverReviewSheet::removedApp(plan_).title;
 }
 
 std::string RemovedAppLeftoverSheet::explanation() const {
-    return Bundle::localizedFormat(
-        "%@ was removed, but these files are still on your Mac. Anything you keep ticked moves "
-        "to the Trash, so you can put it back until you empty it.",
-        {plan_.app.name});
+    return LeftoverReviewSheet::removedApp(plan_).explanation;
 }
 
 std::string RemovedAppLeftoverSheet::sizeLine() const {
