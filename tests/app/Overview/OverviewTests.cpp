@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -519,18 +520,23 @@ TEST_F(OverviewWindow, LocalSnapshotsGoAfterTheQuestionAndTheNewestStays) {
                     snapshot(now - 1h, "2026-01-03-010000")};
     snapshotEffects_ = FakeSnapshotTool::effects(tool);
     open();
-    scrollTo(QStringLiteral("overviewSystemData"));
     // Coming on screen read the list.
     ASSERT_TRUE(eventually([&] { return text("snapshotDetail").startsWith("3 on this Mac"); }))
         << text("snapshotDetail").toStdString();
+    scrollTo(QStringLiteral("overviewSystemData"));
     ASSERT_TRUE(shown(QStringLiteral("snapshotRemove")));
 
     // Cancelling the question leaves every snapshot.
     click(QStringLiteral("snapshotRemove"));
     ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("snapshotConfirmationPanel")); }));
     EXPECT_EQ(text("snapshotConfirmationTitle"), "Remove 2 Time Machine snapshots?");
-    // The row sits near the window's top: the question opens below it, whole.
-    EXPECT_GE(named(QStringLiteral("snapshotConfirmationPanel"))->mapToScene({0, 0}).y(), 0);
+    // Whichever side it opens on, the question is whole inside the window.
+    {
+        auto* panel = named(QStringLiteral("snapshotConfirmationPanel"));
+        const QRectF inScene = panel->mapRectToScene(panel->boundingRect());
+        EXPECT_GE(inScene.top(), 0);
+        EXPECT_LE(inScene.bottom(), window_->height());
+    }
     screenshots("overview-snapshot-question");
     QTest::keyClick(window_, Qt::Key_Escape);
     ASSERT_TRUE(eventually([&] { return !shown(QStringLiteral("snapshotConfirmationPanel")); }));
@@ -553,6 +559,40 @@ TEST_F(OverviewWindow, LocalSnapshotsGoAfterTheQuestionAndTheNewestStays) {
     // Only the newest is left, which stays: nothing more to remove.
     EXPECT_FALSE(shown(QStringLiteral("snapshotRemove")));
     screenshots("overview-snapshots-removed");
+}
+
+// A popover opens above its button, or below it when the window has no room
+// above, and the window keeps answering either way (a position bound to the
+// popover's height never settled near the window's top).
+TEST_F(OverviewWindow, APopoverOpensOnTheSideWithRoomAndTheWindowKeepsAnswering) {
+    open();
+    QQmlComponent component(&shell_->engine());
+    component.setData(R"(import QtQuick
+import QtQuick.Controls
+Item {
+    width: 100; height: 24
+    property alias popover: popover
+    OverviewPopover { id: popover; width: 300; padding: 0; contentItem: Item { implicitHeight: 300 } }
+})",
+                      QUrl(QStringLiteral("qrc:/qml/Glimbrook/Overview/PopoverProbe.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_NE(object, nullptr) << component.errorString().toStdString();
+    auto* button = qobject_cast<QQuickItem*>(object.get());
+    button->setParentItem(window_->contentItem());
+    auto* popover = object->property("popover").value<QObject*>();
+    for (const double top : {20.0, 600.0}) {
+        SCOPED_TRACE(top);
+        button->setY(top);
+        QMetaObject::invokeMethod(popover, "open");
+        settleEvents();
+        EXPECT_TRUE(popover->property("opened").toBool());
+        const double y = popover->property("y").toDouble();
+        const double height = popover->property("height").toDouble();
+        EXPECT_EQ(y, top < 300 ? 24.0 + 8 : -height - 8);
+        EXPECT_EQ(height, 300.0);
+        QMetaObject::invokeMethod(popover, "close");
+        settleEvents();
+    }
 }
 
 TEST_F(OverviewWindow, OtherDrivesMovePickedFilesToTheTrashAfterTheReview) {
