@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Lists"
-import "../Shell"
 
 // The Large Files tab body: the size and last-used menus with the search
 // field, the category chips, the select-all bar with the sort, then the rows

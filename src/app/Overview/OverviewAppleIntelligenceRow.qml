@@ -1,7 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import "../Lists"
-import "../Shell"
 import Glimbrook
 
 // The Overview's row of the on-device model sets: a status line and one
@@ -164,7 +162,9 @@ Item {
             border.width: 1
             border.color: Theme.colors.borderSubtle
         }
-        contentItem: OverviewAppleIntelligenceConfirmation {
+        contentItem: contentBody
+        // Built at once, not deferred: bindings reach into it by id.
+        readonly property OverviewAppleIntelligenceConfirmation contentBody: OverviewAppleIntelligenceConfirmation {
             id: confirmation
             viewModel: row.viewModel
             onCancelled: row.viewModel.cancelPlan()

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import "../Lists"
 import Glimbrook
 
 // The question before snapshots are removed: they may hold the only copy of
@@ -16,7 +15,9 @@ OverviewPopover {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onClosed: if (Overview.snapshotPlanCount > 0) Overview.cancelSnapshotRemoval()
     background: Rectangle { radius: 12; color: Theme.colors.surfaceRaised; border.color: Theme.colors.borderStrong }
-    contentItem: Column {
+    contentItem: contentBody
+    // Built at once, not deferred: bindings reach into it by id.
+    readonly property Column contentBody: Column {
         objectName: "snapshotConfirmationPanel"
         spacing: 16
         Column {

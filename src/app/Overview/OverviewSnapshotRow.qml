@@ -1,7 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import "../Shell"
-import "../Lists"
 import Glimbrook
 
 // Time Machine's local snapshots: how many there are (or what the last
