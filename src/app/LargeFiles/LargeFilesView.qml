@@ -211,7 +211,7 @@ Rectangle {
                 topPadding: 8
                 spacing: 12
                 visible: tab.viewModel.summaryLines.length > 0
-                LargeFileScanSummaryCard { width: parent.width; lines: tab.viewModel.summaryLines }
+                LargeFileScanSummaryCard { objectName: "scanSummaryCard"; width: parent.width; lines: tab.viewModel.summaryLines }
             }
 
             delegate: Loader {

@@ -41,6 +41,7 @@ OverviewPopover {
             width: parent.width
             height: confirm.height
             VorloButton {
+                objectName: "snapshotOpenDiskUtility"
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Open Disk Utility")
@@ -54,6 +55,7 @@ OverviewPopover {
                 anchors.right: parent.right
                 spacing: 8
                 VorloButton {
+                    objectName: "snapshotCancel"
                     text: qsTr("Cancel")
                     role: "secondary"
                     onClicked: popup.close()

@@ -3,6 +3,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -197,6 +198,12 @@ TEST_F(LargeFilesWindow, AfterAScanTheRowsChipsAndSummaryShowAndTheSelectionMove
     EXPECT_EQ(named("chip_all")->property("count").toInt(), 4);
     EXPECT_EQ(named("chip_duplicates")->property("count").toInt(), 1);
     // The walk's unreadable folder is told under the rows.
+    ASSERT_TRUE(eventually([&] { return shown("scanSummaryCard"); }));
+    const auto lines = named("scanSummaryCard")->property("lines").toList();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QVariant& line) {
+        return line.toMap().value("value").toString().contains("Music") ||
+               line.toMap().value("text").toString().contains("Music");
+    })) << "the card names the folder the walk could not read";
     screenshots("large-files-tab");
 
     // Coming back to the tab keeps this run's results: no second walk.
@@ -224,6 +231,28 @@ TEST_F(LargeFilesWindow, AfterAScanTheRowsChipsAndSummaryShowAndTheSelectionMove
               (std::vector<std::string>{"Film copy.mov", "Film.mov", "Report.pdf"}));
     EXPECT_FALSE(std::filesystem::exists(film_.path));
     EXPECT_TRUE(std::filesystem::exists(song_.path));
+}
+
+TEST_F(LargeFilesWindow, TabReachesTheTabsControlsAndStaysInsideTheSheet) {
+    open();
+    scanKnownFiles();
+    ASSERT_TRUE(eventually([&] { return shown("largeFileList"); }));
+    // From the window's start: the sidebar, then the tab's menus, search,
+    // chips, select-all, sort and rows.
+    const QStringList reached = vorlo::testing::tabOrder(window_, 30);
+    for (const char* name :
+         {"chip_all", "chip_duplicates", "chip_video", "selectAll", "sortMenu"}) {
+        EXPECT_TRUE(reached.contains(name)) << name << " in " << reached.join(", ").toStdString();
+    }
+
+    click(named("selectAll"));
+    store().presentLargeFileDeletionSheet();
+    ASSERT_TRUE(eventually([&] { return shown("sheet_largeFileDeletion"); }));
+    const QStringList inSheet = vorlo::testing::tabOrder(window_, 4, {.settleEachPress = true});
+    EXPECT_TRUE(inSheet.contains("sheetConfirm")) << inSheet.join(", ").toStdString();
+    for (const QString& name : inSheet) {
+        EXPECT_TRUE(name.startsWith("sheet")) << "focus left the sheet for " << name.toStdString();
+    }
 }
 
 TEST_F(LargeFilesWindow, TheDuplicateSheetLeavesASetWhoseKeeperChanged) {

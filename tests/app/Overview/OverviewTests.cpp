@@ -538,6 +538,15 @@ TEST_F(OverviewWindow, LocalSnapshotsGoAfterTheQuestionAndTheNewestStays) {
         EXPECT_LE(inScene.bottom(), window_->height());
     }
     screenshots("overview-snapshot-question");
+    // Tab walks the question's three buttons and stays in it.
+    const QStringList inQuestion = vorlo::testing::tabOrder(window_, 4, {.settleEachPress = true});
+    for (const char* name : {"snapshotOpenDiskUtility", "snapshotCancel", "snapshotConfirm"}) {
+        EXPECT_TRUE(inQuestion.contains(name))
+            << name << " in " << inQuestion.join(", ").toStdString();
+    }
+    for (const QString& name : inQuestion) {
+        EXPECT_TRUE(name.startsWith("snapshot")) << name.toStdString();
+    }
     QTest::keyClick(window_, Qt::Key_Escape);
     ASSERT_TRUE(eventually([&] { return !shown(QStringLiteral("snapshotConfirmationPanel")); }));
     EXPECT_EQ(shell_->overview().snapshotPlanCount(), 0);
@@ -636,6 +645,13 @@ TEST_F(OverviewWindow, OtherDrivesMovePickedFilesToTheTrashAfterTheReview) {
     ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("drivesReviewPanel")); }));
     EXPECT_EQ(text("drivesReviewLine"), "Review the selected files on Stick.");
     screenshots("overview-drives-review");
+    // Tab walks the review's two buttons and stays in it.
+    const QStringList inReview = vorlo::testing::tabOrder(window_, 4, {.settleEachPress = true});
+    EXPECT_TRUE(inReview.contains("drivesReviewCancel") && inReview.contains("drivesReviewMove"))
+        << inReview.join(", ").toStdString();
+    for (const QString& name : inReview) {
+        EXPECT_TRUE(name.startsWith("drivesReview")) << name.toStdString();
+    }
 
     click(QStringLiteral("drivesReviewMove"));
     ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("drivesReceiptSheet")); }, 5000));
