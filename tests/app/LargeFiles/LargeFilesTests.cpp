@@ -27,7 +27,6 @@ using namespace vorlo;
 using namespace std::chrono_literals;
 using vorlo::testing::FakeScanSources;
 using vorlo::testing::QmlWarnings;
-using vorlo::testing::saveScreenshot;
 using vorlo::testing::settleEvents;
 using vorlo::testing::TempDir;
 
@@ -154,13 +153,9 @@ class LargeFilesWindow : public ::testing::Test {
         QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, center.toPoint());
         settleEvents();
     }
+    // Taken at rest: the chips and rows ease into the new appearance.
     void screenshots(const QString& name) {
-        for (const char* mode : {"light", "dark"}) {
-            defaults_->setString("appearance.mode", mode);
-            settleEvents();
-            saveScreenshot(window_, name + "-" + mode + ".png");
-        }
-        defaults_->setString("appearance.mode", "light");
+        vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_, name);
     }
     std::vector<std::string> trashedNames() const {
         std::vector<std::string> names;

@@ -240,12 +240,21 @@ TEST_F(MainWindowTest, FiguresSubtitlesAndPlaceholdersFollowTheStore) {
     // Before any scan: no figures, no subtitle, the waiting screens' placeholders.
     EXPECT_FALSE(shown(QStringLiteral("navAccessory_App Caches")));
     EXPECT_FALSE(shown(QStringLiteral("pageSubtitle")));
+    // Large Files starts its scan when it comes on screen; its placeholder
+    // waits for it.
     click(named(QStringLiteral("navRow_Large Files")));
     EXPECT_TRUE(shown(QStringLiteral("scanStatusPlaceholder")));
     EXPECT_EQ(text(QStringLiteral("placeholderTitle")),
-              QStringLiteral("Large files not scanned yet"));
-    EXPECT_EQ(text(QStringLiteral("pageSubtitle")), QStringLiteral("Not scanned yet"));
+              QStringLiteral("Waiting to look for large files"));
+    ASSERT_TRUE(eventually([&] { return !fake_.knownModelStores.empty(); }, 2000));
     screenshot(QStringLiteral("window-large-files-light.png"));
+    // It finds nothing.
+    fake_.knownModelStores.back().finish();
+    ASSERT_TRUE(eventually([&] { return !fake_.largeFiles.empty(); }, 2000));
+    fake_.largeFiles.back().finish();
+    ASSERT_TRUE(eventually([&] { return !fake_.looseWeights.empty(); }, 2000));
+    fake_.looseWeights.back().finish();
+    ASSERT_TRUE(eventually([&] { return !store().isScanningLargeFiles(); }, 2000));
     click(named(QStringLiteral("navRow_Overview")));
     screenshot(QStringLiteral("window-overview-empty-light.png"));
 

@@ -38,12 +38,17 @@ LargeFileRowState LargeFileRowState::make(const LargeFile& file,
     }
     if (!isNested && copyCount && *copyCount >= 2) {
         const auto n = static_cast<long long>(*copyCount);
-        row.copiesBadge = Bundle::localizedFormat("%lld other copies", {std::to_string(n - 1)});
+        // English counts one copy in the singular.
+        row.copiesBadge =
+            n == 2 ? Bundle::localizedString("1 other copy")
+                   : Bundle::localizedFormat("%lld other copies", {std::to_string(n - 1)});
         row.copiesHelp = Bundle::localizedFormat(
             "%lld files in this scan have identical contents, including this one.",
             {std::to_string(n)});
-        row.copiesAccessibility =
-            Bundle::localizedFormat("%lld other identical copies found", {std::to_string(n - 1)});
+        row.copiesAccessibility = n == 2
+                                      ? Bundle::localizedString("1 other identical copy found")
+                                      : Bundle::localizedFormat("%lld other identical copies found",
+                                                                {std::to_string(n - 1)});
     }
     row.extensionLabel = extensionLabelFor(file);
     row.categorySymbol = std::string(LargeFileCategories::symbolName(file.category));

@@ -17,7 +17,7 @@ struct LargeFileRowState {
     std::string lastUsedText;
     std::optional<std::string> kindBadge;
     std::optional<std::string> kindExplanation;
-    // "1 other copies" and its help, for a file in a set of two or more.
+    // "1 other copy" (or "<n> other copies") and its help, for a file in a set of two or more.
     std::optional<std::string> copiesBadge;
     std::optional<std::string> copiesHelp;
     std::optional<std::string> copiesAccessibility;

@@ -263,8 +263,10 @@ TEST(LargeFileRows, BadgesExtensionsAndFolderEntries) {
     fields.path = "/h/Documents/Budget.numbers";
     LargeFile plain(fields, "/h");
     auto row = LargeFileRowState::make(plain, 2, false, {});
-    EXPECT_EQ(row.copiesBadge, "1 other copies");
+    EXPECT_EQ(row.copiesBadge, "1 other copy");
+    EXPECT_EQ(row.copiesAccessibility, "1 other identical copy found");
     EXPECT_EQ(row.copiesHelp, "2 files in this scan have identical contents, including this one.");
+    EXPECT_EQ(LargeFileRowState::make(plain, 3, false, {}).copiesBadge, "2 other copies");
     EXPECT_EQ(row.extensionLabel, ".num…");
     EXPECT_EQ(row.excludeFolderTitle, "Exclude folder “Documents” from scans");
     EXPECT_FALSE(LargeFileRowState::make(plain, 2, true, {}).copiesBadge.has_value());
