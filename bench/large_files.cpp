@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -245,7 +246,8 @@ void compareWithJdupes(const std::string& root, const std::string& base) {
     std::printf("  same sets as jdupes: %s\n", jdupesGroups == ourGroups ? "yes" : "NO");
 }
 
-void duplicateBenchmark(const std::string& base) {
+// Writes the tree of 26,000 small files below `base` and returns its root.
+std::string smallDuplicateTree(const std::string& base) {
     constexpr int kGroups = 2000;
     constexpr int kCopies = 3;
     constexpr int kTotal = 26000;
@@ -289,8 +291,33 @@ void duplicateBenchmark(const std::string& base) {
     std::printf("\nduplicate tree: %d files, %.2f GB, %d sets of %d (generated in %.1f s)\n", files,
                 bytes / 1e9, kGroups, kCopies,
                 std::chrono::duration<double>(Clock::now() - generated).count());
+    return root;
+}
 
-    compareWithJdupes(root, base);
+void duplicateBenchmark(const std::string& base) {
+    compareWithJdupes(smallDuplicateTree(base), base);
+}
+
+// The detection alone over the small-file tree, `runs` times, after a pause
+// of two seconds in which a profiler can attach.
+void profileDuplicates(const std::string& base, int runs) {
+    const std::string root = smallDuplicateTree(base);
+    std::vector<vorlo::LargeFile> rows;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) {
+            rows.emplace_back(
+                vorlo::LargeFile::Fields{.path = entry.path().string(), .sizeBytes = 1}, base);
+        }
+    }
+    std::printf("generated; pid %d\n", static_cast<int>(::getpid()));
+    std::fflush(stdout);
+    ::sleep(2);
+    for (int run = 0; run < runs; ++run) {
+        const auto started = Clock::now();
+        const auto index = vorlo::DuplicateFileDetector().findDuplicates(rows);
+        std::printf("%zu sets in %.3f s\n", index.groups.size(),
+                    std::chrono::duration<double>(Clock::now() - started).count());
+    }
 }
 
 // ---- 3. duplicates among big files ----
@@ -356,17 +383,26 @@ void bigDuplicateBenchmark(const std::string& base) {
 
 }  // namespace
 
+// With "walk" or "duplicates" only those run; "duplicates small" leaves out
+// the big files; "profile-duplicates N" runs only the small-file detection,
+// N times.
 int main(int argc, char** argv) {
     const bool walk = argc < 2 || std::string(argv[1]) != "duplicates";
     const bool duplicates = argc < 2 || std::string(argv[1]) != "walk";
     vorlo::testing::TempDir dir;
+    if (argc > 2 && std::string(argv[1]) == "profile-duplicates") {
+        profileDuplicates(dir.path(), std::atoi(argv[2]));
+        return 0;
+    }
     if (walk) {
         walkBenchmark(dir.path());
     }
     if (duplicates) {
         duplicateBenchmark(dir.path());
         fs::remove_all(dir.path() + "/dupes");
-        bigDuplicateBenchmark(dir.path());
+        if (argc < 3 || std::string(argv[2]) != "small") {
+            bigDuplicateBenchmark(dir.path());
+        }
     }
     return 0;
 }

@@ -25,8 +25,11 @@ struct Candidate {
     std::string path;
 };
 
-using Hasher = std::function<std::optional<std::string>(const Candidate&)>;
-using DigestMap = std::map<std::string, std::vector<Candidate>>;
+// What a step reads from each file to tell them apart: a digest, or the
+// bytes themselves; nothing when the file cannot be read.
+using Keyer = std::function<std::optional<std::string>(const Candidate&)>;
+// Positions in a bucket's candidates, by the key read from each.
+using KeyMap = std::map<std::string, std::vector<std::size_t>>;
 
 // A file handle that is closed in every case.
 class ReadOnlyFile {
@@ -91,60 +94,79 @@ constexpr std::int64_t kSmallBucketBytes = 4 * 1'048'576;
 constexpr std::int64_t kBatchBytes = 8 * 1'048'576;
 constexpr std::size_t kBatchFiles = 512;
 
-// SHA-256 of the first block (up to 4 KiB); nothing when it cannot be read.
-std::optional<std::string> firstBlockDigest(const std::string& path) {
+// Reading handed to one task when a size's files are shared out: a big file
+// is a task of its own, small ones go many to a task.
+constexpr std::int64_t kTaskBytes = 1'048'576;
+
+// The first block itself (up to 4 KiB): compared as it is, it tells files
+// apart as surely as a digest of it, without hashing it.
+std::optional<std::string> firstBlock(const std::string& path) {
     ReadOnlyFile file(path);
     if (!file.isOpen()) {
         return std::nullopt;
     }
-    char buffer[kFirstBlock];
-    const ssize_t got = file.readAt(buffer, sizeof buffer, 0);
+    std::string block(static_cast<std::size_t>(kFirstBlock), '\0');
+    const ssize_t got = file.readAt(block.data(), block.size(), 0);
     if (got < 0) {
         return std::nullopt;
     }
-    Sha256 hash;
-    hash.update(buffer, static_cast<std::size_t>(got));
-    return Sha256::hex(hash.finish());
+    block.resize(static_cast<std::size_t>(got));
+    return block;
 }
 
-// Hashes the candidates and groups them by digest; a candidate without a
-// digest drops out. With `shared`, on the executor at most three at a time;
-// otherwise on this thread.
-DigestMap digest(const std::vector<Candidate>& candidates, const Hasher& hasher, bool shared,
-                 const std::stop_token& stop) {
-    DigestMap map;
-    if (candidates.empty() || stop.stop_requested()) {
+// Reads the key of each chosen candidate (`bytesEach` bytes from each) and
+// groups them by it; a candidate without a key drops out. With `shared`, on
+// the executor at most three tasks at a time; otherwise on this thread.
+KeyMap keyed(const std::vector<Candidate>& candidates, const std::vector<std::size_t>& chosen,
+             const Keyer& keyer, std::int64_t bytesEach, bool shared, const std::stop_token& stop) {
+    KeyMap map;
+    if (chosen.empty() || stop.stop_requested()) {
         return map;
     }
-    std::vector<std::optional<std::string>> digests(candidates.size());
+    std::vector<std::optional<std::string>> keys(chosen.size());
     if (shared) {
+        const auto perTask = static_cast<std::size_t>(
+            std::max<std::int64_t>(1, kTaskBytes / std::max<std::int64_t>(1, bytesEach)));
+        std::vector<std::size_t> starts;
+        for (std::size_t start = 0; start < chosen.size(); start += perTask) {
+            starts.push_back(start);
+        }
         runBounded(
-            candidates, DuplicateFileDetector::kParallelHashes, stop,
-            [&hasher](const Candidate& candidate, std::stop_token) { return hasher(candidate); },
-            [&digests](std::size_t index, std::optional<std::string> found) {
-                digests[index] = std::move(found);
+            starts, DuplicateFileDetector::kParallelHashes, stop,
+            [&](std::size_t start, std::stop_token token) {
+                std::vector<std::optional<std::string>> found;
+                const std::size_t end = std::min(start + perTask, chosen.size());
+                for (std::size_t i = start; i < end && !token.stop_requested(); ++i) {
+                    found.push_back(keyer(candidates[chosen[i]]));
+                }
+                return found;
+            },
+            [&](std::size_t task, std::vector<std::optional<std::string>> found) {
+                for (std::size_t i = 0; i < found.size(); ++i) {
+                    keys[starts[task] + i] = std::move(found[i]);
+                }
                 return true;
             });
     } else {
-        for (std::size_t i = 0; i < candidates.size() && !stop.stop_requested(); ++i) {
-            digests[i] = hasher(candidates[i]);
+        for (std::size_t i = 0; i < chosen.size() && !stop.stop_requested(); ++i) {
+            keys[i] = keyer(candidates[chosen[i]]);
         }
     }
     if (stop.stop_requested()) {
         return {};
     }
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        if (digests[i]) {
-            map[*digests[i]].push_back(candidates[i]);
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        if (keys[i]) {
+            map[std::move(*keys[i])].push_back(chosen[i]);
         }
     }
     return map;
 }
 
-// The candidates that share their digest with another one.
-std::vector<Candidate> agreeing(const DigestMap& map) {
-    std::vector<Candidate> kept;
-    for (const auto& [digest, members] : map) {
+// The candidates that share their key with another one.
+std::vector<std::size_t> agreeing(const KeyMap& map) {
+    std::vector<std::size_t> kept;
+    for (const auto& [key, members] : map) {
         if (members.size() >= 2) {
             kept.insert(kept.end(), members.begin(), members.end());
         }
@@ -158,34 +180,38 @@ std::vector<Candidate> agreeing(const DigestMap& map) {
 std::vector<DuplicateGroup> confirmedGroups(const std::vector<Candidate>& candidates,
                                             std::int64_t size, bool shared,
                                             const std::stop_token& stop) {
-    std::vector<Candidate> narrowed = candidates;
+    std::vector<std::size_t> narrowed(candidates.size());
+    for (std::size_t i = 0; i < narrowed.size(); ++i) {
+        narrowed[i] = i;
+    }
     if (size > kFirstBlock) {
-        narrowed = agreeing(digest(
-            narrowed, [](const Candidate& c) { return firstBlockDigest(c.path); }, shared, stop));
+        narrowed = agreeing(keyed(
+            candidates, narrowed, [](const Candidate& c) { return firstBlock(c.path); },
+            kFirstBlock, shared, stop));
     }
     if (size > kSampledWhole && !narrowed.empty()) {
-        narrowed = agreeing(digest(
-            narrowed,
+        narrowed = agreeing(keyed(
+            candidates, narrowed,
             [size](const Candidate& c) {
                 return DuplicateFileDetector::sampleDigest(c.path, size);
             },
-            shared, stop));
+            kSampledWhole, shared, stop));
     }
     if (narrowed.size() < 2 || stop.stop_requested()) {
         return {};
     }
-    const DigestMap full = digest(
-        narrowed,
+    const KeyMap full = keyed(
+        candidates, narrowed,
         [&stop](const Candidate& c) { return DuplicateFileDetector::fullDigest(c.path, stop); },
-        shared, stop);
+        size, shared, stop);
     std::vector<DuplicateGroup> groups;
     for (const auto& [hex, members] : full) {
         if (members.size() < 2) {
             continue;
         }
         DuplicateGroup group{hex, {}, size};
-        for (const auto& member : members) {
-            group.fileIDs.push_back(member.fileID);
+        for (const std::size_t member : members) {
+            group.fileIDs.push_back(candidates[member].fileID);
         }
         std::sort(group.fileIDs.begin(), group.fileIDs.end(),
                   [](const std::string& a, const std::string& b) {
@@ -262,6 +288,35 @@ std::vector<DuplicateGroup> groupsOfBuckets(const std::vector<Bucket>& buckets,
     return groups;
 }
 
+// Rows whose file status one task of the first pass reads.
+constexpr std::size_t kStatusesPerTask = 1024;
+
+struct Status {
+    std::string path;
+    FileIdentity identity;
+    std::int64_t size = 0;
+};
+
+// The standardized path, identity and size of a row that may take part: a
+// single non-empty regular file with one hard link.
+std::optional<Status> eligibleStatus(const LargeFile& file) {
+    if (file.componentPaths.size() != 1) {
+        return std::nullopt;
+    }
+    std::string path = PathContainment::standardized(file.path);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 1) {
+        return std::nullopt;
+    }
+    if (st.st_nlink != 1) {
+        return std::nullopt;  // hard links to one file are one file, never duplicates
+    }
+    // The status read above names the file (it is no link).
+    return Status{std::move(path),
+                  {static_cast<std::int64_t>(st.st_dev), st.st_ino},
+                  static_cast<std::int64_t>(st.st_size)};
+}
+
 }  // namespace
 
 std::optional<std::string> DuplicateFileDetector::sampleDigest(const std::string& path,
@@ -332,29 +387,41 @@ std::optional<std::string> DuplicateFileDetector::fullDigest(const std::string& 
 
 DuplicateIndex DuplicateFileDetector::findDuplicates(const std::vector<LargeFile>& files,
                                                      std::stop_token stop) const {
+    // The files' status is read side by side; the first row naming a file
+    // then takes it, in row order.
+    std::vector<std::size_t> starts;
+    for (std::size_t start = 0; start < files.size(); start += kStatusesPerTask) {
+        starts.push_back(start);
+    }
+    std::vector<std::optional<Status>> statuses(files.size());
+    runBounded(
+        starts, Executor::shared().workerCount(), stop,
+        [&files](std::size_t start, std::stop_token token) {
+            std::vector<std::optional<Status>> found;
+            const std::size_t end = std::min(start + kStatusesPerTask, files.size());
+            for (std::size_t i = start; i < end && !token.stop_requested(); ++i) {
+                found.push_back(eligibleStatus(files[i]));
+            }
+            return found;
+        },
+        [&](std::size_t task, std::vector<std::optional<Status>> found) {
+            for (std::size_t i = 0; i < found.size(); ++i) {
+                statuses[starts[task] + i] = std::move(found[i]);
+            }
+            return true;
+        });
+    if (stop.stop_requested()) {
+        return DuplicateIndex::empty();
+    }
     // Size buckets of single, singly-linked, non-empty regular files.
     std::map<std::int64_t, std::vector<Candidate>, std::greater<>> bySize;
     std::unordered_set<FileIdentity> taken;
-    for (const auto& file : files) {
-        if (stop.stop_requested()) {
-            return DuplicateIndex::empty();
-        }
-        if (file.componentPaths.size() != 1) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        auto& status = statuses[i];
+        if (!status || !taken.insert(status->identity).second) {
             continue;
         }
-        const std::string path = PathContainment::standardized(file.path);
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 1) {
-            continue;
-        }
-        if (st.st_nlink != 1) {
-            continue;  // hard links to one file are one file, never duplicates
-        }
-        // The status read above names the file (it is no link).
-        if (!taken.insert({static_cast<std::int64_t>(st.st_dev), st.st_ino}).second) {
-            continue;
-        }
-        bySize[static_cast<std::int64_t>(st.st_size)].push_back({file.id, path});
+        bySize[status->size].push_back({files[i].id, std::move(status->path)});
     }
     std::vector<Bucket> buckets;
     for (auto& [size, candidates] : bySize) {

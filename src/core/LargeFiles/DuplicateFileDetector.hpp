@@ -19,9 +19,9 @@ namespace vorlo {
 // the first 4 KiB, then (for files over 128 KiB, which it does not cover
 // whole) a sample digest (size, first and last 64 KiB) must agree; only then
 // are whole files hashed with SHA-256, in 1 MiB reads. A size with much to
-// read has its files hashed at most three at a time; sizes with little are
-// handled in batches side by side on the executor. Reads only; a file that
-// cannot be read is left out.
+// read has its files read at most three tasks at a time (a big file alone, small
+// ones many to a task); sizes with little are handled in batches side by side
+// on the executor. Reads only; a file that cannot be read is left out.
 class DuplicateFileDetector {
   public:
     static constexpr std::int64_t kSampleWindow = 65'536;

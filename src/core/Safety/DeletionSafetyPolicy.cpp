@@ -20,6 +20,7 @@
 #include "core/Utilities/ProcessCaches.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
 #include "platform/FileSystem/RealPath.hpp"
+#include "platform/FileSystem/RealPathMemo.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/PropertyList/PropertyList.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
@@ -566,6 +567,9 @@ Verdict explain(const std::string& rawPath) {
     }
     const std::string& home = cachedHomePath();
     const std::string path = PathContainment::standardized(rawPath);
+    // The rules and the check of where a removal lands resolve the same
+    // folders; they all judge the one answer this decision got.
+    const RealPathMemo resolutions;
     Verdict verdict = decide(path, home);
     if (verdict.decision != DeletionSafetyDecision::allowed) {
         return verdict;

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/FileSystem/RealPathMemo.hpp"
+
 namespace vorlo {
 
 namespace {
@@ -22,9 +24,7 @@ std::optional<std::string> resolvedByLibrary(const std::string& path) {
     return std::string(real.get());
 }
 
-}  // namespace
-
-std::optional<std::string> realPath(const std::string& path) {
+std::optional<std::string> resolvedNow(const std::string& path) {
 #ifdef O_PATH
     // The kernel walks the path once and names what it reached; any failure
     // is left to realpath, so errors stay exactly its own.
@@ -48,6 +48,27 @@ std::optional<std::string> realPath(const std::string& path) {
     }
 #endif
     return resolvedByLibrary(path);
+}
+
+}  // namespace
+
+std::optional<std::string> realPath(const std::string& path) {
+    RealPathMemo* memo = RealPathMemo::current();
+    if (memo != nullptr) {
+        if (const RealPathMemo::Answer* known = memo->find(path)) {
+            if (!known->path) {
+                errno = known->error;
+            }
+            return known->path;
+        }
+    }
+    auto answer = resolvedNow(path);
+    if (memo != nullptr) {
+        const int error = answer ? 0 : errno;
+        memo->remember(path, {answer, error});
+        errno = error != 0 ? error : errno;
+    }
+    return answer;
 }
 
 }  // namespace vorlo

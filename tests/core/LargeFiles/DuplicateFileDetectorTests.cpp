@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <thread>
 
 #include "core/LargeFiles/DuplicateFileDetector.hpp"
@@ -129,6 +131,39 @@ TEST(DuplicateFileDetector, ManySmallSetsAndBigOnesAreAllFound) {
         rows.push_back(row(dir.writeFile(name, content(2'500'000, 'B', 1'000'000))));
     }
     expected.push_back({dir / "big-1", dir / "big-2", dir / "big-3"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(groupsOf(DuplicateFileDetector().findDuplicates(rows)), expected);
+}
+
+// One size with much to read in many small files: they are read many to a
+// task, and each set among them (at the start, in the middle, at the end of
+// the rows, one past a task's end) still gathers exactly its own copies.
+TEST(DuplicateFileDetector, ManyFilesOfOneSizeKeepTheirOwnSets) {
+    TempDir dir;
+    constexpr std::size_t kSize = 5'000;
+    std::vector<LargeFile> rows;
+    std::vector<std::vector<std::string>> expected;
+    const std::set<int> setStarts = {0, 256, 600, 1'197};
+    for (int i = 0; i < 1'200; ++i) {
+        // Sets of three equal files; every other file has a first block of
+        // its own or (every third) a last byte of its own.
+        const int set = *std::prev(setStarts.upper_bound(i));
+        const bool inSet = i - set < 3;
+        std::string text = content(kSize, 'f');
+        const std::string stamp = "file " + std::to_string(inSet ? set : i);
+        text.replace(i % 3 == 0 && !inSet ? kSize - stamp.size() : 0, stamp.size(), stamp);
+        const std::string name = "f" + std::to_string(i);
+        rows.push_back(row(dir.writeFile(name, text)));
+        if (inSet) {
+            if (i == set) {
+                expected.emplace_back();
+            }
+            expected.back().push_back(dir / name);
+        }
+    }
+    for (auto& group : expected) {
+        std::sort(group.begin(), group.end());
+    }
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(groupsOf(DuplicateFileDetector().findDuplicates(rows)), expected);
 }

@@ -1,4 +1,5 @@
 #include "platform/FileSystem/RealPath.hpp"
+#include "platform/FileSystem/RealPathMemo.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "support/TempDir.hpp"
 
@@ -89,6 +91,38 @@ TEST(RealPath, ARelativePathStartsAtTheCurrentFolder) {
     fs::current_path(before);
     ASSERT_TRUE(expected);
     EXPECT_EQ(resolved, expected);
+}
+
+TEST(RealPath, AMemoKeepsItsFirstAnswersUntilItEnds) {
+    const testing::TempDir dir;
+    dir.makeDir("a");
+    dir.makeDir("b");
+    const std::string link = dir / "link";
+    const std::string missing = dir / "missing";
+    fs::create_symlink(dir / "a", link);
+    {
+        const RealPathMemo memo;
+        EXPECT_EQ(realPath(link), dir / "a");
+        EXPECT_FALSE(ours(missing).path);
+        fs::remove(link);
+        fs::create_symlink(dir / "b", link);
+        dir.makeDir("missing");
+        EXPECT_EQ(realPath(link), dir / "a") << "asked again inside the memo";
+        const Answer stillMissing = ours(missing);
+        EXPECT_FALSE(stillMissing.path);
+        EXPECT_EQ(stillMissing.error, ENOENT);
+        {
+            const RealPathMemo inner;
+            EXPECT_EQ(realPath(link), dir / "b") << "an inner memo starts empty";
+        }
+        EXPECT_EQ(realPath(link), dir / "a") << "the outer memo is back";
+        // Another thread has no memo.
+        std::optional<std::string> elsewhere;
+        std::thread([&] { elsewhere = realPath(link); }).join();
+        EXPECT_EQ(elsewhere, dir / "b");
+    }
+    EXPECT_EQ(realPath(link), dir / "b");
+    EXPECT_EQ(realPath(missing), dir / "missing");
 }
 
 }  // namespace
