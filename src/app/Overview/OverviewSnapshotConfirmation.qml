@@ -4,11 +4,10 @@ import Glimbrook
 
 // The question before snapshots are removed: they may hold the only copy of
 // changed files. Escape cancels; Return answers nothing.
-Popup {
+OverviewPopover {
     id: popup
     objectName: "snapshotConfirmation"
     x: parent.width - width
-    y: -height - 8
     width: 460
     padding: 24
     modal: true
