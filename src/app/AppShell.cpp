@@ -116,7 +116,6 @@ void AppShell::revealForOutsideRequest() {
 }
 
 void AppShell::connectEntryPoints() {
-    engine_.rootContext()->setContextProperty(QStringLiteral("OutsideRequests"), &outsideAlerts_);
     engine_.rootContext()->setContextProperty(QStringLiteral("MenuPanel"), &menuBar_);
     // Files opened with the app, or handed over by the file managers' entry.
     connect(&shell_, &ShellViewModel::uninstallRequested, this, [this](const QStringList& paths) {
@@ -147,7 +146,6 @@ void AppShell::handleIntent(std::vector<std::string> request,
 }
 
 void AppShell::connectSelfUninstall() {
-    engine_.rootContext()->setContextProperty(QStringLiteral("SelfUninstall"), &selfUninstall_);
     // "Uninstall Glimbrook…" opens the sheet; the menu reads what the store
     // shows to decide when the command may be chosen.
     connect(&shell_, &ShellViewModel::selfUninstallRequested, this,
@@ -179,22 +177,10 @@ void AppShell::connectViewModels() {
     ThemeViewModel::provide(engine_, theme_);
     engine_.addImageProvider(QStringLiteral("appicon"), new AppIconProvider);
     engine_.addImageProvider(QStringLiteral("brandicon"), new BrandIconProvider);
-    engine_.rootContext()->setContextProperty(QStringLiteral("Uninstaller"), &uninstall_);
-    engine_.rootContext()->setContextProperty(QStringLiteral("UninstallReview"), &uninstallReview_);
-    engine_.rootContext()->setContextProperty(QStringLiteral("RemovedAppLeftovers"),
-                                              &removedAppLeftovers_);
-    engine_.rootContext()->setContextProperty(QStringLiteral("OrphanReview"), &orphanReview_);
-    engine_.rootContext()->setContextProperty(QStringLiteral("ToolReview"), &toolReview_);
     engine_.rootContext()->setContextProperty(QStringLiteral("WatcherNotice"), &watcherNotice_);
     engine_.rootContext()->setContextProperty(QStringLiteral("AppFolders"), &appFolders_);
     engine_.rootContext()->setContextProperty(QStringLiteral("Shell"), &shell_);
     engine_.rootContext()->setContextProperty(QStringLiteral("WindowModel"), &window_);
-    engine_.rootContext()->setContextProperty(QStringLiteral("AppCaches"), &appCaches_);
-    engine_.rootContext()->setContextProperty(QStringLiteral("BrowserCaches"), &browserCaches_);
-    engine_.rootContext()->setContextProperty(QStringLiteral("DeveloperTools"), &developerTools_);
-    engine_.rootContext()->setContextProperty(QStringLiteral("DeletionSheet"), &deletionSheet_);
-    engine_.rootContext()->setContextProperty(QStringLiteral("LargeFiles"), &largeFiles_);
-    engine_.rootContext()->setContextProperty(QStringLiteral("LargeFileSheets"), &largeFileSheets_);
     // The window keeps the Large Files search text (its subtitle reads it)
     // and the duplicates shortcut; the tab follows both.
     largeFiles_.onSearchChanged = [this](const std::string& query) {
@@ -203,7 +189,6 @@ void AppShell::connectViewModels() {
     engine_.rootContext()->setContextProperty(QStringLiteral("HeaderActions"), &headerActions_);
     // The header's action bar is the selected tab's.
     headerActions_.setTab(window_.selectedTab());
-    engine_.rootContext()->setContextProperty(QStringLiteral("Intro"), &intro_);
     engine_.rootContext()->setContextProperty(QStringLiteral("Radar"), &radar_);
     engine_.rootContext()->setContextProperty(QStringLiteral("Onboarding"), &onboarding_);
     engine_.rootContext()->setContextProperty(QStringLiteral("Access"), &access_);
@@ -227,12 +212,8 @@ void AppShell::connectViewModels() {
         }
     });
     engine_.rootContext()->setContextProperty(QStringLiteral("QuickLook"), &preview_);
-    engine_.rootContext()->setContextProperty(QStringLiteral("Protection"), &protection_);
-    engine_.rootContext()->setContextProperty(QStringLiteral("RAMTools"), &ramTools_);
-    engine_.rootContext()->setContextProperty(QStringLiteral("Settings"), &settings_);
     engine_.rootContext()->setContextProperty(QStringLiteral("Overview"), &overview_);
     engine_.rootContext()->setContextProperty(QStringLiteral("EverythingElse"), &everythingElse_);
-    engine_.rootContext()->setContextProperty(QStringLiteral("SettingsGuide"), &settingsGuide_);
     everythingElse_.setReduceMotion(window_.reduceMotion());
     overview_.setStorageFirst(window_.state().tabBody().storageFirst);
     connect(&window_, &MainWindowViewModel::changed, this,
@@ -251,7 +232,6 @@ void AppShell::connectViewModels() {
     outcome_.setSafeCleanupHost({[this] { return onboarding_.showsCleaningOverlay(); },
                                  [this] { return onboarding_.overlayDoneTitle().toStdString(); },
                                  [this] { onboarding_.overlayDone(); }});
-    engine_.rootContext()->setContextProperty(QStringLiteral("QuitGuard"), &quitGuard_);
     // Every quit request goes through the guard, which asks while a clean runs.
     CleaningQuitGuard::setIsCleaningActive([&cleaning = environment_.cleaning()] {
         const CleaningPresentation values = cleaning.presentation();
@@ -283,6 +263,7 @@ void AppShell::configureApplication() {
 }
 
 bool AppShell::load() {
+    engine_.setInitialProperties(windowViewModels());
     engine_.load(QUrl(QStringLiteral("qrc:/qml/Glimbrook/Main.qml")));
     if (mainWindow() == nullptr) {
         return false;
@@ -291,6 +272,31 @@ bool AppShell::load() {
     statusItem_ =
         std::make_unique<StatusItemController>(environment_.defaults(), engine_, menuBar_);
     return true;
+}
+
+QVariantMap AppShell::windowViewModels() {
+    return {
+        {QStringLiteral("windowModel"), QVariant::fromValue(&window_)},
+        {QStringLiteral("appCachesModel"), QVariant::fromValue(&appCaches_)},
+        {QStringLiteral("browserCachesModel"), QVariant::fromValue(&browserCaches_)},
+        {QStringLiteral("developerToolsModel"), QVariant::fromValue(&developerTools_)},
+        {QStringLiteral("protectionModel"), QVariant::fromValue(&protection_)},
+        {QStringLiteral("settingsModel"), QVariant::fromValue(&settings_)},
+        {QStringLiteral("largeFilesModel"), QVariant::fromValue(&largeFiles_)},
+        {QStringLiteral("uninstallerModel"), QVariant::fromValue(&uninstall_)},
+        {QStringLiteral("uninstallReviewModel"), QVariant::fromValue(&uninstallReview_)},
+        {QStringLiteral("removedAppLeftoversModel"), QVariant::fromValue(&removedAppLeftovers_)},
+        {QStringLiteral("orphanReviewModel"), QVariant::fromValue(&orphanReview_)},
+        {QStringLiteral("toolReviewModel"), QVariant::fromValue(&toolReview_)},
+        {QStringLiteral("deletionSheetModel"), QVariant::fromValue(&deletionSheet_)},
+        {QStringLiteral("largeFileSheetsModel"), QVariant::fromValue(&largeFileSheets_)},
+        {QStringLiteral("outcomeModel"), QVariant::fromValue(&outcome_)},
+        {QStringLiteral("ramToolsModel"), QVariant::fromValue(&ramTools_)},
+        {QStringLiteral("selfUninstallModel"), QVariant::fromValue(&selfUninstall_)},
+        {QStringLiteral("quitGuardModel"), QVariant::fromValue(&quitGuard_)},
+        {QStringLiteral("outsideRequestsModel"), QVariant::fromValue(&outsideAlerts_)},
+        {QStringLiteral("introModel"), QVariant::fromValue(&intro_)},
+        {QStringLiteral("settingsGuideModel"), QVariant::fromValue(&settingsGuide_)}};
 }
 
 QQuickWindow* AppShell::mainWindow() const {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QVariantMap>
 #include <memory>
 
 #include "app/AppCaches/AppCachesViewModel.hpp"
@@ -125,6 +126,8 @@ class AppShell final : public QObject {
     void connectViewModels();
     UninstallerSources uninstallerSources();
     void connectSelfUninstall();
+    // The main window's required properties: the view models its screens take.
+    QVariantMap windowViewModels();
 
     std::unique_ptr<AppEnvironment> ownedEnvironment_;
     AppEnvironment& environment_;

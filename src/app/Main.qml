@@ -21,6 +21,29 @@ ApplicationWindow {
     color: Theme.colors.surfaceBase
     font: Theme.fonts.body
 
+    // The view models of the window's own screens, given by the app shell.
+    required property MainWindowViewModel windowModel
+    required property AppCachesViewModel appCachesModel
+    required property BrowserCachesViewModel browserCachesModel
+    required property DeveloperToolsViewModel developerToolsModel
+    required property ProtectionViewModel protectionModel
+    required property SettingsViewModel settingsModel
+    required property LargeFilesViewModel largeFilesModel
+    required property UninstallViewModel uninstallerModel
+    required property UninstallReviewSheetViewModel uninstallReviewModel
+    required property RemovedAppLeftoverSheetViewModel removedAppLeftoversModel
+    required property LeftoverReviewSheetViewModel orphanReviewModel
+    required property CommandLineToolReviewSheetViewModel toolReviewModel
+    required property DeletionSheetViewModel deletionSheetModel
+    required property LargeFileSheetsViewModel largeFileSheetsModel
+    required property CleaningOutcomeViewModel outcomeModel
+    required property RAMToolsViewModel ramToolsModel
+    required property SelfUninstallViewModel selfUninstallModel
+    required property QuitGuardViewModel quitGuardModel
+    required property OutsideRequestAlerts outsideRequestsModel
+    required property LaunchIntroViewModel introModel
+    required property SettingsGuidePanelViewModel settingsGuideModel
+
     palette {
         window: Theme.colors.surfaceBase
         windowText: Theme.colors.textPrimary
@@ -49,29 +72,46 @@ ApplicationWindow {
     // while a clean runs such a close becomes a quit request, which asks first.
     property string windowIdentifier: "vorlo.main-1"
     onClosing: (close) => {
-        if (WindowModel.closeBecomesQuit()) {
+        if (window.windowModel.closeBecomesQuit()) {
             close.accepted = false
             Shell.quit()
             return
         }
-        WindowModel.windowWillClose()
+        window.windowModel.windowWillClose()
     }
-    onVisibleChanged: if (visible) WindowModel.windowShown()
-    Component.onCompleted: if (visible) WindowModel.windowShown()
+    onVisibleChanged: if (visible) window.windowModel.windowShown()
+    Component.onCompleted: if (visible) window.windowModel.windowShown()
 
     // The window's content, after the launch intro when there is one.
     // Onboarding lies over it until it is done; while onboarding fades out
     // the content is mounted below it and revealed.
     MainContent {
+        windowModel: window.windowModel
+        appCachesModel: window.appCachesModel
+        browserCachesModel: window.browserCachesModel
+        developerToolsModel: window.developerToolsModel
+        protectionModel: window.protectionModel
+        settingsModel: window.settingsModel
+        largeFilesModel: window.largeFilesModel
+        uninstallerModel: window.uninstallerModel
+        uninstallReviewModel: window.uninstallReviewModel
+        removedAppLeftoversModel: window.removedAppLeftoversModel
+        orphanReviewModel: window.orphanReviewModel
+        toolReviewModel: window.toolReviewModel
+        deletionSheetModel: window.deletionSheetModel
+        largeFileSheetsModel: window.largeFileSheetsModel
+        outcomeModel: window.outcomeModel
+        ramToolsModel: window.ramToolsModel
+        selfUninstallModel: window.selfUninstallModel
         anchors.fill: parent
-        visible: !Intro.showing && Onboarding.showsMainAppContent
+        visible: !window.introModel.showing && Onboarding.showsMainAppContent
         enabled: Onboarding.showsMainApp
         opacity: Onboarding.showsMainApp ? 1 : 0
     }
     Loader {
         anchors.fill: parent
-        active: !Intro.showing && Onboarding.showsOnboarding
-        sourceComponent: OnboardingFlowView {}
+        active: !window.introModel.showing && Onboarding.showsOnboarding
+        sourceComponent: OnboardingFlowView { windowModel: window.windowModel }
     }
     Loader {
         anchors.fill: parent
@@ -82,18 +122,20 @@ ApplicationWindow {
     }
     Loader {
         anchors.fill: parent
-        active: Intro.showing
-        sourceComponent: LaunchIntroView {}
+        active: window.introModel.showing
+        sourceComponent: LaunchIntroView { viewModel: window.introModel }
     }
     // The question before quitting during a clean, over whatever the window
     // shows (onboarding's first clean included).
     QuitGuardAlert {
         anchors.fill: parent
+        viewModel: window.quitGuardModel
     }
     // Why a request from outside the window cannot go on, over everything.
     RefusalAlert {
         anchors.fill: parent
+        viewModel: window.outsideRequestsModel
     }
     // The steps to take in System Settings while the model sets wait on them.
-    SettingsGuidePanel { viewModel: SettingsGuide }
+    SettingsGuidePanel { viewModel: window.settingsGuideModel }
 }

@@ -5,7 +5,6 @@
 #include <QImageReader>
 #include <QLocale>
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QStringDecoder>
 
 #include "core/Utilities/ByteFormatter.hpp"
@@ -55,9 +54,8 @@ void QuickLookPreview::show(const QString& path) {
     if (window_ == nullptr) {
         QQmlComponent component(&engine_,
                                 QUrl(QStringLiteral("qrc:/qml/Glimbrook/Shell/PreviewWindow.qml")));
-        auto* context = new QQmlContext(engine_.rootContext(), this);
-        context->setContextProperty(QStringLiteral("Preview"), this);
-        QObject* object = component.create(context);
+        QObject* object = component.createWithInitialProperties(
+            {{QStringLiteral("viewModel"), QVariant::fromValue(this)}});
         window_ = qobject_cast<QQuickWindow*>(object);
         if (window_ == nullptr) {
             logger.error("the preview window could not be made: " +
@@ -66,8 +64,6 @@ void QuickLookPreview::show(const QString& path) {
             return;
         }
         static_cast<QObject*>(window_)->setParent(this);
-        // The window's bindings read the context until the window is gone.
-        context->setParent(window_);
     }
     window_->show();
     window_->raise();

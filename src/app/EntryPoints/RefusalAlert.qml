@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Glimbrook
 
@@ -6,7 +7,8 @@ import Glimbrook
 // last button.
 Item {
     id: alert
-    visible: OutsideRequests.asking
+    required property OutsideRequestAlerts viewModel
+    visible: alert.viewModel.asking
 
     Rectangle {
         anchors.fill: parent
@@ -25,9 +27,9 @@ Item {
         border.color: Theme.colors.borderSubtle
         focus: alert.visible
         Accessible.role: Accessible.AlertMessage
-        Accessible.name: OutsideRequests.title
-        Accessible.description: OutsideRequests.detail
-        Keys.onEscapePressed: OutsideRequests.respond(-1)
+        Accessible.name: alert.viewModel.title
+        Accessible.description: alert.viewModel.detail
+        Keys.onEscapePressed: alert.viewModel.respond(-1)
         Keys.onTabPressed: alert.moveFocus(1)
         Keys.onBacktabPressed: alert.moveFocus(-1)
 
@@ -41,7 +43,7 @@ Item {
                 objectName: "refusalTitle"
                 width: parent.width
                 wrapMode: Text.WordWrap
-                text: OutsideRequests.title
+                text: alert.viewModel.title
                 font: Theme.fonts.headline
                 color: Theme.colors.textPrimary
             }
@@ -49,7 +51,7 @@ Item {
                 objectName: "refusalDetail"
                 width: parent.width
                 wrapMode: Text.WordWrap
-                text: OutsideRequests.detail
+                text: alert.viewModel.detail
                 font: Theme.fonts.body
                 color: Theme.colors.textSecondary
             }
@@ -58,17 +60,17 @@ Item {
                 spacing: 8
                 Repeater {
                     id: buttons
-                    model: OutsideRequests.buttons
+                    model: alert.viewModel.buttons
                     delegate: VorloButton {
                         required property string modelData
                         required property int index
                         objectName: "refusalButton_" + index
                         text: modelData
                         role: index === 0 ? "primary" : "secondary"
-                        onClicked: OutsideRequests.respond(index)
-                        Keys.onReturnPressed: OutsideRequests.respond(index)
-                        Keys.onEnterPressed: OutsideRequests.respond(index)
-                        Keys.onEscapePressed: OutsideRequests.respond(-1)
+                        onClicked: alert.viewModel.respond(index)
+                        Keys.onReturnPressed: alert.viewModel.respond(index)
+                        Keys.onEnterPressed: alert.viewModel.respond(index)
+                        Keys.onEscapePressed: alert.viewModel.respond(-1)
                         Keys.onTabPressed: alert.moveFocus(1)
                         Keys.onBacktabPressed: alert.moveFocus(-1)
                     }
@@ -79,12 +81,12 @@ Item {
     // The first button takes the keyboard once the alert's buttons exist,
     // and again for each next alert.
     function focusFirst() {
-        if (OutsideRequests.asking) {
+        if (alert.viewModel.asking) {
             (buttons.count > 0 ? buttons.itemAt(0) : card).forceActiveFocus(Qt.TabFocusReason)
         }
     }
     Connections {
-        target: OutsideRequests
+        target: alert.viewModel
         function onChanged() { Qt.callLater(alert.focusFirst) }
     }
     // Tab and Shift+Tab go round the alert's buttons and never leave it.

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Qt5Compat.GraphicalEffects
@@ -8,16 +9,17 @@ import Glimbrook
 // ends it at once.
 Item {
     id: intro
+    required property LaunchIntroViewModel viewModel
     objectName: "launchIntro"
     implicitWidth: 980
     implicitHeight: 600
     clip: true
     focus: true
 
-    Keys.onEscapePressed: Intro.skip()
+    Keys.onEscapePressed: intro.viewModel.skip()
     Component.onCompleted: {
         forceActiveFocus()
-        Intro.start()
+        intro.viewModel.start()
     }
 
     Item {
@@ -39,7 +41,7 @@ Item {
                 ctx.reset()
                 if (width <= 0 || height <= 0)
                     return
-                const picture = Intro.landscape(width, height)
+                const picture = intro.viewModel.landscape(width, height)
                 const sky = ctx.createLinearGradient(picture.sky.x0, picture.sky.y0,
                                                      picture.sky.x1, picture.sky.y1)
                 sky.addColorStop(0, picture.sky.first)
@@ -74,10 +76,10 @@ Item {
             // The blur's radius is about twice its spread.
             radius: blurRadius * 2
             transparentBorder: true
-            property real blurRadius: Intro.blurRadius
+            property real blurRadius: intro.viewModel.blurRadius
             Behavior on blurRadius {
-                enabled: !Intro.reduceMotion
-                NumberAnimation { duration: Intro.transitionMs; easing.type: Easing.InOutQuad }
+                enabled: !intro.viewModel.reduceMotion
+                NumberAnimation { duration: intro.viewModel.transitionMs; easing.type: Easing.InOutQuad }
             }
         }
     }
@@ -86,20 +88,20 @@ Item {
         objectName: "launchIconAndTitle"
         anchors.centerIn: parent
         spacing: 15
-        opacity: Intro.groupOpacity
+        opacity: intro.viewModel.groupOpacity
         Behavior on opacity {
-            enabled: !Intro.reduceMotion
-            NumberAnimation { duration: Intro.transitionMs; easing.type: Easing.InOutQuad }
+            enabled: !intro.viewModel.reduceMotion
+            NumberAnimation { duration: intro.viewModel.transitionMs; easing.type: Easing.InOutQuad }
         }
 
         Item {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 160
             height: 160
-            scale: Intro.iconScale
+            scale: intro.viewModel.iconScale
             Behavior on scale {
-                enabled: !Intro.reduceMotion
-                NumberAnimation { duration: Intro.transitionMs; easing.type: Easing.InOutQuad }
+                enabled: !intro.viewModel.reduceMotion
+                NumberAnimation { duration: intro.viewModel.transitionMs; easing.type: Easing.InOutQuad }
             }
             Accessible.ignored: true
 
@@ -130,10 +132,10 @@ Item {
             color: "white"
             style: Text.Raised
             styleColor: Qt.rgba(0, 0, 0, 0.52)
-            opacity: Intro.titleOpacity
+            opacity: intro.viewModel.titleOpacity
             Behavior on opacity {
-                enabled: !Intro.reduceMotion
-                NumberAnimation { duration: Intro.transitionMs; easing.type: Easing.InOutQuad }
+                enabled: !intro.viewModel.reduceMotion
+                NumberAnimation { duration: intro.viewModel.transitionMs; easing.type: Easing.InOutQuad }
             }
             Accessible.role: Accessible.Heading
             Accessible.name: text
@@ -147,7 +149,7 @@ Item {
         anchors.bottom: parent.bottom
         anchors.margins: 24
         text: qsTr("Skip Intro")
-        onClicked: Intro.skip()
+        onClicked: intro.viewModel.skip()
         contentItem: Text {
             text: skipButton.text
             font: Theme.fonts.body

@@ -6,6 +6,7 @@ import Glimbrook
 // the window's alerts. It fades out as it exits to the main window.
 Rectangle {
     id: flowView
+    required property MainWindowViewModel windowModel
     objectName: "onboardingFlow"
     color: Theme.colors.surfaceBase
     enabled: Onboarding.onboardingTakesClicks
@@ -106,6 +107,7 @@ Rectangle {
     }
 
     AlertPanel {
+        windowModel: flowView.windowModel
         anchors.fill: parent
         z: 60
     }

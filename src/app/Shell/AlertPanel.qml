@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Glimbrook
 
@@ -6,7 +7,8 @@ import Glimbrook
 // between the buttons.
 Item {
     id: panel
-    readonly property var alert: WindowModel.alerts.length > 0 ? WindowModel.alerts[0] : null
+    required property MainWindowViewModel windowModel
+    readonly property var alert: panel.windowModel.alerts.length > 0 ? panel.windowModel.alerts[0] : null
     visible: alert !== null
 
     // The button Escape stands for; -1: none.
@@ -55,7 +57,7 @@ Item {
         Keys.onEscapePressed: {
             const index = panel.cancelIndex()
             if (index >= 0) {
-                WindowModel.respondToAlert(panel.alert.kind, index)
+                panel.windowModel.respondToAlert(panel.alert.kind, index)
             }
         }
         width: 360
@@ -100,7 +102,7 @@ Item {
                         objectName: "alertButton_" + index
                         text: modelData.label
                         role: modelData.role === "destructive" ? "destructive" : "secondary"
-                        onClicked: WindowModel.respondToAlert(panel.alert.kind, index)
+                        onClicked: panel.windowModel.respondToAlert(panel.alert.kind, index)
                     }
                 }
             }

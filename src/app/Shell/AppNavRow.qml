@@ -5,6 +5,7 @@ import Glimbrook
 // ring at the right; a click chooses it.
 Item {
     id: row
+    required property MainWindowViewModel windowModel
     required property string entryId
     required property string title
     required property string symbol
@@ -21,10 +22,10 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: title
     Accessible.selected: selected
-    Accessible.onPressAction: WindowModel.chooseEntry(row.entryId)
+    Accessible.onPressAction: row.windowModel.chooseEntry(row.entryId)
     activeFocusOnTab: true
-    Keys.onSpacePressed: WindowModel.chooseEntry(row.entryId)
-    Keys.onReturnPressed: WindowModel.chooseEntry(row.entryId)
+    Keys.onSpacePressed: row.windowModel.chooseEntry(row.entryId)
+    Keys.onReturnPressed: row.windowModel.chooseEntry(row.entryId)
 
     function tinted(alpha) {
         const c = Qt.color(row.tint)
@@ -36,7 +37,7 @@ Item {
     property real fill: selected ? 1 : 0
     onSelectedChanged: {
         fillSpring.stop()
-        if (selected && !WindowModel.reduceMotion) {
+        if (selected && !row.windowModel.reduceMotion) {
             fill = 0
             fillSpring.start()
         } else {
@@ -59,7 +60,7 @@ Item {
         color: row.selected ? row.tinted(0.2)
                             : mouse.containsMouse ? Theme.colors.surfaceRaised : "transparent"
         Behavior on color {
-            enabled: !WindowModel.reduceMotion
+            enabled: !row.windowModel.reduceMotion
             ColorAnimation { duration: row.selected ? 200 : 160 }
         }
     }
@@ -143,6 +144,6 @@ Item {
         id: mouse
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: WindowModel.chooseEntry(row.entryId)
+        onClicked: row.windowModel.chooseEntry(row.entryId)
     }
 }

@@ -6,16 +6,24 @@ import Glimbrook
 // scan it waits for.
 Item {
     id: detail
+    required property MainWindowViewModel windowModel
+    required property AppCachesViewModel appCachesModel
+    required property BrowserCachesViewModel browserCachesModel
+    required property DeveloperToolsViewModel developerToolsModel
+    required property ProtectionViewModel protectionModel
+    required property SettingsViewModel settingsModel
+    required property LargeFilesViewModel largeFilesModel
+    required property UninstallViewModel uninstallerModel
     objectName: "detailColumn"
 
     Rectangle {
         anchors.fill: parent
-        color: Theme.colors[WindowModel.surface]
+        color: Theme.colors[detail.windowModel.surface]
     }
     Rectangle {
         objectName: "overviewBackground"
         anchors.fill: parent
-        visible: WindowModel.bodyKind === "overview" || WindowModel.bodyKind === "everythingElse"
+        visible: detail.windowModel.bodyKind === "overview" || detail.windowModel.bodyKind === "everythingElse"
         gradient: Gradient {
             orientation: Gradient.Vertical
             GradientStop { position: 0.0; color: Theme.gradients.overviewGradient[0] }
@@ -26,15 +34,15 @@ Item {
     Item {
         id: body
         objectName: "tabBody"
-        property string kind: WindowModel.bodyKind
+        property string kind: detail.windowModel.bodyKind
         anchors.fill: parent
-        anchors.topMargin: WindowModel.headerRoom
+        anchors.topMargin: detail.windowModel.headerRoom
 
         ScanStatusPlaceholder {
             id: placeholder
             anchors.fill: parent
-            visible: WindowModel.placeholder.title !== undefined
-            content: WindowModel.placeholder
+            visible: detail.windowModel.placeholder.title !== undefined
+            content: detail.windowModel.placeholder
         }
         Loader {
             objectName: "tabScreen"
@@ -43,17 +51,28 @@ Item {
             sourceComponent: screens.screenFor(body.kind)
         }
     }
-    TabScreens { id: screens }
+    TabScreens {
+        id: screens
+        windowModel: detail.windowModel
+        appCachesModel: detail.appCachesModel
+        browserCachesModel: detail.browserCachesModel
+        developerToolsModel: detail.developerToolsModel
+        protectionModel: detail.protectionModel
+        settingsModel: detail.settingsModel
+        largeFilesModel: detail.largeFilesModel
+        uninstallerModel: detail.uninstallerModel
+    }
 
     PageHeader {
-        visible: WindowModel.bodyKind !== "everythingElse"
+        windowModel: detail.windowModel
+        visible: detail.windowModel.bodyKind !== "everythingElse"
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
     }
     // The everything-else screen has its own header: back and measure.
     EverythingElseHeaderBar {
-        visible: WindowModel.bodyKind === "everythingElse"
+        visible: detail.windowModel.bodyKind === "everythingElse"
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right

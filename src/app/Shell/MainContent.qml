@@ -6,14 +6,32 @@ import Glimbrook
 // while a clean in its cleaning phase takes the layout's input away.
 Item {
     id: content
+    required property MainWindowViewModel windowModel
+    required property AppCachesViewModel appCachesModel
+    required property BrowserCachesViewModel browserCachesModel
+    required property DeveloperToolsViewModel developerToolsModel
+    required property ProtectionViewModel protectionModel
+    required property SettingsViewModel settingsModel
+    required property LargeFilesViewModel largeFilesModel
+    required property UninstallViewModel uninstallerModel
+    required property UninstallReviewSheetViewModel uninstallReviewModel
+    required property RemovedAppLeftoverSheetViewModel removedAppLeftoversModel
+    required property LeftoverReviewSheetViewModel orphanReviewModel
+    required property CommandLineToolReviewSheetViewModel toolReviewModel
+    required property DeletionSheetViewModel deletionSheetModel
+    required property LargeFileSheetsViewModel largeFileSheetsModel
+    required property CleaningOutcomeViewModel outcomeModel
+    required property RAMToolsViewModel ramToolsModel
+    required property SelfUninstallViewModel selfUninstallModel
 
     Item {
         id: layout
         objectName: "layout"
         anchors.fill: parent
-        enabled: WindowModel.layoutEnabled
+        enabled: content.windowModel.layoutEnabled
 
         Sidebar {
+            windowModel: content.windowModel
             id: sidebar
             width: 240
             anchors.top: parent.top
@@ -28,12 +46,31 @@ Item {
             color: Theme.colors.borderSubtle
         }
         DetailColumn {
+            appCachesModel: content.appCachesModel
+            browserCachesModel: content.browserCachesModel
+            developerToolsModel: content.developerToolsModel
+            protectionModel: content.protectionModel
+            settingsModel: content.settingsModel
+            largeFilesModel: content.largeFilesModel
+            uninstallerModel: content.uninstallerModel
+            windowModel: content.windowModel
             anchors.left: divider.right
             anchors.right: parent.right
             anchors.top: parent.top
             anchors.bottom: parent.bottom
         }
         Sheets {
+            uninstallReviewModel: content.uninstallReviewModel
+            removedAppLeftoversModel: content.removedAppLeftoversModel
+            orphanReviewModel: content.orphanReviewModel
+            toolReviewModel: content.toolReviewModel
+            deletionSheetModel: content.deletionSheetModel
+            largeFileSheetsModel: content.largeFileSheetsModel
+            outcomeModel: content.outcomeModel
+            ramToolsModel: content.ramToolsModel
+            protectionModel: content.protectionModel
+            selfUninstallModel: content.selfUninstallModel
+            windowModel: content.windowModel
             anchors.fill: parent
         }
     }
@@ -42,12 +79,12 @@ Item {
     CleaningOutcomeOverlay {
         anchors.fill: parent
         // Onboarding shows its first clean over its own steps.
-        shown: Outcome.shown && !Onboarding.showsOnboarding
+        shown: content.outcomeModel.shown && !Onboarding.showsOnboarding
     }
 
     Rectangle {
         objectName: "workingIndicator"
-        visible: WindowModel.showsWorkingIndicator
+        visible: content.windowModel.showsWorkingIndicator
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 20
@@ -80,6 +117,7 @@ Item {
     }
 
     AlertPanel {
+        windowModel: content.windowModel
         anchors.fill: parent
     }
 }

@@ -5,6 +5,7 @@ import Glimbrook
 // line, and at the right the scan-timing label and the tab's action bar.
 Item {
     id: header
+    required property MainWindowViewModel windowModel
     objectName: "pageHeader"
     implicitHeight: 20 + column.implicitHeight + 12
 
@@ -18,7 +19,7 @@ Item {
         Text {
             objectName: "pageTitle"
             width: parent.width
-            text: WindowModel.pageTitle
+            text: header.windowModel.pageTitle
             elide: Text.ElideRight
             font: Theme.fonts.pageTitle
             color: Theme.colors.textPrimary
@@ -29,7 +30,7 @@ Item {
             objectName: "pageSubtitle"
             width: parent.width
             visible: text !== "" && !AppFolders.isShown
-            text: WindowModel.pageSubtitle
+            text: header.windowModel.pageSubtitle
             elide: Text.ElideRight
             font: Theme.numbersFont("metadata")
             color: Theme.colors.textSecondary
@@ -38,16 +39,16 @@ Item {
         // then the selection or the total.
         Row {
             objectName: "pageSubtitleWithLink"
-            visible: AppFolders.isShown && WindowModel.pageSubtitleLead !== ""
+            visible: AppFolders.isShown && header.windowModel.pageSubtitleLead !== ""
             spacing: 4
             Text {
-                text: WindowModel.pageSubtitleLead
+                text: header.windowModel.pageSubtitleLead
                 font: Theme.numbersFont("metadata")
                 color: Theme.colors.textSecondary
             }
             AppFoldersHeaderLink {}
             Text {
-                text: WindowModel.pageSubtitleTail
+                text: header.windowModel.pageSubtitleTail
                 font: Theme.numbersFont("metadata")
                 color: Theme.colors.textSecondary
             }
@@ -67,10 +68,10 @@ Item {
             objectName: "scanTiming"
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
-            visible: WindowModel.timingContent !== "none"
+            visible: header.windowModel.timingContent !== "none"
 
             SymbolIcon {
-                visible: WindowModel.timingContent === "complete"
+                visible: header.windowModel.timingContent === "complete"
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: "checkmark.circle.fill"
                 size: 13
@@ -79,7 +80,7 @@ Item {
             Text {
                 objectName: "scanTimingText"
                 anchors.verticalCenter: parent.verticalCenter
-                text: WindowModel.timingText
+                text: header.windowModel.timingText
                 font.family: Theme.fonts.metadata.family
                 font.pixelSize: Theme.fonts.metadata.pixelSize
                 font.weight: Font.DemiBold
@@ -89,7 +90,7 @@ Item {
         PageHeaderActionBar {
             anchors.verticalCenter: parent.verticalCenter
             viewModel: HeaderActions
-            reduceMotion: WindowModel.reduceMotion
+            reduceMotion: header.windowModel.reduceMotion
         }
     }
 }

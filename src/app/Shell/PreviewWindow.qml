@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
@@ -5,8 +6,9 @@ import Glimbrook
 // The preview window: the item itself when it can be drawn, else its facts.
 ApplicationWindow {
     id: preview
+    required property QuickLookPreview viewModel
     objectName: "previewWindow"
-    title: Preview.name
+    title: preview.viewModel.name
     width: 640
     height: 520
     color: Theme.colors.surfaceRaised
@@ -16,19 +18,19 @@ ApplicationWindow {
         objectName: "previewImage"
         anchors.fill: parent
         anchors.margins: 16
-        visible: Preview.kind === "image"
-        source: Preview.imageSource
+        visible: preview.viewModel.kind === "image"
+        source: preview.viewModel.imageSource
         fillMode: Image.PreserveAspectFit
         asynchronous: true
     }
 
     ScrollView {
         anchors.fill: parent
-        visible: Preview.kind === "text"
+        visible: preview.viewModel.kind === "text"
         TextArea {
             objectName: "previewText"
             readOnly: true
-            text: Preview.kind === "text" ? Preview.text : ""
+            text: preview.viewModel.kind === "text" ? preview.viewModel.text : ""
             font: Theme.fonts.metadata
             color: Theme.colors.textPrimary
             wrapMode: TextEdit.Wrap
@@ -39,24 +41,24 @@ ApplicationWindow {
     Column {
         anchors.centerIn: parent
         spacing: 12
-        visible: Preview.kind === "facts"
+        visible: preview.viewModel.kind === "facts"
         SymbolIcon {
             anchors.horizontalCenter: parent.horizontalCenter
-            symbol: Preview.symbol
+            symbol: preview.viewModel.symbol
             size: 64
             color: Theme.colors.textTertiary
         }
         Text {
             objectName: "previewName"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: Preview.name
+            text: preview.viewModel.name
             font: Theme.fonts.headline
             color: Theme.colors.textPrimary
         }
         Text {
             objectName: "previewFacts"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: Preview.facts
+            text: preview.viewModel.facts
             font: Theme.fonts.metadata
             color: Theme.colors.textSecondary
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Glimbrook
 
@@ -5,7 +6,8 @@ import Glimbrook
 // Cleaning"; Escape keeps cleaning.
 Item {
     id: alert
-    visible: QuitGuard.asking
+    required property QuitGuardViewModel viewModel
+    visible: alert.viewModel.asking
 
     Rectangle {
         anchors.fill: parent
@@ -23,9 +25,9 @@ Item {
         border.color: Theme.colors.borderSubtle
         focus: alert.visible
         Accessible.role: Accessible.AlertMessage
-        Accessible.name: QuitGuard.messageText
-        Accessible.description: QuitGuard.informativeText
-        Keys.onEscapePressed: QuitGuard.respond(1)
+        Accessible.name: alert.viewModel.messageText
+        Accessible.description: alert.viewModel.informativeText
+        Keys.onEscapePressed: alert.viewModel.respond(1)
 
         Column {
             id: column
@@ -36,14 +38,14 @@ Item {
             Text {
                 width: parent.width
                 wrapMode: Text.WordWrap
-                text: QuitGuard.messageText
+                text: alert.viewModel.messageText
                 font: Theme.fonts.headline
                 color: Theme.colors.textPrimary
             }
             Text {
                 width: parent.width
                 wrapMode: Text.WordWrap
-                text: QuitGuard.informativeText
+                text: alert.viewModel.informativeText
                 font: Theme.fonts.body
                 color: Theme.colors.textSecondary
             }
@@ -52,14 +54,14 @@ Item {
                 spacing: 8
                 Repeater {
                     id: buttons
-                    model: QuitGuard.buttons
+                    model: alert.viewModel.buttons
                     delegate: VorloButton {
                         required property string modelData
                         required property int index
                         objectName: "quitGuardButton_" + index
                         text: modelData
                         role: index === 0 ? "destructive" : "secondary"
-                        onClicked: QuitGuard.respond(index)
+                        onClicked: alert.viewModel.respond(index)
                     }
                 }
             }
@@ -83,5 +85,5 @@ Item {
     Keys.onBacktabPressed: moveFocus(-1)
     // Pressed while the alert has focus, Escape keeps cleaning; so does
     // Escape from one of its buttons.
-    Keys.onEscapePressed: QuitGuard.respond(1)
+    Keys.onEscapePressed: alert.viewModel.respond(1)
 }

@@ -6,63 +6,74 @@ import Glimbrook
 // outside.
 QtObject {
     id: sheets
+    required property MainWindowViewModel windowModel
+    required property UninstallReviewSheetViewModel uninstallReviewModel
+    required property RemovedAppLeftoverSheetViewModel removedAppLeftoversModel
+    required property LeftoverReviewSheetViewModel orphanReviewModel
+    required property CommandLineToolReviewSheetViewModel toolReviewModel
+    required property DeletionSheetViewModel deletionSheetModel
+    required property LargeFileSheetsViewModel largeFileSheetsModel
+    required property CleaningOutcomeViewModel outcomeModel
+    required property RAMToolsViewModel ramToolsModel
+    required property ProtectionViewModel protectionModel
+    required property SelfUninstallViewModel selfUninstallModel
     readonly property Component uninstallReview: Component {
-        UninstallReviewSheet { viewModel: UninstallReview }
+        UninstallReviewSheet { viewModel: sheets.uninstallReviewModel }
     }
 
     readonly property Component removedAppLeftover: Component {
-        RemovedAppLeftoverSheet { viewModel: RemovedAppLeftovers }
+        RemovedAppLeftoverSheet { viewModel: sheets.removedAppLeftoversModel }
     }
 
     readonly property Component orphanReview: Component {
-        LeftoverReviewSheet { objectName: "orphanReviewSheet"; viewModel: OrphanReview }
+        LeftoverReviewSheet { objectName: "orphanReviewSheet"; viewModel: sheets.orphanReviewModel }
     }
 
     readonly property Component commandLineToolReview: Component {
-        CommandLineToolReviewSheet { viewModel: ToolReview }
+        CommandLineToolReviewSheet { viewModel: sheets.toolReviewModel }
     }
 
     readonly property Component deletion: Component {
-        DeletionConfirmSheet { viewModel: DeletionSheet }
+        DeletionConfirmSheet { viewModel: sheets.deletionSheetModel }
     }
 
     readonly property Component largeFileDeletion: Component {
         LargeFileDeletionConfirmSheet {
-            sheetData: LargeFileSheets.deletion
-            onCancelled: LargeFileSheets.cancelDeletion()
-            onConfirmed: LargeFileSheets.confirmDeletion()
+            sheetData: sheets.largeFileSheetsModel.deletion
+            onCancelled: sheets.largeFileSheetsModel.cancelDeletion()
+            onConfirmed: sheets.largeFileSheetsModel.confirmDeletion()
         }
     }
 
     readonly property Component duplicateCleanup: Component {
         DuplicateCleanupSheet {
-            sheetData: LargeFileSheets.duplicates
-            onKeepChosen: (setId, copyId) => LargeFileSheets.keepCopy(setId, copyId)
-            onCancelled: LargeFileSheets.cancelDuplicates()
-            onConfirmed: LargeFileSheets.confirmDuplicates()
+            sheetData: sheets.largeFileSheetsModel.duplicates
+            onKeepChosen: (setId, copyId) => sheets.largeFileSheetsModel.keepCopy(setId, copyId)
+            onCancelled: sheets.largeFileSheetsModel.cancelDuplicates()
+            onConfirmed: sheets.largeFileSheetsModel.confirmDuplicates()
         }
     }
 
     readonly property Component removeDownload: Component {
         RemoveDownloadConfirmSheet {
-            sheetData: LargeFileSheets.download
-            onCancelled: LargeFileSheets.cancelDownload()
-            onConfirmed: LargeFileSheets.confirmDownload()
+            sheetData: sheets.largeFileSheetsModel.download
+            onCancelled: sheets.largeFileSheetsModel.cancelDownload()
+            onConfirmed: sheets.largeFileSheetsModel.confirmDownload()
         }
     }
 
     readonly property Component removeDownloadResult: Component {
         RemoveDownloadResultSheet {
-            sheetData: LargeFileSheets.downloadResult
-            onSecondaryChosen: LargeFileSheets.showFreedInFinder()
-            onConfirmed: LargeFileSheets.closeDownloadResult()
+            sheetData: sheets.largeFileSheetsModel.downloadResult
+            onSecondaryChosen: sheets.largeFileSheetsModel.showFreedInFinder()
+            onConfirmed: sheets.largeFileSheetsModel.closeDownloadResult()
         }
     }
 
     readonly property Component cleanupReceipt: Component {
         CleanupReceiptSheet {
-            receipt: Outcome.receipt
-            onClosed: WindowModel.dismissSheet("cleanupReceipt")
+            receipt: sheets.outcomeModel.receipt
+            onClosed: sheets.windowModel.dismissSheet("cleanupReceipt")
         }
     }
 
@@ -72,24 +83,24 @@ QtObject {
 
     readonly property Component ramTools: Component {
         RAMToolsView {
-            viewModel: RAMTools
-            reduceMotion: WindowModel.reduceMotion
-            onClosed: WindowModel.dismissSheet("ramTools")
+            viewModel: sheets.ramToolsModel
+            reduceMotion: sheets.windowModel.reduceMotion
+            onClosed: sheets.windowModel.dismissSheet("ramTools")
         }
     }
 
-    // A detection moved to the Trash on the Protection tab.
+    // A detection moved to the Trash on the sheets.protectionModel tab.
     readonly property Component protectionReceipt: Component {
         CleanupReceiptSheet {
-            receipt: Protection.receipt
-            onClosed: WindowModel.dismissSheet("protectionReceipt")
+            receipt: sheets.protectionModel.receipt
+            onClosed: sheets.windowModel.dismissSheet("protectionReceipt")
         }
     }
 
     readonly property Component selfUninstall: Component {
         SelfUninstallSheet {
-            viewModel: SelfUninstall
-            reduceMotion: WindowModel.reduceMotion
+            viewModel: sheets.selfUninstallModel
+            reduceMotion: sheets.windowModel.reduceMotion
         }
     }
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Glimbrook
 
@@ -5,12 +6,36 @@ import Glimbrook
 // window) presents; closing one clears that value.
 Item {
     id: sheets
-    visible: WindowModel.sheets.length > 0
+    required property MainWindowViewModel windowModel
+    required property UninstallReviewSheetViewModel uninstallReviewModel
+    required property RemovedAppLeftoverSheetViewModel removedAppLeftoversModel
+    required property LeftoverReviewSheetViewModel orphanReviewModel
+    required property CommandLineToolReviewSheetViewModel toolReviewModel
+    required property DeletionSheetViewModel deletionSheetModel
+    required property LargeFileSheetsViewModel largeFileSheetsModel
+    required property CleaningOutcomeViewModel outcomeModel
+    required property RAMToolsViewModel ramToolsModel
+    required property ProtectionViewModel protectionModel
+    required property SelfUninstallViewModel selfUninstallModel
+    visible: sheets.windowModel.sheets.length > 0
 
-    SheetScreens { id: screens }
+    SheetScreens {
+        id: screens
+        windowModel: sheets.windowModel
+        uninstallReviewModel: sheets.uninstallReviewModel
+        removedAppLeftoversModel: sheets.removedAppLeftoversModel
+        orphanReviewModel: sheets.orphanReviewModel
+        toolReviewModel: sheets.toolReviewModel
+        deletionSheetModel: sheets.deletionSheetModel
+        largeFileSheetsModel: sheets.largeFileSheetsModel
+        outcomeModel: sheets.outcomeModel
+        ramToolsModel: sheets.ramToolsModel
+        protectionModel: sheets.protectionModel
+        selfUninstallModel: sheets.selfUninstallModel
+    }
 
     Repeater {
-        model: WindowModel.sheets
+        model: sheets.windowModel.sheets
         delegate: Item {
             id: sheet
             required property string modelData
@@ -31,7 +56,7 @@ Item {
                 color: Theme.colors.scrim
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: WindowModel.dismissSheet(sheet.modelData)
+                    onClicked: sheets.windowModel.dismissSheet(sheet.modelData)
                 }
             }
             Rectangle {
@@ -47,7 +72,7 @@ Item {
                 // Clicks on the card stay on the card.
                 MouseArea { anchors.fill: parent }
             }
-            Keys.onEscapePressed: WindowModel.dismissSheet(sheet.modelData)
+            Keys.onEscapePressed: sheets.windowModel.dismissSheet(sheet.modelData)
             Component.onCompleted: if (body === null) forceActiveFocus()
         }
     }

@@ -7,6 +7,7 @@ import "ModelSync.js" as ModelSync
 // shortcuts, the memory row and Settings, and the Trash card at the foot.
 Rectangle {
     id: sidebar
+    required property MainWindowViewModel windowModel
     objectName: "sidebar"
     gradient: Gradient {
         orientation: Gradient.Vertical
@@ -18,12 +19,12 @@ Rectangle {
     ListModel { id: entries }
     ListModel { id: footer }
     function sync() {
-        ModelSync.sync(entries, WindowModel.sidebarEntries)
-        ModelSync.sync(footer, WindowModel.footerEntries)
+        ModelSync.sync(entries, sidebar.windowModel.sidebarEntries)
+        ModelSync.sync(footer, sidebar.windowModel.footerEntries)
     }
     Component.onCompleted: sync()
     Connections {
-        target: WindowModel
+        target: sidebar.windowModel
         function onChanged() { sidebar.sync() }
     }
 
@@ -58,32 +59,34 @@ Rectangle {
                 Repeater {
                     model: entries
                     delegate: Loader {
+                        id: entry
                         required property var model
                         width: column.width
                         sourceComponent: model.kind === "sectionLabel" ? sectionLabel : navRow
                         Component {
                             id: navRow
                             AppNavRow {
-                                entryId: model.entryId
-                                title: model.title
-                                symbol: model.symbol
-                                filledSymbol: model.filledSymbol
-                                tint: model.tint
-                                selected: model.selected
-                                accessoryKind: model.accessoryKind
-                                accessoryText: model.accessoryText
-                                accessoryDimmed: model.accessoryDimmed
+                                windowModel: sidebar.windowModel
+                                entryId: entry.model.entryId
+                                title: entry.model.title
+                                symbol: entry.model.symbol
+                                filledSymbol: entry.model.filledSymbol
+                                tint: entry.model.tint
+                                selected: entry.model.selected
+                                accessoryKind: entry.model.accessoryKind
+                                accessoryText: entry.model.accessoryText
+                                accessoryDimmed: entry.model.accessoryDimmed
                             }
                         }
                         Component {
                             id: sectionLabel
                             Text {
-                                objectName: "sectionLabel_" + model.entryId
+                                objectName: "sectionLabel_" + entry.model.entryId
                                 leftPadding: 8
                                 rightPadding: 8
                                 topPadding: 12
                                 bottomPadding: 2
-                                text: model.title
+                                text: entry.model.title
                                 font.family: Theme.fonts.metadata.family
                                 font.pixelSize: Theme.fonts.metadata.pixelSize
                                 font.weight: Font.DemiBold
@@ -111,6 +114,7 @@ Rectangle {
             model: footer
             delegate: AppNavRow {
                 required property var model
+                windowModel: sidebar.windowModel
                 width: fixedGroup.width
                 entryId: model.entryId
                 title: model.title
@@ -127,6 +131,7 @@ Rectangle {
 
     SidebarSummary {
         id: summary
+        windowModel: sidebar.windowModel
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -6,6 +6,7 @@ import Glimbrook
 // Disk Access is missing, then the Trash card.
 Item {
     id: summary
+    required property MainWindowViewModel windowModel
     implicitHeight: card.y + card.height + 12
 
     DeletedAppsWatcherNotice {
@@ -29,7 +30,7 @@ Item {
         radius: 14
         color: Theme.colors.fillSecondary
         Accessible.role: Accessible.StaticText
-        Accessible.name: WindowModel.trash.accessibilityLabel
+        Accessible.name: summary.windowModel.trash.accessibilityLabel
 
         readonly property font cardFont: Qt.font({
             family: Theme.fonts.callout.family,
@@ -52,13 +53,13 @@ Item {
             Row {
                 anchors.verticalCenter: parent.verticalCenter
                 Item {
-                    visible: WindowModel.trash.kind === "measuring"
+                    visible: summary.windowModel.trash.kind === "measuring"
                     width: 20
                     height: 16
                     anchors.verticalCenter: parent.verticalCenter
                     BusyIndicator {
                         objectName: "trashMeasuring"
-                        visible: !WindowModel.reduceMotion
+                        visible: !summary.windowModel.reduceMotion
                         x: -5
                         y: -5
                         width: 26
@@ -67,7 +68,7 @@ Item {
                         running: parent.visible
                     }
                     SymbolIcon {
-                        visible: WindowModel.reduceMotion
+                        visible: summary.windowModel.reduceMotion
                         anchors.verticalCenter: parent.verticalCenter
                         symbol: "clock"
                         size: 11
@@ -77,8 +78,8 @@ Item {
                 Text {
                     objectName: "trashSize"
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: WindowModel.trash.kind === "bytes"
-                    text: WindowModel.trash.sizeText
+                    visible: summary.windowModel.trash.kind === "bytes"
+                    text: summary.windowModel.trash.sizeText
                     font: Qt.font({
                         family: Theme.numbersFont("callout").family,
                         pixelSize: Theme.numbersFont("callout").pixelSize,
@@ -89,7 +90,7 @@ Item {
                 Text {
                     objectName: "trashText"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: WindowModel.trash.text
+                    text: summary.windowModel.trash.text
                     font: card.cardFont
                     color: Theme.colors.textSecondary
                 }

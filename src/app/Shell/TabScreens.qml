@@ -5,38 +5,46 @@ import Glimbrook
 // entry shows the header over an empty body.
 QtObject {
     id: screens
+    required property MainWindowViewModel windowModel
+    required property AppCachesViewModel appCachesModel
+    required property BrowserCachesViewModel browserCachesModel
+    required property DeveloperToolsViewModel developerToolsModel
+    required property ProtectionViewModel protectionModel
+    required property SettingsViewModel settingsModel
+    required property LargeFilesViewModel largeFilesModel
+    required property UninstallViewModel uninstallerModel
     readonly property Component appCaches: Component {
-        AppCachesView { viewModel: AppCaches; reduceMotion: WindowModel.reduceMotion }
+        AppCachesView { viewModel: screens.appCachesModel; reduceMotion: screens.windowModel.reduceMotion }
     }
     readonly property Component browserCaches: Component {
-        BrowserCachesView { viewModel: BrowserCaches }
+        BrowserCachesView { viewModel: screens.browserCachesModel }
     }
     readonly property Component devTools: Component {
-        DevToolsView { viewModel: DeveloperTools; reduceMotion: WindowModel.reduceMotion }
+        DevToolsView { viewModel: screens.developerToolsModel; reduceMotion: screens.windowModel.reduceMotion }
     }
 
     readonly property Component protection: Component {
-        ProtectionView { viewModel: Protection; reduceMotion: WindowModel.reduceMotion }
+        ProtectionView { viewModel: screens.protectionModel; reduceMotion: screens.windowModel.reduceMotion }
     }
 
     readonly property Component settings: Component {
-        FennowSettingsView { viewModel: Settings }
+        FennowSettingsView { viewModel: screens.settingsModel }
     }
 
     readonly property Component largeFiles: Component {
-        LargeFilesView { viewModel: LargeFiles; reduceMotion: WindowModel.reduceMotion }
+        LargeFilesView { viewModel: screens.largeFilesModel; reduceMotion: screens.windowModel.reduceMotion }
     }
 
     readonly property Component overview: Component {
-        OverviewView { reduceMotion: WindowModel.reduceMotion }
+        OverviewView { reduceMotion: screens.windowModel.reduceMotion }
     }
 
     readonly property Component everythingElse: Component {
-        EverythingElseView { reduceMotion: WindowModel.reduceMotion }
+        EverythingElseView { reduceMotion: screens.windowModel.reduceMotion }
     }
 
     readonly property Component uninstaller: Component {
-        UninstallView { viewModel: Uninstaller; reduceMotion: WindowModel.reduceMotion }
+        UninstallView { viewModel: screens.uninstallerModel; reduceMotion: screens.windowModel.reduceMotion }
     }
 
     readonly property Component locked: Component {
