@@ -1,8 +1,11 @@
 #include "app/Protection/ProtectionViewModel.hpp"
 
 #include <QUrl>
+#include <filesystem>
+#include <system_error>
 
 #include "app/Shell/CleanupReceiptValues.hpp"
+#include "core/Utilities/FinderReveal.hpp"
 #include "platform/ServiceRegistry/ServiceRegistry.hpp"
 
 namespace vorlo {
@@ -134,7 +137,15 @@ void ProtectionViewModel::checkKeyboardListeners() {
 }
 
 void ProtectionViewModel::openLoginItems() {
-    VavezAppService::openSystemSettingsLoginItems();
+    // This desktop has no settings pane for login items: they are the entries
+    // of the autostart folder, which the file manager shows (the config folder
+    // while there is none yet).
+    const std::string entry = SystemdServiceRegistry::entryPath(ServiceKind::app, "");
+    const std::string folder = entry.substr(0, entry.rfind('/'));
+    std::error_code error;
+    FinderReveal::show(std::filesystem::is_directory(folder, error)
+                           ? folder
+                           : folder.substr(0, folder.rfind('/')));
 }
 
 void ProtectionViewModel::tick() {

@@ -13,7 +13,9 @@ Item {
         width: parent.width - 48
         spacing: 12
         Accessible.role: Accessible.StaticText
-        Accessible.name: placeholder.content.title + ". " + placeholder.content.detail
+        // An empty placeholder (no content yet) has no name to read.
+        Accessible.name: [placeholder.content.title ?? "", placeholder.content.detail ?? ""]
+            .filter(part => part !== "").join(". ")
 
         Item {
             width: 60

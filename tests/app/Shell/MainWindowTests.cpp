@@ -2,14 +2,20 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "app/AppEnvironment.hpp"
@@ -18,6 +24,7 @@
 #include "app/WindowTestSupport.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "core/Theme/AppColors.hpp"
+#include "core/Utilities/FinderReveal.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
@@ -74,6 +81,8 @@ class MainWindowTest : public ::testing::Test {
         deps.scanSources = fake_.make();
         deps.initialFullDiskAccess = [this] { return fake_.fullDiskAccess; };
         deps.now = [this] { return clock(); };
+        deps.openWithSystem = [this](const std::string& target) { handedOver_.push_back(target); };
+        deps.openApplication = [this](const std::string& app) { handedOver_.push_back(app); };
         options.storeDependencies = std::move(deps);
         options.diskReader = [] {
             return std::optional<VolumeCapacity>(VolumeCapacity{500'000'000'000, 120'000'000'000});
@@ -169,6 +178,8 @@ class MainWindowTest : public ::testing::Test {
 
     TempDir dir_;
     std::unique_ptr<QmlWarnings> warnings_;
+    // What the store handed to the desktop (addresses, apps).
+    std::vector<std::string> handedOver_;
     std::string previousDataHome_;
     std::string trashFiles_;
     ManualMainActor timers_;
@@ -717,3 +728,281 @@ TEST_P(TabWalkTest, EveryControlOfEachScreenDrawsARingAndHasAName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, TabWalkTest, ::testing::Values("light", "dark"));
+
+namespace {
+
+bool isTooltipPart(QQuickItem* item) {
+    for (QObject* object = item; object != nullptr; object = object->parent()) {
+        if (QByteArray(object->metaObject()->className()).contains("ToolTip")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What a user sees of the window at rest: each visible item with its texts and
+// states, in tree order. Hover, press and focus marks are left out, so a click
+// that only focuses or highlights its control changes nothing here.
+void collectLook(QQuickItem* item, QStringList& look) {
+    if (!item->isVisible() || item->opacity() <= 0 || isTooltipPart(item) ||
+        item->objectName() == QStringLiteral("focusRing")) {
+        return;
+    }
+    QString line = QString::fromLatin1(item->metaObject()->className()) + '/' + item->objectName();
+    for (const char* property :
+         {"text", "title", "checked", "checkState", "currentIndex", "selected", "isCurrent",
+          "isSelected", "expanded", "value", "count", "enabled", "accessibleName"}) {
+        const QVariant value = item->property(property);
+        if (value.isValid()) {
+            line += QStringLiteral(" %1=%2").arg(QLatin1String(property), value.toString());
+        }
+    }
+    look.append(line);
+    const auto children = item->childItems();
+    for (QQuickItem* child : children) {
+        collectLook(child, look);
+    }
+}
+
+// The centre of the item lies inside the window and inside every clipping
+// ancestor, so a click there lands on the item and not on what scrolled over it.
+bool reachableByPointer(QQuickWindow* window, QQuickItem* item) {
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    if (!QRectF(0, 0, window->width(), window->height()).contains(centre)) {
+        return false;
+    }
+    for (QQuickItem* above = item->parentItem(); above != nullptr; above = above->parentItem()) {
+        if (above->clip() && !above->mapRectToScene(QRectF(0, 0, above->width(), above->height()))
+                                  .contains(centre)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isTextField(QQuickItem* item) {
+    return item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit") ||
+           item->inherits("QQuickTextField") || item->inherits("QQuickTextArea");
+}
+
+// The controls a user can press on the window now: buttons of every kind and
+// whatever Tab reaches, visible, enabled and not under a scrolled-out edge.
+void collectControls(QQuickWindow* window, QQuickItem* item,
+                     std::vector<QPointer<QQuickItem>>& out) {
+    if (!item->isVisible() || !item->isEnabled() || item->opacity() <= 0) {
+        return;
+    }
+    const bool control = item->inherits("QQuickAbstractButton") || item->activeFocusOnTab();
+    if (control && !isTextField(item) &&
+        !item->objectName().startsWith(QStringLiteral("navRow_")) && item->width() > 0 &&
+        item->height() > 0 && reachableByPointer(window, item)) {
+        out.emplace_back(item);
+    }
+    const auto children = item->childItems();
+    for (QQuickItem* child : children) {
+        collectControls(window, child, out);
+    }
+}
+
+}  // namespace
+
+// Every enabled control of every screen, clicked in turn: each one changes what
+// the window shows (a state, a text, a sheet, a page) or hands something to the
+// desktop. A control whose click leaves everything as it was is dead.
+TEST_F(MainWindowTest, EveryEnabledControlOfEveryScreenDoesSomething) {
+    open(true, "light");
+    scanCaches({{"com.example.Mail", 1'200'000'000}, {"com.example.Photos", 340'000'000}});
+    std::vector<std::string> revealed;
+    const auto savedReveal = FinderReveal::effects();
+    FinderReveal::effects().reveal = [&](const std::vector<std::string>& paths) {
+        revealed.insert(revealed.end(), paths.begin(), paths.end());
+    };
+    FinderReveal::effects().copyText = [&](const std::string& text) { revealed.push_back(text); };
+    const auto away = [&] {
+        QTest::mouseMove(window_, QPoint(window_->width() - 2, window_->height() - 2));
+        settle();
+    };
+    const auto look = [&] {
+        QStringList lines;
+        collectLook(window_->contentItem(), lines);
+        return lines;
+    };
+    std::vector<QString> navRows;
+    for (const char* nav : {"Overview", "App Caches", "Browser Caches", "Protection",
+                            "Developer Tools", "Large Files", "App Uninstaller", "Settings",
+                            "storage", "privacy", "duplicates", "memory"}) {
+        navRows.push_back(QStringLiteral("navRow_") + QLatin1String(nav));
+    }
+    int clicked = 0;
+    std::vector<std::string> dead;
+    for (const QString& navName : navRows) {
+        QQuickItem* navRow = named(navName);
+        ASSERT_NE(navRow, nullptr);
+        const auto backToScreen = [&] {
+            for (int i = 0; i < 3; ++i) {
+                QTest::keyClick(window_, Qt::Key_Escape);
+            }
+            settle();
+            click(navRow);
+            away();
+        };
+        backToScreen();
+        std::vector<QPointer<QQuickItem>> controls;
+        collectControls(window_, window_->contentItem(), controls);
+        for (const QPointer<QQuickItem>& control : controls) {
+            // "Refresh" reads the disk again: with the disk as it was, the
+            // screen rightly stays as it was. The chosen segment of a picker
+            // is chosen already.
+            if (control.isNull() || !control->isVisible() || !control->isEnabled() ||
+                !reachableByPointer(window_, control) ||
+                control->objectName() == QStringLiteral("refreshButton") ||
+                control->property("isCurrent").toBool()) {
+                continue;
+            }
+            const std::string what = navName.mid(7).toStdString() + ": " + describe(control) +
+                                     " \"" + control->property("text").toString().toStdString() +
+                                     "\"";
+            const QStringList before = look();
+            const std::size_t handed = handedOver_.size() + revealed.size();
+            const QString page = text(QStringLiteral("pageTitle"));
+            click(control);
+            timers_.advance(1s);
+            settle();
+            away();
+            ++clicked;
+            const bool changed = look() != before ||
+                                 handedOver_.size() + revealed.size() != handed ||
+                                 text(QStringLiteral("pageTitle")) != page;
+            if (!changed) {
+                dead.push_back(what);
+            }
+            backToScreen();
+        }
+    }
+    FinderReveal::effects() = savedReveal;
+    std::cout << "clicked " << clicked << " controls" << std::endl;
+    EXPECT_GT(clicked, 40);
+    EXPECT_TRUE(dead.empty()) << "controls that did nothing:\n  " << [&] {
+        std::string all;
+        for (const auto& d : dead) {
+            all += d + "\n  ";
+        }
+        return all;
+    }();
+}
+
+namespace {
+
+// One element of the tree a screen reader reads.
+struct SpokenElement {
+    QString role;
+    bool interactive = false;
+    QString name;
+};
+
+// The application's accessible tree as read over AT-SPI by a separate
+// process, while this one keeps answering the bus.
+std::optional<std::vector<SpokenElement>> readAccessibleTree() {
+    QProcess walker;
+    walker.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(GLIMBROOK_SOURCE_DIR "/tests/tools/accessible-tree.py"),
+                  QString::number(QCoreApplication::applicationPid()), QStringLiteral("15")});
+    if (!walker.waitForStarted(5000)) {
+        return std::nullopt;
+    }
+    (void)QTest::qWaitFor([&] { return walker.state() == QProcess::NotRunning; }, 60000);
+    if (walker.state() != QProcess::NotRunning || walker.exitCode() != 0) {
+        walker.kill();
+        walker.waitForFinished(2000);
+        ADD_FAILURE() << "the tree walk failed: " << walker.readAllStandardError().toStdString();
+        return std::nullopt;
+    }
+    std::vector<SpokenElement> elements;
+    const QStringList lines = QString::fromUtf8(walker.readAllStandardOutput()).split('\n');
+    for (const QString& line : lines) {
+        const QStringList fields = line.split('\t');
+        if (fields.size() >= 4) {
+            elements.push_back({fields[1], fields[2] == QStringLiteral("1"), fields[3]});
+        }
+    }
+    return elements;
+}
+
+// The list rows the window shows now: the name each is spoken by.
+void collectVisibleRows(QQuickWindow* window, QQuickItem* item, QStringList& names) {
+    if (!item->isVisible() || item->opacity() <= 0) {
+        return;
+    }
+    static const QRegularExpression rowName(
+        QStringLiteral("^(row|listRow|gridRow|leftover|tool)_"));
+    const bool row = !item->property("rowId").toString().isEmpty() ||
+                     rowName.match(item->objectName()).hasMatch();
+    if (row && item->height() > 0 && reachableByPointer(window, item)) {
+        if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item)) {
+            names.append(accessible->text(QAccessible::Name));
+        }
+        return;
+    }
+    const auto children = item->childItems();
+    for (QQuickItem* child : children) {
+        collectVisibleRows(window, child, names);
+    }
+}
+
+}  // namespace
+
+// Each screen read over AT-SPI as a screen reader reads it: no interactive
+// element without a name, and every list row the window shows is in the tree.
+TEST_F(MainWindowTest, AScreenReaderHearsEveryControlByNameAndEveryVisibleRow) {
+    const QString launcher = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
+    if (!QFile::exists(launcher) || !QFile::exists(QStringLiteral("/usr/bin/python3"))) {
+        GTEST_SKIP() << "needs at-spi2-core and python3-pyatspi (scripts/install-deps)";
+    }
+    // The accessibility bus of this session; Qt joins it as soon as it appears.
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    QProcess bus;
+    bus.start(launcher, {QStringLiteral("--launch-immediately")});
+    ASSERT_TRUE(bus.waitForStarted(5000));
+    open(true, "light");
+    scanCaches({{"com.example.Mail", 1'200'000'000}, {"com.example.Photos", 340'000'000}});
+    for (const char* nav : {"Overview", "App Caches", "Browser Caches", "Protection",
+                            "Developer Tools", "Large Files", "App Uninstaller", "Settings"}) {
+        SCOPED_TRACE(nav);
+        click(named(QStringLiteral("navRow_") + QLatin1String(nav)));
+        QTest::qWait(300);
+        const auto tree = readAccessibleTree();
+        ASSERT_TRUE(tree.has_value());
+        int named = 0;
+        std::vector<std::string> unnamed;
+        std::set<QString> spoken;
+        for (const SpokenElement& element : *tree) {
+            spoken.insert(element.name);
+            EXPECT_FALSE(element.name.contains(QStringLiteral("undefined")))
+                << element.role.toStdString() << " \"" << element.name.toStdString() << "\"";
+            if (!element.interactive) {
+                continue;
+            }
+            if (element.name.trimmed().isEmpty()) {
+                unnamed.push_back(element.role.toStdString());
+            } else {
+                ++named;
+            }
+        }
+        QStringList rows;
+        collectVisibleRows(window_, window_->contentItem(), rows);
+        int rowsInTree = 0;
+        for (const QString& row : rows) {
+            const bool found = spoken.count(row) == 1;
+            rowsInTree += found ? 1 : 0;
+            EXPECT_TRUE(found) << "row \"" << row.toStdString() << "\" is not in the tree";
+        }
+        std::cout << nav << ": " << tree->size() << " elements showing, " << named
+                  << " interactive named, " << unnamed.size() << " unnamed; " << rowsInTree
+                  << " of " << rows.size() << " visible rows in the tree" << std::endl;
+        EXPECT_GT(named, 5);
+        EXPECT_TRUE(unnamed.empty()) << unnamed.size() << " unnamed, the first a "
+                                     << (unnamed.empty() ? "" : unnamed.front());
+    }
+    bus.terminate();
+    bus.waitForFinished(3000);
+}

@@ -217,7 +217,9 @@ std::string DeletionConfirmSheet::locationLabel(const Candidate& candidate) {
     // The path always shows: two cards of one title (and subtitle) must tell
     // the user which folder each of them moves.
     const std::string where = displayDirectoryPath(candidate.path);
-    if (candidate.subtitle && !candidate.subtitle->empty()) {
+    // A subtitle that only repeats the item's name adds nothing to its path.
+    if (candidate.subtitle && !candidate.subtitle->empty() &&
+        *candidate.subtitle != PathText::lastComponent(candidate.path)) {
         return *candidate.subtitle + " · " + where;
     }
     return where;

@@ -145,4 +145,7 @@ TEST(DeletionConfirmSheet, CardsShowSubtitleAndPathAndOnlyAGivenReinstallCommand
     ASSERT_EQ(twins.size(), 3u);
     EXPECT_EQ(twins[1].locationLabel, "Mail · ~/Library/Caches/com.example.Mail");
     EXPECT_EQ(twins[2].locationLabel, "Mail · ~/Library/Containers/com.example.Mail/Data/Caches");
+    // A subtitle that is the folder's own name is said once, by the path.
+    first.subtitle = "com.example.Mail";
+    EXPECT_EQ(DeletionConfirmSheet::locationLabel(first), "~/Library/Caches/com.example.Mail");
 }
