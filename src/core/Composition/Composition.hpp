@@ -19,10 +19,12 @@ DeletionSafetyPolicy::FeatureRules liveSafetyRules();
 // here when their area exists; until then they deny.
 FileDeleter::Effects liveDeleterEffects();
 
-// Gives the gate its live feature rules, the command-line tool pairing the AI
-// model stores' roots and the app dot-folder catalogue's folders, the developer scan the Chromium
-// cache finder, and the cache scan the developer scan's claimed folders. Every program calls it
-// once before it asks any of them; until then the gate admits nothing.
+// Puts the live core services (`CoreServices::live()`) in service: the gate
+// with its live feature rules, the command-line tool pairing the AI model
+// stores' roots and the app dot-folder catalogue's folders, the developer scan
+// the Chromium cache finder, and the cache scan the developer scan's claimed
+// folders. Every program calls it once before it asks any of them; until then
+// the gate admits nothing.
 void installLive();
 
 }  // namespace vorlo::Composition

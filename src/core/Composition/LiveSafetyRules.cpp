@@ -1,13 +1,9 @@
 #include <chrono>
 
-#include "core/Apps/Leftovers/AppDotFolderCatalog.hpp"
 #include "core/Caches/CacheDiscoveryPaths.hpp"
-#include "core/Caches/CacheScanner.hpp"
-#include "core/CommandLineTools/CommandLineToolScanPolicy.hpp"
 #include "core/Composition/Composition.hpp"
 #include "core/Developer/AgentWorktreeScanPolicy.hpp"
 #include "core/Developer/CursorAgentLeftoverScanPolicy.hpp"
-#include "core/Developer/DevScanner.hpp"
 #include "core/Developer/EditorWorkspaceStoragePolicy.hpp"
 #include "core/Developer/OldToolVersionScanPolicy.hpp"
 #include "core/Developer/PlaywrightBuildScanPolicy.hpp"
@@ -49,20 +45,6 @@ DeletionSafetyPolicy::FeatureRules liveSafetyRules() {
     };
     rules.looksLikeAgentWorktree = AgentWorktreeScanPolicy::looksLikeAgentWorktreePath;
     return rules;
-}
-
-void installLive() {
-    DeletionSafetyPolicy::installFeatureRules(liveSafetyRules());
-    CommandLineToolScanPolicy::installAIModelRoots(AIModelScanPolicy::allRoots);
-    installAppCatalogFolders([]() -> std::optional<AppCatalogFolders> {
-        const auto& catalog = AppDotFolderCatalog::sharedIfLoaded();
-        if (!catalog) {
-            return std::nullopt;
-        }
-        return catalog->allFolders();
-    });
-    DevScanner::installChromiumUserDataCacheFinder(CacheDiscoveryPaths::chromiumUserDataCacheURLs);
-    CacheScanner::installClaimedGlobalCachePaths(DevScanner::claimedGlobalCachePaths);
 }
 
 }  // namespace vorlo::Composition

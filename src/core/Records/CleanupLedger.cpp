@@ -7,6 +7,7 @@
 
 #include "core/Utilities/ISO8601Date.hpp"
 #include "core/Utilities/PathText.hpp"
+#include "core/Utilities/ProcessCaches.hpp"
 #include "core/Utilities/RawValue.hpp"
 #include "core/Utilities/StrictJSON.hpp"
 #include "platform/Bundle/Bundle.hpp"
@@ -202,6 +203,11 @@ std::vector<std::string_view> split(std::string_view text, char separator, bool 
 
 std::mutex ownAppMutex;
 std::optional<OwnApp> ownAppOverride;
+
+const ProcessCaches::Registration forget("the ledger labels' replaced own app", [] {
+    std::lock_guard lock(ownAppMutex);
+    ownAppOverride.reset();
+});
 
 OwnApp ownApp() {
     {

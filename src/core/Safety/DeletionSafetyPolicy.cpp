@@ -1,26 +1,20 @@
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "core/Helper/MacOSInstallLeftovers.hpp"
+#include "core/Safety/DeletionGate.hpp"
 #include "core/Safety/DeletionSafetyRules.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "core/Utilities/ProcessCaches.hpp"
-#include "platform/FileSystem/FileExistence.hpp"
-#include "platform/FileSystem/RealPath.hpp"
-#include "platform/FileSystem/RealPathMemo.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/PropertyList/PropertyList.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
@@ -194,17 +188,12 @@ const std::vector<std::string> kWhitelistedSuffixes = {
     "/Library/Containers/com.apple.mail/Data/Library/Mail Downloads",
 };
 
-constexpr std::size_t kMemoLimit = 20000;
-
 // Process-wide state, created on first use.
 struct State {
     std::once_flag once;
     std::string home;
     std::vector<std::string> whitelistedPrefixes;
     std::vector<std::string> clangModuleCachePaths;
-
-    std::mutex memoLock;
-    std::unordered_map<std::string, bool> memo;
 };
 
 std::unique_ptr<State>& stateHolder() {
@@ -229,102 +218,6 @@ State& initialized() {
     return *state;
 }
 
-// The steps of the decision, without the extra check on links.
-Verdict decide(const std::string& path, const std::string& home);
-
-// The folder that holds a standardized path ("/" for "/x").
-std::string parentOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-// `name` inside `folder`.
-std::string joined(const std::string& folder, const std::string& name) {
-    std::string result = folder;
-    if (result.empty() || result.back() != '/') {
-        result.push_back('/');
-    }
-    result.append(name);
-    return result;
-}
-
-// The standardized path with every link resolved, or nothing when a link
-// cannot be followed (a loop, a name too long, no permission, a dangling link
-// on the way). A part that does not exist at all ends the resolution: what
-// follows it cannot be reached through a link, so it is kept as written.
-std::optional<std::string> resolvedStrictly(const std::string& path) {
-    if (auto real = realPath(path)) {
-        return real;
-    }
-    if (errno != ENOENT) {
-        return std::nullopt;
-    }
-    std::string existing = path;
-    std::string rest;
-    while (existing != "/") {
-        const std::string parent = parentOf(existing);
-        const std::string name = existing.substr(parent == "/" ? 1 : parent.size() + 1);
-        rest = rest.empty() ? name : joined(name, rest);
-        existing = parent;
-        const auto real = realPath(existing);
-        if (!real) {
-            if (errno != ENOENT) {
-                return std::nullopt;
-            }
-            continue;
-        }
-        // The first missing part must be missing itself, not a dangling link.
-        const std::string first = rest.substr(0, rest.find('/'));
-        const std::string missing = joined(existing, first);
-        struct stat info {};
-        if (::lstat(missing.c_str(), &info) == 0 || errno != ENOENT) {
-            return std::nullopt;
-        }
-        return PathContainment::standardized(joined(*real, rest));
-    }
-    return std::nullopt;
-}
-
-// Where the item really is: the folders above it resolved, the item itself
-// kept as it is (a link that is the item is judged by its own path).
-std::string resolvingParentLinks(const std::string& path) {
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos || slash == 0) {
-        return path;
-    }
-    std::string parent = PathContainment::resolved(path.substr(0, slash));
-    return PathContainment::standardized(parent + "/" + path.substr(slash + 1));
-}
-
-// A resolved path inside the home folder's real location is spoken of through
-// the home path, so a home folder that is itself reached through a link keeps
-// its paths' meaning.
-std::string inHomeTerms(const std::string& resolvedPath, const std::string& home) {
-    static thread_local std::string cachedHome;
-    static thread_local std::string cachedRealHome;
-    if (cachedHome != home) {
-        cachedHome = home;
-        cachedRealHome = PathContainment::resolved(home);
-    }
-    if (cachedRealHome != home) {
-        if (resolvedPath == cachedRealHome) {
-            return home;
-        }
-        if (isInside(resolvedPath, cachedRealHome)) {
-            return home + resolvedPath.substr(cachedRealHome.size());
-        }
-    }
-    return resolvedPath;
-}
-
-bool resolvesIntoNeverDelete(const std::string& path, const std::string& home) {
-    std::string resolved = inHomeTerms(resolvingParentLinks(path), home);
-    if (resolved == path) {
-        return false;
-    }
-    return decide(resolved, home).decision == DeletionSafetyDecision::protected_;
-}
-
 using Answer = std::optional<DeletionSafetyDecision>;
 
 Answer when(bool matched, DeletionSafetyDecision decision) {
@@ -347,20 +240,69 @@ Rule admitting(std::string name, PathTest test) {
 
 // Admitted unless the place the path leads to through linked folders above it
 // is protected.
-Rule admittingWhereItLeads(std::string name, PathTest test) {
+Rule admittingWhereItLeads(std::string name, PathTest test, const DeletionGate& gate) {
     return {std::move(name),
-            [test = std::move(test)](const std::string& path, const std::string& home) -> Answer {
+            [test = std::move(test), &gate](const std::string& path,
+                                            const std::string& home) -> Answer {
                 if (!test(path, home)) {
                     return std::nullopt;
                 }
-                return resolvesIntoNeverDelete(path, home) ? DeletionSafetyDecision::protected_
+                return gate.leadsIntoProtected(path, home) ? DeletionSafetyDecision::protected_
                                                            : DeletionSafetyDecision::allowed;
             }};
 }
 
+bool applicationSupportCacheAdmits(const FolderTest& test, const std::string& path,
+                                   const std::string& home) {
+    const std::string root = home + "/Library/Application Support/";
+    if (!test || !beginsWith(path, root)) {
+        return false;
+    }
+    auto parts = components(std::string_view(path).substr(root.size()));
+    if (parts.size() < 2) {
+        return false;
+    }
+    const std::string appRoot = root + parts.front();
+    std::vector<std::string> rest(parts.begin() + 1, parts.end());
+    return test(rest, appRoot);
+}
+
+bool chromiumUserDataCacheAdmits(const FolderTest& test, const std::string& path,
+                                 const std::string& home) {
+    if (!test) {
+        return false;
+    }
+    for (const auto& root : chromiumUserDataRoots(home)) {
+        if (!isInside(path, root)) {
+            continue;
+        }
+        auto parts = components(std::string_view(path).substr(root.size()));
+        if (parts.empty()) {
+            continue;
+        }
+        if (test(std::vector<std::string>{parts[0]}, root)) {
+            return true;
+        }
+        if (parts.size() >= 2 && test(std::vector<std::string>{parts[0], parts[1]}, root)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Asks one of the feature answers of the gate in service; false when it has none.
+template <typename Test, typename... Args>
+bool ask(Test FeatureRules::*member, const Args&... args) {
+    const auto gate = DeletionGate::inService();
+    const auto& features = gate->featureRules();
+    return features && ((*features).*member)(args...);
+}
+
+}  // namespace
+
 // The decision, step by step, in its order. Each feature step asks the
-// composed answer of the area that owns it.
-std::vector<Rule> ruleList(const FeatureRules& f) {
+// given answer of the area that owns it.
+std::vector<Rule> ruleList(const FeatureRules& f, const DeletionGate& gate) {
     using D = DeletionSafetyDecision;
     return {
         protecting("home and above",
@@ -395,8 +337,16 @@ std::vector<Rule> ruleList(const FeatureRules& f) {
              }
              return Answer();
          }},
-        admitting("application support caches", isWhitelistedApplicationSupportCachePath),
-        admitting("Chromium user data caches", isWhitelistedChromiumUserDataCachePath),
+        admitting(
+            "application support caches",
+            [test = f.isApplicationSupportCache](const std::string& path, const std::string& home) {
+                return applicationSupportCacheAdmits(test, path, home);
+            }),
+        admitting(
+            "Chromium user data caches",
+            [test = f.isChromiumUserDataCache](const std::string& path, const std::string& home) {
+                return chromiumUserDataCacheAdmits(test, path, home);
+            }),
         admitting("container caches", isWhitelistedContainerCachePath),
         admitting("Telegram media caches", isWhitelistedTelegramMediaCachePath),
         admitting("stale browser frameworks",
@@ -444,58 +394,18 @@ std::vector<Rule> ruleList(const FeatureRules& f) {
                    }),
         // Only inside a folder of the home folder: a bare ~/build holds no
         // project to rebuild it.
-        admittingWhereItLeads("rebuildable folder names",
-                              [](const std::string& path, const std::string& home) {
-                                  return isInside(parentOf(path), home) &&
-                                         kWhitelistedFolderNames.count(lastComponent(path)) > 0;
-                              }),
-        admittingWhereItLeads("project artefacts", f.isProjectArtifact),
+        admittingWhereItLeads(
+            "rebuildable folder names",
+            [](const std::string& path, const std::string& home) {
+                const bool belowAFolderOfHome =
+                    isInside(path, home) && path.find('/', home.size() + 1) != std::string::npos;
+                return belowAFolderOfHome && kWhitelistedFolderNames.count(lastComponent(path)) > 0;
+            },
+            gate),
+        admittingWhereItLeads("project artefacts", f.isProjectArtifact, gate),
         admitting("agent worktrees in projects", f.isAgentWorktreeInProject),
     };
 }
-
-// The installed feature answers with the rule list built from them.
-struct Composed {
-    FeatureRules features;
-    std::vector<Rule> rules;
-};
-
-std::mutex& composedLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-std::shared_ptr<const Composed>& composedHolder() {
-    static std::shared_ptr<const Composed> holder;
-    return holder;
-}
-
-std::shared_ptr<const Composed> composed() {
-    std::lock_guard lock(composedLock());
-    return composedHolder();
-}
-
-Verdict decide(const std::string& path, const std::string& home) {
-    const auto current = composed();
-    if (!current) {
-        return {DeletionSafetyDecision::protected_, "not composed"};
-    }
-    for (const Rule& rule : current->rules) {
-        if (Answer answer = rule.answer(path, home)) {
-            return {*answer, rule.name};
-        }
-    }
-    return {DeletionSafetyDecision::notAllowListed, "not allow-listed"};
-}
-
-// Asks one of the composed feature answers; false when the gate has none.
-template <typename Test, typename... Args>
-bool ask(Test FeatureRules::*member, const Args&... args) {
-    const auto current = composed();
-    return current && (current->features.*member)(args...);
-}
-
-}  // namespace
 
 const std::unordered_set<std::string>& protectedSystemCacheFolderNames() {
     return kProtectedSystemCacheFolderNames;
@@ -526,136 +436,41 @@ bool FeatureRules::complete() const {
 }
 
 void installFeatureRules(FeatureRules rules) {
-    std::shared_ptr<const Composed> next;
-    if (rules.complete()) {
-        auto built = std::make_shared<Composed>();
-        built->rules = ruleList(rules);
-        built->features = std::move(rules);
-        next = std::move(built);
-    }
-    {
-        std::lock_guard lock(composedLock());
-        composedHolder() = std::move(next);
-    }
-    State& s = initialized();
-    std::lock_guard lock(s.memoLock);
-    s.memo.clear();
+    DeletionGate::putInService(std::make_shared<const DeletionGate>(std::move(rules)));
 }
 
 std::optional<FeatureRules> installedFeatureRules() {
-    const auto current = composed();
-    return current ? std::optional<FeatureRules>(current->features) : std::nullopt;
+    return DeletionGate::inService()->featureRules();
 }
 
 std::vector<std::string> ruleNames() {
+    const DeletionGate none;
     std::vector<std::string> names;
-    for (const Rule& rule : ruleList(FeatureRules{})) {
+    for (const Rule& rule : ruleList(FeatureRules{}, none)) {
         names.push_back(rule.name);
     }
     return names;
 }
 
-Verdict explain(const std::string& rawPath) {
-    // The empty path and relative paths name whatever the current folder is.
-    if (rawPath.empty() || rawPath.front() != '/') {
-        return {DeletionSafetyDecision::protected_, "not an absolute path"};
-    }
-    // Every check below reads the path only up to a NUL; the item removed
-    // would not be the one named.
-    if (PathText::holdsNul(rawPath)) {
-        return {DeletionSafetyDecision::protected_, "not a path"};
-    }
-    const std::string& home = cachedHomePath();
-    const std::string path = PathContainment::standardized(rawPath);
-    // The rules and the check of where a removal lands resolve the same
-    // folders; they all judge the one answer this decision got.
-    const RealPathMemo resolutions;
-    Verdict verdict = decide(path, home);
-    if (verdict.decision != DeletionSafetyDecision::allowed) {
-        return verdict;
-    }
-    const auto refusedThere = [&](const std::string& place) {
-        return place != path && decide(place, home).decision != DeletionSafetyDecision::allowed;
-    };
-    // What a removal moves is the item at its real location: the folders above
-    // it resolved, its own name kept. A folder above it that cannot be
-    // resolved refuses.
-    const std::optional<std::string> realParent = resolvedStrictly(parentOf(path));
-    if (!realParent) {
-        return {DeletionSafetyDecision::protected_, "unresolvable link"};
-    }
-    const std::string realLocation =
-        inHomeTerms(PathContainment::standardized(joined(*realParent, lastComponent(path))), home);
-    if (refusedThere(realLocation)) {
-        return {DeletionSafetyDecision::protected_, "link target"};
-    }
-    // An item that is itself a link may lead a removal into user data
-    // elsewhere: the place it leads to must be admitted too, and a link that
-    // cannot be followed (other than one leading nowhere) refuses.
-    if (itemIsLink(path)) {
-        std::unique_ptr<char, decltype(&std::free)> target(::realpath(path.c_str(), nullptr),
-                                                           &std::free);
-        if (!target && errno != ENOENT) {
-            return {DeletionSafetyDecision::protected_, "unresolvable link"};
-        }
-        if (target && refusedThere(inHomeTerms(std::string(target.get()), home))) {
-            return {DeletionSafetyDecision::protected_, "link target"};
-        }
-    }
-    return verdict;
+Verdict explain(const std::string& path) {
+    return DeletionGate::inService()->explain(path);
 }
 
-DeletionSafetyDecision evaluate(const std::string& rawPath) {
-    return explain(rawPath).decision;
+DeletionSafetyDecision evaluate(const std::string& path) {
+    return DeletionGate::inService()->evaluate(path);
 }
 
-bool isOfferedForCleanup(const std::string& rawPath) {
-    if (rawPath.empty() || rawPath.front() != '/' || PathText::holdsNul(rawPath)) {
-        return false;
-    }
-    const std::string key = PathContainment::standardized(rawPath);
-    const std::string& home = cachedHomePath();
-    if (projectArtifactRefusesDeletion(key) || staleBrowserFrameworkRefusesDeletion(key) ||
-        spotifyOfflineMusicRefusesDeletion(key) || oldCLIVersionRefusesDeletion(key)) {
-        return false;
-    }
-    // A refusal that cannot be asked refuses.
-    const auto current = composed();
-    if (!current || current->features.oldToolVersionRefuses(key, home) ||
-        current->features.browserBuildRefuses(key, home)) {
-        return false;
-    }
-    if (mailRunningRefusesDeletion(key) ||
-        gradleLeftoverRefusesDeletion(key, home, std::chrono::system_clock::now(),
-                                      isGradleDaemonRunning)) {
-        return false;
-    }
-    State& s = initialized();
-    {
-        std::lock_guard lock(s.memoLock);
-        if (auto it = s.memo.find(key); it != s.memo.end()) {
-            return it->second;
-        }
-    }
-    bool value = !requiresAdminPrivileges(key) && evaluate(key) == DeletionSafetyDecision::allowed;
-    {
-        std::lock_guard lock(s.memoLock);
-        if (s.memo.size() >= kMemoLimit) {
-            s.memo.clear();
-        }
-        s.memo[key] = value;
-    }
-    return value;
+bool isOfferedForCleanup(const std::string& path) {
+    return DeletionGate::inService()->isOfferedForCleanup(path);
 }
 
 std::size_t memoCountForTesting() {
-    State& s = initialized();
-    std::lock_guard lock(s.memoLock);
-    return s.memo.size();
+    return DeletionGate::inService()->memoCount();
 }
 
 void resetForTesting() {
     stateHolder() = std::make_unique<State>();
+    DeletionGate::inService()->forgetMemo();
 }
 
 // ---- Tables ----
@@ -776,37 +591,16 @@ bool isProtectedJetBrainsCachePath(const std::string& path, const std::string& h
 // ---- The other allow-list tests ----
 
 bool isWhitelistedApplicationSupportCachePath(const std::string& path, const std::string& home) {
-    const std::string root = home + "/Library/Application Support/";
-    if (!beginsWith(path, root)) {
-        return false;
-    }
-    auto parts = components(std::string_view(path).substr(root.size()));
-    if (parts.size() < 2) {
-        return false;
-    }
-    const std::string appRoot = root + parts.front();
-    std::vector<std::string> rest(parts.begin() + 1, parts.end());
-    return ask(&FeatureRules::isApplicationSupportCache, rest, appRoot);
+    const auto gate = DeletionGate::inService();
+    const auto& features = gate->featureRules();
+    return features &&
+           applicationSupportCacheAdmits(features->isApplicationSupportCache, path, home);
 }
 
 bool isWhitelistedChromiumUserDataCachePath(const std::string& path, const std::string& home) {
-    for (const auto& root : chromiumUserDataRoots(home)) {
-        if (!isInside(path, root)) {
-            continue;
-        }
-        auto parts = components(std::string_view(path).substr(root.size()));
-        if (parts.empty()) {
-            continue;
-        }
-        if (ask(&FeatureRules::isChromiumUserDataCache, std::vector<std::string>{parts[0]}, root)) {
-            return true;
-        }
-        if (parts.size() >= 2 && ask(&FeatureRules::isChromiumUserDataCache,
-                                     std::vector<std::string>{parts[0], parts[1]}, root)) {
-            return true;
-        }
-    }
-    return false;
+    const auto gate = DeletionGate::inService();
+    const auto& features = gate->featureRules();
+    return features && chromiumUserDataCacheAdmits(features->isChromiumUserDataCache, path, home);
 }
 
 bool isWhitelistedContainerCachePath(const std::string& path, const std::string& home) {

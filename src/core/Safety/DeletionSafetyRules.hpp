@@ -10,8 +10,12 @@
 // The deletion gate's decision as an ordered list of named rules, and the
 // questions it asks of the feature areas (agent folders, editor storage, tool
 // versions, browser builds, AI model stores, project artefacts, application
-// caches). The feature answers are supplied once by the composition root; a
-// gate that was never given them admits nothing.
+// caches). The feature answers are given to a `DeletionGate` when it is built;
+// a gate without them admits nothing.
+namespace vorlo {
+class DeletionGate;
+}
+
 namespace vorlo::DeletionSafetyPolicy {
 
 // A test on a standardized path, given the standardized home folder.
@@ -50,11 +54,11 @@ struct FeatureRules {
     bool complete() const;
 };
 
-// Gives the gate its feature answers (replacing earlier ones) and forgets the
-// memo of offered paths. An incomplete set is kept out: the gate then admits
-// nothing.
+// Puts a gate built from these answers in service, in place of the one there
+// (so with an empty memo). An incomplete set is kept out: the gate then admits
+// nothing. Only the composition and tests call it.
 void installFeatureRules(FeatureRules rules);
-// The installed answers; nothing when none were given.
+// The answers of the gate in service; nothing when it has none.
 std::optional<FeatureRules> installedFeatureRules();
 
 // One step of the decision: an answer, or nothing to pass the path on.
@@ -71,9 +75,13 @@ struct Verdict {
     std::string rule;
 };
 
+// The steps of the decision in their order, each feature step asking its answer
+// in `features`; the steps that follow links ask `gate` where a path leads.
+std::vector<Rule> ruleList(const FeatureRules& features, const DeletionGate& gate);
+
 // The names of the steps, in the order the decision asks them.
 std::vector<std::string> ruleNames();
-// `evaluate` with the name of the deciding rule: one of `ruleNames()`,
+// `evaluate` (of the gate in service) with the name of the deciding rule: one of `ruleNames()`,
 // "not allow-listed" when none answered, "not composed" when the gate has no
 // feature answers, or "link target" when the place a link leads to refused.
 Verdict explain(const std::string& path);

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <system_error>
 
+#include "core/Utilities/ProcessCaches.hpp"
+
 namespace fs = std::filesystem;
 
 namespace vorlo::CacheFolderListing {
@@ -15,6 +17,11 @@ Lister& replacedLister() {
     static Lister lister;
     return lister;
 }
+
+const ProcessCaches::Registration forget("the cache scan's replaced folder listing", [] {
+    std::lock_guard lock(listerMutex);
+    replacedLister() = nullptr;
+});
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 
 #include "core/Apps/PrivilegedHelperPreferenceStore.hpp"
 #include "core/Caches/CacheScanner.hpp"
-#include "core/Composition/Composition.hpp"
+#include "core/Composition/CoreServices.hpp"
 #include "core/Deletion/FileDeleter.hpp"
 #include "core/Developer/DevScanner.hpp"
 #include "core/Developer/GitStatusChecker.hpp"
@@ -63,7 +63,10 @@ VorloStore::VorloStore(UserDefaults& defaults, Dependencies dependencies)
     excludedPaths_ = ExcludedPathsStore::allExcludedPaths();
     excludedSimulatorRuntimes_ = ExcludedSimulatorRuntimesStore::allEntries();
 
-    cacheScanner_ = std::make_shared<CacheScanner>();
+    // The scanner, deleter and records not given are made from the one set of
+    // core services the composition put in service.
+    const auto services = Composition::CoreServices::inService();
+    cacheScanner_ = std::make_shared<CacheScanner>(services->cacheScannerDependencies());
     devScanner_ = DevScanner::make();
     scanSources_ = dependencies.scanSources
                        ? std::move(*dependencies.scanSources)
@@ -76,14 +79,16 @@ VorloStore::VorloStore(UserDefaults& defaults, Dependencies dependencies)
 
     fileDeleter_ = dependencies.fileDeleter
                        ? std::move(dependencies.fileDeleter)
-                       : std::make_shared<const FileDeleter>(Composition::liveDeleterEffects());
+                       : std::make_shared<const FileDeleter>(services->deleterEffects());
     // The shared records live as long as the process; the store only borrows them.
     history_ = dependencies.history ? std::move(dependencies.history)
+               : services->history  ? services->history
                                     : std::shared_ptr<CleanupHistoryStore>(
-                                          &CleanupHistoryStore::shared(), [](auto*) {});
+                                         &CleanupHistoryStore::shared(), [](auto*) {});
     ledger_ = dependencies.ledger ? std::move(dependencies.ledger)
+              : services->ledger  ? services->ledger
                                   : std::shared_ptr<CleanupLedgerStore>(
-                                        &CleanupLedgerStore::shared(), [](auto*) {});
+                                       &CleanupLedgerStore::shared(), [](auto*) {});
     helperIsEnabled_ = dependencies.helperIsEnabled ? std::move(dependencies.helperIsEnabled) : [] {
         return PrivilegedHelperPreferenceStore::shared().isEnabled();
     };

@@ -2,10 +2,14 @@
 
 #include <atomic>
 
+#include "core/Utilities/ProcessCaches.hpp"
+
 namespace vorlo::LaunchContext {
 namespace {
 // -1: nothing captured; 0: not a login item; 1: a login item.
 std::atomic<int> cached{-1};
+
+const ProcessCaches::Registration forget("the launch kind", [] { cached.store(-1); });
 }  // namespace
 
 void captureLaunchKind(std::optional<bool> launchSaysLoginItem) {
@@ -22,10 +26,6 @@ bool launchedAsLoginItem() {
 bool shouldSuppressInitialWindow(bool showsMenuBarIcon, bool launchedAsLoginItem,
                                  bool hasCompletedOnboarding) {
     return showsMenuBarIcon && launchedAsLoginItem && hasCompletedOnboarding;
-}
-
-void resetForTesting() {
-    cached.store(-1);
 }
 
 }  // namespace vorlo::LaunchContext

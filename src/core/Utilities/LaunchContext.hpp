@@ -17,7 +17,6 @@ bool launchedAsLoginItem();
 // The initial window is suppressed only when all three hold.
 bool shouldSuppressInitialWindow(bool showsMenuBarIcon, bool launchedAsLoginItem,
                                  bool hasCompletedOnboarding);
-void resetForTesting();
 
 }  // namespace LaunchContext
 }  // namespace vorlo

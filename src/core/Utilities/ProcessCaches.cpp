@@ -5,7 +5,12 @@
 #include <vector>
 
 #include "platform/Bundle/Bundle.hpp"
+#include "platform/CloudItems/CloudItems.hpp"
+#include "platform/DistributedNotifications/DistributedNotifications.hpp"
 #include "platform/Locations/Locations.hpp"
+#include "platform/Notifications/Notifications.hpp"
+#include "platform/PropertyList/PropertyList.hpp"
+#include "platform/ServiceRegistry/ServiceRegistry.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 #include "platform/Workspace/Workspace.hpp"
 
@@ -30,6 +35,11 @@ const Registration platformOverrides("platform overrides", [] {
     Bundle::setPreferredLanguagesForTesting(std::nullopt);
     Workspace::setSharedForTesting(nullptr);
     UserDefaults::setStandardForTesting(nullptr);
+    PropertyList::setReaderPathForTesting(std::nullopt);
+    CloudItems::setSharedForTesting(nullptr);
+    DistributedNotifications::setLiveForTesting(nullptr);
+    Notifications::setSharedForTesting(nullptr);
+    ServiceRegistry::setSharedForTesting(nullptr);
 });
 
 }  // namespace

@@ -107,7 +107,6 @@ class CacheScannerTest : public ::testing::Test {
         vorlo::testing::installFakeDiskUsage(tools);
     }
     void TearDown() override {
-        vorlo::CacheFolderListing::setListerForTesting({});
         vorlo::Bundle::setResourcesDirectoryForTesting(std::nullopt);
         Locations::resetForTesting();
     }

@@ -144,7 +144,6 @@ class CleanupLedgerLabelTest : public ::testing::Test {
         CleanupLedgerLabel::setOwnAppForTesting(CleanupLedgerLabel::OwnApp{
             "local.glimbrook.vavez.orvell.app", "Glimbrook", "GlimbrookName"});
     }
-    void TearDown() override { CleanupLedgerLabel::setOwnAppForTesting(std::nullopt); }
 
     // Knows one app; remembers every question.
     std::vector<std::string> asked;

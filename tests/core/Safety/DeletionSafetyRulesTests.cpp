@@ -1,12 +1,14 @@
 // The gate's decision as an ordered list of named rules, with the feature rules
 // supplied from outside.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/Composition/Composition.hpp"
+#include "core/Safety/DeletionGate.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Safety/DeletionSafetyRules.hpp"
 #include "support/TempDir.hpp"
@@ -110,6 +112,46 @@ TEST_F(GateRules, TheComposedAnswersDecideTheirSteps) {
     EXPECT_EQ(Policy::evaluate(home + "/Library/Caches/com.example.models"),
               DeletionSafetyDecision::protected_);
     EXPECT_EQ(Policy::explain(home + "/.cache/some-browser/build-7").rule, "browser builds");
+}
+
+// A gate a test builds answers from its own rules and keeps its own memo; the
+// gate in service, and what the policy's functions answer, stay as they were.
+TEST_F(GateRules, AGateBuiltBesideTheOneInServiceKeepsItsOwnRulesAndMemo) {
+    const std::string models = dir.makeDir("Users/ann/Library/Caches/com.example.models");
+    const std::string cache = dir.makeDir("Users/ann/Library/Caches/com.example.app");
+    const auto inService = vorlo::DeletionGate::inService();
+    ASSERT_TRUE(Policy::isOfferedForCleanup(models));
+    const std::size_t memoBefore = inService->memoCount();
+
+    Policy::FeatureRules rules = vorlo::Composition::liveSafetyRules();
+    rules.isAIModelStore = [&](const std::string& path, const std::string&) {
+        return path == models || path.rfind(models + "/", 0) == 0;
+    };
+    const vorlo::DeletionGate own(rules);
+    EXPECT_EQ(own.explain(models).rule, "AI model stores");
+    EXPECT_FALSE(own.isOfferedForCleanup(models));
+    EXPECT_TRUE(own.isOfferedForCleanup(cache));
+    EXPECT_EQ(own.memoCount(), 2u);
+
+    // Where links lead is judged by the same gate's rules: a rebuildable
+    // folder that is a link to the store, or that sits in a linked folder
+    // leading into it, is refused by this gate only.
+    dir.makeDir("Users/ann/code/app");
+    const std::string linkedItem = home + "/code/app/build";
+    const std::string inLinkedFolder = home + "/code/models/node_modules";
+    ASSERT_EQ(::symlink(models.c_str(), linkedItem.c_str()), 0);
+    ASSERT_EQ(::symlink(models.c_str(), (home + "/code/models").c_str()), 0);
+    for (const auto& path : {linkedItem, inLinkedFolder}) {
+        EXPECT_EQ(own.evaluate(path), DeletionSafetyDecision::protected_) << path;
+        EXPECT_EQ(Policy::evaluate(path), DeletionSafetyDecision::allowed) << path;
+    }
+
+    EXPECT_EQ(vorlo::DeletionGate::inService(), inService);
+    EXPECT_EQ(Policy::explain(models).rule, "allow-listed folders");
+    EXPECT_EQ(inService->memoCount(), memoBefore);
+
+    own.forgetMemo();
+    EXPECT_EQ(own.memoCount(), 0u);
 }
 
 }  // namespace

@@ -59,7 +59,6 @@ TEST(FirstRunGate, ARecordedOnboardingFlagLeavesEverythingAsItWas) {
 }
 
 TEST(LaunchContext, ALoginItemLaunchOnceSeenStaysRecorded) {
-    LaunchContext::resetForTesting();
     LaunchContext::captureLaunchKind(std::nullopt);
     EXPECT_FALSE(LaunchContext::launchedAsLoginItem());
     LaunchContext::captureLaunchKind(false);
@@ -69,7 +68,6 @@ TEST(LaunchContext, ALoginItemLaunchOnceSeenStaysRecorded) {
     LaunchContext::captureLaunchKind(false);
     LaunchContext::captureLaunchKind(std::nullopt);
     EXPECT_TRUE(LaunchContext::launchedAsLoginItem());
-    LaunchContext::resetForTesting();
 
     EXPECT_TRUE(LaunchContext::shouldSuppressInitialWindow(true, true, true));
     for (int mask = 0; mask < 7; ++mask) {

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <utility>
 
+#include "core/Utilities/ProcessCaches.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
 #include "platform/Locations/Locations.hpp"
 
@@ -15,6 +16,11 @@ std::function<void(const std::string&)>& urlOpener() {
     static std::function<void(const std::string&)> opener;
     return opener;
 }
+
+const ProcessCaches::Registration forget("the replaced settings opener", [] {
+    std::lock_guard lock(openerMutex);
+    urlOpener() = nullptr;
+});
 
 }  // namespace
 

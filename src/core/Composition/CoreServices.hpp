@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "core/Caches/CacheScanner.hpp"
+#include "core/CommandLineTools/CommandLineToolCatalog.hpp"
+#include "core/CommandLineTools/CommandLineToolScanPolicy.hpp"
+#include "core/Deletion/FileDeleter.hpp"
+#include "core/Developer/DevScanner.hpp"
+#include "core/Records/CleanupHistoryStore.hpp"
+#include "core/Records/CleanupLedgerStore.hpp"
+#include "core/Safety/DeletionGate.hpp"
+
+namespace vorlo::Composition {
+
+// The core's services as one object, built by the composition and handed by
+// reference to the store, the scanners and the deleter: the deletion gate, the
+// answers one feature area lends another, and the cleanup history and ledger.
+// The app builds the live one once and puts it in service; a test builds its
+// own (from `live()`, then replacing a part) and hands it to what it tests.
+struct CoreServices {
+    std::shared_ptr<const DeletionGate> gate = std::make_shared<const DeletionGate>();
+    // The AI model stores' roots, which the command-line tool pairing avoids.
+    CommandLineToolScanPolicy::AIModelRoots aiModelRoots;
+    // The app dot-folder catalogue's folders (nothing while it is not loaded).
+    std::function<std::optional<AppCatalogFolders>()> appCatalogFolders;
+    // The caches of a Chromium user-data folder, for the developer scan.
+    DevScanner::ChromiumUserDataCacheFinder chromiumUserDataCacheFinder;
+    // The folders the developer scan claims, which the cache scan leaves to it.
+    std::function<std::set<std::string>()> claimedGlobalCachePaths;
+    std::shared_ptr<CleanupHistoryStore> history;
+    std::shared_ptr<CleanupLedgerStore> ledger;
+
+    // The live services: the gate with the feature areas' answers, the
+    // areas' live answers, the app's shared history and ledger.
+    static CoreServices live();
+
+    // The deleter's live effects, judged by this gate.
+    FileDeleter::Effects deleterEffects() const;
+    // The cache scan's live dependencies, with this gate and claimed folders.
+    CacheScanner::Dependencies cacheScannerDependencies() const;
+
+    // Makes these the services the process answers from: the gate the
+    // `DeletionSafetyPolicy::` functions ask and the answers the feature
+    // areas read. Only the composition and tests call it.
+    void putInService() const;
+    // The services put in service last; live ones built on first use when
+    // none were.
+    static std::shared_ptr<const CoreServices> inService();
+};
+
+}  // namespace vorlo::Composition

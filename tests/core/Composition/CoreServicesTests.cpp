@@ -1,0 +1,82 @@
+// The core services as one object: a test builds its own, and what it hands
+// out answers from its own parts, not from whatever is in service.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/Caches/CacheScanner.hpp"
+#include "core/CommandLineTools/CommandLineToolCatalog.hpp"
+#include "core/CommandLineTools/CommandLineToolScanPolicy.hpp"
+#include "core/Composition/Composition.hpp"
+#include "core/Composition/CoreServices.hpp"
+#include "core/Deletion/FileDeleter.hpp"
+#include "core/Safety/DeletionSafetyPolicy.hpp"
+#include "support/TempDir.hpp"
+
+namespace fs = std::filesystem;
+using vorlo::testing::ScopedEnv;
+using vorlo::testing::TempDir;
+
+namespace vorlo::Composition {
+namespace {
+
+class CoreServicesTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+    std::string home = dir.makeDir("Users/ann");
+    ScopedEnv homeEnv{"HOME", home};
+    ScopedEnv dataEnv{"XDG_DATA_HOME", dir.makeDir("data")};
+    void SetUp() override { DeletionSafetyPolicy::resetForTesting(); }
+};
+
+TEST_F(CoreServicesTest, ADeleterAndACacheScanFromOwnServicesAskTheirOwnGate) {
+    const std::string cache = dir.writeFile("Users/ann/Library/Caches/com.example.app/blob", 64);
+    const std::string folder = fs::path(cache).parent_path().string();
+
+    CoreServices closed = CoreServices::live();
+    closed.gate = std::make_shared<const DeletionGate>();  // admits nothing
+    EXPECT_FALSE(closed.cacheScannerDependencies().isOfferedForCleanup(folder));
+    const FileDeleter refusing(closed.deleterEffects());
+    const DeletionReport refused = refusing.deleteItems({folder}, {}, {}, {});
+    EXPECT_TRUE(refused.deletedItems.empty());
+    EXPECT_TRUE(fs::exists(cache));
+
+    // The live services in service admit it all the same.
+    ASSERT_TRUE(DeletionSafetyPolicy::isOfferedForCleanup(folder));
+    const CoreServices live = CoreServices::live();
+    EXPECT_TRUE(live.cacheScannerDependencies().isOfferedForCleanup(folder));
+    const DeletionReport moved =
+        FileDeleter(live.deleterEffects()).deleteItems({folder}, {}, {}, {});
+    ASSERT_EQ(moved.deletedItems.size(), 1u);
+    EXPECT_FALSE(fs::exists(cache));
+}
+
+TEST_F(CoreServicesTest, PuttingServicesInServiceGivesEveryAreaTheirAnswers) {
+    const std::string cache = dir.makeDir("Users/ann/Library/Caches/com.example.app");
+    CoreServices own = CoreServices::live();
+    own.gate = std::make_shared<const DeletionGate>();
+    own.claimedGlobalCachePaths = [this] { return std::set<std::string>{home + "/.npm"}; };
+    own.aiModelRoots = [](const std::string& root, const CommandLineToolScanPolicy::Environment&) {
+        return std::vector<std::string>{root + "/models"};
+    };
+    own.appCatalogFolders = [] { return std::optional<AppCatalogFolders>({".example"}); };
+    own.putInService();
+
+    EXPECT_EQ(CoreServices::inService()->gate, own.gate);
+    EXPECT_FALSE(DeletionSafetyPolicy::isOfferedForCleanup(cache));
+    EXPECT_EQ(CacheScanner::liveClaimedGlobalCachePaths(), std::set<std::string>{home + "/.npm"});
+    EXPECT_EQ(CommandLineToolScanPolicy::liveAIModelRoots(home, {}),
+              std::vector<std::string>{home + "/models"});
+    EXPECT_EQ(sharedAppCatalogFolders(), std::optional<AppCatalogFolders>({".example"}));
+
+    installLive();
+    EXPECT_NE(CoreServices::inService()->gate, own.gate);
+    EXPECT_TRUE(DeletionSafetyPolicy::isOfferedForCleanup(cache));
+}
+
+}  // namespace
+}  // namespace vorlo::Composition
