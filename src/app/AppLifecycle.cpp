@@ -20,9 +20,11 @@
 #include "core/Scheduling/StartupPreferenceStore.hpp"
 #include "core/Scheduling/WindowCloseQuitter.hpp"
 #include "core/Screens/Shell/AppBootstrapper.hpp"
+#include "core/Screens/Shell/AppDesktopEntry.hpp"
 #include "core/Screens/Shell/FinderServicePreference.hpp"
 #include "core/Utilities/FirstRunGate.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
+#include "platform/Bundle/Bundle.hpp"
 #include "platform/MainActor/MainActor.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 
@@ -74,10 +76,14 @@ void AppLifecycle::attachEntryPoints() {
     shell_.menuModel().attach(shell_.environment().store(),
                               !RemovedAppMonitor::startsWindowless(defaults));
     MenuScanNotifier::configure();
-    // Once per build the file managers' entries are brought up to date: on
-    // unless the user switched them off.
+    // Once per build the app's own desktop entry is written, and the file
+    // managers' entries are brought up to date: on unless the user switched
+    // them off.
     ServicesMenuRegistration::refreshIfNeeded(
         defaults, ServicesMenuRegistration::currentBuild(), [this] {
+            if (const auto entry = AppDesktopEntry::livePath()) {
+                AppDesktopEntry::install(*entry, Bundle::executablePath());
+            }
             auto& preference = FinderServicePreference::shared();
             registration_.spawn(
                 preference.setEnabled(preference.hasEntry() ? preference.isEnabled() : true));

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Glimbrook
 
 // The checking state: a small spinner and a phrase that changes every 1.6 s,
-// only while the panel is visible; it starts at a random phrase.
+// only while the panel is visible; it starts at a random phrase. The change
+// is animated the same whether or not the system asks to reduce motion.
 Row {
     id: line
     property bool isPanelVisible: false
@@ -18,14 +19,49 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         Accessible.ignored: true
     }
-    Text {
-        objectName: "checkingPhrase"
+    // The phrase as it changes: the old one blurs upward out while the next
+    // rises in. Two slots take turns holding the current phrase.
+    Item {
+        id: phrase
+        property bool firstShown: true
+        readonly property string current: line.phrases.length > 0
+                                          ? line.phrases[line.index % line.phrases.length] : ""
+        width: Math.max(first.implicitWidth, second.implicitWidth)
+        height: first.implicitHeight
         anchors.verticalCenter: parent.verticalCenter
-        text: line.phrases.length > 0 ? line.phrases[line.index % line.phrases.length] : ""
-        font: Theme.fonts.rowTitle
-        color: Theme.colors.textPrimary
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+        onCurrentChanged: {
+            if (firstShown)
+                second.text = current
+            else
+                first.text = current
+            firstShown = !firstShown
+        }
+        Component.onCompleted: first.text = current
+
+        BlurFade {
+            shown: phrase.firstShown
+            Text {
+                id: first
+                objectName: phrase.firstShown ? "checkingPhrase" : ""
+                font: Theme.fonts.rowTitle
+                color: Theme.colors.textPrimary
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.ignored: !phrase.firstShown
+            }
+        }
+        BlurFade {
+            shown: !phrase.firstShown
+            Text {
+                id: second
+                objectName: phrase.firstShown ? "" : "checkingPhrase"
+                font: Theme.fonts.rowTitle
+                color: Theme.colors.textPrimary
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.ignored: phrase.firstShown
+            }
+        }
     }
     Timer {
         interval: 1600

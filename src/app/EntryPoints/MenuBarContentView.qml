@@ -28,74 +28,82 @@ Column {
             width: parent.width
             implicitHeight: content.model.stateKind === "cleaning" ? cleaning.implicitHeight : 24
 
-            CheckingStatusLine {
-                id: checking
-                visible: content.model.stateKind === "checking"
-                anchors.verticalCenter: parent.verticalCenter
-                isPanelVisible: content.model.panelVisible
-                phrases: content.model.checkingPhrases
-            }
-            Row {
-                visible: content.model.stateKind === "clear" || content.model.stateKind === "ready"
-                anchors.verticalCenter: parent.verticalCenter
-                Text {
-                    objectName: "menuHeadline"
-                    anchors.baseline: detailText.baseline
-                    text: content.model.headline
-                    font: content.model.stateKind === "ready" ? Theme.fonts.sectionTitle
-                                                               : Theme.fonts.headline
-                    color: Theme.colors.textPrimary
-                }
-                Text {
-                    id: detailText
+            BlurFade {
+                shown: content.model.stateKind === "checking"
+                CheckingStatusLine {
+                    id: checking
                     anchors.verticalCenter: parent.verticalCenter
-                    text: content.model.detail
-                    font: Theme.fonts.body
-                    color: Theme.colors.textSecondary
+                    isPanelVisible: content.model.panelVisible
+                    phrases: content.model.checkingPhrases
                 }
             }
-            ScannedAgoLabel {
-                visible: content.model.showsAge
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                text: content.model.ageText
-            }
-            Column {
-                id: cleaning
-                visible: content.model.stateKind === "cleaning"
-                width: parent.width
-                spacing: 8
-                Text {
-                    text: content.model.headline
-                    font: Theme.fonts.headline
-                    color: Theme.colors.textPrimary
+            BlurFade {
+                shown: content.model.stateKind === "clear" || content.model.stateKind === "ready"
+                Row {
+                    anchors.verticalCenter: parent.verticalCenter
+                    Text {
+                        objectName: "menuHeadline"
+                        anchors.baseline: detailText.baseline
+                        text: content.model.headline
+                        font: content.model.stateKind === "ready" ? Theme.fonts.sectionTitle
+                                                                   : Theme.fonts.headline
+                        color: Theme.colors.textPrimary
+                    }
+                    Text {
+                        id: detailText
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: content.model.detail
+                        font: Theme.fonts.body
+                        color: Theme.colors.textSecondary
+                    }
                 }
-                MenuStorageBar {
+                ScannedAgoLabel {
+                    visible: content.model.showsAge
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: content.model.ageText
+                }
+            }
+            BlurFade {
+                shown: content.model.stateKind === "cleaning"
+                Column {
+                    id: cleaning
                     width: parent.width
-                    fraction: content.model.fraction
-                }
-                Text {
-                    objectName: "menuCleaningDetail"
-                    text: content.model.detail
-                    font: Theme.fonts.metadata
-                    color: Theme.colors.textSecondary
+                    spacing: 8
+                    Text {
+                        text: content.model.headline
+                        font: Theme.fonts.headline
+                        color: Theme.colors.textPrimary
+                    }
+                    MenuStorageBar {
+                        width: parent.width
+                        fraction: content.model.fraction
+                    }
+                    Text {
+                        objectName: "menuCleaningDetail"
+                        text: content.model.detail
+                        font: Theme.fonts.metadata
+                        color: Theme.colors.textSecondary
+                    }
                 }
             }
-            Row {
-                visible: content.model.stateKind === "cleaned"
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: 8
-                SymbolIcon {
-                    symbol: "checkmark.circle.fill"
-                    size: 16
-                    color: Theme.colors.statusSafeText
+            BlurFade {
+                shown: content.model.stateKind === "cleaned"
+                Row {
                     anchors.verticalCenter: parent.verticalCenter
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: content.model.headline
-                    font: Theme.fonts.headline
-                    color: Theme.colors.textPrimary
+                    spacing: 8
+                    SymbolIcon {
+                        symbol: "checkmark.circle.fill"
+                        size: 16
+                        color: Theme.colors.statusSafeText
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: content.model.headline
+                        font: Theme.fonts.headline
+                        color: Theme.colors.textPrimary
+                    }
                 }
             }
         }

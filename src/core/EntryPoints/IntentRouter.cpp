@@ -116,11 +116,19 @@ Refusal IntentRouter::UninstallMiss::refusal() const {
 IntentRouter::IntentRouter(VorloStore& store, Effects effects)
     : store_(store), effects_(std::move(effects)) {}
 
+// A cache scan of this run that found no rows at all did not get through (the
+// store still counts it as run, for its queue): outside requests answer that
+// the scan stopped rather than that there is nothing to clean.
+bool IntentRouter::cacheStepHasResults() const {
+    return store_.hasSessionResults(ScanStep::cachesAndDevTools) &&
+           (!store_.cacheItems().empty() || !store_.devTools().empty() ||
+            !store_.projectGroups().empty());
+}
+
 bool IntentRouter::hasFreshCacheResults(std::chrono::system_clock::time_point now) const {
     const auto completed = store_.lastScanCompletedAt();
     // A completion date after `now` counts as fresh too.
-    return store_.hasSessionResults(ScanStep::cachesAndDevTools) && completed &&
-           now - *completed <= freshness;
+    return cacheStepHasResults() && completed && now - *completed <= freshness;
 }
 
 bool IntentRouter::isCacheScanUnderWay() const {
@@ -158,7 +166,7 @@ MainTask<IntentRouter::CleanOutcome> IntentRouter::cleanSafeJunk(
         co_await store_.scanThroughQueue(ScanStep::cachesAndDevTools, true);
         co_await waitForCacheScan();
     }
-    if (!store_.hasSessionResults(ScanStep::cachesAndDevTools)) {
+    if (!cacheStepHasResults()) {
         co_return CleanOutcome{Kind::scanIncomplete};
     }
     if (store_.safeRecoverableBytes() <= 0) {
@@ -193,7 +201,7 @@ MainTask<IntentRouter::ScanOutcome> IntentRouter::scanMac() {
         store_.scanEverything();
     }
     co_await waitForCacheScan();
-    if (!store_.hasSessionResults(ScanStep::cachesAndDevTools)) {
+    if (!cacheStepHasResults()) {
         co_return ScanOutcome{Kind::scanIncomplete};
     }
     co_return ScanOutcome{Kind::found, store_.safeRecoverableBytes()};

@@ -90,6 +90,7 @@ class IntentRouter {
     static constexpr std::chrono::seconds freshness{3600};
 
   private:
+    bool cacheStepHasResults() const;
     bool hasFreshCacheResults(std::chrono::system_clock::time_point now) const;
     bool isCacheScanUnderWay() const;
     MainTask<void> waitForCacheScan();

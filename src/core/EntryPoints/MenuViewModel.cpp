@@ -35,6 +35,7 @@ MenuViewModel::MenuViewModel(Effects effects) : effects_(std::move(effects)) {
 }
 
 MenuViewModel::~MenuViewModel() {
+    wakeObserver_.reset();
     scanDebounceTimer_.cancel();
     tasks_.reset();
 }
@@ -79,12 +80,24 @@ void MenuViewModel::attach(VorloStore& store, bool scansAtLaunch) {
     }
     hasAttached_ = true;
     store_ = &store;
+    registerWakeObserver();
     observeStoreScans();
     if (scansAtLaunch) {
         runScan(true, false);
     } else {
         launchScanPending_ = true;
     }
+}
+
+void MenuViewModel::registerWakeObserver() {
+    std::weak_ptr<bool> alive = alive_;
+    wakeObserver_ = effects_.observeWake([this, alive] {
+        MainActor::postIfInstalled([this, alive] {
+            if (alive.lock()) {
+                refreshAfterWake();
+            }
+        });
+    });
 }
 
 // The store's scan flag, debounced and with repeats dropped: any full scan,

@@ -10,6 +10,7 @@
 #include "core/Utilities/MainTask.hpp"
 #include "platform/MainActor/MainActor.hpp"
 #include "platform/Subscription/ObserverList.hpp"
+#include "platform/SystemPower/SystemPower.hpp"
 
 namespace vorlo {
 
@@ -29,7 +30,14 @@ class MenuViewModel {
     struct Effects {
         std::function<Clock::time_point()> now = Clock::now;
         // The system's power-saving mode: a wake never scans while it is on.
-        std::function<bool()> isLowPowerMode = [] { return false; };
+        std::function<bool()> isLowPowerMode = [] {
+            return SystemPower::shared().isLowPowerModeEnabled();
+        };
+        // Starts hearing of wakes; the handler may run on any thread.
+        std::function<std::unique_ptr<WakeObservation>(std::function<void()>)> observeWake =
+            [](std::function<void()> woke) {
+                return SystemPower::shared().observeWake(std::move(woke));
+            };
         std::function<void(std::int64_t readyBytes)> notifyScanResult;
         std::function<void(std::int64_t bytesMovedToTrash)> notifyCleaned;
     };
@@ -71,6 +79,7 @@ class MenuViewModel {
     static constexpr std::chrono::milliseconds cleanedShownFor{1800};
 
   private:
+    void registerWakeObserver();
     void observeStoreScans();
     void storeScanningChanged(bool scanning);
     void runScan(bool forced, bool rescan);
@@ -106,6 +115,9 @@ class MenuViewModel {
     bool deliveredScanning_ = false;
     ScheduledWork scanDebounceTimer_;
     Subscription storeToken_;
+    std::unique_ptr<WakeObservation> wakeObserver_;
+    // Wakes heard on another thread reach the model only while it exists.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     ObserverList<> observers_;
     // Declared last: its tasks go before the state they use.
     std::unique_ptr<TaskScope> tasks_ = std::make_unique<TaskScope>();

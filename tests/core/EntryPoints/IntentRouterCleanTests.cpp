@@ -141,6 +141,25 @@ TEST_F(IntentRouterCleanTest, NothingSafeToCleanEndsWithoutCleaning) {
     EXPECT_TRUE(trashed().empty());
 }
 
+// A cache scan that found no rows at all did not get through: neither request
+// may answer that there is nothing to clean.
+TEST_F(IntentRouterCleanTest, AScanThatFoundNoRowsAtAllAnswersThatItStopped) {
+    rows.caches.clear();
+    rows.tools.clear();
+    scanRows(rows);
+    ASSERT_TRUE(store->hasSessionResults(ScanStep::cachesAndDevTools))
+        << "the store's own queue still counts the step as run this session";
+    const auto scans = fake.general.size();
+
+    const auto clean = finishAnswering(router->cleanSafeJunk(false, scannedAt()), scans);
+    EXPECT_EQ(clean.kind, CleanKind::scanIncomplete);
+    EXPECT_EQ(clean.dialog(), "The scan stopped before it finished, so nothing was cleaned.");
+    EXPECT_EQ(fake.general.size(), scans + 1) << "empty results are not fresh: scanned again";
+
+    const auto scan = finishAnswering(router->scanMac(), fake.general.size());
+    EXPECT_EQ(scan.kind, ScanKind::scanIncomplete);
+}
+
 TEST_F(IntentRouterCleanTest, WhileACleanRunsNeitherACleanNorAScanStarts) {
     scanRows(rows);
     holdTrash = true;

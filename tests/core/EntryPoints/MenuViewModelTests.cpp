@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "core/EntryPoints/MenuViewModel.hpp"
 #include "core/Store/CleaningFixture.hpp"
 
@@ -25,6 +27,10 @@ class MenuViewModelTest : public CleaningFixture {
         MenuViewModel::Effects effects;
         effects.now = [this] { return wallClock + elapsed; };
         effects.isLowPowerMode = [this] { return lowPower; };
+        effects.observeWake = [this](std::function<void()> woke) {
+            wakeHandler = std::move(woke);
+            return std::make_unique<FakeWakeObservation>(&wakesHeard);
+        };
         effects.notifyScanResult = [this](std::int64_t bytes) { scanNotices.push_back(bytes); };
         effects.notifyCleaned = [this](std::int64_t bytes) { cleanNotices.push_back(bytes); };
         model = std::make_unique<MenuViewModel>(effects);
@@ -50,7 +56,18 @@ class MenuViewModelTest : public CleaningFixture {
         answerScansUntil([&] { return model->state().kind == State::ready; }, scans);
     }
 
+    // A wake as the system's bus delivers it: on a thread of its own.
+    void wake() { std::thread(wakeHandler).join(); }
+
+    struct FakeWakeObservation : WakeObservation {
+        explicit FakeWakeObservation(bool* heard) : heard(heard) { *heard = true; }
+        ~FakeWakeObservation() override { *heard = false; }
+        bool* heard;
+    };
+
     Rows rows;
+    std::function<void()> wakeHandler;
+    bool wakesHeard = false;
     std::string safeCache, npm;
     std::unique_ptr<MenuViewModel> model;
     std::chrono::seconds elapsed{0};
@@ -90,17 +107,31 @@ TEST_F(MenuViewModelTest, OpeningThePanelRefreshesOnlyResultsOlderThanAnHour) {
 }
 
 TEST_F(MenuViewModelTest, AWakeRefreshesOldResultsOnlyOutsidePowerSaving) {
+    EXPECT_FALSE(wakesHeard) << "wakes are heard from attaching on";
     attachAndScan();
+    ASSERT_TRUE(wakesHeard && wakeHandler);
     const auto scans = fake.general.size();
+    elapsed = 1h;
+    wake();
+    actor.runUntilIdle();
+    EXPECT_EQ(fake.general.size(), scans) << "results an hour old are still fresh";
     elapsed = 2h;
     lowPower = true;
-    model->refreshAfterWake();
+    wake();
     actor.runUntilIdle();
     EXPECT_EQ(fake.general.size(), scans);
     lowPower = false;
-    model->refreshAfterWake();
+    wake();
     actor.runUntilIdle();
     EXPECT_EQ(fake.general.size(), scans + 1);
+}
+
+TEST_F(MenuViewModelTest, AWakeHeardAsTheModelGoesReachesNothing) {
+    attachAndScan();
+    wake();  // posted to the main actor, not run yet
+    model.reset();
+    EXPECT_FALSE(wakesHeard) << "the model stops hearing wakes when it goes";
+    actor.runUntilIdle();
 }
 
 TEST_F(MenuViewModelTest, ItsOwnScanPostsTheResultOnlyWhenThePanelWasClosed) {

@@ -8,12 +8,8 @@
 
 namespace vorlo::FileManagerServiceEntries {
 
-namespace {
-
 namespace fs = std::filesystem;
 
-// A value of a desktop entry's Exec key: spaces, quotes and backslashes
-// inside the program path are quoted as the desktop entry format asks.
 std::string execProgram(const std::string& executable) {
     std::string quoted = "\"";
     for (char c : executable) {
@@ -25,10 +21,14 @@ std::string execProgram(const std::string& executable) {
     return quoted + "\"";
 }
 
+namespace {
+
 bool isEntryFile(const std::string& path) {
     std::error_code ec;
     return fs::is_regular_file(fs::symlink_status(path, ec));
 }
+
+}  // namespace
 
 bool write(const std::string& path, const std::string& text, bool executable) {
     std::error_code ec;
@@ -61,8 +61,6 @@ bool write(const std::string& path, const std::string& text, bool executable) {
     }
     return true;
 }
-
-}  // namespace
 
 std::string contents(const std::string& path, const std::string& executable) {
     if (PathText::endsWith(path, ".desktop")) {

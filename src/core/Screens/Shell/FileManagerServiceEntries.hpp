@@ -13,6 +13,14 @@ namespace FileManagerServiceEntries {
 // The menu title every entry shows.
 constexpr const char* menuTitle = "Uninstall with Glimbrook";
 
+// A value of a desktop entry's Exec key: spaces, quotes and backslashes
+// inside the program path are quoted as the desktop entry format asks.
+std::string execProgram(const std::string& executable);
+
+// Writes one entry whole, through a temporary file beside it; something else
+// of that name (a folder, a link) is left alone and false answered.
+bool write(const std::string& path, const std::string& text, bool executable);
+
 // The three entries' texts, for the entry file at `path`, calling `executable`.
 std::string contents(const std::string& path, const std::string& executable);
 
