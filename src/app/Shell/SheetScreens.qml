@@ -15,7 +15,7 @@ QtObject {
     }
 
     readonly property Component removedAppLeftover: Component {
-        RemovedAppLeftoverSheet { viewModel: RemovedAppLeftovers }
+        LeftoverReviewSheet { objectName: "removedAppLeftoverSheet"; viewModel: RemovedAppLeftovers }
     }
 
     readonly property Component orphanReview: Component {
