@@ -572,5 +572,9 @@ TEST_F(UninstallerWindow, AnUninstallEndsInTheOutcomeWithTheBundleInTheTrash) {
                                 [&](const InstalledApp& app) { return app.id() == id(0); });
         },
         15000));
+    // The overlay ends with its summary and a Done button.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return named("outcomeDone") != nullptr && named("outcomeDone")->isEnabled(); },
+        15000));
     screenshots("uninstaller-outcome");
 }
