@@ -6,7 +6,9 @@
 //
 // A frame's interval is the time between two swapped frames while the view
 // moves every frame; its work is the GUI thread's part of it (polish,
-// synchronisation and render until the swap). At 60 Hz a frame has 16.7 ms.
+// synchronisation and render until the swap). At 60 Hz a frame has 16.7 ms;
+// an interval over 25 ms (one and a half frames) counts as a dropped frame.
+// While typing, the view is still between letters, so only the work counts.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -71,7 +73,7 @@ class FrameClock {
     void report(const char* what) const {
         std::printf(
             "%-28s frames %4zu  interval p50 %5.1f p95 %5.1f max %6.1f ms  "
-            "work p50 %5.1f p95 %5.1f max %6.1f ms  over 16.7 ms: %zu\n",
+            "work p50 %5.1f p95 %5.1f max %6.1f ms  over 25 ms: %zu\n",
             what, intervals_.size(), percentile(intervals_, 0.5), percentile(intervals_, 0.95),
             percentile(intervals_, 1.0), percentile(work_, 0.5), percentile(work_, 0.95),
             percentile(work_, 1.0),
