@@ -74,7 +74,8 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, AppEnvironment* borrow
           [this](UninstallPlan plan) {
               uninstallRuns_.spawn(environment_.store().confirmUninstallPlan(std::move(plan)));
           }),
-      removedAppLeftovers_(environment_.store()),
+      removedAppLeftovers_(environment_.store(),
+                           LeftoverReviewSheetViewModel::removedApp(leftoverCleans_)),
       orphanReview_(environment_.store(), LeftoverReviewSheetViewModel::orphans(leftoverCleans_)),
       toolReview_(environment_.store(), toolRemovals_),
       appFolders_(environment_.store()),

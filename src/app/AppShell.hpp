@@ -39,7 +39,6 @@
 #include "app/Shell/ThemeViewModel.hpp"
 #include "app/Uninstaller/CommandLineToolReviewSheetViewModel.hpp"
 #include "app/Uninstaller/LeftoverReviewSheetViewModel.hpp"
-#include "app/Uninstaller/RemovedAppLeftoverSheetViewModel.hpp"
 #include "app/Uninstaller/UninstallReviewSheetViewModel.hpp"
 #include "app/Uninstaller/UninstallViewModel.hpp"
 #include "core/EntryPoints/ExternalUninstallHandler.hpp"
@@ -89,7 +88,7 @@ class AppShell final : public QObject {
     EverythingElseViewModel& everythingElse() { return everythingElse_; }
     UninstallViewModel& uninstall() { return uninstall_; }
     UninstallReviewSheetViewModel& uninstallReview() { return uninstallReview_; }
-    RemovedAppLeftoverSheetViewModel& removedAppLeftovers() { return removedAppLeftovers_; }
+    LeftoverReviewSheetViewModel& removedAppLeftovers() { return removedAppLeftovers_; }
     LeftoverReviewSheetViewModel& orphanReview() { return orphanReview_; }
     CommandLineToolReviewSheetViewModel& toolReview() { return toolReview_; }
     DeletedAppsWatcherNoticeViewModel& watcherNotice() { return watcherNotice_; }
@@ -158,9 +157,9 @@ class AppShell final : public QObject {
     // Uninstall runs confirmed in the review sheet.
     TaskScope uninstallRuns_;
     UninstallReviewSheetViewModel uninstallReview_;
-    RemovedAppLeftoverSheetViewModel removedAppLeftovers_;
     // Cleans of leftovers confirmed in their review sheets.
     TaskScope leftoverCleans_;
+    LeftoverReviewSheetViewModel removedAppLeftovers_;
     LeftoverReviewSheetViewModel orphanReview_;
     // Removals of command-line tools confirmed in their review sheet.
     TaskScope toolRemovals_;

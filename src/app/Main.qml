@@ -31,7 +31,7 @@ ApplicationWindow {
     required property LargeFilesViewModel largeFilesModel
     required property UninstallViewModel uninstallerModel
     required property UninstallReviewSheetViewModel uninstallReviewModel
-    required property RemovedAppLeftoverSheetViewModel removedAppLeftoversModel
+    required property LeftoverReviewSheetViewModel removedAppLeftoversModel
     required property LeftoverReviewSheetViewModel orphanReviewModel
     required property CommandLineToolReviewSheetViewModel toolReviewModel
     required property DeletionSheetViewModel deletionSheetModel

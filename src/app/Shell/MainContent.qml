@@ -15,7 +15,7 @@ Item {
     required property LargeFilesViewModel largeFilesModel
     required property UninstallViewModel uninstallerModel
     required property UninstallReviewSheetViewModel uninstallReviewModel
-    required property RemovedAppLeftoverSheetViewModel removedAppLeftoversModel
+    required property LeftoverReviewSheetViewModel removedAppLeftoversModel
     required property LeftoverReviewSheetViewModel orphanReviewModel
     required property CommandLineToolReviewSheetViewModel toolReviewModel
     required property DeletionSheetViewModel deletionSheetModel

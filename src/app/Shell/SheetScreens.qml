@@ -8,7 +8,7 @@ QtObject {
     id: sheets
     required property MainWindowViewModel windowModel
     required property UninstallReviewSheetViewModel uninstallReviewModel
-    required property RemovedAppLeftoverSheetViewModel removedAppLeftoversModel
+    required property LeftoverReviewSheetViewModel removedAppLeftoversModel
     required property LeftoverReviewSheetViewModel orphanReviewModel
     required property CommandLineToolReviewSheetViewModel toolReviewModel
     required property DeletionSheetViewModel deletionSheetModel
@@ -22,7 +22,7 @@ QtObject {
     }
 
     readonly property Component removedAppLeftover: Component {
-        RemovedAppLeftoverSheet { viewModel: sheets.removedAppLeftoversModel }
+        LeftoverReviewSheet { objectName: "removedAppLeftoverSheet"; viewModel: sheets.removedAppLeftoversModel }
     }
 
     readonly property Component orphanReview: Component {

@@ -8,7 +8,7 @@ Item {
     id: sheets
     required property MainWindowViewModel windowModel
     required property UninstallReviewSheetViewModel uninstallReviewModel
-    required property RemovedAppLeftoverSheetViewModel removedAppLeftoversModel
+    required property LeftoverReviewSheetViewModel removedAppLeftoversModel
     required property LeftoverReviewSheetViewModel orphanReviewModel
     required property CommandLineToolReviewSheetViewModel toolReviewModel
     required property DeletionSheetViewModel deletionSheetModel

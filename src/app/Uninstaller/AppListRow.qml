@@ -11,6 +11,7 @@ FocusScope {
     required property var values
     property bool hovered: mouse.containsMouse && !values.isFromLastScan
     property bool menuActive: false
+    property bool reduceMotion: false
     signal toggleRequested(string id)
     signal menuRequested(var item, real x, real y)
 
@@ -34,10 +35,23 @@ FocusScope {
     Rectangle {
         anchors.fill: parent
         radius: 14
-        color: row.values.isSelected || row.hovered || row.menuActive
+        color: row.values.isSelected || row.hovered
             ? Theme.colors.surfaceCardHover : Theme.colors.surfaceCard
         border.width: 1
         border.color: Theme.colors.borderSubtle
+        // The open menu's fill fades in and out; hover and ticks change at once.
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: Theme.colors.surfaceCardHover
+            border.width: 1
+            border.color: Theme.colors.borderSubtle
+            opacity: row.menuActive ? 1 : 0
+            Behavior on opacity {
+                enabled: !row.reduceMotion
+                NumberAnimation { duration: 120; easing.type: Easing.OutQuad }
+            }
+        }
     }
     FocusRing { shown: row.activeFocus; parentRadius: 13; z: 10 }
 
@@ -103,11 +117,12 @@ FocusScope {
             font: Theme.fonts.metadata
             color: Theme.colors.textSecondary
         }
-        Text {
+        NumericRollText {
             id: sizeText
             anchors.verticalCenter: parent.verticalCenter
             width: Math.max(72, implicitWidth)
             horizontalAlignment: Text.AlignRight
+            reduceMotion: row.reduceMotion
             text: row.values.sizeText
             font: Theme.numbersFont("metadataEmphasis")
             color: row.values.sizeMuted ? Theme.colors.textTertiary : Theme.colors.textSecondary

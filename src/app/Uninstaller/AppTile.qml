@@ -10,6 +10,7 @@ FocusScope {
     required property var values
     property bool hovered: mouse.containsMouse && !values.isFromLastScan
     property bool menuActive: false
+    property bool reduceMotion: false
     signal toggleRequested(string id)
     signal menuRequested(var item, real x, real y)
 
@@ -37,8 +38,19 @@ FocusScope {
         Rectangle {
             anchors.fill: parent
             radius: 14
-            visible: tile.values.isSelected || tile.hovered || tile.menuActive
+            visible: tile.values.isSelected || tile.hovered
             color: Theme.colors.surfaceRaised
+        }
+        // The open menu's fill fades in and out; hover and ticks change at once.
+        Rectangle {
+            anchors.fill: parent
+            radius: 14
+            color: Theme.colors.surfaceRaised
+            opacity: tile.menuActive ? 1 : 0
+            Behavior on opacity {
+                enabled: !tile.reduceMotion
+                NumberAnimation { duration: 120; easing.type: Easing.OutQuad }
+            }
         }
     }
     FocusRing { shown: tile.activeFocus; parentRadius: 13; z: 10 }
@@ -94,9 +106,10 @@ FocusScope {
                 font: Theme.fonts.rowTitle
                 color: Theme.colors.textPrimary
             }
-            Text {
+            NumericRollText {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
+                reduceMotion: tile.reduceMotion
                 text: tile.values.sizeText
                 font: Theme.numbersFont("metadata")
                 color: tile.values.sizeMuted ? Theme.colors.textTertiary : Theme.colors.textSecondary

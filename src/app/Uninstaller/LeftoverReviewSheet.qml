@@ -6,16 +6,35 @@ import Glimbrook
 // and its explanation (led by an app icon when the review is about one app),
 // the items to tick or untick, and a footer whose size line and confirm
 // button follow the ticks. Escape cancels; Return confirms while anything is
-// ticked. Every review of leftovers uses this one sheet with its own view
+// ticked. Tab stays inside the sheet. Both the leftovers of deleted apps and
+// what a removed app left behind are reviewed here, each with its own view
 // model.
-Item {
+FocusScope {
     id: sheet
     required property LeftoverReviewSheetViewModel viewModel
 
+    focus: true
     Keys.onEscapePressed: viewModel.cancel()
     Keys.onReturnPressed: viewModel.confirm()
     Keys.onEnterPressed: viewModel.confirm()
+    // Tab from the sheet itself leads to its first control; from a control
+    // it goes on along the chain.
+    Keys.onTabPressed: (event) => {
+        if (sheet.Window.activeFocusItem === sheet)
+            wrapFocus()
+        else
+            event.accepted = false
+    }
     Component.onCompleted: forceActiveFocus()
+    // A review may open while the window is in the background; the keys go
+    // to the sheet once the window comes forward.
+    Connections {
+        target: sheet.Window.window
+        function onActiveChanged() {
+            if (sheet.Window.window.active && !sheet.activeFocus)
+                sheet.forceActiveFocus()
+        }
+    }
 
     // Tab stays inside the sheet: past its last control it comes back to
     // the first.
@@ -45,6 +64,8 @@ Item {
         color: Theme.colors.fileCleanupSurface
         border.width: 1
         border.color: Theme.colors.borderSubtle
+        Accessible.role: Accessible.Dialog
+        Accessible.name: sheet.viewModel.title
         MouseArea { anchors.fill: parent }
 
         Row {
@@ -60,6 +81,7 @@ Item {
                 height: 48
                 Accessible.ignored: true
                 AppIcon {
+                    objectName: "leftoverReviewBundleIcon"
                     anchors.fill: parent
                     side: 48
                     visible: sheet.viewModel.iconBundlePath !== ""
@@ -94,6 +116,8 @@ Item {
                     wrapMode: Text.Wrap
                     font: Theme.fonts.callout
                     color: Theme.colors.textSecondary
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
         }

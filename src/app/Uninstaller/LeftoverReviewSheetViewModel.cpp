@@ -31,6 +31,28 @@ LeftoverReviewSheetViewModel::Source LeftoverReviewSheetViewModel::orphans(TaskS
     return source;
 }
 
+LeftoverReviewSheetViewModel::Source LeftoverReviewSheetViewModel::removedApp(TaskScope& runs) {
+    Source source;
+    source.published = [](const VorloStore& store) -> std::optional<Published> {
+        const auto& plan = store.removedAppLeftoverPlan();
+        if (!plan) {
+            return std::nullopt;
+        }
+        return Published{plan->id(),
+                         LeftoverReviewSheet(LeftoverReviewSheet::removedApp(*plan), plan->items)};
+    };
+    source.cancel = [](VorloStore& store) { store.cancelRemovedAppLeftovers(); };
+    source.confirm = [&runs](VorloStore& store, const LeftoverReviewSheet& sheet) {
+        // The app, survivors and Trash place come from the store's plan; the
+        // sheet gives only the reviewed items.
+        const auto& plan = store.removedAppLeftoverPlan();
+        if (plan) {
+            runs.spawn(store.confirmRemovedAppLeftovers(sheet.reviewed(*plan)));
+        }
+    };
+    return source;
+}
+
 LeftoverReviewSheetViewModel::LeftoverReviewSheetViewModel(VorloStore& store, Source source,
                                                            QObject* parent)
     : QObject(parent), store_(store), source_(std::move(source)) {
@@ -80,8 +102,10 @@ QVariantList LeftoverReviewSheetViewModel::items() const {
         return list;
     }
     for (const auto& item : sheet_->items()) {
-        // Every row is ticked by a click or Space; the sheet's copy is free to edit.
+        // Every row is ticked by a click or Space; the sheet's copy is free to
+        // edit, except an item another app still claims.
         list.push_back(uninstallItemRowValues(item, {.isSelected = item.isSelected,
+                                                     .isDisabled = item.isKeptForOtherApp(),
                                                      .togglesOnRowTap = true,
                                                      .note = sheet_->evidenceNote(item)}));
     }

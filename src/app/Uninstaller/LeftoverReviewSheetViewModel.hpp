@@ -21,8 +21,8 @@ class VorloStore;
 // appears; ticks change only the sheet's copy, which confirm hands back.
 //
 // Which plan it follows is its `Source`: `orphans(...)` for the leftovers of
-// deleted apps; a removed-app review builds its own over
-// `removedAppLeftoverPlan()` and `LeftoverReviewSheet::removedApp`.
+// deleted apps, `removedApp(...)` for what an app removed outside the app
+// left behind.
 class LeftoverReviewSheetViewModel final : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -58,6 +58,8 @@ class LeftoverReviewSheetViewModel final : public QObject {
     // The review of the ticked leftovers of deleted apps; its clean runs in
     // `runs`, so it goes on after the sheet has closed.
     static Source orphans(TaskScope& runs);
+    // The review of a removed app's leftovers; cancel keeps the files.
+    static Source removedApp(TaskScope& runs);
 
     LeftoverReviewSheetViewModel(VorloStore& store, Source source, QObject* parent = nullptr);
 

@@ -38,8 +38,8 @@ Rectangle {
         color: Theme.colors.fillSecondaryPressed
         border.width: 1
         border.color: Theme.colors.borderStrong
-        Behavior on x { enabled: !tabs.reduceMotion; SpringAnimation { spring: 5; damping: 0.45 } }
-        Behavior on width { enabled: !tabs.reduceMotion; SpringAnimation { spring: 5; damping: 0.45 } }
+        Behavior on x { enabled: !tabs.reduceMotion; SpringMotion { response: 0.34; dampingFraction: 0.86 } }
+        Behavior on width { enabled: !tabs.reduceMotion; SpringMotion { response: 0.34; dampingFraction: 0.86 } }
     }
 
     Row {
@@ -49,10 +49,13 @@ Rectangle {
         spacing: 2
         Repeater {
             id: repeater
-            model: tabs.sections
+            // By position, so a tab stays the same item while its count
+            // changes and the count can roll.
+            model: tabs.sections.length
             delegate: AbstractButton {
                 id: tab
-                required property var modelData
+                required property int index
+                readonly property var modelData: tabs.sections[index]
                 readonly property string raw: modelData.raw
                 readonly property bool isOn: raw === tabs.current
                 objectName: "sectionTab_" + raw
@@ -81,9 +84,10 @@ Rectangle {
                         font: Qt.font({ family: Theme.fonts.body.family, pixelSize: Theme.fonts.body.pixelSize, weight: Font.Medium })
                         color: tab.isOn ? Theme.colors.textPrimary : Theme.colors.textSecondary
                     }
-                    Text {
+                    NumericRollText {
                         anchors.verticalCenter: parent.verticalCenter
                         visible: tab.modelData.count !== ""
+                        reduceMotion: tabs.reduceMotion
                         text: tab.modelData.count
                         font: Theme.numbersFont("metadata")
                         color: tab.isOn ? Theme.colors.textSecondary : Theme.colors.textTertiary

@@ -15,6 +15,36 @@ Rectangle {
     color: Theme.colors.fileCleanupSurface
     Component.onCompleted: viewModel.appeared()
 
+    // Rows glide only when the user reorders the apps or opens or closes a
+    // suite; rows that come and go while searching or scanning just appear.
+    readonly property var reorderMotion: ({ response: 0.38, dampingFraction: 0.92 })
+    readonly property var groupMotion: ({ response: 0.28, dampingFraction: 0.86 })
+    property var rowMotion: null
+    function moveRows(motion) {
+        if (reduceMotion)
+            return
+        rowMotion = motion
+        rowMotionEnd.restart()
+    }
+    Timer {
+        id: rowMotionEnd
+        interval: 700
+        onTriggered: tab.rowMotion = null
+    }
+
+    // The new segment fades in as the thumb slides to its tab.
+    readonly property string shownSection: viewModel.section
+    onShownSectionChanged: if (!reduceMotion) sectionFade.restart()
+    NumberAnimation {
+        id: sectionFade
+        target: content
+        property: "opacity"
+        from: 0
+        to: 1
+        duration: 180
+        easing.type: Easing.OutQuad
+    }
+
     Column {
         id: controls
         objectName: "uninstallerControls"
@@ -52,7 +82,10 @@ Rectangle {
                 accessibleName: "Sort apps"
                 accessibleValue: tab.viewModel.sortValue
                 keyboardFocusable: true
-                onChosen: (raw) => tab.viewModel.selectSort(raw)
+                onChosen: (raw) => {
+                    tab.moveRows(tab.reorderMotion)
+                    tab.viewModel.selectSort(raw)
+                }
             }
             Row {
                 anchors.right: parent.right
@@ -118,6 +151,15 @@ Rectangle {
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
 
+                RowMotion {
+                    id: listMotion
+                    motion: tab.rowMotion
+                }
+                add: listMotion.appear
+                remove: listMotion.disappear
+                move: listMotion.glide
+                displaced: listMotion.glide
+
                 delegate: Item {
                     id: listCell
                     required property var model
@@ -136,6 +178,7 @@ Rectangle {
                         id: appRowComponent
                         AppListRow {
                             values: listCell.values
+                            reduceMotion: tab.reduceMotion
                             x: listCell.values.isMember ? 24 : 0
                             width: listCell.width - x
                             menuActive: bundleMenu.visible && bundleMenu.path === listCell.values.bundlePath
@@ -149,7 +192,10 @@ Rectangle {
                             values: listCell.values
                             width: listCell.width
                             reduceMotion: tab.reduceMotion
-                            onExpandRequested: (id) => tab.viewModel.toggleListGroup(id)
+                            onExpandRequested: (id) => {
+                                tab.moveRows(tab.groupMotion)
+                                tab.viewModel.toggleListGroup(id)
+                            }
                             onSelectionRequested: (id) => tab.viewModel.toggleGroupSelection(id)
                         }
                     }
@@ -178,6 +224,15 @@ Rectangle {
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
                 cacheBuffer: 400
+
+                RowMotion {
+                    id: gridMotion
+                    motion: tab.rowMotion
+                }
+                add: gridMotion.appear
+                remove: gridMotion.disappear
+                move: gridMotion.glide
+                displaced: gridMotion.glide
 
                 delegate: Item {
                     id: gridCell
@@ -212,6 +267,7 @@ Rectangle {
                                         id: appTileComponent
                                         AppTile {
                                             values: tileLoader.modelData
+                                            reduceMotion: tab.reduceMotion
                                             width: tiles.cellWidth
                                             menuActive: bundleMenu.visible && bundleMenu.path === tileLoader.modelData.bundlePath
                                             onToggleRequested: (id) => tab.viewModel.toggleApp(id)
@@ -224,7 +280,10 @@ Rectangle {
                                             values: tileLoader.modelData
                                             width: tiles.cellWidth
                                             reduceMotion: tab.reduceMotion
-                                            onOpenRequested: (id) => tab.viewModel.toggleGridGroup(id)
+                                            onOpenRequested: (id) => {
+                                                tab.moveRows(tab.groupMotion)
+                                                tab.viewModel.toggleGridGroup(id)
+                                            }
                                             onSelectionRequested: (id) => tab.viewModel.toggleGroupSelection(id)
                                         }
                                     }
@@ -239,7 +298,10 @@ Rectangle {
                             values: gridCell.values
                             width: gridCell.width
                             reduceMotion: tab.reduceMotion
-                            onCloseRequested: (id) => tab.viewModel.toggleGridGroup(id)
+                            onCloseRequested: (id) => {
+                                tab.moveRows(tab.groupMotion)
+                                tab.viewModel.toggleGridGroup(id)
+                            }
                             onSelectionRequested: (id) => tab.viewModel.toggleGroupSelection(id)
                             onOpenUninstallerRequested: (path) => tab.viewModel.openUninstaller(path)
                             onToggleRequested: (id) => tab.viewModel.toggleApp(id)

@@ -89,7 +89,7 @@ class RemovedAppLeftoverSheetWindow : public ::testing::Test {
     void click(const QString& name) { vorlo::testing::clickItem(window_, named(name)); }
     std::string at(const std::string& relative) const { return dir_ / ("home/" + relative); }
     QString row(const std::string& relative) const {
-        return QStringLiteral("removedAppItem_") + QString::fromStdString(at(relative));
+        return QStringLiteral("leftoverReviewItem_") + QString::fromStdString(at(relative));
     }
 
     void review() {
@@ -122,20 +122,21 @@ class RemovedAppLeftoverSheetWindow : public ::testing::Test {
 
 TEST_F(RemovedAppLeftoverSheetWindow, KeepsTheFilesOrMovesWhatStaysTicked) {
     review();
-    RemovedAppLeftoverSheetViewModel& sheet = shell_->removedAppLeftovers();
+    LeftoverReviewSheetViewModel& sheet = shell_->removedAppLeftovers();
     EXPECT_EQ(sheet.title(), QStringLiteral("Gone left files behind"));
-    EXPECT_EQ(sheet.iconPath(), QString::fromStdString(trashed_));
+    EXPECT_EQ(sheet.iconBundlePath(), QString::fromStdString(trashed_));
     EXPECT_EQ(sheet.confirmTitle(), QStringLiteral("Move 2 to Trash"));
-    EXPECT_TRUE(shown("removedAppIcon"));
+    EXPECT_TRUE(shown("leftoverReviewBundleIcon"));
     const QString support = row("Library/Application Support/com.gone.app");
     const QString preferences = row("Library/Preferences/com.gone.app.plist");
     ASSERT_TRUE(shown(support));
     ASSERT_TRUE(shown(preferences));
 
-    // Every control is reached by Tab, rows first, then the two buttons.
-    const QStringList order = tabOrder(4);
-    EXPECT_EQ(order, (QStringList{support, preferences, QStringLiteral("removedAppKeepFiles"),
-                                  QStringLiteral("removedAppConfirm")}));
+    // Every control is reached by Tab, rows first, then the two buttons, and
+    // Tab stays inside the sheet.
+    const QStringList order = tabOrder(5);
+    EXPECT_EQ(order, (QStringList{support, preferences, QStringLiteral("leftoverReviewCancel"),
+                                  QStringLiteral("leftoverReviewConfirm"), support}));
     vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_, "removed-app-leftovers");
 
     // Escape keeps the files.
@@ -151,10 +152,10 @@ TEST_F(RemovedAppLeftoverSheetWindow, KeepsTheFilesOrMovesWhatStaysTicked) {
     EXPECT_EQ(sheet.confirmTitle(), QStringLiteral("Move 1 to Trash"));
     EXPECT_TRUE(store().removedAppLeftoverPlan()->items[1].isSelected);
     click(support);
-    EXPECT_FALSE(named("removedAppConfirm")->isEnabled());
+    EXPECT_FALSE(named("leftoverReviewConfirm")->isEnabled());
     EXPECT_EQ(sheet.sizeLine(), QStringLiteral("Moving 0 bytes to Trash"));
     click(preferences);
-    click("removedAppConfirm");
+    click("leftoverReviewConfirm");
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !fs::exists(at("Library/Preferences/com.gone.app.plist")); }, 10000));
     EXPECT_TRUE(fs::exists(at("Library/Application Support/com.gone.app")));

@@ -4,6 +4,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 
@@ -550,4 +551,30 @@ TEST_F(UninstallerWindow, ReviewSheetShowsTheAppWithItsLeftovers) {
     click("reviewCancel");
     EXPECT_FALSE(store().uninstall().uninstallPlan.has_value());
     EXPECT_FALSE(shown("uninstallReviewSheet"));
+}
+
+TEST_F(UninstallerWindow, AnUninstallEndsInTheOutcomeWithTheBundleInTheTrash) {
+    dir_.writeFile("home/Library/Caches/com.example.Alpha/cache.db", std::string(3000, 'c'));
+    open();
+    click("tile_" + QString::fromStdString(id(0)));
+    scope_->spawn(store().requestUninstallSelectedApps());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("uninstallReviewSheet"); }, 10000));
+    click("reviewConfirm");
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("outcomeOverlay"); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inTrash("Alpha.app"); }, 15000));
+    EXPECT_FALSE(std::filesystem::exists(paths_[0]));
+    EXPECT_TRUE(std::filesystem::exists(paths_[1])) << "an app not ticked stays";
+    EXPECT_FALSE(shown("uninstallReviewSheet"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::none_of(store().installedApps().begin(), store().installedApps().end(),
+                                [&](const InstalledApp& app) { return app.id() == id(0); });
+        },
+        15000));
+    // The overlay ends with its summary and a Done button.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return named("outcomeDone") != nullptr && named("outcomeDone")->isEnabled(); },
+        15000));
+    screenshots("uninstaller-outcome");
 }

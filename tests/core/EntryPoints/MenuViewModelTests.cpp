@@ -85,6 +85,26 @@ TEST_F(MenuViewModelTest, TheLaunchScanResolvesTheReadyBytes) {
     EXPECT_TRUE(scanNotices.empty()) << "only the menu's own scan posts its result";
 }
 
+// A launch made only for a removed-app review puts the menu's scan off until
+// the panel first opens.
+TEST_F(MenuViewModelTest, AReviewLaunchScansWhenThePanelFirstOpens) {
+    const auto scans = fake.general.size();
+    model->attach(*store, false);
+    advance(2s);
+    EXPECT_EQ(fake.general.size(), scans) << "no scan before the panel opens";
+    EXPECT_EQ(model->state(), MenuState::checking());
+
+    model->menuDidOpen();
+    answerScansUntil([&] { return model->state().kind == State::ready; }, scans);
+    EXPECT_EQ(fake.general.size(), scans + 1);
+    EXPECT_EQ(model->state().bytes, store->safeRecoverableBytes());
+
+    // Opened again soon after, the fresh figure is shown without a rescan.
+    model->menuDidOpen();
+    advance(2s);
+    EXPECT_EQ(fake.general.size(), scans + 1);
+}
+
 TEST_F(MenuViewModelTest, OpeningThePanelRefreshesOnlyResultsOlderThanAnHour) {
     attachAndScan();
     const auto shown = model->state();

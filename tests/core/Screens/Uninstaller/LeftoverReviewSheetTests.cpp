@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "core/Screens/Uninstaller/LeftoverReviewSheet.hpp"
-#include "core/Screens/Uninstaller/RemovedAppLeftoverSheet.hpp"
 
 // The leftover reviews: the footer follows the sheet's copy, confirming hands
 // back every item with its tick, and the two kinds of review differ only in
@@ -71,11 +70,9 @@ TEST(LeftoverReviewSheet, OrphanAndRemovedAppReviewsReadApart) {
     const auto withoutBundle = LeftoverReviewSheet::removedApp(plan);
     EXPECT_EQ(withoutBundle.title, "Writer left files behind");
     EXPECT_EQ(withoutBundle.explanation.rfind("Writer was removed, but these files", 0), 0U);
-    // Said in this desktop's words, and the same in the removed-app sheet.
+    // Said in this desktop's words.
     EXPECT_NE(withoutBundle.explanation.find("still on this computer"), std::string::npos)
         << withoutBundle.explanation;
-    EXPECT_EQ(RemovedAppLeftoverSheet(plan).explanation(), withoutBundle.explanation);
-    EXPECT_EQ(RemovedAppLeftoverSheet(plan).title(), withoutBundle.title);
     EXPECT_EQ(withoutBundle.cancelTitle, "Keep Files");
     EXPECT_TRUE(withoutBundle.showsAppIcon);
     // No bundle in the Trash: the generic application icon.

@@ -1,0 +1,254 @@
+// The App Uninstaller tab with 500 installed apps in the main window on a
+// virtual display: the frame times while the list and the grid scroll, and
+// while the search narrows and widens the list. Run under a private session
+// bus and a virtual display:
+//   dbus-run-session -- xvfb-run -a build/bench_app_uninstaller_frames
+//
+// A frame's interval is the time between two swapped frames while the view
+// moves every frame; its work is the GUI thread's part of it (polish,
+// synchronisation and render until the swap). At 60 Hz a frame has 16.7 ms;
+// an interval over 25 ms (one and a half frames) counts as a dropped frame.
+// While typing, the view is still between letters, so only the work counts.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "BenchSupport.hpp"
+#include "app/AppEnvironment.hpp"
+#include "app/AppShell.hpp"
+#include "app/QtMainActor.hpp"
+#include "core/Store/StoreFixture.hpp"
+#include "core/Store/VorloStore.hpp"
+#include "platform/Locations/Locations.hpp"
+#include "platform/SystemColorScheme/SystemColorScheme.hpp"
+#include "platform/UserDefaults/UserDefaults.hpp"
+#include "support/InstalledAppFixture.hpp"
+#include "support/TempDir.hpp"
+
+using namespace vorlo;
+
+namespace {
+
+constexpr int kApps = 500;
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+
+// Frame intervals and frame work, collected from the window's signals.
+class FrameClock {
+  public:
+    explicit FrameClock(QQuickWindow* window) {
+        QObject::connect(
+            window, &QQuickWindow::beforeSynchronizing, window,
+            [this] { workStart_ = clock_.nsecsElapsed(); }, Qt::DirectConnection);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [this] {
+                const qint64 now = clock_.nsecsElapsed();
+                if (recording_ && lastSwap_ >= 0) {
+                    intervals_.push_back(static_cast<double>(now - lastSwap_) / 1e6);
+                    if (workStart_ >= 0) {
+                        work_.push_back(static_cast<double>(now - workStart_) / 1e6);
+                    }
+                }
+                lastSwap_ = now;
+                workStart_ = -1;
+            },
+            Qt::DirectConnection);
+        clock_.start();
+    }
+    void start() {
+        intervals_.clear();
+        work_.clear();
+        lastSwap_ = -1;
+        recording_ = true;
+    }
+    void stop() { recording_ = false; }
+
+    void report(const char* what) const {
+        std::printf(
+            "%-28s frames %4zu  interval p50 %5.1f p95 %5.1f max %6.1f ms  "
+            "work p50 %5.1f p95 %5.1f max %6.1f ms  over 25 ms: %zu\n",
+            what, intervals_.size(), percentile(intervals_, 0.5), percentile(intervals_, 0.95),
+            percentile(intervals_, 1.0), percentile(work_, 0.5), percentile(work_, 0.95),
+            percentile(work_, 1.0),
+            static_cast<std::size_t>(
+                std::count_if(intervals_.begin(), intervals_.end(),
+                              [](double ms) { return ms > kFrameBudgetMs * 1.5; })));
+    }
+
+  private:
+    static double percentile(std::vector<double> values, double p) {
+        if (values.empty()) {
+            return 0;
+        }
+        std::sort(values.begin(), values.end());
+        const auto at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1));
+        return values[at];
+    }
+
+    QElapsedTimer clock_;
+    qint64 lastSwap_ = -1;
+    qint64 workStart_ = -1;
+    bool recording_ = false;
+    std::vector<double> intervals_;
+    std::vector<double> work_;
+};
+
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name) {
+        return item;
+    }
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findItem(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// Moves the view 48 px every 16 ms, down to the end and back up.
+void scrollThrough(QQuickItem* view) {
+    const double end = view->property("contentHeight").toDouble() - view->height();
+    for (double y = 0; y < end; y += 48) {
+        view->setProperty("contentY", y);
+        QTest::qWait(16);
+    }
+    for (double y = end; y > 0; y -= 48) {
+        view->setProperty("contentY", y);
+        QTest::qWait(16);
+    }
+}
+
+std::string appName(int i) {
+    static const char* words[] = {"Atlas",  "Beacon",  "Cinder", "Delta",  "Ember",
+                                  "Fathom", "Granite", "Harbor", "Indigo", "Juniper"};
+    return std::string(words[i % 10]) + " " + words[(i / 10) % 10] + " " + std::to_string(i);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+        std::fprintf(stderr, "needs a session bus: run under dbus-run-session\n");
+        return 2;
+    }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QApplication application(argc, argv);
+    AppShell::configureApplication();
+    QtMainActor actor;
+    MainActor::setShared(&actor);
+    {
+        vorlo::testing::TempDir dir;
+        vorlo::testing::ScopedEnv dataHome("XDG_DATA_HOME", dir.makeDir("data"));
+        vorlo::testing::ScopedEnv home("HOME", dir.makeDir("home"));
+        Locations::setSystemRoot(dir / "system");
+        UserDefaults defaults(dir / "defaults.json");
+        defaults.setBool("hasCompletedOnboarding", true);
+
+        std::vector<InstalledApp> installed;
+        for (int i = 0; i < kApps; ++i) {
+            InstalledApp app;
+            app.name = appName(i);
+            app.bundleID = "com.example.app" + std::to_string(i);
+            app.bundleURL = vorlo::testing::writeInstalledApp(
+                dir, "system/Applications/" + app.name + ".app", app.bundleID);
+            app.bundleSizeBytes = 10'000'000 + static_cast<std::int64_t>(i) * 1'234'567;
+            installed.push_back(app);
+        }
+
+        vorlo::testing::FakeScanSources fake;
+        AppEnvironment::Options options;
+        VorloStore::Dependencies deps;
+        deps.scanSources = fake.make();
+        deps.scanSources->fullAccessStep = [](ScanStep, bool) -> MainTask<void> { co_return; };
+        deps.initialFullDiskAccess = [] { return true; };
+        options.storeDependencies = std::move(deps);
+        options.diskReader = [] {
+            return std::optional<VolumeCapacity>(VolumeCapacity{500'000'000'000, 120'000'000'000});
+        };
+        AppEnvironment environment(defaults, std::move(options));
+        AppShell shell(environment, SystemColorScheme::live());
+        if (!shell.load()) {
+            std::fprintf(stderr, "the window did not load\n");
+            return 1;
+        }
+        QQuickWindow* window = shell.mainWindow();
+        window->resize(1100, 760);
+        if (!QTest::qWaitForWindowExposed(window)) {
+            return 1;
+        }
+        VorloStore& store = environment.store();
+        store.refreshAppFolderPaths();
+        if (!QTest::qWaitFor([&] { return !store.appFolderPaths().roots.empty(); }, 5000)) {
+            std::fprintf(stderr, "no app folders\n");
+            return 1;
+        }
+        store.setInstalledApps(installed);
+        store.setHasCompletedInstalledAppsScan(true);
+        store.setSelectedTab(VorloStore::Tab::uninstaller);
+        QTest::qWait(100);
+
+        UninstallViewModel& tab = shell.uninstall();
+        tab.selectViewMode(QStringLiteral("list"));
+        QQuickItem* list = nullptr;
+        if (!QTest::qWaitFor(
+                [&] {
+                    list = findItem(window->contentItem(), QStringLiteral("appList"));
+                    return list != nullptr && list->property("count").toInt() == kApps;
+                },
+                10000)) {
+            std::fprintf(stderr, "the list did not show %d apps (%d rows)\n", kApps,
+                         list != nullptr ? list->property("count").toInt() : -1);
+            return 1;
+        }
+        std::printf("%d apps, %s, load %.2f\n", kApps,
+                    window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software
+                        ? "software renderer"
+                        : "OpenGL renderer",
+                    bench::loadAverage());
+
+        FrameClock frames(window);
+        // The first pass meets each icon once; the second shows steady scrolling.
+        for (const char* pass : {"list, first scroll", "list, second scroll"}) {
+            frames.start();
+            scrollThrough(list);
+            frames.stop();
+            frames.report(pass);
+        }
+
+        // Typing a search one letter at a time, then deleting it again.
+        const QString query = QStringLiteral("atlas beacon");
+        frames.start();
+        for (int i = 1; i <= query.size(); ++i) {
+            tab.setSearchQuery(query.left(i));
+            QTest::qWait(50);
+        }
+        for (int i = static_cast<int>(query.size()) - 1; i >= 0; --i) {
+            tab.setSearchQuery(query.left(i));
+            QTest::qWait(50);
+        }
+        frames.stop();
+        frames.report("list, search typed");
+
+        tab.selectViewMode(QStringLiteral("grid"));
+        QQuickItem* grid = findItem(window->contentItem(), QStringLiteral("appGrid"));
+        QTest::qWait(100);
+        for (const char* pass : {"grid, first scroll", "grid, second scroll"}) {
+            frames.start();
+            scrollThrough(grid);
+            frames.stop();
+            frames.report(pass);
+        }
+        tab.selectViewMode(QStringLiteral("list"));
+        QTest::qWait(100);
+        Locations::setSystemRoot("");
+    }
+    MainActor::setShared(nullptr);
+    return 0;
+}

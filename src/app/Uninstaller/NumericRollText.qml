@@ -1,0 +1,63 @@
+import QtQuick
+
+// A figure that rolls to its new value: the old text slides up and fades
+// while the new one comes in from below. Under Reduce Motion, or while
+// hidden, the new figure simply replaces the old.
+Item {
+    id: roll
+    property string text: ""
+    property font font
+    property color color
+    property int horizontalAlignment: Text.AlignLeft
+    property bool reduceMotion: false
+
+    implicitWidth: shown.implicitWidth
+    implicitHeight: shown.implicitHeight
+    clip: true
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
+
+    onTextChanged: {
+        if (reduceMotion || !visible || shown.text === "" || text === "") {
+            rolling.stop()
+            leaving.text = ""
+            shown.y = 0
+            shown.opacity = 1
+            shown.text = text
+            return
+        }
+        leaving.text = shown.text
+        shown.text = text
+        rolling.restart()
+    }
+    Component.onCompleted: shown.text = text
+
+    Text {
+        id: leaving
+        width: roll.width
+        horizontalAlignment: roll.horizontalAlignment
+        font: roll.font
+        color: roll.color
+        opacity: 0
+        Accessible.ignored: true
+    }
+    Text {
+        id: shown
+        width: roll.width
+        horizontalAlignment: roll.horizontalAlignment
+        font: roll.font
+        color: roll.color
+        Accessible.ignored: true
+    }
+
+    SequentialAnimation {
+        id: rolling
+        ParallelAnimation {
+            NumberAnimation { target: leaving; property: "y"; from: 0; to: -roll.height * 0.7; duration: 220; easing.type: Easing.OutCubic }
+            NumberAnimation { target: leaving; property: "opacity"; from: 1; to: 0; duration: 220; easing.type: Easing.OutCubic }
+            NumberAnimation { target: shown; property: "y"; from: roll.height * 0.7; to: 0; duration: 220; easing.type: Easing.OutCubic }
+            NumberAnimation { target: shown; property: "opacity"; from: 0; to: 1; duration: 220; easing.type: Easing.OutCubic }
+        }
+        ScriptAction { script: leaving.text = "" }
+    }
+}
