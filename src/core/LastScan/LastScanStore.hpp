@@ -38,8 +38,9 @@ class LastScanStore {
     std::optional<LastScanSnapshot> load();
     // Merges the given sections of `snapshot` into the document later, on the
     // queue; the other sections stay as the file holds them. Rows at places
-    // that may not be recorded are dropped first.
-    void save(const std::set<LastScanSection>& sections, const LastScanSnapshot& snapshot);
+    // that may not be recorded are dropped first. The snapshot is handed over
+    // as it is (pass a temporary to spare the caller a copy of its rows).
+    void save(const std::set<LastScanSection>& sections, LastScanSnapshot snapshot);
     // Removes, later on the queue, every row location whose path is one of
     // `paths`; the file is rewritten only when that changed something.
     void forget(const std::set<std::string>& paths);
