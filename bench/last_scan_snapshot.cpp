@@ -25,8 +25,9 @@
 
 namespace {
 
-// As many rows as the store converts per turn of the main actor.
-constexpr std::size_t kSlice = 2000;
+// As many rows as the store converts in one step; it gives the main actor
+// back once a turn has taken 6 ms, so a turn lasts at most that and a step.
+constexpr std::size_t kSlice = 128;
 
 // The machine is shared and often loaded far beyond its cores: each step is
 // timed by the wall clock and by the CPU time of the whole process (every
@@ -139,9 +140,14 @@ int main() {
     const Timing write = timed(3, [&] { AtomicFile::write(dir / "data/staged.json", *text); });
     std::optional<LastScanSnapshot> decoded;
     const Timing decode = timed(3, [&] { decoded = LastScanSnapshot::decoded(*text); });
+    // The restore hands the loaded snapshot over to the check, as here.
     std::optional<LastScanSnapshot> readable;
-    const Timing check = timed(
-        3, [&] { readable = VorloStore::readableLastScan(loaded, ScanAccess::limited, home, {}); });
+    std::vector<std::optional<LastScanSnapshot>> loadedCopies(3, loaded);
+    const Timing check = timed(3, [&] {
+        readable = VorloStore::readableLastScan(std::move(loadedCopies.back()), ScanAccess::limited,
+                                                home, {});
+        loadedCopies.pop_back();
+    });
     LastScanRows restored;
     const Timing rebuild =
         timed(3, [&] { restored = LastScanRows(*readable, {LastScanSection::appCaches}); });
@@ -150,8 +156,10 @@ int main() {
                 static_cast<double>(std::filesystem::file_size(dir / "data/last-scan.json")) /
                     (1024.0 * 1024.0));
     print("capture (main actor, sliced)", capture);
-    std::printf("  longest slice of %zu rows: %.1f ms CPU (aim: under 16 ms)\n", kSlice,
-                longestSlice * 1000);
+    std::printf(
+        "  longest step of %zu rows: %.2f ms CPU; a main-actor turn: at most 6 ms and "
+        "a step (aim: under 16 ms)\n",
+        kSlice, longestSlice * 1000);
     print("first save (reads the file)", firstSave);
     print("save (file store's queue)", save, "aim: under 200 ms");
     print("  of which place filter", placeFilter);

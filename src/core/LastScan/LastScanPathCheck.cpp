@@ -65,7 +65,7 @@ LastScanPathCheck::LastScanPathCheck(std::string home)
 
 // "/a/b/c" (trailing slashes dropped) as "/a/b" and "c"; nothing for a path
 // with empty, "." or ".." steps, which only the full resolution reads right.
-std::optional<LastScanPathCheck::Split> LastScanPathCheck::plainSplit(const std::string& path) {
+std::optional<LastScanPathCheck::SplitView> LastScanPathCheck::plainSplit(std::string_view path) {
     std::size_t end = path.size();
     while (end > 1 && path[end - 1] == '/') {
         --end;
@@ -87,14 +87,24 @@ std::optional<LastScanPathCheck::Split> LastScanPathCheck::plainSplit(const std:
         start = slash + 1;
     }
     const std::size_t last = trimmed.rfind('/');
-    return Split{last == 0 ? "/" : std::string(trimmed.substr(0, last)),
-                 std::string(trimmed.substr(last + 1))};
+    return SplitView{last == 0 ? std::string_view("/") : trimmed.substr(0, last),
+                     trimmed.substr(last + 1)};
 }
 
 const std::optional<LastScanPathCheck::Split>& LastScanPathCheck::splitOf(const std::string& path) {
     if (path != splitPath_ || splitPath_.empty()) {
+        // Assigned into the kept strings: their buffers are reused.
         splitPath_ = path;
-        split_ = plainSplit(path);
+        const std::optional<SplitView> view = plainSplit(path);
+        if (!view) {
+            split_.reset();
+        } else {
+            if (!split_) {
+                split_.emplace();
+            }
+            split_->parent.assign(view->parent);
+            split_->leaf.assign(view->leaf);
+        }
     }
     return split_;
 }
@@ -150,7 +160,11 @@ bool LastScanPathCheck::isReadable(const std::string& path) {
     const bool same =
         *folder.readable == split->parent &&
         path.size() == split->parent.size() + (split->parent == "/" ? 0 : 1) + split->leaf.size();
-    const std::string candidate = same ? path : joined(*folder.readable, split->leaf);
+    std::string elsewhere;
+    if (!same) {
+        elsewhere = joined(*folder.readable, split->leaf);
+    }
+    const std::string& candidate = same ? path : elsewhere;
     if (folder.readableHoldsRoot &&
         lowercasedResolvedRoots_.count(PathText::asciiLowercased(candidate)) != 0) {
         return false;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -46,7 +47,11 @@ class LastScanPathCheck {
         std::string parent;
         std::string leaf;
     };
-    static std::optional<Split> plainSplit(const std::string& path);
+    struct SplitView {
+        std::string_view parent;
+        std::string_view leaf;
+    };
+    static std::optional<SplitView> plainSplit(std::string_view path);
     // The split of `path`, kept for the next question about the same path.
     const std::optional<Split>& splitOf(const std::string& path);
     // lstat(2) of `path`, kept likewise; false when it fails.

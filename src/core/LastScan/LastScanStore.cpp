@@ -78,7 +78,10 @@ std::optional<LastScanSnapshot> LastScanStore::load() {
             known_ = Document{};
         } else if (known_->state == Document::State::decoded) {
             if (isAccepted(*known_->snapshot)) {
-                result = known_->snapshot;
+                // Handed over rather than copied: the launch waits for it,
+                // while the first save can read the file again on the queue.
+                result = std::move(known_->snapshot);
+                known_.reset();
             } else {
                 std::error_code ignored;
                 std::filesystem::remove(fileURL_, ignored);

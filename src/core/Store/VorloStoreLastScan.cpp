@@ -16,9 +16,10 @@ namespace vorlo {
 namespace {
 
 constexpr auto kLastScanWriteDelay = std::chrono::milliseconds(500);
-// Rows converted per turn of the main actor by the delayed write: a slice
-// takes a few milliseconds.
-constexpr std::size_t kLastScanCaptureSlice = 2000;
+// The delayed write converts rows in steps of this many, and gives the main
+// actor back once a turn has taken the budget (however loaded the machine).
+constexpr std::size_t kLastScanCaptureStep = 128;
+constexpr auto kLastScanCaptureBudget = std::chrono::milliseconds(6);
 
 // Keeps the rows `keep` accepts; whether any went.
 template <class Row, class Keep>
@@ -435,11 +436,16 @@ MainTask<void> VorloStore::writeLastScanInSlices() {
     lastScanCapturing_ = due;
     LastScanSnapshot snapshot(LastScanSnapshot::currentAppBuild());
     const std::set<LastScanSection> capturing = due;
+    auto turn = std::chrono::steady_clock::now();
     for (LastScanSection section : capturing) {
         const std::int64_t changes = lastScanListChanges_[section];
         std::size_t next = 0;
-        while (!captureLastScanRows(section, snapshot, next, kLastScanCaptureSlice)) {
+        while (!captureLastScanRows(section, snapshot, next, kLastScanCaptureStep)) {
+            if (std::chrono::steady_clock::now() - turn < kLastScanCaptureBudget) {
+                continue;
+            }
             co_await yieldToMainActor();
+            turn = std::chrono::steady_clock::now();
             if (currentTaskIsCancelled()) {
                 co_return;
             }

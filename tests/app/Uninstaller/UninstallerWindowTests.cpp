@@ -312,7 +312,10 @@ TEST_F(UninstallerWindow, LeftoversAreTickedReviewedAndMovedToTheTrash) {
     ASSERT_TRUE(shown(gammaTile));
     click(gammaTile);
     EXPECT_TRUE(store().uninstall().selectedAppIDs.empty());
-    EXPECT_EQ(named(gammaTile)->opacity(), 0.55);
+    // Dimmed, as a row from the last scan.
+    auto* tile = qvariant_cast<QQuickItem*>(named(gammaTile)->property("item"));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_DOUBLE_EQ(tile->opacity(), 0.55);
     ASSERT_TRUE(shown("sectionTabs"));
     click("sectionTab_leftovers");
     EXPECT_EQ(store().uninstallSection(), UninstallSection::leftovers);
