@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -110,6 +111,44 @@ inline void clickItem(QQuickWindow* window, QQuickItem* item,
     const QPointF center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window, button, Qt::NoModifier, center.toPoint());
     settleEvents();
+}
+
+// How a Tab walk checks each control it reaches.
+struct TabWalk {
+    // Let queued work run after each press (sheets that move focus late).
+    bool settleEachPress = false;
+    // Every reached control must have a ring, not only show the one it has.
+    bool ringRequired = false;
+};
+
+// The object names of the controls Tab reaches, in order, from the window's
+// start. Each reached control shows its focus ring and has a name for
+// screen readers.
+inline QStringList tabOrder(QQuickWindow* window, int presses, TabWalk walk = {}) {
+    window->requestActivate();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    QStringList names;
+    for (int i = 0; i < presses; ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        if (walk.settleEachPress) {
+            settleEvents();
+        }
+        QQuickItem* focused = window->activeFocusItem();
+        if (focused == nullptr) {
+            continue;
+        }
+        const std::string label =
+            focused->objectName().toStdString() + " " + focused->metaObject()->className();
+        names.append(focused->objectName());
+        auto* ring = qobject_cast<QQuickItem*>(findObject(focused, QStringLiteral("focusRing")));
+        if (ring != nullptr || walk.ringRequired) {
+            EXPECT_TRUE(ring != nullptr && ring->isVisible()) << label;
+        }
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focused);
+        EXPECT_TRUE(accessible != nullptr && !accessible->text(QAccessible::Name).isEmpty())
+            << label;
+    }
+    return names;
 }
 
 // Collects the warnings of the app's own QML files (qrc:/qml) while it lives.

@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Lists"
-import "../Shell"
 
 // The App Caches tab body: the safety chips, the select-all row with the
 // sort menu, then the rows (or a placeholder), over the surface colour.

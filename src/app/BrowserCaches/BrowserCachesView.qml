@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Lists"
-import "../Shell"
 
 // The Browser Caches tab body: the installed browsers with their cache
 // folders, a button row, the confirmation and the result of the last clean.

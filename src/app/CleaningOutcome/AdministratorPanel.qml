@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Lists"
-import "../Shell"
 
 // The card for items only secure removal can move: what waits, why, the
 // helper's state and the one thing to do next. `panel` comes from the

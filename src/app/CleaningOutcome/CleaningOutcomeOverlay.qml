@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Glimbrook
-import "../Lists"
-import "../Shell"
 
 // The full-window layer that shows one clean from its live progress to its
 // outcome: the growing figure with the progress bar and the item being

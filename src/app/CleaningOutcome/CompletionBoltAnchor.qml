@@ -1,6 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../Shell"
 
 // The bolt of the time tagline: a new flash token dims it at once and, 70 ms
 // later, energises it with a spring and one more pair of echo rings. Under

@@ -1,6 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../Shell"
 
 // The confetti of a big clean: each particle starts 72 points above the
 // bottom edge, near the centre, and drifts up while it grows or shrinks and

@@ -1,6 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../Shell"
 
 // A stroked circle with a symbol at its centre.
 Item {

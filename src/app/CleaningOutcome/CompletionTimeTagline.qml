@@ -1,6 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../Shell"
 
 // "done in 2 seconds": a charging bolt in front for a clean under 3 s (it
 // flashes each time `flashToken` rises), a clock otherwise.

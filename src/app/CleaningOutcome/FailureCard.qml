@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Lists"
-import "../Shell"
 
 // The items a clean could not remove, one row each with why and what can be
 // done: retry, open Settings or show it in the file manager. `card` comes from

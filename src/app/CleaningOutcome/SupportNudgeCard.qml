@@ -1,7 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../Lists"
-import "../Shell"
 
 // A one-line card that celebrates the lifetime total cleaned, with the
 // support link (a thank-you once it was opened).

@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Lists"
-import "../Shell"
 
 // The Developer Tools tab body: the safety chips and the select-all row with
 // the sort menu (both hidden until a first scan), then one list of tool

@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Lists"
-import "../Shell"
 
 // The card of one project: a checkbox for all its shown artefacts, the
 // project's name and summary, the size of what is shown, its badge and a

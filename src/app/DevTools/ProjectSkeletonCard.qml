@@ -1,6 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../Lists"
 
 // Stands in for a project card while the project search runs: a bar at the
 // place of each piece of a card.

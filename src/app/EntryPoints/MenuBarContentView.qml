@@ -1,7 +1,5 @@
 import QtQuick
-import QtQuick.Controls
 import Glimbrook
-import "../Shell"
 
 // The menu-bar panel: one status line that follows the menu model, a divider
 // and four rows.

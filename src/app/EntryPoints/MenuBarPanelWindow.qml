@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Glimbrook
 
 // The menu-bar item's panel: a frameless window holding the panel's content;

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Shell"
 
 // One action row of the menu-bar panel: its title on a rounded highlight while
 // hovered; dimmed and inert when it may not be chosen.

@@ -1,7 +1,5 @@
 import QtQuick
-import QtQuick.Controls
 import Glimbrook
-import "../Lists"
 
 // Why a request from outside cannot go on ("OK"), or the offer to add the
 // folder that holds the app ("Add Folder", "Cancel"). Escape answers with the

@@ -1,6 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../Shell"
 
 // The clock symbol and how long ago the results were scanned.
 Row {

@@ -1,7 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import "../Shell"
-import "../Lists"
 import Glimbrook
 
 // What a clicked tile is, its size, why the app leaves it alone and what the

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "../Lists"
+import Glimbrook
 
 // In place of the page header on the everything-else screen: back to the
 // Overview (Ctrl+[), and the measure button that stops a walk under way.

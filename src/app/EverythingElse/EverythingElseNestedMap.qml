@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook 1.0
-import "../Shell"
-import "../Overview"
 
 // The map card: the nested treemap drawn as one layer that glides between
 // layouts, a label beside the pointer for tiles too small to name

@@ -1,5 +1,4 @@
 import QtQuick
-import "../Lists"
 import Glimbrook
 
 // The prompt in the unmeasured map: what measuring does, and "Measure".

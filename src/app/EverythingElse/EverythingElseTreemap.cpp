@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QMetaProperty>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -78,7 +79,7 @@ void EverythingElseTreemap::setProgress(double progress) {
     update();
 }
 
-void EverythingElseTreemap::setChart(const QVariantMap& chart) {
+void EverythingElseTreemap::setChart(const ThemeChartColors& chart) {
     chart_ = chart;
     emit appearanceChanged();
     update();
@@ -122,7 +123,9 @@ QString EverythingElseTreemap::focusedLabel() const {
 }
 
 QColor EverythingElseTreemap::chartColor(const QString& name) const {
-    return chart_.value(name).value<QColor>();
+    const auto& type = ThemeChartColors::staticMetaObject;
+    const int index = type.indexOfProperty(name.toUtf8().constData());
+    return index < 0 ? QColor() : type.property(index).readOnGadget(&chart_).value<QColor>();
 }
 
 void EverythingElseTreemap::paint(QPainter* painter) {

@@ -5,9 +5,9 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QQuickPaintedItem>
-#include <QVariantMap>
 
 #include "app/EverythingElse/EverythingElseViewModel.hpp"
+#include "app/Shell/ThemeChartColors.hpp"
 
 namespace vorlo {
 
@@ -20,7 +20,7 @@ class EverythingElseTreemap : public QQuickPaintedItem {
     QML_ELEMENT
     Q_PROPERTY(QObject* viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
     Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY progressChanged)
-    Q_PROPERTY(QVariantMap chart READ chart WRITE setChart NOTIFY appearanceChanged)
+    Q_PROPERTY(vorlo::ThemeChartColors chart READ chart WRITE setChart NOTIFY appearanceChanged)
     Q_PROPERTY(QColor outline READ outline WRITE setOutline NOTIFY appearanceChanged)
     Q_PROPERTY(QColor remainder READ remainder WRITE setRemainder NOTIFY appearanceChanged)
     Q_PROPERTY(QString hovered READ hovered NOTIFY hoveredChanged)
@@ -36,8 +36,8 @@ class EverythingElseTreemap : public QQuickPaintedItem {
     void setViewModel(QObject* viewModel);
     double progress() const { return progress_; }
     void setProgress(double progress);
-    QVariantMap chart() const { return chart_; }
-    void setChart(const QVariantMap& chart);
+    ThemeChartColors chart() const { return chart_; }
+    void setChart(const ThemeChartColors& chart);
     QColor outline() const { return outline_; }
     void setOutline(const QColor& color);
     QColor remainder() const { return remainder_; }
@@ -82,7 +82,7 @@ class EverythingElseTreemap : public QQuickPaintedItem {
 
     QPointer<QObject> viewModel_;
     double progress_ = 1;
-    QVariantMap chart_;
+    ThemeChartColors chart_;
     QColor outline_ = Qt::black;
     QColor remainder_ = Qt::gray;
     QString hovered_;

@@ -1,7 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import "../Shell"
-import "../Overview"
 import Glimbrook
 
 // What fills the disk outside the cleanable categories: a live status, the

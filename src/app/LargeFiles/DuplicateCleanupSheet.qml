@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Shell"
 
 // Keeping one copy of each duplicate set: every set with its copies, the
 // copy kept marked; a click (or Space on a focused copy) keeps that one.

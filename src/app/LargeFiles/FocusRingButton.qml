@@ -1,5 +1,5 @@
 import QtQuick
-import "../Lists"
+import Glimbrook
 
 // The app's button, reached by Tab (its ring is the button's own) and
 // pressed with Return as well as Space.

@@ -1,6 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../Shell"
 
 // One file in a Large Files sheet: its symbol, name, folder (with the iCloud
 // mark), an optional detail line, and its size.

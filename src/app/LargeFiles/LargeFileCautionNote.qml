@@ -1,6 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../Shell"
 
 // A caution panel: the warning symbol beside one or more lines of text.
 Rectangle {

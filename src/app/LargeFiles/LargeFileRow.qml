@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Shell"
 
 // One large file: a checkbox that mirrors the selection, a thumbnail that
 // opens the preview, the name over its folder (which reveals the file), the

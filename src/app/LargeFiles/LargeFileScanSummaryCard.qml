@@ -1,6 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../Shell"
 
 // What the last scan could not read, and what lives only in cloud storage.
 Rectangle {

@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Lists"
-import "../Shell"
 
 // The last scan's figure while the tab waits for a new scan: its chips and
 // skeleton rows, greyed, under a capsule that tells the scan's status and

@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Lists"
-import "../Shell"
 
 // The Large Files tab body: the size and last-used menus with the search
 // field, the category chips, the select-all bar with the sort, then the rows
@@ -14,8 +12,23 @@ Rectangle {
     required property LargeFilesViewModel viewModel
     property bool reduceMotion: false
     property string menuRowId: ""
+    // While a category change lands, rows come, go and move over 0.15 s
+    // ease-in-out instead of the list's own pace (not with Reduce Motion).
+    property bool categoryChanging: false
 
     color: Theme.colors.fileCleanupSurface
+
+    function selectCategory(filter) {
+        categoryChanging = !reduceMotion
+        categoryChangeEnd.restart()
+        viewModel.selectCategory(filter)
+    }
+
+    Timer {
+        id: categoryChangeEnd
+        interval: 200
+        onTriggered: tab.categoryChanging = false
+    }
 
     Column {
         id: controls
@@ -93,13 +106,13 @@ Rectangle {
                         Accessible.role: Accessible.Button
                         Accessible.name: modelData.accessibleName
                         Accessible.checked: modelData.selected
-                        Keys.onSpacePressed: tab.viewModel.selectCategory(modelData.filter)
-                        Keys.onReturnPressed: tab.viewModel.selectCategory(modelData.filter)
+                        Keys.onSpacePressed: tab.selectCategory(modelData.filter)
+                        Keys.onReturnPressed: tab.selectCategory(modelData.filter)
                         FocusRing { shown: chip.activeFocus; parentRadius: parent.height / 2; z: 10 }
                         MouseArea {
                             anchors.fill: parent
                             enabled: chip.enabled
-                            onClicked: tab.viewModel.selectCategory(chip.modelData.filter)
+                            onClicked: tab.selectCategory(chip.modelData.filter)
                         }
                     }
                 }
@@ -246,21 +259,21 @@ Rectangle {
 
             // Rows and sets arrive growing out of a slight shrink and leave the
             // same way; with Reduce Motion they only fade, and the list's own
-            // moves (0.22 s) are dropped.
+            // moves (0.22 s) are dropped. A category change paces all three.
             add: Transition {
                 ParallelAnimation {
-                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: tab.reduceMotion ? 150 : 300; easing.type: Easing.OutCubic }
-                    NumberAnimation { property: "scale"; from: tab.reduceMotion ? 1 : 0.985; to: 1; duration: tab.reduceMotion ? 0 : 300; easing.type: Easing.OutCubic }
+                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: tab.categoryChanging ? 150 : tab.reduceMotion ? 150 : 300; easing.type: tab.categoryChanging ? Easing.InOutQuad : Easing.OutCubic }
+                    NumberAnimation { property: "scale"; from: tab.reduceMotion ? 1 : 0.985; to: 1; duration: tab.reduceMotion ? 0 : tab.categoryChanging ? 150 : 300; easing.type: tab.categoryChanging ? Easing.InOutQuad : Easing.OutCubic }
                 }
             }
             remove: Transition {
                 ParallelAnimation {
-                    NumberAnimation { property: "opacity"; to: 0; duration: tab.reduceMotion ? 150 : 220 }
-                    NumberAnimation { property: "scale"; to: tab.reduceMotion ? 1 : 0.985; duration: tab.reduceMotion ? 0 : 220 }
+                    NumberAnimation { property: "opacity"; to: 0; duration: tab.categoryChanging || tab.reduceMotion ? 150 : 220; easing.type: Easing.InOutQuad }
+                    NumberAnimation { property: "scale"; to: tab.reduceMotion ? 1 : 0.985; duration: tab.reduceMotion ? 0 : tab.categoryChanging ? 150 : 220; easing.type: Easing.InOutQuad }
                 }
             }
             displaced: Transition {
-                NumberAnimation { properties: "x,y"; duration: tab.reduceMotion ? 0 : 220; easing.type: Easing.InOutQuad }
+                NumberAnimation { properties: "x,y"; duration: tab.reduceMotion ? 0 : tab.categoryChanging ? 150 : 220; easing.type: Easing.InOutQuad }
             }
         }
 

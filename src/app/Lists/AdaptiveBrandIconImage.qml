@@ -1,6 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../Shell"
 
 // The icon a row draws before its title, centred in a square: a brand glyph
 // in the secondary text colour (so it follows light and dark), an app's icon

@@ -1,6 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../Shell"
 
 // A capsule chip: one segment of a filter row ("tab") or the face of a
 // drop-down ("dropdown"). Colours come from the chip's state as token names.

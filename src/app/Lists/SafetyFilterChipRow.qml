@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "../Shell"
+import Glimbrook
 
 // The row of safety chips: one per filter with its count; chips that hold no
 // rows are dimmed but stay clickable. Alt+Ctrl+1…3 choose them.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Shell"
 
 // The result row of the scan tabs: checkbox (or the last-scan clock), name,
 // explanation, badges, size and safety badge, on a card. A click toggles the

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Shell"
 
 // The sort drop-down: a chip showing the current order's short name. Space
 // or Return opens it from the keyboard; options marked not enabled are shown

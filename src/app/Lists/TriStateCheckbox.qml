@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Shell"
 
 // A check box with a mixed state that shows the state it is given; a click
 // only reports, the owner decides the next state.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Shell"
 
 // The app's own button: a capsule in one of five roles and three sizes, with
 // hover, press and disabled looks.
@@ -44,7 +43,9 @@ Button {
 
     // The label sits in the middle of a button wider than it (fixed or
     // filling widths).
-    contentItem: Item {
+    contentItem: contentBody
+    // Built at once, not deferred: bindings reach into it by id.
+    readonly property Item contentBody: Item {
         implicitWidth: label.implicitWidth
         implicitHeight: label.implicitHeight
         Row {

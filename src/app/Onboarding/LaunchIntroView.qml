@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import Qt5Compat.GraphicalEffects
 import Glimbrook
-import "../Shell"
 
 // The title sequence at launch: the landscape comes into focus, the app icon
 // fades in, then the title while the icon shrinks; "Skip Intro" (or Escape)

@@ -18,7 +18,9 @@ Popup {
 
     // From the good-state fill at the top leading corner to the page colour
     // at the bottom trailing one.
-    background: Item {
+    background: backgroundBody
+    // Built at once, not deferred: bindings reach into it by id.
+    readonly property Item backgroundBody: Item {
         Rectangle {
             id: shape
             anchors.fill: parent

@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Glimbrook
-import "../Shell"
 
 // The request for Full Disk Access and, in onboarding, the scan of the places
 // that were locked and what it found. It probes for access once a second from

@@ -1,6 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../Shell"
 
 // "You're all set": the bytes the first clean after the onboarding review
 // moved to the Trash, counted up once, in everyday terms, with the reminder

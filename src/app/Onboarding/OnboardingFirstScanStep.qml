@@ -1,6 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../Shell"
 
 // The first scan: the loading title, the progress bar and the findings as the
 // reveal lets them through, each row sliding in from 8 below.

@@ -1,7 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../CleaningOutcome"
-import "../Shell"
 
 // The first-run flow over the main window: the step on screen, its footer
 // with the onboarding buttons, the cleaning overlay of the first clean and

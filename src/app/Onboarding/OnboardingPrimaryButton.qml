@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "../Lists"
-import "../Shell"
+import Glimbrook
 
 // The onboarding's main action: a large primary capsule 240 wide with an
 // optional leading symbol, its title and a trailing symbol or, while loading,

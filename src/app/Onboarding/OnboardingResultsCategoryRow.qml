@@ -1,6 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../Shell"
 
 // One category of the results: its symbol, title and size on one baseline.
 Item {

@@ -1,5 +1,5 @@
 import QtQuick
-import "../Lists"
+import Glimbrook
 
 // The onboarding's second action: a large secondary capsule 240 wide, its
 // title centred.

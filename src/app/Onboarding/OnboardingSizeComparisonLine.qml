@@ -1,6 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../Shell"
 
 // "That's room for" and one chip per everyday object, "or" between them: on
 // one line when it fits, else the prefix above the chips.

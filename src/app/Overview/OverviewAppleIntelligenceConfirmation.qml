@@ -1,5 +1,4 @@
 import QtQuick
-import "../Lists"
 import Glimbrook
 
 // The question before the model sets are removed: their size by the system's

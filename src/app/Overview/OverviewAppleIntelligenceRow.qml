@@ -1,7 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import "../Lists"
-import "../Shell"
 import Glimbrook
 
 // The Overview's row of the on-device model sets: a status line and one
@@ -142,15 +140,15 @@ Item {
         }
     }
 
-    Popup {
+    OverviewPopover {
         id: confirmPopup
         objectName: "modelsConfirmPopup"
         visible: row.viewModel.hasPlan
-        // Above the row, its right edge on the Remove button's.
+        // Above the row (below when the window has no room), its right edge
+        // on the Remove button's.
         width: 480
         height: confirmation.implicitHeight
         x: row.width - 14 - width
-        y: -height - 8
         margins: 8
         padding: 0
         modal: false
@@ -164,7 +162,9 @@ Item {
             border.width: 1
             border.color: Theme.colors.borderSubtle
         }
-        contentItem: OverviewAppleIntelligenceConfirmation {
+        contentItem: contentBody
+        // Built at once, not deferred: bindings reach into it by id.
+        readonly property OverviewAppleIntelligenceConfirmation contentBody: OverviewAppleIntelligenceConfirmation {
             id: confirmation
             viewModel: row.viewModel
             onCancelled: row.viewModel.cancelPlan()
@@ -172,11 +172,10 @@ Item {
         }
     }
 
-    Popup {
+    OverviewPopover {
         id: infoPopup
         objectName: "modelsInfoPopup"
         x: 14
-        y: -height - 8
         margins: 8
         width: 400
         padding: 16

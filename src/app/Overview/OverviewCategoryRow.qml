@@ -1,7 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import "../Shell"
-import "../Lists"
 import Glimbrook
 
 // One row of "Scan results": the category's status, and its share and size
@@ -28,7 +26,9 @@ AbstractButton {
             : "transparent"
         FocusRing { shown: row.visualFocus; parentRadius: 14 }
     }
-    contentItem: Item {
+    contentItem: contentBody
+    // Built at once, not deferred: bindings reach into it by id.
+    readonly property Item contentBody: Item {
         OverviewIconTile {
             id: tile
             x: 14

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import "../Lists"
 import Glimbrook
 
 // The question before the Overview moves its safe items to the Trash: the
@@ -17,7 +16,9 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onAboutToShow: figures = Overview.cleanSafeConfirmation()
     background: Rectangle { radius: 12; color: Theme.colors.surfaceRaised; border.color: Theme.colors.borderStrong }
-    contentItem: Column {
+    contentItem: contentBody
+    // Built at once, not deferred: bindings reach into it by id.
+    readonly property Column contentBody: Column {
         objectName: "cleanSafePanel"
         spacing: 16
         Column {

@@ -2,9 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
 import Glimbrook
-import "../Lists"
-import "../Shell"
-import "../CleaningOutcome"
 
 // The "Other Drives" card: the drives mounted for the user, each with its
 // capacity and a way to move hand-picked files from it to the Trash after a

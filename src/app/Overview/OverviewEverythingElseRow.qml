@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import "../Shell"
 import Glimbrook
 
 // The used space no category accounts for; a click opens the
@@ -26,7 +25,9 @@ AbstractButton {
             : "transparent"
         FocusRing { shown: row.visualFocus; parentRadius: 0 }
     }
-    contentItem: Item {
+    contentItem: contentBody
+    // Built at once, not deferred: bindings reach into it by id.
+    readonly property Item contentBody: Item {
         OverviewIconTile {
             id: tile
             x: 14

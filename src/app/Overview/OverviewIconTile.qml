@@ -1,5 +1,5 @@
 import QtQuick
-import "../Shell"
+import Glimbrook
 
 // The 28-point tile at the start of an Overview row: a symbol on the tint,
 // or, with no symbol, a dashed outline in the tint.

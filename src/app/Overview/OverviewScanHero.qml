@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import "../Shell"
 import Glimbrook
 
 // The first card of the scan-first Overview: what a scan looks for, the app's

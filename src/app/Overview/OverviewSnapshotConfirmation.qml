@@ -1,15 +1,13 @@
 import QtQuick
 import QtQuick.Controls
-import "../Lists"
 import Glimbrook
 
 // The question before snapshots are removed: they may hold the only copy of
 // changed files. Escape cancels; Return answers nothing.
-Popup {
+OverviewPopover {
     id: popup
     objectName: "snapshotConfirmation"
     x: parent.width - width
-    y: -height - 8
     width: 460
     padding: 24
     modal: true
@@ -17,7 +15,9 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onClosed: if (Overview.snapshotPlanCount > 0) Overview.cancelSnapshotRemoval()
     background: Rectangle { radius: 12; color: Theme.colors.surfaceRaised; border.color: Theme.colors.borderStrong }
-    contentItem: Column {
+    contentItem: contentBody
+    // Built at once, not deferred: bindings reach into it by id.
+    readonly property Column contentBody: Column {
         objectName: "snapshotConfirmationPanel"
         spacing: 16
         Column {

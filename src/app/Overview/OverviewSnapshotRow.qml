@@ -1,7 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import "../Shell"
-import "../Lists"
 import Glimbrook
 
 // Time Machine's local snapshots: how many there are (or what the last
@@ -50,9 +48,9 @@ Item {
                 onClicked: info.open()
                 contentItem: SymbolIcon { symbol: "info.circle"; size: 14; color: Theme.colors.textTertiary }
                 background: FocusRing { shown: infoButton.visualFocus; parentRadius: 9 }
-                Popup {
+                OverviewPopover {
                     id: info
-                    y: -height - 6
+                    gap: 6
                     width: 320
                     padding: 16
                     background: Rectangle { radius: 10; color: Theme.colors.surfaceRaised; border.color: Theme.colors.borderStrong }

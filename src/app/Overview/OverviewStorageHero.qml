@@ -1,5 +1,4 @@
 import QtQuick
-import "../Shell"
 import Glimbrook
 
 // The "STORAGE OVERVIEW" card: used, total and free space of the startup

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import "../Shell"
 import Glimbrook
 
 // "Startup Disk": the used line, the bar of the filled segments and one
@@ -59,7 +58,9 @@ Rectangle {
                     color: Qt.rgba(1, 1, 1, entry.modelData.selected ? 0.23 : 0.07)
                     FocusRing { shown: entry.visualFocus; parentRadius: 7 }
                 }
-                contentItem: Row {
+                contentItem: contentBody
+                // Built at once, not deferred: bindings reach into it by id.
+                readonly property Row contentBody: Row {
                     leftPadding: 7
                     rightPadding: 7
                     spacing: 7

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import "../Shell"
 import Glimbrook
 
 // "Storage Map": one bubble per filled segment, sized by the square root of
@@ -64,7 +63,9 @@ Rectangle {
                     onHoveredChanged: Overview.hover(hovered ? modelData.id : "")
                     onClicked: Overview.selectSegment(modelData.id)
                     contentItem: Item {}
-                    background: Item {
+                    background: backgroundBody
+                    // Built at once, not deferred: bindings reach into it by id.
+                    readonly property Item backgroundBody: Item {
                         Rectangle {
                             id: circle
                             anchors.horizontalCenter: parent.horizontalCenter

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import "../Shell"
 import Glimbrook
 
 // The Overview page: its sections in the order of its layout, in one

@@ -1,6 +1,4 @@
 import QtQuick
-import "../Lists"
-import "../Shell"
 import Glimbrook
 
 // The steps the user takes in System Settings, with Cancel.

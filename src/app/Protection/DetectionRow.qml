@@ -1,6 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../Lists"
 
 // One detection: its signature over the file's path, and either its move to
 // the Trash or the note that it went there.

@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
 import Glimbrook
-import "../Lists"
-import "../Shell"
 
 // The Protection tab: the malware scan card with its radar, the detections
 // (each moved to the Trash only after a confirmation), the keystroke-monitor

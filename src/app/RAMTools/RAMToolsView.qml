@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Lists"
-import "../Shell"
 
 // The "RAM Booster" sheet: the memory figures, the emptying of Glimbrook's own
 // in-memory icons and thumbnails, and the running apps with a polite quit

@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Lists"
-import "../Shell"
 
 // One part or step: its symbol, title, an optional failure detail and fix,
 // and its state mark, read as one element with the state as its value.

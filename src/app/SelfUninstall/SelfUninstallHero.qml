@@ -1,6 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../Shell"
 
 // The head of each self-uninstall page: the app's icon or a status circle,
 // the title and an optional subtitle, read as one heading.

@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Lists"
-import "../Shell"
 
 // Walks the user through removing the app itself: the parts still on, the
 // choice to move settings and history too, each step while it runs, and the

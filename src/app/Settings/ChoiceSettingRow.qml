@@ -1,6 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../Shell"
 
 // One setting chosen from a fixed list: its title, the segments, its caption.
 Column {

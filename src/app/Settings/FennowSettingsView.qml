@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Lists"
 
 // The Settings tab: cleaning (with the large-file minimum size), the other
 // stored preferences, Full Disk Access with its check, the privileged helper

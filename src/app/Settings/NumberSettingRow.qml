@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Shell"
 
 // One whole-number setting: its title, a spin box within the setting's
 // bounds, and its caption. A value is stored once it is committed.

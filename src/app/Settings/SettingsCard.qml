@@ -1,6 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../Shell"
 
 // One card of the Settings tab: a heading (with its symbol, when given) over
 // the card's content.

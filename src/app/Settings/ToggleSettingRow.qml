@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Shell"
 
 // One on/off setting: a switch with its title, and a caption under it.
 Column {

@@ -1,7 +1,5 @@
 import QtQuick
-import QtQuick.Controls
 import Glimbrook
-import "../Lists"
 
 // The first pending alert of the store: a title, its message and buttons.
 // Escape answers with its cancel button (or its only button); Tab moves

@@ -90,7 +90,9 @@ Item {
             border.color: Theme.colors.borderSubtle
         }
 
-        contentItem: Column {
+        contentItem: contentBody
+        // Built at once, not deferred: bindings reach into it by id.
+        readonly property Column contentBody: Column {
             spacing: 2
             Repeater {
                 model: panel.rows

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Lists"
 
 // The folders the installed apps come from, each with its app count, then
 // "Add folder…" and the outcome of the last attempt.

@@ -1,7 +1,5 @@
 import QtQuick
-import QtQuick.Controls
 import Glimbrook
-import "../Lists"
 
 // The summary of a clean the user did not watch: what went to the Trash, what
 // was removed directly, what failed or was skipped, and whether it could not

@@ -1,7 +1,5 @@
 import QtQuick
-import QtQuick.Controls
 import Glimbrook
-import "../Lists"
 
 // A question over a scrim: a title, a message, "Cancel" and one action.
 // Escape, "Cancel" or a click outside closes it without the action.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Lists"
 
 // The sidebar card that says deleted apps go unnoticed while the removed-app
 // watcher is blocked, stopped or failed to start: its fix and "Turn Off".

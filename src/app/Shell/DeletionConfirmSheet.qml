@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Lists"
 
 // The sheet between a selection and a manual clean: every candidate grouped
 // by safety, the size line, Cancel and the confirm button. Its layout turns

@@ -1,6 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../EverythingElse"
 
 // The right column: the selected tab's body on its surface, with the page
 // header over its top edge. A tab shows its screen, or the placeholder of the

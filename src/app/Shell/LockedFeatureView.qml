@@ -1,6 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../Lists"
 
 // Stands in for a tab that cannot work without Full Disk Access: what is
 // locked, why, and "Look deeper", which opens the look-deeper sheet.

@@ -1,6 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../CleaningOutcome"
 
 // The main window's content: the sidebar, a divider and the detail column,
 // with the sheets over them; the working indicator and the alerts stay live

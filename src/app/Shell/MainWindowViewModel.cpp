@@ -206,6 +206,7 @@ void MainWindowViewModel::refresh() {
         store.scanAfterAccessGranted();
     }
     hadFullDiskAccess_ = access;
+    scanLargeFilesWhenShown();
 
     presentations_.setLifecycleActive(root_.isLifecycleActive());
     presentations_.update();
@@ -232,6 +233,23 @@ void MainWindowViewModel::windowShown() {
     refresher_.appear(refresherFlags(), environment_.trashStore().trashBytes());
     if (root_.isLifecycleActive()) {
         runStartupMaintenance();
+    }
+    scanLargeFilesWhenShown();
+}
+
+// The Large Files tab scans when it comes on screen, and again when access
+// changes while it shows, unless this run already holds its results (the
+// store decides). Its body may be a placeholder then, so the window asks.
+void MainWindowViewModel::scanLargeFilesWhenShown() {
+    VorloStore& store = environment_.store();
+    const bool shown = hasShown_ && root_.isLifecycleActive() &&
+                       store.selectedTab() == VorloStore::Tab::largeFiles;
+    const bool access = store.hasFullDiskAccess();
+    const bool request = shown && (!largeFilesShown_ || access != largeFilesAccess_);
+    largeFilesShown_ = shown;
+    largeFilesAccess_ = access;
+    if (request) {
+        store.requestScanIfNeeded({ScanStep::largeFiles});
     }
 }
 

@@ -131,6 +131,7 @@ class MainWindowViewModel final : public QObject {
     void applicationStateChanged(Qt::ApplicationState state);
     void runStartupMaintenance();
     MainTask<void> startupMaintenance();
+    void scanLargeFilesWhenShown();
     DiskSummaryRefresher::Flags refresherFlags() const;
     QVariantMap entryMap(const MainWindowState::SidebarEntry& entry) const;
 
@@ -147,6 +148,8 @@ class MainWindowViewModel final : public QObject {
     bool hasShown_ = false;
     bool maintenanceDone_ = false;
     bool hadFullDiskAccess_ = false;
+    bool largeFilesShown_ = false;
+    bool largeFilesAccess_ = false;
     VorloStore::Tab lastTab_ = VorloStore::Tab::overview;
     QString pageTitle_;
     QString pageSubtitle_;

@@ -1,6 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../Lists"
 
 // The page header over the top of the selected tab: the title, one subtitle
 // line, and at the right the scan-timing label and the tab's action bar.

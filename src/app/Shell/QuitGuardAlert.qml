@@ -1,7 +1,5 @@
 import QtQuick
-import QtQuick.Controls
 import Glimbrook
-import "../Lists"
 
 // The question before quitting during a clean: "Quit Anyway" or "Keep
 // Cleaning"; Escape keeps cleaning.

@@ -1,9 +1,5 @@
 import QtQuick
-import "../LargeFiles"
-import "../Onboarding"
-import "../RAMTools"
-import "../Uninstaller"
-import "../SelfUninstall"
+import Glimbrook
 
 // The body of each sheet the window presents, by sheet name. A sheet
 // without an entry shows a blank card that closes on Escape or a click

@@ -1,13 +1,5 @@
 import QtQuick
-import "../AppCaches"
-import "../BrowserCaches"
-import "../DevTools"
-import "../LargeFiles"
-import "../Protection"
-import "../Settings"
-import "../Overview"
-import "../EverythingElse"
-import "../Uninstaller"
+import Glimbrook
 
 // The screen of each tab body, by the window's body kind. A kind without an
 // entry shows the header over an empty body.

@@ -2,8 +2,10 @@
 
 #include <QColor>
 #include <QMetaObject>
+#include <QMetaProperty>
 #include <QPointer>
 #include <QQmlEngine>
+#include <string_view>
 
 #include "app/Shell/SettingRefresh.hpp"
 #include "core/Screens/Shell/AppBadge.hpp"
@@ -26,6 +28,17 @@ QColor toColor(const ColorPair& pair, ColorScheme scheme) {
     return color;
 }
 
+// Sets the property `name` of a palette gadget; a table entry the gadget does
+// not declare is logged and left out.
+template <typename Gadget>
+void setNamed(Gadget& gadget, std::string_view name, const QVariant& value) {
+    const QByteArray key(name.data(), static_cast<qsizetype>(name.size()));
+    const int index = Gadget::staticMetaObject.indexOfProperty(key.constData());
+    if (index < 0 || !Gadget::staticMetaObject.property(index).writeOnGadget(&gadget, value)) {
+        logger.error("the theme has no token " + std::string(name));
+    }
+}
+
 QFont toFont(const AppStyle::TextStyle& style) {
     QFont font(style.design == AppStyle::FontDesign::monospaced ? QStringLiteral("monospace")
                                                                 : QStringLiteral("Inter"));
@@ -42,8 +55,7 @@ QFont toFont(const AppStyle::TextStyle& style) {
 ThemeViewModel::ThemeViewModel(UserDefaults& defaults, SystemColorScheme& system, QObject* parent)
     : QObject(parent), defaults_(defaults) {
     for (const auto& token : AppStyle::Typography::all()) {
-        fonts_.insert(QString::fromUtf8(token.name.data(), static_cast<int>(token.name.size())),
-                      toFont(token.style));
+        setNamed(fonts_, token.name, toFont(token.style));
     }
     desktop_ = system.current();
     QPointer<ThemeViewModel> self(this);
@@ -73,24 +85,18 @@ void ThemeViewModel::refresh() {
         desktop_ == DesktopColorScheme::preferDark ? ColorScheme::dark : ColorScheme::light;
     scheme_ = Appearance::resolvedColorScheme(mode, system);
 
-    colors_.clear();
     for (const auto& entry : AppColors::palette()) {
-        colors_.insert(QString::fromUtf8(entry.name.data(), static_cast<int>(entry.name.size())),
-                       toColor(entry.color, scheme_));
+        setNamed(colors_, entry.name, toColor(entry.color, scheme_));
     }
-    chart_.clear();
     for (const auto& entry : AppColors::chartPalette()) {
-        chart_.insert(QString::fromUtf8(entry.name.data(), static_cast<int>(entry.name.size())),
-                      toColor(entry.color, scheme_));
+        setNamed(chart_, entry.name, toColor(entry.color, scheme_));
     }
-    gradients_.clear();
     for (const auto& gradient : AppColors::gradients()) {
-        QVariantList stops;
+        QList<QColor> stops;
         for (const auto& stop : gradient.stops) {
             stops.append(toColor(stop, scheme_));
         }
-        gradients_.insert(
-            QString::fromUtf8(gradient.name.data(), static_cast<int>(gradient.name.size())), stops);
+        setNamed(gradients_, gradient.name, QVariant::fromValue(stops));
     }
     emit changed();
 }
@@ -155,6 +161,7 @@ constexpr const char* engineThemeProperty = "glimbrookTheme";
 void ThemeViewModel::provide(QQmlEngine& engine, ThemeViewModel& theme) {
     QQmlEngine::setObjectOwnership(&theme, QQmlEngine::CppOwnership);
     engine.setProperty(engineThemeProperty, QVariant::fromValue<QObject*>(&theme));
+    engine.addImportPath(QStringLiteral("qrc:/qml"));
 }
 
 ThemeViewModel* ThemeViewModel::create(QQmlEngine* engine, QJSEngine*) {

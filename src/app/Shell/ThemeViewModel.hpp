@@ -7,6 +7,11 @@
 #include <QVariantMap>
 #include <memory>
 
+#include "app/Shell/ThemeChartColors.hpp"
+#include "app/Shell/ThemeColors.hpp"
+#include "app/Shell/ThemeFonts.hpp"
+#include "app/Shell/ThemeGradients.hpp"
+
 class QJSEngine;
 class QQmlEngine;
 
@@ -27,10 +32,10 @@ class ThemeViewModel final : public QObject {
     QML_SINGLETON
     Q_PROPERTY(bool dark READ dark NOTIFY changed)
     Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY changed)
-    Q_PROPERTY(QVariantMap colors READ colors NOTIFY changed)
-    Q_PROPERTY(QVariantMap chart READ chart NOTIFY changed)
-    Q_PROPERTY(QVariantMap gradients READ gradients NOTIFY changed)
-    Q_PROPERTY(QVariantMap fonts READ fonts CONSTANT)
+    Q_PROPERTY(vorlo::ThemeColors colors READ colors NOTIFY changed)
+    Q_PROPERTY(vorlo::ThemeChartColors chart READ chart NOTIFY changed)
+    Q_PROPERTY(vorlo::ThemeGradients gradients READ gradients NOTIFY changed)
+    Q_PROPERTY(vorlo::ThemeFonts fonts READ fonts CONSTANT)
     Q_PROPERTY(QString symbolFamily READ symbolFamily CONSTANT)
 
   public:
@@ -39,10 +44,10 @@ class ThemeViewModel final : public QObject {
     bool dark() const { return scheme_ == ColorScheme::dark; }
     QString mode() const;
     void setMode(const QString& mode);
-    QVariantMap colors() const { return colors_; }
-    QVariantMap chart() const { return chart_; }
-    QVariantMap gradients() const { return gradients_; }
-    QVariantMap fonts() const { return fonts_; }
+    ThemeColors colors() const { return colors_; }
+    ThemeChartColors chart() const { return chart_; }
+    ThemeGradients gradients() const { return gradients_; }
+    ThemeFonts fonts() const { return fonts_; }
     QString symbolFamily() const { return QStringLiteral("Material Icons"); }
 
     // The Material Icons ligature of a system-symbol name; "" (and a log
@@ -62,6 +67,9 @@ class ThemeViewModel final : public QObject {
 
     // Makes `theme` the "Theme" singleton of the Glimbrook module in `engine`
     // (it stays owned by the caller and must outlive the engine's objects).
+    // Every engine that shows views is given its theme here, so this is also
+    // where it learns to find the module's own views: `import Glimbrook`
+    // then reaches them by name from any folder.
     static void provide(QQmlEngine& engine, ThemeViewModel& theme);
     // The singleton's instance in `engine`: the one `provide` gave it.
     static ThemeViewModel* create(QQmlEngine* engine, QJSEngine*);
@@ -75,10 +83,10 @@ class ThemeViewModel final : public QObject {
     UserDefaults& defaults_;
     ColorScheme scheme_ = ColorScheme::dark;
     DesktopColorScheme desktop_ = DesktopColorScheme::noPreference;
-    QVariantMap colors_;
-    QVariantMap chart_;
-    QVariantMap gradients_;
-    QVariantMap fonts_;
+    ThemeColors colors_;
+    ThemeChartColors chart_;
+    ThemeGradients gradients_;
+    ThemeFonts fonts_;
     Subscription settingToken_;
     Subscription desktopToken_;
 };

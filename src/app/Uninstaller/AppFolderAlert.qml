@@ -1,7 +1,5 @@
 import QtQuick
-import QtQuick.Controls
 import Glimbrook
-import "../Lists"
 
 // "Glimbrook can't add that folder" with the reason and "OK", over a scrim,
 // while there is a message.

@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Lists"
-import "../Shell"
 
 // A suite in the list: its own check box over all its apps, the fanned
 // icons, its name and folder with the count line, and the total size. A

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Shell"
 
 // A suite in the grid: the fanned icons, its name with a chevron, the app
 // count and size. A click opens or closes its tray; the corner circle (or

@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Lists"
-import "../Shell"
 
 // The tray of a suite opened in the grid: its check box, name, folder and
 // count line, a close button, the uninstaller note and its apps as tiles.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Shell"
 
 // One installed app in the list: its check box (the clock for a row from the
 // last scan), icon, name over its folder, the activity note and the size. A

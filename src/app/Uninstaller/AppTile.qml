@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Shell"
 
 // One installed app in the grid: its icon (a drive badge when it lives on
 // another drive), name, size and activity note, with the selection circle in

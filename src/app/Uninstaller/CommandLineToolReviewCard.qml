@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Lists"
-import "../Shell"
 
 // One tool in the removal review: its name, status and size, then what
 // happens to it. A standalone tool lists the paths that go to the Trash, the

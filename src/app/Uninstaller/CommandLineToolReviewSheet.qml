@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Lists"
-import "../Shell"
 
 // The review of a command-line tool removal over a scrim, following the
 // store's plan: it asks, shows each tool's progress and outcome while the

@@ -1,7 +1,5 @@
 import QtQuick
-import QtQuick.Controls
 import Glimbrook
-import "../Shell"
 
 // One command-line tool: its tick, symbol, name (with "Runs in background"
 // when a launch agent starts it), where it lives and what it holds, and its

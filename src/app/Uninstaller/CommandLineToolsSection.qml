@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Lists"
-import "../Shell"
 
 // The command-line tools segment: "Select All", then the tools a script
 // installed and the tools a package manager installed, each group under its

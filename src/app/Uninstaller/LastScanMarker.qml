@@ -1,6 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../Shell"
 
 // The clock a row restored from the last scan shows in place of its check box.
 SymbolIcon {

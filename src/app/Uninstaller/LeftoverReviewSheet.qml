@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Lists"
-import "../Shell"
 
 // The review of leftovers about to move to the Trash, over a scrim: a title
 // and its explanation (led by an app icon when the review is about one app),

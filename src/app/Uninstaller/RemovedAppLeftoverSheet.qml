@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Lists"
-import "../Shell"
 
 // What an app removed outside the app left behind, as a modal sheet: the
 // app's icon, what happened, its leftovers to tick or untick, and the choice
@@ -33,7 +31,9 @@ Popup {
         border.color: Theme.colors.borderSubtle
     }
 
-    contentItem: Item {
+    contentItem: contentBody
+    // Built at once, not deferred: bindings reach into it by id.
+    readonly property Item contentBody: Item {
         objectName: "removedAppLeftoverSheet"
         Accessible.role: Accessible.Dialog
         Accessible.name: sheet.viewModel.title

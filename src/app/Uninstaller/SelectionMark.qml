@@ -1,6 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../Shell"
 
 // The check box of a row that shows its selection and leaves clicks to the
 // row (hidden from accessibility: the row says whether it is selected).

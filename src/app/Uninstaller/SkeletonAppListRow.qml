@@ -1,6 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../Lists"
 
 // A grey stand-in with the outline of an app row, shimmering while shown.
 Rectangle {

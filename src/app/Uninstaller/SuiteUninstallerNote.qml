@@ -1,7 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../Lists"
-import "../Shell"
 
 // A note that a suite brings its own uninstaller, with a button to open it.
 Item {

@@ -1,7 +1,5 @@
 import QtQuick
 import Glimbrook
-import "../Lists"
-import "../Shell"
 
 // The segment's empty state: a symbol, a title, a detail and an optional
 // button.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Shell"
 
 // The card row of one removable file or folder: its check box (the clock
 // for a row from the last scan), category symbol, title, location, why it is

@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Lists"
-import "../Shell"
 
 // The review of an uninstall over a scrim: each app with its bundle and
 // leftovers to tick or untick, the warnings of suites left in part, and the

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Shell"
 
 // The segments of the tab: installed apps, leftovers, command-line tools,
 // each with its symbol, label and count, the chosen one on a sliding thumb.

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Glimbrook
 
 // Eight shimmering stand-in rows while a list is being found, read as one

@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
 import Glimbrook
-import "../Lists"
-import "../Shell"
 
 // The App Uninstaller tab: the section tabs and the app toolbar, then the
 // installed apps (a list, or a grid four to a row with suites opening in a

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Shell"
 
 // The list/grid switch: two segments in a capsule, the chosen one raised.
 Rectangle {

@@ -8,7 +8,9 @@ namespace vorlo {
 
 CleanFailureItem::CleanFailureItem(const FailedDeletionItem& failed)
     : CleanFailureItem(failed.id, failed.path, failed.displayName, failed.reason, failed.sizeBytes,
-                       failed.route) {}
+                       failed.route) {
+    cause = failed.cause;
+}
 
 CleanFailureItem::CleanFailureItem(const SkippedDeletionItem& skipped)
     : CleanFailureItem(skipped.id, skipped.path, skipped.displayName,
@@ -17,6 +19,13 @@ CleanFailureItem::CleanFailureItem(const SkippedDeletionItem& skipped)
 CleanFailureItem CleanFailureItem::replacingReason(CleanFailureReason newReason) const {
     CleanFailureItem copy = *this;
     copy.reason = newReason;
+    return copy;
+}
+
+CleanFailureItem CleanFailureItem::replacingReason(CleanFailureReason newReason,
+                                                   std::string newCause) const {
+    CleanFailureItem copy = replacingReason(newReason);
+    copy.cause = std::move(newCause);
     return copy;
 }
 

@@ -12,8 +12,8 @@ namespace vorlo {
 struct FailedDeletionItem;
 struct SkippedDeletionItem;
 
-// A failure row of the cleaning screens. Equal only when all six fields are
-// equal (the identity included).
+// A failure row of the cleaning screens. Equal only when all fields are equal
+// (the identity included).
 struct CleanFailureItem {
     UUID id;
     std::string path;
@@ -21,6 +21,8 @@ struct CleanFailureItem {
     CleanFailureReason reason = CleanFailureReason::unknown;
     std::int64_t sizeBytes = 0;
     DeletionRoute route;
+    // The system's words for the error, when one was met (empty otherwise).
+    std::string cause;
 
     CleanFailureItem(UUID id, std::string path, std::string displayName, CleanFailureReason reason,
                      std::int64_t sizeBytes, DeletionRoute route)
@@ -30,13 +32,15 @@ struct CleanFailureItem {
           reason(reason),
           sizeBytes(sizeBytes),
           route(route) {}
-    // Same identity, path, name, reason, size and route.
+    // Same identity, path, name, reason, size, route and cause.
     explicit CleanFailureItem(const FailedDeletionItem& failed);
     // Same identity, path, name and route; reason safetySkipped, size 0.
     explicit CleanFailureItem(const SkippedDeletionItem& skipped);
 
-    // The same row (same identity) with another reason.
+    // The same row (same identity) with another reason; the cause stays.
     CleanFailureItem replacingReason(CleanFailureReason newReason) const;
+    // The same row with another reason and the cause that goes with it.
+    CleanFailureItem replacingReason(CleanFailureReason newReason, std::string newCause) const;
     // A locked uninstall that only the Finder can finish: the row offers to show
     // the item in the Finder instead of a retry.
     bool offersFinderRemoval() const;

@@ -21,4 +21,10 @@ FailedDeletionItem::FailedDeletionItem(std::string path, std::optional<std::stri
     this->displayName = displayName ? std::move(*displayName) : defaultDisplayName(this->path);
 }
 
+FailedDeletionItem FailedDeletionItem::withReason(CleanFailureReason newReason) const {
+    FailedDeletionItem item(path, displayName, newReason, sizeBytes, route);
+    item.cause = cause;
+    return item;
+}
+
 }  // namespace vorlo

@@ -11,7 +11,7 @@
 namespace vorlo {
 
 // One item a removal run could not take away, with the reason and the road it
-// came by. Equal only when all six fields are equal (the identity included).
+// came by. Equal only when all fields are equal (the identity included).
 struct FailedDeletionItem {
     UUID id = UUID::random();
     // The path as the caller passed it.
@@ -20,6 +20,9 @@ struct FailedDeletionItem {
     CleanFailureReason reason = CleanFailureReason::unknown;
     std::int64_t sizeBytes = 0;
     DeletionRoute route;
+    // The system's words for the error the move met ("Not a directory"), so a
+    // row whose reason explains nothing can still say what stood in the way.
+    std::string cause;
 
     // A fresh identity; without a display name, the path's last component.
     FailedDeletionItem(std::string path, std::optional<std::string> displayName,
@@ -28,6 +31,10 @@ struct FailedDeletionItem {
     // The name a record gets without one: the last component of the path read
     // as a file path ("/a/Caches/x.db" -> "x.db"; trailing slashes ignored; "/"
     // stays "/").
+    // A fresh item for the same path, name, size, route and cause with another
+    // reason.
+    FailedDeletionItem withReason(CleanFailureReason newReason) const;
+
     static std::string defaultDisplayName(const std::string& path);
 
     friend bool operator==(const FailedDeletionItem&, const FailedDeletionItem&) = default;

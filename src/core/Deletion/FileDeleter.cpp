@@ -276,6 +276,7 @@ void FileDeleter::recordDeletionFailure(Run& run, const std::string& path,
     }
     Log::system("Glimbrook: failed to delete " + path + " — " + error.localizedDescription);
     run.failedItems.emplace_back(path, displayName, *reason, sizeBytes, route);
+    run.failedItems.back().cause = error.localizedDescription;
 }
 
 bool FileDeleter::knownFullDiskAccess(Run& run) const {
@@ -391,9 +392,6 @@ bool FileDeleter::helperCanReach(const std::string& path,
 void FileDeleter::applyPrivilegedFallback(Run& run, const PathSet& privilegedEligiblePaths,
                                           const PathSet& privilegedBundlePaths,
                                           const PathMap<std::string>& pathToDisplayName) const {
-    const auto replaced = [](const FailedDeletionItem& old, CleanFailureReason reason) {
-        return FailedDeletionItem(old.path, old.displayName, reason, old.sizeBytes, old.route);
-    };
     // 1, 2. Protected bundles, and bundles the helper cannot reach.
     std::vector<FailedDeletionItem> passed;
     passed.reserve(run.failedItems.size());
@@ -401,7 +399,7 @@ void FileDeleter::applyPrivilegedFallback(Run& run, const PathSet& privilegedEli
         const bool chosen = isChosenBundle(item.path, privilegedBundlePaths);
         if (chosen && item.reason == CleanFailureReason::needsFullDiskAccess &&
             FileProtection::blocksRemoval(item.path)) {
-            passed.push_back(replaced(item, CleanFailureReason::systemProtected));
+            passed.push_back(item.withReason(CleanFailureReason::systemProtected));
         } else {
             passed.push_back(item);
         }
@@ -412,7 +410,7 @@ void FileDeleter::applyPrivilegedFallback(Run& run, const PathSet& privilegedEli
         if (unreachable && (item.reason == CleanFailureReason::needsFullDiskAccess ||
                             item.reason == CleanFailureReason::needsAdministrator ||
                             item.reason == CleanFailureReason::unknown)) {
-            item = replaced(item, CleanFailureReason::moveInFinder);
+            item = item.withReason(CleanFailureReason::moveInFinder);
         }
     }
     run.failedItems = std::move(passed);
@@ -483,7 +481,8 @@ RetryOutcome FileDeleter::retryDeleteItem(
                                      allToTrash, report.failedItems, report.keptRuntimeDownloads);
     }
     if (!report.failedItems.empty()) {
-        return RetryOutcome::stillFailed(report.failedItems.front().reason);
+        const FailedDeletionItem& failed = report.failedItems.front();
+        return RetryOutcome::stillFailed(failed.reason, failed.cause);
     }
     if (!report.skippedItems.empty()) {
         return RetryOutcome::stillFailed(CleanFailureReason::safetySkipped);
@@ -661,9 +660,6 @@ void FileDeleter::foldPrivilegedResult(
             onProgress(DeletionProgressEvent::itemFinished(item.sizeBytes));
         }
     };
-    const auto replaced = [](const FailedDeletionItem& old, CleanFailureReason reason) {
-        return FailedDeletionItem(old.path, old.displayName, reason, old.sizeBytes, old.route);
-    };
 
     std::vector<FailedDeletionItem> remaining;
     remaining.reserve(failedItems.size());
@@ -675,16 +671,19 @@ void FileDeleter::foldPrivilegedResult(
             if (!targetExists(item.path)) {
                 recordMoved(item, itemKey);
             } else if (item.reason == CleanFailureReason::needsFullDiskAccess) {
-                remaining.push_back(replaced(item, CleanFailureReason::unknown));
+                remaining.push_back(item.withReason(CleanFailureReason::unknown));
             } else {
                 remaining.push_back(item);
             }
         } else if (candidateIDs.count(item.id) > 0) {
+            const std::optional<int> code = lookup(codes, itemKey);
             const CleanFailureReason reason =
-                result.helperAvailable
-                    ? reasonAfterHelperFailure(item.path, lookup(codes, itemKey), result.refusal)
-                    : CleanFailureReason::needsAdministrator;
-            remaining.push_back(replaced(item, reason));
+                result.helperAvailable ? reasonAfterHelperFailure(item.path, code, result.refusal)
+                                       : CleanFailureReason::needsAdministrator;
+            FailedDeletionItem failed = item.withReason(reason);
+            // The helper's own error replaces the one the plain move met.
+            failed.cause = code ? PlatformError::posix(*code).localizedDescription : std::string();
+            remaining.push_back(std::move(failed));
         } else {
             remaining.push_back(item);
         }

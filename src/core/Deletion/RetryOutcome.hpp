@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/Deletion/CleanFailureReason.hpp"
@@ -13,7 +14,8 @@ namespace vorlo {
 //  - cleared: something was removed; `bytes` is the retry's Trash plus direct
 //    bytes, `movedToTrash` whether every removed item went to the Trash, and
 //    what the retry's report still lists;
-//  - stillFailed: nothing removed; the reason to show;
+//  - stillFailed: nothing removed; the reason to show, and the system's words
+//    for the error when one was met;
 //  - alreadyGone: nothing is left to remove.
 struct RetryOutcome {
     enum class Kind { cleared, stillFailed, alreadyGone };
@@ -23,6 +25,7 @@ struct RetryOutcome {
     std::vector<FailedDeletionItem> remainingFailures;
     std::vector<KeptRuntimeDownload> keptRuntimeDownloads;
     CleanFailureReason reason = CleanFailureReason::unknown;
+    std::string cause;
 
     static RetryOutcome cleared(std::int64_t bytes, bool movedToTrash,
                                 std::vector<FailedDeletionItem> remainingFailures,
@@ -35,10 +38,11 @@ struct RetryOutcome {
         outcome.keptRuntimeDownloads = std::move(keptRuntimeDownloads);
         return outcome;
     }
-    static RetryOutcome stillFailed(CleanFailureReason reason) {
+    static RetryOutcome stillFailed(CleanFailureReason reason, std::string cause = {}) {
         RetryOutcome outcome;
         outcome.kind = Kind::stillFailed;
         outcome.reason = reason;
+        outcome.cause = std::move(cause);
         return outcome;
     }
     static RetryOutcome alreadyGone() { return {}; }

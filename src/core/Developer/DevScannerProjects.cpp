@@ -2,14 +2,12 @@
 // project roots, then, four projects at a time, their build artefacts with
 // verdicts, activity checks and sizes.
 
-#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <memory>
-#include <string_view>
 #include <system_error>
 #include <unordered_map>
 
@@ -30,6 +28,7 @@
 #include "core/Utilities/ProcessWorkingDirectories.hpp"
 #include "core/Utilities/ShellQuoting.hpp"
 #include "platform/Bundle/Bundle.hpp"
+#include "platform/FileSystem/DirectoryStream.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
@@ -161,45 +160,33 @@ std::vector<std::string> DevScanner::projectSearchRoots(const std::string& home)
 
 std::optional<std::vector<DevScanner::ListingEntry>> DevScanner::listFolder(
     const std::string& folder) {
-    struct CloseDir {
-        void operator()(DIR* dir) const { ::closedir(dir); }
-    };
-    std::unique_ptr<DIR, CloseDir> dir(::opendir(folder.c_str()));
-    if (!dir) {
-        return std::nullopt;
-    }
+    DirectoryStream stream(folder);
     std::vector<ListingEntry> entries;
-    for (;;) {
-        errno = 0;
-        const dirent* found = ::readdir(dir.get());
-        if (found == nullptr) {
-            if (errno != 0) {
-                return std::nullopt;
-            }
-            break;
-        }
-        const std::string_view name = found->d_name;
-        if (name == "." || name == "..") {
-            continue;
-        }
+    while (const auto found = stream.next()) {
         ListingEntry entry;
-        entry.name = std::string(name);
+        entry.name = std::string(found->name);
         entry.path = folder + "/" + entry.name;
         entry.isHidden = entry.name.front() == '.';
         // The listing's own type saves a stat per entry; only a file system
         // that does not give it is asked.
-        unsigned char type = found->d_type;
-        if (type == DT_UNKNOWN) {
+        using Type = DirectoryStream::Type;
+        Type type = found->type;
+        if (type == Type::unknown) {
             struct stat status {};
-            if (::lstat(entry.path.c_str(), &status) == 0) {
-                type = S_ISLNK(status.st_mode) ? DT_LNK : S_ISDIR(status.st_mode) ? DT_DIR : DT_REG;
+            if (::fstatat(stream.fd(), entry.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+                type = S_ISLNK(status.st_mode)   ? Type::symlink
+                       : S_ISDIR(status.st_mode) ? Type::directory
+                                                 : Type::regular;
             }
         }
-        if (type != DT_UNKNOWN) {
-            entry.isSymlink = type == DT_LNK;
-            entry.isDirectory = type == DT_DIR;
+        if (type != Type::unknown) {
+            entry.isSymlink = type == Type::symlink;
+            entry.isDirectory = type == Type::directory;
         }
         entries.push_back(std::move(entry));
+    }
+    if (stream.failed()) {
+        return std::nullopt;
     }
     std::sort(entries.begin(), entries.end(),
               [](const ListingEntry& a, const ListingEntry& b) { return a.name < b.name; });

@@ -112,8 +112,9 @@ MainTask<std::optional<std::int64_t>> VorloStore::retryCleanFailure(
         case RetryOutcome::Kind::stillFailed:
             // The same row with the reason of this attempt: its id stays, so a
             // view that tracks running retries by id keeps finding it.
-            if (result.outcome.reason != item.reason) {
-                session->replaceFailure(item.id, {item.replacingReason(result.outcome.reason)});
+            if (result.outcome.reason != item.reason || result.outcome.cause != item.cause) {
+                session->replaceFailure(
+                    item.id, {item.replacingReason(result.outcome.reason, result.outcome.cause)});
             }
             co_return std::nullopt;
         case RetryOutcome::Kind::alreadyGone:
@@ -164,10 +165,11 @@ MainTask<std::optional<std::int64_t>> VorloStore::retryInstallLeftoverFailures(
         }
         const auto& failed = report->failedItems;
         if (auto found = std::find_if(failed.begin(), failed.end(), samePath);
-            found != failed.end() && found->reason != item.reason) {
-            session->replaceFailure(
-                item.id, {CleanFailureItem(UUID::random(), item.path, item.displayName,
-                                           found->reason, item.sizeBytes, DeletionRoute::cache())});
+            found != failed.end() && (found->reason != item.reason || found->cause != item.cause)) {
+            CleanFailureItem again(UUID::random(), item.path, item.displayName, found->reason,
+                                   item.sizeBytes, DeletionRoute::cache());
+            again.cause = found->cause;
+            session->replaceFailure(item.id, {again});
         }
     }
     if (!report->ownershipWarningPaths.empty()) {

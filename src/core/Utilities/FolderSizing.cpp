@@ -1,11 +1,11 @@
 #include "core/Utilities/FolderSizing.hpp"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <utility>
@@ -13,6 +13,7 @@
 #include "core/Utilities/Executor.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/ProcessCaches.hpp"
+#include "platform/FileSystem/DirectoryStream.hpp"
 
 namespace vorlo::FolderSizing {
 
@@ -128,40 +129,33 @@ class Walk {
             return;
         }
         Tally local;
-        DIR* root = ::fdopendir(fd);
-        if (root == nullptr) {
-            ::close(fd);
-            return;
-        }
-        std::vector<DIR*> open{root};
+        std::vector<std::unique_ptr<DirectoryStream>> open;
+        open.push_back(std::make_unique<DirectoryStream>(fd));
         std::size_t items = 0;
         while (!open.empty()) {
-            DIR* current = open.back();
-            const dirent* entry = ::readdir(current);
-            if (entry == nullptr) {
-                ::closedir(current);
+            DirectoryStream& current = *open.back();
+            const auto entry = current.next();
+            if (!entry) {
                 open.pop_back();
                 continue;
             }
-            const char* name = entry->d_name;
-            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
-                continue;
-            }
+            // The entry's name ends where the folder's record of it does.
+            const char* name = entry->name.data();
             if (rules_.isCancelled != nullptr && (*rules_.isCancelled)()) {
                 break;
             }
             if (mayStartSharing && !group_ && ++items > kItemsBeforeSharing) {
                 group_.emplace(rules_.stop);
             }
-            const int parentFD = ::dirfd(current);
-            if (entry->d_type == DT_DIR) {
+            const int parentFD = current.fd();
+            if (entry->type == DirectoryStream::Type::directory) {
                 if (!enter(parentFD, name, local, open)) {
                     break;
                 }
                 continue;
             }
-            if (!rules_.countsEverything && entry->d_type != DT_REG &&
-                entry->d_type != DT_UNKNOWN) {
+            if (!rules_.countsEverything && entry->type != DirectoryStream::Type::regular &&
+                entry->type != DirectoryStream::Type::unknown) {
                 continue;  // links and special files add nothing
             }
             struct stat status {};
@@ -182,15 +176,13 @@ class Walk {
                 local.blocks += static_cast<std::int64_t>(status.st_blocks);
             }
         }
-        for (DIR* dir : open) {
-            ::closedir(dir);
-        }
         std::lock_guard guard(lock_);
         total_.add(local);
     }
 
     // Goes into a subfolder (or hands it to the pool); false once stopped.
-    bool enter(int parentFD, const char* name, Tally& local, std::vector<DIR*>& open) {
+    bool enter(int parentFD, const char* name, Tally& local,
+               std::vector<std::unique_ptr<DirectoryStream>>& open) {
         if (rules_.stop.stop_requested()) {
             return false;
         }
@@ -218,11 +210,7 @@ class Walk {
             group_->run([this, fd] { folder(fd, false); });
             return true;
         }
-        if (DIR* dir = ::fdopendir(fd)) {
-            open.push_back(dir);
-        } else {
-            ::close(fd);
-        }
+        open.push_back(std::make_unique<DirectoryStream>(fd));
         return true;
     }
 

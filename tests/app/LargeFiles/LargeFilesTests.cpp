@@ -67,7 +67,7 @@ class LargeFilesWindow : public ::testing::Test {
         AppEnvironment::Options options;
         VorloStore::Dependencies deps;
         deps.scanSources = fake_.make();
-        deps.initialFullDiskAccess = [] { return true; };
+        deps.initialFullDiskAccess = [this] { return fake_.fullDiskAccess; };
         options.storeDependencies = std::move(deps);
         options.diskReader = [] {
             return std::optional<VolumeCapacity>(VolumeCapacity{500'000'000'000, 120'000'000'000});
@@ -96,10 +96,11 @@ class LargeFilesWindow : public ::testing::Test {
         fields.lastUsed = std::chrono::system_clock::now() - 24h * 40;
         return LargeFile(fields);
     }
-    // A large-file scan that finds these rows, then the duplicate check.
+    // Answers the large-file scan the tab started when it came on screen with
+    // these rows, then lets the duplicate check run.
     void scan(const std::vector<LargeFile>& rows, std::optional<LargeFileScanSummary> summary) {
-        auto task = scope_.spawn(store().scanLargeFiles());
-        ASSERT_TRUE(eventually([&] { return !fake_.knownModelStores.empty(); }));
+        ASSERT_TRUE(eventually([&] { return !fake_.knownModelStores.empty(); }))
+            << "showing the tab starts a scan";
         fake_.knownModelStores.back().finish();
         ASSERT_TRUE(eventually([&] { return !fake_.largeFiles.empty(); }));
         for (const auto& row : rows) {
@@ -109,8 +110,10 @@ class LargeFilesWindow : public ::testing::Test {
             fake_.largeFiles.back().push(LargeFileScanEvent{*summary});
         }
         fake_.largeFiles.back().finish();
+        ASSERT_TRUE(eventually([&] { return !fake_.looseWeights.empty(); }));
         fake_.looseWeights.back().finish();
-        ASSERT_TRUE(eventually([&] { return task.isFinished(); }, 5000));
+        ASSERT_TRUE(eventually(
+            [&] { return !store().isScanningLargeFiles() && !store().scanQueue().active; }, 5000));
         ASSERT_TRUE(eventually([&] { return !store().largeFileDuplicates().isChecking; }, 5000));
         settleEvents();
     }
@@ -173,7 +176,6 @@ class LargeFilesWindow : public ::testing::Test {
     std::unique_ptr<QmlWarnings> warnings_;
     ManualMainActor timers_;
     FakeScanSources fake_;
-    TaskScope scope_;
     std::unique_ptr<UserDefaults> defaults_;
     std::unique_ptr<AppEnvironment> environment_;
     std::unique_ptr<AppShell> shell_;
@@ -196,6 +198,13 @@ TEST_F(LargeFilesWindow, AfterAScanTheRowsChipsAndSummaryShowAndTheSelectionMove
     EXPECT_EQ(named("chip_duplicates")->property("count").toInt(), 1);
     // The walk's unreadable folder is told under the rows.
     screenshots("large-files-tab");
+
+    // Coming back to the tab keeps this run's results: no second walk.
+    store().setSelectedTab(VorloStore::Tab::overview);
+    settleEvents();
+    store().setSelectedTab(VorloStore::Tab::largeFiles);
+    ASSERT_TRUE(eventually([&] { return shown("row_" + QString::fromStdString(song_.id)); }));
+    EXPECT_EQ(fake_.largeFiles.size(), 1u);
 
     click(named("selectAll"));
     EXPECT_EQ(store().largeFileSelection().ids.size(), 4u);
@@ -242,6 +251,20 @@ TEST_F(LargeFilesWindow, TheDuplicateSheetLeavesASetWhoseKeeperChanged) {
     EXPECT_TRUE(std::filesystem::exists(copy_.path));
     ASSERT_EQ(store().lastDeletionReport()->skippedItems.size(), 1u);
     EXPECT_EQ(store().lastDeletionReport()->skippedItems[0].path, keeper);
+}
+
+TEST_F(LargeFilesWindow, TheTabScansOnceAccessIsGrantedWhileItShows) {
+    fake_.fullDiskAccess = false;
+    open();
+    settleEvents();
+    EXPECT_TRUE(fake_.knownModelStores.empty() && fake_.largeFiles.empty());
+    EXPECT_EQ(named("largeFilesTab"), nullptr) << "the locked screen stands in";
+
+    fake_.fullDiskAccess = true;
+    store().refreshPermission();
+    scan({file("Film.mov", 1000, 'f', LargeFileCategory::video)}, std::nullopt);
+    EXPECT_TRUE(eventually([&] { return shown("largeFileList"); }));
+    EXPECT_EQ(fake_.largeFiles.size(), 1u);
 }
 
 TEST_F(LargeFilesWindow, TheLastScansFigureStandsInUntilANewScanHasRows) {

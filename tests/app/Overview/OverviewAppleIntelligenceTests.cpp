@@ -158,27 +158,7 @@ class OverviewAppleIntelligenceWindow : public ::testing::Test {
     void screenshots(const QString& name) {
         vorlo::testing::saveLightAndDarkScreenshots(window_.get(), *defaults_, name);
     }
-    QStringList tabOrder(int presses) {
-        window_->requestActivate();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-        QStringList names;
-        for (int i = 0; i < presses; ++i) {
-            QTest::keyClick(window_.get(), Qt::Key_Tab);
-            QQuickItem* focused = window_->activeFocusItem();
-            if (focused == nullptr) {
-                continue;
-            }
-            names.append(focused->objectName());
-            if (auto* ring = qobject_cast<QQuickItem*>(
-                    vorlo::testing::findObject(focused, QStringLiteral("focusRing")))) {
-                EXPECT_TRUE(ring->isVisible()) << focused->objectName().toStdString();
-            }
-            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focused);
-            EXPECT_TRUE(accessible != nullptr && !accessible->text(QAccessible::Name).isEmpty())
-                << focused->objectName().toStdString();
-        }
-        return names;
-    }
+    QStringList tabOrder(int presses) { return vorlo::testing::tabOrder(window_.get(), presses); }
 
     TempDir dir_;
     FixedColorScheme scheme_;

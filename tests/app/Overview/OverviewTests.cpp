@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <numeric>
 
 #include "app/AppEnvironment.hpp"
@@ -19,6 +20,7 @@
 #include "core/Records/CleanupHistoryStore.hpp"
 #include "core/Records/CleanupLedgerStore.hpp"
 #include "core/Screens/Overview/SettingsGuidePanel.hpp"
+#include "core/StorageOverview/LocalSnapshotStore.hpp"
 #include "core/StorageOverview/MountedCleanupDrive.hpp"
 #include "core/StorageOverview/OverviewSizedItem.hpp"
 #include "core/Store/StoreFixture.hpp"
@@ -98,6 +100,7 @@ class OverviewWindow : public ::testing::Test {
         options.timerActor = &timers_;
         options.modelSetServices = modelSetServices_;
         options.drivesEffects = drivesEffects_;
+        options.localSnapshotEffects = snapshotEffects_;
         options.modelSetEnvironment.offMain = [](std::function<void()> job) { job(); };
         options.modelSetEnvironment.supported = modelSetsSupported_;
         environment_ = std::make_unique<AppEnvironment>(*defaults_, std::move(options));
@@ -284,6 +287,7 @@ class OverviewWindow : public ::testing::Test {
 
     TempDir dir_;
     std::optional<OverviewDrivesView::Effects> drivesEffects_;
+    std::optional<LocalSnapshotStore::Effects> snapshotEffects_;
     std::optional<AppleIntelligenceModelStore::Services> modelSetServices_;
     bool modelSetsSupported_ = false;
     AppleIntelligenceReading modelReading_;
@@ -469,6 +473,86 @@ TEST_F(OverviewWindow, TheModelSetsRowShowsBelowTheSnapshotsAndItsGuideFloats) {
     EXPECT_FALSE(SettingsGuidePanel::shared().shown().has_value());
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(text("modelsDetail"), "About 3.2 GB (Apple's number), downloads blocked");
+}
+
+// The backup tool as the snapshot store's own queue sees it: its listing,
+// what it was asked to delete, and the free space, which grows by 1.5 GB for
+// every snapshot it deletes.
+struct FakeSnapshotTool {
+    std::mutex mutex;
+    std::vector<LocalSnapshot> listed;
+    std::vector<std::string> deleted;
+    std::int64_t available = 100 * GB;
+
+    static LocalSnapshotStore::Effects effects(const std::shared_ptr<FakeSnapshotTool>& tool) {
+        LocalSnapshotStore::Effects effects;
+        effects.read = [tool] {
+            std::lock_guard lock(tool->mutex);
+            return std::optional(LocalSnapshots(tool->listed));
+        };
+        effects.deleteStamps = [tool](const std::vector<std::string>& stamps) {
+            std::lock_guard lock(tool->mutex);
+            for (const auto& stamp : stamps) {
+                std::erase_if(tool->listed,
+                              [&](const LocalSnapshot& s) { return s.stamp == stamp; });
+                tool->deleted.push_back(stamp);
+                tool->available += 3 * GB / 2;
+            }
+        };
+        effects.availableBytes = [tool] {
+            std::lock_guard lock(tool->mutex);
+            return std::optional(tool->available);
+        };
+        effects.settleInterval = VavezDuration::milliseconds(10);
+        return effects;
+    }
+};
+
+TEST_F(OverviewWindow, LocalSnapshotsGoAfterTheQuestionAndTheNewestStays) {
+    auto tool = std::make_shared<FakeSnapshotTool>();
+    const auto now = std::chrono::system_clock::now();
+    auto snapshot = [](std::chrono::system_clock::time_point date, const std::string& stamp) {
+        return LocalSnapshot{"com.apple.TimeMachine." + stamp + ".local", stamp, date};
+    };
+    tool->listed = {snapshot(now - 72h, "2026-01-01-010000"),
+                    snapshot(now - 48h, "2026-01-02-010000"),
+                    snapshot(now - 1h, "2026-01-03-010000")};
+    snapshotEffects_ = FakeSnapshotTool::effects(tool);
+    open();
+    scrollTo(QStringLiteral("overviewSystemData"));
+    // Coming on screen read the list.
+    ASSERT_TRUE(eventually([&] { return text("snapshotDetail").startsWith("3 on this Mac"); }))
+        << text("snapshotDetail").toStdString();
+    ASSERT_TRUE(shown(QStringLiteral("snapshotRemove")));
+
+    // Cancelling the question leaves every snapshot.
+    click(QStringLiteral("snapshotRemove"));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("snapshotConfirmationPanel")); }));
+    EXPECT_EQ(text("snapshotConfirmationTitle"), "Remove 2 Time Machine snapshots?");
+    // The row sits near the window's top: the question opens below it, whole.
+    EXPECT_GE(named(QStringLiteral("snapshotConfirmationPanel"))->mapToScene({0, 0}).y(), 0);
+    screenshots("overview-snapshot-question");
+    QTest::keyClick(window_, Qt::Key_Escape);
+    ASSERT_TRUE(eventually([&] { return !shown(QStringLiteral("snapshotConfirmationPanel")); }));
+    EXPECT_EQ(shell_->overview().snapshotPlanCount(), 0);
+
+    click(QStringLiteral("snapshotRemove"));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("snapshotConfirm")); }));
+    click(QStringLiteral("snapshotConfirm"));
+    ASSERT_TRUE(eventually(
+        [&] { return text("snapshotDetail") == "Removed 2 and freed 3 GB, kept the newest"; },
+        5000))
+        << text("snapshotDetail").toStdString();
+    {
+        std::lock_guard lock(tool->mutex);
+        EXPECT_EQ(tool->deleted,
+                  (std::vector<std::string>{"2026-01-01-010000", "2026-01-02-010000"}));
+        ASSERT_EQ(tool->listed.size(), 1u);
+        EXPECT_EQ(tool->listed[0].stamp, "2026-01-03-010000");
+    }
+    // Only the newest is left, which stays: nothing more to remove.
+    EXPECT_FALSE(shown(QStringLiteral("snapshotRemove")));
+    screenshots("overview-snapshots-removed");
 }
 
 TEST_F(OverviewWindow, OtherDrivesMovePickedFilesToTheTrashAfterTheReview) {

@@ -154,28 +154,7 @@ class ProtectionWindow : public ::testing::Test {
         vorlo::testing::saveLightAndDarkScreenshots(window_.get(), *defaults_, name);
     }
     // The controls Tab reaches, in order, from the window's start.
-    QStringList tabOrder(int presses) {
-        window_->requestActivate();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-        QStringList names;
-        for (int i = 0; i < presses; ++i) {
-            QTest::keyClick(window_.get(), Qt::Key_Tab);
-            QQuickItem* focused = window_->activeFocusItem();
-            if (focused == nullptr) {
-                continue;
-            }
-            names.append(focused->objectName());
-            // A focused control shows its ring and has a name for screen readers.
-            if (auto* ring = qobject_cast<QQuickItem*>(
-                    vorlo::testing::findObject(focused, QStringLiteral("focusRing")))) {
-                EXPECT_TRUE(ring->isVisible()) << focused->objectName().toStdString();
-            }
-            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focused);
-            EXPECT_TRUE(accessible != nullptr && !accessible->text(QAccessible::Name).isEmpty())
-                << focused->objectName().toStdString();
-        }
-        return names;
-    }
+    QStringList tabOrder(int presses) { return vorlo::testing::tabOrder(window_.get(), presses); }
 
     TempDir dir_;
     ScopedEnv scannerControl_{"FAKE_CLAMSCAN_DIR", dir_.makeDir("control")};

@@ -216,26 +216,8 @@ class SelfUninstallWindow : public ::testing::Test {
     }
     // The controls Tab reaches from the sheet, each with its ring and a name.
     QStringList tabOrder(int presses) {
-        window_->requestActivate();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window_));
-        QStringList names;
-        for (int i = 0; i < presses; ++i) {
-            QTest::keyClick(window_, Qt::Key_Tab);
-            settleEvents();
-            QQuickItem* focused = window_->activeFocusItem();
-            if (focused == nullptr) {
-                continue;
-            }
-            names.append(focused->objectName());
-            auto* ring =
-                qobject_cast<QQuickItem*>(findObject(focused, QStringLiteral("focusRing")));
-            EXPECT_TRUE(ring != nullptr && ring->isVisible())
-                << focused->objectName().toStdString();
-            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focused);
-            EXPECT_TRUE(accessible != nullptr && !accessible->text(QAccessible::Name).isEmpty())
-                << focused->objectName().toStdString();
-        }
-        return names;
+        return vorlo::testing::tabOrder(window_, presses,
+                                        {.settleEachPress = true, .ringRequired = true});
     }
 
     TempDir dir_;

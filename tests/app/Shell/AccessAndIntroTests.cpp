@@ -313,6 +313,8 @@ TEST_F(AccessAndIntro, WithoutAccessTheGatesShowAndAGrantReplacesThemWithTheScre
             EXPECT_EQ_WITHIN(shown("headerLookDeeper"), expected, 2000);
         }
 
+        // Granted: every later check of the access sees it too.
+        fake_.fullDiskAccess = true;
         store.applyFullDiskAccess(true);
         store.setSelectedTab(VorloStore::Tab::largeFiles);
         EXPECT_TRUE_WITHIN(!shown("limitedScanNotice"), 2000);

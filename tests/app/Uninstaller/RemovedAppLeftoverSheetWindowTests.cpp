@@ -103,27 +103,7 @@ class RemovedAppLeftoverSheetWindow : public ::testing::Test {
     }
 
     // The controls Tab reaches in the sheet, each with its ring and a name.
-    QStringList tabOrder(int presses) {
-        window_->requestActivate();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window_));
-        QStringList names;
-        for (int i = 0; i < presses; ++i) {
-            QTest::keyClick(window_, Qt::Key_Tab);
-            QQuickItem* focused = window_->activeFocusItem();
-            if (focused == nullptr) {
-                continue;
-            }
-            names.append(focused->objectName());
-            if (auto* ring = qobject_cast<QQuickItem*>(
-                    vorlo::testing::findObject(focused, QStringLiteral("focusRing")))) {
-                EXPECT_TRUE(ring->isVisible()) << focused->objectName().toStdString();
-            }
-            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focused);
-            EXPECT_TRUE(accessible != nullptr && !accessible->text(QAccessible::Name).isEmpty())
-                << focused->objectName().toStdString();
-        }
-        return names;
-    }
+    QStringList tabOrder(int presses) { return vorlo::testing::tabOrder(window_, presses); }
 
     TempDir dir_;
     ScopedEnv dataHome_{"XDG_DATA_HOME", dir_.makeDir("data")};

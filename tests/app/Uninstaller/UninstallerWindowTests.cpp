@@ -161,27 +161,7 @@ class UninstallerWindow : public ::testing::Test {
 
     // The controls Tab reaches from the window's start; each focused one
     // shows its ring and has a name for screen readers.
-    QStringList tabOrder(int presses) {
-        window_->requestActivate();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window_));
-        QStringList names;
-        for (int i = 0; i < presses; ++i) {
-            QTest::keyClick(window_, Qt::Key_Tab);
-            QQuickItem* focused = window_->activeFocusItem();
-            if (focused == nullptr) {
-                continue;
-            }
-            names.append(focused->objectName());
-            if (auto* ring = qobject_cast<QQuickItem*>(
-                    vorlo::testing::findObject(focused, QStringLiteral("focusRing")))) {
-                EXPECT_TRUE(ring->isVisible()) << focused->objectName().toStdString();
-            }
-            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focused);
-            EXPECT_TRUE(accessible != nullptr && !accessible->text(QAccessible::Name).isEmpty())
-                << focused->objectName().toStdString() << " " << focused->metaObject()->className();
-        }
-        return names;
-    }
+    QStringList tabOrder(int presses) { return vorlo::testing::tabOrder(window_, presses); }
 
     // Runs a store task to its end.
     void run(MainTask<void> task) {

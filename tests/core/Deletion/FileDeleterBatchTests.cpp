@@ -8,6 +8,7 @@
 
 #include "DeletionTestSupport.hpp"
 #include "core/Composition/Composition.hpp"
+#include "core/Deletion/CleanFailureItem.hpp"
 #include "core/Deletion/FileDeleter.hpp"
 #include "core/Deletion/RemovalRoute.hpp"
 #include "core/Deletion/RemovalRun.hpp"
@@ -224,6 +225,30 @@ TEST_F(FileDeleterBatchTest, PermissionFailuresAskForAccessOnceAndReadAsUnknownW
         EXPECT_EQ(failed.reason, CleanFailureReason::unknown);
     }
     EXPECT_EQ(fullDiskAccessQuestions, 1);
+}
+
+TEST_F(FileDeleterBatchTest, ABrokenTrashFailsEachItemWithTheTrashAsItsCause) {
+    // A file stands where the Trash folder belongs.
+    ASSERT_EQ(dir.writeFile("data/Trash", 1), trash);
+    const std::string a = dir.writeFile("Users/ann/Library/Caches/a", 1);
+    const std::string b = dir.writeFile("Users/ann/Library/Caches/b", 1);
+    const FileDeleter deleter(effects());
+    DeletionReport report = deleter.deleteItems({a, b}, {}, {}, {});
+    ASSERT_EQ(report.failedItems.size(), 2u);
+    for (const auto& failed : report.failedItems) {
+        EXPECT_EQ(failed.reason, CleanFailureReason::unknown);
+        EXPECT_EQ(failed.cause, "The Trash folder can't be used (Not a directory)");
+        EXPECT_EQ(CleanFailureItem(failed).cause, failed.cause);
+    }
+    EXPECT_TRUE(itemExists(a));
+    EXPECT_TRUE(itemExists(b));
+
+    // A retry meets the same cause and says so again.
+    const RetryOutcome again =
+        deleter.retryDeleteItem(a, std::nullopt, 1, DeletionRoute::cache(), std::nullopt);
+    EXPECT_EQ(again.kind, RetryOutcome::Kind::stillFailed);
+    EXPECT_EQ(again.reason, CleanFailureReason::unknown);
+    EXPECT_EQ(again.cause, "The Trash folder can't be used (Not a directory)");
 }
 
 TEST_F(FileDeleterBatchTest, AStopRequestEndsTheBatchAfterTheItemInHand) {

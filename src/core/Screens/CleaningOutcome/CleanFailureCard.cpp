@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "platform/Bundle/Bundle.hpp"
 
@@ -48,11 +49,22 @@ std::string headerText(std::size_t count) {
     return Bundle::localizedFormat("%lld items couldn't be cleaned", {std::to_string(count)});
 }
 
+std::string rowExplanation(const CleanFailureItem& failure) {
+    if (failure.reason != CleanFailureReason::unknown || failure.cause.empty()) {
+        return explanation(failure.reason);
+    }
+    std::string cause = failure.cause;
+    while (!cause.empty() && (cause.back() == '.' || cause.back() == ' ')) {
+        cause.pop_back();
+    }
+    return Bundle::localizedFormat("This one couldn't be removed: %@.", {cause});
+}
+
 namespace {
 
-// What a row shows for its reason alone.
+// What a row shows for its reason and cause alone.
 Row reasonRow(const CleanFailureItem& failure) {
-    Row row{failure, explanation(failure.reason), std::string(systemImage(failure.reason))};
+    Row row{failure, rowExplanation(failure), std::string(systemImage(failure.reason))};
     row.tone = tileTone(failure.reason);
     row.showsOpenSettings = showsOpenSettings(failure.reason);
     row.showsRetry = showsRetry(failure.reason);
@@ -77,14 +89,15 @@ Card make(const std::vector<CleanFailureItem>& failures, bool showsHeader,
     card.showsRetryAll = showsHeader && card.retryableCount >= 2;
     card.retryAllEnabled = retryingIDs.empty();
     card.scrolls = failures.size() >= scrollingRowCount;
-    // A card lists hundreds of rows but a dozen reasons at most: each
-    // reason's texts are looked up once.
-    std::map<CleanFailureReason, Row> byReason;
+    // A card lists hundreds of rows but a dozen reasons and a few causes at
+    // most: the texts of each are looked up once.
+    std::map<std::pair<CleanFailureReason, std::string>, Row> byReason;
     card.rows.reserve(failures.size());
     for (const auto& failure : failures) {
-        auto known = byReason.find(failure.reason);
+        const std::pair<CleanFailureReason, std::string> key{failure.reason, failure.cause};
+        auto known = byReason.find(key);
         if (known == byReason.end()) {
-            known = byReason.emplace(failure.reason, reasonRow(failure)).first;
+            known = byReason.emplace(key, reasonRow(failure)).first;
         }
         Row row = known->second;
         row.failure = failure;

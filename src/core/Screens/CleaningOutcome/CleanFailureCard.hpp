@@ -20,6 +20,11 @@ AppBadge::Tone tileTone(CleanFailureReason reason);
 // "Protected", "Skipped" or "Kept" (localised); nothing for the other reasons.
 std::optional<std::string> statusBadgeTitle(CleanFailureReason reason);
 
+// The row's sentence: its reason's, except that an unknown failure whose error
+// is known names it ("This one couldn't be removed: Not a directory."), so a
+// cause that no retry can mend is not met with "Try again".
+std::string rowExplanation(const CleanFailureItem& failure);
+
 // What one row shows.
 struct Row {
     CleanFailureItem failure;

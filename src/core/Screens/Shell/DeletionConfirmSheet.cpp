@@ -4,6 +4,7 @@
 
 #include "core/Screens/Shell/RemovalSizeLine.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
+#include "core/Utilities/FilePathDisplay.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "platform/Bundle/Bundle.hpp"
 
@@ -213,10 +214,13 @@ std::string DeletionConfirmSheet::checkFirstNote(std::size_t count) {
 }
 
 std::string DeletionConfirmSheet::locationLabel(const Candidate& candidate) {
-    if (candidate.subtitle) {
-        return *candidate.subtitle;
+    // The path always shows: two cards of one title (and subtitle) must tell
+    // the user which folder each of them moves.
+    const std::string where = displayDirectoryPath(candidate.path);
+    if (candidate.subtitle && !candidate.subtitle->empty()) {
+        return *candidate.subtitle + " · " + where;
     }
-    return std::string(PathText::lastComponent(candidate.path));
+    return where;
 }
 
 void DeletionConfirmSheet::appendPermanentSection(std::vector<Row>& rows) const {

@@ -73,7 +73,8 @@ class DeletionConfirmSheet {
     static std::string elevatedTitle();
     static std::string elevatedMessage();
     static std::string checkFirstNote(std::size_t count);
-    // The card's second line: the subtitle, else the path's last component.
+    // The card's second line: the item's path as rows show it ("~/Library/…"),
+    // after the subtitle when there is one.
     static std::string locationLabel(const Candidate& candidate);
 
     std::vector<Row> rows() const;

@@ -267,11 +267,13 @@ class FreedesktopTrash final : public Trash {
         std::string recordedPath = original;
         const std::optional<std::string> home = homeTrash();
         if (home && deviceOfNearest(*home) == std::optional<dev_t>(item.st_dev)) {
-            if (int error = makeFolders(*home + "/files"); error != 0) {
-                return failure(error);
-            }
-            if (int error = makeFolders(*home + "/info"); error != 0) {
-                return failure(error);
+            for (const char* part : {"/files", "/info"}) {
+                if (int error = makeFolders(*home + part); error != 0) {
+                    // Said of the Trash, not of the item: no retry mends it
+                    // until the Trash folder is set right.
+                    return failure(error, std::string("The Trash folder can't be used (") +
+                                              std::strerror(error) + ")");
+                }
             }
             trashRoot = *home;
         } else {

@@ -724,6 +724,37 @@ TEST(CleanFailureCardTest, RowsFollowTheirReasons) {
     }
 }
 
+TEST(CleanFailureCardTest, AnUnknownFailureNamesItsCauseAndOtherReasonsKeepTheirSentence) {
+    struct Case {
+        Reason reason;
+        std::string cause;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {Reason::unknown, "", "This one couldn't be removed. Try again."},
+        {Reason::unknown, "The Trash folder can't be used (Not a directory)",
+         "This one couldn't be removed: The Trash folder can't be used (Not a directory)."},
+        // A description that ends a sentence of its own is not stopped twice.
+        {Reason::unknown, "The root folder cannot be moved to the Trash.",
+         "This one couldn't be removed: The root folder cannot be moved to the Trash."},
+        // A reason with its own sentence says that, whatever the error's words.
+        {Reason::inUse, "Device or resource busy", explanation(Reason::inUse)},
+    };
+    std::vector<CleanFailureItem> items;
+    for (const auto& c : cases) {
+        items.push_back(failed("Item", c.reason));
+        items.back().cause = c.cause;
+    }
+    // Rows of one reason and different causes each get their own sentence.
+    const auto card = CleanFailureCard::make(items, true, {}, {});
+    ASSERT_EQ(card.rows.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].cause);
+        EXPECT_EQ(card.rows[i].explanation, cases[i].text);
+        EXPECT_EQ(card.rows[i].failure.cause, cases[i].cause);
+    }
+}
+
 TEST(CleanFailureCardTest, TheHeaderCountsRetryAllAndScrollingFollowTheRows) {
     const auto retryable = failed("A", Reason::inUse);
     const auto other = failed("B", Reason::inUse);

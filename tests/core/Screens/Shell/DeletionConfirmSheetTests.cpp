@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Screens/Shell/DeletionConfirmSheet.hpp"
+#include "platform/StandardFolders/StandardFolders.hpp"
 
 using namespace vorlo;
 using Candidate = DeletionConfirmSheet::Candidate;
@@ -119,7 +120,7 @@ TEST(DeletionConfirmSheet, AnyNotSureCandidateSwitchesToTheElevatedRiskLayout) {
                                         "H:Also in this cleanup", "C:safe"}));
 }
 
-TEST(DeletionConfirmSheet, CardsShowSubtitleOrLastComponentAndOnlyAGivenReinstallCommand) {
+TEST(DeletionConfirmSheet, CardsShowSubtitleAndPathAndOnlyAGivenReinstallCommand) {
     auto withSubtitle = candidate("a", 1, SafetyLevel::safe, "Slack");
     auto plain = candidate("b", 1, SafetyLevel::safe);
     plain.reinstallCommand = "";
@@ -128,9 +129,20 @@ TEST(DeletionConfirmSheet, CardsShowSubtitleOrLastComponentAndOnlyAGivenReinstal
     DeletionConfirmSheet sheet({withSubtitle, plain, withCommand}, {});
     const auto rows = sheet.rows();
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[1].locationLabel, "Slack");
-    EXPECT_EQ(rows[2].locationLabel, "b");
+    EXPECT_EQ(rows[1].locationLabel, "Slack · /Users/ann/Library/Caches/a");
+    EXPECT_EQ(rows[2].locationLabel, "/Users/ann/Library/Caches/b");
     EXPECT_EQ(rows[2].reinstallCommand, "");
     EXPECT_EQ(rows[3].reinstallCommand, "npm install");
     EXPECT_EQ(rows[1].formattedSize, "1 byte");
+
+    // Two folders of one cache, one title and one subtitle: the cards differ
+    // by where each folder is, the home written as "~".
+    Candidate first = candidate("Mail", 1, SafetyLevel::safe, "Mail");
+    Candidate second = first;
+    first.path = StandardFolders::home() + "/Library/Caches/com.example.Mail";
+    second.path = StandardFolders::home() + "/Library/Containers/com.example.Mail/Data/Caches";
+    const auto twins = DeletionConfirmSheet({first, second}, {}).rows();
+    ASSERT_EQ(twins.size(), 3u);
+    EXPECT_EQ(twins[1].locationLabel, "Mail · ~/Library/Caches/com.example.Mail");
+    EXPECT_EQ(twins[2].locationLabel, "Mail · ~/Library/Containers/com.example.Mail/Data/Caches");
 }
