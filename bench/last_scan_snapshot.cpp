@@ -1,21 +1,75 @@
 // Saves and restores a last-scan snapshot of 100,000 App Caches rows, each a
 // real folder of a fixture home (GLIMBROOK_BENCH_ROWS changes the count), and
-// prints the time of each step: capturing the live rows (on the main actor),
-// the file store's first save (the file is read once) and its next saves (the
-// document is kept), the load with its decoding and the restore's check of
-// every place (off the main actor), and turning the rows back into live rows
-// (on the main actor). Run by scripts/bench.
+// prints the time of each step: capturing the live rows (on the main actor,
+// a slice of rows per turn), the file store's first save (the file is read
+// once) and its next saves (the document is kept) with their stages, the load
+// with its decoding, the restore's check of every place and turning the rows
+// back into live rows (all off the main actor). Run by scripts/bench.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "BenchSupport.hpp"
+#include "core/LastScan/LastScanPathCheck.hpp"
 #include "core/LastScan/LastScanStore.hpp"
 #include "core/Store/LastScanRowConversion.hpp"
 #include "core/Store/LastScanRows.hpp"
 #include "core/Store/VorloStore.hpp"
+#include "platform/FileSystem/AtomicFile.hpp"
 #include "support/TempDir.hpp"
+
+namespace {
+
+// As many rows as the store converts in one step; it gives the main actor
+// back once a turn has taken 6 ms, so a turn lasts at most that and a step.
+constexpr std::size_t kSlice = 128;
+
+// The machine is shared and often loaded far beyond its cores: each step is
+// timed by the wall clock and by the CPU time of the whole process (every
+// thread), which is close to what the wall clock gives on an idle machine.
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double processCPU() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+double threadCPU() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+Timing timed(int rounds, const std::function<void()>& work) {
+    std::vector<double> walls;
+    std::vector<double> cpus;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = vorlo::bench::Clock::now();
+        const double cpu = processCPU();
+        work();
+        cpus.push_back(processCPU() - cpu);
+        walls.push_back(vorlo::bench::seconds(vorlo::bench::Clock::now() - start));
+    }
+    std::sort(walls.begin(), walls.end());
+    std::sort(cpus.begin(), cpus.end());
+    return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
+}
+
+void print(const char* step, Timing timing, const char* aim = "") {
+    std::printf("  %-30s %8.1f ms wall %8.1f ms CPU  %s\n", step, timing.wall * 1000,
+                timing.cpu * 1000, aim);
+}
+
+}  // namespace
 
 int main() {
     using namespace vorlo;
@@ -39,47 +93,85 @@ int main() {
     }
 
     LastScanSnapshot snapshot("1");
-    const double capture = median(3, [&] {
+    // The store captures a slice of rows per turn of the main actor; the
+    // longest slice is what the main actor is held for.
+    double longestSlice = 0;
+    const Timing capture = timed(3, [&] {
         LastScanSnapshot::Section<SavedCacheItem> section{0, {}};
         section.rows.reserve(live.size());
-        for (const auto& item : live) {
-            section.rows.push_back(LastScanRowConversion::saved(item));
+        for (std::size_t next = 0; next < live.size();) {
+            const double start = threadCPU();
+            const std::size_t end = std::min(live.size(), next + kSlice);
+            for (; next < end; ++next) {
+                section.rows.push_back(LastScanRowConversion::saved(live[next]));
+            }
+            longestSlice = std::max(longestSlice, threadCPU() - start);
         }
         snapshot.appCaches = std::move(section);
     });
 
-    const double firstSave = [&] {
+    // Each save is handed a snapshot of its own, as the store hands over the
+    // one it captured.
+    const Timing firstSave = [&] {
         LastScanStore store(dir / "data/last-scan.json", "1", home);
-        const auto start = Clock::now();
-        store.save({LastScanSection::appCaches}, snapshot);
-        store.flush();
-        return seconds(Clock::now() - start);
+        LastScanSnapshot copy = snapshot;
+        return timed(1, [&] {
+            store.save({LastScanSection::appCaches}, std::move(copy));
+            store.flush();
+        });
     }();
     LastScanStore store(dir / "data/last-scan.json", "1", home);
     std::optional<LastScanSnapshot> loaded;
-    const double load = median(3, [&] { loaded = store.load(); });
-    const double save = median(3, [&] {
-        store.save({LastScanSection::appCaches}, snapshot);
+    const Timing load = timed(3, [&] { loaded = store.load(); });
+    std::vector<LastScanSnapshot> copies(3, snapshot);
+    const Timing save = timed(3, [&] {
+        store.save({LastScanSection::appCaches}, std::move(copies.back()));
+        copies.pop_back();
         store.flush();
     });
+    // The save's stages, one at a time.
+    LastScanSnapshot staged = snapshot;
+    const Timing placeFilter = timed(1, [&] {
+        LastScanPathCheck check(home);
+        staged.removeRows([&check](const std::string& path) { return !check.isWritable(path); });
+    });
+    std::optional<std::string> text;
+    const Timing encode = timed(3, [&] { text = staged.encoded(); });
+    const Timing write = timed(3, [&] { AtomicFile::write(dir / "data/staged.json", *text); });
+    std::optional<LastScanSnapshot> decoded;
+    const Timing decode = timed(3, [&] { decoded = LastScanSnapshot::decoded(*text); });
+    // The restore hands the loaded snapshot over to the check, as here.
     std::optional<LastScanSnapshot> readable;
-    const double check = median(
-        3, [&] { readable = VorloStore::readableLastScan(loaded, ScanAccess::limited, home, {}); });
+    std::vector<std::optional<LastScanSnapshot>> loadedCopies(3, loaded);
+    const Timing check = timed(3, [&] {
+        readable = VorloStore::readableLastScan(std::move(loadedCopies.back()), ScanAccess::limited,
+                                                home, {});
+        loadedCopies.pop_back();
+    });
     LastScanRows restored;
-    const double rebuild =
-        median(3, [&] { restored = LastScanRows(*readable, {LastScanSection::appCaches}); });
+    const Timing rebuild =
+        timed(3, [&] { restored = LastScanRows(*readable, {LastScanSection::appCaches}); });
 
     std::printf("snapshot of %d rows, %.1f MiB on disk\n", rows,
                 static_cast<double>(std::filesystem::file_size(dir / "data/last-scan.json")) /
                     (1024.0 * 1024.0));
-    std::printf("  capture (main actor)        %8.1f ms\n", capture * 1000);
-    std::printf("  first save (reads the file) %8.1f ms\n", firstSave * 1000);
-    std::printf("  save (file store's queue)   %8.1f ms   aim: under 200 ms\n", save * 1000);
-    std::printf("  load and decode (off main)  %8.1f ms\n", load * 1000);
-    std::printf("  check every place (off main)%8.1f ms\n", check * 1000);
-    std::printf("  restore rows (main actor)   %8.1f ms\n", rebuild * 1000);
-    std::printf("  restore in all              %8.1f ms   aim: under 300 ms\n",
-                (load + check + rebuild) * 1000);
+    print("capture (main actor, sliced)", capture);
+    std::printf(
+        "  longest step of %zu rows: %.2f ms CPU; a main-actor turn: at most 6 ms and "
+        "a step (aim: under 16 ms)\n",
+        kSlice, longestSlice * 1000);
+    print("first save (reads the file)", firstSave);
+    print("save (file store's queue)", save, "aim: under 200 ms");
+    print("  of which place filter", placeFilter);
+    print("  of which encode", encode);
+    print("  of which durable write", write);
+    print("load and decode (off main)", load);
+    print("  of which decode", decode);
+    print("check every place (off main)", check);
+    print("restore rows (off main)", rebuild);
+    print("restore in all",
+          {load.wall + check.wall + rebuild.wall, load.cpu + check.cpu + rebuild.cpu},
+          "aim: under 300 ms");
     std::printf("  load average %.1f\n", loadAverage());
     std::printf("  restored rows: %zu\n", restored.cacheItems.size());
     return 0;

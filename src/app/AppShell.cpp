@@ -169,8 +169,6 @@ UninstallerSources AppShell::uninstallerSources() {
     UninstallerSources sources;
     // "Uninstall Glimbrook…" goes where the menu's command goes.
     sources.presentSelfUninstall = [this] { shell_.uninstallApp(); };
-    // The restored apps, the leftovers of deleted apps and the command-line
-    // tools join here once the store keeps them.
     return sources;
 }
 

@@ -34,13 +34,30 @@ std::unordered_set<std::string> lowercased(const std::vector<std::string>& paths
     return result;
 }
 
+// The folders holding the given lowercased paths ("/" for a top-level one).
+std::unordered_set<std::string> foldersOf(const std::unordered_set<std::string>& paths) {
+    std::unordered_set<std::string> result;
+    for (std::string path : paths) {
+        while (path.size() > 1 && path.back() == '/') {
+            path.pop_back();
+        }
+        const std::size_t last = path.rfind('/');
+        if (last != std::string::npos) {
+            result.insert(last == 0 ? "/" : path.substr(0, last));
+        }
+    }
+    return result;
+}
+
 }  // namespace
 
 LastScanPathCheck::LastScanPathCheck(std::string home)
     : home_(std::move(home)),
       standardHome_(PathContainment::standardized(home_)),
       lowercasedRoots_(lowercased(ProtectedLocations::rootPaths(home_))),
-      lowercasedResolvedRoots_(lowercased(ProtectedLocations::resolvedRootPaths(home_))) {
+      lowercasedResolvedRoots_(lowercased(ProtectedLocations::resolvedRootPaths(home_))),
+      lowercasedRootFolders_(foldersOf(lowercasedRoots_)),
+      lowercasedResolvedRootFolders_(foldersOf(lowercasedResolvedRoots_)) {
     if (!standardHome_.empty()) {
         realHome_ = realPath(standardHome_);
     }
@@ -48,7 +65,7 @@ LastScanPathCheck::LastScanPathCheck(std::string home)
 
 // "/a/b/c" (trailing slashes dropped) as "/a/b" and "c"; nothing for a path
 // with empty, "." or ".." steps, which only the full resolution reads right.
-std::optional<LastScanPathCheck::Split> LastScanPathCheck::plainSplit(const std::string& path) {
+std::optional<LastScanPathCheck::SplitView> LastScanPathCheck::plainSplit(std::string_view path) {
     std::size_t end = path.size();
     while (end > 1 && path[end - 1] == '/') {
         --end;
@@ -70,8 +87,37 @@ std::optional<LastScanPathCheck::Split> LastScanPathCheck::plainSplit(const std:
         start = slash + 1;
     }
     const std::size_t last = trimmed.rfind('/');
-    return Split{last == 0 ? "/" : std::string(trimmed.substr(0, last)),
-                 std::string(trimmed.substr(last + 1))};
+    return SplitView{last == 0 ? std::string_view("/") : trimmed.substr(0, last),
+                     trimmed.substr(last + 1)};
+}
+
+const std::optional<LastScanPathCheck::Split>& LastScanPathCheck::splitOf(const std::string& path) {
+    if (path != splitPath_ || splitPath_.empty()) {
+        // Assigned into the kept strings: their buffers are reused.
+        splitPath_ = path;
+        const std::optional<SplitView> view = plainSplit(path);
+        if (!view) {
+            split_.reset();
+        } else {
+            if (!split_) {
+                split_.emplace();
+            }
+            split_->parent.assign(view->parent);
+            split_->leaf.assign(view->leaf);
+        }
+    }
+    return split_;
+}
+
+bool LastScanPathCheck::linkStatus(const std::string& path, bool& isLink) {
+    if (path != statPath_ || statPath_.empty()) {
+        struct stat info {};
+        statPath_ = path;
+        statFound_ = ::lstat(path.c_str(), &info) == 0;
+        statIsLink_ = statFound_ && S_ISLNK(info.st_mode);
+    }
+    isLink = statIsLink_;
+    return statFound_;
 }
 
 LastScanPathCheck::Parent& LastScanPathCheck::parent(const std::string& path) {
@@ -81,23 +127,28 @@ LastScanPathCheck::Parent& LastScanPathCheck::parent(const std::string& path) {
     }
     Parent entry;
     entry.isProtected = ProtectedLocations::contains(path, home_);
+    entry.holdsRoot = lowercasedRootFolders_.count(PathText::asciiLowercased(path)) != 0;
     entry.readable = ProtectedLocations::readablePath(path, home_);
+    entry.readableHoldsRoot =
+        entry.readable &&
+        lowercasedResolvedRootFolders_.count(PathText::asciiLowercased(*entry.readable)) != 0;
     return parents_.emplace(path, std::move(entry)).first->second;
 }
 
 bool LastScanPathCheck::isProtected(const std::string& path) {
-    const std::optional<Split> split = plainSplit(path);
+    const std::optional<Split>& split = splitOf(path);
     if (!split) {
         return ProtectedLocations::contains(path, home_);
     }
     // Below an unprotected folder only a root itself is protected.
-    return parent(split->parent).isProtected ||
-           lowercasedRoots_.count(PathText::asciiLowercased(joined(split->parent, split->leaf))) !=
-               0;
+    const Parent& folder = parent(split->parent);
+    return folder.isProtected ||
+           (folder.holdsRoot && lowercasedRoots_.count(PathText::asciiLowercased(
+                                    joined(split->parent, split->leaf))) != 0);
 }
 
 bool LastScanPathCheck::isReadable(const std::string& path) {
-    const std::optional<Split> split = plainSplit(path);
+    const std::optional<Split>& split = splitOf(path);
     if (!split) {
         return ProtectedLocations::isReadable(path, ScanAccess::limited, home_);
     }
@@ -105,12 +156,21 @@ bool LastScanPathCheck::isReadable(const std::string& path) {
     if (!folder.readable) {
         return false;
     }
-    const std::string candidate = joined(*folder.readable, split->leaf);
-    if (lowercasedResolvedRoots_.count(PathText::asciiLowercased(candidate)) != 0) {
+    // Most folders resolve to themselves: the path is then its own candidate.
+    const bool same =
+        *folder.readable == split->parent &&
+        path.size() == split->parent.size() + (split->parent == "/" ? 0 : 1) + split->leaf.size();
+    std::string elsewhere;
+    if (!same) {
+        elsewhere = joined(*folder.readable, split->leaf);
+    }
+    const std::string& candidate = same ? path : elsewhere;
+    if (folder.readableHoldsRoot &&
+        lowercasedResolvedRoots_.count(PathText::asciiLowercased(candidate)) != 0) {
         return false;
     }
-    struct stat info {};
-    if (::lstat(candidate.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    bool isLink = false;
+    if (linkStatus(candidate, isLink) && isLink) {
         // The leaf itself leads on: resolve it in full.
         return ProtectedLocations::isReadable(path, ScanAccess::limited, home_);
     }
@@ -145,27 +205,32 @@ bool LastScanPathCheck::isGoneUncached(const std::string& path) {
     return *resolved != expected && *resolved != "/private" + expected;
 }
 
+bool LastScanPathCheck::movesLeaves(const std::string& folder) {
+    Parent& entry = parent(folder);
+    if (!entry.movesLeaves) {
+        const std::optional<std::string> real = realPath(folder);
+        const std::string expected = expectedRealPath(folder);
+        entry.movesLeaves = !real || (*real != expected && *real != "/private" + expected);
+    }
+    return *entry.movesLeaves;
+}
+
 bool LastScanPathCheck::isGone(const std::string& path) {
-    const std::optional<Split> split = plainSplit(path);
-    if (!split) {
+    const std::optional<Split>& split = splitOf(path);
+    // The home itself, and leaves of the root, are compared in full.
+    const bool mayBeHome =
+        split && split->parent.size() + 1 + split->leaf.size() == standardHome_.size();
+    if (!split || split->parent == "/" ||
+        (mayBeHome && joined(split->parent, split->leaf) == standardHome_)) {
         return isGoneUncached(path);
     }
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || S_ISLNK(info.st_mode)) {
+    bool isLink = false;
+    if (!linkStatus(path, isLink) || isLink) {
         return true;
     }
-    Parent& folder = parent(split->parent);
-    if (!folder.realLookedUp) {
-        folder.real = realPath(split->parent);
-        folder.realLookedUp = true;
-    }
-    if (!folder.real) {
-        return true;
-    }
-    // The leaf is no link, so it resolves to itself inside its resolved folder.
-    const std::string resolved = joined(*folder.real, split->leaf);
-    const std::string expected = expectedRealPath(joined(split->parent, split->leaf));
-    return resolved != expected && resolved != "/private" + expected;
+    // The leaf is no link, so it resolves to itself inside its resolved
+    // folder: whether it lies elsewhere is the folder's answer.
+    return movesLeaves(split->parent);
 }
 
 }  // namespace vorlo

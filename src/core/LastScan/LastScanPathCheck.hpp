@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -31,18 +32,32 @@ class LastScanPathCheck {
   private:
     struct Parent {
         bool isProtected = false;
+        // Whether a protected root lies directly in the folder (so a leaf
+        // may be one).
+        bool holdsRoot = false;
         // Link-resolved without passing a protected place; nothing otherwise.
         std::optional<std::string> readable;
-        // realpath(3) of the folder; nothing when it fails.
-        std::optional<std::string> real;
-        bool realLookedUp = false;
+        // Whether a resolved protected root lies directly in `readable`.
+        bool readableHoldsRoot = false;
+        // Whether a leaf that is no link resolves elsewhere than its path
+        // says; worked out on first use.
+        std::optional<bool> movesLeaves;
     };
     struct Split {
         std::string parent;
         std::string leaf;
     };
-    static std::optional<Split> plainSplit(const std::string& path);
+    struct SplitView {
+        std::string_view parent;
+        std::string_view leaf;
+    };
+    static std::optional<SplitView> plainSplit(std::string_view path);
+    // The split of `path`, kept for the next question about the same path.
+    const std::optional<Split>& splitOf(const std::string& path);
+    // lstat(2) of `path`, kept likewise; false when it fails.
+    bool linkStatus(const std::string& path, bool& isLink);
     Parent& parent(const std::string& path);
+    bool movesLeaves(const std::string& folder);
     bool isGoneUncached(const std::string& path);
     std::string expectedRealPath(const std::string& standardPath);
 
@@ -51,7 +66,15 @@ class LastScanPathCheck {
     std::optional<std::string> realHome_;
     std::unordered_set<std::string> lowercasedRoots_;
     std::unordered_set<std::string> lowercasedResolvedRoots_;
+    // The folders that hold those roots, lowercased.
+    std::unordered_set<std::string> lowercasedRootFolders_;
+    std::unordered_set<std::string> lowercasedResolvedRootFolders_;
     std::unordered_map<std::string, Parent> parents_;
+    std::string splitPath_;
+    std::optional<Split> split_;
+    std::string statPath_;
+    bool statFound_ = false;
+    bool statIsLink_ = false;
 };
 
 }  // namespace vorlo

@@ -1,5 +1,7 @@
 #include "core/LastScan/LastScanSnapshot.hpp"
 
+#include <utility>
+
 #include "core/LastScan/LastScanPathCheck.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/FileSystem/BoundedJSON.hpp"
@@ -51,30 +53,44 @@ std::string LastScanSnapshot::currentAppBuild() {
     return Bundle::infoValue("CFBundleVersion").value_or("unknown");
 }
 
-void LastScanSnapshot::copy(LastScanSection section, const LastScanSnapshot& other) {
+namespace {
+
+// One section of `from` into `into`, moved out of `from` when it is an rvalue.
+template <class From>
+void copySection(LastScanSnapshot& into, LastScanSection section, From&& from) {
     switch (section) {
         case LastScanSection::appCaches:
-            appCaches = other.appCaches;
+            into.appCaches = std::forward<From>(from).appCaches;
             break;
         case LastScanSection::devTools:
-            devTools = other.devTools;
+            into.devTools = std::forward<From>(from).devTools;
             break;
         case LastScanSection::simulators:
-            simulators = other.simulators;
+            into.simulators = std::forward<From>(from).simulators;
             break;
         case LastScanSection::runtimes:
-            runtimes = other.runtimes;
+            into.runtimes = std::forward<From>(from).runtimes;
             break;
         case LastScanSection::projects:
-            projects = other.projects;
+            into.projects = std::forward<From>(from).projects;
             break;
         case LastScanSection::apps:
-            apps = other.apps;
+            into.apps = std::forward<From>(from).apps;
             break;
         case LastScanSection::leftovers:
-            leftovers = other.leftovers;
+            into.leftovers = std::forward<From>(from).leftovers;
             break;
     }
+}
+
+}  // namespace
+
+void LastScanSnapshot::copy(LastScanSection section, const LastScanSnapshot& other) {
+    copySection(*this, section, other);
+}
+
+void LastScanSnapshot::copy(LastScanSection section, LastScanSnapshot&& other) {
+    copySection(*this, section, std::move(other));
 }
 
 bool LastScanSnapshot::isWritable(const std::string& path, const std::string& home) {

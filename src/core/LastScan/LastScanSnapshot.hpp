@@ -50,6 +50,8 @@ struct LastScanSnapshot {
 
     // Replaces this snapshot's section by the other one's, present or absent.
     void copy(LastScanSection section, const LastScanSnapshot& other);
+    // The same, moving the section out of `other` (left unspecified there).
+    void copy(LastScanSection section, LastScanSnapshot&& other);
 
     // Removes every row location `matches` (given the location's path) and
     // the rows left with nothing; section presence and dates stay.

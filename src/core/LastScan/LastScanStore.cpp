@@ -78,7 +78,10 @@ std::optional<LastScanSnapshot> LastScanStore::load() {
             known_ = Document{};
         } else if (known_->state == Document::State::decoded) {
             if (isAccepted(*known_->snapshot)) {
-                result = known_->snapshot;
+                // Handed over rather than copied: the launch waits for it,
+                // while the first save can read the file again on the queue.
+                result = std::move(known_->snapshot);
+                known_.reset();
             } else {
                 std::error_code ignored;
                 std::filesystem::remove(fileURL_, ignored);
@@ -90,12 +93,11 @@ std::optional<LastScanSnapshot> LastScanStore::load() {
     return result;
 }
 
-void LastScanStore::save(const std::set<LastScanSection>& sections,
-                         const LastScanSnapshot& snapshot) {
+void LastScanStore::save(const std::set<LastScanSection>& sections, LastScanSnapshot snapshot) {
     if (sections.empty()) {
         return;
     }
-    queue_->async([this, sections, copy = snapshot]() mutable {
+    queue_->async([this, sections, copy = std::move(snapshot)]() mutable {
         LastScanPathCheck check(home_);
         copy.removeRows([&check](const std::string& path) { return !check.isWritable(path); });
         Document& document = current();
@@ -107,7 +109,7 @@ void LastScanStore::save(const std::set<LastScanSection>& sections,
         // Taken apart here; `write` remembers what it wrote.
         known_.reset();
         for (LastScanSection section : sections) {
-            base.copy(section, copy);
+            base.copy(section, std::move(copy));
         }
         write(std::move(base), damaged);
     });

@@ -16,8 +16,8 @@ class SerialQueue;
 // freshly captured sections into it, removes cleaned paths from it, and lets
 // the caller wait until all of that is on disk. Every file access runs on the
 // store's own serial queue, in the order it was asked for. The queue keeps
-// the document it last read or wrote, so a save or forget neither reads nor
-// decodes the file again. Failures are silent: the previous document stays
+// the document it last wrote (the launch load hands its document over), so a
+// save or forget mostly neither reads nor decodes the file again. Failures are silent: the previous document stays
 // as it was, on disk and in memory.
 class LastScanStore {
   public:
@@ -38,8 +38,9 @@ class LastScanStore {
     std::optional<LastScanSnapshot> load();
     // Merges the given sections of `snapshot` into the document later, on the
     // queue; the other sections stay as the file holds them. Rows at places
-    // that may not be recorded are dropped first.
-    void save(const std::set<LastScanSection>& sections, const LastScanSnapshot& snapshot);
+    // that may not be recorded are dropped first. The snapshot is handed over
+    // as it is (pass a temporary to spare the caller a copy of its rows).
+    void save(const std::set<LastScanSection>& sections, LastScanSnapshot snapshot);
     // Removes, later on the queue, every row location whose path is one of
     // `paths`; the file is rewritten only when that changed something.
     void forget(const std::set<std::string>& paths);

@@ -1,7 +1,10 @@
 #include "core/Store/LastScanRowConversion.hpp"
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <string_view>
+#include <utility>
 
 namespace vorlo::LastScanRowConversion {
 
@@ -26,6 +29,34 @@ std::optional<LastScanCoding::Date> optionalDate(const std::optional<T>& time) {
 std::optional<std::chrono::system_clock::time_point> optionalTime(
     const std::optional<LastScanCoding::Date>& saved) {
     return saved ? std::optional(timePoint(*saved)) : std::nullopt;
+}
+
+constexpr std::array<std::pair<MatchReason, std::string_view>, 7> kMatchReasonNames = {{
+    {MatchReason::appBundle, "appBundle"},
+    {MatchReason::bundleID, "bundleID"},
+    {MatchReason::groupID, "groupID"},
+    {MatchReason::appName, "appName"},
+    {MatchReason::ownerLedger, "ownerLedger"},
+    {MatchReason::libraryCrossEvidence, "libraryCrossEvidence"},
+    {MatchReason::dotFolderCatalog, "dotFolderCatalog"},
+}};
+
+std::string name(MatchReason reason) {
+    for (const auto& [known, text] : kMatchReasonNames) {
+        if (known == reason) {
+            return std::string(text);
+        }
+    }
+    return {};
+}
+
+std::optional<MatchReason> reason(std::string_view named) {
+    for (const auto& [known, text] : kMatchReasonNames) {
+        if (text == named) {
+            return known;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -196,6 +227,64 @@ std::optional<ProjectGroup> restored(const SavedProjectGroup& group) {
             result.inferredTypes.push_back(*type);
         }
     }
+    return result;
+}
+
+SavedInstalledApp saved(const InstalledApp& app, std::optional<std::int64_t> removableBytes) {
+    SavedInstalledApp result;
+    result.name = app.name;
+    result.bundleURL = app.bundleURL;
+    result.bundleID = app.bundleID;
+    result.bundleSizeBytes = app.bundleSizeBytes;
+    result.lastOpened = optionalDate(app.lastOpened);
+    if (app.homebrewCask) {
+        result.caskToken = app.homebrewCask->token;
+        result.caskPrefix = app.homebrewCask->prefix;
+    }
+    result.removableBytes = removableBytes;
+    return result;
+}
+
+SavedLeftover saved(const UninstallItem& leftover) {
+    return SavedLeftover{leftover.path,
+                         leftover.sizeBytes,
+                         std::string(rawValue(leftover.category)),
+                         SavedSafety(leftover.safetyInfo),
+                         name(leftover.matchReason),
+                         leftover.keptForApp,
+                         date(leftover.lastModified),
+                         leftover.ownerBundleIDs};
+}
+
+InstalledApp restored(const SavedInstalledApp& app) {
+    InstalledApp result;
+    result.name = app.name;
+    result.bundleURL = app.bundleURL;
+    result.bundleID = app.bundleID;
+    result.bundleSizeBytes = app.bundleSizeBytes;
+    result.lastOpened = optionalTime(app.lastOpened);
+    if (app.caskToken && app.caskPrefix) {
+        result.homebrewCask = HomebrewCask{*app.caskToken, *app.caskPrefix};
+    }
+    return result;
+}
+
+std::optional<UninstallItem> restored(const SavedLeftover& leftover) {
+    const std::optional<UninstallCategory> category =
+        uninstallCategoryFromRawValue(leftover.category);
+    const std::optional<MatchReason> matched = reason(leftover.matchReason);
+    if (!category || !matched) {
+        return std::nullopt;
+    }
+    UninstallItem result;
+    result.path = leftover.path;
+    result.sizeBytes = leftover.sizeBytes;
+    result.category = *category;
+    result.safetyInfo = leftover.safety.info();
+    result.matchReason = *matched;
+    result.keptForApp = leftover.keptForApp;
+    result.lastModified = timePoint(leftover.lastModified);
+    result.ownerBundleIDs = leftover.ownerBundleIDs;
     return result;
 }
 

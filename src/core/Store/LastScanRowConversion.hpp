@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "core/Apps/InstalledApp.hpp"
+#include "core/Apps/Leftovers/UninstallItem.hpp"
 #include "core/Caches/CacheItem.hpp"
 #include "core/Developer/DevTool.hpp"
 #include "core/Developer/ProjectModels.hpp"
@@ -9,6 +11,8 @@
 #include "core/Developer/SimulatorRuntime.hpp"
 #include "core/LastScan/SavedCacheItem.hpp"
 #include "core/LastScan/SavedDevTool.hpp"
+#include "core/LastScan/SavedInstalledApp.hpp"
+#include "core/LastScan/SavedLeftover.hpp"
 #include "core/LastScan/SavedProjectGroup.hpp"
 #include "core/LastScan/SavedSimulatorDevice.hpp"
 #include "core/LastScan/SavedSimulatorRuntime.hpp"
@@ -24,6 +28,9 @@ SavedDevTool saved(const DevTool& tool);
 SavedSimulatorDevice saved(const SimulatorDevice& device);
 SavedSimulatorRuntime saved(const SimulatorRuntime& runtime);
 SavedProjectGroup saved(const ProjectGroup& group);
+// `removableBytes` is what an uninstall of the app would free, when measured.
+SavedInstalledApp saved(const InstalledApp& app, std::optional<std::int64_t> removableBytes);
+SavedLeftover saved(const UninstallItem& leftover);
 
 // Nothing without locations.
 std::optional<CacheItem> restored(const SavedCacheItem& item);
@@ -34,5 +41,10 @@ SimulatorRuntime restored(const SavedSimulatorRuntime& runtime);
 // Unknown project types and artefacts of unknown kind are left out; nothing
 // when no artefact is left.
 std::optional<ProjectGroup> restored(const SavedProjectGroup& group);
+// Not running, on no other drive; a cask only when token and prefix are both
+// saved. The saved removable bytes are not part of the app.
+InstalledApp restored(const SavedInstalledApp& app);
+// Nothing when the category or the match reason is no longer known.
+std::optional<UninstallItem> restored(const SavedLeftover& leftover);
 
 }  // namespace vorlo::LastScanRowConversion

@@ -44,7 +44,17 @@ LastScanRows::LastScanRows(const LastScanSnapshot& snapshot,
                 restore(snapshot.projects, section, savedAt, projectGroups);
                 break;
             case LastScanSection::apps:
+                restore(snapshot.apps, section, savedAt, installedApps);
+                if (snapshot.apps) {
+                    for (const SavedInstalledApp& app : snapshot.apps->rows) {
+                        if (app.removableBytes) {
+                            removableBytesByAppPath[app.bundleURL] = *app.removableBytes;
+                        }
+                    }
+                }
+                break;
             case LastScanSection::leftovers:
+                restore(snapshot.leftovers, section, savedAt, orphanLeftovers);
                 break;
         }
     }
@@ -63,8 +73,9 @@ bool LastScanRows::isEmpty(LastScanSection section) const {
         case LastScanSection::projects:
             return projectGroups.empty();
         case LastScanSection::apps:
+            return installedApps.empty();
         case LastScanSection::leftovers:
-            return true;
+            return orphanLeftovers.empty();
     }
     return true;
 }
@@ -87,7 +98,10 @@ void LastScanRows::clear(LastScanSection section) {
             projectGroups.clear();
             break;
         case LastScanSection::apps:
+            installedApps.clear();
+            break;
         case LastScanSection::leftovers:
+            orphanLeftovers.clear();
             break;
     }
 }

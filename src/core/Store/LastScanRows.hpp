@@ -1,11 +1,15 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "core/Apps/InstalledApp.hpp"
+#include "core/Apps/Leftovers/UninstallItem.hpp"
 #include "core/Caches/CacheItem.hpp"
 #include "core/Developer/DevTool.hpp"
 #include "core/Developer/ProjectModels.hpp"
@@ -18,8 +22,7 @@ namespace vorlo {
 
 // The rows restored from the last scan, as live rows kept apart from the live
 // lists, section by section. The screens show them with the last-scan marker
-// until a live scan stands for them. Installed apps and leftovers have no live
-// rows in this build yet, so their sections always read as empty here.
+// until a live scan stands for them.
 struct LastScanRows {
     using TimePoint = std::chrono::system_clock::time_point;
 
@@ -29,14 +32,21 @@ struct LastScanRows {
     std::vector<SimulatorDevice> simulatorDevices;
     std::vector<SimulatorRuntime> simulatorRuntimes;
     std::vector<ProjectGroup> projectGroups;
+    std::vector<InstalledApp> installedApps;
+    // The removable bytes saved with each app, by its bundle path as saved
+    // (not standardized).
+    std::map<std::string, std::int64_t> removableBytesByAppPath;
+    std::vector<UninstallItem> orphanLeftovers;
 
     LastScanRows() = default;
     // The given sections of the snapshot, each row restored; rows that can no
     // longer stand for a live row are left out.
     LastScanRows(const LastScanSnapshot& snapshot, const std::set<LastScanSection>& sections);
 
+    // For apps only the app list counts, not the removable bytes.
     bool isEmpty(LastScanSection section) const;
-    // Empties the section's list (its `savedAt` entry stays).
+    // Empties the section's list (its `savedAt` entry and the removable
+    // bytes stay).
     void clear(LastScanSection section);
     // The earliest `savedAt` among the non-empty sections of `showing`.
     std::optional<TimePoint> oldestSavedAt(const std::vector<LastScanSection>& showing) const;

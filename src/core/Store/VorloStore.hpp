@@ -888,9 +888,19 @@ class VorloStore {
     void lastScanListsFinished(const std::vector<LastScanSection>& sections, bool savable);
     void confirmLastScanRows(LastScanSection section);
     void setLastScanRows(LastScanRows rows);
+    void lastScanRowsDidChange(bool appsChanged);
     void scheduleLastScanWrite();
     MainTask<void> delayedLastScanWrite();
     void writeLastScanNow();
+    // The dirty sections that may be written, taken off the dirty set.
+    std::set<LastScanSection> takeDueLastScanSections();
+    // The delayed write's capture: a slice of rows at a time, letting the
+    // main actor run between slices.
+    MainTask<void> writeLastScanInSlices();
+    // Converts up to `limit` more rows of the section's live list into
+    // `into`, from row `next` on; whether the list is done.
+    bool captureLastScanRows(LastScanSection section, LastScanSnapshot& into, std::size_t& next,
+                             std::size_t limit) const;
 
     // ---- Full scan ----
     MainTask<void> runFullScan(std::int64_t generation, ScanAccess access);
@@ -1304,6 +1314,10 @@ class VorloStore {
     std::shared_ptr<LastScanStore> lastScanStore_;
     std::function<bool(const std::string&)> lastScanPathIsGone_;
     std::set<std::string> lastScanForgottenPaths_;
+    // Sections the delayed write is capturing now, and how often each live
+    // list was replaced (a capture spread over turns stops when it changes).
+    std::set<LastScanSection> lastScanCapturing_;
+    std::map<LastScanSection, std::int64_t> lastScanListChanges_;
     OverviewPage overviewPage_ = OverviewPage::summary;
     struct OverviewBreakdownKey {
         std::int64_t inputsRevision = -1;

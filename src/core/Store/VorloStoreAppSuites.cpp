@@ -54,7 +54,18 @@ void VorloStore::setInstalledApps(std::vector<InstalledApp> apps) {
 }
 
 void VorloStore::appSuiteInputsDidChange() {
+    // Apps restored from the last scan are grouped too until the live list
+    // holds them.
     std::vector<InstalledApp> apps = installedApps_;
+    std::set<std::string> listed;
+    for (const auto& app : installedApps_) {
+        listed.insert(app.bundleURL);
+    }
+    for (const auto& app : lastScanRows_.installedApps) {
+        if (!listed.contains(app.bundleURL)) {
+            apps.push_back(app);
+        }
+    }
     std::vector<std::string> paths;
     for (const auto& app : apps) {
         paths.push_back(app.bundleURL);

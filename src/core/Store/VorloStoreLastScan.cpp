@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 #include <unordered_set>
 
 #include "core/Developer/ExcludedSimulatorRuntimesStore.hpp"
@@ -15,6 +16,10 @@ namespace vorlo {
 namespace {
 
 constexpr auto kLastScanWriteDelay = std::chrono::milliseconds(500);
+// The delayed write converts rows in steps of this many, and gives the main
+// actor back once a turn has taken the budget (however loaded the machine).
+constexpr std::size_t kLastScanCaptureStep = 128;
+constexpr auto kLastScanCaptureBudget = std::chrono::milliseconds(6);
 
 // Keeps the rows `keep` accepts; whether any went.
 template <class Row, class Keep>
@@ -58,6 +63,29 @@ bool withdrawByIDOrPath(std::vector<Row>& restored, const std::vector<Row>& live
     });
 }
 
+// Converts live rows from `next` on, at most `limit` of them, into the
+// section (made present on first use); whether the list is done.
+template <class Row, class Saved, class Convert, class Include>
+bool captureSlice(const std::vector<Row>& live,
+                  std::optional<LastScanSnapshot::Section<Saved>>& section,
+                  LastScanCoding::Date savedAt, std::size_t& next, std::size_t limit,
+                  Convert&& convert, Include&& include) {
+    if (!section) {
+        section = LastScanSnapshot::Section<Saved>{savedAt, {}};
+        section->rows.reserve(live.size());
+    }
+    if (next >= live.size()) {
+        return true;
+    }
+    const std::size_t end = live.size() - next > limit ? next + limit : live.size();
+    for (; next < end; ++next) {
+        if (include(live[next])) {
+            section->rows.push_back(convert(live[next]));
+        }
+    }
+    return next >= live.size();
+}
+
 }  // namespace
 
 // ---- Restoring ----
@@ -96,26 +124,51 @@ MainTask<void> VorloStore::loadLastScan() {
     const ScanAccess access = hasFullDiskAccess_ ? ScanAccess::full : ScanAccess::limited;
     auto fileStore = lastScanStore_;
     auto isGone = lastScanPathIsGone_;
-    auto future = background_->value<std::optional<LastScanSnapshot>>(
-        [fileStore, access, isGone](std::stop_token) {
-            return readableLastScan(fileStore->load(), access, StandardFolders::home(), isGone);
-        });
-    std::optional<LastScanSnapshot> snapshot = co_await future;
-    if (!snapshot) {
+    // The rows are built off the main actor too, for every section; what
+    // changed meanwhile is applied after the await.
+    struct Restored {
+        std::optional<LastScanSnapshot> snapshot;
+        LastScanRows rows;
+    };
+    auto future = background_->value<Restored>([fileStore, access, isGone](std::stop_token) {
+        Restored restored;
+        restored.snapshot =
+            readableLastScan(fileStore->load(), access, StandardFolders::home(), isGone);
+        if (restored.snapshot) {
+            restored.rows = LastScanRows(
+                *restored.snapshot,
+                std::set<LastScanSection>(allLastScanSections.begin(), allLastScanSections.end()));
+        }
+        return restored;
+    });
+    Restored restored = co_await future;
+    if (!restored.snapshot) {
         co_return;
     }
     // Read after the await: paths cleaned and sections finished meanwhile win.
-    if (!lastScanForgottenPaths_.empty()) {
-        snapshot->removeRows(
-            [this](const std::string& path) { return lastScanForgottenPaths_.count(path) != 0; });
-    }
     std::set<LastScanSection> sections;
     for (LastScanSection section : allLastScanSections) {
         if (lastScanSavable_.count(section) == 0) {
             sections.insert(section);
         }
     }
-    LastScanRows rows(*snapshot, sections);
+    LastScanRows rows;
+    if (!lastScanForgottenPaths_.empty()) {
+        restored.snapshot->removeRows(
+            [this](const std::string& path) { return lastScanForgottenPaths_.count(path) != 0; });
+        rows = LastScanRows(*restored.snapshot, sections);
+    } else {
+        rows = std::move(restored.rows);
+        for (LastScanSection section : allLastScanSections) {
+            if (sections.count(section) == 0) {
+                rows.clear(section);
+                rows.savedAt.erase(section);
+                if (section == LastScanSection::apps) {
+                    rows.removableBytesByAppPath.clear();
+                }
+            }
+        }
+    }
     std::erase_if(rows.savedAt, [&rows](const auto& entry) { return rows.isEmpty(entry.first); });
     setLastScanRows(std::move(rows));
     for (LastScanSection section : allLastScanSections) {
@@ -124,7 +177,18 @@ MainTask<void> VorloStore::loadLastScan() {
 }
 
 void VorloStore::setLastScanRows(LastScanRows rows) {
-    assign(lastScanRows_, std::move(rows));
+    const bool appsChanged = rows.installedApps != lastScanRows_.installedApps;
+    lastScanRows_ = std::move(rows);
+    lastScanRowsDidChange(appsChanged);
+}
+
+// The restored rows are changed in place (they may be many): this publishes
+// the change.
+void VorloStore::lastScanRowsDidChange(bool appsChanged) {
+    didChange();
+    if (appsChanged) {
+        appSuiteInputsDidChange();
+    }
 }
 
 // ---- Confirming ----
@@ -133,7 +197,7 @@ void VorloStore::confirmLastScanRows(LastScanSection section) {
     if (lastScanRows_.isEmpty(section)) {
         return;
     }
-    LastScanRows rows = lastScanRows_;
+    LastScanRows& rows = lastScanRows_;
     bool withdrawn = false;
     switch (section) {
         case LastScanSection::appCaches:
@@ -171,46 +235,80 @@ void VorloStore::confirmLastScanRows(LastScanSection section) {
                                [&](const ProjectGroup& g) { return live.count(g.rootPath) == 0; });
             break;
         }
-        case LastScanSection::apps:
-        case LastScanSection::leftovers:
+        case LastScanSection::apps: {
+            std::unordered_set<std::string> live;
+            for (const InstalledApp& app : installedApps_) {
+                live.insert(app.bundleURL);
+            }
+            withdrawn = retain(rows.installedApps,
+                               [&](const InstalledApp& a) { return !live.contains(a.bundleURL); });
             break;
+        }
+        case LastScanSection::leftovers: {
+            std::unordered_set<std::string> live;
+            for (const UninstallItem& item : orphanLeftovers()) {
+                live.insert(item.path);
+            }
+            withdrawn = retain(rows.orphanLeftovers,
+                               [&](const UninstallItem& i) { return !live.contains(i.path); });
+            break;
+        }
     }
     if (withdrawn) {
-        setLastScanRows(std::move(rows));
+        lastScanRowsDidChange(section == LastScanSection::apps);
     }
 }
 
 // ---- Removing rows ----
 
 void VorloStore::removeLastScanRows(const std::function<bool(const std::string& path)>& matches) {
-    LastScanRows rows = lastScanRows_;
-    std::vector<CacheItem> items;
-    items.reserve(rows.cacheItems.size());
-    for (const CacheItem& item : rows.cacheItems) {
-        std::vector<CacheLocation> kept;
-        for (const CacheLocation& location : item.locations()) {
-            if (!matches(location.path)) {
-                kept.push_back(location);
+    LastScanRows& rows = lastScanRows_;
+    bool changed = false;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < rows.cacheItems.size(); ++i) {
+        const auto& locations = rows.cacheItems[i].locations();
+        if (locations.empty() ||
+            std::any_of(locations.begin(), locations.end(),
+                        [&](const CacheLocation& location) { return matches(location.path); })) {
+            changed = true;
+            std::vector<CacheLocation> kept;
+            for (const CacheLocation& location : locations) {
+                if (!matches(location.path)) {
+                    kept.push_back(location);
+                }
             }
+            if (kept.empty()) {
+                continue;
+            }
+            rows.cacheItems[i] = rows.cacheItems[i].withLocations(kept);
         }
-        if (kept.empty()) {
-            continue;
+        if (out != i) {
+            rows.cacheItems[out] = std::move(rows.cacheItems[i]);
         }
-        items.push_back(kept.size() == item.locations().size() ? item : item.withLocations(kept));
+        ++out;
     }
-    rows.cacheItems = std::move(items);
-    retain(rows.devTools, [&](const DevTool& tool) {
+    rows.cacheItems.erase(rows.cacheItems.begin() + static_cast<std::ptrdiff_t>(out),
+                          rows.cacheItems.end());
+    changed |= retain(rows.devTools, [&](const DevTool& tool) {
         return std::none_of(tool.paths().begin(), tool.paths().end(), matches);
     });
-    retain(rows.simulatorDevices, [&](const SimulatorDevice& d) { return !matches(d.folderURL); });
-    retain(rows.simulatorRuntimes,
-           [&](const SimulatorRuntime& r) { return !matches(r.locationURL); });
+    changed |= retain(rows.simulatorDevices,
+                      [&](const SimulatorDevice& d) { return !matches(d.folderURL); });
+    changed |= retain(rows.simulatorRuntimes,
+                      [&](const SimulatorRuntime& r) { return !matches(r.locationURL); });
     for (ProjectGroup& group : rows.projectGroups) {
-        retain(group.artifacts, [&](const ProjectCacheArtifact& a) { return !matches(a.path); });
+        changed |= retain(group.artifacts,
+                          [&](const ProjectCacheArtifact& a) { return !matches(a.path); });
     }
-    retain(rows.projectGroups, [](const ProjectGroup& g) { return !g.artifacts.empty(); });
-    if (!(rows == lastScanRows_)) {
-        setLastScanRows(std::move(rows));
+    changed |=
+        retain(rows.projectGroups, [](const ProjectGroup& g) { return !g.artifacts.empty(); });
+    const bool appsChanged = retain(
+        rows.installedApps, [&](const InstalledApp& app) { return !matches(app.bundleURL); });
+    changed |= appsChanged;
+    changed |= retain(rows.orphanLeftovers,
+                      [&](const UninstallItem& item) { return !matches(item.path); });
+    if (changed) {
+        lastScanRowsDidChange(appsChanged);
     }
 }
 
@@ -236,16 +334,24 @@ void VorloStore::lastScanListsStarted(const std::vector<LastScanSection>& sectio
 }
 
 void VorloStore::lastScanListsFinished(const std::vector<LastScanSection>& sections, bool savable) {
-    LastScanRows rows = lastScanRows_;
+    bool dropped = false;
+    bool appsDropped = false;
     for (LastScanSection section : sections) {
-        rows.clear(section);
-        rows.savedAt.erase(section);
+        const bool had = !lastScanRows_.isEmpty(section);
+        lastScanRows_.clear(section);
+        dropped |= had | (lastScanRows_.savedAt.erase(section) != 0);
+        appsDropped |= had && section == LastScanSection::apps;
     }
-    if (!(rows == lastScanRows_)) {
-        setLastScanRows(std::move(rows));
+    if (dropped) {
+        lastScanRowsDidChange(appsDropped);
     }
     if (!savable) {
         return;
+    }
+    if (std::ranges::find(sections, LastScanSection::apps) != sections.end() &&
+        !lastScanRows_.removableBytesByAppPath.empty()) {
+        lastScanRows_.removableBytesByAppPath.clear();
+        lastScanRowsDidChange(false);
     }
     const auto now = now_();
     for (LastScanSection section : sections) {
@@ -257,6 +363,7 @@ void VorloStore::lastScanListsFinished(const std::vector<LastScanSection>& secti
 }
 
 void VorloStore::lastScanListDidChange(LastScanSection section) {
+    ++lastScanListChanges_[section];
     confirmLastScanRows(section);
     if (!lastScanStore_) {
         return;
@@ -284,14 +391,16 @@ MainTask<void> VorloStore::delayedLastScanWrite() {
     if (currentTaskIsCancelled()) {
         co_return;
     }
+    co_await writeLastScanInSlices();
+    if (currentTaskIsCancelled()) {
+        co_return;
+    }
     lastScanWriteTask_ = {};
-    writeLastScanNow();
+    // Changes made while the rows were being captured.
+    scheduleLastScanWrite();
 }
 
-void VorloStore::writeLastScanNow() {
-    if (isUninstallingVorlo_) {
-        return;
-    }
+std::set<LastScanSection> VorloStore::takeDueLastScanSections() {
     std::set<LastScanSection> due;
     for (LastScanSection section : lastScanDirty_) {
         if (lastScanSavable_.count(section) != 0) {
@@ -301,60 +410,113 @@ void VorloStore::writeLastScanNow() {
     for (LastScanSection section : due) {
         lastScanDirty_.erase(section);
     }
+    return due;
+}
+
+void VorloStore::writeLastScanNow() {
+    if (isUninstallingVorlo_) {
+        return;
+    }
+    const std::set<LastScanSection> due = takeDueLastScanSections();
     if (due.empty() || !lastScanStore_) {
         return;
     }
     lastScanStore_->save(due, makeLastScanSnapshot(due));
 }
 
+MainTask<void> VorloStore::writeLastScanInSlices() {
+    if (isUninstallingVorlo_) {
+        co_return;
+    }
+    std::set<LastScanSection> due = takeDueLastScanSections();
+    if (due.empty() || !lastScanStore_) {
+        co_return;
+    }
+    // Held until the snapshot is handed over: a quit meanwhile writes them.
+    lastScanCapturing_ = due;
+    LastScanSnapshot snapshot(LastScanSnapshot::currentAppBuild());
+    const std::set<LastScanSection> capturing = due;
+    auto turn = std::chrono::steady_clock::now();
+    for (LastScanSection section : capturing) {
+        const std::int64_t changes = lastScanListChanges_[section];
+        std::size_t next = 0;
+        while (!captureLastScanRows(section, snapshot, next, kLastScanCaptureStep)) {
+            if (std::chrono::steady_clock::now() - turn < kLastScanCaptureBudget) {
+                continue;
+            }
+            co_await yieldToMainActor();
+            turn = std::chrono::steady_clock::now();
+            if (currentTaskIsCancelled()) {
+                co_return;
+            }
+            if (lastScanListChanges_[section] != changes) {
+                // Replaced meanwhile: dirty again, so the next write takes it whole.
+                due.erase(section);
+                break;
+            }
+        }
+    }
+    lastScanCapturing_.clear();
+    if (!due.empty()) {
+        lastScanStore_->save(due, std::move(snapshot));
+    }
+}
+
 LastScanSnapshot VorloStore::makeLastScanSnapshot(const std::set<LastScanSection>& sections) const {
-    using namespace LastScanRowConversion;
     LastScanSnapshot snapshot(LastScanSnapshot::currentAppBuild());
     for (LastScanSection section : sections) {
-        auto found = lastScanFinishedAt_.find(section);
-        const LastScanCoding::Date savedAt =
-            LastScanCoding::date(found != lastScanFinishedAt_.end() ? found->second : now_());
-        auto section_of = [savedAt](const auto& list, auto&& convert, auto&& include) {
-            using Saved = decltype(convert(list.front()));
-            LastScanSnapshot::Section<Saved> result{savedAt, {}};
-            result.rows.reserve(list.size());
-            for (const auto& row : list) {
-                if (include(row)) {
-                    result.rows.push_back(convert(row));
-                }
-            }
-            return result;
-        };
-        auto every = [](const auto&) { return true; };
-        auto convert = [](const auto& row) { return saved(row); };
-        switch (section) {
-            case LastScanSection::appCaches:
-                snapshot.appCaches = section_of(caches_->rows, convert, every);
-                break;
-            case LastScanSection::devTools:
-                snapshot.devTools = section_of(developer_->tools, convert,
-                                               [](const DevTool& t) { return t.isDetected; });
-                break;
-            case LastScanSection::simulators:
-                snapshot.simulators = section_of(developer_->simulators, convert, every);
-                break;
-            case LastScanSection::runtimes:
-                snapshot.runtimes = section_of(developer_->runtimes, convert, every);
-                break;
-            case LastScanSection::projects:
-                snapshot.projects = section_of(developer_->projectGroups, convert, every);
-                break;
-            case LastScanSection::apps:
-            case LastScanSection::leftovers:
-                // No live installed-app or leftover lists in this build: the
-                // file keeps what it holds for them.
-                break;
-        }
+        std::size_t next = 0;
+        captureLastScanRows(section, snapshot, next, std::numeric_limits<std::size_t>::max());
     }
     return snapshot;
 }
 
+bool VorloStore::captureLastScanRows(LastScanSection section, LastScanSnapshot& into,
+                                     std::size_t& next, std::size_t limit) const {
+    using namespace LastScanRowConversion;
+    auto found = lastScanFinishedAt_.find(section);
+    const LastScanCoding::Date savedAt =
+        LastScanCoding::date(found != lastScanFinishedAt_.end() ? found->second : now_());
+    auto every = [](const auto&) { return true; };
+    auto convert = [](const auto& row) { return saved(row); };
+    switch (section) {
+        case LastScanSection::appCaches:
+            return captureSlice(caches_->rows, into.appCaches, savedAt, next, limit, convert,
+                                every);
+        case LastScanSection::devTools:
+            return captureSlice(developer_->tools, into.devTools, savedAt, next, limit, convert,
+                                [](const DevTool& t) { return t.isDetected; });
+        case LastScanSection::simulators:
+            return captureSlice(developer_->simulators, into.simulators, savedAt, next, limit,
+                                convert, every);
+        case LastScanSection::runtimes:
+            return captureSlice(developer_->runtimes, into.runtimes, savedAt, next, limit, convert,
+                                every);
+        case LastScanSection::projects:
+            return captureSlice(developer_->projectGroups, into.projects, savedAt, next, limit,
+                                convert, every);
+        case LastScanSection::apps: {
+            const auto& removable = uninstall_.removableBytesByAppID;
+            return captureSlice(
+                installedApps_, into.apps, savedAt, next, limit,
+                [&removable](const InstalledApp& app) {
+                    auto bytes = removable.find(app.id());
+                    return saved(app, bytes != removable.end()
+                                          ? std::optional<std::int64_t>(bytes->second)
+                                          : std::nullopt);
+                },
+                every);
+        }
+        case LastScanSection::leftovers:
+            return captureSlice(orphanLeftovers(), into.leftovers, savedAt, next, limit, convert,
+                                every);
+    }
+    return true;
+}
+
 void VorloStore::holdLastScanWrites() {
+    lastScanDirty_.insert(lastScanCapturing_.begin(), lastScanCapturing_.end());
+    lastScanCapturing_.clear();
     lastScanWriteTask_.cancel();
     lastScanWriteTask_ = {};
     if (lastScanStore_) {
@@ -363,6 +525,9 @@ void VorloStore::holdLastScanWrites() {
 }
 
 void VorloStore::flushLastScanWrites() {
+    // A capture cut short by the quit is written here, whole.
+    lastScanDirty_.insert(lastScanCapturing_.begin(), lastScanCapturing_.end());
+    lastScanCapturing_.clear();
     lastScanWriteTask_.cancel();
     lastScanWriteTask_ = {};
     writeLastScanNow();

@@ -162,7 +162,10 @@ class JSONTape::Parser {
     }
 
     std::uint32_t push(Kind kind, std::string_view text = {}, bool escaped = false) {
-        entries_.push_back(Entry{kind, escaped, 0, text});
+        const auto offset =
+            text.empty() ? 0 : static_cast<std::uint32_t>(text.data() - text_.data());
+        entries_.push_back(
+            Entry{kind, escaped, 0, offset, static_cast<std::uint32_t>(text.size())});
         entries_.back().end = static_cast<std::uint32_t>(entries_.size());
         return static_cast<std::uint32_t>(entries_.size() - 1);
     }
@@ -171,7 +174,7 @@ class JSONTape::Parser {
         if (text_.substr(at_, word.size()) != word) {
             return false;
         }
-        push(kind, word);
+        push(kind, text_.substr(at_, word.size()));
         at_ += word.size();
         return true;
     }
@@ -327,6 +330,7 @@ std::optional<JSONTape> JSONTape::parse(std::string_view text, int maxDepth) {
         return std::nullopt;
     }
     JSONTape tape;
+    tape.text_ = text;
     // Roughly one value per dozen bytes in the documents this reads.
     tape.entries_.reserve(text.size() / 12 + 1);
     if (!Parser(text, maxDepth, tape.entries_).document()) {
@@ -348,12 +352,13 @@ void JSONTape::Value::expect(Kind wanted, const char* name) const {
 std::string JSONTape::Value::string() const {
     expect(Kind::string, "string");
     const Entry& e = entry();
-    return e.escaped ? unescaped(e.text) : std::string(e.text);
+    const std::string_view text = tape_->textOf(e);
+    return e.escaped ? unescaped(text) : std::string(text);
 }
 
 std::int64_t JSONTape::Value::integer() const {
     expect(Kind::number, "number");
-    const std::string_view text = entry().text;
+    const std::string_view text = tape_->textOf(entry());
     std::int64_t value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
@@ -364,7 +369,7 @@ std::int64_t JSONTape::Value::integer() const {
 
 double JSONTape::Value::number() const {
     expect(Kind::number, "number");
-    const std::string_view text = entry().text;
+    const std::string_view text = tape_->textOf(entry());
     double value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
@@ -375,7 +380,7 @@ double JSONTape::Value::number() const {
 
 bool JSONTape::Value::boolean() const {
     expect(Kind::boolean, "boolean");
-    return entry().text == "true";
+    return tape_->textOf(entry()) == "true";
 }
 
 std::optional<JSONTape::Value> JSONTape::Value::member(std::string_view key) const {
@@ -383,7 +388,8 @@ std::optional<JSONTape::Value> JSONTape::Value::member(std::string_view key) con
     std::optional<Value> found;
     for (std::uint32_t i = index_ + 1; i < entry().end; i = tape_->entries_[i + 1].end) {
         const Entry& name = tape_->entries_[i];
-        if (name.escaped ? unescaped(name.text) == key : name.text == key) {
+        const std::string_view text = tape_->textOf(name);
+        if (name.escaped ? unescaped(text) == key : text == key) {
             found = Value(tape_, i + 1);
         }
     }

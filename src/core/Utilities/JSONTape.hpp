@@ -34,14 +34,20 @@ class JSONTape {
     Value root() const;
 
   private:
+    // Sixteen bytes: a document indexes about one entry per dozen bytes.
     struct Entry {
         Kind kind;
-        bool escaped = false;   // a string holding escapes
-        std::uint32_t end = 0;  // the index after this value and all it holds
-        std::string_view text;  // a string's raw content, a number's text, a literal
+        bool escaped = false;      // a string holding escapes
+        std::uint32_t end = 0;     // the index after this value and all it holds
+        std::uint32_t offset = 0;  // where in the document a string's raw content,
+        std::uint32_t length = 0;  // a number's text or a literal lies
     };
     class Parser;
     friend class Value;
+    std::string_view textOf(const Entry& entry) const {
+        return text_.substr(entry.offset, entry.length);
+    }
+    std::string_view text_;
     std::vector<Entry> entries_;
 };
 

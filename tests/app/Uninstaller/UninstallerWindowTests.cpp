@@ -11,6 +11,8 @@
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/WindowTestSupport.hpp"
+#include "core/LastScan/LastScanStore.hpp"
+#include "core/Store/LastScanRowConversion.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "core/Utilities/FinderReveal.hpp"
@@ -116,6 +118,7 @@ class UninstallerWindow : public ::testing::Test {
         tools.check.pause = [] {};
         tools.capacity = [](const std::string&) { return std::optional<VolumeCapacity>(); };
         deps.commandLineToolEffects = tools;
+        deps.lastScanStore = lastScan_;
         options.storeDependencies = std::move(deps);
         options.diskReader = [] {
             return std::optional<VolumeCapacity>(VolumeCapacity{500'000'000'000, 120'000'000'000});
@@ -182,6 +185,8 @@ class UninstallerWindow : public ::testing::Test {
     std::vector<std::string> paths_;
     std::vector<std::string> opened_;
     std::vector<UninstallItem> orphans_;
+    // The previous run's last-scan file, when the test has one.
+    std::shared_ptr<LastScanStore> lastScan_;
     CommandLineToolScanResult tools_;
     std::mutex managerRunsMutex_;
     std::vector<std::string> managerRuns_;
@@ -264,28 +269,53 @@ TEST_F(UninstallerWindow, LeftoversAreTickedReviewedAndMovedToTheTrash) {
                 orphan("home/Library/Application Support/Writer", 3'000,
                        UninstallCategory::applicationSupport, MatchReason::appName, "Writer")};
     const auto& live = orphans_;
-    UninstallItem restored;
-    restored.path = dir_ / "home/Library/Logs/Writer";
-    restored.sizeBytes = 1'000;
-    restored.category = UninstallCategory::logs;
-    restored.matchReason = MatchReason::appName;
-    restored.safetyInfo.headline = "Writer logs";
+    // The previous run saw a leftover and an app that this run has not
+    // listed (yet): both show as restored rows that cannot be ticked.
+    UninstallItem restored = orphan("home/Library/Logs/Writer", 1'000, UninstallCategory::logs,
+                                    MatchReason::appName, "Writer logs");
+    InstalledApp remembered;
+    remembered.name = "Gamma";
+    remembered.bundleURL =
+        vorlo::testing::writeInstalledApp(dir_, "system/Applications/Gamma.app", "com.example.g");
+    LastScanSnapshot previous(LastScanSnapshot::currentAppBuild());
+    previous.apps = LastScanSnapshot::Section<SavedInstalledApp>{
+        0, {LastScanRowConversion::saved(remembered, 9'000'000)}};
+    previous.leftovers =
+        LastScanSnapshot::Section<SavedLeftover>{0, {LastScanRowConversion::saved(restored)}};
+    lastScan_ = std::make_shared<LastScanStore>(dir_ / "data/last-scan.json",
+                                                LastScanSnapshot::currentAppBuild(), dir_ / "home");
+    lastScan_->save({LastScanSection::apps, LastScanSection::leftovers}, previous);
+    lastScan_->flush();
     open();
-    UninstallerSources sources;
-    sources.lastScanOrphanLeftovers = [restored] { return std::vector<UninstallItem>{restored}; };
-    shell_->uninstall().setSources(sources);
-    run(store().scanOrphanLeftovers());
-    ASSERT_EQ(store().orphanLeftovers().size(), 2U);
+    run(store().loadLastScan());
     settleEvents();
+    const QString gammaTile = "tile_" + QString::fromStdString(remembered.id());
+    ASSERT_TRUE(shown(gammaTile));
+    click(gammaTile);
+    EXPECT_TRUE(store().uninstall().selectedAppIDs.empty());
+    // Dimmed, as a row from the last scan.
+    auto* tile = qvariant_cast<QQuickItem*>(named(gammaTile)->property("item"));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_DOUBLE_EQ(tile->opacity(), 0.55);
     ASSERT_TRUE(shown("sectionTabs"));
     click("sectionTab_leftovers");
     EXPECT_EQ(store().uninstallSection(), UninstallSection::leftovers);
     ASSERT_TRUE(shown("leftoverList"));
+    const QString restoredRow = "leftover_" + QString::fromStdString(restored.id());
+    ASSERT_TRUE(shown(restoredRow));
+    click(restoredRow);
+    EXPECT_TRUE(store().orphanSelectedIDs().empty());
+    EXPECT_TRUE(
+        named("pageSubtitle")->property("text").toString().startsWith("From the last scan"));
+    screenshots("uninstaller-leftovers-restored");
+
+    // The finished scan stands in for the restored row.
+    run(store().scanOrphanLeftovers());
+    ASSERT_EQ(store().orphanLeftovers().size(), 2U);
+    settleEvents();
+    EXPECT_FALSE(shown(restoredRow));
     click("leftover_" + QString::fromStdString(live[0].id()));
     EXPECT_EQ(store().orphanSelectedIDs(), (std::set<std::string>{live[0].id()}));
-    // A restored row cannot be ticked.
-    click("leftover_" + QString::fromStdString(restored.id()));
-    EXPECT_EQ(store().orphanSelectedIDs().size(), 1U);
     click("leftoversSelectAll");
     EXPECT_EQ(store().orphanSelectedIDs(), (std::set<std::string>{live[0].id(), live[1].id()}));
     // The header counts the leftovers and what is ticked.

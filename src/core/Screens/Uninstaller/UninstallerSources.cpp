@@ -3,14 +3,6 @@
 #include "core/Store/VorloStore.hpp"
 
 namespace vorlo {
-namespace {
-
-template <class T>
-T readOr(const std::function<T()>& source) {
-    return source ? source() : T{};
-}
-
-}  // namespace
 
 UninstallerInputs UninstallerSources::read(const VorloStore& store) const {
     UninstallerInputs in;
@@ -31,11 +23,10 @@ UninstallerInputs UninstallerSources::read(const VorloStore& store) const {
     const auto& tools = store.commandLineTools();
     in.commandLineToolCount = static_cast<int>(tools.standalone.size() + tools.managed.size());
     in.isCommandLineToolsScanPending = store.isCommandLineToolsScanPending();
-    // The store keeps no restored apps or leftovers: these come from the
-    // sources.
-    in.lastScanApps = readOr(lastScanApps);
-    in.lastScanRemovableBytesByAppPath = readOr(lastScanRemovableBytesByAppPath);
-    in.lastScanOrphanLeftovers = readOr(lastScanOrphanLeftovers);
+    const LastScanRows& restored = store.lastScanRows();
+    in.lastScanApps = restored.installedApps;
+    in.lastScanRemovableBytesByAppPath = restored.removableBytesByAppPath;
+    in.lastScanOrphanLeftovers = restored.orphanLeftovers;
     return in;
 }
 

@@ -13,14 +13,9 @@ namespace vorlo {
 
 class VorloStore;
 
-// What the App Uninstaller tab reads and asks for beyond the store: the
-// apps and leftovers restored from the last scan (the store keeps no such
-// rows for these sections), and the self-uninstall. An unset one reads as
-// empty (or does nothing).
+// What the App Uninstaller tab asks for beyond the store: the self-uninstall.
+// An unset one does nothing.
 struct UninstallerSources {
-    std::function<std::vector<InstalledApp>()> lastScanApps;
-    std::function<std::map<std::string, std::int64_t>()> lastScanRemovableBytesByAppPath;
-    std::function<std::vector<UninstallItem>()> lastScanOrphanLeftovers;
     // Opens the sheet that removes this app itself.
     std::function<void()> presentSelfUninstall;
 
