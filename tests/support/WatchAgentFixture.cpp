@@ -40,26 +40,9 @@ WatchAgentFixture::WatchAgentFixture() {
     dir_.makeDir("home/Applications");
     dir_.makeDir("home/.local/share");
     dir_.makeDir("home/.config");
-    const std::string command =
-        "dbus-daemon --session --fork --print-address=1 --print-pid=1 "
-        "--address=unix:path=" +
-        dir_.path() + "/bus";
-    FILE* output = ::popen(command.c_str(), "r");
-    if (output == nullptr) {
-        return;
+    if (bus_.ready()) {
+        notifications_ = DistributedNotifications::onBus(bus_.address());
     }
-    char address[512] = {};
-    char pid[32] = {};
-    const bool read = std::fgets(address, sizeof address, output) != nullptr &&
-                      std::fgets(pid, sizeof pid, output) != nullptr;
-    ::pclose(output);
-    if (!read) {
-        return;
-    }
-    busAddress_ = address;
-    busAddress_.erase(busAddress_.find_last_not_of('\n') + 1);
-    busPid_ = static_cast<pid_t>(std::atoi(pid));
-    notifications_ = DistributedNotifications::onBus(busAddress_);
 }
 
 WatchAgentFixture::~WatchAgentFixture() {
@@ -67,9 +50,6 @@ WatchAgentFixture::~WatchAgentFixture() {
         stopAgent(agent);
     }
     notifications_.reset();
-    if (busPid_ > 0) {
-        ::kill(busPid_, SIGTERM);
-    }
 }
 
 std::string WatchAgentFixture::pendingFolder() const {
@@ -108,7 +88,7 @@ std::vector<std::string> WatchAgentFixture::environment() const {
     return {"HOME=" + home(),
             "XDG_DATA_HOME=" + dataHome(),
             "XDG_CONFIG_HOME=" + home() + "/.config",
-            "DBUS_SESSION_BUS_ADDRESS=" + busAddress_,
+            "DBUS_SESSION_BUS_ADDRESS=" + bus_.address(),
             "TMPDIR=" + dir_.path(),
             "PATH=/usr/local/bin:/usr/bin:/bin"};
 }

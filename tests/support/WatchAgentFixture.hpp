@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/DistributedNotifications/DistributedNotifications.hpp"
+#include "support/PrivateBus.hpp"
 #include "support/TempDir.hpp"
 
 namespace vorlo::testing {
@@ -25,14 +26,14 @@ class WatchAgentFixture {
     WatchAgentFixture& operator=(const WatchAgentFixture&) = delete;
 
     // The bus could be started; tests skip without it.
-    bool ready() const { return busPid_ > 0 && notifications_ != nullptr; }
+    bool ready() const { return bus_.ready() && notifications_ != nullptr; }
 
     const TempDir& dir() const { return dir_; }
     std::string home() const { return dir_ / "home"; }
     std::string dataHome() const { return dir_ / "home/.local/share"; }
     std::string applications() const { return dir_ / "home/Applications"; }
     std::string pendingFolder() const;
-    const std::string& busAddress() const { return busAddress_; }
+    const std::string& busAddress() const { return bus_.address(); }
     // The test's own connection to the private bus.
     DistributedNotifications& bus() { return *notifications_; }
 
@@ -89,8 +90,7 @@ class WatchAgentFixture {
     std::vector<std::string> environment() const;
 
     TempDir dir_;
-    pid_t busPid_ = -1;
-    std::string busAddress_;
+    PrivateBus bus_{dir_.path()};
     std::unique_ptr<DistributedNotifications> notifications_;
     std::vector<pid_t> agents_;
 };

@@ -27,6 +27,7 @@
 #include "platform/UUID/UUID.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 #include "support/CannedCacheScan.hpp"
+#include "support/FixedColorScheme.hpp"
 #include "support/TempDir.hpp"
 
 // The Developer Tools tab in a window on a virtual display, over a store whose
@@ -43,13 +44,7 @@ using vorlo::testing::TempDir;
 
 namespace {
 
-class FixedColorScheme final : public SystemColorScheme {
-  public:
-    DesktopColorScheme current() override { return DesktopColorScheme::noPreference; }
-    Subscription observe(Handler) override {
-        return Subscription([] {});
-    }
-};
+using vorlo::testing::FixedColorScheme;
 
 const char* hostQml = R"(
 import QtQuick

@@ -13,6 +13,7 @@
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 #include "support/FakeCleaningPresentation.hpp"
+#include "support/FixedColorScheme.hpp"
 #include "support/TempDir.hpp"
 
 // The doors from outside the window on a fixture store: the refusal alert and
@@ -38,13 +39,7 @@ MainTask<void> askToAddDesktop(OutsideRequestAlerts& alerts, std::optional<bool>
     *out = added;
 }
 
-class FixedColorScheme final : public SystemColorScheme {
-  public:
-    DesktopColorScheme current() override { return DesktopColorScheme::noPreference; }
-    Subscription observe(Handler) override {
-        return Subscription([] {});
-    }
-};
+using vorlo::testing::FixedColorScheme;
 
 class OutsideEntryWindow : public ::testing::Test {
   protected:

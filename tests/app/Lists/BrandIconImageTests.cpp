@@ -17,6 +17,7 @@
 #include "app/Shell/ThemeViewModel.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
+#include "support/FixedColorScheme.hpp"
 #include "support/TempDir.hpp"
 
 using namespace vorlo;
@@ -24,13 +25,7 @@ using vorlo::testing::TempDir;
 
 namespace {
 
-class FixedColorScheme final : public SystemColorScheme {
-  public:
-    DesktopColorScheme current() override { return DesktopColorScheme::noPreference; }
-    Subscription observe(Handler) override {
-        return Subscription([] {});
-    }
-};
+using vorlo::testing::FixedColorScheme;
 
 QString encoded(const QString& text) {
     return QString::fromUtf8(QUrl::toPercentEncoding(text));

@@ -25,6 +25,7 @@
 #include "core/Store/VorloStore.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 #include "support/CannedCacheScan.hpp"
+#include "support/FixedColorScheme.hpp"
 #include "support/TempDir.hpp"
 
 using namespace vorlo;
@@ -33,13 +34,7 @@ using vorlo::testing::TempDir;
 namespace {
 
 // The desktop's scheme never changes here: the setting decides.
-class FixedColorScheme final : public SystemColorScheme {
-  public:
-    DesktopColorScheme current() override { return DesktopColorScheme::noPreference; }
-    Subscription observe(Handler) override {
-        return Subscription([] {});
-    }
-};
+using vorlo::testing::FixedColorScheme;
 
 std::mutex warningsMutex;
 QStringList qmlWarnings;

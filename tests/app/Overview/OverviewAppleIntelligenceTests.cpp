@@ -17,6 +17,7 @@
 #include "app/WindowTestSupport.hpp"
 #include "core/AppleIntelligence/AppleIntelligenceCatalog.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
+#include "support/FixedColorScheme.hpp"
 #include "support/TempDir.hpp"
 
 // The Overview's model-sets row, its removal confirmation and the settings
@@ -32,13 +33,7 @@ using vorlo::testing::TempDir;
 
 namespace {
 
-class FixedColorScheme final : public SystemColorScheme {
-  public:
-    DesktopColorScheme current() override { return DesktopColorScheme::noPreference; }
-    Subscription observe(Handler) override {
-        return Subscription([] {});
-    }
-};
+using vorlo::testing::FixedColorScheme;
 
 const char* hostQml = R"(
 import QtQuick

@@ -19,6 +19,7 @@
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/KeyboardReaders/KeyboardReaders.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
+#include "support/FixedColorScheme.hpp"
 #include "support/TempDir.hpp"
 
 // The Protection tab and the "RAM Booster" sheet in a window on a virtual
@@ -36,13 +37,7 @@ using vorlo::testing::TempDir;
 
 namespace {
 
-class FixedColorScheme final : public SystemColorScheme {
-  public:
-    DesktopColorScheme current() override { return DesktopColorScheme::noPreference; }
-    Subscription observe(Handler) override {
-        return Subscription([] {});
-    }
-};
+using vorlo::testing::FixedColorScheme;
 
 struct FixedKeyboards final : KeyboardReaders {
     Expected<std::vector<KeyboardReader>, Failure> readers() const override {

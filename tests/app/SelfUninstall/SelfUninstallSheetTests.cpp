@@ -23,6 +23,7 @@
 #include "platform/UserDefaults/UserDefaults.hpp"
 #include "support/AppBundleFixture.hpp"
 #include "support/FakeCleaningPresentation.hpp"
+#include "support/FixedColorScheme.hpp"
 #include "support/TempDir.hpp"
 
 // The self-uninstall sheet on a fixture install of the app: its background
@@ -49,13 +50,7 @@ constexpr const char* ownID = "local.glimbrook.vavez.orvell.app";
 constexpr const char* watchPlist = "local.glimbrook.vavez.orvell.watch.plist";
 constexpr const char* helperPlist = "local.glimbrook.vavez.orvell.helper.plist";
 
-class FixedColorScheme final : public SystemColorScheme {
-  public:
-    DesktopColorScheme current() override { return DesktopColorScheme::noPreference; }
-    Subscription observe(Handler) override {
-        return Subscription([] {});
-    }
-};
+using vorlo::testing::FixedColorScheme;
 
 // A part whose first check waits until the test lets it answer: the sheet's
 // reading page stays up until then.

@@ -19,6 +19,7 @@
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 #include "support/FakeCleaningPresentation.hpp"
+#include "support/FixedColorScheme.hpp"
 #include "support/TempDir.hpp"
 
 // The Settings and Protection tabs where the main window mounts them, on their
@@ -36,13 +37,7 @@ using vorlo::testing::TempDir;
 
 namespace {
 
-class FixedColorScheme final : public SystemColorScheme {
-  public:
-    DesktopColorScheme current() override { return DesktopColorScheme::noPreference; }
-    Subscription observe(Handler) override {
-        return Subscription([] {});
-    }
-};
+using vorlo::testing::FixedColorScheme;
 
 class SettingsWindow : public ::testing::Test {
   protected:

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>
 #include <QQmlComponent>
@@ -957,6 +958,11 @@ TEST_F(MainWindowTest, AScreenReaderHearsEveryControlByNameAndEveryVisibleRow) {
     const QString launcher = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
     if (!QFile::exists(launcher) || !QFile::exists(QStringLiteral("/usr/bin/python3"))) {
         GTEST_SKIP() << "needs at-spi2-core and python3-pyatspi (scripts/install-deps)";
+    }
+    // Qt's bridge to the accessibility bus comes with the display's platform
+    // plugin; the offscreen platform has none.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        GTEST_SKIP() << "the accessibility bridge needs a display (run under xvfb-run)";
     }
     // The accessibility bus of this session; Qt joins it as soon as it appears.
     qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");

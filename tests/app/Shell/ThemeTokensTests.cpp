@@ -10,18 +10,13 @@
 #include "core/Theme/AppStyle.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
+#include "support/FixedColorScheme.hpp"
 #include "support/TempDir.hpp"
 
 namespace vorlo {
 namespace {
 
-class FixedColorScheme final : public SystemColorScheme {
-  public:
-    DesktopColorScheme current() override { return DesktopColorScheme::noPreference; }
-    Subscription observe(Handler) override {
-        return Subscription([] {});
-    }
-};
+using vorlo::testing::FixedColorScheme;
 
 // Reads tokens the way the views do: by a written name and by a name held in
 // a string (the chips and the chart pick their colour by token name).

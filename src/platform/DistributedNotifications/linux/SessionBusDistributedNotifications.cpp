@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/DistributedNotifications/DistributedNotifications.hpp"
+#include "platform/SessionBus/linux/GuardedBusHandler.hpp"
 #include "platform/SessionBus/linux/SessionBus.hpp"
 
 namespace vorlo {
@@ -58,32 +59,6 @@ std::optional<std::string> senderExecutable(sdbus::IConnection& connection,
     }
 }
 
-// A handler that can be switched off before its slot goes, so that no call
-// starts once the observation ended.
-struct Guard {
-    // Recursive: an observation may end from inside its own handler.
-    std::recursive_mutex mutex;
-    bool active = true;
-    DistributedNotifications::Handler handler;
-};
-
-class BusObservation final : public DistributedNotificationObservation {
-  public:
-    BusObservation(std::shared_ptr<Guard> guard, sdbus::Slot slot)
-        : guard_(std::move(guard)), slot_(std::move(slot)) {}
-    ~BusObservation() override {
-        {
-            std::lock_guard lock(guard_->mutex);
-            guard_->active = false;
-        }
-        slot_.reset();
-    }
-
-  private:
-    std::shared_ptr<Guard> guard_;
-    sdbus::Slot slot_;
-};
-
 class BusNotifications final : public DistributedNotifications {
   public:
     // `owned` when the connection is this object's own.
@@ -121,13 +96,12 @@ class BusNotifications final : public DistributedNotifications {
         if (bus == nullptr) {
             return nullptr;
         }
-        auto guard = std::make_shared<Guard>();
-        guard->handler = std::move(handler);
+        auto guarded = std::make_shared<GuardedBusHandler<Handler>>(std::move(handler));
         const std::string rule = "type='signal',interface='" + std::string(interfaceName) +
                                  "',member='" + signalName + "',path='" + objectPath +
                                  "',arg0=" + quotedMatchValue(name);
         try {
-            sdbus::Slot slot = bus->addMatch(rule, [bus, guard, name](sdbus::Message& message) {
+            sdbus::Slot slot = bus->addMatch(rule, [bus, guarded, name](sdbus::Message& message) {
                 std::string posted;
                 bool hasObject = false;
                 std::string object;
@@ -142,12 +116,11 @@ class BusNotifications final : public DistributedNotifications {
                 DistributedNotification notification{
                     posted, hasObject ? std::optional<std::string>(object) : std::nullopt,
                     senderExecutable(*bus, message.getSender())};
-                std::lock_guard lock(guard->mutex);
-                if (guard->active) {
-                    guard->handler(notification);
-                }
+                (*guarded)(notification);
             });
-            return std::make_unique<BusObservation>(guard, std::move(slot));
+            return std::make_unique<
+                GuardedBusObservation<DistributedNotificationObservation, Handler>>(
+                guarded, std::move(slot));
         } catch (const sdbus::Error&) {
             return nullptr;
         }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/Log/Log.hpp"
+#include "platform/SessionBus/linux/GuardedBusHandler.hpp"
 #include "platform/SystemPower/SystemPower.hpp"
 
 namespace vorlo {
@@ -31,32 +32,6 @@ constexpr ProfilesService profilesServices[] = {
     {"net.hadess.PowerProfiles", "/net/hadess/PowerProfiles"},
 };
 constexpr auto profileQueryTimeout = std::chrono::milliseconds(500);
-
-// A handler that can be switched off before its slot goes, so that no call
-// starts once the observation ended.
-struct Guard {
-    // Recursive: an observation may end from inside its own handler.
-    std::recursive_mutex mutex;
-    bool active = true;
-    SystemPower::WakeHandler handler;
-};
-
-class BusWakeObservation final : public WakeObservation {
-  public:
-    BusWakeObservation(std::shared_ptr<Guard> guard, sdbus::Slot slot)
-        : guard_(std::move(guard)), slot_(std::move(slot)) {}
-    ~BusWakeObservation() override {
-        {
-            std::lock_guard lock(guard_->mutex);
-            guard_->active = false;
-        }
-        slot_.reset();
-    }
-
-  private:
-    std::shared_ptr<Guard> guard_;
-    sdbus::Slot slot_;
-};
 
 // The bus's own loop thread ends the process when the bus goes away; this
 // loop logs the loss and ends quietly.
@@ -84,10 +59,9 @@ class BusPower final : public SystemPower {
         if (bus == nullptr) {
             return nullptr;
         }
-        auto guard = std::make_shared<Guard>();
-        guard->handler = std::move(handler);
+        auto guarded = std::make_shared<GuardedBusHandler<WakeHandler>>(std::move(handler));
         try {
-            sdbus::Slot slot = bus->addMatch(sleepRule, [guard](sdbus::Message& message) {
+            sdbus::Slot slot = bus->addMatch(sleepRule, [guarded](sdbus::Message& message) {
                 bool goingToSleep = true;
                 try {
                     message >> goingToSleep;
@@ -97,12 +71,10 @@ class BusPower final : public SystemPower {
                 if (goingToSleep) {
                     return;
                 }
-                std::lock_guard lock(guard->mutex);
-                if (guard->active) {
-                    guard->handler();
-                }
+                (*guarded)();
             });
-            return std::make_unique<BusWakeObservation>(guard, std::move(slot));
+            return std::make_unique<GuardedBusObservation<WakeObservation, WakeHandler>>(
+                guarded, std::move(slot));
         } catch (const sdbus::Error& error) {
             logger.notice("wakes not heard: " + error.getMessage());
             return nullptr;
