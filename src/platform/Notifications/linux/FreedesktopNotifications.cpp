@@ -78,49 +78,58 @@ class FreedesktopNotifications final : public Notifications {
     }
 
     void setResponseHandler(ResponseHandler handler) override {
+        proxy();
         std::lock_guard lock(mutex_);
-        proxyLocked();
         onResponse_ = std::move(handler);
     }
 
     void setClosedHandler(ClosedHandler handler) override {
+        proxy();
         std::lock_guard lock(mutex_);
-        proxyLocked();
         onClosed_ = std::move(handler);
     }
 
   private:
+    // Made on first use, so a notification server that starts after the app
+    // is still found. The proxy is made without `mutex_`: once its first
+    // signal is registered the bus thread may deliver that signal, holding
+    // the bus's own lock, and wait for `mutex_`, while registering the next
+    // signal needs the bus's lock.
     sdbus::IProxy* proxy() {
+        std::lock_guard creating(creationMutex_);
+        {
+            std::lock_guard lock(mutex_);
+            if (proxy_) {
+                return proxy_.get();
+            }
+        }
+        std::unique_ptr<sdbus::IProxy> made = makeProxy();
         std::lock_guard lock(mutex_);
-        return proxyLocked();
+        proxy_ = std::move(made);
+        return proxy_.get();
     }
 
-    // Made on first use, so a notification server that starts after the app
-    // is still found.
-    sdbus::IProxy* proxyLocked() {
-        if (proxy_) {
-            return proxy_.get();
-        }
+    std::unique_ptr<sdbus::IProxy> makeProxy() {
         sdbus::IConnection* bus = SessionBus::connection();
         if (bus == nullptr) {
             return nullptr;
         }
         try {
-            proxy_ = sdbus::createProxy(*bus, serviceName, objectPath);
-            proxy_->uponSignal("ActionInvoked")
+            auto made = sdbus::createProxy(*bus, serviceName, objectPath);
+            made->uponSignal("ActionInvoked")
                 .onInterface(interfaceName)
                 .call([this](std::uint32_t number, const std::string& action) {
                     answered(number, action);
                 });
-            proxy_->uponSignal("NotificationClosed")
+            made->uponSignal("NotificationClosed")
                 .onInterface(interfaceName)
                 .call([this](std::uint32_t number, std::uint32_t) { closed(number); });
-            proxy_->finishRegistration();
+            made->finishRegistration();
+            return made;
         } catch (const sdbus::Error& error) {
             logger.notice("notification service not reached: " + error.getMessage());
-            proxy_.reset();
+            return nullptr;
         }
-        return proxy_.get();
     }
 
     void answered(std::uint32_t number, const std::string& action) {
@@ -158,6 +167,9 @@ class FreedesktopNotifications final : public Notifications {
         }
     }
 
+    // Held while the proxy is made, so only one is; never taken by the bus
+    // thread.
+    std::mutex creationMutex_;
     std::mutex mutex_;
     std::unique_ptr<sdbus::IProxy> proxy_;
     std::map<std::uint32_t, std::string> posted_;
