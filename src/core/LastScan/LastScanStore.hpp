@@ -17,8 +17,8 @@ class SerialQueue;
 // the caller wait until all of that is on disk. Every file access runs on the
 // store's own serial queue, in the order it was asked for. The queue keeps
 // the document it last wrote (the launch load hands its document over), so a
-// save or forget mostly neither reads nor decodes the file again. Failures are silent: the previous document stays
-// as it was, on disk and in memory.
+// save or forget mostly neither reads nor decodes the file again. Failures are silent: the previous
+// document stays as it was, on disk and in memory.
 class LastScanStore {
   public:
     LastScanStore(std::string fileURL, std::string appBuild, std::string home);
