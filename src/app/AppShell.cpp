@@ -117,7 +117,6 @@ void AppShell::revealForOutsideRequest() {
 }
 
 void AppShell::connectEntryPoints() {
-    engine_.rootContext()->setContextProperty(QStringLiteral("MenuPanel"), &menuBar_);
     // Files opened with the app, or handed over by the file managers' entry.
     connect(&shell_, &ShellViewModel::uninstallRequested, this, [this](const QStringList& paths) {
         std::vector<std::string> urls;
@@ -176,8 +175,6 @@ void AppShell::connectViewModels() {
     ThemeViewModel::provide(engine_, theme_);
     engine_.addImageProvider(QStringLiteral("appicon"), new AppIconProvider);
     engine_.addImageProvider(QStringLiteral("brandicon"), new BrandIconProvider);
-    engine_.rootContext()->setContextProperty(QStringLiteral("WatcherNotice"), &watcherNotice_);
-    engine_.rootContext()->setContextProperty(QStringLiteral("AppFolders"), &appFolders_);
     engine_.rootContext()->setContextProperty(QStringLiteral("Shell"), &shell_);
     engine_.rootContext()->setContextProperty(QStringLiteral("WindowModel"), &window_);
     // The window keeps the Large Files search text (its subtitle reads it)
@@ -185,16 +182,12 @@ void AppShell::connectViewModels() {
     largeFiles_.onSearchChanged = [this](const std::string& query) {
         window_.setLargeFilesSearchQuery(QString::fromStdString(query));
     };
-    engine_.rootContext()->setContextProperty(QStringLiteral("HeaderActions"), &headerActions_);
     // The header's action bar is the selected tab's.
     headerActions_.setTab(window_.selectedTab());
-    engine_.rootContext()->setContextProperty(QStringLiteral("Radar"), &radar_);
     engine_.rootContext()->setContextProperty(QStringLiteral("Onboarding"), &onboarding_);
-    engine_.rootContext()->setContextProperty(QStringLiteral("Access"), &access_);
     // The look-deeper views poll and keep their minimum scan time on the
     // window's timers.
     lookDeeper_.effects.timers = &environment_.timerActor();
-    engine_.rootContext()->setContextProperty(QStringLiteral("LookDeeper"), &lookDeeper_);
     // The menu's tab commands and the window's sidebar show one selected tab.
     connect(&shell_, &ShellViewModel::selectedTabChanged, this, [this] {
         auto tab = tabFromRawValue(shell_.selectedTab().toStdString());
@@ -210,9 +203,6 @@ void AppShell::connectViewModels() {
             headerActions_.setTab(window_.selectedTab());
         }
     });
-    engine_.rootContext()->setContextProperty(QStringLiteral("QuickLook"), &preview_);
-    engine_.rootContext()->setContextProperty(QStringLiteral("Overview"), &overview_);
-    engine_.rootContext()->setContextProperty(QStringLiteral("EverythingElse"), &everythingElse_);
     everythingElse_.setReduceMotion(window_.reduceMotion());
     overview_.setStorageFirst(window_.state().tabBody().storageFirst);
     connect(&window_, &MainWindowViewModel::changed, this,
@@ -225,7 +215,6 @@ void AppShell::connectViewModels() {
                 }
             });
     connect(&shell_, &ShellViewModel::revealWindowRequested, this, [this] { revealMainWindow(); });
-    engine_.rootContext()->setContextProperty(QStringLiteral("Outcome"), &outcome_);
     // Onboarding's first clean ends in the same overlay, whose done button
     // leads on through the flow.
     outcome_.setSafeCleanupHost({[this] { return onboarding_.showsCleaningOverlay(); },
@@ -295,7 +284,15 @@ QVariantMap AppShell::windowViewModels() {
         {QStringLiteral("quitGuardModel"), QVariant::fromValue(&quitGuard_)},
         {QStringLiteral("outsideRequestsModel"), QVariant::fromValue(&outsideAlerts_)},
         {QStringLiteral("introModel"), QVariant::fromValue(&intro_)},
-        {QStringLiteral("settingsGuideModel"), QVariant::fromValue(&settingsGuide_)}};
+        {QStringLiteral("settingsGuideModel"), QVariant::fromValue(&settingsGuide_)},
+        {QStringLiteral("watcherNoticeModel"), QVariant::fromValue(&watcherNotice_)},
+        {QStringLiteral("accessModel"), QVariant::fromValue(&access_)},
+        {QStringLiteral("appFoldersModel"), QVariant::fromValue(&appFolders_)},
+        {QStringLiteral("headerActionsModel"), QVariant::fromValue(&headerActions_)},
+        {QStringLiteral("quickLookModel"), QVariant::fromValue(&preview_)},
+        {QStringLiteral("lookDeeperModel"), QVariant::fromValue(&lookDeeper_)},
+        {QStringLiteral("overviewModel"), QVariant::fromValue(&overview_)},
+        {QStringLiteral("everythingElseModel"), QVariant::fromValue(&everythingElse_)}};
 }
 
 QQuickWindow* AppShell::mainWindow() const {

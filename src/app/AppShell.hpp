@@ -34,7 +34,6 @@
 #include "app/Shell/DeletionSheetViewModel.hpp"
 #include "app/Shell/MainWindowViewModel.hpp"
 #include "app/Shell/QuitGuardViewModel.hpp"
-#include "app/Shell/ScanRadarViewModel.hpp"
 #include "app/Shell/ShellViewModel.hpp"
 #include "app/Shell/ThemeViewModel.hpp"
 #include "app/Uninstaller/CommandLineToolReviewSheetViewModel.hpp"
@@ -93,6 +92,7 @@ class AppShell final : public QObject {
     CommandLineToolReviewSheetViewModel& toolReview() { return toolReview_; }
     DeletedAppsWatcherNoticeViewModel& watcherNotice() { return watcherNotice_; }
     AppFoldersViewModel& appFolders() { return appFolders_; }
+    PageHeaderActionsViewModel& headerActions() { return headerActions_; }
     SelfUninstallViewModel& selfUninstall() { return selfUninstall_; }
     // The doors from outside the window: the intent router, the menu-bar
     // model and item, and the file managers' uninstall requests.
@@ -141,7 +141,6 @@ class AppShell final : public QObject {
     DeletionSheetViewModel deletionSheet_;
     PageHeaderActionsViewModel headerActions_;
     LaunchIntroViewModel intro_;
-    ScanRadarViewModel radar_;
     std::unique_ptr<HelperPreferenceSource> helper_;
     CleaningOutcomeViewModel outcome_;
     QuitGuardViewModel quitGuard_;

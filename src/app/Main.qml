@@ -43,6 +43,14 @@ ApplicationWindow {
     required property OutsideRequestAlerts outsideRequestsModel
     required property LaunchIntroViewModel introModel
     required property SettingsGuidePanelViewModel settingsGuideModel
+    required property DeletedAppsWatcherNoticeViewModel watcherNoticeModel
+    required property AccessGatesViewModel accessModel
+    required property AppFoldersViewModel appFoldersModel
+    required property PageHeaderActionsViewModel headerActionsModel
+    required property QuickLookPreview quickLookModel
+    required property LookDeeperFactory lookDeeperModel
+    required property OverviewViewModel overviewModel
+    required property EverythingElseViewModel everythingElseModel
 
     palette {
         window: Theme.colors.surfaceBase
@@ -86,6 +94,14 @@ ApplicationWindow {
     // Onboarding lies over it until it is done; while onboarding fades out
     // the content is mounted below it and revealed.
     MainContent {
+        everythingElseModel: window.everythingElseModel
+        overviewModel: window.overviewModel
+        lookDeeperModel: window.lookDeeperModel
+        quickLookModel: window.quickLookModel
+        headerActionsModel: window.headerActionsModel
+        appFoldersModel: window.appFoldersModel
+        accessModel: window.accessModel
+        watcherNoticeModel: window.watcherNoticeModel
         windowModel: window.windowModel
         appCachesModel: window.appCachesModel
         browserCachesModel: window.browserCachesModel
@@ -111,7 +127,7 @@ ApplicationWindow {
     Loader {
         anchors.fill: parent
         active: !window.introModel.showing && Onboarding.showsOnboarding
-        sourceComponent: OnboardingFlowView { windowModel: window.windowModel }
+        sourceComponent: OnboardingFlowView { outcomeModel: window.outcomeModel; lookDeeperModel: window.lookDeeperModel; windowModel: window.windowModel }
     }
     Loader {
         anchors.fill: parent

@@ -7,6 +7,7 @@ import Glimbrook
 // overlay's view; the buttons go to the overlay.
 Rectangle {
     id: panel
+    required property CleaningOutcomeViewModel viewModel
     objectName: "administratorPanel"
     property var panel: ({})
 
@@ -102,7 +103,7 @@ Rectangle {
                 widthMode: "fill"
                 text: panel.panel.isWorking ? "" : (panel.panel.primaryTitle || "")
                 enabled: panel.panel.isWorking !== true
-                onClicked: Outcome.administratorAction()
+                onClicked: panel.viewModel.administratorAction()
                 BusyIndicator {
                     anchors.centerIn: parent
                     visible: panel.panel.isWorking === true
@@ -118,7 +119,7 @@ Rectangle {
                 size: "large"
                 widthMode: "fill"
                 text: qsTr("Remove in Finder instead")
-                onClicked: Outcome.revealAdministratorItem()
+                onClicked: panel.viewModel.revealAdministratorItem()
             }
             Text {
                 width: parent.width

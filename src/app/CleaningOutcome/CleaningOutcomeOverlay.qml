@@ -7,16 +7,16 @@ import Glimbrook
 // outcome: the growing figure with the progress bar and the item being
 // cleaned, then a drawn checkmark over the final figure (or a header that
 // explains what could not be removed), the failures, the Trash notes and the
-// footer buttons. Everything comes from "Outcome"; this file only lays out
+// footer buttons. Everything comes from its view model; this file only lays out
 // and animates, each change with the animation the overlay's state gave it.
 CelebrationBlur {
     id: host
+    required property CleaningOutcomeViewModel viewModel
     objectName: "outcomeOverlay"
-    shown: Outcome.shown
-    reduceMotion: WindowModel.reduceMotion
-    onFaded: Outcome.faded()
+    shown: host.viewModel.shown
+    onFaded: host.viewModel.faded()
 
-    readonly property var v: Outcome.view
+    readonly property var v: host.viewModel.view
     readonly property bool hasView: v.headerKind !== undefined
     readonly property color celebrationAccent: Theme.colors.textPrimary
 
@@ -36,11 +36,11 @@ CelebrationBlur {
     // Moves every animated value to the state's new one, each with the
     // animation that change was given.
     function apply() {
-        const view = Outcome.view
+        const view = host.viewModel.view
         if (view.headerKind === undefined) {
             return
         }
-        const a = Outcome.animations
+        const a = host.viewModel.animations
         bytes.go(view.displayedBytes, a.figure)
         fraction.go(Math.max(0, Math.min(1, view.displayedFraction)), a.figure)
         progressPresence.go(view.progressGroupVisible ? 1 : 0, a.progressGroup)
@@ -54,7 +54,7 @@ CelebrationBlur {
         footerPresence.go(view.footerVisible ? 1 : 0, a.footer)
     }
     Connections {
-        target: Outcome
+        target: host.viewModel
         function onChanged() { host.apply() }
     }
     Component.onCompleted: apply()
@@ -67,7 +67,7 @@ CelebrationBlur {
 
         Keys.onReturnPressed: host.defaultAction()
         Keys.onEnterPressed: host.defaultAction()
-        Keys.onEscapePressed: if (host.v.hasFooterAction) Outcome.done()
+        Keys.onEscapePressed: if (host.v.hasFooterAction) host.viewModel.done()
 
         Rectangle {
             anchors.fill: parent
@@ -133,11 +133,11 @@ CelebrationBlur {
                                 objectName: "outcomeFigure"
                                 width: parent.width
                                 horizontalAlignment: Text.AlignHCenter
-                                text: Outcome.formatBytes(bytes.value)
+                                text: host.viewModel.formatBytes(bytes.value)
                                 font: Theme.numbersFont("display")
                                 color: Theme.colors.textPrimary
                                 Accessible.role: Accessible.Heading
-                                Accessible.name: Outcome.formatBytes(host.v.displayedBytes || 0)
+                                Accessible.name: host.viewModel.formatBytes(host.v.displayedBytes || 0)
                             }
                             Text {
                                 objectName: "outcomeSubtitle"
@@ -307,6 +307,7 @@ CelebrationBlur {
 
                     // The administrator panel as the header.
                     AdministratorPanel {
+                        viewModel: host.viewModel
                         id: panelAsHeader
                         objectName: "administratorPanelHeader"
                         anchors.horizontalCenter: parent.horizontalCenter
@@ -339,6 +340,7 @@ CelebrationBlur {
                         width: results.width
                         spacing: 16
                         AdministratorPanel {
+                            viewModel: host.viewModel
                             objectName: "administratorPanelResults"
                             visible: host.v.panelPlace === "results"
                             anchors.horizontalCenter: parent.horizontalCenter
@@ -346,11 +348,12 @@ CelebrationBlur {
                             panel: host.v.panel || ({})
                         }
                         FailureCard {
+                            viewModel: host.viewModel
                             visible: host.v.showsCard === true
                             anchors.horizontalCenter: parent.horizontalCenter
                             width: Math.min(520, parent.width)
                             card: host.v.card || ({})
-                            rows: Outcome.failureRows
+                            rows: host.viewModel.failureRows
                         }
                     }
                 }
@@ -367,6 +370,7 @@ CelebrationBlur {
                     opacity: footerPresence.value
 
                     AdministratorPanel {
+                        viewModel: host.viewModel
                         objectName: "administratorPanelFooter"
                         visible: host.v.panelPlace === "footer"
                         anchors.horizontalCenter: parent.horizontalCenter
@@ -383,7 +387,7 @@ CelebrationBlur {
                             text: host.v.supportCardText || ""
                             callToAction: host.v.supportCallToAction || ""
                             linkOpened: host.v.supportLinkOpened === true
-                            onOpenLink: Outcome.openSupportLink()
+                            onOpenLink: host.viewModel.openSupportLink()
                         }
                     }
                     Row {
@@ -444,7 +448,7 @@ CelebrationBlur {
                         widthMode: 300
                         text: host.v.anyRetryRunning ? "" : (host.v.footerActionTitle || "")
                         enabled: host.v.footerActionEnabled === true
-                        onClicked: Outcome.footerAction()
+                        onClicked: host.viewModel.footerAction()
                         BusyIndicator {
                             anchors.centerIn: parent
                             width: 22
@@ -461,7 +465,7 @@ CelebrationBlur {
                         widthMode: 300
                         text: host.v.doneTitle || ""
                         enabled: host.v.doneEnabled === true
-                        onClicked: Outcome.done()
+                        onClicked: host.viewModel.done()
                     }
                     SupportFooterLink {
                         visible: host.v.showsSupportFooterLink === true
@@ -470,7 +474,7 @@ CelebrationBlur {
                         prefix: host.v.supportPrefix || ""
                         linkText: host.v.supportLinkText || ""
                         linkOpened: host.v.supportLinkOpened === true
-                        onOpenLink: Outcome.openSupportLink()
+                        onOpenLink: host.viewModel.openSupportLink()
                     }
                 }
             }
@@ -479,7 +483,7 @@ CelebrationBlur {
         CompletionConfettiBurst {
             anchors.fill: parent
             visible: host.v.showsConfetti === true
-            particles: visible ? Outcome.confettiParticles : []
+            particles: visible ? host.viewModel.confettiParticles : []
             color: host.celebrationAccent
             enabled: false
             Accessible.ignored: true
@@ -490,10 +494,10 @@ CelebrationBlur {
     function defaultAction() {
         if (v.hasFooterAction) {
             if (v.footerActionEnabled) {
-                Outcome.footerAction()
+                host.viewModel.footerAction()
             }
         } else if (v.doneEnabled) {
-            Outcome.done()
+            host.viewModel.done()
         }
     }
 }

@@ -7,9 +7,10 @@ import Glimbrook
 // the overlay's view; the buttons go to the overlay.
 Rectangle {
     id: root
+    required property CleaningOutcomeViewModel viewModel
     objectName: "failureCard"
     property var card: ({})
-    // Keyed by failure id, changed row by row ("Outcome.failureRows").
+    // Keyed by failure id, changed row by row ("root.viewModel.failureRows").
     property var rows: null
 
     implicitWidth: 520
@@ -58,7 +59,7 @@ Rectangle {
                 size: "small"
                 text: qsTr("Retry all")
                 enabled: root.card.retryAllEnabled === true
-                onClicked: Outcome.retryAll()
+                onClicked: root.viewModel.retryAll()
             }
         }
         Rectangle {
@@ -169,14 +170,14 @@ Rectangle {
                             size: "small"
                             text: Shell.words(qsTr("Show in Finder"))
                             Accessible.description: rowItem.title
-                            onClicked: Outcome.showInFinder(rowItem.rowId)
+                            onClicked: root.viewModel.showInFinder(rowItem.rowId)
                         }
                         VorloButton {
                             visible: rowItem.extra.showsOpenSettings === true
                             size: "small"
                             text: qsTr("Open Settings")
                             Accessible.description: rowItem.title
-                            onClicked: Outcome.openSettings()
+                            onClicked: root.viewModel.openSettings()
                         }
                         VorloButton {
                             id: retryButton
@@ -188,7 +189,7 @@ Rectangle {
                             Accessible.name: rowItem.extra.retryTitle + " " + rowItem.title
                             implicitWidth: retrying ? 44 : contentItem.implicitWidth + 2 * sidePadding
                             enabled: !retrying
-                            onClicked: Outcome.retry(rowItem.rowId)
+                            onClicked: root.viewModel.retry(rowItem.rowId)
                             BusyIndicator {
                                 anchors.centerIn: parent
                                 visible: retryButton.retrying

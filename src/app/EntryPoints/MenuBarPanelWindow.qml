@@ -12,6 +12,8 @@ Window {
     height: view.implicitHeight + 12
     color: "transparent"
 
+    required property MenuBarViewModel model
+
     Rectangle {
         anchors.fill: parent
         radius: 12
@@ -23,7 +25,7 @@ Window {
         id: view
         x: 6
         y: 6
-        model: MenuPanel
+        model: panel.model
         Keys.onEscapePressed: panel.hide()
     }
 }

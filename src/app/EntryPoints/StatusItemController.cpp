@@ -77,7 +77,8 @@ bool StatusItemController::ensurePanel() {
     }
     QQmlComponent component(
         &engine_, QUrl(QStringLiteral("qrc:/qml/Glimbrook/EntryPoints/MenuBarPanelWindow.qml")));
-    QObject* made = component.create();
+    QObject* made = component.createWithInitialProperties(
+        {{QStringLiteral("model"), QVariant::fromValue(&menuBar_)}});
     panel_ = qobject_cast<QQuickWindow*>(made);
     if (!panel_) {
         logger.error("the menu-bar panel did not load: " + component.errorString().toStdString());

@@ -7,6 +7,7 @@ import Glimbrook
 // the folders a roll-up holds. Nothing here removes anything.
 Column {
     id: panel
+    required property EverythingElseViewModel viewModel
     objectName: "everythingElseDetail"
     property var detail: ({})
     property bool showsWhy: false
@@ -111,7 +112,7 @@ Column {
                 text: Shell.words(qsTr("Show in Finder"))
                 role: "secondary"
                 size: "small"
-                onClicked: EverythingElse.reveal(panel.detail.folderPath)
+                onClicked: panel.viewModel.reveal(panel.detail.folderPath)
             }
             VorloButton {
                 objectName: "detailHintAction"
@@ -119,7 +120,7 @@ Column {
                 text: panel.detail.hintTitle || ""
                 role: "primary"
                 size: "small"
-                onClicked: EverythingElse.performHint(panel.detail.id)
+                onClicked: panel.viewModel.performHint(panel.detail.id)
             }
             VorloButton {
                 objectName: "detailOpenTrash"
@@ -127,7 +128,7 @@ Column {
                 text: qsTr("Open Trash")
                 role: "secondary"
                 size: "small"
-                onClicked: EverythingElse.openTrash()
+                onClicked: panel.viewModel.openTrash()
             }
         }
     }
@@ -176,7 +177,7 @@ Column {
                     widthMode: "square"
                     ToolTip.visible: hovered
                     ToolTip.text: Shell.words(qsTr("Show in Finder"))
-                    onClicked: EverythingElse.reveal(modelData.path)
+                    onClicked: panel.viewModel.reveal(modelData.path)
                 }
             }
         }

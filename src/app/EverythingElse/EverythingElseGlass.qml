@@ -6,9 +6,10 @@ import Glimbrook
 // what the walk is doing, its width following its text up to 360 points.
 Item {
     id: glass
+    required property EverythingElseViewModel viewModel
     objectName: "everythingElseGlass"
     property bool reduceMotion: false
-    readonly property var figures: EverythingElse.glass
+    readonly property var figures: glass.viewModel.glass
     property real textWidth: 0
     Accessible.role: Accessible.StaticText
     Accessible.name: figures.title + (figures.subtitle !== "" ? ", " + figures.subtitle : "")
@@ -37,6 +38,7 @@ Item {
                 height: 24
                 anchors.verticalCenter: parent.verticalCenter
                 EverythingElseRing {
+                    viewModel: glass.viewModel
                     objectName: "everythingElseRing"
                     visible: glass.figures.showsRing
                     anchors.fill: parent

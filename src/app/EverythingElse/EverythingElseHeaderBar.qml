@@ -6,6 +6,7 @@ import Glimbrook
 // Overview (Ctrl+[), and the measure button that stops a walk under way.
 Item {
     id: bar
+    required property EverythingElseViewModel viewModel
     objectName: "everythingElseHeaderBar"
     implicitHeight: 20 + back.height + 12
 
@@ -19,22 +20,22 @@ Item {
         role: "soft"
         ToolTip.visible: hovered
         ToolTip.text: qsTr("Back to the Overview")
-        onClicked: EverythingElse.back()
+        onClicked: bar.viewModel.back()
     }
     Shortcut {
         sequence: "Ctrl+["
-        onActivated: EverythingElse.back()
+        onActivated: bar.viewModel.back()
     }
     VorloButton {
         objectName: "everythingElseMeasure"
         anchors.right: parent.right
         anchors.rightMargin: 24
         y: 20
-        text: EverythingElse.measureTitle
-        symbol: EverythingElse.measureSymbol
+        text: bar.viewModel.measureTitle
+        symbol: bar.viewModel.measureSymbol
         role: "secondary"
         ToolTip.visible: hovered
-        ToolTip.text: EverythingElse.measuredHelp
-        onClicked: EverythingElse.measureOrStop()
+        ToolTip.text: bar.viewModel.measuredHelp
+        onClicked: bar.viewModel.measureOrStop()
     }
 }

@@ -9,6 +9,7 @@ import Glimbrook 1.0
 // access to be measured.
 Column {
     id: root
+    required property EverythingElseViewModel viewModel
     property bool reduceMotion: false
     spacing: 12
 
@@ -26,17 +27,17 @@ Column {
             width: root.width - 16
             height: 460
             clip: true
-            onWidthChanged: EverythingElse.setMapSize(width, height)
+            onWidthChanged: root.viewModel.setMapSize(width, height)
             Component.onCompleted: {
-                EverythingElse.setMapSize(width, height)
-                EverythingElse.mapAppeared()
+                root.viewModel.setMapSize(width, height)
+                root.viewModel.mapAppeared()
             }
 
             EverythingElseTreemap {
                 id: treemap
                 objectName: "everythingElseTreemap"
                 anchors.fill: parent
-                viewModel: EverythingElse
+                viewModel: root.viewModel
                 chart: Theme.chart
                 outline: Theme.colors.textPrimary
                 remainder: Theme.colors.textSecondary
@@ -59,7 +60,7 @@ Column {
                     easing.bezierCurve: [0.7, 0, 0.3, 1, 1, 1]
                 }
                 Connections {
-                    target: EverythingElse
+                    target: root.viewModel
                     function onGlideStarted() {
                         if (root.reduceMotion) {
                             treemap.progress = 1
@@ -72,8 +73,8 @@ Column {
 
             // The measure prompt in the unmeasured remainder.
             Item {
-                readonly property var rect: EverythingElse.tileCount >= 0 ? EverythingElse.tileRect("system.systemData") : ({})
-                visible: EverythingElse.phase === "notMeasured" && rect.width >= 220 && rect.height >= 120
+                readonly property var rect: root.viewModel.tileCount >= 0 ? root.viewModel.tileRect("system.systemData") : ({})
+                visible: root.viewModel.phase === "notMeasured" && rect.width >= 220 && rect.height >= 120
                 x: rect.x || 0
                 y: rect.y || 0
                 width: rect.width || 0
@@ -81,7 +82,7 @@ Column {
                 EverythingElseStatus {
                     anchors.centerIn: parent
                     width: Math.min(360, parent.width - 32)
-                    onMeasure: EverythingElse.measure()
+                    onMeasure: root.viewModel.measure()
                 }
             }
 
@@ -90,9 +91,9 @@ Column {
                 id: hoverLabel
                 objectName: "everythingElseHoverLabel"
                 property point pointer: Qt.point(0, 0)
-                readonly property var label: EverythingElse.tileLabel(treemap.hovered)
-                readonly property var centre: EverythingElse.labelPosition(pointer.x, pointer.y, width, height)
-                visible: EverythingElse.showsHoverLabel(treemap.hovered, treemap.opened)
+                readonly property var label: root.viewModel.tileLabel(treemap.hovered)
+                readonly property var centre: root.viewModel.labelPosition(pointer.x, pointer.y, width, height)
+                visible: root.viewModel.showsHoverLabel(treemap.hovered, treemap.opened)
                 z: 2
                 x: centre.x - width / 2
                 y: centre.y - height / 2
@@ -114,10 +115,11 @@ Column {
             }
 
             EverythingElseGlass {
+                viewModel: root.viewModel
                 anchors.fill: parent
                 z: 3
                 visible: opacity > 0
-                opacity: EverythingElse.isUnderGlass ? 1 : 0
+                opacity: root.viewModel.isUnderGlass ? 1 : 0
                 reduceMotion: root.reduceMotion
                 Behavior on opacity { enabled: !root.reduceMotion; NumberAnimation { duration: 400; easing.type: Easing.InOutQuad } }
             }
@@ -138,6 +140,7 @@ Column {
                 onClosed: if (treemap.opened === tileID) treemap.opened = ""
                 property var detail: ({})
                 contentItem: EverythingElseDetail {
+                    viewModel: root.viewModel
                     detail: detailPopup.detail
                 }
             }
@@ -148,36 +151,36 @@ Column {
                 property string path: ""
                 property string hintTitle: ""
                 property string tileID: ""
-                MenuItem { text: Shell.words(qsTr("Show in Finder")); onTriggered: EverythingElse.reveal(tileMenu.path) }
-                MenuItem { text: qsTr("Copy Path"); onTriggered: EverythingElse.copyPath(tileMenu.path) }
+                MenuItem { text: Shell.words(qsTr("Show in Finder")); onTriggered: root.viewModel.reveal(tileMenu.path) }
+                MenuItem { text: qsTr("Copy Path"); onTriggered: root.viewModel.copyPath(tileMenu.path) }
                 MenuItem {
                     objectName: "tileMenuHint"
                     visible: tileMenu.hintTitle !== ""
                     height: visible ? implicitHeight : 0
                     text: tileMenu.hintTitle
-                    onTriggered: EverythingElse.performHint(tileMenu.tileID)
+                    onTriggered: root.viewModel.performHint(tileMenu.tileID)
                 }
                 MenuSeparator {}
-                MenuItem { text: qsTr("Exclude from scans"); onTriggered: EverythingElse.excludeFolder(tileMenu.path) }
+                MenuItem { text: qsTr("Exclude from scans"); onTriggered: root.viewModel.excludeFolder(tileMenu.path) }
             }
         }
     }
 
     Row {
         objectName: "everythingElseLockedLine"
-        visible: EverythingElse.lockedLine !== ""
+        visible: root.viewModel.lockedLine !== ""
         spacing: 4
         Accessible.role: Accessible.StaticText
         Accessible.name: lockedText.text
         SymbolIcon { symbol: "lock"; size: 11; color: Theme.colors.textTertiary; anchors.verticalCenter: parent.verticalCenter }
-        Text { id: lockedText; text: EverythingElse.lockedLine; font: Theme.fonts.metadata; color: Theme.colors.textTertiary }
+        Text { id: lockedText; text: root.viewModel.lockedLine; font: Theme.fonts.metadata; color: Theme.colors.textTertiary }
     }
 
     function openTile(id) {
-        const details = EverythingElse.detail(id)
+        const details = root.viewModel.detail(id)
         if (details.title === undefined)
             return
-        const rect = EverythingElse.tileRect(id)
+        const rect = root.viewModel.tileRect(id)
         detailPopup.detail = details
         detailPopup.tileID = id
         treemap.opened = id
@@ -186,7 +189,7 @@ Column {
         detailPopup.open()
     }
     function openMenu(id, x, y) {
-        const details = EverythingElse.detail(id)
+        const details = root.viewModel.detail(id)
         if (details.actions !== "folder")
             return
         tileMenu.path = details.folderPath

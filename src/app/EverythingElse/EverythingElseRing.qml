@@ -6,6 +6,7 @@ import Glimbrook
 // measured progress (at most 30 redraws a second), and a tick when done.
 Item {
     id: ring
+    required property EverythingElseViewModel viewModel
     property real fraction: 0
     property bool reduceMotion: false
     property real shown: reduceMotion ? fraction : 0
@@ -13,13 +14,13 @@ Item {
     implicitWidth: 24
     implicitHeight: 24
     Accessible.ignored: true
-    Component.onCompleted: EverythingElse.ringAppeared()
+    Component.onCompleted: ring.viewModel.ringAppeared()
 
     Timer {
         interval: 33
         repeat: true
         running: !ring.reduceMotion && ring.visible
-        onTriggered: ring.shown = EverythingElse.ringValue()
+        onTriggered: ring.shown = ring.viewModel.ringValue()
     }
     Shape {
         anchors.fill: parent

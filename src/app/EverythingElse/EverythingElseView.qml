@@ -6,6 +6,7 @@ import Glimbrook
 // four bucket figures, the nested map and a footnote on how sizes count.
 Flickable {
     id: page
+    required property EverythingElseViewModel viewModel
     objectName: "everythingElseView"
     property bool reduceMotion: false
     contentWidth: width
@@ -13,7 +14,7 @@ Flickable {
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
-    Component.onCompleted: EverythingElse.setReduceMotion(reduceMotion)
+    Component.onCompleted: page.viewModel.setReduceMotion(reduceMotion)
 
     Column {
         id: column
@@ -37,7 +38,7 @@ Flickable {
                 anchors.right: parent.right
                 anchors.baseline: title.baseline
                 visible: text !== ""
-                text: EverythingElse.statusLine
+                text: page.viewModel.statusLine
                 font: Theme.numbersFont("callout")
                 color: Theme.colors.textSecondary
             }
@@ -48,7 +49,7 @@ Flickable {
             width: parent.width
             spacing: 12
             Repeater {
-                model: EverythingElse.buckets
+                model: page.viewModel.buckets
                 delegate: OverviewCard {
                     id: bucketCard
                     required property var modelData
@@ -67,9 +68,9 @@ Flickable {
                         id: cardHover
                         onHoveredChanged: {
                             if (hovered)
-                                EverythingElse.highlightedBucket = bucketCard.modelData.id
-                            else if (EverythingElse.highlightedBucket === bucketCard.modelData.id)
-                                EverythingElse.highlightedBucket = ""
+                                page.viewModel.highlightedBucket = bucketCard.modelData.id
+                            else if (page.viewModel.highlightedBucket === bucketCard.modelData.id)
+                                page.viewModel.highlightedBucket = ""
                         }
                     }
                     Column {
@@ -103,19 +104,20 @@ Flickable {
         }
 
         EverythingElseNestedMap {
+            viewModel: page.viewModel
             width: parent.width
             reduceMotion: page.reduceMotion
         }
 
         Row {
             objectName: "everythingElseFootnote"
-            visible: EverythingElse.hasBreakdown
+            visible: page.viewModel.hasBreakdown
             width: parent.width
             spacing: 4
             Text {
                 width: Math.min(implicitWidth, parent.width - 20)
                 wrapMode: Text.WordWrap
-                text: EverythingElse.footnote
+                text: page.viewModel.footnote
                 font: Theme.fonts.metadata
                 color: Theme.colors.textTertiary
             }
@@ -124,9 +126,9 @@ Flickable {
                 size: 12
                 color: Theme.colors.textTertiary
                 Accessible.role: Accessible.StaticText
-                Accessible.name: EverythingElse.footnoteInfo
+                Accessible.name: page.viewModel.footnoteInfo
                 ToolTip.visible: infoHover.hovered
-                ToolTip.text: EverythingElse.footnoteInfo
+                ToolTip.text: page.viewModel.footnoteInfo
                 HoverHandler { id: infoHover }
             }
         }

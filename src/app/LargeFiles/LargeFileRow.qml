@@ -9,6 +9,7 @@ import Glimbrook
 // right-click opens the row's menu. Nested rows sit in a duplicate set.
 FocusScope {
     id: row
+    required property QuickLookPreview quickLook
     property string rowId
     property string title
     property string location
@@ -131,7 +132,7 @@ FocusScope {
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
-                onClicked: QuickLook.show(row.path)
+                onClicked: row.quickLook.show(row.path)
             }
         }
 

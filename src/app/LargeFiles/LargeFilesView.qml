@@ -10,6 +10,7 @@ Rectangle {
     objectName: "largeFilesTab"
     // A LargeFilesViewModel.
     required property LargeFilesViewModel viewModel
+    required property QuickLookPreview quickLook
     property bool reduceMotion: false
     property string menuRowId: ""
     // While a category change lands, rows come, go and move over 0.15 s
@@ -235,6 +236,7 @@ Rectangle {
                 Component {
                     id: fileRow
                     LargeFileRow {
+                        quickLook: tab.quickLook
                         objectName: "row_" + entry.model.rowId
                         rowId: entry.model.rowId
                         title: entry.model.title

@@ -8,6 +8,8 @@ import Glimbrook
 // stops its probing.
 Popup {
     id: sheet
+    required property MainWindowViewModel windowModel
+    required property LookDeeperFactory factory
     objectName: "lookDeeperSheet"
     modal: true
     visible: true
@@ -47,8 +49,9 @@ Popup {
     }
 
     contentItem: LookDeeperView {
+        factory: sheet.factory
         context: "sheet"
-        onNotNow: WindowModel.dismissSheet("lookDeeper")
-        onFinished: WindowModel.dismissSheet("lookDeeper")
+        onNotNow: sheet.windowModel.dismissSheet("lookDeeper")
+        onFinished: sheet.windowModel.dismissSheet("lookDeeper")
     }
 }

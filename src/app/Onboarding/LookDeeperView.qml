@@ -9,9 +9,10 @@ Item {
     id: view
     objectName: "lookDeeperView"
     // "sheet" or "onboarding".
+    required property LookDeeperFactory factory
     property string context: "sheet"
     property bool didClean: false
-    readonly property var model: LookDeeper.create(context, didClean, view)
+    readonly property var model: view.factory.create(context, didClean, view)
     signal notNow()
     signal finished()
 

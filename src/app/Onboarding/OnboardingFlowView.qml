@@ -7,6 +7,8 @@ import Glimbrook
 Rectangle {
     id: flowView
     required property MainWindowViewModel windowModel
+    required property LookDeeperFactory lookDeeperModel
+    required property CleaningOutcomeViewModel outcomeModel
     objectName: "onboardingFlow"
     color: Theme.colors.surfaceBase
     enabled: Onboarding.onboardingTakesClicks
@@ -58,7 +60,7 @@ Rectangle {
             anchors.fill: parent
             stepName: "lookDeeper"
             // LOOK-DEEPER SLOT: the access step's own view mounts here.
-            sourceComponent: OnboardingLookDeeperSlot {}
+            sourceComponent: OnboardingLookDeeperSlot { factory: flowView.lookDeeperModel }
         }
     }
 
@@ -102,6 +104,8 @@ Rectangle {
     // overlay, whose done button leads home ("Done") or to the access step
     // ("Continue").
     CleaningOutcomeOverlay {
+        reduceMotion: flowView.windowModel.reduceMotion
+        viewModel: flowView.outcomeModel
         anchors.fill: parent
         z: 50
     }

@@ -7,6 +7,7 @@ import Glimbrook
 AbstractButton {
     id: row
     required property var modelData
+    required property OverviewViewModel viewModel
     objectName: "categoryRow_" + modelData.id
     implicitHeight: 24 + Math.max(28, texts.implicitHeight)
     hoverEnabled: true
@@ -17,7 +18,7 @@ AbstractButton {
     ToolTip.visible: hovered && modelData.tooltip !== ""
     ToolTip.text: modelData.tooltip
     ToolTip.delay: 600
-    onClicked: Overview.openCategory(modelData.id)
+    onClicked: row.viewModel.openCategory(modelData.id)
 
     background: Rectangle {
         radius: 14
@@ -85,13 +86,13 @@ AbstractButton {
                 visible: row.modelData.trailing === "scan"
                 text: qsTr("Scan")
                 role: "secondary"
-                onClicked: Overview.scanCategory(row.modelData.id)
+                onClicked: row.viewModel.scanCategory(row.modelData.id)
             }
             VorloButton {
                 visible: row.modelData.trailing === "changeFilter"
                 text: qsTr("Change filter")
                 role: "secondary"
-                onClicked: Overview.changeFilter()
+                onClicked: row.viewModel.changeFilter()
             }
             OverviewRowFigures {
                 visible: row.modelData.trailing === "figures"

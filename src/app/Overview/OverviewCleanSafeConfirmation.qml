@@ -6,6 +6,7 @@ import Glimbrook
 // total, and each contributing category against its size on the disk.
 Popup {
     id: popup
+    required property OverviewViewModel viewModel
     objectName: "cleanSafeConfirmation"
     property var figures: ({ title: "", detail: "", rows: [] })
     property bool reduceMotion: false
@@ -14,7 +15,7 @@ Popup {
     modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    onAboutToShow: figures = Overview.cleanSafeConfirmation()
+    onAboutToShow: figures = popup.viewModel.cleanSafeConfirmation()
     background: Rectangle { radius: 12; color: Theme.colors.surfaceRaised; border.color: Theme.colors.borderStrong }
     contentItem: contentBody
     // Built at once, not deferred: bindings reach into it by id.
@@ -80,7 +81,7 @@ Popup {
                         text: qsTr("Review")
                         role: "quiet"
                         size: "small"
-                        onClicked: { popup.close(); Overview.reviewCategory(line.modelData.id) }
+                        onClicked: { popup.close(); popup.viewModel.reviewCategory(line.modelData.id) }
                     }
                 }
             }
@@ -98,7 +99,7 @@ Popup {
                 objectName: "cleanSafeConfirm"
                 text: qsTr("Move to Trash")
                 role: "destructive"
-                onClicked: { popup.close(); Overview.confirmSafeClean(popup.reduceMotion) }
+                onClicked: { popup.close(); popup.viewModel.confirmSafeClean(popup.reduceMotion) }
             }
         }
     }

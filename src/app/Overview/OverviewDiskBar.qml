@@ -5,13 +5,14 @@ import Glimbrook
 // segment is reported to the Overview, which fades the others.
 Canvas {
     id: bar
+    required property OverviewViewModel viewModel
     objectName: filledOnly ? "overviewListBar" : "overviewDiskBar"
     property bool filledOnly: false
-    readonly property var placements: Overview.highlightedID !== undefined
-        ? Overview.barPlacements(width, filledOnly) : []
+    readonly property var placements: bar.viewModel.highlightedID !== undefined
+        ? bar.viewModel.barPlacements(width, filledOnly) : []
     implicitHeight: 14
     Accessible.role: Accessible.Graphic
-    Accessible.name: Overview.segments.length >= 0 ? Overview.barLabel(filledOnly) : ""
+    Accessible.name: bar.viewModel.segments.length >= 0 ? bar.viewModel.barLabel(filledOnly) : ""
 
     readonly property var chartColors: Theme.chart
     onChartColorsChanged: requestPaint()
@@ -34,7 +35,7 @@ Canvas {
         }
     }
     HoverHandler {
-        onPointChanged: if (hovered) Overview.hoverBar(point.position.x, bar.width, bar.filledOnly)
-        onHoveredChanged: if (!hovered) Overview.hover("")
+        onPointChanged: if (hovered) bar.viewModel.hoverBar(point.position.x, bar.width, bar.filledOnly)
+        onHoveredChanged: if (!hovered) bar.viewModel.hover("")
     }
 }

@@ -6,8 +6,9 @@ import Glimbrook
 // everything-else screen and measures it unless that was done this run.
 AbstractButton {
     id: row
+    required property OverviewViewModel viewModel
     objectName: "overviewEverythingElseRow"
-    readonly property var figures: Overview.everythingElseRow
+    readonly property var figures: row.viewModel.everythingElseRow
     implicitHeight: 24 + Math.max(28, texts.implicitHeight)
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
@@ -17,7 +18,7 @@ AbstractButton {
     ToolTip.visible: hovered
     ToolTip.text: qsTr("See what Everything else holds")
     ToolTip.delay: 600
-    onClicked: Overview.openEverythingElse()
+    onClicked: row.viewModel.openEverythingElse()
 
     background: Rectangle {
         color: row.hovered || row.figures.emphasized

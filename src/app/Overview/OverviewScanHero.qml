@@ -7,9 +7,10 @@ import Glimbrook
 // "Scan" button that scans everything.
 Rectangle {
     id: hero
+    required property OverviewViewModel viewModel
     objectName: "overviewScanHero"
     property bool reduceMotion: false
-    readonly property bool scanning: Overview.heroScanning
+    readonly property bool scanning: hero.viewModel.heroScanning
     readonly property bool sideBySide: width >= 28 * 2 + 218 + 28 + 220
 
     implicitHeight: column.implicitHeight + 56
@@ -65,7 +66,7 @@ Rectangle {
                     height: 166
                     isScanning: hero.scanning
                     symbols: ["app.fill", "folder.fill", "doc.fill", "shippingbox.fill", "internaldrive.fill", "terminal.fill"]
-                    appPaths: Overview.heroAppPaths
+                    appPaths: hero.viewModel.heroAppPaths
                     sweepColor: Qt.rgba(0.34, 1.0, 0.58, 1)
                     reduceMotion: hero.reduceMotion
                 }
@@ -146,7 +147,7 @@ Rectangle {
             Accessible.role: Accessible.Button
             Accessible.name: hero.scanning ? qsTr("Scanning") : qsTr("Scan Everything")
             Accessible.description: qsTr("Scans supported categories without removing files")
-            onClicked: Overview.scanEverything()
+            onClicked: hero.viewModel.scanEverything()
             background: Rectangle {
                 radius: 43
                 border.width: 1

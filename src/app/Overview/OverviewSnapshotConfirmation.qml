@@ -6,6 +6,7 @@ import Glimbrook
 // changed files. Escape cancels; Return answers nothing.
 OverviewPopover {
     id: popup
+    required property OverviewViewModel viewModel
     objectName: "snapshotConfirmation"
     x: parent.width - width
     width: 460
@@ -13,7 +14,7 @@ OverviewPopover {
     modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    onClosed: if (Overview.snapshotPlanCount > 0) Overview.cancelSnapshotRemoval()
+    onClosed: if (popup.viewModel.snapshotPlanCount > 0) popup.viewModel.cancelSnapshotRemoval()
     background: Rectangle { radius: 12; color: Theme.colors.surfaceRaised; border.color: Theme.colors.borderStrong }
     contentItem: contentBody
     // Built at once, not deferred: bindings reach into it by id.
@@ -25,7 +26,7 @@ OverviewPopover {
             spacing: 4
             Text {
                 objectName: "snapshotConfirmationTitle"
-                text: Overview.snapshotPlanTitle
+                text: popup.viewModel.snapshotPlanTitle
                 font: Theme.fonts.sectionTitle
                 color: Theme.colors.textPrimary
             }
@@ -49,7 +50,7 @@ OverviewPopover {
                 size: "small"
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("In Disk Utility, choose View > Show APFS Snapshots to pick which ones to delete.")
-                onClicked: { Overview.openDiskUtility(); popup.close() }
+                onClicked: { popup.viewModel.openDiskUtility(); popup.close() }
             }
             Row {
                 anchors.right: parent.right
@@ -65,7 +66,7 @@ OverviewPopover {
                     objectName: "snapshotConfirm"
                     text: qsTr("Remove Snapshots")
                     role: "destructive"
-                    onClicked: { Overview.confirmSnapshotRemoval(); popup.close() }
+                    onClicked: { popup.viewModel.confirmSnapshotRemoval(); popup.close() }
                 }
             }
         }

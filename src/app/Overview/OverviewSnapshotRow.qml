@@ -7,8 +7,9 @@ import Glimbrook
 // the ones the app always keeps.
 Item {
     id: row
+    required property OverviewViewModel viewModel
     objectName: "overviewSnapshotRow"
-    readonly property var figures: Overview.snapshotRow
+    readonly property var figures: row.viewModel.snapshotRow
     implicitHeight: 24 + Math.max(28, texts.implicitHeight)
 
     Rectangle {
@@ -55,7 +56,7 @@ Item {
                     padding: 16
                     background: Rectangle { radius: 10; color: Theme.colors.surfaceRaised; border.color: Theme.colors.borderStrong }
                     contentItem: Text {
-                        text: Overview.snapshotInfo
+                        text: row.viewModel.snapshotInfo
                         wrapMode: Text.WordWrap
                         font: Theme.fonts.callout
                         color: Theme.colors.textSecondary
@@ -90,10 +91,10 @@ Item {
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Remove the snapshots Time Machine no longer needs")
             onClicked: {
-                Overview.planSnapshotRemoval()
+                row.viewModel.planSnapshotRemoval()
                 confirmation.open()
             }
-            OverviewSnapshotConfirmation { id: confirmation }
+            OverviewSnapshotConfirmation { viewModel: row.viewModel; id: confirmation }
         }
         VorloButton {
             objectName: "snapshotDiskUtility"
@@ -103,7 +104,7 @@ Item {
             size: "small"
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Glimbrook keeps the newest snapshot and the one from your last backup, which Time Machine may still need. To delete those too, choose View > Show APFS Snapshots in Disk Utility.")
-            onClicked: Overview.openDiskUtility()
+            onClicked: row.viewModel.openDiskUtility()
         }
     }
 }

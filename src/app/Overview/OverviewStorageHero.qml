@@ -5,6 +5,7 @@ import Glimbrook
 // disk above the bar of all segments; it rises into place once.
 Rectangle {
     id: card
+    required property OverviewViewModel viewModel
     objectName: "overviewStorageHero"
     property bool reduceMotion: false
     property bool heroVisible: false
@@ -60,14 +61,14 @@ Rectangle {
         }
         Text {
             objectName: "overviewWaitingForDisk"
-            visible: !Overview.diskKnown
+            visible: !card.viewModel.diskKnown
             text: qsTr("Waiting for disk information")
             font: Theme.fonts.body
             color: Theme.colors.textSecondary
         }
         Row {
             objectName: "overviewDiskSummary"
-            visible: Overview.diskKnown
+            visible: card.viewModel.diskKnown
             width: parent.width
             spacing: 8
             Accessible.role: Accessible.StaticText
@@ -75,7 +76,7 @@ Rectangle {
             Text {
                 id: used
                 objectName: "overviewUsed"
-                text: Overview.disk.used + qsTr(" used")
+                text: card.viewModel.disk.used + qsTr(" used")
                 font.family: Theme.fonts.title.family
                 font.pixelSize: 32
                 font.weight: Font.DemiBold
@@ -84,7 +85,7 @@ Rectangle {
             Text {
                 id: total
                 anchors.baseline: used.baseline
-                text: qsTr("of ") + Overview.disk.total
+                text: qsTr("of ") + card.viewModel.disk.total
                 font: Theme.numbersFont("rowTitle")
                 color: Theme.colors.textSecondary
             }
@@ -92,13 +93,14 @@ Rectangle {
             Text {
                 id: free
                 anchors.baseline: used.baseline
-                text: Overview.disk.free + qsTr(" free")
+                text: card.viewModel.disk.free + qsTr(" free")
                 font: Theme.numbersFont("rowTitle")
                 color: Theme.colors.textSecondary
             }
         }
         OverviewDiskBar {
-            visible: Overview.diskKnown
+            viewModel: card.viewModel
+            visible: card.viewModel.diskKnown
             width: parent.width
             height: 14
         }

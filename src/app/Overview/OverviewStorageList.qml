@@ -6,6 +6,7 @@ import Glimbrook
 // clickable entry per segment, beside the storage map.
 Rectangle {
     id: list
+    required property OverviewViewModel viewModel
     objectName: "overviewStorageList"
     implicitHeight: column.implicitHeight + 30
     radius: 16
@@ -27,20 +28,21 @@ Rectangle {
             Text { text: qsTr("Startup Disk"); font: Theme.fonts.headline; color: "white" }
         }
         Text {
-            visible: Overview.diskKnown
-            text: Overview.disk.used + qsTr(" of ") + Overview.disk.total + qsTr(" used")
+            visible: list.viewModel.diskKnown
+            text: list.viewModel.disk.used + qsTr(" of ") + list.viewModel.disk.total + qsTr(" used")
             font: Theme.fonts.metadata
             color: "white"
         }
         OverviewDiskBar {
-            visible: Overview.diskKnown
+            viewModel: list.viewModel
+            visible: list.viewModel.diskKnown
             filledOnly: true
             width: parent.width
             height: 14
         }
         Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.2) }
         Repeater {
-            model: Overview.filledSegments
+            model: list.viewModel.filledSegments
             delegate: AbstractButton {
                 id: entry
                 required property var modelData
@@ -52,7 +54,7 @@ Rectangle {
                 Accessible.name: modelData.label + ", " + modelData.size
                 Accessible.checkable: true
                 Accessible.checked: modelData.selected
-                onClicked: Overview.selectSegment(modelData.id)
+                onClicked: list.viewModel.selectSegment(modelData.id)
                 background: Rectangle {
                     radius: 7
                     color: Qt.rgba(1, 1, 1, entry.modelData.selected ? 0.23 : 0.07)

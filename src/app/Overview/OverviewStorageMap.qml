@@ -6,9 +6,10 @@ import Glimbrook
 // its share; hovering or clicking one links it to the row with its id.
 Rectangle {
     id: map
+    required property OverviewViewModel viewModel
     objectName: "overviewStorageMap"
     property bool reduceMotion: false
-    readonly property var bubbles: Overview.filledSegments
+    readonly property var bubbles: map.viewModel.filledSegments
     readonly property int columns: Math.max(1, Math.floor((width - 38 + 10) / (114 + 10)))
 
     implicitHeight: column.implicitHeight + 38
@@ -60,8 +61,8 @@ Rectangle {
                     Accessible.name: modelData.label + ", " + modelData.size
                     Accessible.checkable: true
                     Accessible.checked: modelData.selected
-                    onHoveredChanged: Overview.hover(hovered ? modelData.id : "")
-                    onClicked: Overview.selectSegment(modelData.id)
+                    onHoveredChanged: map.viewModel.hover(hovered ? modelData.id : "")
+                    onClicked: map.viewModel.selectSegment(modelData.id)
                     contentItem: Item {}
                     background: backgroundBody
                     // Built at once, not deferred: bindings reach into it by id.

@@ -7,8 +7,11 @@ import Glimbrook
 Flickable {
     id: page
     objectName: "overviewView"
+    required property PageHeaderActionsViewModel headerActions
+    required property CleaningOutcomeViewModel outcome
+    required property OverviewViewModel viewModel
     property bool reduceMotion: false
-    readonly property var sections: Overview.sections
+    readonly property var sections: page.viewModel.sections
     readonly property real columnWidth: width - 48
 
     contentWidth: width
@@ -16,20 +19,21 @@ Flickable {
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
-    Component.onCompleted: Overview.refreshReadings()
+    Component.onCompleted: page.viewModel.refreshReadings()
     // Under a clean's overlay the page is not seen: it skips the store's
     // changes until the overlay goes.
     Binding {
-        target: Overview
+        target: page.viewModel
         property: "covered"
-        value: Outcome.shown
+        value: page.outcome.shown
     }
 
     Connections {
-        target: HeaderActions
+        target: page.headerActions
         function onSafeCleanConfirmationRequested() { cleanSafe.open() }
     }
     OverviewCleanSafeConfirmation {
+        viewModel: page.viewModel
         id: cleanSafe
         x: page.width - width - 24
         y: 4
@@ -43,6 +47,7 @@ Flickable {
         spacing: 24
 
         OverviewScanHero {
+            viewModel: page.viewModel
             visible: page.sections.indexOf("scanHero") >= 0
             width: parent.width
             reduceMotion: page.reduceMotion
@@ -54,15 +59,18 @@ Flickable {
             width: parent.width
             spacing: 14
             OverviewStorageList {
+                viewModel: page.viewModel
                 width: parent.sideBySide ? 205 : parent.width
             }
             OverviewStorageMap {
+                viewModel: page.viewModel
                 visible: parent.sideBySide
                 width: parent.width - 205 - 14
                 reduceMotion: page.reduceMotion
             }
         }
         OverviewStorageMap {
+            viewModel: page.viewModel
             visible: page.sections.indexOf("storageAnalyzer") >= 0 && page.width - 48 < 205 + 14 + 310
             width: parent.width
             reduceMotion: page.reduceMotion
@@ -83,13 +91,14 @@ Flickable {
                 Accessible.name: text
             }
             Repeater {
-                model: Overview.categoryRows
+                model: page.viewModel.categoryRows
                 delegate: OverviewCard {
                     id: categoryCard
                     required property var modelData
                     width: column.width
                     height: categoryRow.implicitHeight
                     OverviewCategoryRow {
+                        viewModel: page.viewModel
                         id: categoryRow
                         width: categoryCard.width
                         height: implicitHeight
@@ -100,11 +109,13 @@ Flickable {
         }
 
         OverviewStorageMap {
+            viewModel: page.viewModel
             visible: page.sections.indexOf("storageMap") >= 0
             width: parent.width
             reduceMotion: page.reduceMotion
         }
         OverviewStorageHero {
+            viewModel: page.viewModel
             visible: page.sections.indexOf("storageHero") >= 0
             width: parent.width
             reduceMotion: page.reduceMotion
@@ -113,7 +124,7 @@ Flickable {
         OverviewDrivesView {
             visible: page.sections.indexOf("drives") >= 0
             width: parent.width
-            viewModel: Overview.drives
+            viewModel: page.viewModel.drives
             reduceMotion: page.reduceMotion
         }
 
@@ -126,7 +137,7 @@ Flickable {
             Column {
                 id: restColumn
                 width: parent.width
-                OverviewEverythingElseRow { width: parent.width; height: implicitHeight }
+                OverviewEverythingElseRow { viewModel: page.viewModel; width: parent.width; height: implicitHeight }
                 InsetCardDivider { width: parent.width }
                 OverviewPlainRow {
                     objectName: "overviewFreeRow"
@@ -134,9 +145,9 @@ Flickable {
                     tint: Theme.chart.freeSpace
                     title: qsTr("Free")
                     detail: qsTr("Available for new files")
-                    share: Overview.freeRow.share
-                    size: Overview.freeRow.size
-                    emphasized: Overview.freeRow.emphasized
+                    share: page.viewModel.freeRow.share
+                    size: page.viewModel.freeRow.size
+                    emphasized: page.viewModel.freeRow.emphasized
                 }
             }
         }
@@ -162,14 +173,14 @@ Flickable {
                 Column {
                     id: systemDataRows
                     width: parent.width
-                    OverviewSnapshotRow { width: parent.width; height: implicitHeight }
-                    InsetCardDivider { width: parent.width; visible: Overview.modelsRowShown }
+                    OverviewSnapshotRow { viewModel: page.viewModel; width: parent.width; height: implicitHeight }
+                    InsetCardDivider { width: parent.width; visible: page.viewModel.modelsRowShown }
                     Loader {
                         objectName: "overviewModelsRowHost"
                         width: parent.width
-                        active: Overview.modelsRowShown
+                        active: page.viewModel.modelsRowShown
                         visible: active
-                        sourceComponent: OverviewAppleIntelligenceRow { viewModel: Overview.modelsRow }
+                        sourceComponent: OverviewAppleIntelligenceRow { viewModel: page.viewModel.modelsRow }
                     }
                 }
             }
@@ -181,7 +192,7 @@ Flickable {
             width: parent.width
             spacing: 4
             Repeater {
-                model: Overview.footnotes
+                model: page.viewModel.footnotes
                 delegate: Text {
                     required property string modelData
                     width: column.width

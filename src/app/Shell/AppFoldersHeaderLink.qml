@@ -7,25 +7,26 @@ import Glimbrook
 // pointer is over it; a click opens the popover of the app folders.
 Item {
     id: link
+    required property AppFoldersViewModel viewModel
     objectName: "appFoldersLink"
     implicitWidth: label.implicitWidth
     implicitHeight: label.implicitHeight
     activeFocusOnTab: true
     Accessible.role: Accessible.Link
-    Accessible.name: AppFolders.linkText
+    Accessible.name: link.viewModel.linkText
     Accessible.description: "See which folders Glimbrook lists apps from"
     Accessible.onPressAction: open()
     Keys.onReturnPressed: open()
     Keys.onSpacePressed: open()
 
     function open() {
-        AppFolders.popoverOpened()
+        link.viewModel.popoverOpened()
         popover.open()
     }
 
     Text {
         id: label
-        text: AppFolders.linkText
+        text: link.viewModel.linkText
         font.family: Theme.numbersFont("metadata").family
         font.pixelSize: Theme.numbersFont("metadata").pixelSize
         font.underline: mouse.containsMouse
@@ -59,11 +60,12 @@ Item {
             border.color: Theme.colors.borderSubtle
         }
         contentItem: AppFoldersPopover {
+            viewModel: link.viewModel
             objectName: "appFoldersPopoverContent"
             onAddRequested: folderDialog.open()
         }
         Connections {
-            target: AppFolders
+            target: link.viewModel
             function onCloseRequested() { popover.close() }
         }
     }
@@ -71,14 +73,14 @@ Item {
     FolderDialog {
         id: folderDialog
         objectName: "appFoldersDialog"
-        title: AppFolders.chooserTitle
+        title: link.viewModel.chooserTitle
         acceptLabel: qsTr("Add")
-        currentFolder: "file://" + AppFolders.chooserStartFolder
+        currentFolder: "file://" + link.viewModel.chooserStartFolder
         onAccepted: link.chosenFolder(selectedFolder.toString())
     }
 
     // The chooser's answer (the tests call it with a folder of their own).
     function chosenFolder(url) {
-        AppFolders.folderChosen(decodeURIComponent(url.replace(/^file:\/\//, "")))
+        link.viewModel.folderChosen(decodeURIComponent(url.replace(/^file:\/\//, "")))
     }
 }

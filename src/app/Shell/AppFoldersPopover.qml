@@ -6,6 +6,7 @@ import Glimbrook
 // "Add folder…" and the outcome of the last attempt.
 Column {
     id: popover
+    required property AppFoldersViewModel viewModel
     signal addRequested()
     spacing: 8
 
@@ -30,14 +31,14 @@ Column {
             ToolTip.visible: hovered
             ToolTip.delay: 800
             ToolTip.text: "Open Settings"
-            onClicked: AppFolders.openSettings()
+            onClicked: popover.viewModel.openSettings()
         }
     }
 
     Column {
         width: parent.width
         Repeater {
-            model: AppFolders.folders
+            model: popover.viewModel.folders
             delegate: Column {
                 id: folderRow
                 required property var modelData
@@ -100,7 +101,7 @@ Column {
         objectName: "appFoldersMessage"
         width: parent.width
         visible: text !== ""
-        text: AppFolders.message
+        text: popover.viewModel.message
         wrapMode: Text.Wrap
         font: Theme.fonts.metadata
         color: Theme.colors.statusCheckText

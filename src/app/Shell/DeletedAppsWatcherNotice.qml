@@ -7,15 +7,16 @@ import Glimbrook
 // Nothing while the watcher is off, being checked or running.
 Rectangle {
     id: card
+    required property DeletedAppsWatcherNoticeViewModel viewModel
     objectName: "watcherNotice"
-    visible: WatcherNotice.isShown
+    visible: card.viewModel.isShown
     height: visible ? column.implicitHeight + 24 : 0
     radius: 14
     color: Theme.colors.fillSecondary
     border.width: 0.5
     border.color: Qt.rgba(Theme.colors.statusCheckText.r, Theme.colors.statusCheckText.g, Theme.colors.statusCheckText.b, 0.35)
     Accessible.role: Accessible.Grouping
-    Accessible.name: WatcherNotice.title
+    Accessible.name: card.viewModel.title
 
     Column {
         id: column
@@ -34,7 +35,7 @@ Rectangle {
             }
             Text {
                 width: parent.width - 17
-                text: WatcherNotice.title
+                text: card.viewModel.title
                 wrapMode: Text.Wrap
                 font: Qt.font({ family: Theme.fonts.callout.family, pixelSize: Theme.fonts.callout.pixelSize, weight: Font.DemiBold })
                 color: Theme.colors.textPrimary
@@ -44,7 +45,7 @@ Rectangle {
             objectName: "watcherMessage"
             topPadding: 4
             width: parent.width
-            text: WatcherNotice.message
+            text: card.viewModel.message
             wrapMode: Text.Wrap
             font: Theme.fonts.metadataEmphasis
             color: Theme.colors.textSecondary
@@ -55,9 +56,9 @@ Rectangle {
             width: parent.width
             widthMode: "fill"
             role: "primary"
-            text: WatcherNotice.fixTitle
-            enabled: !WatcherNotice.isBusy
-            onClicked: WatcherNotice.fix()
+            text: card.viewModel.fixTitle
+            enabled: !card.viewModel.isBusy
+            onClicked: card.viewModel.fix()
         }
         Item { width: 1; height: 4 }
         VorloButton {
@@ -65,11 +66,11 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             role: "quiet"
             size: "small"
-            text: WatcherNotice.turnOffTitle
+            text: card.viewModel.turnOffTitle
             ToolTip.visible: hovered
             ToolTip.delay: 800
-            ToolTip.text: WatcherNotice.turnOffHelp
-            onClicked: WatcherNotice.turnOff()
+            ToolTip.text: card.viewModel.turnOffHelp
+            onClicked: card.viewModel.turnOff()
         }
     }
 }

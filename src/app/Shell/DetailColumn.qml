@@ -14,6 +14,13 @@ Item {
     required property SettingsViewModel settingsModel
     required property LargeFilesViewModel largeFilesModel
     required property UninstallViewModel uninstallerModel
+    required property AccessGatesViewModel accessModel
+    required property AppFoldersViewModel appFoldersModel
+    required property PageHeaderActionsViewModel headerActionsModel
+    required property QuickLookPreview quickLookModel
+    required property CleaningOutcomeViewModel outcomeModel
+    required property OverviewViewModel overviewModel
+    required property EverythingElseViewModel everythingElseModel
     objectName: "detailColumn"
 
     Rectangle {
@@ -52,6 +59,12 @@ Item {
         }
     }
     TabScreens {
+        everythingElseModel: detail.everythingElseModel
+        overviewModel: detail.overviewModel
+        outcomeModel: detail.outcomeModel
+        quickLookModel: detail.quickLookModel
+        headerActionsModel: detail.headerActionsModel
+        accessModel: detail.accessModel
         id: screens
         windowModel: detail.windowModel
         appCachesModel: detail.appCachesModel
@@ -64,6 +77,8 @@ Item {
     }
 
     PageHeader {
+        headerActionsModel: detail.headerActionsModel
+        appFoldersModel: detail.appFoldersModel
         windowModel: detail.windowModel
         visible: detail.windowModel.bodyKind !== "everythingElse"
         anchors.top: parent.top
@@ -72,6 +87,7 @@ Item {
     }
     // The everything-else screen has its own header: back and measure.
     EverythingElseHeaderBar {
+        viewModel: detail.everythingElseModel
         visible: detail.windowModel.bodyKind === "everythingElse"
         anchors.top: parent.top
         anchors.left: parent.left

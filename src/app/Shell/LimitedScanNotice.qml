@@ -5,9 +5,10 @@ import Glimbrook
 // "Limited scan", clickable as a whole; it opens the look-deeper sheet.
 Item {
     id: notice
+    required property AccessGatesViewModel viewModel
     objectName: "limitedScanNotice"
     implicitHeight: row.implicitHeight + 24
-    opacity: Access.limited ? 1 : 0
+    opacity: notice.viewModel.limited ? 1 : 0
     visible: opacity > 0
     Behavior on opacity {
         enabled: !WindowModel.reduceMotion
@@ -15,8 +16,8 @@ Item {
     }
 
     Accessible.role: Accessible.Button
-    Accessible.name: Access.texts.noticeAccessibility
-    Accessible.onPressAction: Access.openLookDeeper()
+    Accessible.name: notice.viewModel.texts.noticeAccessibility
+    Accessible.onPressAction: notice.viewModel.openLookDeeper()
 
     Rectangle {
         anchors.fill: parent
@@ -30,7 +31,7 @@ Item {
         width: parent.width - 24
         anchors.verticalCenter: parent.verticalCenter
         spacing: 8
-        opacity: press.pressed ? Access.texts.noticePressedOpacity : 1
+        opacity: press.pressed ? notice.viewModel.texts.noticePressedOpacity : 1
 
         SymbolIcon {
             width: 20
@@ -48,14 +49,14 @@ Item {
             width: row.width - 20 - 10 - 2 * row.spacing
             spacing: 2
             Text {
-                text: Access.texts.noticeTitle
+                text: notice.viewModel.texts.noticeTitle
                 font.family: Theme.fonts.callout.family
                 font.pixelSize: Theme.fonts.callout.pixelSize
                 font.weight: Font.DemiBold
                 color: Theme.colors.textPrimary
             }
             Text {
-                text: Access.texts.noticeSubtitle
+                text: notice.viewModel.texts.noticeSubtitle
                 font: Theme.fonts.metadataEmphasis
                 color: Theme.colors.textSecondary
             }
@@ -74,6 +75,6 @@ Item {
         id: press
         anchors.fill: parent
         enabled: notice.visible
-        onClicked: Access.openLookDeeper()
+        onClicked: notice.viewModel.openLookDeeper()
     }
 }

@@ -5,8 +5,9 @@ import Glimbrook
 // locked, why, and "Look deeper", which opens the look-deeper sheet.
 Item {
     id: locked
+    required property AccessGatesViewModel viewModel
     objectName: "lockedFeatureView"
-    readonly property var feature: Access.lockedFeature
+    readonly property var feature: locked.viewModel.lockedFeature
 
     Column {
         anchors.centerIn: parent
@@ -48,9 +49,9 @@ Item {
             role: "primary"
             size: "regular"
             widthMode: "fit"
-            symbol: Access.texts.lockedButtonSymbol
-            text: Access.texts.lockedButton
-            onClicked: Access.openLookDeeper()
+            symbol: locked.viewModel.texts.lockedButtonSymbol
+            text: locked.viewModel.texts.lockedButton
+            onClicked: locked.viewModel.openLookDeeper()
         }
     }
 }

@@ -23,6 +23,14 @@ Item {
     required property CleaningOutcomeViewModel outcomeModel
     required property RAMToolsViewModel ramToolsModel
     required property SelfUninstallViewModel selfUninstallModel
+    required property DeletedAppsWatcherNoticeViewModel watcherNoticeModel
+    required property AccessGatesViewModel accessModel
+    required property AppFoldersViewModel appFoldersModel
+    required property PageHeaderActionsViewModel headerActionsModel
+    required property QuickLookPreview quickLookModel
+    required property LookDeeperFactory lookDeeperModel
+    required property OverviewViewModel overviewModel
+    required property EverythingElseViewModel everythingElseModel
 
     Item {
         id: layout
@@ -31,6 +39,8 @@ Item {
         enabled: content.windowModel.layoutEnabled
 
         Sidebar {
+            accessModel: content.accessModel
+            watcherNoticeModel: content.watcherNoticeModel
             windowModel: content.windowModel
             id: sidebar
             width: 240
@@ -46,6 +56,13 @@ Item {
             color: Theme.colors.borderSubtle
         }
         DetailColumn {
+            everythingElseModel: content.everythingElseModel
+            overviewModel: content.overviewModel
+            outcomeModel: content.outcomeModel
+            quickLookModel: content.quickLookModel
+            headerActionsModel: content.headerActionsModel
+            appFoldersModel: content.appFoldersModel
+            accessModel: content.accessModel
             appCachesModel: content.appCachesModel
             browserCachesModel: content.browserCachesModel
             developerToolsModel: content.developerToolsModel
@@ -60,6 +77,7 @@ Item {
             anchors.bottom: parent.bottom
         }
         Sheets {
+            lookDeeperModel: content.lookDeeperModel
             uninstallReviewModel: content.uninstallReviewModel
             removedAppLeftoversModel: content.removedAppLeftoversModel
             orphanReviewModel: content.orphanReviewModel
@@ -77,6 +95,8 @@ Item {
 
     // A watched clean, from its live progress to its outcome, over the layout.
     CleaningOutcomeOverlay {
+        reduceMotion: content.windowModel.reduceMotion
+        viewModel: content.outcomeModel
         anchors.fill: parent
         // Onboarding shows its first clean over its own steps.
         shown: content.outcomeModel.shown && !Onboarding.showsOnboarding

@@ -6,6 +6,8 @@ import Glimbrook
 Item {
     id: header
     required property MainWindowViewModel windowModel
+    required property AppFoldersViewModel appFoldersModel
+    required property PageHeaderActionsViewModel headerActionsModel
     objectName: "pageHeader"
     implicitHeight: 20 + column.implicitHeight + 12
 
@@ -29,7 +31,7 @@ Item {
         Text {
             objectName: "pageSubtitle"
             width: parent.width
-            visible: text !== "" && !AppFolders.isShown
+            visible: text !== "" && !header.appFoldersModel.isShown
             text: header.windowModel.pageSubtitle
             elide: Text.ElideRight
             font: Theme.numbersFont("metadata")
@@ -39,14 +41,14 @@ Item {
         // then the selection or the total.
         Row {
             objectName: "pageSubtitleWithLink"
-            visible: AppFolders.isShown && header.windowModel.pageSubtitleLead !== ""
+            visible: header.appFoldersModel.isShown && header.windowModel.pageSubtitleLead !== ""
             spacing: 4
             Text {
                 text: header.windowModel.pageSubtitleLead
                 font: Theme.numbersFont("metadata")
                 color: Theme.colors.textSecondary
             }
-            AppFoldersHeaderLink {}
+            AppFoldersHeaderLink { viewModel: header.appFoldersModel }
             Text {
                 text: header.windowModel.pageSubtitleTail
                 font: Theme.numbersFont("metadata")
@@ -89,7 +91,7 @@ Item {
         }
         PageHeaderActionBar {
             anchors.verticalCenter: parent.verticalCenter
-            viewModel: HeaderActions
+            viewModel: header.headerActionsModel
             reduceMotion: header.windowModel.reduceMotion
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Glimbrook
 
 // The radar dial of a running scan: a dark red disc with three faint rings, a
 // sweep that turns once every 2.8 s while scanning (resting at -32° when not,

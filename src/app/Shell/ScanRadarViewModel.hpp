@@ -7,12 +7,13 @@
 
 namespace vorlo {
 
-// The radar dial's measures for QML ("Radar"): its tiles for a side, the
-// sweep's angle at a time, and the icons of app bundles.
+// The radar dial's measures for QML (the "Radar" singleton): its tiles for a
+// side, the sweep's angle at a time, and the icons of app bundles. It holds
+// no state, so each engine makes its own.
 class ScanRadarViewModel : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("made by the app shell")
+    QML_NAMED_ELEMENT(Radar)
+    QML_SINGLETON
     Q_PROPERTY(QVariantList ringDiameters READ ringDiameters CONSTANT)
     Q_PROPERTY(double tileCornerRadius READ tileCornerRadius CONSTANT)
     Q_PROPERTY(double centreDotDiameter READ centreDotDiameter CONSTANT)

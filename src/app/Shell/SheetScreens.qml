@@ -17,6 +17,7 @@ QtObject {
     required property RAMToolsViewModel ramToolsModel
     required property ProtectionViewModel protectionModel
     required property SelfUninstallViewModel selfUninstallModel
+    required property LookDeeperFactory lookDeeperModel
     readonly property Component uninstallReview: Component {
         UninstallReviewSheet { viewModel: sheets.uninstallReviewModel }
     }
@@ -78,7 +79,7 @@ QtObject {
     }
 
     readonly property Component lookDeeper: Component {
-        LookDeeperSheet {}
+        LookDeeperSheet { windowModel: sheets.windowModel; factory: sheets.lookDeeperModel }
     }
 
     readonly property Component ramTools: Component {

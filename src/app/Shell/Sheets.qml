@@ -17,9 +17,11 @@ Item {
     required property RAMToolsViewModel ramToolsModel
     required property ProtectionViewModel protectionModel
     required property SelfUninstallViewModel selfUninstallModel
+    required property LookDeeperFactory lookDeeperModel
     visible: sheets.windowModel.sheets.length > 0
 
     SheetScreens {
+        lookDeeperModel: sheets.lookDeeperModel
         id: screens
         windowModel: sheets.windowModel
         uninstallReviewModel: sheets.uninstallReviewModel

@@ -8,6 +8,8 @@ import "ModelSync.js" as ModelSync
 Rectangle {
     id: sidebar
     required property MainWindowViewModel windowModel
+    required property DeletedAppsWatcherNoticeViewModel watcherNoticeModel
+    required property AccessGatesViewModel accessModel
     objectName: "sidebar"
     gradient: Gradient {
         orientation: Gradient.Vertical
@@ -130,6 +132,8 @@ Rectangle {
     }
 
     SidebarSummary {
+        accessModel: sidebar.accessModel
+        watcherNoticeModel: sidebar.watcherNoticeModel
         id: summary
         windowModel: sidebar.windowModel
         anchors.left: parent.left

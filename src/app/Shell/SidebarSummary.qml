@@ -7,14 +7,18 @@ import Glimbrook
 Item {
     id: summary
     required property MainWindowViewModel windowModel
+    required property DeletedAppsWatcherNoticeViewModel watcherNoticeModel
+    required property AccessGatesViewModel accessModel
     implicitHeight: card.y + card.height + 12
 
     DeletedAppsWatcherNotice {
+        viewModel: summary.watcherNoticeModel
         id: watcher
         x: 12
         width: parent.width - 24
     }
     LimitedScanNotice {
+        viewModel: summary.accessModel
         id: notice
         x: 12
         y: watcher.visible ? watcher.height + 8 : 0

@@ -13,6 +13,12 @@ QtObject {
     required property SettingsViewModel settingsModel
     required property LargeFilesViewModel largeFilesModel
     required property UninstallViewModel uninstallerModel
+    required property AccessGatesViewModel accessModel
+    required property PageHeaderActionsViewModel headerActionsModel
+    required property QuickLookPreview quickLookModel
+    required property CleaningOutcomeViewModel outcomeModel
+    required property OverviewViewModel overviewModel
+    required property EverythingElseViewModel everythingElseModel
     readonly property Component appCaches: Component {
         AppCachesView { viewModel: screens.appCachesModel; reduceMotion: screens.windowModel.reduceMotion }
     }
@@ -32,15 +38,20 @@ QtObject {
     }
 
     readonly property Component largeFiles: Component {
-        LargeFilesView { viewModel: screens.largeFilesModel; reduceMotion: screens.windowModel.reduceMotion }
+        LargeFilesView { quickLook: screens.quickLookModel; viewModel: screens.largeFilesModel; reduceMotion: screens.windowModel.reduceMotion }
     }
 
     readonly property Component overview: Component {
-        OverviewView { reduceMotion: screens.windowModel.reduceMotion }
+        OverviewView {
+            viewModel: screens.overviewModel
+            outcome: screens.outcomeModel
+            headerActions: screens.headerActionsModel
+            reduceMotion: screens.windowModel.reduceMotion
+        }
     }
 
     readonly property Component everythingElse: Component {
-        EverythingElseView { reduceMotion: screens.windowModel.reduceMotion }
+        EverythingElseView { viewModel: screens.everythingElseModel; reduceMotion: screens.windowModel.reduceMotion }
     }
 
     readonly property Component uninstaller: Component {
@@ -48,7 +59,7 @@ QtObject {
     }
 
     readonly property Component locked: Component {
-        LockedFeatureView {}
+        LockedFeatureView { viewModel: screens.accessModel }
     }
 
     function screenFor(kind) {

@@ -342,10 +342,7 @@ TEST_F(OverviewWindow, BeforeDuringAndAfterAScanAndTheSafeCleanThroughTheStore) 
     screenshots("overview-after-scan-cards");
 
     // The header's clean asks first; confirming moves the safe items to the Trash.
-    QObject* header =
-        shell_->engine().rootContext()->contextProperty("HeaderActions").value<QObject*>();
-    ASSERT_NE(header, nullptr);
-    QMetaObject::invokeMethod(header, "safeCleanConfirmationRequested");
+    emit shell_->headerActions().safeCleanConfirmationRequested();
     ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("cleanSafePanel")); }));
     EXPECT_EQ(text("cleanSafeTitle"), "Move 15 GB to the Trash?");
     EXPECT_TRUE(shown(QStringLiteral("cleanSafeRow_appCaches")));

@@ -13,7 +13,6 @@
 #include "app/Protection/ProtectionViewModel.hpp"
 #include "app/QtMainActor.hpp"
 #include "app/RAMTools/RAMToolsViewModel.hpp"
-#include "app/Shell/ScanRadarViewModel.hpp"
 #include "app/Shell/ThemeViewModel.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Utilities/PathContainment.hpp"
@@ -111,7 +110,6 @@ class ProtectionWindow : public ::testing::Test {
     void load(const char* qml, const char* name, QObject* viewModel) {
         engine_ = std::make_unique<QQmlEngine>();
         ThemeViewModel::provide(*engine_, *theme_);
-        engine_->rootContext()->setContextProperty(QStringLiteral("Radar"), &radar_);
         engine_->rootContext()->setContextProperty(QString::fromLatin1(name), viewModel);
         QQmlComponent component(engine_.get());
         component.setData(qml, QUrl(QStringLiteral("qrc:/qml/Glimbrook/ProtectionTestHost.qml")));
@@ -158,7 +156,6 @@ class ProtectionWindow : public ::testing::Test {
     std::string root_ = PathContainment::resolved(dir_.makeDir("scan"));
     FixedColorScheme scheme_;
     QtMainActor actor_;
-    ScanRadarViewModel radar_;
     FixedKeyboards keyboards_;
     FixedApplications applications_;
     std::unique_ptr<QmlWarnings> warnings_;

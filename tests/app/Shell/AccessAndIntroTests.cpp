@@ -106,11 +106,11 @@ class AccessAndIntro : public ::testing::Test {
     }
 
     // Lays a piece of QML (importing from the app's own folders) over the
-    // window's content, with the app's context properties.
-    std::unique_ptr<QObject> mount(const char* qml) {
+    // window's content, with the view models it names as initial properties.
+    std::unique_ptr<QObject> mount(const char* qml, const QVariantMap& viewModels = {}) {
         QQmlComponent component(&shell_->engine());
         component.setData(qml, QUrl(QStringLiteral("qrc:/qml/Glimbrook/TestHost.qml")));
-        std::unique_ptr<QObject> host(component.create());
+        std::unique_ptr<QObject> host(component.createWithInitialProperties(viewModels));
         if (host == nullptr) {
             ADD_FAILURE() << component.errorString().toStdString();
             return host;
@@ -393,11 +393,14 @@ import QtQuick
 import Glimbrook
 import "Onboarding"
 Rectangle {
+    id: host
+    required property LookDeeperFactory lookDeeper
     width: 980
     height: 680
     color: Theme.colors.surfaceBase
     LookDeeperView {
         objectName: "onboardingLookDeeper"
+        factory: host.lookDeeper
         anchors.centerIn: parent
         width: 620
         context: "onboarding"
@@ -441,7 +444,9 @@ TEST_F(AccessAndIntro, InOnboardingTheGrantScansTheLockedPlacesAndRevealsWhatWas
         effects.now = [this] {
             return VavezClock::Instant{std::chrono::duration<double>(timers_.now()).count()};
         };
-        std::unique_ptr<QObject> host = mount(onboardingHost);
+        std::unique_ptr<QObject> host =
+            mount(onboardingHost,
+                  {{QStringLiteral("lookDeeper"), QVariant::fromValue(&shell_->lookDeeper())}});
         ASSERT_NE(host, nullptr);
         EXPECT_TRUE_WITHIN(shown("lookDeeperAsking"), 2000);
         EXPECT_EQ(find("lookDeeperLead")->property("text").toString(),
