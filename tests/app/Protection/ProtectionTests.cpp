@@ -2,7 +2,6 @@
 
 #include <QAccessible>
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -63,12 +62,14 @@ import Glimbrook
 import QtQuick.Controls
 import "Protection"
 ApplicationWindow {
+    id: host
+    required property ProtectionViewModel protection
     width: 1000
     height: 820
     visible: true
     color: Theme.colors.surfaceBase
     font: Theme.fonts.body
-    ProtectionView { anchors.fill: parent; viewModel: protection; reduceMotion: true }
+    ProtectionView { anchors.fill: parent; viewModel: host.protection; reduceMotion: true }
 }
 )";
 
@@ -78,13 +79,15 @@ import Glimbrook
 import QtQuick.Controls
 import "RAMTools"
 ApplicationWindow {
+    id: host
+    required property RAMToolsViewModel ramTools
     width: 900
     height: 760
     visible: true
     color: Theme.colors.surfaceBase
     font: Theme.fonts.body
     property bool sheetClosed: false
-    RAMToolsView { anchors.fill: parent; viewModel: ramTools; reduceMotion: true; onClosed: sheetClosed = true }
+    RAMToolsView { anchors.fill: parent; viewModel: host.ramTools; reduceMotion: true; onClosed: host.sheetClosed = true }
 }
 )";
 
@@ -110,10 +113,10 @@ class ProtectionWindow : public ::testing::Test {
     void load(const char* qml, const char* name, QObject* viewModel) {
         engine_ = std::make_unique<QQmlEngine>();
         ThemeViewModel::provide(*engine_, *theme_);
-        engine_->rootContext()->setContextProperty(QString::fromLatin1(name), viewModel);
         QQmlComponent component(engine_.get());
         component.setData(qml, QUrl(QStringLiteral("qrc:/qml/Glimbrook/ProtectionTestHost.qml")));
-        window_.reset(qobject_cast<QQuickWindow*>(component.create()));
+        window_.reset(qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
+            {{QString::fromLatin1(name), QVariant::fromValue(viewModel)}})));
         ASSERT_NE(window_, nullptr) << component.errorString().toStdString();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
         settleEvents();
