@@ -8,6 +8,7 @@
 
 #include "core/Developer/DevScanFixture.hpp"
 #include "core/Developer/DevScanner.hpp"
+#include "core/Utilities/DirectoryListing.hpp"
 #include "core/Utilities/ShellQuoting.hpp"
 
 using namespace vorlo;
@@ -138,6 +139,31 @@ TEST_F(DevScannerProjects, ProjectTypesFromMarkersAndEntries) {
         EXPECT_EQ(DevScanner::projectTypes(folder, DevScanner::listFolder(folder)), c.expected)
             << folder;
     }
+    // A marker that is a link counts only when it leads somewhere.
+    const std::string linked = root.makeDir("types-links");
+    root.writeFile("types-links/real.toml", "");
+    fs::create_symlink(linked + "/real.toml", linked + "/Cargo.toml");
+    fs::create_symlink(linked + "/nowhere", linked + "/package.json");
+    EXPECT_EQ(DevScanner::projectTypes(linked, DevScanner::listFolder(linked)),
+              types({ProjectType::rust}));
+}
+
+TEST_F(DevScannerProjects, TheWalkKeepsTheListingsOfProjectFoldersOnly) {
+    root.writeFile("home/Code/app/package.json", "{}");
+    root.writeFile("home/Code/app/src/b.txt", "");
+    root.writeFile("home/Code/app/src/a.txt", "");
+    root.writeFile("home/Code/app/node_modules/x/index.js", "");
+    root.writeFile("home/Code/notes/todo.txt", "");
+    DirectoryListingMemo::Listings listings;
+    DevScanner::findProjectRoots(DevScanner::projectSearchRoots(home), home, ScanAccess::full, 4,
+                                 {}, {}, &listings);
+    std::set<std::string> folders;
+    for (const auto& [folder, names] : listings) {
+        folders.insert(folder);
+        // As a later reader of the folder would list it.
+        EXPECT_EQ(names, directoryEntryNames(folder)) << folder;
+    }
+    EXPECT_EQ(folders, (std::set<std::string>{home + "/Code/app", home + "/Code/app/src"}));
 }
 
 TEST_F(DevScannerProjects, SearchRootsReachedTwiceAreWalkedOnce) {
