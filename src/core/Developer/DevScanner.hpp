@@ -182,8 +182,8 @@ class DevScanner : public std::enable_shared_from_this<DevScanner> {
         const VisitCallback& onDirectory, std::stop_token stop,
         const ProcessTable& processes = ProcessTable::live());
     static std::vector<std::string> projectSearchRoots(const std::string& home);
-    // With `listings`, the walk keeps there its listings of the folders in
-    // and below each project it finds.
+    // With `listings`, the walk keeps there its listings of the folders in,
+    // below and above each project it finds.
     static std::vector<ProjectRoot> findProjectRoots(
         const std::vector<std::string>& roots, const std::string& home, ScanAccess access,
         int maxDepth, const VisitCallback& onDirectory, std::stop_token stop = {},

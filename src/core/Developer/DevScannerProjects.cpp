@@ -78,9 +78,12 @@ struct Walk {
     const std::vector<std::string>& protectedRoots;
     const DevScanner::VisitCallback& onDirectory;
     std::stop_token stop;
-    // Where the listings of folders in projects are kept, when they are.
+    // Where the listings of the folders in projects and above them are kept,
+    // when they are.
     DirectoryListingMemo::Listings* listings;
     std::vector<DevScanner::ProjectRoot> found;
+    // The folders the walk is in, outermost first, with their listings.
+    std::vector<std::pair<const std::string*, const std::vector<DevScanner::ListingEntry>*>> open;
 
     void folder(const std::string& path, const std::optional<std::string>& realPath, int depth,
                 int budget, bool inProject = false) {
@@ -97,6 +100,12 @@ struct Walk {
         if (!types.empty() && PathContainment::isInside(path, home)) {
             found.push_back({path, std::move(types)});
             inProject = true;
+            // The project's checks look up its parent folders too.
+            for (const auto& [above, aboveListing] : open) {
+                if (listings && listings->count(*above) == 0) {
+                    keep(*above, *aboveListing);
+                }
+            }
         }
         if (inProject && listings && listing) {
             keep(path, *listing);
@@ -104,6 +113,7 @@ struct Walk {
         if (depth >= budget || !listing || listing->size() > kMaxListingToDescend) {
             return;
         }
+        open.emplace_back(&path, &*listing);
         for (const auto& entry : *listing) {
             if (entry.name.empty() || entry.name.front() == '.' || isNeverWalked(entry.name)) {
                 continue;
@@ -120,6 +130,7 @@ struct Walk {
             }
             folder(entry.path, entryRealPath, depth + 1, budget, inProject);
         }
+        open.pop_back();
     }
 
     // The listing's names, in the listing's order (by name, as every reader
@@ -355,7 +366,7 @@ std::vector<DevScanner::ProjectRoot> DevScanner::findProjectRoots(
     DirectoryListingMemo::Listings* listings) {
     const std::string homePath = PathContainment::standardized(home);
     const std::vector<std::string> protectedRoots = ProtectedLocations::resolvedRootPaths(homePath);
-    Walk walk{homePath, protectedRoots, onDirectory, stop, listings, {}};
+    Walk walk{homePath, protectedRoots, onDirectory, stop, listings, {}, {}};
     std::unordered_map<FileIdentity, int> walked;
     for (const auto& given : roots) {
         if (stop.stop_requested()) {

@@ -148,7 +148,7 @@ TEST_F(DevScannerProjects, ProjectTypesFromMarkersAndEntries) {
               types({ProjectType::rust}));
 }
 
-TEST_F(DevScannerProjects, TheWalkKeepsTheListingsOfProjectFoldersOnly) {
+TEST_F(DevScannerProjects, TheWalkKeepsTheListingsOfProjectsAndTheFoldersAboveThem) {
     root.writeFile("home/Code/app/package.json", "{}");
     root.writeFile("home/Code/app/src/b.txt", "");
     root.writeFile("home/Code/app/src/a.txt", "");
@@ -163,7 +163,10 @@ TEST_F(DevScannerProjects, TheWalkKeepsTheListingsOfProjectFoldersOnly) {
         // As a later reader of the folder would list it.
         EXPECT_EQ(names, directoryEntryNames(folder)) << folder;
     }
-    EXPECT_EQ(folders, (std::set<std::string>{home + "/Code/app", home + "/Code/app/src"}));
+    // Neither the folder beside the project nor the artefact folder the walk
+    // never enters.
+    EXPECT_EQ(folders,
+              (std::set<std::string>{home + "/Code", home + "/Code/app", home + "/Code/app/src"}));
 }
 
 TEST_F(DevScannerProjects, SearchRootsReachedTwiceAreWalkedOnce) {
@@ -298,6 +301,21 @@ TEST_F(DevScannerProjects, RecentWorkHidesOrHoldsAProject) {
     auto live = filter(90);
     live.live.workingDirectories = {project + "/node_modules"};
     EXPECT_EQ(group(project, live), std::nullopt);
+}
+
+TEST_F(DevScannerProjects, DiscoveryFindsTheRepositoryAboveAProject) {
+    // git works in the repository that holds `held`; its project is in use.
+    for (const char* name : {"held", "free"}) {
+        root.writeFile(std::string("home/Projects/") + name + "/app/Cargo.toml", "");
+        root.writeFile(std::string("home/Projects/") + name + "/app/target/debug/bin", "x");
+    }
+    root.writeFile("home/Projects/held/.git/index.lock", "");
+    age(home + "/Projects", 400);
+    FakeProcessTable processes;
+    const auto groups = DevScanner::discoverProjects(ScanAccess::full, 4, std::nullopt, home,
+                                                     nullptr, {}, {}, processes);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].rootPath, home + "/Projects/free/app");
 }
 
 TEST_F(DevScannerProjects, DiscoverySendsEachGroupAndStopsWhenCancelled) {
