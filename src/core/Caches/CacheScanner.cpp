@@ -149,6 +149,7 @@ class GeneralScan {
     std::vector<CacheItem> macOSInstallLeftoverItems();
     std::optional<CacheItem> crashReportsItem();
     void runSizeJobs();
+    void sizeEmptiedFolder(const std::string& folder);
 
     const CacheScanner::Dependencies& deps_;
     ScanAccess access_;
@@ -459,10 +460,23 @@ void GeneralScan::run() {
 // from the scan's own thread.
 void GeneralScan::runSizeJobs() {
     std::vector<std::string> jobs;
+    std::vector<std::string> emptied;
     for (const auto& job : sizeJobs_) {
-        if (readable(job)) {
+        if (!readable(job)) {
+            continue;
+        }
+        if (DeletionSafetyPolicy::shouldDeleteContentsOnlyForHome(
+                job, PathContainment::standardized(home_))) {
+            emptied.push_back(job);
+        } else {
             jobs.push_back(job);
         }
+    }
+    for (const auto& folder : emptied) {
+        if (cancelled()) {
+            return;
+        }
+        sizeEmptiedFolder(folder);
     }
     const auto chunks = FolderSizing::chunks(jobs, FolderSizing::Split::fine);
     runBounded(
@@ -493,6 +507,35 @@ void GeneralScan::runSizeJobs() {
             }
             return !cancelled();
         });
+}
+
+// A folder the clean empties rather than removes (the crash reports, a
+// Telegram media folder) is worth what its clean moves: its visible entries
+// that may be cleaned, not the folder itself, which stays. An emptied folder
+// is so worth nothing and is not offered again.
+void GeneralScan::sizeEmptiedFolder(const std::string& folder) {
+    std::vector<std::string> entries;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with('.') && deps_.isOfferedForCleanup &&
+            deps_.isOfferedForCleanup(entry.path().string())) {
+            entries.push_back(PathContainment::standardized(entry.path().string()));
+        }
+    }
+    std::int64_t bytes = 0;
+    if (!entries.empty()) {
+        const FolderSizing::Sizes sizes = deps_.sizeChunk(entries, stop_);
+        if (cancelled()) {
+            return;
+        }
+        for (const auto& entry : entries) {
+            const auto found = sizes.find(entry);
+            bytes += found == sizes.end() ? 0 : found->second;
+        }
+    }
+    emit(CacheScanEvent::sizeResolved(PathContainment::standardized(folder), bytes,
+                                      FolderSizing::contentModificationDate(folder)));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "core/Developer/ToolDefinition.hpp"
 #include "core/Safety/SafetyInfo.hpp"
 #include "core/Safety/ScanAccess.hpp"
+#include "core/Utilities/DirectoryListingMemo.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
 #include "platform/ProcessTable/ProcessTable.hpp"
 
@@ -188,10 +189,12 @@ class DevScanner : public std::enable_shared_from_this<DevScanner> {
         const VisitCallback& onDirectory, std::stop_token stop,
         const ProcessTable& processes = ProcessTable::live());
     static std::vector<std::string> projectSearchRoots(const std::string& home);
-    static std::vector<ProjectRoot> findProjectRoots(const std::vector<std::string>& roots,
-                                                     const std::string& home, ScanAccess access,
-                                                     int maxDepth, const VisitCallback& onDirectory,
-                                                     std::stop_token stop = {});
+    // With `listings`, the walk keeps there its listings of the folders in,
+    // below and above each project it finds.
+    static std::vector<ProjectRoot> findProjectRoots(
+        const std::vector<std::string>& roots, const std::string& home, ScanAccess access,
+        int maxDepth, const VisitCallback& onDirectory, std::stop_token stop = {},
+        DirectoryListingMemo::Listings* listings = nullptr);
     static std::vector<ProjectType> projectTypes(
         const std::string& folder, const std::optional<std::vector<ListingEntry>>& listing);
     static std::vector<ProjectRoot> firstOfEachProject(const std::vector<ProjectRoot>& roots);
@@ -200,11 +203,11 @@ class DevScanner : public std::enable_shared_from_this<DevScanner> {
 
     // ---- Project groups ----
 
-    static std::vector<ProjectGroup> buildProjectGroups(const std::vector<ProjectRoot>& roots,
-                                                        ScanAccess access,
-                                                        const ProjectListingFilter& filter,
-                                                        DeveloperScanContinuation* continuation,
-                                                        std::stop_token stop = {});
+    // With `listings` (the walk's), folders listed there are not read again.
+    static std::vector<ProjectGroup> buildProjectGroups(
+        const std::vector<ProjectRoot>& roots, ScanAccess access,
+        const ProjectListingFilter& filter, DeveloperScanContinuation* continuation,
+        std::stop_token stop = {}, const DirectoryListingMemo::Listings* listings = nullptr);
     static std::optional<ProjectGroup> sizeProjectGroup(const std::string& root,
                                                         const std::vector<ProjectType>& types,
                                                         ScanAccess access,
