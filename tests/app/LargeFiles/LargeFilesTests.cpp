@@ -16,6 +16,7 @@
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
+#include "support/OwnCleanupRecords.hpp"
 #include "support/TempDir.hpp"
 
 // The Large Files tab in the main window on a virtual display, over a store
@@ -66,6 +67,7 @@ class LargeFilesWindow : public ::testing::Test {
         defaults_->setString("appearance.mode", appearance);
         AppEnvironment::Options options;
         VorloStore::Dependencies deps;
+        vorlo::testing::useOwnCleanupRecords(deps);
         deps.scanSources = fake_.make();
         deps.initialFullDiskAccess = [this] { return fake_.fullDiskAccess; };
         options.storeDependencies = std::move(deps);
@@ -226,6 +228,12 @@ TEST_F(LargeFilesWindow, AfterAScanTheRowsChipsAndSummaryShowAndTheSelectionMove
               (std::vector<std::string>{"Film copy.mov", "Film.mov", "Report.pdf"}));
     EXPECT_FALSE(std::filesystem::exists(film_.path));
     EXPECT_TRUE(std::filesystem::exists(song_.path));
+    // The cleaning is recorded in this test's own data folder, and nowhere
+    // that outlives the test.
+    const auto history = CleanupHistoryStore(CleanupHistoryStore::fileURL()).archive().entries;
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].deletedItems.size(), 3u);
+    EXPECT_FALSE(std::filesystem::is_empty(CleanupLedgerStore::defaultDirectory()));
 }
 
 TEST_F(LargeFilesWindow, TabReachesTheTabsControlsAndStaysInsideTheSheet) {

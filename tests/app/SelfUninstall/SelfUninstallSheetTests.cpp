@@ -24,6 +24,7 @@
 #include "support/AppBundleFixture.hpp"
 #include "support/FakeCleaningPresentation.hpp"
 #include "support/FixedColorScheme.hpp"
+#include "support/OwnCleanupRecords.hpp"
 #include "support/TempDir.hpp"
 
 // The self-uninstall sheet on a fixture install of the app: its background
@@ -77,6 +78,7 @@ class SelfUninstallWindow : public ::testing::Test {
         warnings_ = std::make_unique<QmlWarnings>();
         AppEnvironment::Options options;
         VorloStore::Dependencies deps;
+        vorlo::testing::useOwnCleanupRecords(deps);
         deps.scanSources = fake_.make();
         deps.initialFullDiskAccess = [] { return true; };
         options.storeDependencies = std::move(deps);

@@ -18,6 +18,7 @@
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 #include "support/FakeCleaningPresentation.hpp"
+#include "support/OwnCleanupRecords.hpp"
 #include "support/TempDir.hpp"
 
 // An app left alone draws nothing: the window on a virtual display, once its
@@ -75,6 +76,7 @@ class IdleFramesTest : public ::testing::Test {
         defaults_->setBool("hasCompletedOnboarding", onboarded);
         AppEnvironment::Options options;
         VorloStore::Dependencies deps;
+        vorlo::testing::useOwnCleanupRecords(deps);
         deps.scanSources = fake_.make();
         deps.initialFullDiskAccess = [] { return true; };
         deps.now = [this] { return clock(); };

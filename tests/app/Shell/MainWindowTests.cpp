@@ -32,6 +32,7 @@
 #include "platform/UserDefaults/UserDefaults.hpp"
 #include "support/FakeCleaningPresentation.hpp"
 #include "support/FakeDesktopServices.hpp"
+#include "support/OwnCleanupRecords.hpp"
 #include "support/TempDir.hpp"
 
 // The main window on a virtual display, over a store in a known state: the
@@ -79,6 +80,7 @@ class MainWindowTest : public ::testing::Test {
         fake_.fullDiskAccess = fullDiskAccess;
         AppEnvironment::Options options;
         VorloStore::Dependencies deps;
+        vorlo::testing::useOwnCleanupRecords(deps);
         deps.scanSources = fake_.make();
         deps.initialFullDiskAccess = [this] { return fake_.fullDiskAccess; };
         deps.now = [this] { return clock(); };

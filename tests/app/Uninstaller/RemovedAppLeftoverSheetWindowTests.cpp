@@ -15,6 +15,7 @@
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 #include "support/InstalledAppFixture.hpp"
+#include "support/OwnCleanupRecords.hpp"
 #include "support/TempDir.hpp"
 
 // The review of what an app removed outside the app left behind, in the main
@@ -58,6 +59,7 @@ class RemovedAppLeftoverSheetWindow : public ::testing::Test {
 
         AppEnvironment::Options options;
         VorloStore::Dependencies deps;
+        vorlo::testing::useOwnCleanupRecords(deps);
         deps.scanSources = fake_.make();
         deps.scanSources->fullAccessStep = [](ScanStep, bool) -> MainTask<void> { co_return; };
         deps.initialFullDiskAccess = [] { return true; };

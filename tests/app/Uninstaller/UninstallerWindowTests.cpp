@@ -22,6 +22,7 @@
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 #include "support/InstalledAppFixture.hpp"
+#include "support/OwnCleanupRecords.hpp"
 #include "support/TempDir.hpp"
 
 // The App Uninstaller tab in the main window on a virtual display, over the
@@ -76,6 +77,7 @@ class UninstallerWindow : public ::testing::Test {
         }
         AppEnvironment::Options options;
         VorloStore::Dependencies deps;
+        vorlo::testing::useOwnCleanupRecords(deps);
         deps.scanSources = fake_.make();
         // The apps come from the test, not from a launch scan racing it.
         deps.scanSources->fullAccessStep = [](ScanStep, bool) -> MainTask<void> { co_return; };
