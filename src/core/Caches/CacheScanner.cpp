@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <map>
-#include <mutex>
 
 #include "core/Caches/CacheDiscoveryPaths.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
@@ -559,34 +558,6 @@ std::unique_ptr<CacheScanStream> CacheScanner::scanGeneralStream(
                 out.yield(event);
             }).run();
         });
-}
-
-namespace {
-
-std::mutex& claimedLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-std::function<std::set<std::string>()>& installedClaims() {
-    static std::function<std::set<std::string>()> claimed;
-    return claimed;
-}
-
-}  // namespace
-
-std::set<std::string> CacheScanner::liveClaimedGlobalCachePaths() {
-    std::function<std::set<std::string>()> claimed;
-    {
-        std::lock_guard lock(claimedLock());
-        claimed = installedClaims();
-    }
-    return claimed ? claimed() : std::set<std::string>{};
-}
-
-void CacheScanner::installClaimedGlobalCachePaths(std::function<std::set<std::string>()> claimed) {
-    std::lock_guard lock(claimedLock());
-    installedClaims() = std::move(claimed);
 }
 
 }  // namespace vorlo

@@ -11,6 +11,7 @@
 
 #include "core/Caches/CacheScanner.hpp"
 #include "core/Caches/DefinitionCacheGrouper.hpp"
+#include "core/Composition/CoreServices.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Scanning/CacheFolderListing.hpp"
@@ -589,9 +590,13 @@ TEST_F(CacheScannerTest, AnAppWhoseInfoPlistCrashesTheParserReadsAsUnreadableAnd
 TEST_F(CacheScannerTest, FoldersTheDeveloperScanClaimsAreLeftToIt) {
     files("Library/Caches/JetBrains", 1);
     files("Library/Caches/com.example.kept", 1);
-    const auto rows =
-        run(CacheScanner(dependencies().isOfferedForCleanup), ScanAccess::full).found();
+    // The claims come with the core services; a scanner given none claims nothing.
+    auto deps = dependencies();
+    deps.claimedGlobalCachePaths =
+        vorlo::Composition::CoreServices::live().cacheScannerDependencies().claimedGlobalCachePaths;
+    const auto rows = run(CacheScanner(deps), ScanAccess::full).found();
     ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(run(CacheScanner(dependencies()), ScanAccess::full).found().size(), 2u);
     EXPECT_EQ(rows[0].path(), at("Library/Caches/com.example.kept"));
 }
 
