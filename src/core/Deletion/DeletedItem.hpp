@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/UUID/UUID.hpp"
 
@@ -17,6 +18,14 @@ struct DeletedItem {
     std::int64_t sizeBytes = 0;
     std::optional<std::string> displayName;
     bool movedToTrash = true;
+    // A folder the clean emptied and kept: the entries that moved, each with
+    // its size, which the records name in place of the folder. Empty when the
+    // item itself went.
+    struct Entry {
+        std::string path;
+        std::int64_t sizeBytes = 0;
+    };
+    std::vector<Entry> movedEntries;
 
     DeletedItem(std::string path, std::int64_t sizeBytes, std::optional<std::string> displayName,
                 bool movedToTrash)

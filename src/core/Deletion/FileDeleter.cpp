@@ -245,21 +245,22 @@ void FileDeleter::deleteContentsOnly(Run& run, const std::string& folder,
     }
     const PathMap<std::int64_t> entrySizes = contentsEntrySizes(kept, effects_.folderSizes);
     std::int64_t moved = 0;
-    bool anyMoved = false;
+    std::vector<DeletedItem::Entry> movedEntries;
     for (const std::string& entry : kept) {
         const std::int64_t size = lookup(entrySizes, entry).value_or(0);
         std::optional<PlatformError> error = effects_.trash(entry);
         if (!error) {
             moved += size;
-            anyMoved = true;
+            movedEntries.push_back({entry, size});
             run.progress(DeletionProgressEvent::bytesMoved(size));
         } else {
             recordDeletionFailure(run, entry, *error, lastPathComponent(entry), size, run.route);
         }
     }
-    if (anyMoved) {
+    if (!movedEntries.empty()) {
         run.bytesMovedToTrash += moved;
         run.deletedItems.emplace_back(folder, moved, mappedName, true);
+        run.deletedItems.back().movedEntries = std::move(movedEntries);
         run.progress(DeletionProgressEvent::itemFinished(0));
     }
 }

@@ -61,7 +61,13 @@ CleanupHistoryEntry CleanupHistoryStore::entry(const UUID& id, CleanupTrigger tr
     entry.bytesMovedToTrash = report.bytesMovedToTrash;
     entry.bytesReclaimedOnVolume = report.reportableBytesReclaimedOnVolume();
     for (const auto& item : report.deletedItems) {
-        entry.deletedItems.push_back({item.path, item.sizeBytes, item.movedToTrash});
+        // A folder emptied and kept: what moved is its entries.
+        for (const auto& moved : item.movedEntries) {
+            entry.deletedItems.push_back({moved.path, moved.sizeBytes, item.movedToTrash});
+        }
+        if (item.movedEntries.empty()) {
+            entry.deletedItems.push_back({item.path, item.sizeBytes, item.movedToTrash});
+        }
     }
     for (const auto& item : report.skippedItems) {
         entry.skippedItems.push_back({item.path, item.reason, item.isUserVisible});

@@ -105,16 +105,26 @@ std::optional<CleanupLedgerSession> CleanupLedgerStore::session(const DeletionRe
     session.failedCount = static_cast<std::int64_t>(report.failedItems.size());
     session.importedFromHistory = false;
     for (const auto& item : report.deletedItems) {
-        CleanupLedgerItem ledgerItem;
-        ledgerItem.path = abbreviatingHome(item.path, homePath_);
-        if (item.displayName && !isBlank(*item.displayName)) {
-            ledgerItem.label = std::string(trimmingWhitespaceAndNewlines(*item.displayName));
-        } else {
-            ledgerItem.label = CleanupLedgerLabel::derive(ledgerItem.path, resolveBundleID_);
+        auto add = [&](const std::string& path, std::int64_t bytes) {
+            CleanupLedgerItem ledgerItem;
+            ledgerItem.path = abbreviatingHome(path, homePath_);
+            if (item.displayName && !isBlank(*item.displayName)) {
+                ledgerItem.label = std::string(trimmingWhitespaceAndNewlines(*item.displayName));
+            } else {
+                ledgerItem.label = CleanupLedgerLabel::derive(ledgerItem.path, resolveBundleID_);
+            }
+            ledgerItem.bytes = bytes;
+            ledgerItem.movedToTrash = item.movedToTrash;
+            session.items.push_back(std::move(ledgerItem));
+        };
+        // A folder emptied and kept: what moved is its entries, under the
+        // folder's label.
+        for (const auto& moved : item.movedEntries) {
+            add(moved.path, moved.sizeBytes);
         }
-        ledgerItem.bytes = item.sizeBytes;
-        ledgerItem.movedToTrash = item.movedToTrash;
-        session.items.push_back(std::move(ledgerItem));
+        if (item.movedEntries.empty()) {
+            add(item.path, item.sizeBytes);
+        }
     }
     return session;
 }

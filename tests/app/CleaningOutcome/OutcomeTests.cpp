@@ -298,6 +298,7 @@ TEST_F(OutcomeOverlayTest, ALongFailureCardChangesRowByRowWhileEveryItemIsRetrie
     EXPECT_LT(list->property("contentItem").value<QQuickItem*>()->childItems().size(), 40)
         << "rows out of view are not drawn, even before the card has its width";
     card->setWidth(520);
+    settleEvents();
     EXPECT_TRUE(eventually([&] { return shown(QStringLiteral("failureCardRetryAll")); }));
     EXPECT_NE(find(QStringLiteral("failureRow_0")), nullptr);
     EXPECT_EQ(find(QStringLiteral("failureRow_250")), nullptr) << "rows out of view are not drawn";

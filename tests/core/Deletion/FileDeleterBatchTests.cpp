@@ -157,6 +157,12 @@ TEST_F(FileDeleterBatchTest, ABatchEndsEveryItemAsDeletedFailedOrSkipped) {
     EXPECT_EQ(report.deletedItems[3].path, emptied);
     EXPECT_EQ(report.deletedItems[3].sizeBytes, child1Size + child2Size);
     EXPECT_TRUE(report.deletedItems[3].movedToTrash);
+    // The records name what went: the children, not the folder that stays.
+    ASSERT_EQ(report.deletedItems[3].movedEntries.size(), 2u);
+    EXPECT_EQ(report.deletedItems[3].movedEntries[0].path, child1);
+    EXPECT_EQ(report.deletedItems[3].movedEntries[0].sizeBytes, child1Size);
+    EXPECT_EQ(report.deletedItems[3].movedEntries[1].path, child2);
+    EXPECT_TRUE(report.deletedItems[0].movedEntries.empty());
     EXPECT_EQ(report.bytesMovedToTrash, 4000 + 1 + 1 + child1Size + child2Size);
     EXPECT_EQ(report.bytesRemovedDirectly, 0);
     EXPECT_EQ(report.movedToTrashCount(), 4);

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <set>
 
+#include "core/Records/CleanupHistoryStore.hpp"
 #include "core/Records/CleanupLedgerStore.hpp"
 #include "core/Utilities/ISO8601Date.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
@@ -128,6 +129,35 @@ TEST(CleanupLedgerStore, RecordsAReportAsOneSessionWithOwnerLabels) {
                   {"~/Library/Caches/com.example.Editor", 100, "Example Editor", true},
                   {"~/.npm/_cacache", 200, "npm", true},
                   {"/Library/Developer/runtime", 40, "iOS 17", false}}));
+}
+
+// A folder the clean emptied and kept is recorded as the entries that went,
+// under the folder's name, in the ledger and in the history alike.
+TEST(CleanupLedgerStore, AnEmptiedFolderIsRecordedAsTheEntriesThatMoved) {
+    LedgerFixture ledger;
+    DeletionReport report;
+    report.timestamp = at("2025-04-01T12:00:00Z");
+    report.bytesMovedToTrash = 30;
+    report.deletedItems.emplace_back(kHome + "/Library/Logs/DiagnosticReports", 30, "Crash Reports",
+                                     true);
+    report.deletedItems.back().movedEntries = {
+        {kHome + "/Library/Logs/DiagnosticReports/a.ips", 10},
+        {kHome + "/Library/Logs/DiagnosticReports/b.ips", 20}};
+    ASSERT_EQ(
+        ledger.store.record(report, UUID::random(), CleanupTrigger::manual, CleanupSource::clean),
+        std::nullopt);
+    const std::vector<CleanupLedgerSession> sessions = ledger.sessions(2025);
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].items,
+              (std::vector<CleanupLedgerItem>{
+                  {"~/Library/Logs/DiagnosticReports/a.ips", 10, "Crash Reports", true},
+                  {"~/Library/Logs/DiagnosticReports/b.ips", 20, "Crash Reports", true}}));
+
+    const CleanupHistoryEntry entry =
+        CleanupHistoryStore::entry(UUID::random(), CleanupTrigger::manual, report);
+    ASSERT_EQ(entry.deletedItems.size(), 2u);
+    EXPECT_EQ(entry.deletedItems[0].path, kHome + "/Library/Logs/DiagnosticReports/a.ips");
+    EXPECT_EQ(entry.deletedItems[1].sizeBytes, 20);
 }
 
 TEST(CleanupLedgerStore, AReportThatDeletedNothingRecordsNothing) {
