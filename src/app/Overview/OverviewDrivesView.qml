@@ -197,13 +197,19 @@ Rectangle {
                 color: Theme.colors.textPrimary
             }
             ListView {
+                id: reviewPaths
                 objectName: "drivesReviewPaths"
                 width: parent.width
                 height: Math.min(Math.max(contentHeight, 40), 150)
                 clip: true
                 spacing: 8
                 model: card.viewModel.reviewPaths
-                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+                // A bar only when the paths do not fit.
+                ScrollBar.vertical: ScrollBar {
+                    objectName: "drivesReviewPathsScrollBar"
+                    policy: reviewPaths.contentHeight > reviewPaths.height ? ScrollBar.AlwaysOn
+                                                                           : ScrollBar.AlwaysOff
+                }
                 delegate: TextEdit {
                     required property string modelData
                     width: ListView.view.width - 12

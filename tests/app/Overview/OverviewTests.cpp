@@ -641,6 +641,8 @@ TEST_F(OverviewWindow, OtherDrivesMovePickedFilesToTheTrashAfterTheReview) {
     EXPECT_EQ(text("drivesMessage"), "Skipped files that could not be verified on this drive.");
     ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("drivesReviewPanel")); }));
     EXPECT_EQ(text("drivesReviewLine"), "Review the selected files on Stick.");
+    // Two paths fit: no scroll bar over them.
+    EXPECT_FALSE(shown(QStringLiteral("drivesReviewPathsScrollBar")));
     screenshots("overview-drives-review");
     // Tab walks the review's two buttons and stays in it.
     const QStringList inReview = vorlo::testing::tabOrder(window_, 4, {.settleEachPress = true});

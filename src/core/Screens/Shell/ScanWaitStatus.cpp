@@ -87,6 +87,11 @@ ScanStatusPlaceholder ScanStatusPlaceholder::make(const ScanWaitStatus& status,
 
 std::string ScanStatusPlaceholder::subtitle(const ScanWaitStatus& status,
                                             const ScanWaitCopy& copy) {
+    // A screen without texts of its own for a running scan shows the waiting
+    // body meanwhile, but its subtitle still says the scan runs.
+    if (status.kind == ScanWaitStatus::Kind::scanning) {
+        return tr("Scanning…");
+    }
     switch (copy.shown(status).kind) {
         case ScanWaitStatus::Kind::notScanned:
             return tr("Not scanned yet");

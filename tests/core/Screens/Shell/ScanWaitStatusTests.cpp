@@ -67,9 +67,14 @@ TEST(ScanStatusPlaceholder, ShowsTheCopysTextsForEachStatus) {
               "Not scanned yet");
     EXPECT_EQ(ScanStatusPlaceholder::subtitle(ScanWaitStatus::scanning(), ScanWaitCopy::devTools()),
               "Scanning…");
-    EXPECT_EQ(
-        ScanStatusPlaceholder::subtitle(ScanWaitStatus::scanning(), ScanWaitCopy::largeFiles()),
-        "Up next...");
+    // Large Files and apps show the waiting body while their scan runs, yet
+    // the subtitle says it runs; only a step still queued reads "Up next...".
+    for (const auto* copy : {&ScanWaitCopy::largeFiles(), &ScanWaitCopy::apps()}) {
+        EXPECT_EQ(ScanStatusPlaceholder::subtitle(ScanWaitStatus::scanning(), *copy), "Scanning…");
+        EXPECT_EQ(ScanStatusPlaceholder::subtitle(
+                      ScanWaitStatus::waiting(ScanStep::cachesAndDevTools), *copy),
+                  "Up next...");
+    }
 }
 
 TEST(ScanningRing, SweepsOncePerPeriodEasedAndStandsStillUnderReduceMotion) {
