@@ -147,6 +147,7 @@ class StoreFixture : public DevScanFixture {
             deps.fileDeleter = deleter;
         }
         deps.lastScanStore = lastScanStore;
+        deps.lastScanCaptureBudget = lastScanCaptureBudget;
         deps.uninstallEffects = uninstallEffects;
         deps.leftoverEffects = leftoverEffects;
         if (deps.leftoverEffects && deps.leftoverEffects->home.empty()) {
@@ -218,6 +219,9 @@ class StoreFixture : public DevScanFixture {
     std::shared_ptr<const FileDeleter> deleter;
     // The previous scan's file store (absent: none, as in a hosted run).
     std::shared_ptr<LastScanStore> lastScanStore;
+    // How long the delayed last-scan write converts rows before it yields
+    // (absent: the store's own budget).
+    std::optional<std::chrono::nanoseconds> lastScanCaptureBudget;
     // The privileged helper's state and the requests to turn it on.
     bool helperOn = false;
     int helperRequests = 0;
