@@ -5,10 +5,12 @@
 //   dbus-run-session -- xvfb-run -a build/bench_app_uninstaller_frames
 //
 // A frame's interval is the time between two swapped frames while the view
-// moves every frame; its work is the GUI thread's part of it (polish,
-// synchronisation and render until the swap). At 60 Hz a frame has 16.7 ms;
-// an interval over 25 ms (one and a half frames) counts as a dropped frame.
-// While typing, the view is still between letters, so only the work counts.
+// moves every frame; its render time is the render thread's part of it
+// (synchronisation with the GUI thread, drawing and the swap). At 60 Hz a
+// frame has 16.7 ms; an interval over 25 ms (one and a half frames) counts as
+// a dropped frame. While typing, the view is still between letters, so only
+// the render time counts. Each pass also prints the CPU time the process and
+// its GUI thread spent on it: on a busy machine that is the steadier figure.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,6 +19,9 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -39,50 +44,87 @@ namespace {
 constexpr int kApps = 500;
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 
-// Frame intervals and frame work, collected from the window's signals.
+// Frame intervals and frame work, collected from the window's signals. With
+// the threaded render loop both signals arrive on the render thread, so the
+// figures are kept under a lock, and the clock must outlive the window.
 class FrameClock {
   public:
     explicit FrameClock(QQuickWindow* window) {
-        QObject::connect(
+        connections_[0] = QObject::connect(
             window, &QQuickWindow::beforeSynchronizing, window,
-            [this] { workStart_ = clock_.nsecsElapsed(); }, Qt::DirectConnection);
-        QObject::connect(
-            window, &QQuickWindow::frameSwapped, window,
             [this] {
-                const qint64 now = clock_.nsecsElapsed();
-                if (recording_ && lastSwap_ >= 0) {
-                    intervals_.push_back(static_cast<double>(now - lastSwap_) / 1e6);
-                    if (workStart_ >= 0) {
-                        work_.push_back(static_cast<double>(now - workStart_) / 1e6);
-                    }
-                }
-                lastSwap_ = now;
-                workStart_ = -1;
+                const std::lock_guard lock(mutex_);
+                workStart_ = clock_.nsecsElapsed();
             },
+            Qt::DirectConnection);
+        connections_[1] = QObject::connect(
+            window, &QQuickWindow::frameSwapped, window, [this] { swapped(); },
             Qt::DirectConnection);
         clock_.start();
     }
+    ~FrameClock() {
+        for (const auto& connection : connections_) {
+            QObject::disconnect(connection);
+        }
+    }
+    FrameClock(const FrameClock&) = delete;
+    FrameClock& operator=(const FrameClock&) = delete;
+
     void start() {
+        const std::lock_guard lock(mutex_);
         intervals_.clear();
         work_.clear();
         lastSwap_ = -1;
         recording_ = true;
+        cpuStart_ = bench::ownCpuSeconds();
+        guiCpuStart_ = guiThreadCpuSeconds();
     }
-    void stop() { recording_ = false; }
+    void stop() {
+        const std::lock_guard lock(mutex_);
+        recording_ = false;
+        cpu_ = bench::ownCpuSeconds() - cpuStart_;
+        guiCpu_ = guiThreadCpuSeconds() - guiCpuStart_;
+    }
 
     void report(const char* what) const {
+        std::vector<double> intervals;
+        std::vector<double> work;
+        {
+            const std::lock_guard lock(mutex_);
+            intervals = intervals_;
+            work = work_;
+        }
         std::printf(
-            "%-28s frames %4zu  interval p50 %5.1f p95 %5.1f max %6.1f ms  "
-            "work p50 %5.1f p95 %5.1f max %6.1f ms  over 25 ms: %zu\n",
-            what, intervals_.size(), percentile(intervals_, 0.5), percentile(intervals_, 0.95),
-            percentile(intervals_, 1.0), percentile(work_, 0.5), percentile(work_, 0.95),
-            percentile(work_, 1.0),
+            "%-22s frames %4zu  interval p50 %5.1f p95 %5.1f max %6.1f ms  "
+            "render p50 %5.1f p95 %5.1f max %6.1f ms  over 25 ms: %3zu  "
+            "cpu %6.0f ms (gui thread %6.0f ms)\n",
+            what, intervals.size(), percentile(intervals, 0.5), percentile(intervals, 0.95),
+            percentile(intervals, 1.0), percentile(work, 0.5), percentile(work, 0.95),
+            percentile(work, 1.0),
             static_cast<std::size_t>(
-                std::count_if(intervals_.begin(), intervals_.end(),
-                              [](double ms) { return ms > kFrameBudgetMs * 1.5; })));
+                std::count_if(intervals.begin(), intervals.end(),
+                              [](double ms) { return ms > kFrameBudgetMs * 1.5; })),
+            cpu_ * 1000, guiCpu_ * 1000);
     }
 
   private:
+    void swapped() {
+        const std::lock_guard lock(mutex_);
+        const qint64 now = clock_.nsecsElapsed();
+        if (recording_ && lastSwap_ >= 0) {
+            intervals_.push_back(static_cast<double>(now - lastSwap_) / 1e6);
+            if (workStart_ >= 0) {
+                work_.push_back(static_cast<double>(now - workStart_) / 1e6);
+            }
+        }
+        lastSwap_ = now;
+        workStart_ = -1;
+    }
+    static double guiThreadCpuSeconds() {
+        timespec time{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+    }
     static double percentile(std::vector<double> values, double p) {
         if (values.empty()) {
             return 0;
@@ -92,12 +134,18 @@ class FrameClock {
         return values[at];
     }
 
+    QMetaObject::Connection connections_[2];
+    mutable std::mutex mutex_;
     QElapsedTimer clock_;
     qint64 lastSwap_ = -1;
     qint64 workStart_ = -1;
     bool recording_ = false;
     std::vector<double> intervals_;
     std::vector<double> work_;
+    double cpuStart_ = 0;
+    double guiCpuStart_ = 0;
+    double cpu_ = 0;
+    double guiCpu_ = 0;
 };
 
 QQuickItem* findItem(QQuickItem* item, const QString& name) {
@@ -172,6 +220,9 @@ int main(int argc, char** argv) {
         options.diskReader = [] {
             return std::optional<VolumeCapacity>(VolumeCapacity{500'000'000'000, 120'000'000'000});
         };
+        // The clock outlives the window: the render thread may still swap a
+        // frame while the window goes.
+        std::unique_ptr<FrameClock> frames;
         AppEnvironment environment(defaults, std::move(options));
         AppShell shell(environment, SystemColorScheme::live());
         if (!shell.load()) {
@@ -213,18 +264,18 @@ int main(int argc, char** argv) {
                         : "OpenGL renderer",
                     bench::loadAverage());
 
-        FrameClock frames(window);
+        frames = std::make_unique<FrameClock>(window);
         // The first pass meets each icon once; the second shows steady scrolling.
         for (const char* pass : {"list, first scroll", "list, second scroll"}) {
-            frames.start();
+            frames->start();
             scrollThrough(list);
-            frames.stop();
-            frames.report(pass);
+            frames->stop();
+            frames->report(pass);
         }
 
         // Typing a search one letter at a time, then deleting it again.
         const QString query = QStringLiteral("atlas beacon");
-        frames.start();
+        frames->start();
         for (int i = 1; i <= query.size(); ++i) {
             tab.setSearchQuery(query.left(i));
             QTest::qWait(50);
@@ -233,17 +284,17 @@ int main(int argc, char** argv) {
             tab.setSearchQuery(query.left(i));
             QTest::qWait(50);
         }
-        frames.stop();
-        frames.report("list, search typed");
+        frames->stop();
+        frames->report("list, search typed");
 
         tab.selectViewMode(QStringLiteral("grid"));
         QQuickItem* grid = findItem(window->contentItem(), QStringLiteral("appGrid"));
         QTest::qWait(100);
         for (const char* pass : {"grid, first scroll", "grid, second scroll"}) {
-            frames.start();
+            frames->start();
             scrollThrough(grid);
-            frames.stop();
-            frames.report(pass);
+            frames->stop();
+            frames->report(pass);
         }
         tab.selectViewMode(QStringLiteral("list"));
         QTest::qWait(100);

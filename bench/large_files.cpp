@@ -299,7 +299,8 @@ void duplicateBenchmark(const std::string& base) {
 }
 
 // The detection alone over the small-file tree, `runs` times, after a pause
-// of two seconds in which a profiler can attach.
+// of two seconds in which a profiler can attach; each run prints its CPU time
+// and page faults (the first run in a process touches its memory afresh).
 void profileDuplicates(const std::string& base, int runs) {
     const std::string root = smallDuplicateTree(base);
     std::vector<vorlo::LargeFile> rows;
@@ -314,10 +315,23 @@ void profileDuplicates(const std::string& base, int runs) {
     ::sleep(2);
     for (int run = 0; run < runs; ++run) {
         const auto started = Clock::now();
+        struct rusage before {};
+        ::getrusage(RUSAGE_SELF, &before);
         const auto index = vorlo::DuplicateFileDetector().findDuplicates(rows);
-        std::printf("%zu sets in %.3f s\n", index.groups.size(),
-                    std::chrono::duration<double>(Clock::now() - started).count());
+        struct rusage after {};
+        ::getrusage(RUSAGE_SELF, &after);
+        auto spent = [](const timeval& from, const timeval& to) {
+            return static_cast<double>(to.tv_sec - from.tv_sec) +
+                   static_cast<double>(to.tv_usec - from.tv_usec) / 1e6;
+        };
+        std::printf("%zu sets in %.3f s (%.3f s user, %.3f s system; %ld page faults)\n",
+                    index.groups.size(),
+                    std::chrono::duration<double>(Clock::now() - started).count(),
+                    spent(before.ru_utime, after.ru_utime), spent(before.ru_stime, after.ru_stime),
+                    after.ru_minflt - before.ru_minflt);
+        std::fflush(stdout);
     }
+    ::sleep(1);  // the profiler stops before the tree is removed
 }
 
 // ---- 3. duplicates among big files ----

@@ -151,7 +151,8 @@ void run(const Setup& setup, const std::string& home) {
 
 // With arguments (projects, files per build folder) one setup runs alone;
 // a third argument N runs only the discovery, N times, after a pause of two
-// seconds in which a profiler can attach.
+// seconds in which a profiler can attach, and prints "done" a second before
+// the tree is removed.
 int main(int argc, char** argv) {
     vorlo::testing::TempDir root;
     const std::string home = root / "home";
@@ -177,6 +178,9 @@ int main(int argc, char** argv) {
             vorlo::DevScanner::discoverProjects(vorlo::ScanAccess::full, 4, std::nullopt, home,
                                                 nullptr, {}, {});
         }
+        std::printf("done\n");
+        std::fflush(stdout);
+        ::sleep(1);  // the profiler stops before the tree is removed
         return 0;
     }
     for (const Setup& setup : setups) {

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/EntryPoints/InstalledAppIcon.hpp"
 #include "core/EntryPoints/InstalledAppIndex.hpp"
 #include "core/EntryPoints/IntentCommand.hpp"
 #include "platform/Bundle/Bundle.hpp"
@@ -60,7 +61,7 @@ int run(const std::vector<std::string>& given) {
         return answer(refusal);
     }
     if (command->action == IntentCommand::Action::listApps) {
-        InstalledAppIndex index;
+        InstalledAppIndex index({{}, &InstalledAppIcon::png});
         return answer({IntentCommand::listApps(index, std::chrono::system_clock::now())});
     }
     const std::string socket = IntentChannel::defaultSocketPath();

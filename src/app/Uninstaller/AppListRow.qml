@@ -27,6 +27,11 @@ FocusScope {
     Keys.onMenuPressed: row.menuRequested(row, 40, height / 2)
     opacity: values.isFromLastScan ? 0.55 : 1
 
+    // Ends the size's roll when the row is handed another app.
+    function settle() {
+        sizeText.settle()
+    }
+
     function toggle() {
         if (!values.isFromLastScan)
             row.toggleRequested(values.id)

@@ -26,6 +26,11 @@ FocusScope {
     Keys.onMenuPressed: tile.menuRequested(tile, width / 2, height / 2)
     opacity: values.isFromLastScan ? 0.55 : 1
 
+    // Ends the size's roll when the tile is handed another app.
+    function settle() {
+        sizeText.settle()
+    }
+
     function toggle() {
         if (!values.isFromLastScan)
             tile.toggleRequested(values.id)
@@ -107,6 +112,7 @@ FocusScope {
                 color: Theme.colors.textPrimary
             }
             NumericRollText {
+                id: sizeText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 reduceMotion: tile.reduceMotion

@@ -17,13 +17,19 @@ Item {
     Accessible.role: Accessible.StaticText
     Accessible.name: text
 
+    // Shows the current figure at once, ending a roll (a row a list hands
+    // to another app shows that app's figure, not a roll to it).
+    function settle() {
+        rolling.stop()
+        leaving.text = ""
+        shown.y = 0
+        shown.opacity = 1
+        shown.text = text
+    }
+
     onTextChanged: {
         if (reduceMotion || !visible || shown.text === "" || text === "") {
-            rolling.stop()
-            leaving.text = ""
-            shown.y = 0
-            shown.opacity = 1
-            shown.text = text
+            settle()
             return
         }
         leaving.text = shown.text

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
+import Qt.labs.qmlmodels
 import Glimbrook
 
 // The App Uninstaller tab: the section tabs and the app toolbar, then the
@@ -160,37 +161,44 @@ Rectangle {
                 move: listMotion.glide
                 displaced: listMotion.glide
 
-                delegate: Item {
-                    id: listCell
-                    required property var model
-                    readonly property var values: model.extra
-                    readonly property string kind: model.rowKind
-                    objectName: "listRow_" + model.rowId
-                    x: 24
-                    width: list.width - 48
-                    height: listLoader.item ? listLoader.item.implicitHeight : 0
-                    Loader {
-                        id: listLoader
-                        sourceComponent: listCell.kind === "group" ? groupRowComponent
-                            : listCell.kind === "note" ? noteComponent : appRowComponent
-                    }
-                    Component {
-                        id: appRowComponent
+                // Rows are plain delegates, one kind each, kept in a pool and
+                // handed the next row's values as the list scrolls, so
+                // scrolling neither builds nor throws away rows. A row in the
+                // pool is hidden (from screen readers too) until it is reused.
+                reuseItems: true
+                delegate: DelegateChooser {
+                    role: "rowKind"
+                    DelegateChoice {
+                        roleValue: "app"
                         AppListRow {
-                            values: listCell.values
+                            required property string rowId
+                            required property var extra
+                            objectName: "listRow_" + rowId
+                            values: extra
+                            x: values.isMember ? 48 : 24
+                            width: list.width - 24 - x
                             reduceMotion: tab.reduceMotion
-                            x: listCell.values.isMember ? 24 : 0
-                            width: listCell.width - x
-                            menuActive: bundleMenu.visible && bundleMenu.path === listCell.values.bundlePath
+                            menuActive: bundleMenu.visible && bundleMenu.path === values.bundlePath
                             onToggleRequested: (id) => tab.viewModel.toggleApp(id)
-                            onMenuRequested: (item, mx, my) => bundleMenu.openFor(item, mx, my, listCell.values.bundlePath)
+                            onMenuRequested: (item, mx, my) => bundleMenu.openFor(item, mx, my, values.bundlePath)
+                            ListView.onPooled: visible = false
+                            ListView.onReused: {
+                                settle()
+                                visible = true
+                            }
                         }
                     }
-                    Component {
-                        id: groupRowComponent
+                    DelegateChoice {
+                        roleValue: "group"
                         AppGroupListRow {
-                            values: listCell.values
-                            width: listCell.width
+                            required property string rowId
+                            required property var extra
+                            objectName: "listRow_" + rowId
+                            values: extra
+                            x: 24
+                            ListView.onPooled: visible = false
+                            ListView.onReused: visible = true
+                            width: list.width - 48
                             reduceMotion: tab.reduceMotion
                             onExpandRequested: (id) => {
                                 tab.moveRows(tab.groupMotion)
@@ -199,12 +207,17 @@ Rectangle {
                             onSelectionRequested: (id) => tab.viewModel.toggleGroupSelection(id)
                         }
                     }
-                    Component {
-                        id: noteComponent
+                    DelegateChoice {
+                        roleValue: "note"
                         SuiteUninstallerNote {
-                            values: listCell.values
-                            x: 36
-                            width: listCell.width - 48
+                            required property string rowId
+                            required property var extra
+                            objectName: "listRow_" + rowId
+                            values: extra
+                            x: 60
+                            ListView.onPooled: visible = false
+                            ListView.onReused: visible = true
+                            width: list.width - 96
                             onOpenRequested: (path) => tab.viewModel.openUninstaller(path)
                         }
                     }
@@ -234,69 +247,47 @@ Rectangle {
                 move: gridMotion.glide
                 displaced: gridMotion.glide
 
-                delegate: Item {
-                    id: gridCell
-                    required property var model
-                    readonly property var values: model.extra
-                    readonly property string kind: model.rowKind
-                    objectName: "gridRow_" + model.rowId
-                    x: 24
-                    width: grid.width - 48
-                    height: gridLoader.item ? gridLoader.item.implicitHeight : 0
-                    Loader {
-                        id: gridLoader
-                        sourceComponent: gridCell.kind === "tray" ? trayComponent : tilesComponent
-                    }
-                    Component {
-                        id: tilesComponent
-                        Row {
-                            id: tiles
-                            width: gridCell.width
-                            spacing: 12
-                            readonly property real cellWidth: (width - 3 * spacing) / 4
-                            Repeater {
-                                model: gridCell.values.cells
-                                delegate: Loader {
-                                    id: tileLoader
-                                    required property var modelData
-                                    objectName: "tile_" + modelData.id
-                                    width: tiles.cellWidth
-                                    height: item ? item.implicitHeight : 0
-                                    sourceComponent: modelData.kind === "group" ? groupTileComponent : appTileComponent
-                                    Component {
-                                        id: appTileComponent
-                                        AppTile {
-                                            values: tileLoader.modelData
-                                            reduceMotion: tab.reduceMotion
-                                            width: tiles.cellWidth
-                                            menuActive: bundleMenu.visible && bundleMenu.path === tileLoader.modelData.bundlePath
-                                            onToggleRequested: (id) => tab.viewModel.toggleApp(id)
-                                            onMenuRequested: (item, mx, my) => bundleMenu.openFor(item, mx, my, tileLoader.modelData.bundlePath)
-                                        }
-                                    }
-                                    Component {
-                                        id: groupTileComponent
-                                        AppGroupTile {
-                                            values: tileLoader.modelData
-                                            width: tiles.cellWidth
-                                            reduceMotion: tab.reduceMotion
-                                            onOpenRequested: (id) => {
-                                                tab.moveRows(tab.groupMotion)
-                                                tab.viewModel.toggleGridGroup(id)
-                                            }
-                                            onSelectionRequested: (id) => tab.viewModel.toggleGroupSelection(id)
-                                        }
-                                    }
-                                }
+                // Rows of tiles and the open suite's tray, pooled and reused
+                // as the grid scrolls, like the list's rows.
+                reuseItems: true
+                delegate: DelegateChooser {
+                    role: "rowKind"
+                    DelegateChoice {
+                        roleValue: "gridRow"
+                        AppTileRow {
+                            required property string rowId
+                            required property var extra
+                            objectName: "gridRow_" + rowId
+                            values: extra
+                            x: 24
+                            width: grid.width - 48
+                            reduceMotion: tab.reduceMotion
+                            menuPath: bundleMenu.visible ? bundleMenu.path : ""
+                            onToggleRequested: (id) => tab.viewModel.toggleApp(id)
+                            onMenuRequested: (item, mx, my, path) => bundleMenu.openFor(item, mx, my, path)
+                            onGroupOpenRequested: (id) => {
+                                tab.moveRows(tab.groupMotion)
+                                tab.viewModel.toggleGridGroup(id)
+                            }
+                            onGroupSelectionRequested: (id) => tab.viewModel.toggleGroupSelection(id)
+                            ListView.onPooled: visible = false
+                            ListView.onReused: {
+                                settle()
+                                visible = true
                             }
                         }
                     }
-                    Component {
-                        id: trayComponent
+                    DelegateChoice {
+                        roleValue: "tray"
                         AppGroupTray {
+                            required property string rowId
+                            required property var extra
                             objectName: "groupTray"
-                            values: gridCell.values
-                            width: gridCell.width
+                            values: extra
+                            ListView.onPooled: visible = false
+                            ListView.onReused: visible = true
+                            x: 24
+                            width: grid.width - 48
                             reduceMotion: tab.reduceMotion
                             onCloseRequested: (id) => {
                                 tab.moveRows(tab.groupMotion)

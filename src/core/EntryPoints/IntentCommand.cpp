@@ -6,6 +6,7 @@
 #include "core/EntryPoints/InstalledAppQuery.hpp"
 #include "core/EntryPoints/IntentRouter.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "platform/Base64/Base64.hpp"
 
 namespace vorlo {
 
@@ -68,6 +69,9 @@ std::string IntentCommand::listApps(InstalledAppIndex& index,
     for (const auto& app : index.apps(now)) {
         nlohmann::json line{{"id", app.id}, {"name", app.name}};
         line["bundleID"] = app.bundleID ? nlohmann::json(*app.bundleID) : nlohmann::json();
+        // The icon as the entity carries it: a 64-pixel PNG image, as Base64.
+        line["iconPNG"] =
+            app.iconPNG ? nlohmann::json(Base64::encode(*app.iconPNG)) : nlohmann::json();
         lines += line.dump() + "\n";
     }
     return lines;

@@ -17,7 +17,8 @@ class InstalledAppIndex;
 //   --intent clean-safe        clean the safe junk
 //   --intent scan              scan for junk
 //   --intent uninstall <path>  show that installed app's uninstall review
-//   --list-apps                the installed apps, one JSON object a line
+//   --list-apps                the installed apps, one JSON object a line:
+//                              "id", "name", "bundleID", "iconPNG" (Base64)
 // Everything in them is untrusted: an unknown action, a missing or extra
 // argument, or a path that names no installed app is refused.
 struct IntentCommand {

@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <map>
+#include <deque>
+#include <functional>
 #include <memory>
-#include <unordered_set>
+#include <span>
+#include <string_view>
+#include <tuple>
 
 #include "core/Utilities/Executor.hpp"
 #include "core/Utilities/FileIdentity.hpp"
@@ -21,21 +24,31 @@ namespace vorlo {
 namespace {
 
 struct Candidate {
-    std::string fileID;
-    std::string path;
+    // The row the file came from.
+    std::size_t row = 0;
+    // Its standardized path: the row's own, or one kept beside the rows.
+    const std::string* path = nullptr;
 };
 
-// What a step reads from each file to tell them apart: a digest, or the
-// bytes themselves; nothing when the file cannot be read.
+// What a step reads from each file to tell them apart; nothing when the file
+// cannot be read.
 using Keyer = std::function<std::optional<std::string>(const Candidate&)>;
-// Positions in a bucket's candidates, by the key read from each.
-using KeyMap = std::map<std::string, std::vector<std::size_t>>;
+// Positions in a bucket's candidates with the key read from each, ordered by
+// key (and, within a key, as the positions were given).
+using Keyed = std::vector<std::pair<std::string, std::size_t>>;
 
 // A file handle that is closed in every case.
 class ReadOnlyFile {
   public:
+    // Reading for a comparison is no use of the file: its access time, which
+    // the large-file list shows as "last used", stays as it was. Only the
+    // owner may ask for that; another's file is opened plainly.
     explicit ReadOnlyFile(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOATIME)) {
+        if (fd_ < 0 && errno == EPERM) {
+            fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        }
+    }
     ~ReadOnlyFile() {
         if (fd_ >= 0) {
             ::close(fd_);
@@ -98,30 +111,32 @@ constexpr std::size_t kBatchFiles = 512;
 // is a task of its own, small ones go many to a task.
 constexpr std::int64_t kTaskBytes = 1'048'576;
 
-// The first block itself (up to 4 KiB): compared as it is, it tells files
-// apart as surely as a digest of it, without hashing it.
-std::optional<std::string> firstBlock(const std::string& path) {
+// A quick 64-bit hash of the first block (up to 4 KiB). It only narrows:
+// files it tells apart differ, and files it pairs by chance are still told
+// apart by their full digests. Short enough to be kept without allocating.
+std::optional<std::string> firstBlockKey(const std::string& path) {
     ReadOnlyFile file(path);
     if (!file.isOpen()) {
         return std::nullopt;
     }
-    std::string block(static_cast<std::size_t>(kFirstBlock), '\0');
-    const ssize_t got = file.readAt(block.data(), block.size(), 0);
+    char* block = readBuffer(static_cast<std::size_t>(kFirstBlock));
+    const ssize_t got = file.readAt(block, static_cast<std::size_t>(kFirstBlock), 0);
     if (got < 0) {
         return std::nullopt;
     }
-    block.resize(static_cast<std::size_t>(got));
-    return block;
+    const std::size_t hash =
+        std::hash<std::string_view>{}(std::string_view(block, static_cast<std::size_t>(got)));
+    return std::string(reinterpret_cast<const char*>(&hash), sizeof hash);
 }
 
 // Reads the key of each chosen candidate (`bytesEach` bytes from each) and
 // groups them by it; a candidate without a key drops out. With `shared`, on
 // the executor at most three tasks at a time; otherwise on this thread.
-KeyMap keyed(const std::vector<Candidate>& candidates, const std::vector<std::size_t>& chosen,
-             const Keyer& keyer, std::int64_t bytesEach, bool shared, const std::stop_token& stop) {
-    KeyMap map;
+Keyed keyed(std::span<const Candidate> candidates, const std::vector<std::size_t>& chosen,
+            const Keyer& keyer, std::int64_t bytesEach, bool shared, const std::stop_token& stop) {
+    Keyed found;
     if (chosen.empty() || stop.stop_requested()) {
-        return map;
+        return found;
     }
     std::vector<std::optional<std::string>> keys(chosen.size());
     if (shared) {
@@ -155,29 +170,48 @@ KeyMap keyed(const std::vector<Candidate>& candidates, const std::vector<std::si
     if (stop.stop_requested()) {
         return {};
     }
+    found.reserve(chosen.size());
     for (std::size_t i = 0; i < chosen.size(); ++i) {
         if (keys[i]) {
-            map[std::move(*keys[i])].push_back(chosen[i]);
+            found.emplace_back(std::move(*keys[i]), chosen[i]);
         }
     }
-    return map;
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return found;
+}
+
+// Calls `each(first, last)` for every run of two or more entries sharing a key.
+template <typename Each>
+void forEachShared(const Keyed& keyed, Each each) {
+    for (std::size_t first = 0; first < keyed.size();) {
+        std::size_t last = first + 1;
+        while (last < keyed.size() && keyed[last].first == keyed[first].first) {
+            ++last;
+        }
+        if (last - first >= 2) {
+            each(first, last);
+        }
+        first = last;
+    }
 }
 
 // The candidates that share their key with another one.
-std::vector<std::size_t> agreeing(const KeyMap& map) {
+std::vector<std::size_t> agreeing(const Keyed& keyed) {
     std::vector<std::size_t> kept;
-    for (const auto& [key, members] : map) {
-        if (members.size() >= 2) {
-            kept.insert(kept.end(), members.begin(), members.end());
+    forEachShared(keyed, [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
+            kept.push_back(keyed[i].second);
         }
-    }
+    });
     return kept;
 }
 
 // The duplicate groups of one size bucket: the first blocks, then (for files
 // the samples do not cover whole) the samples must agree before whole files
 // are hashed.
-std::vector<DuplicateGroup> confirmedGroups(const std::vector<Candidate>& candidates,
+std::vector<DuplicateGroup> confirmedGroups(const std::vector<LargeFile>& files,
+                                            std::span<const Candidate> candidates,
                                             std::int64_t size, bool shared,
                                             const std::stop_token& stop) {
     std::vector<std::size_t> narrowed(candidates.size());
@@ -186,45 +220,42 @@ std::vector<DuplicateGroup> confirmedGroups(const std::vector<Candidate>& candid
     }
     if (size > kFirstBlock) {
         narrowed = agreeing(keyed(
-            candidates, narrowed, [](const Candidate& c) { return firstBlock(c.path); },
+            candidates, narrowed, [](const Candidate& c) { return firstBlockKey(*c.path); },
             kFirstBlock, shared, stop));
     }
     if (size > kSampledWhole && !narrowed.empty()) {
         narrowed = agreeing(keyed(
             candidates, narrowed,
             [size](const Candidate& c) {
-                return DuplicateFileDetector::sampleDigest(c.path, size);
+                return DuplicateFileDetector::sampleDigest(*c.path, size);
             },
             kSampledWhole, shared, stop));
     }
     if (narrowed.size() < 2 || stop.stop_requested()) {
         return {};
     }
-    const KeyMap full = keyed(
+    const Keyed full = keyed(
         candidates, narrowed,
-        [&stop](const Candidate& c) { return DuplicateFileDetector::fullDigest(c.path, stop); },
+        [&stop](const Candidate& c) { return DuplicateFileDetector::fullDigest(*c.path, stop); },
         size, shared, stop);
     std::vector<DuplicateGroup> groups;
-    for (const auto& [hex, members] : full) {
-        if (members.size() < 2) {
-            continue;
-        }
-        DuplicateGroup group{hex, {}, size};
-        for (const std::size_t member : members) {
-            group.fileIDs.push_back(candidates[member].fileID);
+    forEachShared(full, [&](std::size_t first, std::size_t last) {
+        DuplicateGroup group{full[first].first, {}, size};
+        for (std::size_t i = first; i < last; ++i) {
+            group.fileIDs.push_back(files[candidates[full[i].second].row].id);
         }
         std::sort(group.fileIDs.begin(), group.fileIDs.end(),
                   [](const std::string& a, const std::string& b) {
                       return TextFolding::compareComposed(a, b) < 0;
                   });
         groups.push_back(std::move(group));
-    }
+    });
     return groups;
 }
 
 struct Bucket {
     std::int64_t size = 0;
-    std::vector<Candidate> candidates;
+    std::span<const Candidate> candidates;
 
     std::int64_t bytes() const { return size * static_cast<std::int64_t>(candidates.size()); }
 };
@@ -252,7 +283,8 @@ std::vector<std::vector<const Bucket*>> smallBatches(const std::vector<Bucket>& 
 
 // The groups of every bucket: small ones in batches side by side on the
 // executor, then each big one with its files hashed three at a time.
-std::vector<DuplicateGroup> groupsOfBuckets(const std::vector<Bucket>& buckets,
+std::vector<DuplicateGroup> groupsOfBuckets(const std::vector<LargeFile>& files,
+                                            const std::vector<Bucket>& buckets,
                                             const std::stop_token& stop) {
     std::vector<DuplicateGroup> groups;
     auto append = [&groups](std::vector<DuplicateGroup> found) {
@@ -261,13 +293,13 @@ std::vector<DuplicateGroup> groupsOfBuckets(const std::vector<Bucket>& buckets,
     };
     runBounded(
         smallBatches(buckets), Executor::shared().workerCount(), stop,
-        [](const std::vector<const Bucket*>& batch, std::stop_token token) {
+        [&files](const std::vector<const Bucket*>& batch, std::stop_token token) {
             std::vector<DuplicateGroup> found;
             for (const Bucket* bucket : batch) {
                 if (token.stop_requested()) {
                     break;
                 }
-                auto more = confirmedGroups(bucket->candidates, bucket->size, false, token);
+                auto more = confirmedGroups(files, bucket->candidates, bucket->size, false, token);
                 found.insert(found.end(), std::make_move_iterator(more.begin()),
                              std::make_move_iterator(more.end()));
             }
@@ -282,7 +314,7 @@ std::vector<DuplicateGroup> groupsOfBuckets(const std::vector<Bucket>& buckets,
             break;
         }
         if (bucket.bytes() >= kSmallBucketBytes) {
-            append(confirmedGroups(bucket.candidates, bucket.size, true, stop));
+            append(confirmedGroups(files, bucket.candidates, bucket.size, true, stop));
         }
     }
     return groups;
@@ -291,30 +323,78 @@ std::vector<DuplicateGroup> groupsOfBuckets(const std::vector<Bucket>& buckets,
 // Rows whose file status one task of the first pass reads.
 constexpr std::size_t kStatusesPerTask = 1024;
 
+// What the first pass learns of a row's file; a size of 0 leaves it out.
 struct Status {
-    std::string path;
     FileIdentity identity;
     std::int64_t size = 0;
 };
 
-// The standardized path, identity and size of a row that may take part: a
-// single non-empty regular file with one hard link.
-std::optional<Status> eligibleStatus(const LargeFile& file) {
+// The identity and size of a row that may take part: a single non-empty
+// regular file with one hard link, asked for under its standardized path.
+Status eligibleStatus(const LargeFile& file) {
     if (file.componentPaths.size() != 1) {
-        return std::nullopt;
+        return {};
     }
-    std::string path = PathContainment::standardized(file.path);
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 1) {
-        return std::nullopt;
+    const int found = PathContainment::isStandardized(file.path)
+                          ? ::lstat(file.path.c_str(), &st)
+                          : ::lstat(PathContainment::standardized(file.path).c_str(), &st);
+    if (found != 0 || !S_ISREG(st.st_mode) || st.st_size < 1) {
+        return {};
     }
     if (st.st_nlink != 1) {
-        return std::nullopt;  // hard links to one file are one file, never duplicates
+        return {};  // hard links to one file are one file, never duplicates
     }
     // The status read above names the file (it is no link).
-    return Status{std::move(path),
-                  {static_cast<std::int64_t>(st.st_dev), st.st_ino},
-                  static_cast<std::int64_t>(st.st_size)};
+    return {{static_cast<std::int64_t>(st.st_dev), st.st_ino},
+            static_cast<std::int64_t>(st.st_size)};
+}
+
+// Every row's status, read side by side on the executor; each task fills its
+// own stretch of the result.
+std::vector<Status> statusesOf(const std::vector<LargeFile>& files, const std::stop_token& stop) {
+    std::vector<Status> statuses(files.size());
+    std::vector<std::size_t> starts;
+    for (std::size_t start = 0; start < files.size(); start += kStatusesPerTask) {
+        starts.push_back(start);
+    }
+    runBounded(
+        starts, Executor::shared().workerCount(), stop,
+        [&](std::size_t start, std::stop_token token) {
+            const std::size_t end = std::min(start + kStatusesPerTask, files.size());
+            for (std::size_t i = start; i < end && !token.stop_requested(); ++i) {
+                statuses[i] = eligibleStatus(files[i]);
+            }
+            return true;
+        },
+        [](std::size_t, bool) { return true; });
+    return statuses;
+}
+
+// The rows that take part, largest size first and in row order within a
+// size; of rows naming one file, the first keeps it.
+std::vector<std::size_t> takingPart(const std::vector<Status>& statuses) {
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 0; i < statuses.size(); ++i) {
+        if (statuses[i].size > 0) {
+            rows.push_back(i);
+        }
+    }
+    auto byIdentity = [&](std::size_t a, std::size_t b) {
+        const FileIdentity& x = statuses[a].identity;
+        const FileIdentity& y = statuses[b].identity;
+        return std::tie(x.device, x.inode, a) < std::tie(y.device, y.inode, b);
+    };
+    std::sort(rows.begin(), rows.end(), byIdentity);
+    rows.erase(std::unique(rows.begin(), rows.end(),
+                           [&](std::size_t a, std::size_t b) {
+                               return statuses[a].identity == statuses[b].identity;
+                           }),
+               rows.end());
+    std::sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
+        return std::tie(statuses[b].size, a) < std::tie(statuses[a].size, b);
+    });
+    return rows;
 }
 
 }  // namespace
@@ -387,52 +467,41 @@ std::optional<std::string> DuplicateFileDetector::fullDigest(const std::string& 
 
 DuplicateIndex DuplicateFileDetector::findDuplicates(const std::vector<LargeFile>& files,
                                                      std::stop_token stop) const {
-    // The files' status is read side by side; the first row naming a file
-    // then takes it, in row order.
-    std::vector<std::size_t> starts;
-    for (std::size_t start = 0; start < files.size(); start += kStatusesPerTask) {
-        starts.push_back(start);
-    }
-    std::vector<std::optional<Status>> statuses(files.size());
-    runBounded(
-        starts, Executor::shared().workerCount(), stop,
-        [&files](std::size_t start, std::stop_token token) {
-            std::vector<std::optional<Status>> found;
-            const std::size_t end = std::min(start + kStatusesPerTask, files.size());
-            for (std::size_t i = start; i < end && !token.stop_requested(); ++i) {
-                found.push_back(eligibleStatus(files[i]));
-            }
-            return found;
-        },
-        [&](std::size_t task, std::vector<std::optional<Status>> found) {
-            for (std::size_t i = 0; i < found.size(); ++i) {
-                statuses[starts[task] + i] = std::move(found[i]);
-            }
-            return true;
-        });
+    const std::vector<Status> statuses = statusesOf(files, stop);
     if (stop.stop_requested()) {
         return DuplicateIndex::empty();
     }
-    // Size buckets of single, singly-linked, non-empty regular files.
-    std::map<std::int64_t, std::vector<Candidate>, std::greater<>> bySize;
-    std::unordered_set<FileIdentity> taken;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        auto& status = statuses[i];
-        if (!status || !taken.insert(status->identity).second) {
-            continue;
-        }
-        bySize[status->size].push_back({files[i].id, std::move(status->path)});
-    }
+    // Size buckets of single, singly-linked, non-empty regular files, each a
+    // stretch of one list of candidates.
+    const std::vector<std::size_t> rows = takingPart(statuses);
+    std::deque<std::string> respelled;
+    std::vector<Candidate> candidates;
+    candidates.reserve(rows.size());  // never moves, so the buckets' views hold
     std::vector<Bucket> buckets;
-    for (auto& [size, candidates] : bySize) {
-        if (candidates.size() >= 2) {
-            buckets.push_back({size, std::move(candidates)});
+    for (std::size_t first = 0; first < rows.size();) {
+        const std::int64_t size = statuses[rows[first]].size;
+        std::size_t last = first + 1;
+        while (last < rows.size() && statuses[rows[last]].size == size) {
+            ++last;
         }
+        if (last - first >= 2) {
+            const std::size_t begin = candidates.size();
+            for (std::size_t i = first; i < last; ++i) {
+                const std::string& path = files[rows[i]].path;
+                candidates.push_back(
+                    {rows[i], PathContainment::isStandardized(path)
+                                  ? &path
+                                  : &respelled.emplace_back(PathContainment::standardized(path))});
+            }
+            buckets.push_back(
+                {size, std::span<const Candidate>(candidates).subspan(begin, last - first)});
+        }
+        first = last;
     }
     if (buckets.empty() || stop.stop_requested()) {
         return DuplicateIndex::empty();
     }
-    auto groups = groupsOfBuckets(buckets, stop);
+    auto groups = groupsOfBuckets(files, buckets, stop);
     if (stop.stop_requested()) {
         return DuplicateIndex::empty();
     }

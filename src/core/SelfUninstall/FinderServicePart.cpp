@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/StandardFolders/StandardFolders.hpp"
+#include "platform/Trash/Trash.hpp"
 
 namespace vorlo {
 
@@ -25,7 +26,22 @@ std::vector<std::string> FinderServicePart::liveEntryFiles() {
             *data + "/nemo/actions/local.glimbrook.vavez.orvell.app.uninstall.nemo_action"};
 }
 
-FinderServicePart::FinderServicePart() : FinderServicePart(Effects{liveEntryFiles()}) {}
+std::optional<std::string> FinderServicePart::liveDesktopEntry() {
+    const auto data = StandardFolders::applicationSupport();
+    if (!data) {
+        return std::nullopt;
+    }
+    return *data + "/applications/local.glimbrook.vavez.orvell.app.desktop";
+}
+
+FinderServicePart::FinderServicePart()
+    : FinderServicePart(Effects{liveEntryFiles(), liveDesktopEntry().value_or(""), nullptr}) {}
+
+FinderServicePart::FinderServicePart(Effects effects) : effects_(std::move(effects)) {
+    if (effects_.trash == nullptr) {
+        effects_.trash = &Trash::live();
+    }
+}
 
 MainTask<bool> FinderServicePart::isOn(bool /*thorough*/) {
     for (const auto& entry : effects_.entryFiles) {
@@ -33,7 +49,7 @@ MainTask<bool> FinderServicePart::isOn(bool /*thorough*/) {
             co_return true;
         }
     }
-    co_return false;
+    co_return !effects_.desktopEntry.empty() && isEntryFile(effects_.desktopEntry);
 }
 
 MainTask<void> FinderServicePart::turnOff() {
@@ -43,6 +59,11 @@ MainTask<void> FinderServicePart::turnOff() {
             std::error_code ec;
             std::filesystem::remove(entry, ec);
         }
+    }
+    // The desktop entry goes to the Trash with the rest of the app. When the
+    // move fails it stays, and the check that follows reports the part on.
+    if (!effects_.desktopEntry.empty() && isEntryFile(effects_.desktopEntry)) {
+        (void)effects_.trash->moveToTrash(effects_.desktopEntry);
     }
     co_return;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,16 +9,24 @@
 
 namespace vorlo {
 
+class Trash;
+
 // The file managers' "Uninstall with Glimbrook" entries (this desktop's form
-// of the Finder service): on while any of the app's entry files is in place.
+// of the Finder service) and the app's own desktop entry, through which the
+// file managers open app bundles with the app: on while any of them is in
+// place.
 class FinderServicePart final : public SelfUninstallPartControl {
   public:
     struct Effects {
         // The entry files the app installs for the file managers.
         std::vector<std::string> entryFiles;
+        // The app's own desktop entry (empty: none).
+        std::string desktopEntry;
+        // Where the desktop entry goes (default: the user's Trash).
+        Trash* trash = nullptr;
     };
     FinderServicePart();
-    explicit FinderServicePart(Effects effects) : effects_(std::move(effects)) {}
+    explicit FinderServicePart(Effects effects);
 
     SelfUninstallPart part() const override { return SelfUninstallPart::finderService; }
     MainTask<bool> isOn(bool thorough) override;
@@ -27,6 +36,9 @@ class FinderServicePart final : public SelfUninstallPartControl {
     // service menu of KDE's file manager, the script of GNOME's and the action
     // of Nemo.
     static std::vector<std::string> liveEntryFiles();
+    // The app's own desktop entry in the applications folder of the user's
+    // data folder.
+    static std::optional<std::string> liveDesktopEntry();
 
   private:
     Effects effects_;

@@ -63,9 +63,10 @@ VorloStore::VorloStore(UserDefaults& defaults, Dependencies dependencies)
     excludedPaths_ = ExcludedPathsStore::allExcludedPaths();
     excludedSimulatorRuntimes_ = ExcludedSimulatorRuntimesStore::allEntries();
 
-    // The scanner, deleter and records not given are made from the one set of
-    // core services the composition put in service.
-    const auto services = Composition::CoreServices::inService();
+    // The scanner, deleter and records not given are made from the core
+    // services the store is handed, else those the composition put in service.
+    const auto services = dependencies.services ? std::move(dependencies.services)
+                                                : Composition::CoreServices::inService();
     cacheScanner_ = std::make_shared<CacheScanner>(services->cacheScannerDependencies());
     devScanner_ = DevScanner::make();
     scanSources_ = dependencies.scanSources

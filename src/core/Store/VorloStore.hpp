@@ -95,6 +95,9 @@ class GitStatusChecker;
 class LastScanStore;
 class ICloudDownloadRemover;
 class UserDefaults;
+namespace Composition {
+struct CoreServices;
+}
 
 // The app's single source of truth, on the main actor: the sidebar tab, the
 // scans and their results, selection, exclusions, totals and the scan
@@ -137,9 +140,12 @@ class VorloStore {
         std::function<VavezClock::Instant()> monotonicNow;
         // Whether a path is readable without Full Disk Access.
         std::function<bool(const std::string&)> isReadableWithoutFullDiskAccess;
-        // Absent: a deleter with the live effects.
+        // The core services the store's cache scan, developer scan, default
+        // deleter and records come from (absent: those put in service).
+        std::shared_ptr<const Composition::CoreServices> services;
+        // Absent: a deleter with the services' effects.
         std::shared_ptr<const FileDeleter> fileDeleter;
-        // Absent: the app's shared history and ledger.
+        // Absent: the services' history and ledger.
         std::shared_ptr<CleanupHistoryStore> history;
         std::shared_ptr<CleanupLedgerStore> ledger;
         // The privileged helper's state and the way to turn it on (absent: the

@@ -28,9 +28,11 @@ std::vector<std::string_view> splitParts(std::string_view path) {
     return parts;
 }
 
-// Whether the path is in its standard form already: absolute, no empty, "."
-// or ".." part, no trailing slash. Most paths asked about are.
-bool isStandard(std::string_view path) {
+}  // namespace
+
+// The standard form: absolute, no empty, "." or ".." part, no trailing slash.
+// Most paths asked about are in it already.
+bool isStandardized(std::string_view path) {
     if (path.empty() || path.front() != '/') {
         return false;
     }
@@ -52,10 +54,8 @@ bool isStandard(std::string_view path) {
     return true;
 }
 
-}  // namespace
-
 std::string standardized(std::string_view path) {
-    if (isStandard(path)) {
+    if (isStandardized(path)) {
         return std::string(path);
     }
     std::string absolute;

@@ -11,6 +11,8 @@ namespace vorlo::PathContainment {
 // current folder), "." and ".." segments removed, repeated slashes folded, no
 // trailing slash ("/" stays "/"). No link is resolved.
 std::string standardized(std::string_view path);
+// Whether `standardized` would give the path back as it is.
+bool isStandardized(std::string_view path);
 
 // The standardised path with every symbolic link resolved. A path that cannot
 // be resolved (it does not exist) comes back standardised but otherwise

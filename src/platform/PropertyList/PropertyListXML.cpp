@@ -1,5 +1,6 @@
 #include <string>
 
+#include "platform/Base64/Base64.hpp"
 #include "platform/PropertyList/PropertyList.hpp"
 
 namespace vorlo::PropertyList {
@@ -24,22 +25,6 @@ std::string escaped(const std::string& text) {
         }
     }
     return result;
-}
-
-std::string base64(const nlohmann::json::binary_t& bytes) {
-    static constexpr char digits[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const unsigned a = bytes[i];
-        const unsigned b = i + 1 < bytes.size() ? bytes[i + 1] : 0;
-        const unsigned c = i + 2 < bytes.size() ? bytes[i + 2] : 0;
-        text += digits[a >> 2];
-        text += digits[((a & 3) << 4) | (b >> 4)];
-        text += i + 1 < bytes.size() ? digits[((b & 15) << 2) | (c >> 6)] : '=';
-        text += i + 2 < bytes.size() ? digits[c & 63] : '=';
-    }
-    return text;
 }
 
 void write(const nlohmann::json& value, const std::string& indent, std::string& out) {
@@ -70,7 +55,7 @@ void write(const nlohmann::json& value, const std::string& indent, std::string& 
     } else if (value.is_number_float()) {
         out += indent + "<real>" + value.dump() + "</real>\n";
     } else if (value.is_binary()) {
-        out += indent + "<data>" + base64(value.get_binary()) + "</data>\n";
+        out += indent + "<data>" + Base64::encode(value.get_binary()) + "</data>\n";
     }
 }
 

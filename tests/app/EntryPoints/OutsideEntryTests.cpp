@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sdbus-c++/sdbus-c++.h>
 #include <QAccessible>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QQuickItem>
 #include <QTest>
+#include <cstdlib>
+#include <future>
 #include <memory>
 
 #include "app/AppEnvironment.hpp"
@@ -13,16 +18,20 @@
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 #include "support/FakeCleaningPresentation.hpp"
+#include "support/FakeStatusNotifierWatcher.hpp"
 #include "support/FixedColorScheme.hpp"
+#include "support/PrivateBus.hpp"
 #include "support/TempDir.hpp"
 
 // The doors from outside the window on a fixture store: the refusal alert and
 // the add-folder offer over the main window, and the menu-bar panel (opened
-// without a tray host, where no item is shown).
+// without a tray host, where no item is shown, and through a tray host on a
+// bus of the test's own).
 
 using namespace vorlo;
 using vorlo::testing::FakeCleaningPresentation;
 using vorlo::testing::FakeScanSources;
+using vorlo::testing::FakeStatusNotifierWatcher;
 using vorlo::testing::findItem;
 using vorlo::testing::QmlWarnings;
 using vorlo::testing::settleEvents;
@@ -162,6 +171,185 @@ TEST_F(OutsideEntryWindow, WithoutATrayHostThePanelStillOpensWithItsRows) {
     item->toggle();
     settleEvents();
     EXPECT_FALSE(panel->isVisible());
+}
+
+// The process that plays the app beside a tray host of its own: the whole
+// session bus is the test's, from the start of that process.
+constexpr const char* trayHostBusVariable = "GLIMBROOK_TEST_TRAY_HOST_BUS";
+
+// Runs `call` on a thread of its own while the main thread goes on serving
+// Qt: the status item answers the bus from the main thread.
+template <class Call>
+auto whileServingQt(Call call) {
+    auto answer = std::async(std::launch::async, std::move(call));
+    while (answer.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return answer.get();
+}
+
+// What a tray host reads of a status item to show it.
+struct TrayItemView {
+    std::string title;
+    std::string status;
+    std::string toolTipTitle;
+    std::string menu;
+    bool itemIsMenu = true;
+    // The largest image of the item's icon: its side and whether any pixel shows.
+    int iconWidth = 0;
+    int iconHeight = 0;
+    bool iconDrawn = false;
+};
+
+using Pixmaps = std::vector<sdbus::Struct<std::int32_t, std::int32_t, std::vector<std::uint8_t>>>;
+constexpr const char* itemInterface = "org.kde.StatusNotifierItem";
+
+// A caller of its own on the session bus (the library's default is the system bus).
+std::unique_ptr<sdbus::IProxy> sessionProxy(const std::string& service, const std::string& path) {
+    return sdbus::createProxy(sdbus::createSessionBusConnection(), service, path);
+}
+
+TrayItemView readTrayItem(const FakeStatusNotifierWatcher::Item& item) {
+    auto proxy = sessionProxy(item.service, item.path);
+    auto get = [&](const char* name) {
+        return proxy->getProperty(name).onInterface(itemInterface);
+    };
+    TrayItemView view;
+    view.title = get("Title").get<std::string>();
+    view.status = get("Status").get<std::string>();
+    view.menu = get("Menu").get<sdbus::ObjectPath>();
+    view.itemIsMenu = get("ItemIsMenu").get<bool>();
+    using ToolTip = sdbus::Struct<std::string, Pixmaps, std::string, std::string>;
+    view.toolTipTitle = std::get<2>(get("ToolTip").get<ToolTip>());
+    for (const auto& image : get("IconPixmap").get<Pixmaps>()) {
+        const std::int32_t width = std::get<0>(image);
+        const std::int32_t height = std::get<1>(image);
+        const auto& argb = std::get<2>(image);
+        if (width < view.iconWidth ||
+            argb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+            continue;
+        }
+        view.iconWidth = width;
+        view.iconHeight = height;
+        // Network byte order ARGB: every fourth byte, from the first, is alpha.
+        view.iconDrawn = false;
+        for (std::size_t i = 0; i < argb.size(); i += 4) {
+            view.iconDrawn = view.iconDrawn || argb[i] != 0;
+        }
+    }
+    return view;
+}
+
+void activate(const FakeStatusNotifierWatcher::Item& item) {
+    whileServingQt([item] {
+        auto proxy = sessionProxy(item.service, item.path);
+        proxy->callMethod("Activate")
+            .onInterface(itemInterface)
+            .withArguments(std::int32_t(40), std::int32_t(10));
+        return true;
+    });
+}
+
+bool ownsName(const std::string& service) {
+    return whileServingQt([service] {
+        auto bus = sessionProxy("org.freedesktop.DBus", "/org/freedesktop/DBus");
+        bool owned = false;
+        bus->callMethod("NameHasOwner")
+            .onInterface("org.freedesktop.DBus")
+            .withArguments(service)
+            .storeResultsTo(owned);
+        return owned;
+    });
+}
+
+// The tray host's side of the menu-bar item, end to end: the item registers
+// with the host, shows its icon and names, opens the panel when activated and
+// leaves the bus when the setting is switched off.
+TEST_F(OutsideEntryWindow, ATrayHostShowsTheItemAndActivatingItOpensThePanel) {
+    if (std::getenv(trayHostBusVariable) == nullptr) {
+        // Qt decides once per process whether a tray host exists and keeps
+        // its session bus for good: the app's side runs in a process of its
+        // own on a bus of its own.
+        TempDir busFolder;
+        vorlo::testing::PrivateBus bus(busFolder.path());
+        if (!bus.ready()) {
+            GTEST_SKIP() << "dbus-daemon could not start a private bus";
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                           QString::fromStdString(bus.address()));
+        environment.insert(QString::fromLatin1(trayHostBusVariable), QStringLiteral("1"));
+        QProcess app;
+        app.setProcessEnvironment(environment);
+        app.setProcessChannelMode(QProcess::MergedChannels);
+        app.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=OutsideEntryWindow."
+                                  "ATrayHostShowsTheItemAndActivatingItOpensThePanel")});
+        ASSERT_TRUE(app.waitForFinished(120000));
+        const std::string output = app.readAll().toStdString();
+        EXPECT_EQ(app.exitCode(), 0) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+        return;
+    }
+
+    FakeStatusNotifierWatcher host;
+    defaults_->setBool("startup.showMenuBarIcon", true);
+    StatusItemController* controller = shell_->statusItem();
+    ASSERT_NE(controller, nullptr);
+    const auto item =
+        whileServingQt([&host] { return host.waitForItems(1, std::chrono::seconds(10)); });
+    ASSERT_TRUE(item) << "the item never registered with the tray host";
+    EXPECT_TRUE(controller->hasItem());
+
+    const TrayItemView view = whileServingQt([&item] { return readTrayItem(*item); });
+    // Hosts list the item under the app's name.
+    EXPECT_EQ(view.title, QGuiApplication::applicationDisplayName().toStdString());
+    EXPECT_EQ(view.status, "Active");
+    EXPECT_EQ(view.toolTipTitle, "Glimbrook Vavez");
+    // No menu of its own: a click activates it, which opens the panel.
+    EXPECT_EQ(view.menu, "/NO_DBUSMENU");
+    EXPECT_FALSE(view.itemIsMenu);
+    EXPECT_GT(view.iconWidth, 0);
+    EXPECT_EQ(view.iconWidth, view.iconHeight);
+    EXPECT_TRUE(view.iconDrawn);
+
+    // Setting it on again, or any other setting, leaves the one item.
+    defaults_->setBool("startup.showMenuBarIcon", true);
+    defaults_->setString("appearance.mode", "dark");
+    QTest::qWait(300);
+    EXPECT_EQ(host.registrations(), 1u);
+
+    // A click opens the panel, the next closes it, a third opens it again.
+    activate(*item);
+    QQuickWindow* panel = nullptr;
+    EXPECT_TRUE_WITHIN((panel = controller->panel()) != nullptr && panel->isVisible(), 5000);
+    ASSERT_NE(panel, nullptr);
+    activate(*item);
+    EXPECT_TRUE_WITHIN(!panel->isVisible(), 5000);
+    activate(*item);
+    EXPECT_TRUE_WITHIN(panel->isVisible(), 5000);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+
+    // Its "Open Glimbrook" brings the hidden main window back.
+    window_->hide();
+    settleEvents();
+    QQuickItem* open = findItem(panel, QStringLiteral("menuOpen"));
+    ASSERT_NE(open, nullptr);
+    QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier,
+                      open->mapToScene(QPointF(open->width() / 2, open->height() / 2)).toPoint());
+    EXPECT_TRUE_WITHIN(window_->isVisible(), 5000);
+
+    // Switched off while the panel is open: the panel closes and the item
+    // leaves the bus.
+    activate(*item);
+    if (!panel->isVisible()) {
+        activate(*item);
+    }
+    EXPECT_TRUE_WITHIN(panel->isVisible(), 5000);
+    defaults_->setBool("startup.showMenuBarIcon", false);
+    EXPECT_TRUE_WITHIN(!panel->isVisible(), 5000);
+    EXPECT_FALSE(controller->hasItem());
+    EXPECT_TRUE_WITHIN(!ownsName(item->service), 5000);
 }
 
 }  // namespace

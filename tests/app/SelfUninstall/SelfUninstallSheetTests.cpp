@@ -133,7 +133,9 @@ class SelfUninstallWindow : public ::testing::Test {
         actionFile_ = dir_.writeFile(
             "polkit-actions/local.glimbrook.vavez.orvell.helper.remove-admin-locked-app.policy",
             "<policyconfig/>");
-        for (const auto& entry : FinderServicePart::liveEntryFiles()) {
+        auto entries = FinderServicePart::liveEntryFiles();
+        entries.push_back(*FinderServicePart::liveDesktopEntry());
+        for (const auto& entry : entries) {
             fs::create_directories(fs::path(entry).parent_path());
             dir_.writeFile(fs::relative(entry, dir_.path()).string(), "[Desktop Entry]\n");
         }
@@ -285,6 +287,8 @@ TEST_F(SelfUninstallWindow, AnInstallIsTurnedOffAndMovedToTheTrashPageByPage) {
     for (const auto& entry : FinderServicePart::liveEntryFiles()) {
         EXPECT_FALSE(fs::exists(entry)) << entry;
     }
+    EXPECT_FALSE(fs::exists(*FinderServicePart::liveDesktopEntry()));
+    EXPECT_TRUE(fs::exists(trashed("local.glimbrook.vavez.orvell.app.desktop")));
     EXPECT_TRUE(fs::exists(trashed(std::string(ownID) + "/cleanup_history.json")));
     EXPECT_FALSE(fs::exists(dir_ / (std::string("cache/") + ownID)));
     EXPECT_TRUE(fs::exists(trashed("defaults.json")));

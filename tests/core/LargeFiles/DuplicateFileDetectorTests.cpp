@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -231,4 +233,38 @@ TEST(DuplicateFileDetector, StopGivesTheEmptyIndex) {
     EXPECT_TRUE(DuplicateFileDetector().findDuplicates(rows, stop.get_token()).isEmpty());
     EXPECT_EQ(DuplicateFileDetector().findDuplicates(rows).groups.size(), 1u);
     EXPECT_EQ(DuplicateFileDetector::fullDigest(rows[0].path, stop.get_token()), std::nullopt);
+}
+
+TEST(DuplicateFileDetector, RowsSpelledLooselyAreReadUnderTheirStandardPath) {
+    TempDir dir;
+    dir.makeDir("sub");
+    const std::string text = content(10'000, 'q');
+    dir.writeFile("a", text);
+    dir.writeFile("b", text);
+    dir.writeFile("c", text);
+    // A dot, a doubled slash and a way back up; the last row names `a` again.
+    const std::vector<LargeFile> rows = {row(dir.path() + "/./a"), row(dir.path() + "//b"),
+                                         row(dir.path() + "/sub/../c"), row(dir / "a")};
+    EXPECT_EQ(groupsOf(DuplicateFileDetector().findDuplicates(rows)),
+              (std::vector<std::vector<std::string>>{{rows[0].id, rows[1].id, rows[2].id}}));
+}
+
+TEST(DuplicateFileDetector, ReadingLeavesTheFilesAccessTimes) {
+    // The large-file list shows the later of the access and change times as
+    // "last used": comparing files is no use of them.
+    TempDir dir;
+    const std::string text = content(200'000, 'z');
+    const std::vector<std::string> paths = {dir.writeFile("a", text), dir.writeFile("b", text)};
+    const timespec yearAgo{::time(nullptr) - 365 * 24 * 3600, 0};
+    const timespec times[2] = {yearAgo, yearAgo};
+    for (const auto& path : paths) {
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+    const auto index = DuplicateFileDetector().findDuplicates({row(paths[0]), row(paths[1])});
+    ASSERT_EQ(index.groups.size(), 1u);
+    for (const auto& path : paths) {
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_atim.tv_sec, yearAgo.tv_sec) << path;
+    }
 }

@@ -14,6 +14,7 @@
 #include "core/Records/CleanupLedgerStore.hpp"
 #include "core/Utilities/ISO8601Date.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "support/ChildProcesses.hpp"
 #include "support/TempDir.hpp"
 
 using namespace vorlo;
@@ -374,12 +375,14 @@ CleanupLedgerStore utcLedger(const std::string& directory) {
 TEST(CleanupLedgerStore, ASessionIsOnDiskWhenRecordReturns) {
     TempDir dir;
     std::set<UUID> recorded;
+    // Made before forking: a child of a process with threads must start none
+    // of its own, and the store's queue is a thread.
+    CleanupLedgerStore store = utcLedger(dir.path());
     for (int round = 0; round < 30; ++round) {
         const UUID id = UUID::random();
         recorded.insert(id);
         // Killed the moment the call has returned: no queue gets to finish.
         int ended = inChildProcess([&] {
-            CleanupLedgerStore store = utcLedger(dir.path());
             if (store.record(reportAt("2025-06-01T00:00:00Z"), id, CleanupTrigger::manual,
                              CleanupSource::clean)) {
                 ::_exit(1);
@@ -399,28 +402,23 @@ TEST(CleanupLedgerStore, ASessionIsOnDiskWhenRecordReturns) {
 TEST(CleanupLedgerStore, TwoProcessesAppendingAtOnceLoseNoSessionAndTearNoLine) {
     TempDir dir;
     constexpr int perProcess = 300;
-    pid_t writers[2];
-    for (pid_t& writer : writers) {
-        writer = ::fork();
-        ASSERT_GE(writer, 0);
-        if (writer == 0) {
-            CleanupLedgerStore store = utcLedger(dir.path());
-            int failures = 0;
-            for (int i = 0; i < perProcess; ++i) {
-                failures += store
-                                .record(reportAt("2025-06-01T00:00:00Z"), UUID::random(),
-                                        CleanupTrigger::manual, CleanupSource::clean)
-                                .has_value();
-            }
-            ::_exit(failures == 0 ? 0 : 1);
+    // Each writer opens, locks and appends per call as a second process
+    // would; the store is made before forking because a child of a process
+    // with threads must start none of its own (the store's queue is one).
+    CleanupLedgerStore store = utcLedger(dir.path());
+    ASSERT_TRUE(vorlo::testing::inChildProcesses(2, [&](int) {
+        int failures = 0;
+        for (int i = 0; i < perProcess; ++i) {
+            failures += store
+                            .record(reportAt("2025-06-01T00:00:00Z"), UUID::random(),
+                                    CleanupTrigger::manual, CleanupSource::clean)
+                            .has_value();
         }
-    }
-    for (pid_t writer : writers) {
-        int status = 0;
-        ::waitpid(writer, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
-    const std::string text = *AtomicFile::read(dir / "2025.jsonl");
+        return failures == 0;
+    }));
+    const std::optional<std::string> read = AtomicFile::read(dir / "2025.jsonl");
+    ASSERT_TRUE(read.has_value());
+    const std::string& text = *read;
     std::set<UUID> ids;
     std::size_t lines = 0;
     for (std::size_t start = 0; start < text.size();) {

@@ -203,16 +203,11 @@ TEST(SelfUninstallPartsTest, TheReminderIsOnOnlyWhilePendingInEveryThoroughRead)
     MainActor::setShared(nullptr);
 }
 
-TEST(SelfUninstallPartsTest, TheFileManagerEntriesGoButALinkOfTheSameNameStays) {
-    TempDir dir;
+// Asks the part whether it is on, turns it off, and asks again thoroughly.
+std::vector<bool> turnOffAndCheck(FinderServicePart& part) {
     ManualMainActor actor;
     MainActor::setShared(&actor);
     TaskScope scope;
-    const std::string entry = dir.writeFile("kio/servicemenus/entry.desktop", "[Desktop Entry]");
-    const std::string target = dir.writeFile("kept", "x");
-    fs::create_directories(dir / "nemo");
-    fs::create_symlink(target, dir / "nemo/link");
-    FinderServicePart part({{entry, dir / "nemo/link"}});
     std::vector<bool> answers;
     scope.spawn([](FinderServicePart& p, std::vector<bool>& out) -> MainTask<void> {
         out.push_back(co_await p.isOn(false));
@@ -220,10 +215,47 @@ TEST(SelfUninstallPartsTest, TheFileManagerEntriesGoButALinkOfTheSameNameStays) 
         out.push_back(co_await p.isOn(true));
     }(part, answers));
     actor.runUntilIdle();
-    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
-    EXPECT_FALSE(fs::exists(entry));
-    EXPECT_TRUE(fs::exists(target));
     MainActor::setShared(nullptr);
+    return answers;
+}
+
+TEST(SelfUninstallPartsTest, TheFileManagerEntriesGoAndTheDesktopEntryGoesToTheTrash) {
+    TempDir dir;
+    ScopedEnv dataHome{"XDG_DATA_HOME", dir / "data"};
+    const std::string entry = dir.writeFile("kio/servicemenus/entry.desktop", "[Desktop Entry]");
+    const std::string target = dir.writeFile("kept", "x");
+    fs::create_directories(dir / "nemo");
+    fs::create_symlink(target, dir / "nemo/link");
+    const std::string desktopEntry =
+        dir.writeFile("data/applications/glimbrook.desktop", "[Desktop Entry]\nName=Glimbrook\n");
+    FinderServicePart part({{entry, dir / "nemo/link"}, desktopEntry, &Trash::live()});
+
+    EXPECT_EQ(turnOffAndCheck(part), (std::vector<bool>{true, false}));
+    EXPECT_FALSE(fs::exists(entry));
+    EXPECT_TRUE(fs::exists(target)) << "a link of an entry's name is not the app's";
+    EXPECT_TRUE(fs::exists(dir / "nemo/link"));
+    EXPECT_FALSE(fs::exists(desktopEntry));
+    EXPECT_TRUE(fs::exists(dir / "data/Trash/files/glimbrook.desktop"));
+    EXPECT_TRUE(fs::exists(dir / "data/Trash/info/glimbrook.desktop.trashinfo"));
+}
+
+TEST(SelfUninstallPartsTest, TheDesktopEntryAloneKeepsThePartOnUntilItHasGone) {
+    TempDir dir;
+    ScopedEnv dataHome{"XDG_DATA_HOME", dir / "data"};
+    const std::string desktopEntry =
+        dir.writeFile("data/applications/glimbrook.desktop", "[Desktop Entry]\n");
+    // The Trash refuses it: it stays, and the part still counts as on.
+    RefusingTrash refusing(Trash::live(), desktopEntry);
+    FinderServicePart stubborn({{dir / "nautilus/scripts/none"}, desktopEntry, &refusing});
+    EXPECT_EQ(turnOffAndCheck(stubborn), (std::vector<bool>{true, true}));
+    EXPECT_TRUE(fs::exists(desktopEntry));
+
+    // A folder of the entry's name is not the app's entry.
+    fs::remove(desktopEntry);
+    fs::create_directories(desktopEntry);
+    FinderServicePart folder({{}, desktopEntry, &Trash::live()});
+    EXPECT_EQ(turnOffAndCheck(folder), (std::vector<bool>{false, false}));
+    EXPECT_TRUE(fs::is_directory(desktopEntry));
 }
 
 }  // namespace

@@ -9,10 +9,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "core/Composition/CoreServices.hpp"
 #include "core/Deletion/FileDeleter.hpp"
 #include "core/Developer/DevScanFixture.hpp"
 #include "core/LastScan/LastScanStore.hpp"
@@ -141,6 +143,12 @@ class StoreFixture : public DevScanFixture {
             return VavezClock::Instant{std::chrono::duration<double>(actor.now()).count()};
         };
         deps.now = [this] { return wallClock; };
+        // The services in service, with this test's records, unless the test
+        // gives its own.
+        auto given = services ? *services : *Composition::CoreServices::inService();
+        given.history = history;
+        given.ledger = ledger;
+        deps.services = std::make_shared<const Composition::CoreServices>(std::move(given));
         deps.history = history;
         deps.ledger = ledger;
         if (deleter) {
@@ -217,6 +225,8 @@ class StoreFixture : public DevScanFixture {
         root / "data/ledger", home,
         CleanupLedgerStore::fixedOffsetCalendar(std::chrono::seconds(0)));
     std::shared_ptr<const FileDeleter> deleter;
+    // The core services the store is handed (absent: those in service).
+    std::optional<Composition::CoreServices> services;
     // The previous scan's file store (absent: none, as in a hosted run).
     std::shared_ptr<LastScanStore> lastScanStore;
     // How long the delayed last-scan write converts rows before it yields

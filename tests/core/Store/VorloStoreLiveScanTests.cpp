@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "core/Composition/CoreServices.hpp"
+#include "core/Safety/DeletionGate.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "core/Store/VorloStore.hpp"
 
@@ -107,6 +109,34 @@ TEST_F(StoreLiveScanTest, AFullScanOfAFixtureHomePublishesDeveloperAndProjectRow
     advance(600ms);
     EXPECT_EQ(store->scanRecords().at(OverviewCategory::devTools).bytes, 4 * 1024 + 5 * 1024);
     EXPECT_GE(store->flushCount(), 2);
+}
+
+TEST_F(StoreLiveScanTest, TheCacheScanAsksTheGateOfTheServicesTheStoreIsHanded) {
+    root.writeFile("home/Library/Caches/com.spotify.client/f", "x");
+    const auto listed = [this] {
+        std::vector<std::string> paths;
+        for (const auto& item : store->cacheItems()) {
+            paths.push_back(item.path());
+        }
+        return paths;
+    };
+
+    // Services whose gate admits nothing: no folder becomes a row.
+    services = *Composition::CoreServices::inService();
+    services->gate = std::make_shared<const DeletionGate>();
+    makeStore(true);
+    runFullScan();
+    EXPECT_TRUE(listed().empty());
+    EXPECT_EQ(store->appCachesTotals().bytes, 0);
+
+    // The gate in service admits it, for a store handed no services.
+    scope.reset();
+    store.reset();
+    actor.runUntilIdle();
+    services.reset();
+    makeStore(true);
+    runFullScan();
+    EXPECT_EQ(listed(), std::vector<std::string>{at("Library/Caches/com.spotify.client")});
 }
 
 }  // namespace

@@ -51,7 +51,10 @@ TEST(PathContainment, StandardizedRemovesDotsAndTrailingSlashes) {
     };
     for (const auto& [path, standard] : cases) {
         EXPECT_EQ(PathContainment::standardized(path), standard) << path;
+        EXPECT_EQ(PathContainment::isStandardized(path), std::string(path) == standard) << path;
     }
+    EXPECT_FALSE(PathContainment::isStandardized("a/b"));
+    EXPECT_FALSE(PathContainment::isStandardized(""));
 }
 
 TEST(PathContainment, SymlinkComponentsBelowTheHomeFolder) {

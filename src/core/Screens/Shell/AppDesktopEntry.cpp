@@ -1,7 +1,7 @@
 #include "core/Screens/Shell/AppDesktopEntry.hpp"
 
 #include "core/Screens/Shell/FileManagerServiceEntries.hpp"
-#include "platform/StandardFolders/StandardFolders.hpp"
+#include "core/SelfUninstall/FinderServicePart.hpp"
 
 namespace vorlo::AppDesktopEntry {
 
@@ -22,11 +22,7 @@ constexpr Action actions[] = {
 }  // namespace
 
 std::optional<std::string> livePath() {
-    const auto data = StandardFolders::applicationSupport();
-    if (!data) {
-        return std::nullopt;
-    }
-    return *data + "/applications/local.glimbrook.vavez.orvell.app.desktop";
+    return FinderServicePart::liveDesktopEntry();
 }
 
 std::string contents(const std::string& executable) {

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/Base64/Base64.hpp"
 #include "platform/CheckedNumbers/CheckedNumbers.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
 #include "platform/FileSystem/BoundedJSON.hpp"
@@ -17,55 +18,6 @@ namespace {
 // Dates and data are stored as tagged objects so they read back as what they were.
 constexpr const char* kDateTag = "$date";
 constexpr const char* kDataTag = "$data";
-
-const std::string kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string base64Encode(const std::vector<std::uint8_t>& bytes) {
-    std::string out;
-    std::size_t i = 0;
-    while (i + 2 < bytes.size()) {
-        std::uint32_t n = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-        for (int shift = 18; shift >= 0; shift -= 6) {
-            out += kBase64[(n >> shift) & 63];
-        }
-        i += 3;
-    }
-    if (i + 1 == bytes.size()) {
-        std::uint32_t n = bytes[i] << 16;
-        out += kBase64[(n >> 18) & 63];
-        out += kBase64[(n >> 12) & 63];
-        out += "==";
-    } else if (i + 2 == bytes.size()) {
-        std::uint32_t n = (bytes[i] << 16) | (bytes[i + 1] << 8);
-        out += kBase64[(n >> 18) & 63];
-        out += kBase64[(n >> 12) & 63];
-        out += kBase64[(n >> 6) & 63];
-        out += '=';
-    }
-    return out;
-}
-
-std::optional<std::vector<std::uint8_t>> base64Decode(const std::string& text) {
-    std::vector<std::uint8_t> out;
-    std::uint32_t buffer = 0;
-    int bits = 0;
-    for (char c : text) {
-        if (c == '=') {
-            break;
-        }
-        auto pos = kBase64.find(c);
-        if (pos == std::string::npos) {
-            return std::nullopt;
-        }
-        buffer = (buffer << 6) | static_cast<std::uint32_t>(pos);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<std::uint8_t>((buffer >> bits) & 0xFF));
-        }
-    }
-    return out;
-}
 
 std::string isoDate(UserDefaults::Clock::time_point date) {
     auto seconds = std::chrono::duration_cast<std::chrono::seconds>(date.time_since_epoch());
@@ -325,7 +277,7 @@ std::optional<UserDefaults::Clock::time_point> UserDefaults::dateForKey(
 std::optional<std::vector<std::uint8_t>> UserDefaults::dataForKey(const std::string& key) const {
     auto v = object(key);
     if (v && v->is_object() && v->contains(kDataTag) && (*v)[kDataTag].is_string()) {
-        return base64Decode((*v)[kDataTag].get<std::string>());
+        return Base64::decode((*v)[kDataTag].get<std::string>());
     }
     return std::nullopt;
 }
@@ -359,7 +311,7 @@ void UserDefaults::setDate(const std::string& key, Clock::time_point value) {
 }
 
 void UserDefaults::setData(const std::string& key, const std::vector<std::uint8_t>& value) {
-    set(key, nlohmann::json{{kDataTag, base64Encode(value)}});
+    set(key, nlohmann::json{{kDataTag, Base64::encode(value)}});
 }
 
 void UserDefaults::setStringArray(const std::string& key, const std::vector<std::string>& value) {
