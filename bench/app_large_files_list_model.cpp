@@ -1,10 +1,18 @@
 // The Large Files list model over a store holding 10,000 large-file rows: the
 // time one category filter change, one sort change and one search take, from
 // the call to the model's last insertion or removal (a diff, never a reset).
+// Each step runs five times; the median wall time and the median CPU time of
+// the main thread are printed (the CPU time is the better guide on a loaded
+// machine).
 
+#include <time.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "BenchSupport.hpp"
 #include "app/LargeFiles/LargeFilesViewModel.hpp"
@@ -76,20 +84,48 @@ int main() {
         int resets = 0;
         QObject::connect(&model.rowModel(), &QAbstractItemModel::modelReset, [&] { ++resets; });
 
-        auto timed = [&](const char* what, auto change) {
-            const auto start = bench::Clock::now();
-            change();
-            actor.runUntilIdle();
-            const double ms = bench::seconds(bench::Clock::now() - start) * 1000;
-            std::printf("%-34s %8.1f ms  (%d rows shown)\n", what, ms, model.rowModel().count());
+        auto threadCpuMs = [] {
+            timespec now{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
         };
-        timed("category all -> video", [&] { model.selectCategory("video"); });
-        timed("category video -> all", [&] { model.selectCategory("all"); });
-        timed("sort largest -> name", [&] { model.selectSort("nameAZ"); });
-        timed("sort name -> oldest", [&] { model.selectSort("dateOldest"); });
-        timed("sort oldest -> largest", [&] { model.selectSort("sizeDesc"); });
-        timed("search \"folder4\"", [&] { model.setSearchQuery("folder4"); });
-        timed("search cleared", [&] { model.setSearchQuery(""); });
+        struct Step {
+            const char* what;
+            std::function<void()> change;
+            std::vector<double> wall;
+            std::vector<double> cpu;
+            int shown = 0;
+        };
+        std::vector<Step> steps = {
+            {"category all -> video", [&] { model.selectCategory("video"); }},
+            {"category video -> all", [&] { model.selectCategory("all"); }},
+            {"sort largest -> name", [&] { model.selectSort("nameAZ"); }},
+            {"sort name -> oldest", [&] { model.selectSort("dateOldest"); }},
+            {"sort oldest -> largest", [&] { model.selectSort("sizeDesc"); }},
+            {"search \"folder4\"", [&] { model.setSearchQuery("folder4"); }},
+            {"search cleared", [&] { model.setSearchQuery(""); }},
+        };
+        constexpr int kRounds = 5;
+        for (int round = 0; round < kRounds; ++round) {
+            for (auto& step : steps) {
+                const double cpuStart = threadCpuMs();
+                const auto start = bench::Clock::now();
+                step.change();
+                actor.runUntilIdle();
+                step.wall.push_back(bench::seconds(bench::Clock::now() - start) * 1000);
+                step.cpu.push_back(threadCpuMs() - cpuStart);
+                step.shown = model.rowModel().count();
+            }
+        }
+        auto median = [](std::vector<double> values) {
+            std::sort(values.begin(), values.end());
+            return values[values.size() / 2];
+        };
+        std::printf("load average %.1f; median of %d rounds\n", bench::loadAverage(), kRounds);
+        for (const auto& step : steps) {
+            std::printf("%-26s %8.1f ms wall %8.1f ms CPU  (%d rows shown)\n", step.what,
+                        median(step.wall), median(step.cpu), step.shown);
+        }
         std::printf("model resets: %d\n", resets);
     }
     actor.runUntilIdle();

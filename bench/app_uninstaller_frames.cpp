@@ -6,7 +6,8 @@
 //
 // A frame's interval is the time between two swapped frames while the view
 // moves every frame; its render time is the render thread's part of it
-// (synchronisation with the GUI thread, drawing and the swap). At 60 Hz a
+// (synchronisation with the GUI thread, drawing and the swap; the sync part,
+// which carries the scene's changes over, is also printed on its own). At 60 Hz a
 // frame has 16.7 ms; an interval over 25 ms (one and a half frames) counts as
 // a dropped frame. While typing, the view is still between letters, so only
 // the render time counts. Each pass also prints the CPU time the process and
@@ -58,6 +59,15 @@ class FrameClock {
             },
             Qt::DirectConnection);
         connections_[1] = QObject::connect(
+            window, &QQuickWindow::afterSynchronizing, window,
+            [this] {
+                const std::lock_guard lock(mutex_);
+                if (recording_ && workStart_ >= 0) {
+                    sync_.push_back(static_cast<double>(clock_.nsecsElapsed() - workStart_) / 1e6);
+                }
+            },
+            Qt::DirectConnection);
+        connections_[2] = QObject::connect(
             window, &QQuickWindow::frameSwapped, window, [this] { swapped(); },
             Qt::DirectConnection);
         clock_.start();
@@ -74,6 +84,7 @@ class FrameClock {
         const std::lock_guard lock(mutex_);
         intervals_.clear();
         work_.clear();
+        sync_.clear();
         lastSwap_ = -1;
         recording_ = true;
         cpuStart_ = bench::ownCpuSeconds();
@@ -89,18 +100,20 @@ class FrameClock {
     void report(const char* what) const {
         std::vector<double> intervals;
         std::vector<double> work;
+        std::vector<double> sync;
         {
             const std::lock_guard lock(mutex_);
             intervals = intervals_;
             work = work_;
+            sync = sync_;
         }
         std::printf(
             "%-22s frames %4zu  interval p50 %5.1f p95 %5.1f max %6.1f ms  "
-            "render p50 %5.1f p95 %5.1f max %6.1f ms  over 25 ms: %3zu  "
-            "cpu %6.0f ms (gui thread %6.0f ms)\n",
+            "render p50 %5.1f p95 %5.1f max %6.1f ms (sync p95 %4.1f max %5.1f)  "
+            "over 25 ms: %3zu  cpu %6.0f ms (gui thread %6.0f ms)\n",
             what, intervals.size(), percentile(intervals, 0.5), percentile(intervals, 0.95),
             percentile(intervals, 1.0), percentile(work, 0.5), percentile(work, 0.95),
-            percentile(work, 1.0),
+            percentile(work, 1.0), percentile(sync, 0.95), percentile(sync, 1.0),
             static_cast<std::size_t>(
                 std::count_if(intervals.begin(), intervals.end(),
                               [](double ms) { return ms > kFrameBudgetMs * 1.5; })),
@@ -134,7 +147,7 @@ class FrameClock {
         return values[at];
     }
 
-    QMetaObject::Connection connections_[2];
+    QMetaObject::Connection connections_[3];
     mutable std::mutex mutex_;
     QElapsedTimer clock_;
     qint64 lastSwap_ = -1;
@@ -142,6 +155,7 @@ class FrameClock {
     bool recording_ = false;
     std::vector<double> intervals_;
     std::vector<double> work_;
+    std::vector<double> sync_;
     double cpuStart_ = 0;
     double guiCpuStart_ = 0;
     double cpu_ = 0;

@@ -175,8 +175,13 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         ::sleep(2);
         for (int i = 0; i < std::atoi(argv[3]); ++i) {
+            const double cpu = vorlo::bench::ownCpuSeconds();
+            const auto started = Clock::now();
             vorlo::DevScanner::discoverProjects(vorlo::ScanAccess::full, 4, std::nullopt, home,
                                                 nullptr, {}, {});
+            std::printf("run %d: %.3f s (%.3f s of CPU)\n", i + 1, seconds(Clock::now() - started),
+                        vorlo::bench::ownCpuSeconds() - cpu);
+            std::fflush(stdout);
         }
         std::printf("done\n");
         std::fflush(stdout);

@@ -86,27 +86,6 @@ QVariantMap cardMap(const CleanFailureCard::Card& card) {
             {QStringLiteral("rowCount"), static_cast<int>(card.rows.size())}};
 }
 
-ScanRowListModel::RowPointer rowItem(const CleanFailureCard::Row& row) {
-    auto item = std::make_shared<ScanRowItem>();
-    item->id = qs(row.failure.id.uuidString());
-    item->title = qs(row.failure.displayName);
-    item->explanation = qs(PlatformWords::onThisDesktop(row.explanation));
-    item->symbol = qs(row.systemImage);
-    item->levelTone = toneName(row.tone);
-    item->kind = QStringLiteral("failure");
-    item->extra = {
-        {QStringLiteral("path"), qs(row.failure.path)},
-        {QStringLiteral("showsFinder"), row.showsFinder},
-        {QStringLiteral("showsOpenSettings"), row.showsOpenSettings},
-        {QStringLiteral("showsRetry"), row.showsRetry},
-        {QStringLiteral("retryTitle"), qs(row.retryTitle)},
-        {QStringLiteral("badge"), qs(row.badgeTitle.value_or(""))},
-        {QStringLiteral("isRetrying"), row.isRetrying},
-        {QStringLiteral("retryChangedNothing"), row.retryChangedNothing},
-    };
-    return item;
-}
-
 QVariantMap panelMap(const NeedsAdministratorPanel& panel) {
     return {{QStringLiteral("title"), qs(panel.title)},
             {QStringLiteral("namesLine"), qs(panel.namesLine.value_or(""))},
@@ -232,38 +211,81 @@ void CleaningOutcomeViewModel::requestPublish() {
 
 void CleaningOutcomeViewModel::publish() {
     std::vector<ScanRowListModel::RowPointer> rows;
+    bool complete = true;
     view_.clear();
     if (state_) {
-        const auto card = state_->failureCard();
+        auto card = state_->failureCard();
         view_ = makeView(card);
         if (state_->showsResultsBlock()) {
-            rows = rowItems(card);
+            rows = rowItems(std::move(card), complete);
         }
     }
     failureRows_.apply(std::move(rows));
     emit changed();
+    if (!complete) {
+        publishLater_.request(this, [this] { publish(); });
+    }
 }
 
 // A row whose card row is unchanged keeps its item, so the list model
 // compares nothing and announces nothing for it: while a long card's retries
-// come back one by one, only their rows are built again.
+// come back one by one, only their rows are built again. When many rows
+// change at once (every row of a long card starts or ends its retry), a few
+// hundred are built per turn and the others follow on the next turns, so the
+// window keeps drawing.
 std::vector<ScanRowListModel::RowPointer> CleaningOutcomeViewModel::rowItems(
-    const CleanFailureCard::Card& card) {
+    CleanFailureCard::Card card, bool& complete) {
+    constexpr std::size_t rowsBuiltPerTurn = 100;
+    std::size_t builtNow = 0;
     std::map<UUID, BuiltRow> built;
     std::vector<ScanRowListModel::RowPointer> rows;
     rows.reserve(card.rows.size());
-    for (const auto& row : card.rows) {
-        auto known = builtRows_.find(row.failure.id);
-        if (known == builtRows_.end() || !(known->second.source == row)) {
-            rows.push_back(rowItem(row));
-            built.emplace(row.failure.id, BuiltRow{row, rows.back()});
-        } else {
+    for (auto& row : card.rows) {
+        const UUID id = row.failure.id;
+        auto known = builtRows_.find(id);
+        const bool isNew = known == builtRows_.end();
+        if (!isNew && (known->second.source == row || builtNow >= rowsBuiltPerTurn)) {
+            // Unchanged, or changed and left for a later turn: the row it
+            // keeps no longer matches, so that turn builds it.
+            complete = complete && known->second.source == row;
             rows.push_back(known->second.item);
-            built.emplace(row.failure.id, std::move(known->second));
+            built.emplace(id, std::move(known->second));
+            continue;
         }
+        ++builtNow;
+        rows.push_back(rowItem(row));
+        built.emplace(id, BuiltRow{std::move(row), rows.back()});
     }
     builtRows_ = std::move(built);
     return rows;
+}
+
+ScanRowListModel::RowPointer CleaningOutcomeViewModel::rowItem(const CleanFailureCard::Row& row) {
+    auto item = std::make_shared<ScanRowItem>();
+    item->id = qs(row.failure.id.uuidString());
+    item->title = qs(row.failure.displayName);
+    auto explanation = explanations_.find(row.explanation);
+    if (explanation == explanations_.end()) {
+        explanation =
+            explanations_
+                .emplace(row.explanation, qs(PlatformWords::onThisDesktop(row.explanation)))
+                .first;
+    }
+    item->explanation = explanation->second;
+    item->symbol = qs(row.systemImage);
+    item->levelTone = toneName(row.tone);
+    item->kind = QStringLiteral("failure");
+    item->extra = {
+        {QStringLiteral("path"), qs(row.failure.path)},
+        {QStringLiteral("showsFinder"), row.showsFinder},
+        {QStringLiteral("showsOpenSettings"), row.showsOpenSettings},
+        {QStringLiteral("showsRetry"), row.showsRetry},
+        {QStringLiteral("retryTitle"), qs(row.retryTitle)},
+        {QStringLiteral("badge"), qs(row.badgeTitle.value_or(""))},
+        {QStringLiteral("isRetrying"), row.isRetrying},
+        {QStringLiteral("retryChangedNothing"), row.retryChangedNothing},
+    };
+    return item;
 }
 
 void CleaningOutcomeViewModel::faded() {

@@ -91,7 +91,10 @@ class CleaningOutcomeViewModel final : public QObject {
     void requestPublish();
     void publish();
     QVariantMap makeView(const CleanFailureCard::Card& card) const;
-    std::vector<ScanRowListModel::RowPointer> rowItems(const CleanFailureCard::Card& card);
+    // The items of the card's rows, in order; false in `complete` when some
+    // changed rows still show their previous item.
+    std::vector<ScanRowListModel::RowPointer> rowItems(CleanFailureCard::Card card, bool& complete);
+    ScanRowListModel::RowPointer rowItem(const CleanFailureCard::Row& row);
     bool hostShowsSafeCleanup() const;
     void applicationStateChanged(Qt::ApplicationState state);
     std::optional<CleanFailureItem> failureWithID(const QString& id) const;
@@ -114,6 +117,8 @@ class CleaningOutcomeViewModel final : public QObject {
         ScanRowListModel::RowPointer item;
     };
     std::map<UUID, BuiltRow> builtRows_;
+    // A reason's sentence in this desktop's words: rows share a few of them.
+    std::map<std::string, QString> explanations_;
     CoalescedRefresh publishLater_;
 };
 

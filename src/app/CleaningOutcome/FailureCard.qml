@@ -83,7 +83,10 @@ Rectangle {
             Accessible.role: Accessible.List
             Accessible.name: root.card.headerText || qsTr("Items that couldn't be cleaned")
 
-            delegate: Column {
+            // The row's height never depends on its width: a positioner
+            // drops children of zero width, and a delegate of zero height
+            // would make the list build every row while it has no width yet.
+            delegate: Item {
                 id: rowItem
                 required property int index
                 required property string rowId
@@ -93,6 +96,7 @@ Rectangle {
                 required property string levelTone
                 required property var extra
                 width: ListView.view.width
+                height: rowBody.y + rowBody.height
                 Rectangle {
                     visible: rowItem.index > 0
                     x: 16
@@ -101,7 +105,9 @@ Rectangle {
                     color: Theme.colors.borderSubtle
                 }
                 Item {
+                    id: rowBody
                     objectName: "failureRow_" + rowItem.index
+                    y: rowItem.index > 0 ? 0.5 : 0
                     width: parent.width
                     height: Math.max(28, texts.implicitHeight) + 24
                     Accessible.role: Accessible.ListItem

@@ -142,12 +142,7 @@ void LargeFilesViewModel::refresh() {
     // The visible rows are worked out once per refresh.
     const auto& files = store_.largeFiles();
     const auto visible = state_.visibleIndices();
-    std::vector<std::string> visibleIDs;
-    visibleIDs.reserve(visible.size());
-    for (auto position : visible) {
-        visibleIDs.push_back(files[position].id);
-    }
-    const auto selectAll = state_.selectAllState(visibleIDs);
+    const auto selectAll = state_.selectAllStateAt(visible);
     const auto downloads = store_.selectedRemovableDownloads();
     std::int64_t downloadBytes = 0;
     for (const auto& file : downloads) {
@@ -162,7 +157,7 @@ void LargeFilesViewModel::refresh() {
         {QStringLiteral("size"), static_cast<int>(state_.sizeThreshold())},
         {QStringLiteral("age"), static_cast<int>(state_.ageThreshold())},
         {QStringLiteral("selectAll"), ScanListValues::triStateName(selectAll)},
-        {QStringLiteral("selectAllOn"), !visibleIDs.empty()},
+        {QStringLiteral("selectAllOn"), !visible.empty()},
         {QStringLiteral("keepOne"), state_.isDuplicatesFilterActive()},
         {QStringLiteral("iCloud"), state_.isICloudFilterActive()},
         {QStringLiteral("iCloudTitle"),
@@ -249,61 +244,82 @@ void LargeFilesViewModel::refresh() {
     const auto& selected = store_.largeFileSelection().ids;
     const auto& index = store_.largeFileDuplicates().index;
     std::vector<ScanRowListModel::RowPointer> items;
-    std::unordered_map<std::string, ScanRowListModel::RowPointer> built;
-    auto reuse = [&](const std::string& key, const std::function<ScanRowItem()>& make) {
-        // A row is built once per file and state; a filter or sort change
-        // only reorders the rows already built.
-        auto found = built_.find(key);
-        auto pointer =
-            found != built_.end() ? found->second : std::make_shared<const ScanRowItem>(make());
-        built.emplace(key, pointer);
-        items.push_back(pointer);
-    };
-    auto rowKey = [](const LargeFile& file, const char* kind, bool isSelected,
-                     std::optional<std::size_t> copies) {
-        return std::string(kind) + "|" + file.id + "|" + (isSelected ? "1" : "0") + "|" +
-               std::to_string(copies.value_or(0)) + "|" + std::to_string(file.sizeBytes) + "|" +
-               std::to_string(file.lastUsed.time_since_epoch().count());
-    };
     if (content == LargeFilesContent::results) {
         if (state_.isDuplicatesFilterActive()) {
             for (const auto& section : state_.duplicateSections()) {
-                const auto count = section.displayedCopyCount();
-                reuse("set|" + section.groupID + "|" + std::to_string(count), [&] {
-                    ScanRowItem header;
-                    header.id = text("set:" + section.groupID);
-                    header.kind = QStringLiteral("duplicateHeader");
-                    header.title = text(
-                        Bundle::localizedFormat("%lld identical copies", {std::to_string(count)}));
-                    header.symbol = QStringLiteral("square.on.square");
-                    return header;
-                });
+                items.push_back(setHeader(section.groupID, section.displayedCopyCount()));
                 for (auto position : section.memberIndices) {
                     const auto& file = files[position];
-                    const bool isSelected = selected.count(file.id) != 0;
-                    reuse(rowKey(file, "nested", isSelected, std::nullopt),
-                          [&] { return fileRow(file, std::nullopt, true, isSelected); });
+                    items.push_back(row(file, std::nullopt, true, selected.count(file.id) != 0));
                 }
             }
         } else {
+            items.reserve(visible.size());
             for (auto position : visible) {
                 const auto& file = files[position];
-                const bool isSelected = selected.count(file.id) != 0;
-                const auto copies = index.copyCount(file.id);
-                reuse(rowKey(file, "file", isSelected, copies),
-                      [&] { return fileRow(file, copies, false, isSelected); });
+                items.push_back(
+                    row(file, index.copyCount(file.id), false, selected.count(file.id) != 0));
             }
         }
     }
-    // Rows hidden by the filter stay built, so showing them again is quick;
-    // once stale states outnumber the rows, only the shown ones are kept.
-    if (built_.size() > 3 * files.size() + 64) {
-        built_ = std::move(built);
-    } else {
-        built_.insert(built.begin(), built.end());
-    }
+    forgetRowsOfGoneFiles();
     rows_.apply(std::move(items));
     emit changed();
+}
+
+ScanRowListModel::RowPointer LargeFilesViewModel::row(const LargeFile& file,
+                                                      std::optional<std::size_t> copies,
+                                                      bool nested, bool isSelected) {
+    // A row is built once per file and state; a filter or sort change only
+    // reorders the rows already built.
+    auto& built = builtRows_[file.id];
+    auto& entry = nested ? built.nested : built.single;
+    const BuiltRow::Basis basis{isSelected, copies.value_or(0), file.sizeBytes, file.lastUsed};
+    if (!entry.row || !(entry.basis == basis)) {
+        entry.row = std::make_shared<const ScanRowItem>(fileRow(file, copies, nested, isSelected));
+        entry.basis = basis;
+    }
+    return entry.row;
+}
+
+ScanRowListModel::RowPointer LargeFilesViewModel::setHeader(const std::string& groupID,
+                                                            std::size_t count) {
+    auto& header = builtHeaders_[groupID];
+    if (!header.row || header.count != count) {
+        ScanRowItem item;
+        item.id = text("set:" + groupID);
+        item.kind = QStringLiteral("duplicateHeader");
+        item.title =
+            text(Bundle::localizedFormat("%lld identical copies", {std::to_string(count)}));
+        item.symbol = QStringLiteral("square.on.square");
+        header = {std::make_shared<const ScanRowItem>(std::move(item)), count};
+    }
+    return header.row;
+}
+
+void LargeFilesViewModel::forgetRowsOfGoneFiles() {
+    // Rows hidden by the filter stay built, so showing them again is quick;
+    // rows of files no longer found go once they outnumber the files.
+    const auto& files = store_.largeFiles();
+    if (builtRows_.size() > 2 * files.size() + 64) {
+        std::unordered_map<std::string, BuiltRows> kept;
+        for (const auto& file : files) {
+            if (auto found = builtRows_.find(file.id); found != builtRows_.end()) {
+                kept.insert(builtRows_.extract(found));
+            }
+        }
+        builtRows_ = std::move(kept);
+    }
+    const auto& groups = store_.largeFileDuplicates().index.groups;
+    if (builtHeaders_.size() > 2 * groups.size() + 64) {
+        std::unordered_map<std::string, BuiltHeader> kept;
+        for (const auto& group : groups) {
+            if (auto found = builtHeaders_.find(group.id); found != builtHeaders_.end()) {
+                kept.insert(builtHeaders_.extract(found));
+            }
+        }
+        builtHeaders_ = std::move(kept);
+    }
 }
 
 const LargeFile* LargeFilesViewModel::file(const QString& id) const {

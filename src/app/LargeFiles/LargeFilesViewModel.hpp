@@ -5,7 +5,9 @@
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -127,11 +129,38 @@ class LargeFilesViewModel final : public QObject {
 
   private:
     const LargeFile* file(const QString& id) const;
+    ScanRowListModel::RowPointer row(const LargeFile& file, std::optional<std::size_t> copies,
+                                     bool nested, bool isSelected);
+    ScanRowListModel::RowPointer setHeader(const std::string& groupID, std::size_t count);
+    void forgetRowsOfGoneFiles();
+
+    // A file's built rows (in the list, and nested in its duplicate set) with
+    // what each was built from.
+    struct BuiltRow {
+        struct Basis {
+            bool isSelected = false;
+            std::size_t copies = 0;
+            std::int64_t sizeBytes = 0;
+            std::chrono::system_clock::time_point lastUsed;
+            friend bool operator==(const Basis&, const Basis&) = default;
+        };
+        ScanRowListModel::RowPointer row;
+        Basis basis;
+    };
+    struct BuiltRows {
+        BuiltRow single;
+        BuiltRow nested;
+    };
+    struct BuiltHeader {
+        ScanRowListModel::RowPointer row;
+        std::size_t count = 0;
+    };
 
     VorloStore& store_;
     LargeFilesState state_;
     ScanRowListModel rows_;
-    std::unordered_map<std::string, ScanRowListModel::RowPointer> built_;
+    std::unordered_map<std::string, BuiltRows> builtRows_;
+    std::unordered_map<std::string, BuiltHeader> builtHeaders_;
     std::vector<ScanRowMenuEntry> menu_;
     Content content_{};
     QVariantMap values_;

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <map>
-#include <mutex>
 
 #include "core/Caches/CacheDiscoveryPaths.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
@@ -150,6 +149,7 @@ class GeneralScan {
     std::vector<CacheItem> macOSInstallLeftoverItems();
     std::optional<CacheItem> crashReportsItem();
     void runSizeJobs();
+    void sizeEmptiedFolder(const std::string& folder);
 
     const CacheScanner::Dependencies& deps_;
     ScanAccess access_;
@@ -460,10 +460,23 @@ void GeneralScan::run() {
 // from the scan's own thread.
 void GeneralScan::runSizeJobs() {
     std::vector<std::string> jobs;
+    std::vector<std::string> emptied;
     for (const auto& job : sizeJobs_) {
-        if (readable(job)) {
+        if (!readable(job)) {
+            continue;
+        }
+        if (DeletionSafetyPolicy::shouldDeleteContentsOnlyForHome(
+                job, PathContainment::standardized(home_))) {
+            emptied.push_back(job);
+        } else {
             jobs.push_back(job);
         }
+    }
+    for (const auto& folder : emptied) {
+        if (cancelled()) {
+            return;
+        }
+        sizeEmptiedFolder(folder);
     }
     const auto chunks = FolderSizing::chunks(jobs, FolderSizing::Split::fine);
     runBounded(
@@ -496,6 +509,35 @@ void GeneralScan::runSizeJobs() {
         });
 }
 
+// A folder the clean empties rather than removes (the crash reports, a
+// Telegram media folder) is worth what its clean moves: its visible entries
+// that may be cleaned, not the folder itself, which stays. An emptied folder
+// is so worth nothing and is not offered again.
+void GeneralScan::sizeEmptiedFolder(const std::string& folder) {
+    std::vector<std::string> entries;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with('.') && deps_.isOfferedForCleanup &&
+            deps_.isOfferedForCleanup(entry.path().string())) {
+            entries.push_back(PathContainment::standardized(entry.path().string()));
+        }
+    }
+    std::int64_t bytes = 0;
+    if (!entries.empty()) {
+        const FolderSizing::Sizes sizes = deps_.sizeChunk(entries, stop_);
+        if (cancelled()) {
+            return;
+        }
+        for (const auto& entry : entries) {
+            const auto found = sizes.find(entry);
+            bytes += found == sizes.end() ? 0 : found->second;
+        }
+    }
+    emit(CacheScanEvent::sizeResolved(PathContainment::standardized(folder), bytes,
+                                      FolderSizing::contentModificationDate(folder)));
+}
+
 }  // namespace
 
 CacheScanner::CacheScanner(OfferedForCleanup isOfferedForCleanup) {
@@ -516,34 +558,6 @@ std::unique_ptr<CacheScanStream> CacheScanner::scanGeneralStream(
                 out.yield(event);
             }).run();
         });
-}
-
-namespace {
-
-std::mutex& claimedLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-std::function<std::set<std::string>()>& installedClaims() {
-    static std::function<std::set<std::string>()> claimed;
-    return claimed;
-}
-
-}  // namespace
-
-std::set<std::string> CacheScanner::liveClaimedGlobalCachePaths() {
-    std::function<std::set<std::string>()> claimed;
-    {
-        std::lock_guard lock(claimedLock());
-        claimed = installedClaims();
-    }
-    return claimed ? claimed() : std::set<std::string>{};
-}
-
-void CacheScanner::installClaimedGlobalCachePaths(std::function<std::set<std::string>()> claimed) {
-    std::lock_guard lock(claimedLock());
-    installedClaims() = std::move(claimed);
 }
 
 }  // namespace vorlo

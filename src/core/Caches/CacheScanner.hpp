@@ -33,10 +33,9 @@ class CacheScanner {
             return DeletionSafetyPolicy::isOfferedForCleanup(path);
         };
         // Standardized paths the developer scan claims; they never become
-        // app-cache rows. Nothing claimed when empty.
-        std::function<std::set<std::string>()> claimedGlobalCachePaths = [] {
-            return CacheScanner::liveClaimedGlobalCachePaths();
-        };
+        // app-cache rows. Nothing claimed when empty (the composition's
+        // services give the developer scan's claims).
+        std::function<std::set<std::string>()> claimedGlobalCachePaths;
         // The home folder the scan looks in, read when a scan starts.
         std::function<std::string()> home = [] { return StandardFolders::home(); };
         // One disk-usage run over a chunk of folders (standardized path -> bytes).
@@ -67,11 +66,6 @@ class CacheScanner {
     // The live scanner: the deletion gate and every other effect at their defaults.
     CacheScanner();
     explicit CacheScanner(Dependencies dependencies);
-
-    // The developer scan's claimed paths, as the composition root gives them
-    // (`installClaimedGlobalCachePaths`); nothing claimed before that.
-    static std::set<std::string> liveClaimedGlobalCachePaths();
-    static void installClaimedGlobalCachePaths(std::function<std::set<std::string>()> claimed);
 
     // Starts a scan on the shared executor and returns at once. `onEvent`
     // receives the events in order: every `Found` before the first

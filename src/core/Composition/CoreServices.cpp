@@ -36,7 +36,6 @@ CoreServices CoreServices::live() {
         return catalog->allFolders();
     };
     services.chromiumUserDataCacheFinder = CacheDiscoveryPaths::chromiumUserDataCacheURLs;
-    services.claimedGlobalCachePaths = DevScanner::claimedGlobalCachePaths;
     // The shared records live as long as the process; the services only borrow them.
     services.history =
         std::shared_ptr<CleanupHistoryStore>(&CleanupHistoryStore::shared(), [](auto*) {});
@@ -60,16 +59,20 @@ CacheScanner::Dependencies CoreServices::cacheScannerDependencies() const {
         return gate->isOfferedForCleanup(path);
     };
     dependencies.claimedGlobalCachePaths =
-        claimedGlobalCachePaths ? claimedGlobalCachePaths : [] { return std::set<std::string>(); };
+        claimedGlobalCachePaths ? claimedGlobalCachePaths : [finder = chromiumUserDataCacheFinder] {
+            return DevScanner::claimedGlobalCachePaths(finder);
+        };
     return dependencies;
+}
+
+std::shared_ptr<DevScanner> CoreServices::devScanner() const {
+    return DevScanner::make(chromiumUserDataCacheFinder);
 }
 
 void CoreServices::putInService() const {
     DeletionGate::putInService(gate);
     CommandLineToolScanPolicy::installAIModelRoots(aiModelRoots);
     installAppCatalogFolders(appCatalogFolders);
-    DevScanner::installChromiumUserDataCacheFinder(chromiumUserDataCacheFinder);
-    CacheScanner::installClaimedGlobalCachePaths(claimedGlobalCachePaths);
     auto copy = std::make_shared<const CoreServices>(*this);
     std::lock_guard lock(serviceLock());
     serviceHolder() = std::move(copy);

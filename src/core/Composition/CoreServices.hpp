@@ -30,7 +30,8 @@ struct CoreServices {
     std::function<std::optional<AppCatalogFolders>()> appCatalogFolders;
     // The caches of a Chromium user-data folder, for the developer scan.
     DevScanner::ChromiumUserDataCacheFinder chromiumUserDataCacheFinder;
-    // The folders the developer scan claims, which the cache scan leaves to it.
+    // The folders the developer scan claims, which the cache scan leaves to
+    // it (absent: those of the developer catalogue with this finder).
     std::function<std::set<std::string>()> claimedGlobalCachePaths;
     std::shared_ptr<CleanupHistoryStore> history;
     std::shared_ptr<CleanupLedgerStore> ledger;
@@ -43,10 +44,12 @@ struct CoreServices {
     FileDeleter::Effects deleterEffects() const;
     // The cache scan's live dependencies, with this gate and claimed folders.
     CacheScanner::Dependencies cacheScannerDependencies() const;
+    // A developer scanner that finds Chromium caches with this finder.
+    std::shared_ptr<DevScanner> devScanner() const;
 
     // Makes these the services the process answers from: the gate the
-    // `DeletionSafetyPolicy::` functions ask and the answers the feature
-    // areas read. Only the composition and tests call it.
+    // `DeletionSafetyPolicy::` functions ask and the answers the command-line
+    // tool policy reads. Only the composition and tests call it.
     void putInService() const;
     // The services put in service last; live ones built on first use when
     // none were.

@@ -9,8 +9,8 @@
 
 namespace vorlo {
 
-std::shared_ptr<DevScanner> DevScanner::make() {
-    return std::shared_ptr<DevScanner>(new DevScanner());
+std::shared_ptr<DevScanner> DevScanner::make(ChromiumUserDataCacheFinder finder) {
+    return std::shared_ptr<DevScanner>(new DevScanner(std::move(finder)));
 }
 
 std::unique_ptr<DeveloperScanStream> DevScanner::scanDevToolsStream(
@@ -19,17 +19,19 @@ std::unique_ptr<DeveloperScanStream> DevScanner::scanDevToolsStream(
     std::weak_ptr<DevScanner> scanner = weak_from_this();
     return std::make_unique<DeveloperScanStream>(
         std::move(onEvent), std::move(onFinish),
-        [scanner, access](DeveloperScanContinuation& continuation, std::stop_token stop) {
+        [scanner, access, finder = chromiumFinder_](DeveloperScanContinuation& continuation,
+                                                    std::stop_token stop) {
             if (scanner.expired()) {
                 return;
             }
-            runDeveloperScan(access, continuation, stop);
+            runDeveloperScan(access, continuation, stop, finder);
         });
 }
 
 void DevScanner::runDeveloperScan(ScanAccess access, DeveloperScanContinuation& continuation,
-                                  std::stop_token stop) {
-    const Placeholders placeholders = scanGlobalCachePlaceholders(access);
+                                  std::stop_token stop,
+                                  const ChromiumUserDataCacheFinder& chromiumFinder) {
+    const Placeholders placeholders = scanGlobalCachePlaceholders(access, chromiumFinder);
     for (const auto& tool : placeholders.tools) {
         if (stop.stop_requested()) {
             continuation.finish();

@@ -25,6 +25,7 @@
 #include "core/Developer/ToolDefinition.hpp"
 #include "core/Safety/SafetyInfo.hpp"
 #include "core/Safety/ScanAccess.hpp"
+#include "core/Utilities/DirectoryListingMemo.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
 #include "platform/ProcessTable/ProcessTable.hpp"
 
@@ -41,8 +42,14 @@ namespace vorlo {
 class DevScanner : public std::enable_shared_from_this<DevScanner> {
   public:
     using TimePoint = std::chrono::system_clock::time_point;
+    // The cache folders of a Chromium user-data folder, as the cache scan
+    // finds them (the folder, the scan access). Without one no such folder
+    // is found.
+    using ChromiumUserDataCacheFinder =
+        std::function<std::vector<std::string>(const std::string& userData, ScanAccess access)>;
 
-    static std::shared_ptr<DevScanner> make();
+    // A scanner whose developer scan finds Chromium caches with `finder`.
+    static std::shared_ptr<DevScanner> make(ChromiumUserDataCacheFinder finder = {});
 
     // ---- Streams ----
 
@@ -77,15 +84,18 @@ class DevScanner : public std::enable_shared_from_this<DevScanner> {
 
     // The body of the developer stream: sends every event and returns.
     static void runDeveloperScan(ScanAccess access, DeveloperScanContinuation& continuation,
-                                 std::stop_token stop);
+                                 std::stop_token stop,
+                                 const ChromiumUserDataCacheFinder& chromiumFinder = {});
     // Every definition source's rows, kept to existing, readable, offered and
     // not excluded paths, as unsized tool rows (grouped and sorted) with one
     // size job per row.
-    static Placeholders scanGlobalCachePlaceholders(ScanAccess access);
+    static Placeholders scanGlobalCachePlaceholders(
+        ScanAccess access, const ChromiumUserDataCacheFinder& chromiumFinder = {});
     // The definitions of every source, in scan order (agent leftovers only
     // with full access).
-    static std::vector<ToolDefinition> allToolDefinitions(ScanAccess access,
-                                                          const std::string& home);
+    static std::vector<ToolDefinition> allToolDefinitions(
+        ScanAccess access, const std::string& home,
+        const ChromiumUserDataCacheFinder& chromiumFinder = {});
     // Measures all jobs' folders in one batch and sends one size per job.
     static void runDevToolSizeJobs(const std::vector<DevToolSizeJob>& jobs,
                                    DeveloperScanContinuation& continuation, std::stop_token stop);
@@ -104,23 +114,21 @@ class DevScanner : public std::enable_shared_from_this<DevScanner> {
 
     // ---- The global developer cache catalogue ----
 
-    // The 60 catalogue rows, built afresh on every call.
-    static std::vector<ToolDefinition> globalCacheDefinitions();
+    // The 60 catalogue rows, built afresh on every call, and the Chromium
+    // caches `chromiumFinder` finds.
+    static std::vector<ToolDefinition> globalCacheDefinitions(
+        const ChromiumUserDataCacheFinder& chromiumFinder = {});
     static std::vector<std::string> gradleLeftoverPaths(const std::string& home);
     static std::vector<std::string> jetBrainsCachePaths(const std::string& home);
     static std::vector<std::string> gemDownloadCachePaths(const std::string& home);
-    static std::vector<ToolDefinition> chromiumUserDataCacheDefinitions(const std::string& home);
-    // The cache folders of a Chromium user-data folder, as the cache scan
-    // finds them (the folder, the scan access). Given by the composition
-    // root; until then no such folder is found.
-    using ChromiumUserDataCacheFinder =
-        std::function<std::vector<std::string>(const std::string& userData, ScanAccess access)>;
-    static void installChromiumUserDataCacheFinder(ChromiumUserDataCacheFinder finder);
+    static std::vector<ToolDefinition> chromiumUserDataCacheDefinitions(
+        const std::string& home, const ChromiumUserDataCacheFinder& chromiumFinder);
     // The clang module cache folder in both of its spellings, or nothing.
     static std::vector<std::string> clangModuleCachePaths();
     static std::vector<std::string> claimedRoots(const std::string& home);
     // Every path the catalogue and the claimed roots cover (exact paths only).
-    static std::set<std::string> claimedGlobalCachePaths();
+    static std::set<std::string> claimedGlobalCachePaths(
+        const ChromiumUserDataCacheFinder& chromiumFinder = {});
     // Whether an Xcode archive lies anywhere below the folder. An archives
     // folder that cannot be read counts as holding one (see the notes).
     static bool folderContainsXCArchive(const std::string& folder);
@@ -181,10 +189,12 @@ class DevScanner : public std::enable_shared_from_this<DevScanner> {
         const VisitCallback& onDirectory, std::stop_token stop,
         const ProcessTable& processes = ProcessTable::live());
     static std::vector<std::string> projectSearchRoots(const std::string& home);
-    static std::vector<ProjectRoot> findProjectRoots(const std::vector<std::string>& roots,
-                                                     const std::string& home, ScanAccess access,
-                                                     int maxDepth, const VisitCallback& onDirectory,
-                                                     std::stop_token stop = {});
+    // With `listings`, the walk keeps there its listings of the folders in,
+    // below and above each project it finds.
+    static std::vector<ProjectRoot> findProjectRoots(
+        const std::vector<std::string>& roots, const std::string& home, ScanAccess access,
+        int maxDepth, const VisitCallback& onDirectory, std::stop_token stop = {},
+        DirectoryListingMemo::Listings* listings = nullptr);
     static std::vector<ProjectType> projectTypes(
         const std::string& folder, const std::optional<std::vector<ListingEntry>>& listing);
     static std::vector<ProjectRoot> firstOfEachProject(const std::vector<ProjectRoot>& roots);
@@ -193,11 +203,11 @@ class DevScanner : public std::enable_shared_from_this<DevScanner> {
 
     // ---- Project groups ----
 
-    static std::vector<ProjectGroup> buildProjectGroups(const std::vector<ProjectRoot>& roots,
-                                                        ScanAccess access,
-                                                        const ProjectListingFilter& filter,
-                                                        DeveloperScanContinuation* continuation,
-                                                        std::stop_token stop = {});
+    // With `listings` (the walk's), folders listed there are not read again.
+    static std::vector<ProjectGroup> buildProjectGroups(
+        const std::vector<ProjectRoot>& roots, ScanAccess access,
+        const ProjectListingFilter& filter, DeveloperScanContinuation* continuation,
+        std::stop_token stop = {}, const DirectoryListingMemo::Listings* listings = nullptr);
     static std::optional<ProjectGroup> sizeProjectGroup(const std::string& root,
                                                         const std::vector<ProjectType>& types,
                                                         ScanAccess access,
@@ -256,7 +266,10 @@ class DevScanner : public std::enable_shared_from_this<DevScanner> {
         TimePoint now, bool coreSimulatorPresent, DeviceListingOnce& deviceListing);
 
   private:
-    DevScanner() = default;
+    explicit DevScanner(ChromiumUserDataCacheFinder chromiumFinder)
+        : chromiumFinder_(std::move(chromiumFinder)) {}
+
+    const ChromiumUserDataCacheFinder chromiumFinder_;
 };
 
 }  // namespace vorlo

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <mutex>
 #include <system_error>
 
 #include "core/Developer/DevScanner.hpp"
@@ -211,31 +210,8 @@ std::vector<std::string> DevScanner::clangModuleCachePaths() {
         PathContainment::standardized(folder + "clang/ModuleCache"));
 }
 
-namespace {
-
-std::mutex& chromiumFinderLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-DevScanner::ChromiumUserDataCacheFinder& installedChromiumFinder() {
-    static DevScanner::ChromiumUserDataCacheFinder finder;
-    return finder;
-}
-
-}  // namespace
-
-void DevScanner::installChromiumUserDataCacheFinder(ChromiumUserDataCacheFinder finder) {
-    std::lock_guard lock(chromiumFinderLock());
-    installedChromiumFinder() = std::move(finder);
-}
-
-std::vector<ToolDefinition> DevScanner::chromiumUserDataCacheDefinitions(const std::string& home) {
-    ChromiumUserDataCacheFinder finder;
-    {
-        std::lock_guard lock(chromiumFinderLock());
-        finder = installedChromiumFinder();
-    }
+std::vector<ToolDefinition> DevScanner::chromiumUserDataCacheDefinitions(
+    const std::string& home, const ChromiumUserDataCacheFinder& finder) {
     const std::string homePath = PathContainment::standardized(home);
     std::vector<ToolDefinition> rows;
     for (const auto& store : DeletionSafetyPolicy::chromiumUserDataStores()) {
@@ -246,7 +222,8 @@ std::vector<ToolDefinition> DevScanner::chromiumUserDataCacheDefinitions(const s
     return rows;
 }
 
-std::vector<ToolDefinition> DevScanner::globalCacheDefinitions() {
+std::vector<ToolDefinition> DevScanner::globalCacheDefinitions(
+    const ChromiumUserDataCacheFinder& chromiumFinder) {
     const std::string home = PathContainment::standardized(StandardFolders::home());
     std::vector<ToolDefinition> rows;
     rows.reserve(fixedRows().size() + 1);
@@ -268,7 +245,7 @@ std::vector<ToolDefinition> DevScanner::globalCacheDefinitions() {
         }
         rows.push_back(std::move(row));
     }
-    for (auto& row : chromiumUserDataCacheDefinitions(home)) {
+    for (auto& row : chromiumUserDataCacheDefinitions(home, chromiumFinder)) {
         rows.push_back(std::move(row));
     }
     return rows;
@@ -281,10 +258,11 @@ std::vector<std::string> DevScanner::claimedRoots(const std::string& home) {
             joined(homePath, ".cache/ms-playwright")};
 }
 
-std::set<std::string> DevScanner::claimedGlobalCachePaths() {
+std::set<std::string> DevScanner::claimedGlobalCachePaths(
+    const ChromiumUserDataCacheFinder& chromiumFinder) {
     const std::string home = StandardFolders::home();
     std::set<std::string> claimed;
-    for (const auto& row : globalCacheDefinitions()) {
+    for (const auto& row : globalCacheDefinitions(chromiumFinder)) {
         for (const auto& path : row.paths) {
             claimed.insert(PathContainment::standardized(path));
         }

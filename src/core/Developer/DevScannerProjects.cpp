@@ -54,6 +54,19 @@ std::size_t characterCount(const std::string& text) {
     }));
 }
 
+// Whether a rule's folder may be in the root, by the walk's listing of the
+// root when there is one: its first part must be listed, case ignored (as a
+// file system that ignores case would find it).
+bool mayHoldFolder(const std::vector<std::string>* rootNames, std::string_view folder) {
+    if (rootNames == nullptr) {
+        return true;
+    }
+    const std::string first = PathText::asciiLowercased(folder.substr(0, folder.find('/')));
+    return std::any_of(rootNames->begin(), rootNames->end(), [&](const std::string& name) {
+        return name.size() == first.size() && PathText::asciiLowercased(name) == first;
+    });
+}
+
 // Folders the walk never enters, besides hidden ones and artefact folders.
 bool isNeverWalked(const std::string& name) {
     return name == ".git" || name == "DerivedData" || name == "android" || name == "ios" ||
@@ -65,10 +78,15 @@ struct Walk {
     const std::vector<std::string>& protectedRoots;
     const DevScanner::VisitCallback& onDirectory;
     std::stop_token stop;
+    // Where the listings of the folders in projects and above them are kept,
+    // when they are.
+    DirectoryListingMemo::Listings* listings;
     std::vector<DevScanner::ProjectRoot> found;
+    // The folders the walk is in, outermost first, with their listings.
+    std::vector<std::pair<const std::string*, const std::vector<DevScanner::ListingEntry>*>> open;
 
     void folder(const std::string& path, const std::optional<std::string>& realPath, int depth,
-                int budget) {
+                int budget, bool inProject = false) {
         if (depth > budget || stop.stop_requested()) {
             return;
         }
@@ -81,10 +99,21 @@ struct Walk {
         // file in the home folder itself must not offer ~/build or ~/Library.
         if (!types.empty() && PathContainment::isInside(path, home)) {
             found.push_back({path, std::move(types)});
+            inProject = true;
+            // The project's checks look up its parent folders too.
+            for (const auto& [above, aboveListing] : open) {
+                if (listings && listings->count(*above) == 0) {
+                    keep(*above, *aboveListing);
+                }
+            }
+        }
+        if (inProject && listings && listing) {
+            keep(path, *listing);
         }
         if (depth >= budget || !listing || listing->size() > kMaxListingToDescend) {
             return;
         }
+        open.emplace_back(&path, &*listing);
         for (const auto& entry : *listing) {
             if (entry.name.empty() || entry.name.front() == '.' || isNeverWalked(entry.name)) {
                 continue;
@@ -99,8 +128,20 @@ struct Walk {
             if (!entry.isDirectory || !entry.isSymlink || *entry.isSymlink || !*entry.isDirectory) {
                 continue;
             }
-            folder(entry.path, entryRealPath, depth + 1, budget);
+            folder(entry.path, entryRealPath, depth + 1, budget, inProject);
         }
+        open.pop_back();
+    }
+
+    // The listing's names, in the listing's order (by name, as every reader
+    // of a folder's names sorts them).
+    void keep(const std::string& path, const std::vector<DevScanner::ListingEntry>& listing) {
+        std::vector<std::string> names;
+        names.reserve(listing.size());
+        for (const auto& entry : listing) {
+            names.push_back(entry.name);
+        }
+        listings->insert_or_assign(path, std::move(names));
     }
 };
 
@@ -128,7 +169,11 @@ std::vector<ProjectGroup> DevScanner::discoverProjects(
     const std::string& home, DeveloperScanContinuation* continuation,
     const VisitCallback& onDirectory, std::stop_token stop, const ProcessTable& processes) {
     const std::vector<std::string> searchRoots = roots ? *roots : projectSearchRoots(home);
-    const auto found = findProjectRoots(searchRoots, home, access, maxDepth, onDirectory, stop);
+    // The projects' folders are read once: the checks after the walk use its
+    // listings.
+    DirectoryListingMemo::Listings listings;
+    const auto found =
+        findProjectRoots(searchRoots, home, access, maxDepth, onDirectory, stop, &listings);
     if (stop.stop_requested()) {
         return {};
     }
@@ -139,7 +184,7 @@ std::vector<ProjectGroup> DevScanner::discoverProjects(
         ProcessWorkingDirectories::allDirectoriesIfReadable(processes).value_or(
             std::set<std::string>{});
     filter.activityEntryLimit = 20000;
-    return buildProjectGroups(found, access, filter, continuation, stop);
+    return buildProjectGroups(found, access, filter, continuation, stop, &listings);
 }
 
 std::vector<std::string> DevScanner::projectSearchRoots(const std::string& home) {
@@ -202,6 +247,17 @@ std::vector<ProjectType> DevScanner::projectTypes(
         }
     }
     auto exists = [&](const std::string& marker) {
+        if (listing && marker.find('/') == std::string::npos) {
+            // Named exactly and no link: there is no link to follow.
+            const auto named =
+                std::lower_bound(listing->begin(), listing->end(), marker,
+                                 [](const ListingEntry& entry, const std::string& name) {
+                                     return entry.name < name;
+                                 });
+            if (named != listing->end() && named->name == marker && named->isSymlink == false) {
+                return true;
+            }
+        }
         if (listing) {
             const std::string first = PathText::asciiLowercased(marker.substr(0, marker.find('/')));
             if (names.count(first) == 0) {
@@ -306,10 +362,11 @@ std::vector<DevScanner::ProjectRoot> DevScanner::firstOfEachProject(
 
 std::vector<DevScanner::ProjectRoot> DevScanner::findProjectRoots(
     const std::vector<std::string>& roots, const std::string& home, ScanAccess access, int maxDepth,
-    const VisitCallback& onDirectory, std::stop_token stop) {
+    const VisitCallback& onDirectory, std::stop_token stop,
+    DirectoryListingMemo::Listings* listings) {
     const std::string homePath = PathContainment::standardized(home);
     const std::vector<std::string> protectedRoots = ProtectedLocations::resolvedRootPaths(homePath);
-    Walk walk{homePath, protectedRoots, onDirectory, stop, {}};
+    Walk walk{homePath, protectedRoots, onDirectory, stop, listings, {}, {}};
     std::unordered_map<FileIdentity, int> walked;
     for (const auto& given : roots) {
         if (stop.stop_requested()) {
@@ -370,8 +427,10 @@ std::vector<DevScanner::SizedArtifactIntermediate> DevScanner::collectArtifacts(
     const std::string root = PathContainment::standardized(projectRoot);
     const std::string home = PathContainment::standardized(StandardFolders::home());
     std::map<std::string, SizedArtifactIntermediate> byPath;
+    const std::vector<std::string>* rootNames = DirectoryListingMemo::find(root);
     for (const auto& rule : ProjectArtifactCatalog::rules()) {
-        if (std::find(types.begin(), types.end(), rule.projectType) == types.end()) {
+        if (std::find(types.begin(), types.end(), rule.projectType) == types.end() ||
+            !mayHoldFolder(rootNames, rule.folder)) {
             continue;
         }
         // Only a real folder (no link) is offered: most rules' folders are
@@ -478,11 +537,10 @@ std::optional<ProjectGroup> DevScanner::sizeProjectGroup(const std::string& root
     return ProjectGroup{lastComponent(root), root, types, std::move(artifacts)};
 }
 
-std::vector<ProjectGroup> DevScanner::buildProjectGroups(const std::vector<ProjectRoot>& roots,
-                                                         ScanAccess access,
-                                                         const ProjectListingFilter& filter,
-                                                         DeveloperScanContinuation* continuation,
-                                                         std::stop_token stop) {
+std::vector<ProjectGroup> DevScanner::buildProjectGroups(
+    const std::vector<ProjectRoot>& roots, ScanAccess access, const ProjectListingFilter& filter,
+    DeveloperScanContinuation* continuation, std::stop_token stop,
+    const DirectoryListingMemo::Listings* listings) {
     std::vector<ProjectGroup> groups;
     if (roots.empty()) {
         return groups;
@@ -497,6 +555,10 @@ std::vector<ProjectGroup> DevScanner::buildProjectGroups(const std::vector<Proje
     runBounded(
         batches, kProjectsSizedAtOnce, stop,
         [&](const std::vector<const ProjectRoot*>& batch, std::stop_token token) {
+            std::optional<DirectoryListingMemo> memo;
+            if (listings) {
+                memo.emplace(*listings);
+            }
             std::vector<ProjectGroup> found;
             for (const ProjectRoot* root : batch) {
                 if (token.stop_requested()) {

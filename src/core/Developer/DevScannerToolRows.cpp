@@ -216,9 +216,9 @@ std::vector<DevTool> DevScanner::groupDevToolsByDefinitionKey(const std::vector<
     return merged;
 }
 
-std::vector<ToolDefinition> DevScanner::allToolDefinitions(ScanAccess access,
-                                                           const std::string& home) {
-    std::vector<ToolDefinition> definitions = globalCacheDefinitions();
+std::vector<ToolDefinition> DevScanner::allToolDefinitions(
+    ScanAccess access, const std::string& home, const ChromiumUserDataCacheFinder& chromiumFinder) {
+    std::vector<ToolDefinition> definitions = globalCacheDefinitions(chromiumFinder);
     auto append = [&definitions](std::vector<ToolDefinition> more) {
         for (auto& definition : more) {
             definitions.push_back(std::move(definition));
@@ -234,10 +234,11 @@ std::vector<ToolDefinition> DevScanner::allToolDefinitions(ScanAccess access,
     return definitions;
 }
 
-DevScanner::Placeholders DevScanner::scanGlobalCachePlaceholders(ScanAccess access) {
+DevScanner::Placeholders DevScanner::scanGlobalCachePlaceholders(
+    ScanAccess access, const ChromiumUserDataCacheFinder& chromiumFinder) {
     const std::string home = PathContainment::standardized(StandardFolders::home());
     std::vector<DevTool> rows;
-    for (const auto& definition : allToolDefinitions(access, home)) {
+    for (const auto& definition : allToolDefinitions(access, home, chromiumFinder)) {
         std::vector<std::string> kept;
         for (const auto& path : definition.paths) {
             if (ProtectedLocations::isReadable(path, access, home) && targetExists(path) &&

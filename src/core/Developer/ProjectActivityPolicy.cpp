@@ -10,6 +10,7 @@
 #include "core/Developer/ResolvedProjectRoot.hpp"
 #include "core/Safety/ProtectedLocations.hpp"
 #include "core/Utilities/DirectoryListing.hpp"
+#include "core/Utilities/DirectoryListingMemo.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
 
@@ -128,6 +129,12 @@ std::optional<std::string> gitDirectory(const std::string& projectRoot, ScanAcce
     std::string current = projectRoot;
     std::optional<std::string> holder;
     while (current.rfind(homePrefix, 0) == 0) {
+        // A folder listed just before, without the name, has none.
+        const auto* listed = DirectoryListingMemo::find(current);
+        if (listed && !std::binary_search(listed->begin(), listed->end(), ".git")) {
+            current = parentFolder(current);
+            continue;
+        }
         if (modificationDate(current + "/.git")) {
             holder = current;
             break;

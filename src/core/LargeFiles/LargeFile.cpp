@@ -62,6 +62,7 @@ LargeFile::LargeFile(Fields fields, const std::string& home)
         haystack += "\n" + kind->badgeText();
     }
     searchHaystack = TextFolding::foldedForSearch(haystack);
+    sortableName = TextFolding::sortableName(displayName());
 
     if (sourceLabel) {
         locationLabel = *sourceLabel;
@@ -83,6 +84,10 @@ std::string LargeFile::formattedSize() const {
 
 bool LargeFile::matchesSearchQuery(const std::string& query) const {
     return TextFolding::matchesAllTerms(searchHaystack, query);
+}
+
+bool LargeFile::matchesFoldedTerms(const std::vector<std::string>& terms) const {
+    return TextFolding::containsAllTerms(searchHaystack, terms);
 }
 
 bool LargeFile::isFullyRemoved(const std::set<std::string>& deletedPaths) const {

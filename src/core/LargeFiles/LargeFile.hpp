@@ -59,6 +59,8 @@ struct LargeFile {
     std::string searchHaystack;
     // Where the row is shown to live.
     std::string locationLabel;
+    // The display name as the name sort compares it.
+    std::string sortableName;
 
     // The override, else the last component of the path.
     std::string displayName() const;
@@ -67,6 +69,8 @@ struct LargeFile {
     // Every whitespace-separated term of the query occurs in the haystack,
     // case- and diacritic-insensitively; an empty query matches.
     bool matchesSearchQuery(const std::string& query) const;
+    // The same, for terms already folded by `TextFolding::foldedSearchTerms`.
+    bool matchesFoldedTerms(const std::vector<std::string>& terms) const;
     // Every component path is among the deleted paths (true when none).
     bool isFullyRemoved(const std::set<std::string>& deletedPaths) const;
 

@@ -46,7 +46,7 @@ std::vector<Section> duplicateSections(const std::vector<LargeFile>& files,
             positionByID[files[i].id] = i;
         }
     }
-    const bool hasTerms = !TextFolding::whitespaceSeparatedTerms(query).empty();
+    const auto terms = TextFolding::foldedSearchTerms(query);
     for (const auto& group : duplicates.groups) {
         std::vector<std::size_t> positions;
         for (const auto& fileID : group.fileIDs) {
@@ -59,8 +59,9 @@ std::vector<Section> duplicateSections(const std::vector<LargeFile>& files,
             continue;
         }
         const bool matches =
-            !hasTerms || std::any_of(positions.begin(), positions.end(), [&](std::size_t position) {
-                return files[position].matchesSearchQuery(query);
+            terms.empty() ||
+            std::any_of(positions.begin(), positions.end(), [&](std::size_t position) {
+                return files[position].matchesFoldedTerms(terms);
             });
         if (matches) {
             sections.push_back({group.id, group, std::move(positions)});
@@ -81,13 +82,14 @@ std::vector<std::size_t> visibleIndices(const std::vector<LargeFile>& files,
         return visible;
     }
     const std::string active = activeRawValue(rawValue, files, duplicates);
+    const auto terms = TextFolding::foldedSearchTerms(query);
     for (std::size_t i = 0; i < files.size(); ++i) {
         const LargeFile& file = files[i];
         const bool inCategory =
             active == "all" ||
             (active == "icloud" ? file.canRemoveDownload
                                 : LargeFileCategories::rawValue(file.category) == active);
-        if (inCategory && file.matchesSearchQuery(query)) {
+        if (inCategory && file.matchesFoldedTerms(terms)) {
             visible.push_back(i);
         }
     }

@@ -120,6 +120,8 @@ bool gradleLeftoverRefusesDeletion(const std::string& path, const std::string& h
                                    const std::function<bool(std::int32_t)>& isRunning);
 bool requiresAdminPrivileges(const std::string& path);
 bool shouldDeleteContentsOnly(const std::string& path);
+// The same for the home folder given.
+bool shouldDeleteContentsOnlyForHome(const std::string& path, const std::string& home);
 bool isWhitelistedStaleBrowserFrameworkPath(const std::string& path);
 std::optional<CLIVersionInfo> cliVersion(const std::string& path, const std::string& home);
 std::optional<std::string> cliVersionInUse(const std::string& versionsRoot,

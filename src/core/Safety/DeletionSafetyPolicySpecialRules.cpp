@@ -593,8 +593,11 @@ std::optional<std::size_t> telegramMediaSuffixStart(const std::vector<std::strin
 }
 
 bool shouldDeleteContentsOnly(const std::string& rawPath) {
+    return shouldDeleteContentsOnlyForHome(rawPath, cachedHomePath());
+}
+
+bool shouldDeleteContentsOnlyForHome(const std::string& rawPath, const std::string& home) {
     const std::string path = PathContainment::standardized(rawPath);
-    const std::string& home = cachedHomePath();
     for (const auto& prefix : {home + "/Library/Logs", home + "/Library/Logs/DiagnosticReports",
                                home + "/Library/Caches"}) {
         if (path == prefix) {

@@ -10,6 +10,14 @@ namespace vorlo {
 // The state of a select-all check box: nothing, some or every row selected.
 enum class SelectAllTriState { none, mixed, all };
 
+// The state when `ticked` of `listed` rows are selected; none when nothing is.
+inline SelectAllTriState selectAllState(std::size_t ticked, std::size_t listed) {
+    if (ticked == 0) {
+        return SelectAllTriState::none;
+    }
+    return ticked == listed ? SelectAllTriState::all : SelectAllTriState::mixed;
+}
+
 // The state over the listed ids; selected ids that are not listed do not
 // count, and an empty list reads as none.
 inline SelectAllTriState selectAllState(const std::vector<std::string>& listed,
@@ -18,10 +26,7 @@ inline SelectAllTriState selectAllState(const std::vector<std::string>& listed,
     for (const auto& id : listed) {
         ticked += selected.contains(id) ? 1 : 0;
     }
-    if (ticked == 0) {
-        return SelectAllTriState::none;
-    }
-    return ticked == listed.size() ? SelectAllTriState::all : SelectAllTriState::mixed;
+    return selectAllState(ticked, listed.size());
 }
 
 }  // namespace vorlo

@@ -112,7 +112,8 @@ ScanSources ScanSources::live(std::shared_ptr<CacheScanner> cacheScanner,
         options.minBytes = minBytes;
         options.staleDays = staleDays;
         auto handle = LargeFileScanner::scanEvents(
-            std::move(options), [inbox](LargeFileScanEvent event) { inbox.push(std::move(event)); },
+            std::move(options),
+            [inbox](LargeFileScanEvent&& event) { inbox.push(std::move(event)); },
             [inbox] { inbox.finish(); });
         return wrap(std::move(inbox), std::move(handle));
     };

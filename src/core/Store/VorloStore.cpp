@@ -68,7 +68,7 @@ VorloStore::VorloStore(UserDefaults& defaults, Dependencies dependencies)
     const auto services = dependencies.services ? std::move(dependencies.services)
                                                 : Composition::CoreServices::inService();
     cacheScanner_ = std::make_shared<CacheScanner>(services->cacheScannerDependencies());
-    devScanner_ = DevScanner::make();
+    devScanner_ = services->devScanner();
     scanSources_ = dependencies.scanSources
                        ? std::move(*dependencies.scanSources)
                        : ScanSources::live(cacheScanner_, devScanner_, gitChecker_, background_);

@@ -71,8 +71,20 @@ std::vector<std::string> whitespaceSeparatedTerms(std::string_view text) {
 }
 
 bool matchesAllTerms(std::string_view foldedHaystack, std::string_view query) {
-    for (const auto& term : whitespaceSeparatedTerms(query)) {
-        if (foldedHaystack.find(foldedForSearch(term)) == std::string_view::npos) {
+    return containsAllTerms(foldedHaystack, foldedSearchTerms(query));
+}
+
+std::vector<std::string> foldedSearchTerms(std::string_view query) {
+    auto terms = whitespaceSeparatedTerms(query);
+    for (auto& term : terms) {
+        term = foldedForSearch(term);
+    }
+    return terms;
+}
+
+bool containsAllTerms(std::string_view foldedHaystack, const std::vector<std::string>& terms) {
+    for (const auto& term : terms) {
+        if (foldedHaystack.find(term) == std::string_view::npos) {
             return false;
         }
     }
@@ -87,6 +99,10 @@ std::string lowercased(std::string_view text) {
 
 std::string composed(std::string_view text) {
     return toUTF8(normalized(fromUTF8(text), true));
+}
+
+std::string sortableName(std::string_view text) {
+    return composed(lowercased(text));
 }
 
 int compareComposed(std::string_view a, std::string_view b) {

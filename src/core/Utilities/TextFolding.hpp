@@ -20,12 +20,19 @@ std::vector<std::string> whitespaceSeparatedTerms(std::string_view text);
 // case- and diacritic-insensitively. A query without terms matches anything.
 // `foldedHaystack` must come from `foldedForSearch`.
 bool matchesAllTerms(std::string_view foldedHaystack, std::string_view query);
+// The query's terms folded as `foldedForSearch` folds, worked out once so a
+// long list can be matched against them row by row.
+std::vector<std::string> foldedSearchTerms(std::string_view query);
+// Whether every folded term occurs in the folded haystack (true for none).
+bool containsAllTerms(std::string_view foldedHaystack, const std::vector<std::string>& terms);
 
 // Unicode lower-casing, locale-independent.
 std::string lowercased(std::string_view text);
 
 // Canonical composition (NFC).
 std::string composed(std::string_view text);
+// The text as name sorts compare it: lower-cased, then composed.
+std::string sortableName(std::string_view text);
 
 // Orders two texts by the Unicode scalar values of their canonical
 // compositions (plain byte order for ASCII). Negative, zero or positive.

@@ -62,7 +62,9 @@ bool DirectoryStream::refill() {
         return false;
     }
     if (!buffer_) {
-        buffer_ = std::make_unique<char[]>(kBufferSize);
+        // Left unfilled: the kernel writes what is read, and a small folder
+        // uses only the start of the buffer.
+        buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     }
     const ssize_t read = ::getdents64(fd_, buffer_.get(), kBufferSize);
     if (read < 0) {

@@ -29,9 +29,8 @@ class SystemPower {
     // cannot be learned.
     virtual bool isLowPowerModeEnabled() = 0;
 
-    // The system bus of this machine (or what a test put in place).
+    // The system bus of this machine.
     static SystemPower& shared();
-    static void setSharedForTesting(SystemPower* power);
     // A connection of its own to the bus at `address`; nothing when it
     // cannot be made.
     static std::unique_ptr<SystemPower> onBus(const std::string& address);

@@ -3,7 +3,10 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "app/AppEnvironment.hpp"
@@ -283,9 +286,18 @@ TEST_F(OutcomeOverlayTest, ALongFailureCardChangesRowByRowWhileEveryItemIsRetrie
     for (int i = 0; i < 300; ++i) {
         failures.push_back(failed("Cache " + std::to_string(i), CleanFailureReason::inUse));
     }
+    // The card has no width yet (as in a window not shown yet).
+    QQuickItem* card = named(QStringLiteral("failureCard"));
+    ASSERT_NE(card, nullptr);
+    card->setWidth(0);
     present(DeletionSession::completed(3 * GB, 4.2, 5, 0, failures, std::nullopt));
     ScanRowListModel& rows = shell_->outcome().failureRowModel();
     EXPECT_TRUE(eventually([&] { return rows.count() == 300; }));
+    QQuickItem* list = named(QStringLiteral("failureRows"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_LT(list->property("contentItem").value<QQuickItem*>()->childItems().size(), 40)
+        << "rows out of view are not drawn, even before the card has its width";
+    card->setWidth(520);
     EXPECT_TRUE(eventually([&] { return shown(QStringLiteral("failureCardRetryAll")); }));
     EXPECT_NE(find(QStringLiteral("failureRow_0")), nullptr);
     EXPECT_EQ(find(QStringLiteral("failureRow_250")), nullptr) << "rows out of view are not drawn";
@@ -300,6 +312,36 @@ TEST_F(OutcomeOverlayTest, ALongFailureCardChangesRowByRowWhileEveryItemIsRetrie
     EXPECT_TRUE(eventually([&] { return session_->failedItems().empty(); }));
     EXPECT_EQ(resets.count(), 0);
     EXPECT_GE(removals.count(), 1);
+}
+
+// When every row of a long card changes at once (each retry met the same
+// broken Trash), the rows are built again a part per turn, and all of them
+// end up saying so.
+TEST_F(OutcomeOverlayTest, EveryRowOfALongCardEndsShowingItsRetryChangedNothing) {
+    dir_.makeDir("data");
+    std::ofstream(dir_ / "data/Trash") << "not a folder";
+    vorlo::testing::ScopedEnv data("XDG_DATA_HOME", dir_ / "data");
+    open("light");
+    std::vector<CleanFailureItem> failures;
+    for (int i = 0; i < 300; ++i) {
+        failures.push_back(failed("Cache " + std::to_string(i), CleanFailureReason::unknown));
+        std::filesystem::create_directories(failures.back().path);
+    }
+    present(DeletionSession::completed(3 * GB, 4.2, 5, 0, failures, std::nullopt));
+    ScanRowListModel& rows = shell_->outcome().failureRowModel();
+    EXPECT_TRUE(eventually([&] { return rows.count() == 300; }));
+    EXPECT_TRUE(eventually([&] { return shown(QStringLiteral("failureCardRetryAll")); }));
+
+    click(QStringLiteral("failureCardRetryAll"));
+    auto triedAgain = [&] {
+        return std::count_if(rows.rows().begin(), rows.rows().end(), [](const auto& row) {
+            return row->extra.value(QStringLiteral("retryChangedNothing")).toBool();
+        });
+    };
+    EXPECT_TRUE(eventually([&] { return triedAgain() == 300; }, 10000)) << triedAgain();
+    EXPECT_EQ(rows.count(), 300);
+    EXPECT_EQ(text(QStringLiteral("failureTriedAgain_0")),
+              QStringLiteral("Tried again, still couldn't remove it."));
 }
 
 // Closing the window: the quitter's rule over the real window, outside and

@@ -266,6 +266,11 @@ bool ownsName(const std::string& service) {
 // with the host, shows its icon and names, opens the panel when activated and
 // leaves the bus when the setting is switched off.
 TEST_F(OutsideEntryWindow, ATrayHostShowsTheItemAndActivatingItOpensThePanel) {
+    // Qt's tray item comes with the desktop platform's theme; the offscreen
+    // platform has none.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        GTEST_SKIP() << "a tray item needs a display's platform (run under xvfb-run)";
+    }
     if (std::getenv(trayHostBusVariable) == nullptr) {
         // Qt decides once per process whether a tray host exists and keeps
         // its session bus for good: the app's side runs in a process of its

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QJSValue>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <mutex>
 
 #include "app/AppEnvironment.hpp"
@@ -194,6 +196,30 @@ class UninstallerWindow : public ::testing::Test {
     std::unique_ptr<TaskScope> scope_ = std::make_unique<TaskScope>();
 };
 
+// The shown items below `root` whose names start with `prefix`, by name.
+std::multimap<QString, QQuickItem*> shownNamed(QQuickItem* root, const QString& prefix) {
+    std::multimap<QString, QQuickItem*> found;
+    for (QQuickItem* child : root->childItems()) {
+        if (!child->isVisible()) {
+            continue;
+        }
+        if (child->objectName().startsWith(prefix)) {
+            found.emplace(child->objectName(), child);
+        }
+        found.merge(shownNamed(child, prefix));
+    }
+    return found;
+}
+
+// The `id` in the values a row or tile shows.
+QString shownID(const QQuickItem* item) {
+    const QVariant values = item->property("values");
+    if (values.metaType() == QMetaType::fromType<QJSValue>()) {
+        return qvariant_cast<QJSValue>(values).property(QStringLiteral("id")).toString();
+    }
+    return values.toMap().value(QStringLiteral("id")).toString();
+}
+
 }  // namespace
 
 TEST_F(UninstallerWindow, GridOpensASuiteAndTicksApps) {
@@ -250,6 +276,65 @@ TEST_F(UninstallerWindow, ListExpandsASuiteAndSearchFindsOne) {
     settleEvents();
     EXPECT_TRUE(shown("appsEmptyState"));
     screenshots("uninstaller-no-match");
+}
+
+// Rows and tiles that scroll out are handed to the apps scrolling in: each
+// one on show carries its own app, none shows twice (the ones set aside are
+// hidden), and a grid cell turning from an app into the suite and back does
+// so without a warning.
+TEST_F(UninstallerWindow, ScrolledRowsAndTilesShowTheirOwnApps) {
+    for (int i = 0; i < 60; ++i) {
+        const std::string name = "App " + std::string(i < 10 ? "0" : "") + std::to_string(i);
+        paths_.push_back(vorlo::testing::writeInstalledApp(
+            dir_, "system/Applications/" + name + ".app", "com.example.many" + std::to_string(i)));
+    }
+    open();
+    const auto scrollThrough = [&](QQuickItem* view) {
+        const double end = view->property("contentHeight").toDouble() - view->height();
+        ASSERT_GT(end, 1000);
+        for (double y = 0; y <= end + 150; y += 150) {
+            view->setProperty("contentY", std::min(y, end));
+            QTest::qWait(20);
+        }
+    };
+    const auto expectOwnApps = [&](const QString& prefix, bool throughLoader) {
+        const auto shown = shownNamed(window_->contentItem(), prefix);
+        ASSERT_GE(shown.size(), 4U);
+        for (const auto& [name, item] : shown) {
+            EXPECT_EQ(shown.count(name), 1U) << name.toStdString();
+            const QQuickItem* view =
+                throughLoader ? qvariant_cast<QQuickItem*>(item->property("item")) : item;
+            ASSERT_NE(view, nullptr) << name.toStdString();
+            const QString id = shownID(view);
+            // A note row carries no app.
+            if (!name.endsWith(QStringLiteral("#note"))) {
+                EXPECT_TRUE(!id.isEmpty() && name.endsWith(id))
+                    << name.toStdString() << " shows " << id.toStdString();
+            }
+        }
+    };
+
+    ASSERT_TRUE(shown("appGrid"));
+    scrollThrough(named("appGrid"));
+    // The last row holds the suite, in a cell that held apps higher up.
+    const QString suiteTile = "tile_group:" + QString::fromStdString(suiteID());
+    ASSERT_TRUE(shown(suiteTile));
+    expectOwnApps(QStringLiteral("tile_"), true);
+    named("appGrid")->setProperty("contentY", 0);
+    settleEvents();
+    EXPECT_FALSE(shown(suiteTile));
+    EXPECT_TRUE(shown("tile_" + QString::fromStdString(id(0))));
+    expectOwnApps(QStringLiteral("tile_"), true);
+
+    click("viewMode_list");
+    ASSERT_TRUE(shown("appList"));
+    shell_->uninstall().toggleListGroup(QString::fromStdString(suiteID()));
+    scrollThrough(named("appList"));
+    expectOwnApps(QStringLiteral("listRow_"), false);
+    named("appList")->setProperty("contentY", 0);
+    settleEvents();
+    expectOwnApps(QStringLiteral("listRow_"), false);
+    EXPECT_TRUE(shown("listRow_" + QString::fromStdString(id(0))));
 }
 
 TEST_F(UninstallerWindow, LeftoversAreTickedReviewedAndMovedToTheTrash) {

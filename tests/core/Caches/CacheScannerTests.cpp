@@ -11,6 +11,7 @@
 
 #include "core/Caches/CacheScanner.hpp"
 #include "core/Caches/DefinitionCacheGrouper.hpp"
+#include "core/Composition/CoreServices.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Scanning/CacheFolderListing.hpp"
@@ -360,6 +361,38 @@ TEST_F(CacheScannerTest, CachesChildrenThatAreFilteredOut) {
     EXPECT_FALSE(scan.sizes().contains(at("Library/Caches/com.example.claimed")));
 }
 
+// A folder the clean empties and keeps (the crash reports, a Telegram media
+// folder) is worth its visible entries only; one already emptied is worth
+// nothing, so the store does not offer it again. A folder the clean moves
+// whole counts its own blocks as before.
+TEST_F(CacheScannerTest, AFolderTheCleanEmptiesCountsOnlyTheEntriesItsCleanMoves) {
+    const std::string media =
+        "Library/Group Containers/6N38VWS5BX.ru.keepcoder.Telegram/account-1/postbox/media";
+    files(media, 2);
+    home.writeFile(media + "/.hidden", "x");
+    home.makeDir("Library/Logs/DiagnosticReports");
+    files("Library/Caches/com.example.App", 2);
+    auto deps = dependencies();
+    // As the disk-usage tool counts: 4 KiB for a folder, 1 KiB for a file.
+    deps.sizeChunk = [](const std::vector<std::string>& chunk, std::stop_token) {
+        vorlo::FolderSizing::Sizes sizes;
+        for (const auto& path : chunk) {
+            std::int64_t bytes = fs::is_directory(path) ? 4096 : 1024;
+            if (fs::is_directory(path)) {
+                for (const auto& entry : fs::recursive_directory_iterator(path)) {
+                    bytes += entry.is_directory() ? 4096 : 1024;
+                }
+            }
+            sizes.emplace(path, bytes);
+        }
+        return sizes;
+    };
+    const auto sizes = run(CacheScanner(deps), ScanAccess::full).sizes();
+    EXPECT_EQ(sizes.at(at(media)), 2 * 1024);
+    EXPECT_EQ(sizes.at(at("Library/Logs/DiagnosticReports")), 0);
+    EXPECT_EQ(sizes.at(at("Library/Caches/com.example.App")), 4096 + 2 * 1024);
+}
+
 TEST_F(CacheScannerTest, AFolderThatCannotBeListedDoesNotEmptyTheScan) {
     buildFixtureHome();
     const std::string caches = at("Library/Caches");
@@ -557,9 +590,13 @@ TEST_F(CacheScannerTest, AnAppWhoseInfoPlistCrashesTheParserReadsAsUnreadableAnd
 TEST_F(CacheScannerTest, FoldersTheDeveloperScanClaimsAreLeftToIt) {
     files("Library/Caches/JetBrains", 1);
     files("Library/Caches/com.example.kept", 1);
-    const auto rows =
-        run(CacheScanner(dependencies().isOfferedForCleanup), ScanAccess::full).found();
+    // The claims come with the core services; a scanner given none claims nothing.
+    auto deps = dependencies();
+    deps.claimedGlobalCachePaths =
+        vorlo::Composition::CoreServices::live().cacheScannerDependencies().claimedGlobalCachePaths;
+    const auto rows = run(CacheScanner(deps), ScanAccess::full).found();
     ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(run(CacheScanner(dependencies()), ScanAccess::full).found().size(), 2u);
     EXPECT_EQ(rows[0].path(), at("Library/Caches/com.example.kept"));
 }
 

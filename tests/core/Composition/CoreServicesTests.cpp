@@ -2,6 +2,7 @@
 // out answers from its own parts, not from whatever is in service.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -14,6 +15,7 @@
 #include "core/Composition/Composition.hpp"
 #include "core/Composition/CoreServices.hpp"
 #include "core/Deletion/FileDeleter.hpp"
+#include "core/Developer/DevScanner.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "support/TempDir.hpp"
 
@@ -59,7 +61,6 @@ TEST_F(CoreServicesTest, PuttingServicesInServiceGivesEveryAreaTheirAnswers) {
     const std::string cache = dir.makeDir("Users/ann/Library/Caches/com.example.app");
     CoreServices own = CoreServices::live();
     own.gate = std::make_shared<const DeletionGate>();
-    own.claimedGlobalCachePaths = [this] { return std::set<std::string>{home + "/.npm"}; };
     own.aiModelRoots = [](const std::string& root, const CommandLineToolScanPolicy::Environment&) {
         return std::vector<std::string>{root + "/models"};
     };
@@ -68,7 +69,6 @@ TEST_F(CoreServicesTest, PuttingServicesInServiceGivesEveryAreaTheirAnswers) {
 
     EXPECT_EQ(CoreServices::inService()->gate, own.gate);
     EXPECT_FALSE(DeletionSafetyPolicy::isOfferedForCleanup(cache));
-    EXPECT_EQ(CacheScanner::liveClaimedGlobalCachePaths(), std::set<std::string>{home + "/.npm"});
     EXPECT_EQ(CommandLineToolScanPolicy::liveAIModelRoots(home, {}),
               std::vector<std::string>{home + "/models"});
     EXPECT_EQ(sharedAppCatalogFolders(), std::optional<AppCatalogFolders>({".example"}));
@@ -76,6 +76,25 @@ TEST_F(CoreServicesTest, PuttingServicesInServiceGivesEveryAreaTheirAnswers) {
     installLive();
     EXPECT_NE(CoreServices::inService()->gate, own.gate);
     EXPECT_TRUE(DeletionSafetyPolicy::isOfferedForCleanup(cache));
+}
+
+TEST_F(CoreServicesTest, TheDeveloperScanAndTheCacheScanFindChromiumCachesWithTheServicesFinder) {
+    const std::string cache = dir.makeDir("Users/ann/.gemini/antigravity-browser-profile/Cache");
+    CoreServices own = CoreServices::live();
+    own.chromiumUserDataCacheFinder = [](const std::string& userData, ScanAccess) {
+        return std::vector<std::string>{userData + "/Cache"};
+    };
+    // The cache scan leaves the folder to the developer scan, which lists it.
+    EXPECT_EQ(own.cacheScannerDependencies().claimedGlobalCachePaths().count(cache), 1u);
+    const auto rows = DevScanner::globalCacheDefinitions(own.chromiumUserDataCacheFinder);
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const ToolDefinition& row) {
+        return row.label == "Antigravity Browser Cache" && row.paths == std::vector{cache};
+    }));
+
+    // Without a finder no Chromium cache is found or claimed.
+    CoreServices none = CoreServices::live();
+    none.chromiumUserDataCacheFinder = nullptr;
+    EXPECT_EQ(none.cacheScannerDependencies().claimedGlobalCachePaths().count(cache), 0u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "core/Developer/DevScanFixture.hpp"
 #include "core/Developer/DevScanner.hpp"
+#include "core/Utilities/DirectoryListing.hpp"
 #include "core/Utilities/ShellQuoting.hpp"
 
 using namespace vorlo;
@@ -138,6 +139,34 @@ TEST_F(DevScannerProjects, ProjectTypesFromMarkersAndEntries) {
         EXPECT_EQ(DevScanner::projectTypes(folder, DevScanner::listFolder(folder)), c.expected)
             << folder;
     }
+    // A marker that is a link counts only when it leads somewhere.
+    const std::string linked = root.makeDir("types-links");
+    root.writeFile("types-links/real.toml", "");
+    fs::create_symlink(linked + "/real.toml", linked + "/Cargo.toml");
+    fs::create_symlink(linked + "/nowhere", linked + "/package.json");
+    EXPECT_EQ(DevScanner::projectTypes(linked, DevScanner::listFolder(linked)),
+              types({ProjectType::rust}));
+}
+
+TEST_F(DevScannerProjects, TheWalkKeepsTheListingsOfProjectsAndTheFoldersAboveThem) {
+    root.writeFile("home/Code/app/package.json", "{}");
+    root.writeFile("home/Code/app/src/b.txt", "");
+    root.writeFile("home/Code/app/src/a.txt", "");
+    root.writeFile("home/Code/app/node_modules/x/index.js", "");
+    root.writeFile("home/Code/notes/todo.txt", "");
+    DirectoryListingMemo::Listings listings;
+    DevScanner::findProjectRoots(DevScanner::projectSearchRoots(home), home, ScanAccess::full, 4,
+                                 {}, {}, &listings);
+    std::set<std::string> folders;
+    for (const auto& [folder, names] : listings) {
+        folders.insert(folder);
+        // As a later reader of the folder would list it.
+        EXPECT_EQ(names, directoryEntryNames(folder)) << folder;
+    }
+    // Neither the folder beside the project nor the artefact folder the walk
+    // never enters.
+    EXPECT_EQ(folders,
+              (std::set<std::string>{home + "/Code", home + "/Code/app", home + "/Code/app/src"}));
 }
 
 TEST_F(DevScannerProjects, SearchRootsReachedTwiceAreWalkedOnce) {
@@ -272,6 +301,21 @@ TEST_F(DevScannerProjects, RecentWorkHidesOrHoldsAProject) {
     auto live = filter(90);
     live.live.workingDirectories = {project + "/node_modules"};
     EXPECT_EQ(group(project, live), std::nullopt);
+}
+
+TEST_F(DevScannerProjects, DiscoveryFindsTheRepositoryAboveAProject) {
+    // git works in the repository that holds `held`; its project is in use.
+    for (const char* name : {"held", "free"}) {
+        root.writeFile(std::string("home/Projects/") + name + "/app/Cargo.toml", "");
+        root.writeFile(std::string("home/Projects/") + name + "/app/target/debug/bin", "x");
+    }
+    root.writeFile("home/Projects/held/.git/index.lock", "");
+    age(home + "/Projects", 400);
+    FakeProcessTable processes;
+    const auto groups = DevScanner::discoverProjects(ScanAccess::full, 4, std::nullopt, home,
+                                                     nullptr, {}, {}, processes);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].rootPath, home + "/Projects/free/app");
 }
 
 TEST_F(DevScannerProjects, DiscoverySendsEachGroupAndStopsWhenCancelled) {

@@ -1,11 +1,13 @@
 #include "core/Screens/LargeFiles/LargeFilesState.hpp"
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "core/LargeFiles/LargeFileFilterSnapshot.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
 #include "core/Utilities/RelativeDateText.hpp"
+#include "core/Utilities/TextFolding.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 
@@ -17,12 +19,14 @@ std::string tr(const std::string& text) {
     return Bundle::localizedString(text);
 }
 
+constexpr std::size_t kCategoryCount = static_cast<std::size_t>(LargeFileCategory::other) + 1;
+
 bool isBlank(const std::string& text) {
     return text.find_first_not_of(" \t") == std::string::npos;
 }
 
 SortKey keyOf(const LargeFile& file, SortOption sort) {
-    return makeSortKey(sort, file.sizeBytes, file.lastUsed, file.displayName());
+    return makeSortKeyFromSortableName(sort, file.sizeBytes, file.lastUsed, file.sortableName);
 }
 
 SortKey keyOf(const LargeFileCategoryFilter::Section& section, const std::vector<LargeFile>& files,
@@ -31,10 +35,10 @@ SortKey keyOf(const LargeFileCategoryFilter::Section& section, const std::vector
     for (auto index : section.memberIndices) {
         lastUse = std::max(lastUse, files[index].lastUsed);
     }
-    const std::string name = section.memberIndices.empty()
-                                 ? std::string()
-                                 : files[section.memberIndices[0]].displayName();
-    return makeSortKey(sort, section.displayedReclaimableBytes(), lastUse, name);
+    static const std::string noName;
+    const std::string& name =
+        section.memberIndices.empty() ? noName : files[section.memberIndices[0]].sortableName;
+    return makeSortKeyFromSortableName(sort, section.displayedReclaimableBytes(), lastUse, name);
 }
 
 }  // namespace
@@ -131,16 +135,6 @@ bool LargeFilesState::hasActiveQuery() const {
     return !isBlank(searchQuery);
 }
 
-std::vector<LargeFile> LargeFilesState::searchMatches() const {
-    std::vector<LargeFile> matches;
-    for (const auto& file : store_.largeFiles()) {
-        if (file.matchesSearchQuery(searchQuery)) {
-            matches.push_back(file);
-        }
-    }
-    return matches;
-}
-
 std::string LargeFilesState::activeCategoryFilter() const {
     if (duplicatesOnly) {
         return "duplicates";
@@ -233,7 +227,23 @@ std::vector<std::string> LargeFilesState::visibleIDs() const {
 
 std::vector<LargeFileChip> LargeFilesState::chips() const {
     const auto active = activeCategoryFilter();
-    const auto matches = searchMatches();
+    const auto& files = store_.largeFiles();
+    // One pass over the rows counts every chip; a category's chip shows
+    // while any row has it, whatever the search.
+    const auto terms = TextFolding::foldedSearchTerms(searchQuery);
+    std::int64_t matches = 0;
+    std::int64_t iCloud = 0;
+    std::array<std::int64_t, kCategoryCount> perCategory{};
+    std::array<bool, kCategoryCount> present{};
+    for (const auto& file : files) {
+        const auto category = static_cast<std::size_t>(file.category);
+        present[category] = true;
+        if (file.matchesFoldedTerms(terms)) {
+            ++matches;
+            iCloud += file.canRemoveDownload ? 1 : 0;
+            ++perCategory[category];
+        }
+    }
     std::vector<LargeFileChip> chips;
     auto add = [&](std::string id, std::string title, std::string symbol, std::int64_t count,
                    FilterChipTier tier) {
@@ -241,31 +251,27 @@ std::vector<LargeFileChip> LargeFilesState::chips() const {
         chips.push_back(
             {std::move(id), std::move(title), std::move(symbol), count, tier, selected});
     };
-    add("all", tr("All"), "square.grid.2x2", static_cast<std::int64_t>(matches.size()),
-        FilterChipTier::neutral);
+    add("all", tr("All"), "square.grid.2x2", matches, FilterChipTier::neutral);
     if (!store_.largeFileDuplicates().index.groups.empty()) {
         std::int64_t surplus = 0;
         for (const auto& section : LargeFileCategoryFilter::duplicateSections(
-                 store_.largeFiles(), searchQuery, store_.largeFileDuplicates().index)) {
+                 files, searchQuery, store_.largeFileDuplicates().index)) {
             surplus += static_cast<std::int64_t>(section.displayedReclaimableCount());
         }
         add("duplicates", tr("Duplicates"), "square.on.square", surplus,
             FilterChipTier::checkFirst);
     }
     if (store_.hasRemovableDownloads()) {
-        auto iCloud = std::count_if(matches.begin(), matches.end(),
-                                    [](const LargeFile& file) { return file.canRemoveDownload; });
-        add("icloud", tr("iCloud"), "icloud", static_cast<std::int64_t>(iCloud),
-            FilterChipTier::neutral);
+        add("icloud", tr("iCloud"), "icloud", iCloud, FilterChipTier::neutral);
     }
-    for (auto category : availableCategories()) {
-        auto count = std::count_if(matches.begin(), matches.end(), [&](const LargeFile& file) {
-            return file.category == category;
-        });
-        add(std::string(LargeFileCategories::rawValue(category)),
-            LargeFileCategories::displayName(category),
-            std::string(LargeFileCategories::symbolName(category)),
-            static_cast<std::int64_t>(count), FilterChipTier::neutral);
+    for (auto category : LargeFileCategories::allCases()) {
+        const auto slot = static_cast<std::size_t>(category);
+        if (present[slot]) {
+            add(std::string(LargeFileCategories::rawValue(category)),
+                LargeFileCategories::displayName(category),
+                std::string(LargeFileCategories::symbolName(category)), perCategory[slot],
+                FilterChipTier::neutral);
+        }
     }
     return chips;
 }
@@ -293,14 +299,16 @@ SelectAllTriState LargeFilesState::selectAllState() const {
 }
 
 SelectAllTriState LargeFilesState::selectAllState(const std::vector<std::string>& ids) const {
+    return vorlo::selectAllState(ids, store_.largeFileSelection().ids);
+}
+
+SelectAllTriState LargeFilesState::selectAllStateAt(
+    const std::vector<std::size_t>& visibleIndices) const {
     const auto& selected = store_.largeFileSelection().ids;
-    auto count = std::count_if(ids.begin(), ids.end(),
-                               [&](const std::string& id) { return selected.count(id) != 0; });
-    if (ids.empty() || count == 0) {
-        return SelectAllTriState::none;
-    }
-    return static_cast<std::size_t>(count) == ids.size() ? SelectAllTriState::all
-                                                         : SelectAllTriState::mixed;
+    const auto& files = store_.largeFiles();
+    auto count = std::count_if(visibleIndices.begin(), visibleIndices.end(),
+                               [&](std::size_t at) { return selected.count(files[at].id) != 0; });
+    return vorlo::selectAllState(static_cast<std::size_t>(count), visibleIndices.size());
 }
 
 void LargeFilesState::keepOneOfEach() {

@@ -81,7 +81,6 @@ class LargeFilesState {
     void tryLowerThreshold();
 
     bool hasActiveQuery() const;
-    std::vector<LargeFile> searchMatches() const;
     std::string activeCategoryFilter() const;
     bool isDuplicatesFilterActive() const;
     bool isICloudFilterActive() const;
@@ -96,6 +95,8 @@ class LargeFilesState {
     void toggleSelection(const std::string& fileID);
     SelectAllTriState selectAllState() const;
     SelectAllTriState selectAllState(const std::vector<std::string>& visibleIDs) const;
+    // The same, for the visible rows' positions in the store's list.
+    SelectAllTriState selectAllStateAt(const std::vector<std::size_t>& visibleIndices) const;
     void keepOneOfEach();
     void removeSelectedDownloads();
 

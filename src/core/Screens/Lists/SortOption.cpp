@@ -64,6 +64,14 @@ std::string shortDisplayName(SortOption option) {
 
 SortKey makeSortKey(SortOption option, std::int64_t size,
                     std::chrono::system_clock::time_point date, std::string_view name) {
+    return makeSortKeyFromSortableName(
+        option, size, date,
+        option == SortOption::nameAZ ? TextFolding::sortableName(name) : std::string());
+}
+
+SortKey makeSortKeyFromSortableName(SortOption option, std::int64_t size,
+                                    std::chrono::system_clock::time_point date,
+                                    const std::string& sortableName) {
     SortKey key;
     switch (option) {
         case SortOption::sizeDesc:
@@ -75,7 +83,7 @@ SortKey makeSortKey(SortOption option, std::int64_t size,
             key.date = date;
             break;
         case SortOption::nameAZ:
-            key.name = TextFolding::composed(TextFolding::lowercased(name));
+            key.name = sortableName;
             break;
     }
     return key;
@@ -92,7 +100,9 @@ bool sortsBefore(const SortKey& a, const SortKey& b, SortOption option) {
         case SortOption::dateOldest:
             return a.date < b.date;
         case SortOption::nameAZ:
-            return TextFolding::compareComposed(a.name, b.name) < 0;
+            // The names are composed already; their UTF-8 byte order is
+            // code-point order, so no comparison composes them again.
+            return a.name < b.name;
     }
     return false;
 }

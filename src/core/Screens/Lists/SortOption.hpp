@@ -36,6 +36,11 @@ struct SortKey {
 // Only the field the option compares is filled in.
 SortKey makeSortKey(SortOption option, std::int64_t size,
                     std::chrono::system_clock::time_point date, std::string_view name);
+// The same, for a row that keeps its name made sortable already
+// (`TextFolding::sortableName`), so sorting by name folds nothing.
+SortKey makeSortKeyFromSortableName(SortOption option, std::int64_t size,
+                                    std::chrono::system_clock::time_point date,
+                                    const std::string& sortableName);
 // Strict: equal keys never go before one another, so a stable sort keeps them
 // in the order they were handed over.
 bool sortsBefore(const SortKey& a, const SortKey& b, SortOption option);

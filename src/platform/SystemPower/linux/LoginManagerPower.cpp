@@ -1,6 +1,5 @@
 #include <sdbus-c++/sdbus-c++.h>
 
-#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -125,21 +124,12 @@ class BusPower final : public SystemPower {
     std::jthread loop_;
 };
 
-std::atomic<SystemPower*> replacement{nullptr};
-
 }  // namespace
 
 SystemPower& SystemPower::shared() {
-    if (SystemPower* chosen = replacement.load()) {
-        return *chosen;
-    }
     // Never destroyed: exit handlers may run while the bus thread delivers.
     static auto* live = new BusPower([] { return sdbus::createSystemBusConnection(); });
     return *live;
-}
-
-void SystemPower::setSharedForTesting(SystemPower* power) {
-    replacement.store(power);
 }
 
 std::unique_ptr<SystemPower> SystemPower::onBus(const std::string& address) {

@@ -106,6 +106,29 @@ TEST_F(LargeFilesStateTest, SortsFiltersAndCountsChipsUnderTheSearch) {
     EXPECT_EQ(state.chips().size(), 3u);
 }
 
+TEST_F(LargeFilesStateTest, NameSortUsesTheShownNameAndSearchFoldsAccents) {
+    LargeFile::Fields model;
+    model.path = at("Models/a.gguf");
+    model.sizeBytes = 700;
+    model.category = LargeFileCategory::aiModel;
+    model.displayNameOverride = "Zeta Model";
+    scan({LargeFile(model, home), file("Movies/b.mov", 900, LargeFileCategory::video),
+          file("Movies/cafe\u0301.mov", 800, LargeFileCategory::video)});
+    LargeFilesState state(*store, *defaults);
+    state.setSort(SortOption::nameAZ);
+    EXPECT_EQ(visibleNames(state),
+              (std::vector<std::string>{"b.mov", "cafe\u0301.mov", "Zeta Model"}));
+    for (const auto& [query, names] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"CAF\u00c9", {"cafe\u0301.mov"}},
+             {"  zeta   model ", {"Zeta Model"}},
+             {"mov movies", {"b.mov", "cafe\u0301.mov"}},
+             {"mov zeta", {}}}) {
+        state.searchQuery = query;
+        EXPECT_EQ(visibleNames(state), names) << query;
+        EXPECT_EQ(state.chips()[0].count, static_cast<std::int64_t>(names.size())) << query;
+    }
+}
+
 TEST_F(LargeFilesStateTest, SelectAllActsOnTheVisibleRowsOnly) {
     scan({file("Movies/a.mov", 900, LargeFileCategory::video),
           file("Movies/b.mov", 800, LargeFileCategory::video),

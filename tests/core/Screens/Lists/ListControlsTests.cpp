@@ -4,6 +4,7 @@
 #include "core/Screens/Lists/SafetyFilterChipRow.hpp"
 #include "core/Screens/Lists/SortOption.hpp"
 #include "core/Screens/Shell/RemovalSizeLine.hpp"
+#include "core/Utilities/TextFolding.hpp"
 
 using namespace vorlo;
 
@@ -17,6 +18,28 @@ TEST(SortOption, ParsesOnlyExactRawValues) {
     EXPECT_EQ(displayName(SortOption::nameAZ), "Name (A to Z)");
     EXPECT_EQ(shortDisplayName(SortOption::nameAZ), "Name");
     EXPECT_EQ(shortDisplayName(SortOption::dateOldest), "Oldest");
+}
+
+TEST(SortOption, NamesCompareLowerCasedAndComposed) {
+    const auto key = [](std::string_view name) {
+        return makeSortKey(SortOption::nameAZ, 0, {}, name);
+    };
+    const auto ordered = [&](std::string_view a, std::string_view b) {
+        return sortsBefore(key(a), key(b), SortOption::nameAZ);
+    };
+    // "é" composed and as "e" with a combining accent are one name.
+    EXPECT_FALSE(ordered("Caf\u00e9", "cafe\u0301"));
+    EXPECT_FALSE(ordered("cafe\u0301", "Caf\u00e9"));
+    EXPECT_TRUE(ordered("alpha", "Beta"));
+    EXPECT_FALSE(ordered("Beta", "alpha"));
+    // Past ASCII, code-point order: "z" < "é" (U+00E9) < "ė" (U+0117).
+    EXPECT_TRUE(ordered("z", "\u00e9"));
+    EXPECT_TRUE(ordered("\u00c9", "e\u0307"));
+    EXPECT_FALSE(ordered("\u0117", "\u00e9"));
+    // A key built from a name made sortable beforehand is the same key.
+    const std::string sortable = TextFolding::sortableName("CAFE\u0301");
+    EXPECT_EQ(makeSortKeyFromSortableName(SortOption::nameAZ, 0, {}, sortable).name,
+              key("caf\u00e9").name);
 }
 
 TEST(RemovalSizeLine, OnlyAbsenceChangesTheWording) {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vorlo {
+
+// While one lives on a thread, directoryEntryNames answers a folder it holds
+// from the listing made before (the names, sorted as directoryEntryNames sorts
+// them) instead of reading the folder again. A walk that has just listed
+// folders hands its listings to the work that reads the same folders next,
+// on whatever thread that runs. The listings are only read, so one set may
+// serve several threads at once. Memos nest: the outer one is back when an
+// inner one ends.
+class DirectoryListingMemo {
+  public:
+    // Folder path, exactly as it will be asked for, to its entry names.
+    using Listings = std::unordered_map<std::string, std::vector<std::string>>;
+
+    explicit DirectoryListingMemo(const Listings& listings);
+    ~DirectoryListingMemo();
+    DirectoryListingMemo(const DirectoryListingMemo&) = delete;
+    DirectoryListingMemo& operator=(const DirectoryListingMemo&) = delete;
+
+    // The listing of the folder held by the memo open on this thread; nothing
+    // when no memo is open or it does not hold the folder.
+    static const std::vector<std::string>* find(const std::string& folder);
+
+  private:
+    const Listings& listings_;
+    const DirectoryListingMemo* outer_;
+};
+
+}  // namespace vorlo
