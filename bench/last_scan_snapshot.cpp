@@ -1,10 +1,11 @@
 // Saves and restores a last-scan snapshot of 100,000 App Caches rows, each a
 // real folder of a fixture home (GLIMBROOK_BENCH_ROWS changes the count), and
 // prints the time of each step: capturing the live rows (on the main actor,
-// a slice of rows per turn), the file store's first save (the file is read
-// once) and its next saves (the document is kept) with their stages, the load
-// with its decoding, the restore's check of every place and turning the rows
-// back into live rows (all off the main actor). Run by scripts/bench.
+// a slice of rows per turn), the file store's first save, the first save
+// after a launch load, and its next saves (the document is kept) with their
+// stages, the load with its decoding, the restore's check of every place and
+// turning the rows back into live rows (all off the main actor). Run by
+// scripts/bench.
 
 #include <algorithm>
 #include <cstdio>
@@ -129,17 +130,29 @@ int main() {
         copies.pop_back();
         store.flush();
     });
+    // At launch the load hands its document over; the first save after it
+    // works from the text the load read.
+    const Timing launchSave = [&] {
+        LastScanStore launched(dir / "data/last-scan.json", "1", home);
+        std::optional<LastScanSnapshot> atLaunch = launched.load();
+        LastScanSnapshot copy = snapshot;
+        return timed(1, [&] {
+            launched.save({LastScanSection::appCaches}, std::move(copy));
+            launched.flush();
+        });
+    }();
     // The save's stages, one at a time.
     LastScanSnapshot staged = snapshot;
     const Timing placeFilter = timed(1, [&] {
         LastScanPathCheck check(home);
         staged.removeRows([&check](const std::string& path) { return !check.isWritable(path); });
     });
-    std::optional<std::string> text;
-    const Timing encode = timed(3, [&] { text = staged.encoded(); });
-    const Timing write = timed(3, [&] { AtomicFile::write(dir / "data/staged.json", *text); });
+    // Into one kept buffer, as the file store encodes each save.
+    std::string text;
+    const Timing encode = timed(3, [&] { staged.encode(text); });
+    const Timing write = timed(3, [&] { AtomicFile::write(dir / "data/staged.json", text); });
     std::optional<LastScanSnapshot> decoded;
-    const Timing decode = timed(3, [&] { decoded = LastScanSnapshot::decoded(*text); });
+    const Timing decode = timed(3, [&] { decoded = LastScanSnapshot::decoded(text); });
     // The restore hands the loaded snapshot over to the check, as here.
     std::optional<LastScanSnapshot> readable;
     std::vector<std::optional<LastScanSnapshot>> loadedCopies(3, loaded);
@@ -160,7 +173,8 @@ int main() {
         "  longest step of %zu rows: %.2f ms CPU; a main-actor turn: at most 6 ms and "
         "a step (aim: under 16 ms)\n",
         kSlice, longestSlice * 1000);
-    print("first save (reads the file)", firstSave);
+    print("first save (no file yet)", firstSave);
+    print("first save after the load", launchSave);
     print("save (file store's queue)", save, "aim: under 200 ms");
     print("  of which place filter", placeFilter);
     print("  of which encode", encode);

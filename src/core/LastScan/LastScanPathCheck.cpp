@@ -1,5 +1,6 @@
 #include "core/LastScan/LastScanPathCheck.hpp"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -11,6 +12,11 @@
 namespace vorlo {
 
 namespace {
+
+// A folder is read whole once this many of its items were looked at one by
+// one: a listing costs less than as many lookups, but not when only a few of
+// a large folder's items are asked about.
+constexpr int kLooksBeforeListing = 64;
 
 std::optional<std::string> realPath(const std::string& path) {
     char* resolved = ::realpath(path.c_str(), nullptr);
@@ -109,20 +115,64 @@ const std::optional<LastScanPathCheck::Split>& LastScanPathCheck::splitOf(const 
     return split_;
 }
 
-bool LastScanPathCheck::linkStatus(const std::string& path, bool& isLink) {
+const LastScanPathCheck::Listing& LastScanPathCheck::listing(const std::string& folder) {
+    if (lastListing_ == nullptr || lastListing_->first != folder) {
+        lastListing_ = &*listings_.try_emplace(folder).first;
+    }
+    Listing& entry = lastListing_->second;
+    if (entry.read || ++entry.looks < kLooksBeforeListing) {
+        return entry;
+    }
+    entry.read = true;
+    DIR* directory = ::opendir(folder.c_str());
+    if (directory == nullptr) {
+        return entry;
+    }
+    // The names first, in one buffer; the map's views into it are taken
+    // once it no longer grows.
+    std::vector<std::pair<std::size_t, unsigned char>> items;
+    while (const dirent* item = ::readdir(directory)) {
+        items.emplace_back(entry.names.size(), item->d_type);
+        entry.names.append(item->d_name);
+        entry.names.push_back('\0');
+    }
+    ::closedir(directory);
+    entry.types.reserve(items.size());
+    for (const auto& [offset, type] : items) {
+        entry.types.emplace(std::string_view(entry.names.c_str() + offset), type);
+    }
+    return entry;
+}
+
+bool LastScanPathCheck::linkStatus(const std::string& folder, const std::string& leaf,
+                                   const std::string& path, bool& isLink) {
     if (path != statPath_ || statPath_.empty()) {
-        struct stat info {};
         statPath_ = path;
-        statFound_ = ::lstat(path.c_str(), &info) == 0;
-        statIsLink_ = statFound_ && S_ISLNK(info.st_mode);
+        // Listed as no link or as a link: that answers. Anything else (not
+        // listed, or of a type the listing leaves open) is looked at itself.
+        const Listing& listed = listing(folder);
+        auto found = listed.types.find(leaf);
+        if (found != listed.types.end() && found->second != DT_UNKNOWN) {
+            statFound_ = true;
+            statIsLink_ = found->second == DT_LNK;
+        } else {
+            struct stat info {};
+            statFound_ = ::lstat(path.c_str(), &info) == 0;
+            statIsLink_ = statFound_ && S_ISLNK(info.st_mode);
+        }
     }
     isLink = statIsLink_;
     return statFound_;
 }
 
 LastScanPathCheck::Parent& LastScanPathCheck::parent(const std::string& path) {
+    // Rows of one folder mostly come one after another.
+    if (lastParent_ != nullptr && lastParent_->first == path) {
+        return lastParent_->second;
+    }
     auto found = parents_.find(path);
     if (found != parents_.end()) {
+        lastParent_ = &*found;
         return found->second;
     }
     Parent entry;
@@ -132,7 +182,8 @@ LastScanPathCheck::Parent& LastScanPathCheck::parent(const std::string& path) {
     entry.readableHoldsRoot =
         entry.readable &&
         lowercasedResolvedRootFolders_.count(PathText::asciiLowercased(*entry.readable)) != 0;
-    return parents_.emplace(path, std::move(entry)).first->second;
+    lastParent_ = &*parents_.emplace(path, std::move(entry)).first;
+    return lastParent_->second;
 }
 
 bool LastScanPathCheck::isProtected(const std::string& path) {
@@ -170,7 +221,8 @@ bool LastScanPathCheck::isReadable(const std::string& path) {
         return false;
     }
     bool isLink = false;
-    if (linkStatus(candidate, isLink) && isLink) {
+    if (linkStatus(same ? split->parent : *folder.readable, split->leaf, candidate, isLink) &&
+        isLink) {
         // The leaf itself leads on: resolve it in full.
         return ProtectedLocations::isReadable(path, ScanAccess::limited, home_);
     }
@@ -225,7 +277,7 @@ bool LastScanPathCheck::isGone(const std::string& path) {
         return isGoneUncached(path);
     }
     bool isLink = false;
-    if (!linkStatus(path, isLink) || isLink) {
+    if (!linkStatus(split->parent, split->leaf, path, isLink) || isLink) {
         return true;
     }
     // The leaf is no link, so it resolves to itself inside its resolved

@@ -54,8 +54,10 @@ class LastScanPathCheck {
     static std::optional<SplitView> plainSplit(std::string_view path);
     // The split of `path`, kept for the next question about the same path.
     const std::optional<Split>& splitOf(const std::string& path);
-    // lstat(2) of `path`, kept likewise; false when it fails.
-    bool linkStatus(const std::string& path, bool& isLink);
+    // lstat(2) of `path`, the item `leaf` of `folder`, kept likewise; false
+    // when it fails. A folder asked about often is read once instead.
+    bool linkStatus(const std::string& folder, const std::string& leaf, const std::string& path,
+                    bool& isLink);
     Parent& parent(const std::string& path);
     bool movesLeaves(const std::string& folder);
     bool isGoneUncached(const std::string& path);
@@ -70,6 +72,19 @@ class LastScanPathCheck {
     std::unordered_set<std::string> lowercasedRootFolders_;
     std::unordered_set<std::string> lowercasedResolvedRootFolders_;
     std::unordered_map<std::string, Parent> parents_;
+    // Per folder: how often an item in it was looked at, and once that is
+    // many, its listing (item name and type as the directory gives it).
+    struct Listing {
+        int looks = 0;
+        bool read = false;
+        std::string names;
+        std::unordered_map<std::string_view, unsigned char> types;
+    };
+    const Listing& listing(const std::string& folder);
+    std::unordered_map<std::string, Listing> listings_;
+    // The entries asked for last (entries of these maps never move).
+    std::pair<const std::string, Parent>* lastParent_ = nullptr;
+    std::pair<const std::string, Listing>* lastListing_ = nullptr;
     std::string splitPath_;
     std::optional<Split> split_;
     std::string statPath_;

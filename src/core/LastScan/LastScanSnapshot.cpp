@@ -30,7 +30,11 @@ void putSection(JSONWriter& writer, LastScanSection key,
 
 template <class Row>
 std::optional<LastScanSnapshot::Section<Row>> section(const JSONTape::Value& object,
-                                                      LastScanSection key) {
+                                                      LastScanSection key,
+                                                      const std::set<LastScanSection>& skipped) {
+    if (skipped.count(key) != 0) {
+        return std::nullopt;
+    }
     std::optional<JSONTape::Value> value = object.member(rawValue(key));
     if (!value || value->isNull()) {
         return std::nullopt;
@@ -99,6 +103,14 @@ bool LastScanSnapshot::isWritable(const std::string& path, const std::string& ho
 
 std::optional<std::string> LastScanSnapshot::encoded() const {
     std::string text;
+    if (!encode(text)) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool LastScanSnapshot::encode(std::string& text) const {
+    text.clear();
     JSONWriter writer(text);
     writer.beginObject();
     LastScanCoding::put(writer, "version", version);
@@ -111,13 +123,15 @@ std::optional<std::string> LastScanSnapshot::encoded() const {
     putSection(writer, LastScanSection::apps, apps);
     putSection(writer, LastScanSection::leftovers, leftovers);
     writer.endObject();
-    if (!writer.isValid()) {
-        return std::nullopt;
-    }
-    return text;
+    return writer.isValid();
 }
 
 std::optional<LastScanSnapshot> LastScanSnapshot::decoded(std::string_view text) {
+    return decoded(text, {});
+}
+
+std::optional<LastScanSnapshot> LastScanSnapshot::decoded(
+    std::string_view text, const std::set<LastScanSection>& skipped) {
     std::optional<JSONTape> tape = JSONTape::parse(text, BoundedJSON::defaultMaxDepth);
     if (!tape) {
         return std::nullopt;
@@ -126,13 +140,15 @@ std::optional<LastScanSnapshot> LastScanSnapshot::decoded(std::string_view text)
         const JSONTape::Value object = tape->root();
         LastScanSnapshot snapshot(LastScanCoding::requiredString(object, "appBuild"));
         snapshot.version = LastScanCoding::requiredInt(object, "version");
-        snapshot.appCaches = section<SavedCacheItem>(object, LastScanSection::appCaches);
-        snapshot.devTools = section<SavedDevTool>(object, LastScanSection::devTools);
-        snapshot.simulators = section<SavedSimulatorDevice>(object, LastScanSection::simulators);
-        snapshot.runtimes = section<SavedSimulatorRuntime>(object, LastScanSection::runtimes);
-        snapshot.projects = section<SavedProjectGroup>(object, LastScanSection::projects);
-        snapshot.apps = section<SavedInstalledApp>(object, LastScanSection::apps);
-        snapshot.leftovers = section<SavedLeftover>(object, LastScanSection::leftovers);
+        snapshot.appCaches = section<SavedCacheItem>(object, LastScanSection::appCaches, skipped);
+        snapshot.devTools = section<SavedDevTool>(object, LastScanSection::devTools, skipped);
+        snapshot.simulators =
+            section<SavedSimulatorDevice>(object, LastScanSection::simulators, skipped);
+        snapshot.runtimes =
+            section<SavedSimulatorRuntime>(object, LastScanSection::runtimes, skipped);
+        snapshot.projects = section<SavedProjectGroup>(object, LastScanSection::projects, skipped);
+        snapshot.apps = section<SavedInstalledApp>(object, LastScanSection::apps, skipped);
+        snapshot.leftovers = section<SavedLeftover>(object, LastScanSection::leftovers, skipped);
         return snapshot;
     } catch (const JSONTape::Error&) {
         return std::nullopt;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,8 +65,15 @@ struct LastScanSnapshot {
     // Compact JSON, slashes not escaped. Nothing when a text cannot be
     // written as JSON (not UTF-8).
     std::optional<std::string> encoded() const;
+    // The same into `text` (emptied first, its memory kept); whether the
+    // document could be written.
+    bool encode(std::string& text) const;
     // The document in `text`; nothing when anything of it fails to decode.
     static std::optional<LastScanSnapshot> decoded(std::string_view text);
+    // The same, leaving the sections in `skipped` absent without reading
+    // their rows at all (for a text known to decode whole).
+    static std::optional<LastScanSnapshot> decoded(std::string_view text,
+                                                   const std::set<LastScanSection>& skipped);
 
     friend bool operator==(const LastScanSnapshot&, const LastScanSnapshot&) = default;
 };

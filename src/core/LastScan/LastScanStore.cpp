@@ -21,7 +21,7 @@ std::string LastScanStore::defaultFileURL() {
     return AppSupportFolder::url() + "/last-scan.json";
 }
 
-LastScanStore::Document LastScanStore::read() const {
+LastScanStore::Document LastScanStore::read(std::string* text) const {
     AtomicFile::StateFile file = AtomicFile::readState(fileURL_);
     if (file.status != AtomicFile::StateFile::Status::read) {
         // A link or folder in the file's place is never read through; the
@@ -32,10 +32,23 @@ LastScanStore::Document LastScanStore::read() const {
     if (!snapshot) {
         return {Document::State::damaged, std::nullopt};
     }
+    if (text != nullptr) {
+        *text = std::move(file.contents);
+    }
     return {Document::State::decoded, std::move(snapshot)};
 }
 
-LastScanStore::Document& LastScanStore::current() {
+LastScanStore::Document& LastScanStore::current(const std::set<LastScanSection>& replaced) {
+    if (!known_ && loadedText_) {
+        // The document the launch load handed over, decoded again from the
+        // text it was read from; sections about to be replaced are left out.
+        std::optional<LastScanSnapshot> snapshot =
+            LastScanSnapshot::decoded(*loadedText_, replaced);
+        if (snapshot) {
+            known_ = Document{Document::State::decoded, std::move(snapshot)};
+        }
+    }
+    loadedText_.reset();
     if (!known_) {
         known_ = read();
     }
@@ -52,11 +65,10 @@ void LastScanStore::moveAside() const {
 }
 
 void LastScanStore::write(LastScanSnapshot snapshot, bool keepDamagedAside) {
-    std::optional<std::string> text = snapshot.encoded();
-    if (!text) {
+    if (!snapshot.encode(text_)) {
         return;
     }
-    const bool written = !AtomicFile::write(fileURL_, *text,
+    const bool written = !AtomicFile::write(fileURL_, text_,
                                             keepDamagedAside ? AtomicFile::Original::keepAside
                                                              : AtomicFile::Original::replace)
                               .has_value();
@@ -72,16 +84,19 @@ void LastScanStore::write(LastScanSnapshot snapshot, bool keepDamagedAside) {
 std::optional<LastScanSnapshot> LastScanStore::load() {
     std::optional<LastScanSnapshot> result;
     queue_->async([this, &result] {
-        known_ = read();
+        std::string text;
+        known_ = read(&text);
+        loadedText_.reset();
         if (known_->state == Document::State::damaged) {
             moveAside();
             known_ = Document{};
         } else if (known_->state == Document::State::decoded) {
             if (isAccepted(*known_->snapshot)) {
-                // Handed over rather than copied: the launch waits for it,
-                // while the first save can read the file again on the queue.
+                // Handed over rather than copied: the launch waits for it.
+                // The text stays, so the first save need not read the file.
                 result = std::move(known_->snapshot);
                 known_.reset();
+                loadedText_ = std::move(text);
             } else {
                 std::error_code ignored;
                 std::filesystem::remove(fileURL_, ignored);
@@ -100,7 +115,7 @@ void LastScanStore::save(const std::set<LastScanSection>& sections, LastScanSnap
     queue_->async([this, sections, copy = std::move(snapshot)]() mutable {
         LastScanPathCheck check(home_);
         copy.removeRows([&check](const std::string& path) { return !check.isWritable(path); });
-        Document& document = current();
+        Document& document = current(sections);
         const bool damaged = document.state == Document::State::damaged;
         LastScanSnapshot base =
             document.state == Document::State::decoded && isAccepted(*document.snapshot)

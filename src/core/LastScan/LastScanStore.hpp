@@ -16,9 +16,9 @@ class SerialQueue;
 // freshly captured sections into it, removes cleaned paths from it, and lets
 // the caller wait until all of that is on disk. Every file access runs on the
 // store's own serial queue, in the order it was asked for. The queue keeps
-// the document it last wrote (the launch load hands its document over), so a
-// save or forget mostly neither reads nor decodes the file again. Failures are silent: the previous
-// document stays as it was, on disk and in memory.
+// the document it last wrote (and the text of the one the launch load handed
+// over), so a save or forget does not read the file again. Failures are
+// silent: the previous document stays as it was, on disk and in memory.
 class LastScanStore {
   public:
     LastScanStore(std::string fileURL, std::string appBuild, std::string home);
@@ -53,9 +53,11 @@ class LastScanStore {
         State state = State::missing;
         std::optional<LastScanSnapshot> snapshot;
     };
-    Document read() const;
-    // The document as the file holds it now, read only when not known.
-    Document& current();
+    // The file's document; its text goes to `text` when given and decoded.
+    Document read(std::string* text = nullptr) const;
+    // The document as the file holds it now, read only when not known; the
+    // sections in `replaced` may be left absent.
+    Document& current(const std::set<LastScanSection>& replaced = {});
     bool isAccepted(const LastScanSnapshot& snapshot) const;
     void write(LastScanSnapshot snapshot, bool keepDamagedAside);
     void moveAside() const;
@@ -65,6 +67,12 @@ class LastScanStore {
     const std::string home_;
     // Touched only on the queue.
     std::optional<Document> known_;
+    // The text of the document the launch load handed over, until the next
+    // save or forget decodes it again (no need to read the file once more).
+    std::optional<std::string> loadedText_;
+    // The text of the last write; its memory is kept for the next one, since
+    // a fresh buffer the size of the document costs more to map than to fill.
+    std::string text_;
     // Last: destroyed first, running what is still queued.
     std::unique_ptr<SerialQueue> queue_;
 };

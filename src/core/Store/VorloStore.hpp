@@ -166,6 +166,9 @@ class VorloStore {
         // Where a restored row counts as gone (off the main actor; absent: the
         // row's place no longer exists as a plain item at the same path).
         std::function<bool(const std::string&)> lastScanPathIsGone;
+        // How long the delayed last-scan write may convert rows in one turn of
+        // the main actor before it lets other work run (absent: 6 ms).
+        std::optional<std::chrono::nanoseconds> lastScanCaptureBudget;
         // Absent: the live remover of local iCloud copies for the user's home.
         std::shared_ptr<const ICloudDownloadRemover> iCloudDownloadRemover;
         // Absent: the live scanner and readers for the user's home folder.
@@ -1319,6 +1322,7 @@ class VorloStore {
     LastScanRows lastScanRows_;
     std::shared_ptr<LastScanStore> lastScanStore_;
     std::function<bool(const std::string&)> lastScanPathIsGone_;
+    std::chrono::nanoseconds lastScanCaptureBudget_{};
     std::set<std::string> lastScanForgottenPaths_;
     // Sections the delayed write is capturing now, and how often each live
     // list was replaced (a capture spread over turns stops when it changes).

@@ -17,9 +17,8 @@ namespace {
 
 constexpr auto kLastScanWriteDelay = std::chrono::milliseconds(500);
 // The delayed write converts rows in steps of this many, and gives the main
-// actor back once a turn has taken the budget (however loaded the machine).
+// actor back once a turn has taken its budget (however loaded the machine).
 constexpr std::size_t kLastScanCaptureStep = 128;
-constexpr auto kLastScanCaptureBudget = std::chrono::milliseconds(6);
 
 // Keeps the rows `keep` accepts; whether any went.
 template <class Row, class Keep>
@@ -441,7 +440,7 @@ MainTask<void> VorloStore::writeLastScanInSlices() {
         const std::int64_t changes = lastScanListChanges_[section];
         std::size_t next = 0;
         while (!captureLastScanRows(section, snapshot, next, kLastScanCaptureStep)) {
-            if (std::chrono::steady_clock::now() - turn < kLastScanCaptureBudget) {
+            if (std::chrono::steady_clock::now() - turn < lastScanCaptureBudget_) {
                 continue;
             }
             co_await yieldToMainActor();

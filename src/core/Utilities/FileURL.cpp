@@ -1,5 +1,6 @@
 #include "core/Utilities/FileURL.hpp"
 
+#include <array>
 #include <cctype>
 
 #include "core/Utilities/PathText.hpp"
@@ -10,12 +11,27 @@ namespace vorlo::FileURL {
 
 namespace {
 
-bool isPathCharacter(unsigned char c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-        return true;
+// The characters a file URL's path holds as they are; every other byte is
+// percent-escaped. A table: a snapshot writes millions of them.
+constexpr std::array<bool, 256> pathCharacters = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c = 'a'; c <= 'z'; ++c) {
+        table[c] = true;
     }
-    constexpr std::string_view allowed = "-._~!$&'()*+,;=:@/";
-    return allowed.find(static_cast<char>(c)) != std::string_view::npos;
+    for (unsigned char c = 'A'; c <= 'Z'; ++c) {
+        table[c] = true;
+    }
+    for (unsigned char c = '0'; c <= '9'; ++c) {
+        table[c] = true;
+    }
+    for (char c : std::string_view("-._~!$&'()*+,;=:@/")) {
+        table[static_cast<unsigned char>(c)] = true;
+    }
+    return table;
+}();
+
+bool isPathCharacter(unsigned char c) {
+    return pathCharacters[c];
 }
 
 }  // namespace
@@ -56,6 +72,7 @@ std::optional<std::string> path(std::string_view uri) {
     }
     rest = rest.substr(0, rest.find_first_of("?#"));
     std::string decoded;
+    decoded.reserve(rest.size());
     for (std::size_t i = 0; i < rest.size(); ++i) {
         if (rest[i] != '%') {
             decoded.push_back(rest[i]);

@@ -250,6 +250,12 @@ StateFile readState(const std::string& path) {
     // A linked file that grows while it is read stops at the limit too.
     const std::size_t limit =
         file.throughLink ? static_cast<std::size_t>(maxLinkedStateFileBytes) : SIZE_MAX;
+    // Room for the whole file at once: growing a large text step by step
+    // copies it several times over.
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+        file.contents.reserve(std::min(static_cast<std::size_t>(info.st_size), limit));
+    }
     char buffer[65536];
     for (;;) {
         ssize_t got = ::read(fd, buffer, sizeof buffer);

@@ -101,5 +101,32 @@ TEST_F(LastScanPathCheckTest, GoneMeansMissingALinkOrResolvingElsewhere) {
     }
 }
 
+TEST_F(LastScanPathCheckTest, AFolderAskedAboutOftenIsReadWholeWithTheSameAnswers) {
+    std::vector<std::string> asked;
+    for (int i = 0; i < 100; ++i) {
+        tmp.makeDir("real/Library/Caches/f" + std::to_string(i));
+        asked.push_back(home() + "/Library/Caches/f" + std::to_string(i));
+    }
+    // Asked about once the folder was read: plain folders, links, missing items.
+    for (const std::string& path : paths()) {
+        asked.push_back(path);
+    }
+    LastScanPathCheck check(home());
+    for (const std::string& path : asked) {
+        EXPECT_EQ(check.isReadable(path),
+                  ProtectedLocations::isReadable(path, ScanAccess::limited, home()))
+            << path;
+        // A check of its own looks at the one item by itself.
+        EXPECT_EQ(check.isGone(path), LastScanPathCheck(home()).isGone(path)) << path;
+    }
+    // Items made after the folder was read are looked at themselves.
+    tmp.makeDir("real/Library/Caches/late");
+    fs::create_symlink(tmp / "real/Library/Containers/com.x", tmp / "real/Library/Caches/lateLink");
+    EXPECT_FALSE(check.isGone(home() + "/Library/Caches/late"));
+    EXPECT_TRUE(check.isGone(home() + "/Library/Caches/lateLink"));
+    EXPECT_FALSE(check.isReadable(home() + "/Library/Caches/lateLink"));
+    EXPECT_TRUE(check.isReadable(home() + "/Library/Caches/late"));
+}
+
 }  // namespace
 }  // namespace vorlo

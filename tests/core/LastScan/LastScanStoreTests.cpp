@@ -98,6 +98,37 @@ TEST_F(LastScanStoreTest, SaveMergesIntoTheDocumentAndAbsentSectionsAreRemoved) 
     EXPECT_FALSE(store->load()->devTools);
 }
 
+TEST_F(LastScanStoreTest, TheFirstSaveAfterTheLoadMergesWithWhatWasLoaded) {
+    makeStore()->save({LastScanSection::appCaches, LastScanSection::devTools},
+                      snapshotWith(1, {"a", "b"}));
+    auto store = makeStore();
+    auto loaded = store->load();
+    ASSERT_TRUE(loaded);
+    // Only this store writes the file: what it loaded is not read again, so
+    // text put there behind its back is neither seen nor moved aside.
+    AtomicFile::write(file(), "{");
+    store->save({LastScanSection::appCaches}, snapshotWith(2, {"c"}));
+    store->flush();
+    EXPECT_TRUE(asideFiles().empty());
+    auto merged = makeStore()->load();
+    ASSERT_TRUE(merged);
+    ASSERT_TRUE(merged->appCaches);
+    EXPECT_EQ(merged->appCaches->savedAt, 2);
+    ASSERT_EQ(merged->appCaches->rows.size(), 1u);
+    EXPECT_EQ(merged->appCaches->rows[0].appName, "c");
+    EXPECT_EQ(merged->devTools, loaded->devTools);
+
+    // A forget after the load works on the loaded document too.
+    auto again = makeStore();
+    ASSERT_TRUE(again->load());
+    again->forget({home() + "/c"});
+    again->flush();
+    auto pruned = makeStore()->load();
+    ASSERT_TRUE(pruned);
+    EXPECT_TRUE(pruned->appCaches->rows.empty());
+    EXPECT_EQ(pruned->devTools, loaded->devTools);
+}
+
 TEST_F(LastScanStoreTest, RowsInProtectedPlacesAreNeverWritten) {
     tmp.makeDir("home/Library/Containers/x");
     fs::create_symlink(home() + "/Library/Containers/x", home() + "/Library/Caches/link");

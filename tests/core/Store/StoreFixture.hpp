@@ -155,6 +155,7 @@ class StoreFixture : public DevScanFixture {
             deps.fileDeleter = deleter;
         }
         deps.lastScanStore = lastScanStore;
+        deps.lastScanCaptureBudget = lastScanCaptureBudget;
         deps.uninstallEffects = uninstallEffects;
         deps.leftoverEffects = leftoverEffects;
         if (deps.leftoverEffects && deps.leftoverEffects->home.empty()) {
@@ -228,6 +229,9 @@ class StoreFixture : public DevScanFixture {
     std::optional<Composition::CoreServices> services;
     // The previous scan's file store (absent: none, as in a hosted run).
     std::shared_ptr<LastScanStore> lastScanStore;
+    // How long the delayed last-scan write converts rows before it yields
+    // (absent: the store's own budget).
+    std::optional<std::chrono::nanoseconds> lastScanCaptureBudget;
     // The privileged helper's state and the requests to turn it on.
     bool helperOn = false;
     int helperRequests = 0;
