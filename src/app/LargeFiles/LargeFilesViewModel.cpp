@@ -297,29 +297,30 @@ ScanRowListModel::RowPointer LargeFilesViewModel::setHeader(const std::string& g
     return header.row;
 }
 
+namespace {
+
+// Keeps the built entries of `live` only, once the stale ones outnumber them.
+template <class Built, class Live>
+void forgetGone(std::unordered_map<std::string, Built>& built, const Live& live) {
+    if (built.size() <= 2 * live.size() + 64) {
+        return;
+    }
+    std::unordered_map<std::string, Built> kept;
+    for (const auto& entry : live) {
+        if (auto found = built.find(entry.id); found != built.end()) {
+            kept.insert(built.extract(found));
+        }
+    }
+    built = std::move(kept);
+}
+
+}  // namespace
+
 void LargeFilesViewModel::forgetRowsOfGoneFiles() {
     // Rows hidden by the filter stay built, so showing them again is quick;
     // rows of files no longer found go once they outnumber the files.
-    const auto& files = store_.largeFiles();
-    if (builtRows_.size() > 2 * files.size() + 64) {
-        std::unordered_map<std::string, BuiltRows> kept;
-        for (const auto& file : files) {
-            if (auto found = builtRows_.find(file.id); found != builtRows_.end()) {
-                kept.insert(builtRows_.extract(found));
-            }
-        }
-        builtRows_ = std::move(kept);
-    }
-    const auto& groups = store_.largeFileDuplicates().index.groups;
-    if (builtHeaders_.size() > 2 * groups.size() + 64) {
-        std::unordered_map<std::string, BuiltHeader> kept;
-        for (const auto& group : groups) {
-            if (auto found = builtHeaders_.find(group.id); found != builtHeaders_.end()) {
-                kept.insert(builtHeaders_.extract(found));
-            }
-        }
-        builtHeaders_ = std::move(kept);
-    }
+    forgetGone(builtRows_, store_.largeFiles());
+    forgetGone(builtHeaders_, store_.largeFileDuplicates().index.groups);
 }
 
 const LargeFile* LargeFilesViewModel::file(const QString& id) const {
