@@ -197,7 +197,6 @@ Rectangle {
                 color: Theme.colors.textPrimary
             }
             ListView {
-                id: reviewPaths
                 objectName: "drivesReviewPaths"
                 width: parent.width
                 height: Math.min(Math.max(contentHeight, 40), 150)
@@ -207,8 +206,7 @@ Rectangle {
                 // A bar only when the paths do not fit.
                 ScrollBar.vertical: ScrollBar {
                     objectName: "drivesReviewPathsScrollBar"
-                    policy: reviewPaths.contentHeight > reviewPaths.height ? ScrollBar.AlwaysOn
-                                                                           : ScrollBar.AlwaysOff
+                    policy: size < 1.0 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
                 }
                 delegate: TextEdit {
                     required property string modelData
