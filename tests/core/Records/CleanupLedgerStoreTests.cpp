@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <limits>
 #include <mutex>
 #include <set>
@@ -14,8 +15,8 @@
 #include "core/Records/CleanupHistoryStore.hpp"
 #include "core/Records/CleanupLedgerStore.hpp"
 #include "core/Utilities/ISO8601Date.hpp"
+#include "core/Utilities/ProcessRunner.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
-#include "support/ChildProcesses.hpp"
 #include "support/TempDir.hpp"
 
 using namespace vorlo;
@@ -381,45 +382,57 @@ TEST(CleanupLedgerStore, ReconcilingImportsOnlyWhatIsMissingAndEachEntryOnce) {
 
 namespace {
 
-// Runs `body` in a child process and waits for it; the child's exit status,
-// or 128 + the signal that ended it.
-template <class Body>
-int inChildProcess(Body&& body) {
-    pid_t child = ::fork();
-    if (child == 0) {
-        body();
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
-}
-
 CleanupLedgerStore utcLedger(const std::string& directory) {
     return CleanupLedgerStore(directory, kHome, CleanupLedgerStore::fixedOffsetCalendar({}),
                               [](const std::string&) { return std::nullopt; });
 }
 
+// A second process on the same ledger is this test program again, started
+// afresh (a forked copy of a process with threads may not start its own, and
+// the store's queue is one): it runs only the test that started it, which sees
+// these variables and acts as the writer.
+constexpr const char* kWriterFolder = "GLIMBROOK_TEST_LEDGER_FOLDER";
+constexpr const char* kWriterSession = "GLIMBROOK_TEST_LEDGER_SESSION";
+
+std::future<std::optional<ProcessRunner::Output>> startWriter(const std::string& test,
+                                                              const std::string& folder,
+                                                              const std::string& session = "") {
+    ProcessRunner::Environment environment = ProcessRunner::processEnvironment();
+    environment[kWriterFolder] = folder;
+    environment[kWriterSession] = session;
+    return ProcessRunner::runAsync(fs::read_symlink("/proc/self/exe").string(),
+                                   {"--gtest_filter=CleanupLedgerStore." + test}, 120,
+                                   std::move(environment));
+}
+
+bool recordOne(CleanupLedgerStore& store, const UUID& id) {
+    return !store
+                .record(reportAt("2025-06-01T00:00:00Z"), id, CleanupTrigger::manual,
+                        CleanupSource::clean)
+                .has_value();
+}
+
 }  // namespace
 
 TEST(CleanupLedgerStore, ASessionIsOnDiskWhenRecordReturns) {
+    if (const char* folder = std::getenv(kWriterFolder)) {
+        CleanupLedgerStore store = utcLedger(folder);
+        const std::optional<UUID> id = UUID::fromString(std::getenv(kWriterSession));
+        if (!id || !recordOne(store, *id)) {
+            ::_exit(1);
+        }
+        // Killed the moment the call has returned: no queue gets to finish.
+        ::raise(SIGKILL);
+    }
     TempDir dir;
     std::set<UUID> recorded;
-    // Made before forking: a child of a process with threads must start none
-    // of its own, and the store's queue is a thread.
-    CleanupLedgerStore store = utcLedger(dir.path());
     for (int round = 0; round < 30; ++round) {
         const UUID id = UUID::random();
         recorded.insert(id);
-        // Killed the moment the call has returned: no queue gets to finish.
-        int ended = inChildProcess([&] {
-            if (store.record(reportAt("2025-06-01T00:00:00Z"), id, CleanupTrigger::manual,
-                             CleanupSource::clean)) {
-                ::_exit(1);
-            }
-            ::raise(SIGKILL);
-        });
-        ASSERT_EQ(ended, 128 + SIGKILL) << round;
+        auto ended =
+            startWriter("ASessionIsOnDiskWhenRecordReturns", dir.path(), id.uuidString()).get();
+        ASSERT_TRUE(ended.has_value());
+        ASSERT_EQ(ended->status, SIGKILL) << round << ended->stdout_ << ended->stderr_;
     }
     std::set<UUID> found;
     for (const CleanupLedgerSession& session :
@@ -430,22 +443,23 @@ TEST(CleanupLedgerStore, ASessionIsOnDiskWhenRecordReturns) {
 }
 
 TEST(CleanupLedgerStore, TwoProcessesAppendingAtOnceLoseNoSessionAndTearNoLine) {
-    TempDir dir;
     constexpr int perProcess = 300;
-    // Each writer opens, locks and appends per call as a second process
-    // would; the store is made before forking because a child of a process
-    // with threads must start none of its own (the store's queue is one).
-    CleanupLedgerStore store = utcLedger(dir.path());
-    ASSERT_TRUE(vorlo::testing::inChildProcesses(2, [&](int) {
+    if (const char* folder = std::getenv(kWriterFolder)) {
+        CleanupLedgerStore store = utcLedger(folder);
         int failures = 0;
         for (int i = 0; i < perProcess; ++i) {
-            failures += store
-                            .record(reportAt("2025-06-01T00:00:00Z"), UUID::random(),
-                                    CleanupTrigger::manual, CleanupSource::clean)
-                            .has_value();
+            failures += recordOne(store, UUID::random()) ? 0 : 1;
         }
-        return failures == 0;
-    }));
+        ::_exit(failures == 0 ? 0 : 1);
+    }
+    TempDir dir;
+    auto first = startWriter("TwoProcessesAppendingAtOnceLoseNoSessionAndTearNoLine", dir.path());
+    auto second = startWriter("TwoProcessesAppendingAtOnceLoseNoSessionAndTearNoLine", dir.path());
+    for (auto* writer : {&first, &second}) {
+        auto ended = writer->get();
+        ASSERT_TRUE(ended.has_value());
+        EXPECT_TRUE(ended->succeeded()) << ended->stdout_ << ended->stderr_;
+    }
     const std::optional<std::string> read = AtomicFile::read(dir / "2025.jsonl");
     ASSERT_TRUE(read.has_value());
     const std::string& text = *read;
