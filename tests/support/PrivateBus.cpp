@@ -30,8 +30,13 @@ PrivateBus::PrivateBus(const std::string& folder) {
 }
 
 PrivateBus::~PrivateBus() {
+    end();
+}
+
+void PrivateBus::end() {
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
+        pid_ = -1;
     }
 }
 

@@ -17,6 +17,8 @@ class PrivateBus {
 
     const std::string& address() const { return address_; }
     bool ready() const { return !address_.empty(); }
+    // Ends the daemon now, as a bus that goes away under its clients.
+    void end();
 
   private:
     std::string address_;
