@@ -53,16 +53,9 @@ class MenuNotificationTest : public CleaningFixture {
         CleaningFixture::TearDown();
     }
 
-    // Answers every full scan opened after the first `answered` ones, until
-    // `done`; the bus answers on its own thread, so time passes for real too.
+    // The bus answers on its own thread, so time passes for real too.
     void answerScansUntil(const std::function<bool()>& done, std::size_t answered) {
-        runUntil([&] {
-            if (fake.general.size() > answered) {
-                answered = fake.general.size();
-                answerFullScan(rows);
-            }
-            return done();
-        });
+        CleaningFixture::answerScansUntil(rows, done, answered);
     }
     void pumpUntil(const std::function<bool()>& done) {
         for (int i = 0; i < 1000 && !done(); ++i) {

@@ -40,15 +40,8 @@ class MenuViewModelTest : public CleaningFixture {
         CleaningFixture::TearDown();
     }
 
-    // Answers every full scan opened after the first `answered` ones, until `done`.
     void answerScansUntil(const std::function<bool()>& done, std::size_t answered) {
-        runUntil([&] {
-            if (fake.general.size() > answered) {
-                answered = fake.general.size();
-                answerFullScan(rows);
-            }
-            return done();
-        });
+        CleaningFixture::answerScansUntil(rows, done, answered);
     }
     void attachAndScan() {
         const auto scans = fake.general.size();

@@ -141,6 +141,18 @@ class CleaningFixture : public StoreFixture {
         actor.runUntilIdle();
         answerDeveloperScan(rows.tools);
     }
+    // Answers every full scan opened after the first `answered` ones with
+    // `rows`, until `done`.
+    void answerScansUntil(const Rows& rows, const std::function<bool()>& done,
+                          std::size_t answered) {
+        runUntil([&] {
+            if (fake.general.size() > answered) {
+                answered = fake.general.size();
+                answerFullScan(rows);
+            }
+            return done();
+        });
+    }
     // Answers the last developer scan with `tools`, each folder 4 KiB, and ends it.
     void answerDeveloperScan(const std::vector<DevTool>& tools) {
         for (const auto& row : tools) {
