@@ -100,7 +100,7 @@ int main() {
     vorlo::CacheScanner scanner([&home](const std::string& path) {
         return vorlo::PathContainment::isInside(path, home.path());
     });
-    auto developer = vorlo::DevScanner::make();
+    auto developer = vorlo::DevScanner::make(vorlo::DeletionGate::inService());
     std::mutex mutex;
     std::size_t cacheRows = 0;
     std::size_t cacheSizes = 0;

@@ -123,7 +123,8 @@ void run(const Setup& setup, const std::string& home) {
         const double cpuBefore = vorlo::bench::ownCpuSeconds();
         ours.push_back(vorlo::bench::median(1, [&] {
             groups = vorlo::DevScanner::discoverProjects(vorlo::ScanAccess::full, 4, std::nullopt,
-                                                         home, nullptr, {}, {})
+                                                         home, nullptr, {}, {},
+                                                         *vorlo::DeletionGate::inService())
                          .size();
         }));
         ourCpu.push_back(vorlo::bench::ownCpuSeconds() - cpuBefore);
@@ -178,7 +179,7 @@ int main(int argc, char** argv) {
             const double cpu = vorlo::bench::ownCpuSeconds();
             const auto started = Clock::now();
             vorlo::DevScanner::discoverProjects(vorlo::ScanAccess::full, 4, std::nullopt, home,
-                                                nullptr, {}, {});
+                                                nullptr, {}, {}, *vorlo::DeletionGate::inService());
             std::printf("run %d: %.3f s (%.3f s of CPU)\n", i + 1, seconds(Clock::now() - started),
                         vorlo::bench::ownCpuSeconds() - cpu);
             std::fflush(stdout);

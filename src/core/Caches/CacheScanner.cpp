@@ -544,8 +544,6 @@ CacheScanner::CacheScanner(OfferedForCleanup isOfferedForCleanup) {
     dependencies_.isOfferedForCleanup = std::move(isOfferedForCleanup);
 }
 
-CacheScanner::CacheScanner() = default;
-
 CacheScanner::CacheScanner(Dependencies dependencies) : dependencies_(std::move(dependencies)) {}
 
 std::unique_ptr<CacheScanStream> CacheScanner::scanGeneralStream(
@@ -557,7 +555,8 @@ std::unique_ptr<CacheScanStream> CacheScanner::scanGeneralStream(
             GeneralScan(deps, access, stop, [&out](const CacheScanEvent& event) {
                 out.yield(event);
             }).run();
-        });
+        },
+        *dependencies_.executor);
 }
 
 }  // namespace vorlo

@@ -13,6 +13,7 @@
 #include "core/Helper/MacOSInstallLeftovers.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Safety/ScanAccess.hpp"
+#include "core/Utilities/Executor.hpp"
 #include "core/Utilities/FilePathDisplay.hpp"
 #include "core/Utilities/FolderSizing.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
@@ -29,9 +30,9 @@ class CacheScanner {
     using OfferedForCleanup = std::function<bool(const std::string& path)>;
 
     struct Dependencies {
-        OfferedForCleanup isOfferedForCleanup = [](const std::string& path) {
-            return DeletionSafetyPolicy::isOfferedForCleanup(path);
-        };
+        // Nothing is offered when empty (the composition's services give
+        // their gate's answer).
+        OfferedForCleanup isOfferedForCleanup;
         // Standardized paths the developer scan claims; they never become
         // app-cache rows. Nothing claimed when empty (the composition's
         // services give the developer scan's claims).
@@ -60,14 +61,15 @@ class CacheScanner {
         std::function<std::chrono::system_clock::time_point()> now = [] {
             return std::chrono::system_clock::now();
         };
+        // The pool the scan runs on.
+        Executor* executor = &Executor::shared();
     };
 
+    // Every other effect at its live default.
     explicit CacheScanner(OfferedForCleanup isOfferedForCleanup);
-    // The live scanner: the deletion gate and every other effect at their defaults.
-    CacheScanner();
     explicit CacheScanner(Dependencies dependencies);
 
-    // Starts a scan on the shared executor and returns at once. `onEvent`
+    // Starts a scan on the dependencies' executor and returns at once. `onEvent`
     // receives the events in order: every `Found` before the first
     // `SizeResolved`. `onFinish` runs once, last, when the scan ends: after
     // the last size, after a cancellation, or at once when it cannot start.

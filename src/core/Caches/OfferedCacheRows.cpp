@@ -1,17 +1,17 @@
 #include "core/Caches/OfferedCacheRows.hpp"
 
-#include "core/Safety/DeletionSafetyPolicy.hpp"
-
 namespace vorlo::DeletionSafetyPolicy {
 
-std::optional<CacheItem> filterCacheItem(const CacheItem& item) {
+std::optional<CacheItem> filterCacheItem(const CacheItem& item, const DeletionGate& gate) {
     return item.keepingLocations(
-        [](const CacheLocation& location) { return isOfferedForCleanup(location.path); });
+        [&](const CacheLocation& location) { return gate.isOfferedForCleanup(location.path); });
 }
 
-std::vector<CacheItem> filterCacheItems(const std::vector<CacheItem>& items) {
-    return keepingLocations(
-        items, [](const CacheLocation& location) { return isOfferedForCleanup(location.path); });
+std::vector<CacheItem> filterCacheItems(const std::vector<CacheItem>& items,
+                                        const DeletionGate& gate) {
+    return keepingLocations(items, [&](const CacheLocation& location) {
+        return gate.isOfferedForCleanup(location.path);
+    });
 }
 
 }  // namespace vorlo::DeletionSafetyPolicy

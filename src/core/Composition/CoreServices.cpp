@@ -55,11 +55,12 @@ CacheScanner::Dependencies CoreServices::cacheScannerDependencies() const {
         claimedGlobalCachePaths ? claimedGlobalCachePaths : [finder = chromiumUserDataCacheFinder] {
             return DevScanner::claimedGlobalCachePaths(finder);
         };
+    dependencies.executor = executor;
     return dependencies;
 }
 
 std::shared_ptr<DevScanner> CoreServices::devScanner() const {
-    return DevScanner::make(chromiumUserDataCacheFinder);
+    return DevScanner::make(gate, chromiumUserDataCacheFinder, *executor);
 }
 
 void CoreServices::putInService() const {

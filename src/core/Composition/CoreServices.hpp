@@ -14,6 +14,7 @@
 #include "core/Records/CleanupHistoryStore.hpp"
 #include "core/Records/CleanupLedgerStore.hpp"
 #include "core/Safety/DeletionGate.hpp"
+#include "core/Utilities/Executor.hpp"
 
 namespace vorlo::Composition {
 
@@ -35,6 +36,11 @@ struct CoreServices {
     std::function<std::set<std::string>()> claimedGlobalCachePaths;
     std::shared_ptr<CleanupHistoryStore> history;
     std::shared_ptr<CleanupLedgerStore> ledger;
+    // The pools the work runs on: the scanners' streams on `executor`, the
+    // store's blocking jobs on `blockingExecutor` (the process's own pools
+    // unless a test hands others; they must outlive whatever runs on them).
+    Executor* executor = &Executor::shared();
+    Executor* blockingExecutor = &Executor::blocking();
 
     // The live services: the gate with the feature areas' answers, the
     // areas' live answers, the app's shared history and ledger.
@@ -43,9 +49,11 @@ struct CoreServices {
     // The deleter's live effects, judged by this gate, with the command-line
     // tool pairing borrowing these answers.
     FileDeleter::Effects deleterEffects() const;
-    // The cache scan's live dependencies, with this gate and claimed folders.
+    // The cache scan's live dependencies, with this gate, claimed folders and
+    // executor.
     CacheScanner::Dependencies cacheScannerDependencies() const;
-    // A developer scanner that finds Chromium caches with this finder.
+    // A developer scanner that offers what this gate offers, finds Chromium
+    // caches with this finder and runs on this executor.
     std::shared_ptr<DevScanner> devScanner() const;
 
     // Makes these the services the process answers from: the gate the

@@ -9,8 +9,11 @@
 
 namespace vorlo {
 
-std::shared_ptr<DevScanner> DevScanner::make(ChromiumUserDataCacheFinder finder) {
-    return std::shared_ptr<DevScanner>(new DevScanner(std::move(finder)));
+std::shared_ptr<DevScanner> DevScanner::make(std::shared_ptr<const DeletionGate> gate,
+                                             ChromiumUserDataCacheFinder finder,
+                                             Executor& executor) {
+    return std::shared_ptr<DevScanner>(
+        new DevScanner(std::move(gate), std::move(finder), executor));
 }
 
 std::unique_ptr<DeveloperScanStream> DevScanner::scanDevToolsStream(
@@ -19,19 +22,20 @@ std::unique_ptr<DeveloperScanStream> DevScanner::scanDevToolsStream(
     std::weak_ptr<DevScanner> scanner = weak_from_this();
     return std::make_unique<DeveloperScanStream>(
         std::move(onEvent), std::move(onFinish),
-        [scanner, access, finder = chromiumFinder_](DeveloperScanContinuation& continuation,
-                                                    std::stop_token stop) {
+        [scanner, access, gate = gate_, finder = chromiumFinder_](
+            DeveloperScanContinuation& continuation, std::stop_token stop) {
             if (scanner.expired()) {
                 return;
             }
-            runDeveloperScan(access, continuation, stop, finder);
-        });
+            runDeveloperScan(access, continuation, stop, *gate, finder);
+        },
+        executor_);
 }
 
 void DevScanner::runDeveloperScan(ScanAccess access, DeveloperScanContinuation& continuation,
-                                  std::stop_token stop,
+                                  std::stop_token stop, const DeletionGate& gate,
                                   const ChromiumUserDataCacheFinder& chromiumFinder) {
-    const Placeholders placeholders = scanGlobalCachePlaceholders(access, chromiumFinder);
+    const Placeholders placeholders = scanGlobalCachePlaceholders(access, gate, chromiumFinder);
     for (const auto& tool : placeholders.tools) {
         if (stop.stop_requested()) {
             continuation.finish();

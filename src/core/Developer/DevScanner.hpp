@@ -23,9 +23,11 @@
 #include "core/Developer/SimulatorDevice.hpp"
 #include "core/Developer/SimulatorRuntime.hpp"
 #include "core/Developer/ToolDefinition.hpp"
+#include "core/Safety/DeletionGate.hpp"
 #include "core/Safety/SafetyInfo.hpp"
 #include "core/Safety/ScanAccess.hpp"
 #include "core/Utilities/DirectoryListingMemo.hpp"
+#include "core/Utilities/Executor.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
 #include "platform/ProcessTable/ProcessTable.hpp"
 
@@ -48,8 +50,11 @@ class DevScanner : public std::enable_shared_from_this<DevScanner> {
     using ChromiumUserDataCacheFinder =
         std::function<std::vector<std::string>(const std::string& userData, ScanAccess access)>;
 
-    // A scanner whose developer scan finds Chromium caches with `finder`.
-    static std::shared_ptr<DevScanner> make(ChromiumUserDataCacheFinder finder = {});
+    // A scanner that offers what `gate` offers, whose developer scan finds
+    // Chromium caches with `finder` and whose streams run on `executor`.
+    static std::shared_ptr<DevScanner> make(std::shared_ptr<const DeletionGate> gate,
+                                            ChromiumUserDataCacheFinder finder = {},
+                                            Executor& executor = Executor::shared());
 
     // ---- Streams ----
 
@@ -84,13 +89,14 @@ class DevScanner : public std::enable_shared_from_this<DevScanner> {
 
     // The body of the developer stream: sends every event and returns.
     static void runDeveloperScan(ScanAccess access, DeveloperScanContinuation& continuation,
-                                 std::stop_token stop,
+                                 std::stop_token stop, const DeletionGate& gate,
                                  const ChromiumUserDataCacheFinder& chromiumFinder = {});
-    // Every definition source's rows, kept to existing, readable, offered and
-    // not excluded paths, as unsized tool rows (grouped and sorted) with one
-    // size job per row.
+    // Every definition source's rows, kept to existing, readable, offered (by
+    // `gate`) and not excluded paths, as unsized tool rows (grouped and
+    // sorted) with one size job per row.
     static Placeholders scanGlobalCachePlaceholders(
-        ScanAccess access, const ChromiumUserDataCacheFinder& chromiumFinder = {});
+        ScanAccess access, const DeletionGate& gate,
+        const ChromiumUserDataCacheFinder& chromiumFinder = {});
     // The definitions of every source, in scan order (agent leftovers only
     // with full access).
     static std::vector<ToolDefinition> allToolDefinitions(
@@ -181,12 +187,13 @@ class DevScanner : public std::enable_shared_from_this<DevScanner> {
     using VisitCallback = std::function<void(const std::string&)>;
 
     // Finds the projects under the search roots (the default ones when none
-    // are given) and sizes them; sends each group through `continuation` when
-    // there is one. The groups come back in the order their sizing ended.
+    // are given) and sizes them, with the artefacts `gate` offers; sends each
+    // group through `continuation` when there is one. The groups come back in
+    // the order their sizing ended.
     static std::vector<ProjectGroup> discoverProjects(
         ScanAccess access, int maxDepth, const std::optional<std::vector<std::string>>& roots,
         const std::string& home, DeveloperScanContinuation* continuation,
-        const VisitCallback& onDirectory, std::stop_token stop,
+        const VisitCallback& onDirectory, std::stop_token stop, const DeletionGate& gate,
         const ProcessTable& processes = ProcessTable::live());
     static std::vector<std::string> projectSearchRoots(const std::string& home);
     // With `listings`, the walk keeps there its listings of the folders in,
@@ -206,14 +213,18 @@ class DevScanner : public std::enable_shared_from_this<DevScanner> {
     // With `listings` (the walk's), folders listed there are not read again.
     static std::vector<ProjectGroup> buildProjectGroups(
         const std::vector<ProjectRoot>& roots, ScanAccess access,
-        const ProjectListingFilter& filter, DeveloperScanContinuation* continuation,
-        std::stop_token stop = {}, const DirectoryListingMemo::Listings* listings = nullptr);
+        const ProjectListingFilter& filter, const DeletionGate& gate,
+        DeveloperScanContinuation* continuation, std::stop_token stop = {},
+        const DirectoryListingMemo::Listings* listings = nullptr);
     static std::optional<ProjectGroup> sizeProjectGroup(const std::string& root,
                                                         const std::vector<ProjectType>& types,
                                                         ScanAccess access,
-                                                        const ProjectListingFilter& filter);
+                                                        const ProjectListingFilter& filter,
+                                                        const DeletionGate& gate);
+    // The artefacts of the project's types that `gate` offers.
     static std::vector<SizedArtifactIntermediate> collectArtifacts(
-        const std::string& projectRoot, const std::vector<ProjectType>& types, ScanAccess access);
+        const std::string& projectRoot, const std::vector<ProjectType>& types, ScanAccess access,
+        const DeletionGate& gate);
     static std::optional<std::string> reinstallCommand(const ProjectArtifactRule& rule,
                                                        const std::string& root);
 
@@ -266,10 +277,13 @@ class DevScanner : public std::enable_shared_from_this<DevScanner> {
         TimePoint now, bool coreSimulatorPresent, DeviceListingOnce& deviceListing);
 
   private:
-    explicit DevScanner(ChromiumUserDataCacheFinder chromiumFinder)
-        : chromiumFinder_(std::move(chromiumFinder)) {}
+    DevScanner(std::shared_ptr<const DeletionGate> gate, ChromiumUserDataCacheFinder chromiumFinder,
+               Executor& executor)
+        : gate_(std::move(gate)), chromiumFinder_(std::move(chromiumFinder)), executor_(executor) {}
 
+    const std::shared_ptr<const DeletionGate> gate_;
     const ChromiumUserDataCacheFinder chromiumFinder_;
+    Executor& executor_;
 };
 
 }  // namespace vorlo

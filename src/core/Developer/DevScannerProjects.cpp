@@ -15,7 +15,6 @@
 #include "core/Developer/DevToolsStalenessOption.hpp"
 #include "core/Developer/ReinstallSafetyEvaluator.hpp"
 #include "core/Developer/ResolvedProjectRoot.hpp"
-#include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Safety/ProtectedLocations.hpp"
 #include "core/Safety/SafetyInfoExplanations.hpp"
@@ -155,19 +154,22 @@ std::unique_ptr<DeveloperScanStream> DevScanner::discoverProjectsStream(
     std::weak_ptr<DevScanner> scanner = weak_from_this();
     return std::make_unique<DeveloperScanStream>(
         std::move(onEvent), std::move(onFinish),
-        [scanner, access](DeveloperScanContinuation& continuation, std::stop_token stop) {
+        [scanner, access, gate = gate_](DeveloperScanContinuation& continuation,
+                                        std::stop_token stop) {
             if (scanner.expired()) {
                 return;
             }
             discoverProjects(access, 4, std::nullopt, StandardFolders::home(), &continuation, {},
-                             stop);
-        });
+                             stop, *gate);
+        },
+        executor_);
 }
 
 std::vector<ProjectGroup> DevScanner::discoverProjects(
     ScanAccess access, int maxDepth, const std::optional<std::vector<std::string>>& roots,
     const std::string& home, DeveloperScanContinuation* continuation,
-    const VisitCallback& onDirectory, std::stop_token stop, const ProcessTable& processes) {
+    const VisitCallback& onDirectory, std::stop_token stop, const DeletionGate& gate,
+    const ProcessTable& processes) {
     const std::vector<std::string> searchRoots = roots ? *roots : projectSearchRoots(home);
     // The projects' folders are read once: the checks after the walk use its
     // listings.
@@ -184,7 +186,7 @@ std::vector<ProjectGroup> DevScanner::discoverProjects(
         ProcessWorkingDirectories::allDirectoriesIfReadable(processes).value_or(
             std::set<std::string>{});
     filter.activityEntryLimit = 20000;
-    return buildProjectGroups(found, access, filter, continuation, stop, &listings);
+    return buildProjectGroups(found, access, filter, gate, continuation, stop, &listings);
 }
 
 std::vector<std::string> DevScanner::projectSearchRoots(const std::string& home) {
@@ -423,7 +425,8 @@ std::optional<std::string> DevScanner::reinstallCommand(const ProjectArtifactRul
 }
 
 std::vector<DevScanner::SizedArtifactIntermediate> DevScanner::collectArtifacts(
-    const std::string& projectRoot, const std::vector<ProjectType>& types, ScanAccess access) {
+    const std::string& projectRoot, const std::vector<ProjectType>& types, ScanAccess access,
+    const DeletionGate& gate) {
     const std::string root = PathContainment::standardized(projectRoot);
     const std::string home = PathContainment::standardized(StandardFolders::home());
     std::map<std::string, SizedArtifactIntermediate> byPath;
@@ -444,8 +447,7 @@ std::vector<DevScanner::SizedArtifactIntermediate> DevScanner::collectArtifacts(
         if (access == ScanAccess::limited && !ProtectedLocations::readablePath(candidate, home)) {
             continue;
         }
-        if (rule.refusesArtifact(candidate) ||
-            !DeletionSafetyPolicy::isOfferedForCleanup(candidate) ||
+        if (rule.refusesArtifact(candidate) || !gate.isOfferedForCleanup(candidate) ||
             ExcludedPathsStore::isExcluded(candidate)) {
             continue;
         }
@@ -474,13 +476,14 @@ std::vector<DevScanner::SizedArtifactIntermediate> DevScanner::collectArtifacts(
 std::optional<ProjectGroup> DevScanner::sizeProjectGroup(const std::string& rootURL,
                                                          const std::vector<ProjectType>& types,
                                                          ScanAccess access,
-                                                         const ProjectListingFilter& filter) {
+                                                         const ProjectListingFilter& filter,
+                                                         const DeletionGate& gate) {
     const std::string root = PathContainment::standardized(rootURL);
     const std::string home = PathContainment::standardized(StandardFolders::home());
     if (!PathContainment::isInside(root, home)) {
         return std::nullopt;
     }
-    const auto intermediates = collectArtifacts(root, types, access);
+    const auto intermediates = collectArtifacts(root, types, access, gate);
     if (intermediates.empty()) {
         return std::nullopt;
     }
@@ -539,7 +542,7 @@ std::optional<ProjectGroup> DevScanner::sizeProjectGroup(const std::string& root
 
 std::vector<ProjectGroup> DevScanner::buildProjectGroups(
     const std::vector<ProjectRoot>& roots, ScanAccess access, const ProjectListingFilter& filter,
-    DeveloperScanContinuation* continuation, std::stop_token stop,
+    const DeletionGate& gate, DeveloperScanContinuation* continuation, std::stop_token stop,
     const DirectoryListingMemo::Listings* listings) {
     std::vector<ProjectGroup> groups;
     if (roots.empty()) {
@@ -564,7 +567,7 @@ std::vector<ProjectGroup> DevScanner::buildProjectGroups(
                 if (token.stop_requested()) {
                     break;
                 }
-                if (auto group = sizeProjectGroup(root->path, root->types, access, filter)) {
+                if (auto group = sizeProjectGroup(root->path, root->types, access, filter, gate)) {
                     found.push_back(std::move(*group));
                 }
             }

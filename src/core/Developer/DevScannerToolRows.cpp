@@ -12,7 +12,6 @@
 #include "core/Developer/OldToolVersionScanPolicy.hpp"
 #include "core/Developer/PlaywrightBuildScanPolicy.hpp"
 #include "core/Developer/ReinstallSafetyEvaluator.hpp"
-#include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Safety/ProtectedLocations.hpp"
 #include "core/Safety/SafetyInfoExplanations.hpp"
@@ -235,15 +234,15 @@ std::vector<ToolDefinition> DevScanner::allToolDefinitions(
 }
 
 DevScanner::Placeholders DevScanner::scanGlobalCachePlaceholders(
-    ScanAccess access, const ChromiumUserDataCacheFinder& chromiumFinder) {
+    ScanAccess access, const DeletionGate& gate,
+    const ChromiumUserDataCacheFinder& chromiumFinder) {
     const std::string home = PathContainment::standardized(StandardFolders::home());
     std::vector<DevTool> rows;
     for (const auto& definition : allToolDefinitions(access, home, chromiumFinder)) {
         std::vector<std::string> kept;
         for (const auto& path : definition.paths) {
             if (ProtectedLocations::isReadable(path, access, home) && targetExists(path) &&
-                DeletionSafetyPolicy::isOfferedForCleanup(path) &&
-                !ExcludedPathsStore::isExcluded(path)) {
+                gate.isOfferedForCleanup(path) && !ExcludedPathsStore::isExcluded(path)) {
                 kept.push_back(path);
             }
         }

@@ -2,15 +2,15 @@
 
 #include <set>
 
-#include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Utilities/PathContainment.hpp"
 
 namespace vorlo::DeletionSafetyPolicy {
 
-std::optional<DevTool> devToolFilteredToOfferedCleanup(const DevTool& tool) {
+std::optional<DevTool> devToolFilteredToOfferedCleanup(const DevTool& tool,
+                                                       const DeletionGate& gate) {
     std::vector<std::string> offered;
     for (const auto& path : tool.paths()) {
-        if (isOfferedForCleanup(path)) {
+        if (gate.isOfferedForCleanup(path)) {
             offered.push_back(PathContainment::standardized(path));
         }
     }
@@ -33,10 +33,11 @@ std::optional<DevTool> devToolFilteredToOfferedCleanup(const DevTool& tool) {
                    tool.reinstallSafety);
 }
 
-std::optional<ProjectGroup> projectGroupFilteredToOfferedCleanup(const ProjectGroup& group) {
+std::optional<ProjectGroup> projectGroupFilteredToOfferedCleanup(const ProjectGroup& group,
+                                                                 const DeletionGate& gate) {
     std::vector<ProjectCacheArtifact> kept;
     for (const auto& artifact : group.artifacts) {
-        if (isOfferedForCleanup(artifact.path)) {
+        if (gate.isOfferedForCleanup(artifact.path)) {
             kept.push_back(artifact);
         }
     }
@@ -51,8 +52,9 @@ std::optional<ProjectGroup> projectGroupFilteredToOfferedCleanup(const ProjectGr
     return filtered;
 }
 
-std::optional<SimulatorDevice> simulatorFilteredToOfferedCleanup(const SimulatorDevice& device) {
-    if (isOfferedForCleanup(device.folderURL)) {
+std::optional<SimulatorDevice> simulatorFilteredToOfferedCleanup(const SimulatorDevice& device,
+                                                                 const DeletionGate& gate) {
+    if (gate.isOfferedForCleanup(device.folderURL)) {
         return device;
     }
     return std::nullopt;

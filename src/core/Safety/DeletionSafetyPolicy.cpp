@@ -435,10 +435,6 @@ bool FeatureRules::complete() const {
            looksLikeAgentWorktree;
 }
 
-void installFeatureRules(FeatureRules rules) {
-    DeletionGate::putInService(std::make_shared<const DeletionGate>(std::move(rules)));
-}
-
 std::optional<FeatureRules> installedFeatureRules() {
     return DeletionGate::inService()->featureRules();
 }

@@ -54,10 +54,6 @@ struct FeatureRules {
     bool complete() const;
 };
 
-// Puts a gate built from these answers in service, in place of the one there
-// (so with an empty memo). An incomplete set is kept out: the gate then admits
-// nothing. Only the composition and tests call it.
-void installFeatureRules(FeatureRules rules);
 // The answers of the gate in service; nothing when it has none.
 std::optional<FeatureRules> installedFeatureRules();
 

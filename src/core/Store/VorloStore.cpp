@@ -37,7 +37,12 @@ constexpr std::int64_t kLargestSingleRecovery = 2'000'000'000'000;
 
 VorloStore::VorloStore(UserDefaults& defaults, Dependencies dependencies)
     : defaults_(defaults),
-      background_(std::make_shared<BackgroundWork>()),
+      // The scanner, deleter, records and pools not given are taken from the
+      // core services the store is handed, else those the composition put in
+      // service.
+      services_(dependencies.services ? std::move(dependencies.services)
+                                      : Composition::CoreServices::inService()),
+      background_(std::make_shared<BackgroundWork>(*services_->blockingExecutor)),
       gitChecker_(dependencies.gitChecker ? std::move(dependencies.gitChecker)
                                           : std::make_shared<GitStatusChecker>()),
       scanRecordStore_(defaults) {
@@ -63,10 +68,6 @@ VorloStore::VorloStore(UserDefaults& defaults, Dependencies dependencies)
     excludedPaths_ = ExcludedPathsStore::allExcludedPaths();
     excludedSimulatorRuntimes_ = ExcludedSimulatorRuntimesStore::allEntries();
 
-    // The scanner, deleter and records not given are made from the core
-    // services the store is handed, else those the composition put in service.
-    services_ = dependencies.services ? std::move(dependencies.services)
-                                      : Composition::CoreServices::inService();
     const auto& services = services_;
     cacheScanner_ = std::make_shared<CacheScanner>(services->cacheScannerDependencies());
     devScanner_ = services->devScanner();

@@ -4,7 +4,9 @@
 
 #include "core/Caches/DefinitionCacheGrouper.hpp"
 #include "core/Caches/OfferedCacheRows.hpp"
+#include "core/Composition/CoreServices.hpp"
 #include "core/Developer/OfferedDeveloperRows.hpp"
+#include "core/Safety/DeletionGate.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Safety/SafetyInfo.hpp"
 #include "core/Store/CacheRowMerging.hpp"
@@ -36,7 +38,7 @@ void VorloStore::flushCacheScanBuffers(std::vector<CacheItem> found, CacheSizeUp
     }
     rows = DefinitionCacheGrouper::group(rows);
     rows = CacheRowMerging::dedupeCacheItemsByPath(rows);
-    caches_->staged = DeletionSafetyPolicy::filterCacheItems(rows);
+    caches_->staged = DeletionSafetyPolicy::filterCacheItems(rows, *services_->gate);
     setCacheItems(publishedCacheItems(caches_->staged));
     reconcileCrossTabCacheDuplicates();
 }
@@ -128,7 +130,8 @@ void VorloStore::flushDeveloperScanBuffers(DeveloperScanSnapshot snapshot, bool 
         return;
     }
     for (auto& [id, tool] : snapshot.tools) {
-        auto offered = DeletionSafetyPolicy::devToolFilteredToOfferedCleanup(tool);
+        auto offered =
+            DeletionSafetyPolicy::devToolFilteredToOfferedCleanup(tool, *services_->gate);
         if (!offered) {
             continue;
         }
@@ -160,7 +163,8 @@ void VorloStore::flushDeveloperScanBuffers(DeveloperScanSnapshot snapshot, bool 
                       base->safetyInfo, base->reinstallSafety);
         auto position = std::find_if(developer_->tools.begin(), developer_->tools.end(),
                                      [&](const DevTool& tool) { return tool.id() == id; });
-        auto offered = DeletionSafetyPolicy::devToolFilteredToOfferedCleanup(sized);
+        auto offered =
+            DeletionSafetyPolicy::devToolFilteredToOfferedCleanup(sized, *services_->gate);
         auto tools = developer_->tools;
         auto index = position - developer_->tools.begin();
         if (offered && offered->isDetected) {
@@ -183,7 +187,8 @@ void VorloStore::flushDeveloperScanBuffers(DeveloperScanSnapshot snapshot, bool 
     }
 
     for (auto& [id, device] : snapshot.simulators) {
-        if (auto offered = DeletionSafetyPolicy::simulatorFilteredToOfferedCleanup(device)) {
+        if (auto offered =
+                DeletionSafetyPolicy::simulatorFilteredToOfferedCleanup(device, *services_->gate)) {
             developer_->stagedSimulatorsByID.insert_or_assign(offered->id, *offered);
         }
     }
@@ -251,7 +256,8 @@ void VorloStore::flushProjectGroupBuffers(std::vector<ProjectGroup> groups, bool
         return;
     }
     for (const auto& group : groups) {
-        auto offered = DeletionSafetyPolicy::projectGroupFilteredToOfferedCleanup(group);
+        auto offered =
+            DeletionSafetyPolicy::projectGroupFilteredToOfferedCleanup(group, *services_->gate);
         if (!offered) {
             continue;
         }

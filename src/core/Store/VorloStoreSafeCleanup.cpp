@@ -1,8 +1,10 @@
 #include <algorithm>
 
+#include "core/Composition/CoreServices.hpp"
 #include "core/Deletion/FileDeleter.hpp"
 #include "core/Developer/GitStatusChecker.hpp"
 #include "core/Helper/MacOSInstallLeftovers.hpp"
+#include "core/Safety/DeletionGate.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Safety/ProtectedLocations.hpp"
@@ -53,7 +55,7 @@ std::vector<DeletionCandidate> VorloStore::manualSafeCleanupCandidates(bool incl
             const auto& path = item.locations()[i].path;
             const auto standardized = PathContainment::standardized(path);
             if (isReachable(path, fullAccess) &&
-                DeletionSafetyPolicy::isOfferedForCleanup(standardized) &&
+                services_->gate->isOfferedForCleanup(standardized) &&
                 !CacheResults::isInstallerLeftoverEntry(standardized)) {
                 located[i].gitStatus = GitWorktreeStatus::clean;
                 candidates.push_back(std::move(located[i]));

@@ -3,7 +3,9 @@
 namespace vorlo {
 
 // The pool is made before the owner is done being made, so it outlives it.
-BackgroundWork::BackgroundWork() : jobs_(Executor::blocking()) {}
+BackgroundWork::BackgroundWork() : BackgroundWork(Executor::blocking()) {}
+
+BackgroundWork::BackgroundWork(Executor& pool) : jobs_(pool) {}
 
 BackgroundWork::~BackgroundWork() = default;  // the group stops and waits
 

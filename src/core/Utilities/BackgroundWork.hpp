@@ -9,12 +9,13 @@
 namespace vorlo {
 
 // Work that must not run on the main actor (blocking reads, waiting for a
-// scanner to stop), each job on a worker of the blocking pool, which never
-// makes a job wait for a free worker. No job outlives its owner: the owner
-// going away asks its jobs to stop and waits for them.
+// scanner to stop), each job on a worker of the blocking pool (or the pool it
+// is given), which never makes a job wait for a free worker. No job outlives
+// its owner: the owner going away asks its jobs to stop and waits for them.
 class BackgroundWork {
   public:
     BackgroundWork();
+    explicit BackgroundWork(Executor& pool);
     ~BackgroundWork();
     BackgroundWork(const BackgroundWork&) = delete;
     BackgroundWork& operator=(const BackgroundWork&) = delete;

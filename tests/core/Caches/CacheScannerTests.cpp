@@ -604,7 +604,8 @@ TEST_F(CacheScannerTest, EveryRowOfTheLiveGateScanIsAdmittedByTheDeletionPolicy)
     buildFixtureHome();
     vorlo::DeletionSafetyPolicy::resetForTesting();
     auto live = dependencies();
-    live.isOfferedForCleanup = CacheScanner::Dependencies{}.isOfferedForCleanup;
+    live.isOfferedForCleanup =
+        vorlo::Composition::CoreServices::live().cacheScannerDependencies().isOfferedForCleanup;
     const auto scan = run(CacheScanner(live), ScanAccess::full);
     const auto rows = scan.grouped();
     ASSERT_FALSE(rows.empty());
@@ -635,7 +636,8 @@ TEST_F(CacheScannerTest, TheLiveGateOffersTheInstallerUnderARemappedSystemRoot) 
     buildFixtureHome();
     vorlo::DeletionSafetyPolicy::resetForTesting();
     auto live = dependencies();
-    live.isOfferedForCleanup = CacheScanner::Dependencies{}.isOfferedForCleanup;
+    live.isOfferedForCleanup =
+        vorlo::Composition::CoreServices::live().cacheScannerDependencies().isOfferedForCleanup;
     std::set<std::string> found;
     for (const auto& row : run(CacheScanner(live), ScanAccess::full).found()) {
         found.insert(row.path());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <set>
 #include <string>
@@ -126,6 +127,32 @@ TEST_F(CoreServicesTest, TheDeletersToolPairingBorrowsTheServicesAnswers) {
         const auto paths = own.deleterEffects().userSelected.commandLineToolPaths(home);
         EXPECT_EQ(paths.contains(home + "/.foo"), test.paired) << test.what;
     }
+}
+
+// The scanners' streams run on the executor of the services that made them.
+TEST_F(CoreServicesTest, TheScannersRunOnTheServicesExecutor) {
+    dir.writeFile("Users/ann/Library/Caches/com.example.app/blob", 64);
+    // Pools that start a worker only when given work.
+    Executor cachePool(0, Executor::Growth::onDemand);
+    Executor developerPool(0, Executor::Growth::onDemand);
+    CoreServices own = CoreServices::live();
+    own.executor = &cachePool;
+
+    std::promise<void> cachesDone;
+    auto caches = CacheScanner(own.cacheScannerDependencies())
+                      .scanGeneralStream(
+                          ScanAccess::full, [](const CacheScanEvent&) {},
+                          [&cachesDone] { cachesDone.set_value(); });
+    cachesDone.get_future().wait();
+    EXPECT_EQ(cachePool.workerCount(), 1u);
+
+    own.executor = &developerPool;
+    ASSERT_EQ(developerPool.workerCount(), 0u);
+    std::promise<void> projectsDone;
+    auto projects = own.devScanner()->discoverProjectsStream(
+        ScanAccess::full, [](DeveloperScanEvent) {}, [&projectsDone] { projectsDone.set_value(); });
+    projectsDone.get_future().wait();
+    EXPECT_EQ(developerPool.workerCount(), 1u);
 }
 
 }  // namespace

@@ -56,18 +56,26 @@ class DevScannerProjects : public vorlo::testing::DevScanFixture {
     std::optional<ProjectGroup> group(const std::string& root,
                                       const DevScanner::ProjectListingFilter& f) {
         const auto types = DevScanner::projectTypes(root, DevScanner::listFolder(root));
-        return DevScanner::sizeProjectGroup(root, types, ScanAccess::full, f);
+        return DevScanner::sizeProjectGroup(root, types, ScanAccess::full, f, *gate);
     }
 
     std::vector<std::string> artifactPaths(const std::string& root) {
+        return artifactPaths(root, *gate);
+    }
+    static std::vector<std::string> artifactPaths(const std::string& root,
+                                                  const vorlo::DeletionGate& offering) {
         std::vector<std::string> paths;
         const auto types = DevScanner::projectTypes(root, DevScanner::listFolder(root));
-        for (const auto& artifact : DevScanner::collectArtifacts(root, types, ScanAccess::full)) {
+        for (const auto& artifact :
+             DevScanner::collectArtifacts(root, types, ScanAccess::full, offering)) {
             paths.push_back(artifact.path);
         }
         std::sort(paths.begin(), paths.end());
         return paths;
     }
+
+    // The live gate, as composed for the tests.
+    std::shared_ptr<const vorlo::DeletionGate> gate = vorlo::DeletionGate::inService();
 };
 
 std::vector<ProjectType> types(std::initializer_list<ProjectType> list) {
@@ -199,8 +207,9 @@ TEST_F(DevScannerProjects, ArtefactsAreCollectedByTheRulesOfTheProjectsTypes) {
     root.writeFile("home/Code/both/Cargo.toml", "");
     root.writeFile("home/Code/both/pom.xml", "");
     root.writeFile("home/Code/both/target/classes/A.class", "x");
-    const auto both = DevScanner::collectArtifacts(
-        home + "/Code/both", types({ProjectType::maven, ProjectType::rust}), ScanAccess::full);
+    const auto both = DevScanner::collectArtifacts(home + "/Code/both",
+                                                   types({ProjectType::maven, ProjectType::rust}),
+                                                   ScanAccess::full, *gate);
     ASSERT_EQ(both.size(), 1u);
     EXPECT_EQ(both[0].kind, DeletableArtifactKind::mavenTarget);
     EXPECT_EQ(both[0].safetyInfo.explanation, "Maven build output.");
@@ -217,9 +226,18 @@ TEST_F(DevScannerProjects, ArtefactsAreCollectedByTheRulesOfTheProjectsTypes) {
     fs::remove(home + "/Code/infra/.terraform/terraform.tfstate");
     root.writeFile("home/Code/infra/.terraform/providers/p", "x");
     const auto infra = DevScanner::collectArtifacts(
-        home + "/Code/infra", types({ProjectType::terraform}), ScanAccess::full);
+        home + "/Code/infra", types({ProjectType::terraform}), ScanAccess::full, *gate);
     ASSERT_EQ(infra.size(), 1u);
     EXPECT_EQ(infra[0].safetyInfo.level, SafetyLevel::medium);
+}
+
+TEST_F(DevScannerProjects, OnlyArtefactsTheGivenGateOffersAreCollected) {
+    root.writeFile("home/Code/web/package.json", "{}");
+    root.writeFile("home/Code/web/node_modules/left-pad/index.js", "x");
+    EXPECT_EQ(artifactPaths(home + "/Code/web"),
+              std::vector<std::string>{home + "/Code/web/node_modules"});
+    const vorlo::DeletionGate closed;  // admits nothing
+    EXPECT_TRUE(artifactPaths(home + "/Code/web", closed).empty());
 }
 
 TEST_F(DevScannerProjects, ReinstallCommandsQuoteThePath) {
@@ -313,7 +331,7 @@ TEST_F(DevScannerProjects, DiscoveryFindsTheRepositoryAboveAProject) {
     age(home + "/Projects", 400);
     FakeProcessTable processes;
     const auto groups = DevScanner::discoverProjects(ScanAccess::full, 4, std::nullopt, home,
-                                                     nullptr, {}, {}, processes);
+                                                     nullptr, {}, {}, *gate, processes);
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups[0].rootPath, home + "/Projects/free/app");
 }
@@ -328,7 +346,7 @@ TEST_F(DevScannerProjects, DiscoverySendsEachGroupAndStopsWhenCancelled) {
     DeveloperScanContinuation continuation(events.onEvent());
     FakeProcessTable processes;
     const auto groups = DevScanner::discoverProjects(ScanAccess::full, 4, std::nullopt, home,
-                                                     &continuation, {}, {}, processes);
+                                                     &continuation, {}, {}, *gate, processes);
     EXPECT_EQ(groups.size(), 6u);
     const auto sent = events.all<DeveloperScanEvents::ProjectGroupFound>();
     ASSERT_EQ(sent.size(), 6u);
@@ -342,7 +360,7 @@ TEST_F(DevScannerProjects, DiscoverySendsEachGroupAndStopsWhenCancelled) {
     std::stop_source stop;
     const auto none = DevScanner::discoverProjects(
         ScanAccess::full, 4, std::nullopt, home, &quiet,
-        [&stop](const std::string&) { stop.request_stop(); }, stop.get_token(), processes);
+        [&stop](const std::string&) { stop.request_stop(); }, stop.get_token(), *gate, processes);
     EXPECT_TRUE(none.empty());
     EXPECT_TRUE(cancelled.events.empty());
 }

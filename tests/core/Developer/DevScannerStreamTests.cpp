@@ -82,7 +82,7 @@ class DevScannerStream : public vorlo::testing::DevScanFixture {
 TEST_F(DevScannerStream, AFixtureHomeScansToRowsSizesVerdictsAndProjects) {
     buildHome();
     installRecordedSimulators();
-    auto scanner = DevScanner::make();
+    auto scanner = DevScanner::make(vorlo::DeletionGate::inService());
 
     vorlo::testing::EventLog events;
     auto stream =
@@ -201,7 +201,7 @@ TEST_F(DevScannerStream, AFixtureHomeScansToRowsSizesVerdictsAndProjects) {
 TEST_F(DevScannerStream, ACancelledScanEndsAfterTheRowsAlreadySent) {
     buildHome();
     installRecordedSimulators();
-    auto scanner = DevScanner::make();
+    auto scanner = DevScanner::make(vorlo::DeletionGate::inService());
     std::promise<DeveloperScanStream*> handle;
     std::shared_future<DeveloperScanStream*> ready = handle.get_future().share();
     vorlo::testing::EventLog events;
@@ -226,7 +226,7 @@ TEST_F(DevScannerStream, ACancelledScanEndsAfterTheRowsAlreadySent) {
 }
 
 TEST_F(DevScannerStream, WithoutSimulatorsOrToolsTheStreamStillFinishes) {
-    auto scanner = DevScanner::make();
+    auto scanner = DevScanner::make(vorlo::DeletionGate::inService());
     vorlo::testing::EventLog events;
     auto stream =
         scanner->scanDevToolsStream(ScanAccess::limited, events.onEvent(), events.onFinish());

@@ -206,7 +206,8 @@ TEST_F(DevScannerToolRows, PlaceholdersKeepOnlyExistingOfferedAndNotExcludedFold
     root.writeFile("home/Library/Developer/Xcode/DerivedData/App/Build", "x");
     ASSERT_TRUE(ExcludedPathsStore::write(home + "/Library/Developer/Xcode/DerivedData", "DD",
                                           std::chrono::system_clock::now()));
-    const auto placeholders = DevScanner::scanGlobalCachePlaceholders(ScanAccess::limited);
+    const auto placeholders = DevScanner::scanGlobalCachePlaceholders(
+        ScanAccess::limited, *vorlo::DeletionGate::inService());
     std::map<std::string, DevTool> byKey;
     for (const auto& tool : placeholders.tools) {
         byKey.emplace(tool.definitionKey(), tool);

@@ -6,6 +6,7 @@
 #include "core/Developer/OfferedDeveloperRows.hpp"
 #include "core/Developer/ProjectModels.hpp"
 #include "core/Developer/SimulatorDevice.hpp"
+#include "core/Safety/DeletionGate.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "support/TempDir.hpp"
 
@@ -37,6 +38,8 @@ class OfferedRowFilters : public ::testing::Test {
 
     TempDir home;
     ScopedEnv homeEnv{"HOME", home.path()};
+    // The live gate, as composed for the tests.
+    std::shared_ptr<const DeletionGate> gate = DeletionGate::inService();
 };
 
 TEST_F(OfferedRowFilters, CacheItemsKeepOnlyOfferedLocations) {
@@ -53,7 +56,7 @@ TEST_F(OfferedRowFilters, CacheItemsKeepOnlyOfferedLocations) {
     CacheItem none("com.none", {location(refused("e"), 1)}, "None", false, SafetyInfo{},
                    ReinstallSafetyStatus::notApplicable, GitWorktreeStatus::unknown);
 
-    auto filtered = Policy::filterCacheItems({item, all, none});
+    auto filtered = Policy::filterCacheItems({item, all, none}, *gate);
     ASSERT_EQ(filtered.size(), 2u);
     ASSERT_EQ(filtered[0].locations().size(), 2u);
     EXPECT_EQ(filtered[0].locations()[0].path, offered("a"));
@@ -66,7 +69,8 @@ TEST_F(OfferedRowFilters, DeveloperToolsFollowTheirOfferedPaths) {
     const std::string a = offered("npm-a");
     const std::string b = refused("npm-b");
     // One path offered: its size alone, a one-entry map and an identity of that path.
-    auto one = Policy::devToolFilteredToOfferedCleanup(tool({a, b}, {{a, 100}, {b, 50}}, 150));
+    auto one =
+        Policy::devToolFilteredToOfferedCleanup(tool({a, b}, {{a, 100}, {b, 50}}, 150), *gate);
     ASSERT_TRUE(one);
     EXPECT_EQ(one->sizeBytes, 100);
     EXPECT_EQ(one->paths(), std::vector<std::string>{a});
@@ -76,19 +80,20 @@ TEST_F(OfferedRowFilters, DeveloperToolsFollowTheirOfferedPaths) {
     EXPECT_TRUE(one->isSelected);
 
     // The offered path measured empty: nothing detected, so no longer selected.
-    auto empty = Policy::devToolFilteredToOfferedCleanup(tool({a, b}, {{a, 0}, {b, 50}}, 50));
+    auto empty =
+        Policy::devToolFilteredToOfferedCleanup(tool({a, b}, {{a, 0}, {b, 50}}, 50), *gate);
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->sizeBytes, 0);
     EXPECT_FALSE(empty->isDetected);
     EXPECT_FALSE(empty->isSelected);
 
     // No size known for the offered path: the old size and detection stay.
-    auto unknown = Policy::devToolFilteredToOfferedCleanup(tool({a, b}, {{b, 50}}, 77));
+    auto unknown = Policy::devToolFilteredToOfferedCleanup(tool({a, b}, {{b, 50}}, 77), *gate);
     ASSERT_TRUE(unknown);
     EXPECT_EQ(unknown->sizeBytes, 77);
     EXPECT_TRUE(unknown->isDetected);
 
-    EXPECT_FALSE(Policy::devToolFilteredToOfferedCleanup(tool({b}, {{b, 50}}, 50)));
+    EXPECT_FALSE(Policy::devToolFilteredToOfferedCleanup(tool({b}, {{b, 50}}, 50), *gate));
 }
 
 TEST_F(OfferedRowFilters, ProjectGroupsAndSimulators) {
@@ -106,20 +111,20 @@ TEST_F(OfferedRowFilters, ProjectGroupsAndSimulators) {
                        .inferredTypes = {ProjectType::node},
                        .artifacts = {artifact(root + "/node_modules"),
                                      artifact(home.path() + "/Pictures/p/node_modules")}};
-    auto kept = Policy::projectGroupFilteredToOfferedCleanup(group);
+    auto kept = Policy::projectGroupFilteredToOfferedCleanup(group, *gate);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->rootPath, root);
     EXPECT_EQ(kept->inferredTypes, group.inferredTypes);
     ASSERT_EQ(kept->artifacts.size(), 1u);
     EXPECT_EQ(kept->artifacts[0].path, root + "/node_modules");
     group.artifacts.erase(group.artifacts.begin());
-    EXPECT_FALSE(Policy::projectGroupFilteredToOfferedCleanup(group));
+    EXPECT_FALSE(Policy::projectGroupFilteredToOfferedCleanup(group, *gate));
 
     SimulatorDevice device{};
     device.folderURL = home.path() + "/Library/Developer/CoreSimulator/Devices/ABC";
-    EXPECT_TRUE(Policy::simulatorFilteredToOfferedCleanup(device));
+    EXPECT_TRUE(Policy::simulatorFilteredToOfferedCleanup(device, *gate));
     device.folderURL = home.path() + "/Documents/ABC";
-    EXPECT_FALSE(Policy::simulatorFilteredToOfferedCleanup(device));
+    EXPECT_FALSE(Policy::simulatorFilteredToOfferedCleanup(device, *gate));
 }
 
 }  // namespace

@@ -85,7 +85,8 @@ TEST_F(GateRules, AGateWithoutItsFeatureRulesAdmitsNothing) {
     const std::string cache = dir.makeDir("Users/ann/Library/Caches/com.example.app");
     ASSERT_TRUE(Policy::isOfferedForCleanup(cache));
 
-    Policy::installFeatureRules({});
+    vorlo::DeletionGate::putInService(
+        std::make_shared<const vorlo::DeletionGate>(Policy::FeatureRules{}));
     EXPECT_FALSE(Policy::installedFeatureRules().has_value());
     EXPECT_EQ(Policy::explain(cache).decision, DeletionSafetyDecision::protected_);
     EXPECT_EQ(Policy::explain(cache).rule, "not composed");
@@ -94,7 +95,7 @@ TEST_F(GateRules, AGateWithoutItsFeatureRulesAdmitsNothing) {
     // One question left unanswered keeps the whole set out.
     Policy::FeatureRules partial = vorlo::Composition::liveSafetyRules();
     partial.isBrowserBuild = nullptr;
-    Policy::installFeatureRules(partial);
+    vorlo::DeletionGate::putInService(std::make_shared<const vorlo::DeletionGate>(partial));
     EXPECT_EQ(Policy::explain(cache).rule, "not composed");
 }
 
@@ -107,7 +108,7 @@ TEST_F(GateRules, TheComposedAnswersDecideTheirSteps) {
     rules.isBrowserBuild = [&](const std::string& path, const std::string&) {
         return path == home + "/.cache/some-browser/build-7";
     };
-    Policy::installFeatureRules(rules);
+    vorlo::DeletionGate::putInService(std::make_shared<const vorlo::DeletionGate>(rules));
     EXPECT_EQ(Policy::explain(home + "/Library/Caches/com.example.models").rule, "AI model stores");
     EXPECT_EQ(Policy::evaluate(home + "/Library/Caches/com.example.models"),
               DeletionSafetyDecision::protected_);

@@ -150,9 +150,12 @@ TEST_F(StoreLiveScanTest, TheToolScanPairsWithTheAppCatalogueOfTheServicesTheSto
     fs::permissions(at(".foo/bin/foo"), fs::perms::owner_all);
     fs::create_directories(at(".local/bin"));
     fs::create_symlink(at(".foo/bin/foo"), at(".local/bin/foo"));
-    const auto standaloneWith = [this](AppCatalogFolders appFolders) {
+    // The store's blocking jobs run on the pool of its services.
+    Executor pool(0, Executor::Growth::onDemand);
+    const auto standaloneWith = [this, &pool](AppCatalogFolders appFolders) {
         services = *Composition::CoreServices::inService();
         services->appCatalogFolders = [appFolders] { return std::optional(appFolders); };
+        services->blockingExecutor = &pool;
         makeStore(true);
         bool done = false;
         scope->spawn(scanToolsAndMark(*store, done));
@@ -174,6 +177,7 @@ TEST_F(StoreLiveScanTest, TheToolScanPairsWithTheAppCatalogueOfTheServicesTheSto
 
     EXPECT_EQ(standaloneWith({}), std::vector<std::string>{at(".foo")});
     EXPECT_TRUE(standaloneWith({"~/.foo"}).empty());
+    EXPECT_GE(pool.workerCount(), 1u);
 }
 
 }  // namespace

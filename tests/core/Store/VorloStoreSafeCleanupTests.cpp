@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "core/Composition/CoreServices.hpp"
+#include "core/Safety/DeletionGate.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Store/CleaningFixture.hpp"
 
@@ -92,6 +94,25 @@ class StoreSafeCleanupTest : public CleaningFixture {
     Rows rows;
     std::string safeCache, unsureCache, gradleA, gradleB, npm, modules;
 };
+
+// The rows the store keeps, and so the safe cleanup, are those the gate of the
+// services it was handed offers.
+TEST_F(StoreSafeCleanupTest, AStoreHandedAGateThatAdmitsNothingKeepsNoRowAndCleansNothing) {
+    ASSERT_NE(cacheAt(safeCache), nullptr);
+    ASSERT_FALSE(store->devTools().empty());
+    ASSERT_FALSE(store->projectGroups().empty());
+    scope.reset();
+    store.reset();
+    actor.runUntilIdle();
+    services = *Composition::CoreServices::inService();
+    services->gate = std::make_shared<const DeletionGate>();
+    makeStore();
+    scanRows(rows);
+    EXPECT_TRUE(store->cacheItems().empty());
+    EXPECT_TRUE(store->devTools().empty());
+    EXPECT_TRUE(store->projectGroups().empty());
+    EXPECT_EQ(store->safeRecoverableBytes(), 0);
+}
 
 TEST_F(StoreSafeCleanupTest, TheSummaryAndTheCandidatesCountEachSafeFolderOnce) {
     const auto& summary = store->safeCleanupSummary();
