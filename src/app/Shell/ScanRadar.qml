@@ -11,7 +11,7 @@ Item {
     property bool isScanning: false
     property var symbols: []
     property var appPaths: []
-    property bool reduceMotion: WindowModel.reduceMotion
+    property bool reduceMotion: WindowControls.reduceMotion
     property color sweepColor: "#ff8a9b"
 
     readonly property real side: Radar.side(width, height)
