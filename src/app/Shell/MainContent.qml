@@ -7,6 +7,7 @@ import Glimbrook
 Item {
     id: content
     required property MainWindowViewModel windowModel
+    required property ShellViewModel shellModel
     required property AppCachesViewModel appCachesModel
     required property BrowserCachesViewModel browserCachesModel
     required property DeveloperToolsViewModel developerToolsModel
@@ -56,6 +57,7 @@ Item {
             color: Theme.colors.borderSubtle
         }
         DetailColumn {
+            shellModel: content.shellModel
             everythingElseModel: content.everythingElseModel
             overviewModel: content.overviewModel
             outcomeModel: content.outcomeModel
