@@ -57,6 +57,7 @@ class TimedApplication final : public QApplication {
         const double ms = threadCpuMs() - cpuStart;
         --depth_;
         ++tasks;
+        totalMs += ms;
         longestMs = std::max(longestMs, ms);
         longestWallMs = std::max(longestWallMs, wallMs);
         if (ms >= kFrameMs) {
@@ -74,6 +75,8 @@ class TimedApplication final : public QApplication {
     // time also counts the time other programs held the processor.
     double longestMs = 0;
     double longestWallMs = 0;
+    // All the main thread's processor time from the click to the last retry.
+    double totalMs = 0;
     // The tasks of 16 ms or more: how long, and what received them.
     std::vector<std::pair<double, std::string>> slowest;
 
@@ -181,8 +184,8 @@ int main() {
                     finished ? "finished" : "did NOT finish", wall, bench::loadAverage());
         std::printf(
             "main-thread tasks: %ld, longest %.1f ms of processor time (%.1f ms wall), %ld at %.0f "
-            "ms or more\n",
-            app.tasks, app.longestMs, app.longestWallMs, app.slowTasks, kFrameMs);
+            "ms or more; %.0f ms of processor time in all\n",
+            app.tasks, app.longestMs, app.longestWallMs, app.slowTasks, kFrameMs, app.totalMs);
         std::printf("rows still failing: %zu, marked \"tried again\": %zu\n",
                     session->failedItems().size(), state->retryFailedIDs().size());
         std::sort(app.slowest.rbegin(), app.slowest.rend());

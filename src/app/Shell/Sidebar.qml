@@ -34,10 +34,13 @@ Rectangle {
 
     Flickable {
         id: scroller
+        objectName: "sidebarRows"
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: fixedGroup.top
+        // A row cut off by a short window stops clear of the pinned rows.
+        anchors.bottomMargin: 6
         contentHeight: column.height
         boundsBehavior: Flickable.StopAtBounds
         clip: true

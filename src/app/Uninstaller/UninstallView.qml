@@ -12,6 +12,8 @@ Rectangle {
     id: tab
     objectName: "uninstallerTab"
     required property UninstallViewModel viewModel
+    // The main menu, whose Find reaches the search field.
+    required property ShellViewModel shell
     property bool reduceMotion: false
 
     color: Theme.colors.fileCleanupSurface
@@ -96,6 +98,7 @@ Rectangle {
                 CapsuleSearchField {
                     id: search
                     objectName: "appSearch"
+                    shell: tab.shell
                     width: 180
                     prompt: "Search apps"
                     accessibleName: "Search apps by name"
