@@ -25,6 +25,7 @@ ApplicationWindow {
     font: Theme.fonts.body
 
     // The view models of the window's own screens, given by the app shell.
+    required property ShellViewModel shellModel
     required property MainWindowViewModel windowModel
     required property AppCachesViewModel appCachesModel
     required property BrowserCachesViewModel browserCachesModel
@@ -76,6 +77,7 @@ ApplicationWindow {
     }
 
     menuBar: AppMenuBar {
+        shell: window.shellModel
         focusTarget: window
     }
 
@@ -85,7 +87,7 @@ ApplicationWindow {
     onClosing: (close) => {
         if (window.windowModel.closeBecomesQuit()) {
             close.accepted = false
-            Shell.quit()
+            window.shellModel.quit()
             return
         }
         window.windowModel.windowWillClose()
@@ -97,6 +99,7 @@ ApplicationWindow {
     // Onboarding lies over it until it is done; while onboarding fades out
     // the content is mounted below it and revealed.
     MainContent {
+        shellModel: window.shellModel
         everythingElseModel: window.everythingElseModel
         overviewModel: window.overviewModel
         lookDeeperModel: window.lookDeeperModel

@@ -109,7 +109,7 @@ Column {
             VorloButton {
                 objectName: "detailShowInFinder"
                 visible: panel.detail.actions === "folder"
-                text: Shell.words(qsTr("Show in Finder"))
+                text: Words.onThisDesktop(qsTr("Show in Finder"))
                 role: "secondary"
                 size: "small"
                 onClicked: panel.viewModel.reveal(panel.detail.folderPath)
@@ -171,12 +171,12 @@ Column {
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: "folder"
                     text: ""
-                    Accessible.name: Shell.words(qsTr("Show in Finder"))
+                    Accessible.name: Words.onThisDesktop(qsTr("Show in Finder"))
                     role: "quiet"
                     size: "small"
                     widthMode: "square"
                     ToolTip.visible: hovered
-                    ToolTip.text: Shell.words(qsTr("Show in Finder"))
+                    ToolTip.text: Words.onThisDesktop(qsTr("Show in Finder"))
                     onClicked: panel.viewModel.reveal(modelData.path)
                 }
             }

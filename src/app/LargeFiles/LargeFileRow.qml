@@ -161,7 +161,7 @@ FocusScope {
                     color: Theme.colors.textSecondary
                     elide: Text.ElideMiddle
                     Accessible.role: Accessible.Link
-                    Accessible.name: Shell.words("Reveal in Finder, ") + row.location
+                    Accessible.name: Words.onThisDesktop("Reveal in Finder, ") + row.location
                     MouseArea {
                         id: locationMouse
                         anchors.fill: parent

@@ -10,6 +10,7 @@ CoverableRegion {
     id: content
     Accessible.role: Accessible.Pane
     required property MainWindowViewModel windowModel
+    required property ShellViewModel shellModel
     required property AppCachesViewModel appCachesModel
     required property BrowserCachesViewModel browserCachesModel
     required property DeveloperToolsViewModel developerToolsModel
@@ -67,6 +68,7 @@ CoverableRegion {
                 color: Theme.colors.borderSubtle
             }
             DetailColumn {
+                shellModel: content.shellModel
                 everythingElseModel: content.everythingElseModel
                 overviewModel: content.overviewModel
                 outcomeModel: content.outcomeModel

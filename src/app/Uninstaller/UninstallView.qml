@@ -11,6 +11,8 @@ Rectangle {
     id: tab
     objectName: "uninstallerTab"
     required property UninstallViewModel viewModel
+    // The main menu, whose Find reaches the search field.
+    required property ShellViewModel shell
     property bool reduceMotion: false
 
     color: Theme.colors.fileCleanupSurface
@@ -95,6 +97,7 @@ Rectangle {
                 CapsuleSearchField {
                     id: search
                     objectName: "appSearch"
+                    shell: tab.shell
                     width: 180
                     prompt: "Search apps"
                     accessibleName: "Search apps by name"

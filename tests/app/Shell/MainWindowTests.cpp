@@ -476,6 +476,8 @@ TEST_F(MainWindowTest, DropdownAndSearchFieldBehaveAsTheirStateSays) {
         import Glimbrook
         import "qrc:/qml/Glimbrook/Shell"
         Item {
+            id: harness
+            required property ShellViewModel shell
             anchors.fill: parent
             property int chosen: -1
             property bool newestAvailable: false
@@ -500,6 +502,7 @@ TEST_F(MainWindowTest, DropdownAndSearchFieldBehaveAsTheirStateSays) {
             }
             CapsuleSearchField {
                 objectName: "search"
+                shell: harness.shell
                 x: 300; y: 120; width: 220
                 prompt: "Search files"
                 accessibleName: "Search large files"
@@ -507,7 +510,9 @@ TEST_F(MainWindowTest, DropdownAndSearchFieldBehaveAsTheirStateSays) {
         })qml",
                       QUrl(QStringLiteral("qrc:/qml/Glimbrook/Harness.qml")));
     ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-    std::unique_ptr<QObject> harness(component.create(shell_->engine().rootContext()));
+    std::unique_ptr<QObject> harness(component.createWithInitialProperties(
+        {{QStringLiteral("shell"), QVariant::fromValue(&shell_->shell())}},
+        shell_->engine().rootContext()));
     auto* root = qobject_cast<QQuickItem*>(harness.get());
     ASSERT_NE(root, nullptr);
     root->setParentItem(window_->contentItem());
