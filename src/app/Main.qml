@@ -13,7 +13,10 @@ ApplicationWindow {
     objectName: "mainWindow"
     title: "Glimbrook"
     width: 980
-    height: 720
+    // Tall enough for every sidebar row without a scroll bar, with room to
+    // spare for larger fonts, but never taller than the screen leaves room
+    // for (a title bar included); the user can still shrink it to 600.
+    height: Math.max(minimumHeight, Math.min(780, Screen.desktopAvailableHeight - 40))
     minimumWidth: 980
     maximumWidth: 980
     minimumHeight: 600
@@ -123,6 +126,7 @@ ApplicationWindow {
         ramToolsModel: window.ramToolsModel
         selfUninstallModel: window.selfUninstallModel
         anchors.fill: parent
+        covered: window.quitGuardModel.asking
         visible: !window.introModel.showing && Onboarding.showsMainAppContent
         enabled: Onboarding.showsMainApp
         opacity: Onboarding.showsMainApp ? 1 : 0

@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import Qt.labs.qmlmodels
 import Glimbrook
 
 // The command-line tools segment: "Select All", then the tools a script
@@ -43,48 +45,46 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
 
-        delegate: Item {
-            id: cell
-            required property var model
-            required property int index
-            objectName: "tool_" + model.rowId
-            x: 24
-            width: list.width - 48
-            height: loader.item ? loader.item.implicitHeight : 0
-            Loader {
-                id: loader
-                width: cell.width
-                sourceComponent: cell.model.rowKind === "header" ? headerComponent : rowComponent
-            }
-            Component {
-                id: headerComponent
+        delegate: DelegateChooser {
+            role: "rowKind"
+            DelegateChoice {
+                roleValue: "header"
                 Item {
-                    readonly property real above: cell.model.extra.hasSpaceAbove ? 12 : 0
-                    implicitHeight: header.implicitHeight + above
+                    id: headerCell
+                    required property var model
+                    readonly property real above: model.extra.hasSpaceAbove ? 12 : 0
+                    objectName: "tool_" + model.rowId
+                    x: 24
+                    width: list.width - 48
+                    height: header.implicitHeight + above
                     UninstallSectionHeader {
                         id: header
-                        y: parent.above
-                        width: cell.width
-                        title: cell.model.title
+                        y: headerCell.above
+                        width: headerCell.width
+                        title: headerCell.model.title
                     }
                 }
             }
-            Component {
-                id: rowComponent
+            DelegateChoice {
                 CommandLineToolRow {
-                    width: cell.width
-                    name: cell.model.title
-                    detail: cell.model.explanation
-                    symbolName: cell.model.symbol
-                    size: cell.model.formattedSize
-                    runsInBackground: cell.model.extra.runsInBackground === true
-                    selected: cell.model.isSelected
+                    id: toolRow
+                    required property var model
+                    required property int index
+                    objectName: "tool_" + model.rowId
+                    x: 24
+                    width: list.width - 48
+                    name: model.title
+                    detail: model.explanation
+                    symbolName: model.symbol
+                    size: model.formattedSize
+                    runsInBackground: model.extra.runsInBackground === true
+                    selected: model.isSelected
                     reduceMotion: section.reduceMotion
-                    menuActive: toolMenu.visible && section.menuRowId === cell.model.rowId
-                    onToggleRequested: section.viewModel.toggle(cell.model.rowId)
-                    onMenuRequested: (item, mx, my) => section.openMenu(cell.model.rowId, item, mx, my)
+                    menuActive: toolMenu.visible && section.menuRowId === model.rowId
+                    onToggleRequested: section.viewModel.toggle(toolRow.model.rowId)
+                    onMenuRequested: (item, mx, my) => section.openMenu(toolRow.model.rowId, item, mx, my)
                     // A row reached by Tab scrolls into view.
-                    onActiveFocusChanged: if (activeFocus) list.positionViewAtIndex(cell.index, ListView.Contain)
+                    onActiveFocusChanged: if (activeFocus) list.positionViewAtIndex(toolRow.index, ListView.Contain)
                 }
             }
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
@@ -365,38 +366,43 @@ Rectangle {
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
 
-                delegate: Item {
-                    id: leftoverCell
-                    required property var model
-                    readonly property var values: model.extra
-                    objectName: "leftover_" + model.rowId
-                    x: 24
-                    width: leftovers.width - 48
-                    height: leftoverLoader.item ? leftoverLoader.item.implicitHeight : 0
-                    Loader {
-                        id: leftoverLoader
-                        sourceComponent: leftoverCell.model.rowKind === "header" ? headerComponent : itemComponent
-                    }
-                    Component {
-                        id: headerComponent
+                delegate: DelegateChooser {
+                    role: "rowKind"
+                    DelegateChoice {
+                        roleValue: "header"
                         Item {
-                            implicitHeight: header.implicitHeight + (leftoverCell.values.isFirst ? 0 : 12)
+                            id: headerCell
+                            required property var model
+                            readonly property var values: model.extra
+                            objectName: "leftover_" + model.rowId
+                            x: 24
+                            width: leftovers.width - 48
+                            height: header.implicitHeight + (values.isFirst ? 0 : 12)
                             UninstallSectionHeader {
                                 id: header
-                                y: leftoverCell.values.isFirst ? 0 : 12
-                                width: leftoverCell.width
-                                title: leftoverCell.values.title
+                                y: headerCell.values.isFirst ? 0 : 12
+                                width: headerCell.width
+                                title: headerCell.values.title
                             }
                         }
                     }
-                    Component {
-                        id: itemComponent
-                        UninstallItemRow {
-                            values: Object.assign({ id: leftoverCell.model.rowId }, leftoverCell.values)
-                            width: leftoverCell.width
-                            menuActive: bundleMenu.visible && bundleMenu.path === leftoverCell.values.path
-                            onToggleRequested: (id) => tab.viewModel.toggleLeftover(id)
-                            onMenuRequested: (item, mx, my) => bundleMenu.openFor(item, mx, my, leftoverCell.values.path)
+                    DelegateChoice {
+                        Item {
+                            id: leftoverCell
+                            required property var model
+                            readonly property var values: model.extra
+                            objectName: "leftover_" + model.rowId
+                            x: 24
+                            width: leftovers.width - 48
+                            height: leftoverRow.implicitHeight
+                            UninstallItemRow {
+                                id: leftoverRow
+                                values: Object.assign({ id: leftoverCell.model.rowId }, leftoverCell.values)
+                                width: leftoverCell.width
+                                menuActive: bundleMenu.visible && bundleMenu.path === leftoverCell.values.path
+                                onToggleRequested: (id) => tab.viewModel.toggleLeftover(id)
+                                onMenuRequested: (item, mx, my) => bundleMenu.openFor(item, mx, my, leftoverCell.values.path)
+                            }
                         }
                     }
                 }
@@ -445,7 +451,7 @@ Rectangle {
         title: tab.viewModel.chooserTitle
         acceptLabel: qsTr("Add")
         currentFolder: "file://" + tab.viewModel.chooserStartFolder
-        onAccepted: tab.chosenFolder(selectedFolder.toString())
+        onAccepted: tab.chosenFolder(String(selectedFolder))
     }
 
     // The chooser's answer (the tests call it with a folder of their own).

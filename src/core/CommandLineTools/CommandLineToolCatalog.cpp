@@ -71,36 +71,6 @@ std::optional<CommandLineToolCatalog::Entry> decodedEntry(const nlohmann::json& 
 
 namespace {
 
-struct AppCatalogSource {
-    std::mutex lock;
-    std::function<std::optional<AppCatalogFolders>()> source;
-};
-
-AppCatalogSource& appCatalogSource() {
-    static AppCatalogSource shared;
-    return shared;
-}
-
-}  // namespace
-
-std::optional<AppCatalogFolders> sharedAppCatalogFolders() {
-    std::function<std::optional<AppCatalogFolders>()> source;
-    {
-        auto& shared = appCatalogSource();
-        std::lock_guard guard(shared.lock);
-        source = shared.source;
-    }
-    return source ? source() : std::nullopt;
-}
-
-void installAppCatalogFolders(std::function<std::optional<AppCatalogFolders>()> source) {
-    auto& shared = appCatalogSource();
-    std::lock_guard guard(shared.lock);
-    shared.source = std::move(source);
-}
-
-namespace {
-
 struct SharedCatalog {
     std::mutex lock;
     // Every catalogue loaded so far; the last one is current. Earlier ones are
@@ -116,11 +86,12 @@ SharedCatalog& sharedCatalog() {
 
 }  // namespace
 
-const CommandLineToolCatalog& CommandLineToolCatalog::shared() {
+const CommandLineToolCatalog& CommandLineToolCatalog::shared(
+    const std::optional<AppCatalogFolders>& appCatalog) {
     auto& shared = sharedCatalog();
     std::lock_guard guard(shared.lock);
     if (shared.stale) {
-        shared.loaded.push_back(load());
+        shared.loaded.push_back(load(appCatalog));
         shared.stale = false;
     }
     return shared.loaded.back();
@@ -137,17 +108,17 @@ const CommandLineToolCatalog& CommandLineToolCatalog::empty() {
     return catalog;
 }
 
-CommandLineToolCatalog CommandLineToolCatalog::load() {
+CommandLineToolCatalog CommandLineToolCatalog::load(
+    const std::optional<AppCatalogFolders>& appCatalog) {
+    if (!appCatalog) {
+        return {};
+    }
     const auto path = Bundle::resourcePath("command-line-tools", "json");
     if (!path) {
         return {};
     }
     const auto bytes = AtomicFile::read(*path);
     if (!bytes) {
-        return {};
-    }
-    const auto appCatalog = sharedAppCatalogFolders();
-    if (!appCatalog) {
         return {};
     }
     Parsed parsed = parse(*bytes, *appCatalog);

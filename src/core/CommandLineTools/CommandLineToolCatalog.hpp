@@ -12,14 +12,9 @@ namespace vorlo {
 // writes them ("~/.something", every folder of every entry, in catalogue
 // order). Command-line tool folders are kept apart from them.
 using AppCatalogFolders = std::vector<std::string>;
-
-// The folders of the shared app dot-folder catalogue, asked of the source the
-// composition installed; nothing when none was installed or that catalogue
-// could not be loaded. Then no command-line tool is paired, listed or removed
-// from the home folder: without the catalogue no app's hidden folder could be
-// told from a tool's.
-std::optional<AppCatalogFolders> sharedAppCatalogFolders();
-void installAppCatalogFolders(std::function<std::optional<AppCatalogFolders>()> source);
+// Asked for those folders when they are needed; nothing while that catalogue
+// cannot be used.
+using AppCatalogFoldersSource = std::function<std::optional<AppCatalogFolders>()>;
 
 // The catalogue of known command-line tools shipped with the app: for each
 // tool its hidden folder, its launchers in "~/.local/bin" and the paths of its
@@ -86,19 +81,20 @@ class CommandLineToolCatalog {
     // In file order.
     std::vector<Entry> entries;
 
-    // The app's catalogue: `load()` on first use, never reloaded.
-    // Loaded once per process, on first use.
-    static const CommandLineToolCatalog& shared();
+    // The app's catalogue: `load(appCatalog)` on first use, never reloaded
+    // (the app catalogue given later is not looked at again).
+    static const CommandLineToolCatalog& shared(const std::optional<AppCatalogFolders>& appCatalog);
     // The next `shared()` loads the catalogue again (from the resources as
     // they are then). Earlier answers stay valid.
     static void resetSharedForTesting();
     static const CommandLineToolCatalog& empty();
 
     // The resource "command-line-tools.json" of the app's resources, parsed
-    // and validated against the shared app catalogue. Never fails: a missing
-    // or unreadable resource, a decoding error or a validation error gives the
-    // empty catalogue.
-    static CommandLineToolCatalog load();
+    // and validated against the app dot-folder catalogue's folders. Never
+    // fails: a missing or unreadable resource, a decoding error, a validation
+    // error or no app catalogue (nothing could tell an app's hidden folder
+    // from a tool's) gives the empty catalogue.
+    static CommandLineToolCatalog load(const std::optional<AppCatalogFolders>& appCatalog);
 
     // Decodes the file ("tools": an array of objects with the string "name",
     // the string "folder" and the string arrays "shims" and "kept"; all

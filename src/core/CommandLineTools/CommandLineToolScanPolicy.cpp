@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <mutex>
 #include <unordered_map>
 
 #include "core/Utilities/DirectoryListing.hpp"
@@ -55,34 +54,6 @@ struct Pending {
 };
 
 }  // namespace
-
-namespace {
-
-std::mutex& aiModelRootsLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-AIModelRoots& installedAIModelRoots() {
-    static AIModelRoots roots;
-    return roots;
-}
-
-}  // namespace
-
-void installAIModelRoots(AIModelRoots roots) {
-    std::lock_guard lock(aiModelRootsLock());
-    installedAIModelRoots() = std::move(roots);
-}
-
-std::vector<std::string> liveAIModelRoots(const std::string& home, const Environment& environment) {
-    AIModelRoots roots;
-    {
-        std::lock_guard lock(aiModelRootsLock());
-        roots = installedAIModelRoots();
-    }
-    return roots ? roots(home, environment) : std::vector<std::string>{};
-}
 
 const std::array<std::string_view, 5>& systemPathPrefixes() {
     static const std::array<std::string_view, 5> prefixes = {"/bin/", "/usr/bin/", "/sbin/",
@@ -223,7 +194,8 @@ std::vector<CommandLineToolInstall> pairedInstalls(const std::string& home,
     }
 
     std::vector<std::string> modelRoots;
-    for (const std::string& root : aiModelRoots(homePath, environment)) {
+    for (const std::string& root :
+         aiModelRoots ? aiModelRoots(homePath, environment) : std::vector<std::string>{}) {
         modelRoots.push_back(PathText::asciiLowercased(PathContainment::standardized(root)));
     }
     std::vector<CommandLineToolInstall> installs;
@@ -254,10 +226,11 @@ std::vector<CommandLineToolInstall> pairedInstalls(const std::string& home,
 
 std::unordered_set<std::string> eligiblePaths(const std::string& home,
                                               const CommandLineToolCatalog& catalog,
-                                              const AppCatalogFolders& appCatalog) {
+                                              const AppCatalogFolders& appCatalog,
+                                              const AIModelRoots& aiModelRoots) {
     std::unordered_set<std::string> paths;
-    for (const CommandLineToolInstall& install :
-         pairedInstalls(home, catalog, appCatalog, ProcessRunner::processEnvironment())) {
+    for (const CommandLineToolInstall& install : pairedInstalls(
+             home, catalog, appCatalog, ProcessRunner::processEnvironment(), aiModelRoots)) {
         for (const std::string& path : install.removalPaths()) {
             paths.insert(PathContainment::standardized(path));
         }
@@ -265,21 +238,24 @@ std::unordered_set<std::string> eligiblePaths(const std::string& home,
     return paths;
 }
 
-std::vector<CommandLineToolInstall> sharedPairedInstalls(const std::string& home,
-                                                         const Environment& environment) {
-    const auto appCatalog = sharedAppCatalogFolders();
+std::vector<CommandLineToolInstall> sharedPairedInstalls(
+    const std::string& home, const Environment& environment,
+    const std::optional<AppCatalogFolders>& appCatalog, const AIModelRoots& aiModelRoots) {
     if (!appCatalog) {
         return {};
     }
-    return pairedInstalls(home, CommandLineToolCatalog::shared(), *appCatalog, environment);
+    return pairedInstalls(home, CommandLineToolCatalog::shared(appCatalog), *appCatalog,
+                          environment, aiModelRoots);
 }
 
-std::unordered_set<std::string> sharedEligiblePaths(const std::string& home) {
-    const auto appCatalog = sharedAppCatalogFolders();
+std::unordered_set<std::string> sharedEligiblePaths(
+    const std::string& home, const std::optional<AppCatalogFolders>& appCatalog,
+    const AIModelRoots& aiModelRoots) {
     if (!appCatalog) {
         return {};
     }
-    return eligiblePaths(home, CommandLineToolCatalog::shared(), *appCatalog);
+    return eligiblePaths(home, CommandLineToolCatalog::shared(appCatalog), *appCatalog,
+                         aiModelRoots);
 }
 
 }  // namespace vorlo::CommandLineToolScanPolicy

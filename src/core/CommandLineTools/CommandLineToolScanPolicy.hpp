@@ -52,16 +52,12 @@ struct ShimLeadEntry {
 };
 
 // The root folders of the AI model stores for a home folder and an
-// environment; no such folder is ever paired as a tool.
+// environment; no such folder is ever paired as a tool. The model scan knows
+// them and the composition hands them over; without them no root is avoided
+// (the stores' best-known folders, ".ollama" and ".lmstudio", are shared
+// folders and never pair anyway).
 using AIModelRoots =
     std::function<std::vector<std::string>(const std::string& home, const Environment&)>;
-
-// The AI model stores' roots as the model scan knows them, given by the
-// composition root through `installAIModelRoots`. Before that it answers no
-// roots (the stores' best-known folders, ".ollama" and ".lmstudio", are shared
-// folders and never pair anyway).
-std::vector<std::string> liveAIModelRoots(const std::string& home, const Environment& environment);
-void installAIModelRoots(AIModelRoots roots);
 
 // --- Tables ---
 
@@ -90,10 +86,11 @@ bool isSystemPath(std::string_view path);
 
 // Every standalone tool: catalogued folders that exist, and folders that a
 // launcher leads into; sorted by name in the Finder's order.
-std::vector<CommandLineToolInstall> pairedInstalls(
-    const std::string& home, const CommandLineToolCatalog& catalog,
-    const AppCatalogFolders& appCatalog, const Environment& environment,
-    const AIModelRoots& aiModelRoots = liveAIModelRoots);
+std::vector<CommandLineToolInstall> pairedInstalls(const std::string& home,
+                                                   const CommandLineToolCatalog& catalog,
+                                                   const AppCatalogFolders& appCatalog,
+                                                   const Environment& environment,
+                                                   const AIModelRoots& aiModelRoots = {});
 
 // The launchers of "~/.local/bin" that lead somewhere, in name order.
 std::vector<ShimLeadEntry> shimLeads(const std::string& home);
@@ -120,13 +117,18 @@ std::unordered_set<std::string> deniedTopLevelNames(const AppCatalogFolders& app
 // environment. Kept paths never enter it.
 std::unordered_set<std::string> eligiblePaths(const std::string& home,
                                               const CommandLineToolCatalog& catalog,
-                                              const AppCatalogFolders& appCatalog);
+                                              const AppCatalogFolders& appCatalog,
+                                              const AIModelRoots& aiModelRoots = {});
 
-// `pairedInstalls` and `eligiblePaths` with the shared catalogues: nothing at
-// all while the app dot-folder catalogue is unavailable.
-std::vector<CommandLineToolInstall> sharedPairedInstalls(const std::string& home,
-                                                         const Environment& environment);
-std::unordered_set<std::string> sharedEligiblePaths(const std::string& home);
+// `pairedInstalls` and `eligiblePaths` with the app's shared tool catalogue
+// and the app dot-folder catalogue's folders: nothing at all while those are
+// unavailable (no hidden folder of an app could be told from a tool's).
+std::vector<CommandLineToolInstall> sharedPairedInstalls(
+    const std::string& home, const Environment& environment,
+    const std::optional<AppCatalogFolders>& appCatalog, const AIModelRoots& aiModelRoots);
+std::unordered_set<std::string> sharedEligiblePaths(
+    const std::string& home, const std::optional<AppCatalogFolders>& appCatalog,
+    const AIModelRoots& aiModelRoots);
 
 // --- Launch agents and settings files ---
 

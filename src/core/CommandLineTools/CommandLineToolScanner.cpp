@@ -1,6 +1,7 @@
 #include "core/CommandLineTools/CommandLineToolScanner.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/Utilities/Executor.hpp"
 #include "core/Utilities/FolderSizing.hpp"
@@ -10,12 +11,15 @@
 
 namespace vorlo {
 
-CommandLineToolScanner::CommandLineToolScanner()
-    : home(StandardFolders::home()), managerRoots(PackageManagerToolScanner::Roots::live(home)) {}
+CommandLineToolScanner::CommandLineToolScanner(AppCatalogFoldersSource appCatalogFolders,
+                                               CommandLineToolScanPolicy::AIModelRoots aiModelRoots)
+    : home(StandardFolders::home()),
+      managerRoots(PackageManagerToolScanner::Roots::live(home)),
+      appCatalogFolders(std::move(appCatalogFolders)),
+      aiModelRoots(std::move(aiModelRoots)) {}
 
 std::future<CommandLineToolScanResult> CommandLineToolScanner::scan() const {
-    return Executor::shared().async(
-        [home = home, roots = managerRoots] { return run(home, roots); });
+    return Executor::shared().async([scanner = *this] { return scanner.run(); });
 }
 
 namespace {
@@ -27,11 +31,11 @@ CommandLineToolScanResult measured(std::vector<CommandLineToolInstall> installs,
 
 }  // namespace
 
-CommandLineToolScanResult CommandLineToolScanner::run(
-    const std::string& home, const PackageManagerToolScanner::Roots& managerRoots) {
-    return measured(
-        CommandLineToolScanPolicy::sharedPairedInstalls(home, ProcessRunner::processEnvironment()),
-        PackageManagerToolScanner::tools(managerRoots));
+CommandLineToolScanResult CommandLineToolScanner::run() const {
+    return measured(CommandLineToolScanPolicy::sharedPairedInstalls(
+                        home, ProcessRunner::processEnvironment(),
+                        appCatalogFolders ? appCatalogFolders() : std::nullopt, aiModelRoots),
+                    PackageManagerToolScanner::tools(managerRoots));
 }
 
 CommandLineToolScanResult CommandLineToolScanner::run(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/CommandLineTools/CommandLineToolCatalog.hpp"
+#include "core/CommandLineTools/CommandLineToolScanPolicy.hpp"
 #include "core/Deletion/FileDeleter.hpp"
 #include "core/Safety/DeletionSafetyRules.hpp"
 
@@ -16,15 +18,22 @@ DeletionSafetyPolicy::FeatureRules liveSafetyRules();
 // simulator tool, the AI model, large-file, uninstall and command-line tool
 // eligibility of picked items, the home folder, its volume's capacity and
 // folder sizing. The app-bundle rules of the privileged fallback are wired
-// here when their area exists; until then they deny.
+// here when their area exists; until then they deny. The command-line tool
+// pairing borrows the live app catalogue's folders and model stores' roots.
 FileDeleter::Effects liveDeleterEffects();
+// The same with the command-line tool pairing's borrowed answers given.
+FileDeleter::Effects liveDeleterEffects(AppCatalogFoldersSource appCatalogFolders,
+                                        CommandLineToolScanPolicy::AIModelRoots aiModelRoots);
+
+// The app dot-folder catalogue's folders as shipped; nothing while that
+// catalogue cannot be used.
+std::optional<AppCatalogFolders> liveAppCatalogFolders();
 
 // Puts the live core services (`CoreServices::live()`) in service: the gate
-// with its live feature rules, the command-line tool pairing the AI model
-// stores' roots and the app dot-folder catalogue's folders, the developer scan
-// the Chromium cache finder, and the cache scan the developer scan's claimed
-// folders. Every program calls it once before it asks any of them; until then
-// the gate admits nothing.
+// with its live feature rules that the `DeletionSafetyPolicy::` functions ask,
+// and the services a store built without its own is handed. Every program
+// calls it once before it asks any of them; until then the gate admits
+// nothing.
 void installLive();
 
 }  // namespace vorlo::Composition

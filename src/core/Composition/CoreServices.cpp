@@ -2,7 +2,6 @@
 
 #include <mutex>
 
-#include "core/Apps/Leftovers/AppDotFolderCatalog.hpp"
 #include "core/Caches/CacheDiscoveryPaths.hpp"
 #include "core/Composition/Composition.hpp"
 #include "core/LargeFiles/AIModelScanPolicy.hpp"
@@ -28,13 +27,7 @@ CoreServices CoreServices::live() {
     CoreServices services;
     services.gate = std::make_shared<const DeletionGate>(liveSafetyRules());
     services.aiModelRoots = AIModelScanPolicy::allRoots;
-    services.appCatalogFolders = []() -> std::optional<AppCatalogFolders> {
-        const auto& catalog = AppDotFolderCatalog::sharedIfLoaded();
-        if (!catalog) {
-            return std::nullopt;
-        }
-        return catalog->allFolders();
-    };
+    services.appCatalogFolders = liveAppCatalogFolders;
     services.chromiumUserDataCacheFinder = CacheDiscoveryPaths::chromiumUserDataCacheURLs;
     // The shared records live as long as the process; the services only borrow them.
     services.history =
@@ -45,7 +38,7 @@ CoreServices CoreServices::live() {
 }
 
 FileDeleter::Effects CoreServices::deleterEffects() const {
-    FileDeleter::Effects effects = liveDeleterEffects();
+    FileDeleter::Effects effects = liveDeleterEffects(appCatalogFolders, aiModelRoots);
     effects.gate.isOfferedForCleanup = [gate = gate](const std::string& path) {
         return gate->isOfferedForCleanup(path);
     };
@@ -71,8 +64,6 @@ std::shared_ptr<DevScanner> CoreServices::devScanner() const {
 
 void CoreServices::putInService() const {
     DeletionGate::putInService(gate);
-    CommandLineToolScanPolicy::installAIModelRoots(aiModelRoots);
-    installAppCatalogFolders(appCatalogFolders);
     auto copy = std::make_shared<const CoreServices>(*this);
     std::lock_guard lock(serviceLock());
     serviceHolder() = std::move(copy);

@@ -27,7 +27,7 @@ struct CoreServices {
     // The AI model stores' roots, which the command-line tool pairing avoids.
     CommandLineToolScanPolicy::AIModelRoots aiModelRoots;
     // The app dot-folder catalogue's folders (nothing while it is not loaded).
-    std::function<std::optional<AppCatalogFolders>()> appCatalogFolders;
+    AppCatalogFoldersSource appCatalogFolders;
     // The caches of a Chromium user-data folder, for the developer scan.
     DevScanner::ChromiumUserDataCacheFinder chromiumUserDataCacheFinder;
     // The folders the developer scan claims, which the cache scan leaves to
@@ -40,7 +40,8 @@ struct CoreServices {
     // areas' live answers, the app's shared history and ledger.
     static CoreServices live();
 
-    // The deleter's live effects, judged by this gate.
+    // The deleter's live effects, judged by this gate, with the command-line
+    // tool pairing borrowing these answers.
     FileDeleter::Effects deleterEffects() const;
     // The cache scan's live dependencies, with this gate and claimed folders.
     CacheScanner::Dependencies cacheScannerDependencies() const;
@@ -48,8 +49,8 @@ struct CoreServices {
     std::shared_ptr<DevScanner> devScanner() const;
 
     // Makes these the services the process answers from: the gate the
-    // `DeletionSafetyPolicy::` functions ask and the answers the command-line
-    // tool policy reads. Only the composition and tests call it.
+    // `DeletionSafetyPolicy::` functions ask and the services a store built
+    // without its own is handed. Only the composition and tests call it.
     void putInService() const;
     // The services put in service last; live ones built on first use when
     // none were.

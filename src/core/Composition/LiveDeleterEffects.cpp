@@ -50,7 +50,20 @@ bool passesAgentBoundaries(const std::string& path, const std::string& home) {
 
 }  // namespace
 
+std::optional<AppCatalogFolders> liveAppCatalogFolders() {
+    const auto& catalog = AppDotFolderCatalog::sharedIfLoaded();
+    if (!catalog) {
+        return std::nullopt;
+    }
+    return catalog->allFolders();
+}
+
 FileDeleter::Effects liveDeleterEffects() {
+    return liveDeleterEffects(liveAppCatalogFolders, AIModelScanPolicy::allRoots);
+}
+
+FileDeleter::Effects liveDeleterEffects(AppCatalogFoldersSource appCatalogFolders,
+                                        CommandLineToolScanPolicy::AIModelRoots aiModelRoots) {
     FileDeleter::Effects effects;
     // In the order they are asked: installer leftovers and simulator
     // runtimes judge their items before the gate, simulator devices after it.
@@ -112,12 +125,15 @@ FileDeleter::Effects liveDeleterEffects() {
         return AppUninstallScanPolicy::isEligibleForUninstallDeletion(
             path, home, AppDotFolderCatalog::shared());
     };
-    effects.userSelected.commandLineToolPaths = [](const std::string& home) {
-        // Computed afresh per deletion: a tool that stopped pairing since the
-        // scan is no longer removable as a command-line tool.
-        const auto paths = CommandLineToolScanPolicy::sharedEligiblePaths(home);
-        return FileDeleter::PathSet(paths.begin(), paths.end());
-    };
+    effects.userSelected.commandLineToolPaths =
+        [appCatalogFolders = std::move(appCatalogFolders),
+         aiModelRoots = std::move(aiModelRoots)](const std::string& home) {
+            // Computed afresh per deletion: a tool that stopped pairing since the
+            // scan is no longer removable as a command-line tool.
+            const auto paths = CommandLineToolScanPolicy::sharedEligiblePaths(
+                home, appCatalogFolders ? appCatalogFolders() : std::nullopt, aiModelRoots);
+            return FileDeleter::PathSet(paths.begin(), paths.end());
+        };
     effects.environment = ProcessRunner::processEnvironment;
     effects.capacity = [](const std::string& path) { return VolumeCapacityReader::read(path); };
     effects.itemSize = [](const std::string& path) {

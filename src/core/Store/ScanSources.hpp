@@ -23,6 +23,9 @@ class BackgroundWork;
 class CacheScanner;
 class DevScanner;
 class GitStatusChecker;
+namespace Composition {
+struct CoreServices;
+}
 
 // One running stream as the store reads it: the events arrive in `inbox`
 // from the producer's threads; `stop` ends the store's interest and asks the
@@ -63,12 +66,14 @@ struct ScanSources {
     // The repository status of every path, keyed by its standardized path.
     std::function<MainTask<GitStatusMap>(std::vector<std::string>)> gitStatuses;
 
-    // The live record over the store's scanners and git checker; blocking
-    // work runs on `background`.
+    // The live record over the store's scanners and git checker, with the
+    // answers one area lends another taken from `services`; blocking work
+    // runs on `background`.
     static ScanSources live(std::shared_ptr<CacheScanner> cacheScanner,
                             std::shared_ptr<DevScanner> devScanner,
                             std::shared_ptr<GitStatusChecker> gitChecker,
-                            std::shared_ptr<BackgroundWork> background);
+                            std::shared_ptr<BackgroundWork> background,
+                            const Composition::CoreServices& services);
 };
 
 }  // namespace vorlo

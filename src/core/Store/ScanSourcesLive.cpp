@@ -4,6 +4,7 @@
 #include "core/CommandLineTools/CommandLineToolCatalog.hpp"
 #include "core/CommandLineTools/CommandLineToolScanPolicy.hpp"
 #include "core/CommandLineTools/CommandLineToolScanner.hpp"
+#include "core/Composition/CoreServices.hpp"
 #include "core/Developer/DevScanner.hpp"
 #include "core/Developer/GitStatusChecker.hpp"
 #include "core/LargeFiles/LargeFileScanPolicy.hpp"
@@ -29,13 +30,10 @@ ScanEventStream<Event> wrap(MainEventInbox<Event> inbox, std::unique_ptr<Handle>
             }};
 }
 
-MainTask<CommandLineToolScanResult> liveCommandLineTools(
-    std::shared_ptr<BackgroundWork> background) {
-    // Made on the main actor; the scan itself runs off it.
-    const CommandLineToolScanner scanner;
-    auto future = background->value<CommandLineToolScanResult>([scanner](std::stop_token) {
-        return CommandLineToolScanner::run(scanner.home, scanner.managerRoots);
-    });
+MainTask<CommandLineToolScanResult> liveCommandLineTools(std::shared_ptr<BackgroundWork> background,
+                                                         CommandLineToolScanner scanner) {
+    auto future = background->value<CommandLineToolScanResult>(
+        [scanner = std::move(scanner)](std::stop_token) { return scanner.run(); });
     co_return co_await future;
 }
 
@@ -51,12 +49,15 @@ MainTask<GitStatusMap> liveGitStatuses(std::shared_ptr<GitStatusChecker> checker
 
 // The walk's view of the command-line tools and the large-file walk's
 // media-library names, from their own areas.
-EverythingElseMeasurer::Environment everythingElseEnvironment() {
+EverythingElseMeasurer::Environment everythingElseEnvironment(
+    const Composition::CoreServices& services) {
     EverythingElseMeasurer::Environment environment;
-    environment.pairedTools = [](const std::string& home) {
+    environment.pairedTools = [appCatalogFolders = services.appCatalogFolders,
+                               aiModelRoots = services.aiModelRoots](const std::string& home) {
         std::vector<std::pair<std::string, std::string>> tools;
         for (const auto& install : CommandLineToolScanPolicy::sharedPairedInstalls(
-                 home, ProcessRunner::processEnvironment())) {
+                 home, ProcessRunner::processEnvironment(),
+                 appCatalogFolders ? appCatalogFolders() : std::nullopt, aiModelRoots)) {
             tools.emplace_back(install.folder, install.name);
         }
         return tools;
@@ -70,7 +71,8 @@ EverythingElseMeasurer::Environment everythingElseEnvironment() {
 ScanSources ScanSources::live(std::shared_ptr<CacheScanner> cacheScanner,
                               std::shared_ptr<DevScanner> devScanner,
                               std::shared_ptr<GitStatusChecker> gitChecker,
-                              std::shared_ptr<BackgroundWork> background) {
+                              std::shared_ptr<BackgroundWork> background,
+                              const Composition::CoreServices& services) {
     ScanSources sources;
     sources.fullDiskAccess = [] { return PermissionChecker().hasFullDiskAccess(); };
     sources.general = [cacheScanner](ScanAccess access) {
@@ -94,12 +96,13 @@ ScanSources ScanSources::live(std::shared_ptr<CacheScanner> cacheScanner,
             [inbox] { inbox.finish(); });
         return wrap(std::move(inbox), std::move(handle));
     };
-    sources.everythingElse = [](ScanAccess access) {
+    sources.everythingElse = [environment =
+                                  everythingElseEnvironment(services)](ScanAccess access) {
         MainEventInbox<EverythingElseMeasureEvent> inbox;
         EverythingElseMeasurer::Request request;
         request.access = access;
         auto handle =
-            EverythingElseMeasurer(everythingElseEnvironment())
+            EverythingElseMeasurer(environment)
                 .measureStream(
                     request,
                     [inbox](EverythingElseMeasureEvent event) { inbox.push(std::move(event)); },
@@ -130,7 +133,12 @@ ScanSources ScanSources::live(std::shared_ptr<CacheScanner> cacheScanner,
             [inbox] { inbox.finish(); });
         return wrap(std::move(inbox), std::move(handle));
     };
-    sources.commandLineTools = [background] { return liveCommandLineTools(background); };
+    sources.commandLineTools = [background, appCatalogFolders = services.appCatalogFolders,
+                                aiModelRoots = services.aiModelRoots] {
+        // Made on the main actor; the scan itself runs off it.
+        return liveCommandLineTools(background,
+                                    CommandLineToolScanner(appCatalogFolders, aiModelRoots));
+    };
     sources.gitStatuses = [gitChecker, background](std::vector<std::string> paths) {
         return liveGitStatuses(gitChecker, background, std::move(paths));
     };

@@ -65,13 +65,15 @@ VorloStore::VorloStore(UserDefaults& defaults, Dependencies dependencies)
 
     // The scanner, deleter and records not given are made from the core
     // services the store is handed, else those the composition put in service.
-    const auto services = dependencies.services ? std::move(dependencies.services)
-                                                : Composition::CoreServices::inService();
+    services_ = dependencies.services ? std::move(dependencies.services)
+                                      : Composition::CoreServices::inService();
+    const auto& services = services_;
     cacheScanner_ = std::make_shared<CacheScanner>(services->cacheScannerDependencies());
     devScanner_ = services->devScanner();
-    scanSources_ = dependencies.scanSources
-                       ? std::move(*dependencies.scanSources)
-                       : ScanSources::live(cacheScanner_, devScanner_, gitChecker_, background_);
+    scanSources_ =
+        dependencies.scanSources
+            ? std::move(*dependencies.scanSources)
+            : ScanSources::live(cacheScanner_, devScanner_, gitChecker_, background_, *services);
     // The background probe asks what the scans are told, unless a probe of
     // its own is given.
     fullDiskAccessProbe_ = dependencies.fullDiskAccessProbe

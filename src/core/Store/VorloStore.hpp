@@ -1169,6 +1169,8 @@ class VorloStore {
 
     // ---- Collaborators ----
     UserDefaults& defaults_;
+    // The core services the store was handed (or those in service).
+    std::shared_ptr<const Composition::CoreServices> services_;
     std::shared_ptr<BackgroundWork> background_;
     std::shared_ptr<GitStatusChecker> gitChecker_;
     std::shared_ptr<CacheScanner> cacheScanner_;

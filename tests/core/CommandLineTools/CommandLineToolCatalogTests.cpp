@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/CommandLineTools/CommandLineToolCatalog.hpp"
+#include "core/Composition/Composition.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "support/TempDir.hpp"
 
@@ -165,14 +166,16 @@ TEST(CommandLineToolCatalog, OneUnusableEntryLeavesTheWholeCatalogueEmpty) {
                             {"name": "A", "folder": "~/.a", "shims": [], "kept": []},
                             {"name": "B", "folder": "~/.b", "shims": []}]})");
     ResourcesGuard guard(resources.path());
-    EXPECT_EQ(CommandLineToolCatalog::load(), CommandLineToolCatalog::empty());
-    EXPECT_EQ(CommandLineToolCatalog::shared(), CommandLineToolCatalog::empty());
+    EXPECT_EQ(CommandLineToolCatalog::load(vorlo::AppCatalogFolders{}),
+              CommandLineToolCatalog::empty());
+    EXPECT_EQ(CommandLineToolCatalog::shared(vorlo::AppCatalogFolders{}),
+              CommandLineToolCatalog::empty());
 }
 
 TEST(CommandLineToolCatalog, MissingResourceLoadsEmpty) {
     TempDir resources;
     ResourcesGuard guard(resources.path());
-    EXPECT_TRUE(CommandLineToolCatalog::load().entries.empty());
+    EXPECT_TRUE(CommandLineToolCatalog::load(vorlo::AppCatalogFolders{}).entries.empty());
 }
 
 TEST(CommandLineToolCatalog, TheShippedCatalogueIsValid) {
@@ -181,12 +184,14 @@ TEST(CommandLineToolCatalog, TheShippedCatalogueIsValid) {
     ASSERT_TRUE(path.has_value());
     std::ifstream in(*path);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto appCatalog = vorlo::sharedAppCatalogFolders();
+    const auto appCatalog = vorlo::Composition::liveAppCatalogFolders();
     ASSERT_TRUE(appCatalog.has_value());
     const auto parsed = CommandLineToolCatalog::parse(bytes, *appCatalog);
     EXPECT_FALSE(parsed.decodingError.has_value()) << parsed.decodingError.value_or("");
     EXPECT_FALSE(parsed.validationError.has_value()) << parsed.validationError->path;
     ASSERT_TRUE(parsed.entries.has_value());
     EXPECT_FALSE(parsed.entries->empty());
-    EXPECT_EQ(CommandLineToolCatalog::shared().entries, *parsed.entries);
+    EXPECT_EQ(CommandLineToolCatalog::shared(appCatalog).entries, *parsed.entries);
+    // Without the app catalogue no tool folder could be told from an app's.
+    EXPECT_EQ(CommandLineToolCatalog::load(std::nullopt), CommandLineToolCatalog::empty());
 }

@@ -8,6 +8,7 @@
 #include "core/CommandLineTools/CommandLineToolScanPolicy.hpp"
 #include "core/Composition/Composition.hpp"
 #include "core/Deletion/FileDeleter.hpp"
+#include "core/LargeFiles/AIModelScanPolicy.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
 #include "support/PropertyListFixture.hpp"
@@ -53,9 +54,9 @@ class FixtureHome {
         return p;
     }
 
-    std::vector<CommandLineToolInstall> installs(
-        const CommandLineToolCatalog& catalog = {}, const vorlo::AppCatalogFolders& apps = {},
-        const Policy::AIModelRoots& roots = Policy::liveAIModelRoots) const {
+    std::vector<CommandLineToolInstall> installs(const CommandLineToolCatalog& catalog = {},
+                                                 const vorlo::AppCatalogFolders& apps = {},
+                                                 const Policy::AIModelRoots& roots = {}) const {
         return Policy::pairedInstalls(home, catalog, apps, {}, roots);
     }
 
@@ -278,8 +279,10 @@ TEST(CommandLineToolCatalogPairing, AIModelStoresAreNeverTools) {
     f.program(".diffusionbee/bin/diffusionbee");
     f.folder(".diffusionbee/downloads");
     f.link(".local/bin/diffusionbee", f.path(".diffusionbee/bin/diffusionbee"));
-    // The live model-store roots know DiffusionBee's store.
-    EXPECT_TRUE(f.installs().empty());
+    // Without the model stores' roots the folder pairs; the live roots know
+    // DiffusionBee's store.
+    EXPECT_EQ(names(f.installs()), std::vector<std::string>{"diffusionbee"});
+    EXPECT_TRUE(f.installs({}, {}, vorlo::AIModelScanPolicy::allRoots).empty());
     const auto roots = [](const std::string& home, const Policy::Environment&) {
         return std::vector<std::string>{home + "/.DiffusionBee/downloads"};
     };

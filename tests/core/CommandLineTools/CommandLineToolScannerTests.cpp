@@ -10,6 +10,7 @@
 #include "core/CommandLineTools/CommandLineToolRemovalPlan.hpp"
 #include "core/CommandLineTools/CommandLineToolScanner.hpp"
 #include "core/CommandLineTools/PackageManagerUninstaller.hpp"
+#include "core/Composition/Composition.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "support/FakeDiskUsage.hpp"
@@ -142,7 +143,8 @@ TEST_F(CommandLineToolScannerTest, FindsSizesAndSortsEveryKindOfTool) {
         {{"Label", "com.foo.daemon"}, {"ProgramArguments", {"/usr/bin/env", path(".foo/bin/foo")}}},
         true);
 
-    const CommandLineToolScanResult result = CommandLineToolScanner().scan().get();
+    const CommandLineToolScanResult result =
+        CommandLineToolScanner(vorlo::Composition::liveAppCatalogFolders, {}).scan().get();
 
     ASSERT_EQ(result.standalone.size(), 2u);
     const auto& foo = result.standalone[0].install;

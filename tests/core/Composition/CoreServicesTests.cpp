@@ -57,21 +57,14 @@ TEST_F(CoreServicesTest, ADeleterAndACacheScanFromOwnServicesAskTheirOwnGate) {
     EXPECT_FALSE(fs::exists(cache));
 }
 
-TEST_F(CoreServicesTest, PuttingServicesInServiceGivesEveryAreaTheirAnswers) {
+TEST_F(CoreServicesTest, PuttingServicesInServiceMakesTheirGateTheOneThePolicyAsks) {
     const std::string cache = dir.makeDir("Users/ann/Library/Caches/com.example.app");
     CoreServices own = CoreServices::live();
     own.gate = std::make_shared<const DeletionGate>();
-    own.aiModelRoots = [](const std::string& root, const CommandLineToolScanPolicy::Environment&) {
-        return std::vector<std::string>{root + "/models"};
-    };
-    own.appCatalogFolders = [] { return std::optional<AppCatalogFolders>({".example"}); };
     own.putInService();
 
     EXPECT_EQ(CoreServices::inService()->gate, own.gate);
     EXPECT_FALSE(DeletionSafetyPolicy::isOfferedForCleanup(cache));
-    EXPECT_EQ(CommandLineToolScanPolicy::liveAIModelRoots(home, {}),
-              std::vector<std::string>{home + "/models"});
-    EXPECT_EQ(sharedAppCatalogFolders(), std::optional<AppCatalogFolders>({".example"}));
 
     installLive();
     EXPECT_NE(CoreServices::inService()->gate, own.gate);
@@ -95,6 +88,44 @@ TEST_F(CoreServicesTest, TheDeveloperScanAndTheCacheScanFindChromiumCachesWithTh
     CoreServices none = CoreServices::live();
     none.chromiumUserDataCacheFinder = nullptr;
     EXPECT_EQ(none.cacheScannerDependencies().claimedGlobalCachePaths().count(cache), 0u);
+}
+
+// The command-line tool pairing of the deleter borrows the app catalogue's
+// folders and the model stores' roots of the services that made it.
+TEST_F(CoreServicesTest, TheDeletersToolPairingBorrowsTheServicesAnswers) {
+    // "~/.local/bin/foo" leads into "~/.foo": a tool of its own.
+    const std::string program = dir.writeFile("Users/ann/.foo/bin/foo", 8);
+    fs::permissions(program, fs::perms::owner_all);
+    fs::create_directories(home + "/.local/bin");
+    fs::create_symlink(program, home + "/.local/bin/foo");
+    const auto apps = [](std::optional<AppCatalogFolders> folders) {
+        return [folders] { return folders; };
+    };
+    const auto modelsIn = [](std::string folder) {
+        return [folder](const std::string& root, const CommandLineToolScanPolicy::Environment&) {
+            return std::vector<std::string>{root + "/" + folder};
+        };
+    };
+    struct Case {
+        const char* what;
+        AppCatalogFoldersSource appCatalogFolders;
+        CommandLineToolScanPolicy::AIModelRoots aiModelRoots;
+        bool paired;
+    };
+    const Case cases[] = {
+        {"no app claims it", apps(AppCatalogFolders{}), {}, true},
+        {"a model store elsewhere", apps(AppCatalogFolders{}), modelsIn(".models"), true},
+        {"no app catalogue", apps(std::nullopt), {}, false},
+        {"an app claims the folder", apps(AppCatalogFolders{"~/.foo"}), {}, false},
+        {"a model store inside", apps(AppCatalogFolders{}), modelsIn(".foo/models"), false},
+    };
+    for (const Case& test : cases) {
+        CoreServices own = CoreServices::live();
+        own.appCatalogFolders = test.appCatalogFolders;
+        own.aiModelRoots = test.aiModelRoots;
+        const auto paths = own.deleterEffects().userSelected.commandLineToolPaths(home);
+        EXPECT_EQ(paths.contains(home + "/.foo"), test.paired) << test.what;
+    }
 }
 
 }  // namespace

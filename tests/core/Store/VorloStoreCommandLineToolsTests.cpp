@@ -7,6 +7,7 @@
 
 #include "core/CommandLineTools/CommandLineToolCatalog.hpp"
 #include "core/CommandLineTools/CommandLineToolScanPolicy.hpp"
+#include "core/Composition/Composition.hpp"
 #include "core/Store/CleaningFixture.hpp"
 #include "support/PropertyListFixture.hpp"
 
@@ -73,16 +74,18 @@ class VorloStoreCommandLineToolsTest : public CleaningFixture {
     }
 
     StandaloneCommandLineTool rye() const {
+        const auto appCatalog = Composition::liveAppCatalogFolders();
         const auto installs = CommandLineToolScanPolicy::sharedPairedInstalls(
-            home, ProcessRunner::processEnvironment());
+            home, ProcessRunner::processEnvironment(), appCatalog, {});
         for (const auto& install : installs) {
             if (install.name == "Rye") {
                 return {install, 8192, {}};
             }
         }
         ADD_FAILURE() << "Rye is not paired: " << installs.size() << " installs, catalogue of "
-                      << CommandLineToolCatalog::shared().entries.size() << ", app folders "
-                      << sharedAppCatalogFolders().has_value() << " " << fs::exists(at(".rye"));
+                      << CommandLineToolCatalog::shared(appCatalog).entries.size()
+                      << ", app folders " << appCatalog.has_value() << " "
+                      << fs::exists(at(".rye"));
         return {};
     }
     // A package-manager tool whose manager is the fake `program` (none: no

@@ -41,6 +41,11 @@ class StoreLiveScanTest : public testing::StoreFixture {
         done = true;
     }
 
+    static MainTask<void> scanToolsAndMark(VorloStore& store, bool& done) {
+        co_await store.scanCommandLineTools();
+        done = true;
+    }
+
     // Runs the main actor (and its virtual clock) until the full scan and
     // project discovery have ended, while the scanners work on their threads.
     void runFullScan() {
@@ -137,6 +142,38 @@ TEST_F(StoreLiveScanTest, TheCacheScanAsksTheGateOfTheServicesTheStoreIsHanded) 
     makeStore(true);
     runFullScan();
     EXPECT_EQ(listed(), std::vector<std::string>{at("Library/Caches/com.spotify.client")});
+}
+
+TEST_F(StoreLiveScanTest, TheToolScanPairsWithTheAppCatalogueOfTheServicesTheStoreIsHanded) {
+    // "~/.local/bin/foo" leads into "~/.foo": a tool, unless an app keeps that folder.
+    root.writeFile("home/.foo/bin/foo", "#!/bin/sh\n");
+    fs::permissions(at(".foo/bin/foo"), fs::perms::owner_all);
+    fs::create_directories(at(".local/bin"));
+    fs::create_symlink(at(".foo/bin/foo"), at(".local/bin/foo"));
+    const auto standaloneWith = [this](AppCatalogFolders appFolders) {
+        services = *Composition::CoreServices::inService();
+        services->appCatalogFolders = [appFolders] { return std::optional(appFolders); };
+        makeStore(true);
+        bool done = false;
+        scope->spawn(scanToolsAndMark(*store, done));
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (!done && std::chrono::steady_clock::now() < deadline) {
+            actor.advance(20ms);
+            std::this_thread::sleep_for(1ms);
+        }
+        EXPECT_TRUE(done) << "the scan did not end";
+        std::vector<std::string> folders;
+        for (const auto& tool : store->commandLineTools().standalone) {
+            folders.push_back(tool.install.folder);
+        }
+        scope.reset();
+        store.reset();
+        actor.runUntilIdle();
+        return folders;
+    };
+
+    EXPECT_EQ(standaloneWith({}), std::vector<std::string>{at(".foo")});
+    EXPECT_TRUE(standaloneWith({"~/.foo"}).empty());
 }
 
 }  // namespace

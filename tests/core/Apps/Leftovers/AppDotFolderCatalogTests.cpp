@@ -100,7 +100,7 @@ TEST(AppDotFolderCatalog, TheShippedCatalogueLoadsAndAgreesWithTheToolCatalogue)
     const auto& loaded = AppDotFolderCatalog::sharedIfLoaded();
     ASSERT_TRUE(loaded.has_value());
     EXPECT_FALSE(loaded->entries.empty());
-    EXPECT_FALSE(CommandLineToolCatalog::shared().entries.empty());
+    EXPECT_FALSE(CommandLineToolCatalog::shared(loaded->allFolders()).entries.empty());
 }
 
 // A catalogue that cannot be used must not silently empty the command-line
@@ -124,13 +124,16 @@ TEST(AppDotFolderCatalog, AnUnusableCatalogueStopsCommandLineToolPairing) {
         Bundle::setResourcesDirectoryForTesting(resources.path());
         Log::Capture log;
 
-        EXPECT_FALSE(sharedAppCatalogFolders().has_value());
-        EXPECT_TRUE(CommandLineToolScanPolicy::sharedPairedInstalls(home.path(), {}).empty());
-        EXPECT_TRUE(CommandLineToolScanPolicy::sharedEligiblePaths(home.path()).empty());
+        const auto appCatalog = Composition::liveAppCatalogFolders();
+        EXPECT_FALSE(appCatalog.has_value());
+        EXPECT_TRUE(CommandLineToolScanPolicy::sharedPairedInstalls(home.path(), {}, appCatalog, {})
+                        .empty());
+        EXPECT_TRUE(
+            CommandLineToolScanPolicy::sharedEligiblePaths(home.path(), appCatalog, {}).empty());
         EXPECT_TRUE(Composition::liveDeleterEffects()
                         .userSelected.commandLineToolPaths(home.path())
                         .empty());
-        EXPECT_TRUE(CommandLineToolCatalog::shared().entries.empty());
+        EXPECT_TRUE(CommandLineToolCatalog::shared(appCatalog).entries.empty());
         EXPECT_TRUE(AppDotFolderCatalog::shared().entries.empty());
         bool logged = false;
         for (const auto& line : log.entries()) {
@@ -143,7 +146,9 @@ TEST(AppDotFolderCatalog, AnUnusableCatalogueStopsCommandLineToolPairing) {
     ProcessCaches::resetAll();
     Composition::installLive();
     Bundle::setResourcesDirectoryForTesting(GLIMBROOK_SOURCE_DIR "/resources");
-    EXPECT_EQ(CommandLineToolScanPolicy::sharedEligiblePaths(home.path()).count(home / ".sometool"),
+    EXPECT_EQ(CommandLineToolScanPolicy::sharedEligiblePaths(
+                  home.path(), Composition::liveAppCatalogFolders(), {})
+                  .count(home / ".sometool"),
               1u);
 }
 
