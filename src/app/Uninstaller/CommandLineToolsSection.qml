@@ -45,46 +45,62 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
 
+        // Headers and rows are plain delegates, pooled and reused as the
+        // list scrolls; a pooled one is hidden until it is reused.
+        reuseItems: true
         delegate: DelegateChooser {
             role: "rowKind"
             DelegateChoice {
                 roleValue: "header"
                 Item {
-                    id: headerCell
-                    required property var model
-                    readonly property real above: model.extra.hasSpaceAbove ? 12 : 0
-                    objectName: "tool_" + model.rowId
+                    id: toolHeader
+                    required property string rowId
+                    required property string title
+                    required property var extra
+                    objectName: "tool_" + rowId
                     x: 24
                     width: list.width - 48
+                    readonly property real above: extra.hasSpaceAbove ? 12 : 0
                     height: header.implicitHeight + above
+                    ListView.onPooled: visible = false
+                    ListView.onReused: visible = true
                     UninstallSectionHeader {
                         id: header
-                        y: headerCell.above
-                        width: headerCell.width
-                        title: headerCell.model.title
+                        y: toolHeader.above
+                        width: toolHeader.width
+                        title: toolHeader.title
                     }
                 }
             }
             DelegateChoice {
+                roleValue: "tool"
                 CommandLineToolRow {
                     id: toolRow
-                    required property var model
                     required property int index
-                    objectName: "tool_" + model.rowId
+                    required property string rowId
+                    required property string title
+                    required property string explanation
+                    required property string symbol
+                    required property string formattedSize
+                    required property bool isSelected
+                    required property var extra
+                    objectName: "tool_" + rowId
                     x: 24
                     width: list.width - 48
-                    name: model.title
-                    detail: model.explanation
-                    symbolName: model.symbol
-                    size: model.formattedSize
-                    runsInBackground: model.extra.runsInBackground === true
-                    selected: model.isSelected
+                    name: title
+                    detail: explanation
+                    symbolName: symbol
+                    size: formattedSize
+                    runsInBackground: extra.runsInBackground === true
+                    selected: isSelected
                     reduceMotion: section.reduceMotion
-                    menuActive: toolMenu.visible && section.menuRowId === model.rowId
-                    onToggleRequested: section.viewModel.toggle(toolRow.model.rowId)
-                    onMenuRequested: (item, mx, my) => section.openMenu(toolRow.model.rowId, item, mx, my)
+                    menuActive: toolMenu.visible && section.menuRowId === rowId
+                    onToggleRequested: section.viewModel.toggle(rowId)
+                    onMenuRequested: (item, mx, my) => section.openMenu(rowId, item, mx, my)
                     // A row reached by Tab scrolls into view.
-                    onActiveFocusChanged: if (activeFocus) list.positionViewAtIndex(toolRow.index, ListView.Contain)
+                    onActiveFocusChanged: if (activeFocus) list.positionViewAtIndex(index, ListView.Contain)
+                    ListView.onPooled: visible = false
+                    ListView.onReused: visible = true
                 }
             }
         }

@@ -366,43 +366,45 @@ Rectangle {
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
 
+                // Headers and rows are plain delegates, pooled and reused as
+                // the list scrolls, like the apps list's rows.
+                reuseItems: true
                 delegate: DelegateChooser {
                     role: "rowKind"
                     DelegateChoice {
                         roleValue: "header"
                         Item {
-                            id: headerCell
-                            required property var model
-                            readonly property var values: model.extra
-                            objectName: "leftover_" + model.rowId
+                            id: leftoverHeader
+                            required property string rowId
+                            required property var extra
+                            objectName: "leftover_" + rowId
                             x: 24
                             width: leftovers.width - 48
-                            height: header.implicitHeight + (values.isFirst ? 0 : 12)
+                            height: header.implicitHeight + (extra.isFirst ? 0 : 12)
+                            ListView.onPooled: visible = false
+                            ListView.onReused: visible = true
                             UninstallSectionHeader {
                                 id: header
-                                y: headerCell.values.isFirst ? 0 : 12
-                                width: headerCell.width
-                                title: headerCell.values.title
+                                y: leftoverHeader.extra.isFirst ? 0 : 12
+                                width: leftoverHeader.width
+                                title: leftoverHeader.extra.title
                             }
                         }
                     }
                     DelegateChoice {
-                        Item {
-                            id: leftoverCell
-                            required property var model
-                            readonly property var values: model.extra
-                            objectName: "leftover_" + model.rowId
+                        roleValue: "item"
+                        UninstallItemRow {
+                            required property string rowId
+                            required property var extra
+                            objectName: "leftover_" + rowId
                             x: 24
                             width: leftovers.width - 48
-                            height: leftoverRow.implicitHeight
-                            UninstallItemRow {
-                                id: leftoverRow
-                                values: Object.assign({ id: leftoverCell.model.rowId }, leftoverCell.values)
-                                width: leftoverCell.width
-                                menuActive: bundleMenu.visible && bundleMenu.path === leftoverCell.values.path
-                                onToggleRequested: (id) => tab.viewModel.toggleLeftover(id)
-                                onMenuRequested: (item, mx, my) => bundleMenu.openFor(item, mx, my, leftoverCell.values.path)
-                            }
+                            values: Object.assign({ id: rowId }, extra)
+                            menuActive: bundleMenu.visible && bundleMenu.path === extra.path
+                            onToggleRequested: (id) => tab.viewModel.toggleLeftover(id)
+                            onMenuRequested: (item, mx, my) => bundleMenu.openFor(item, mx, my, extra.path)
+                            ListView.onPooled: visible = false
+                            ListView.onReused: visible = true
                         }
                     }
                 }
