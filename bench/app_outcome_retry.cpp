@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "app/AppShell.hpp"
 #include "app/QtMainActor.hpp"
 #include "core/Composition/Composition.hpp"
+#include "core/Screens/CleaningOutcome/CleanFailureCard.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
@@ -57,6 +59,7 @@ class TimedApplication final : public QApplication {
         const double ms = threadCpuMs() - cpuStart;
         --depth_;
         ++tasks;
+        totalMs += ms;
         longestMs = std::max(longestMs, ms);
         longestWallMs = std::max(longestWallMs, wallMs);
         if (ms >= kFrameMs) {
@@ -74,16 +77,18 @@ class TimedApplication final : public QApplication {
     // time also counts the time other programs held the processor.
     double longestMs = 0;
     double longestWallMs = 0;
+    // All the main thread's processor time from the click to the last retry.
+    double totalMs = 0;
     // The tasks of 16 ms or more: how long, and what received them.
     std::vector<std::pair<double, std::string>> slowest;
 
-  private:
     static double threadCpuMs() {
         timespec now{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
     }
 
+  private:
     int depth_ = 0;
 };
 
@@ -181,14 +186,39 @@ int main() {
                     finished ? "finished" : "did NOT finish", wall, bench::loadAverage());
         std::printf(
             "main-thread tasks: %ld, longest %.1f ms of processor time (%.1f ms wall), %ld at %.0f "
-            "ms or more\n",
-            app.tasks, app.longestMs, app.longestWallMs, app.slowTasks, kFrameMs);
+            "ms or more; %.0f ms of processor time in all\n",
+            app.tasks, app.longestMs, app.longestWallMs, app.slowTasks, kFrameMs, app.totalMs);
         std::printf("rows still failing: %zu, marked \"tried again\": %zu\n",
                     session->failedItems().size(), state->retryFailedIDs().size());
         std::sort(app.slowest.rbegin(), app.slowest.rend());
         for (std::size_t i = 0; i < std::min<std::size_t>(5, app.slowest.size()); ++i) {
             std::printf("  %.1f ms: %s\n", app.slowest[i].first, app.slowest[i].second.c_str());
         }
+        // One turn's card while retries come back: every row listed, one
+        // row's retry just ended. Made whole, or updated from the last one.
+        constexpr int kTurns = 200;
+        std::set<UUID> retrying;
+        for (const auto& failure : failures) {
+            retrying.insert(failure.id);
+        }
+        auto previous = CleanFailureCard::make(failures, true, retrying, {});
+        retrying.erase(failures.front().id);
+        const std::set<UUID> changedNothing = {failures.front().id};
+        double cpuStart = TimedApplication::threadCpuMs();
+        for (int turn = 0; turn < kTurns; ++turn) {
+            (void)CleanFailureCard::make(failures, true, retrying, changedNothing);
+        }
+        const double madeMs = (TimedApplication::threadCpuMs() - cpuStart) / kTurns;
+        cpuStart = TimedApplication::threadCpuMs();
+        for (int turn = 0; turn < kTurns; ++turn) {
+            std::vector<UUID> rebuilt;
+            previous = CleanFailureCard::update(std::move(previous), failures, true, retrying,
+                                                changedNothing, rebuilt);
+        }
+        const double updatedMs = (TimedApplication::threadCpuMs() - cpuStart) / kTurns;
+        std::printf(
+            "one turn's card of %d rows, one changed: made whole %.3f ms, updated %.3f ms\n",
+            kFailures, madeMs, updatedMs);
         status = finished && app.slowTasks == 0 ? 0 : 1;
     }
     MainActor::setShared(nullptr);

@@ -175,8 +175,6 @@ void AppShell::connectViewModels() {
     ThemeViewModel::provide(engine_, theme_);
     engine_.addImageProvider(QStringLiteral("appicon"), new AppIconProvider);
     engine_.addImageProvider(QStringLiteral("brandicon"), new BrandIconProvider);
-    engine_.rootContext()->setContextProperty(QStringLiteral("Shell"), &shell_);
-    engine_.rootContext()->setContextProperty(QStringLiteral("WindowModel"), &window_);
     // The window keeps the Large Files search text (its subtitle reads it)
     // and the duplicates shortcut; the tab follows both.
     largeFiles_.onSearchChanged = [this](const std::string& query) {
@@ -265,6 +263,7 @@ bool AppShell::load() {
 QVariantMap AppShell::windowViewModels() {
     return {
         {QStringLiteral("windowModel"), QVariant::fromValue(&window_)},
+        {QStringLiteral("shellModel"), QVariant::fromValue(&shell_)},
         {QStringLiteral("appCachesModel"), QVariant::fromValue(&appCaches_)},
         {QStringLiteral("browserCachesModel"), QVariant::fromValue(&browserCaches_)},
         {QStringLiteral("developerToolsModel"), QVariant::fromValue(&developerTools_)},

@@ -13,7 +13,10 @@ ApplicationWindow {
     objectName: "mainWindow"
     title: "Glimbrook"
     width: 980
-    height: 720
+    // Tall enough for every sidebar row without a scroll bar, with room to
+    // spare for larger fonts, but never taller than the screen leaves room
+    // for (a title bar included); the user can still shrink it to 600.
+    height: Math.max(minimumHeight, Math.min(780, Screen.desktopAvailableHeight - 40))
     minimumWidth: 980
     maximumWidth: 980
     minimumHeight: 600
@@ -22,6 +25,7 @@ ApplicationWindow {
     font: Theme.fonts.body
 
     // The view models of the window's own screens, given by the app shell.
+    required property ShellViewModel shellModel
     required property MainWindowViewModel windowModel
     required property AppCachesViewModel appCachesModel
     required property BrowserCachesViewModel browserCachesModel
@@ -73,6 +77,7 @@ ApplicationWindow {
     }
 
     menuBar: AppMenuBar {
+        shell: window.shellModel
         focusTarget: window
     }
 
@@ -82,7 +87,7 @@ ApplicationWindow {
     onClosing: (close) => {
         if (window.windowModel.closeBecomesQuit()) {
             close.accepted = false
-            Shell.quit()
+            window.shellModel.quit()
             return
         }
         window.windowModel.windowWillClose()
@@ -94,6 +99,7 @@ ApplicationWindow {
     // Onboarding lies over it until it is done; while onboarding fades out
     // the content is mounted below it and revealed.
     MainContent {
+        shellModel: window.shellModel
         everythingElseModel: window.everythingElseModel
         overviewModel: window.overviewModel
         lookDeeperModel: window.lookDeeperModel
@@ -120,6 +126,7 @@ ApplicationWindow {
         ramToolsModel: window.ramToolsModel
         selfUninstallModel: window.selfUninstallModel
         anchors.fill: parent
+        covered: window.quitGuardModel.asking
         visible: !window.introModel.showing && Onboarding.showsMainAppContent
         enabled: Onboarding.showsMainApp
         opacity: Onboarding.showsMainApp ? 1 : 0

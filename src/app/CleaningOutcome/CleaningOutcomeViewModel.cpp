@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QUrl>
 #include <map>
+#include <set>
 
 #include "app/AppEnvironment.hpp"
 #include "app/Shell/CleanupReceiptValues.hpp"
@@ -214,11 +215,17 @@ void CleaningOutcomeViewModel::publish() {
     bool complete = true;
     view_.clear();
     if (state_) {
-        auto card = state_->failureCard();
-        view_ = makeView(card);
+        std::vector<UUID> rebuilt;
+        card_ = state_->failureCard(std::move(card_), rebuilt);
+        staleRows_.insert(rebuilt.begin(), rebuilt.end());
+        view_ = makeView(card_);
         if (state_->showsResultsBlock()) {
-            rows = rowItems(std::move(card), complete);
+            rows = rowItems(complete);
         }
+    } else {
+        card_ = {};
+        rowItems_.clear();
+        staleRows_.clear();
     }
     failureRows_.apply(std::move(rows));
     emit changed();
@@ -227,37 +234,46 @@ void CleaningOutcomeViewModel::publish() {
     }
 }
 
-// A row whose card row is unchanged keeps its item, so the list model
-// compares nothing and announces nothing for it: while a long card's retries
-// come back one by one, only their rows are built again. When many rows
-// change at once (every row of a long card starts or ends its retry), a few
-// hundred are built per turn and the others follow on the next turns, so the
-// window keeps drawing.
-std::vector<ScanRowListModel::RowPointer> CleaningOutcomeViewModel::rowItems(
-    CleanFailureCard::Card card, bool& complete) {
+// Only the rows the card built anew get a new item: the others keep theirs,
+// so the list model compares nothing and announces nothing for them. When
+// many rows change at once (every row of a long card starts or ends its
+// retry), a hundred are built per turn and the others keep their previous
+// item until the next turns, so the window keeps drawing.
+std::vector<ScanRowListModel::RowPointer> CleaningOutcomeViewModel::rowItems(bool& complete) {
     constexpr std::size_t rowsBuiltPerTurn = 100;
     std::size_t builtNow = 0;
-    std::map<UUID, BuiltRow> built;
     std::vector<ScanRowListModel::RowPointer> rows;
-    rows.reserve(card.rows.size());
-    for (auto& row : card.rows) {
-        const UUID id = row.failure.id;
-        auto known = builtRows_.find(id);
-        const bool isNew = known == builtRows_.end();
-        if (!isNew && (known->second.source == row || builtNow >= rowsBuiltPerTurn)) {
-            // Unchanged, or changed and left for a later turn: the row it
-            // keeps no longer matches, so that turn builds it.
-            complete = complete && known->second.source == row;
-            rows.push_back(known->second.item);
-            built.emplace(id, std::move(known->second));
+    rows.reserve(card_.rows.size());
+    for (const auto& row : card_.rows) {
+        const UUID& id = row.failure.id;
+        auto known = rowItems_.find(id);
+        const bool isNew = known == rowItems_.end();
+        const bool stale = staleRows_.count(id) != 0;
+        if (!isNew && (!stale || builtNow >= rowsBuiltPerTurn)) {
+            complete = complete && !stale;
+            rows.push_back(known->second);
             continue;
         }
         ++builtNow;
+        staleRows_.erase(id);
         rows.push_back(rowItem(row));
-        built.emplace(id, BuiltRow{std::move(row), rows.back()});
+        rowItems_.insert_or_assign(id, rows.back());
     }
-    builtRows_ = std::move(built);
+    if (rowItems_.size() != rows.size()) {
+        forgetRowsNotIn(card_);
+    }
     return rows;
+}
+
+void CleaningOutcomeViewModel::forgetRowsNotIn(const CleanFailureCard::Card& card) {
+    std::map<UUID, ScanRowListModel::RowPointer> kept;
+    for (const auto& row : card.rows) {
+        if (auto known = rowItems_.find(row.failure.id); known != rowItems_.end()) {
+            kept.emplace(known->first, std::move(known->second));
+        }
+    }
+    rowItems_ = std::move(kept);
+    std::erase_if(staleRows_, [&](const UUID& id) { return rowItems_.count(id) == 0; });
 }
 
 ScanRowListModel::RowPointer CleaningOutcomeViewModel::rowItem(const CleanFailureCard::Row& row) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/Lists/ScanRowListModel.hpp"
@@ -93,7 +94,9 @@ class CleaningOutcomeViewModel final : public QObject {
     QVariantMap makeView(const CleanFailureCard::Card& card) const;
     // The items of the card's rows, in order; false in `complete` when some
     // changed rows still show their previous item.
-    std::vector<ScanRowListModel::RowPointer> rowItems(CleanFailureCard::Card card, bool& complete);
+    std::vector<ScanRowListModel::RowPointer> rowItems(bool& complete);
+    // Drops the items (and stale marks) of rows the card no longer lists.
+    void forgetRowsNotIn(const CleanFailureCard::Card& card);
     ScanRowListModel::RowPointer rowItem(const CleanFailureCard::Row& row);
     bool hostShowsSafeCleanup() const;
     void applicationStateChanged(Qt::ApplicationState state);
@@ -111,12 +114,11 @@ class CleaningOutcomeViewModel final : public QObject {
     TaskScope retries_;
     QVariantMap view_;
     ScanRowListModel failureRows_;
-    // The item built for each failure's row, with the row it shows.
-    struct BuiltRow {
-        CleanFailureCard::Row source;
-        ScanRowListModel::RowPointer item;
-    };
-    std::map<UUID, BuiltRow> builtRows_;
+    // The card last published, the item built for each of its rows, and the
+    // rows whose item no longer shows what their row says.
+    CleanFailureCard::Card card_;
+    std::map<UUID, ScanRowListModel::RowPointer> rowItems_;
+    std::set<UUID> staleRows_;
     // A reason's sentence in this desktop's words: rows share a few of them.
     std::map<std::string, QString> explanations_;
     CoalescedRefresh publishLater_;

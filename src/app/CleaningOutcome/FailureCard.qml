@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
@@ -174,7 +175,7 @@ Rectangle {
                         VorloButton {
                             visible: rowItem.extra.showsFinder === true
                             size: "small"
-                            text: Shell.words(qsTr("Show in Finder"))
+                            text: Words.onThisDesktop(qsTr("Show in Finder"))
                             Accessible.description: rowItem.title
                             onClicked: root.viewModel.showInFinder(rowItem.rowId)
                         }

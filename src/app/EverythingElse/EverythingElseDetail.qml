@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
@@ -109,7 +110,7 @@ Column {
             VorloButton {
                 objectName: "detailShowInFinder"
                 visible: panel.detail.actions === "folder"
-                text: Shell.words(qsTr("Show in Finder"))
+                text: Words.onThisDesktop(qsTr("Show in Finder"))
                 role: "secondary"
                 size: "small"
                 onClicked: panel.viewModel.reveal(panel.detail.folderPath)
@@ -140,6 +141,7 @@ Column {
         Repeater {
             model: panel.detail.smallerRows || []
             delegate: Item {
+                id: item
                 required property var modelData
                 width: panel.width
                 height: 28
@@ -151,7 +153,7 @@ Column {
                     anchors.right: folderSize.left
                     anchors.rightMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
-                    text: modelData.name
+                    text: item.modelData.name
                     elide: Text.ElideMiddle
                     font: Theme.fonts.rowTitle
                     color: Theme.colors.textPrimary
@@ -161,7 +163,7 @@ Column {
                     anchors.right: reveal.left
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
-                    text: modelData.size
+                    text: item.modelData.size
                     font: Theme.numbersFont("metadata")
                     color: Theme.colors.textSecondary
                 }
@@ -171,13 +173,13 @@ Column {
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: "folder"
                     text: ""
-                    Accessible.name: Shell.words(qsTr("Show in Finder"))
+                    Accessible.name: Words.onThisDesktop(qsTr("Show in Finder"))
                     role: "quiet"
                     size: "small"
                     widthMode: "square"
                     ToolTip.visible: hovered
-                    ToolTip.text: Shell.words(qsTr("Show in Finder"))
-                    onClicked: panel.viewModel.reveal(modelData.path)
+                    ToolTip.text: Words.onThisDesktop(qsTr("Show in Finder"))
+                    onClicked: panel.viewModel.reveal(item.modelData.path)
                 }
             }
         }

@@ -106,7 +106,8 @@ FocusScope {
                 asynchronous: true
                 source: row.path !== "" && row.isImage
                     ? "file://" + row.path.split("/").map(encodeURIComponent).join("/") : ""
-                sourceSize: Qt.size(56, 56)
+                sourceSize.width: 56
+                sourceSize.height: 56
                 fillMode: Image.PreserveAspectCrop
                 visible: status === Image.Ready
             }
@@ -161,7 +162,7 @@ FocusScope {
                     color: Theme.colors.textSecondary
                     elide: Text.ElideMiddle
                     Accessible.role: Accessible.Link
-                    Accessible.name: Shell.words("Reveal in Finder, ") + row.location
+                    Accessible.name: Words.onThisDesktop("Reveal in Finder, ") + row.location
                     MouseArea {
                         id: locationMouse
                         anchors.fill: parent

@@ -11,6 +11,8 @@ Rectangle {
     // A LargeFilesViewModel.
     required property LargeFilesViewModel viewModel
     required property QuickLookPreview quickLook
+    // The main menu, whose Find reaches the search field.
+    required property ShellViewModel shell
     property bool reduceMotion: false
     property string menuRowId: ""
     // While a category change lands, rows come, go and move over 0.15 s
@@ -66,6 +68,7 @@ Rectangle {
             CapsuleSearchField {
                 id: search
                 objectName: "largeFilesSearch"
+                shell: tab.shell
                 width: 220
                 prompt: "Search"
                 accessibleName: "Search large files by name"

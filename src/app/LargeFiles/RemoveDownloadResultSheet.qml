@@ -12,7 +12,7 @@ LargeFileSheetFrame {
     showsCancel: false
     confirmTitle: "Done"
     confirmRole: "primary"
-    secondaryTitle: (sheetData.removed || []).length > 0 ? Shell.words("Show in Finder") : ""
+    secondaryTitle: (sheetData.removed || []).length > 0 ? Words.onThisDesktop("Show in Finder") : ""
     minimumHeight: 360
     minimumWidth: 560
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Glimbrook
 
@@ -35,7 +36,7 @@ Item {
                 Text {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: Shell.words(qsTr("ready to clean on your Mac"))
+                    text: Words.onThisDesktop(qsTr("ready to clean on your Mac"))
                     font.family: Theme.fonts.sectionTitle.family
                     font.pixelSize: Theme.fonts.sectionTitle.pixelSize
                     font.weight: Font.Medium
@@ -59,6 +60,8 @@ Item {
             Repeater {
                 model: step.results.categories || []
                 OnboardingResultsCategoryRow {
+                    required property var modelData
+                    required property int index
                     width: parent.width
                     rowIndex: index
                     symbol: modelData.symbol

@@ -101,7 +101,7 @@ Rectangle {
                 }
                 Text {
                     width: parent.width
-                    text: Shell.words(qsTr("A quick scan for the things that take up space on your Mac."))
+                    text: Words.onThisDesktop(qsTr("A quick scan for the things that take up space on your Mac."))
                     wrapMode: Text.WordWrap
                     font.pixelSize: 15
                     font.family: Theme.fonts.body.family

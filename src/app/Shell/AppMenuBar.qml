@@ -8,6 +8,8 @@ MenuBar {
     id: bar
     objectName: "menuBar"
 
+    // The shell whose commands the menu offers.
+    required property ShellViewModel shell
     // The window whose focused text field the Edit commands act on.
     property var focusTarget
 
@@ -32,22 +34,22 @@ MenuBar {
             objectName: "settingsItem"
             text: qsTr("Settings…")
             shortcut: "Ctrl+,"
-            enabled: Shell.settingsEnabled
-            onTriggered: Shell.openSettings()
+            enabled: bar.shell.settingsEnabled
+            onTriggered: bar.shell.openSettings()
         }
         MenuSeparator {}
         Action {
             objectName: "uninstallItem"
             text: qsTr("Uninstall Glimbrook…")
-            enabled: Shell.uninstallEnabled
-            onTriggered: Shell.uninstallApp()
+            enabled: bar.shell.uninstallEnabled
+            onTriggered: bar.shell.uninstallApp()
         }
         MenuSeparator {}
         Action {
             objectName: "quitItem"
             text: qsTr("Quit Glimbrook")
             shortcut: "Ctrl+Q"
-            onTriggered: Shell.quit()
+            onTriggered: bar.shell.quit()
         }
     }
 
@@ -58,8 +60,8 @@ MenuBar {
             objectName: "scanEverythingItem"
             text: qsTr("Scan Everything")
             shortcut: "Ctrl+Shift+R"
-            enabled: Shell.scanEverythingEnabled
-            onTriggered: Shell.scanEverything()
+            enabled: bar.shell.scanEverythingEnabled
+            onTriggered: bar.shell.scanEverything()
         }
     }
 
@@ -99,8 +101,8 @@ MenuBar {
             objectName: "findItem"
             text: qsTr("Find")
             shortcut: "Ctrl+F"
-            enabled: Shell.findEnabled
-            onTriggered: Shell.find()
+            enabled: bar.shell.findEnabled
+            onTriggered: bar.shell.find()
         }
     }
 
@@ -110,14 +112,14 @@ MenuBar {
         title: qsTr("View")
 
         Instantiator {
-            model: Shell.tabItems
+            model: bar.shell.tabItems
             delegate: MenuItem {
                 objectName: "tabItem" + modelData.position
                 action: Action {
                     text: qsTr(modelData.tab)
                     shortcut: "Ctrl+" + modelData.position
                     enabled: modelData.enabled
-                    onTriggered: Shell.showTab(modelData.tab)
+                    onTriggered: bar.shell.showTab(modelData.tab)
                 }
             }
             onObjectAdded: (index, object) => viewMenu.insertItem(index, object)

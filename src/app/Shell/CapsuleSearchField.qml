@@ -10,6 +10,8 @@ Rectangle {
     property string prompt
     property string accessibleName
     readonly property alias model: model
+    // The main menu whose Find reaches this field while it is on screen.
+    property ShellViewModel shell: null
 
     implicitWidth: 220
     implicitHeight: editor.implicitHeight + 12
@@ -18,7 +20,7 @@ Rectangle {
     border.width: 1
     border.color: model.focused ? Theme.colors.actionPrimary : Theme.colors.borderSubtle
     Behavior on border.color {
-        enabled: !WindowModel.reduceMotion
+        enabled: !WindowControls.reduceMotion
         ColorAnimation { duration: 150 }
     }
 
@@ -102,9 +104,13 @@ Rectangle {
         model.find()
         editor.forceActiveFocus()
     }
-    Component.onCompleted: Shell.findAction = field.find
+    Component.onCompleted: {
+        if (field.shell)
+            field.shell.findAction = field.find
+    }
     Component.onDestruction: {
         model.disappear()
-        Shell.findAction = undefined
+        if (field.shell)
+            field.shell.findAction = undefined
     }
 }

@@ -7,6 +7,7 @@ import Glimbrook
 Item {
     id: detail
     required property MainWindowViewModel windowModel
+    required property ShellViewModel shellModel
     required property AppCachesViewModel appCachesModel
     required property BrowserCachesViewModel browserCachesModel
     required property DeveloperToolsViewModel developerToolsModel
@@ -59,6 +60,7 @@ Item {
         }
     }
     TabScreens {
+        shellModel: detail.shellModel
         everythingElseModel: detail.everythingElseModel
         overviewModel: detail.overviewModel
         outcomeModel: detail.outcomeModel

@@ -3,10 +3,14 @@ import Glimbrook
 
 // The main window's content: the sidebar, a divider and the detail column,
 // with the sheets over them; the working indicator and the alerts stay live
-// while a clean in its cleaning phase takes the layout's input away.
-Item {
+// while a clean in its cleaning phase takes the layout's input away. Whatever
+// lies under a sheet, the outcome overlay or an alert is hidden from screen
+// readers until it is uncovered.
+CoverableRegion {
     id: content
+    Accessible.role: Accessible.Pane
     required property MainWindowViewModel windowModel
+    required property ShellViewModel shellModel
     required property AppCachesViewModel appCachesModel
     required property BrowserCachesViewModel browserCachesModel
     required property DeveloperToolsViewModel developerToolsModel
@@ -32,49 +36,59 @@ Item {
     required property OverviewViewModel overviewModel
     required property EverythingElseViewModel everythingElseModel
 
-    Item {
+    CoverableRegion {
         id: layout
         objectName: "layout"
         anchors.fill: parent
         enabled: content.windowModel.layoutEnabled
+        covered: outcome.shown || alerts.visible
+        Accessible.role: Accessible.Pane
 
-        Sidebar {
-            accessModel: content.accessModel
-            watcherNoticeModel: content.watcherNoticeModel
-            windowModel: content.windowModel
-            id: sidebar
-            width: 240
-            anchors.top: parent.top
-            anchors.bottom: parent.bottom
-        }
-        Rectangle {
-            id: divider
-            anchors.left: sidebar.right
-            width: 1
-            anchors.top: parent.top
-            anchors.bottom: parent.bottom
-            color: Theme.colors.borderSubtle
-        }
-        DetailColumn {
-            everythingElseModel: content.everythingElseModel
-            overviewModel: content.overviewModel
-            outcomeModel: content.outcomeModel
-            quickLookModel: content.quickLookModel
-            headerActionsModel: content.headerActionsModel
-            appFoldersModel: content.appFoldersModel
-            accessModel: content.accessModel
-            appCachesModel: content.appCachesModel
-            browserCachesModel: content.browserCachesModel
-            developerToolsModel: content.developerToolsModel
-            protectionModel: content.protectionModel
-            settingsModel: content.settingsModel
-            largeFilesModel: content.largeFilesModel
-            uninstallerModel: content.uninstallerModel
-            windowModel: content.windowModel
-            anchors.left: divider.right
-            anchors.right: parent.right
-            anchors.top: parent.top
-            anchors.bottom: parent.bottom
+        CoverableRegion {
+            objectName: "underSheets"
+            anchors.fill: parent
+            covered: content.windowModel.sheets.length > 0
+            Accessible.role: Accessible.Pane
+
+            Sidebar {
+                accessModel: content.accessModel
+                watcherNoticeModel: content.watcherNoticeModel
+                windowModel: content.windowModel
+                id: sidebar
+                width: 240
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+            }
+            Rectangle {
+                id: divider
+                anchors.left: sidebar.right
+                width: 1
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                color: Theme.colors.borderSubtle
+            }
+            DetailColumn {
+                shellModel: content.shellModel
+                everythingElseModel: content.everythingElseModel
+                overviewModel: content.overviewModel
+                outcomeModel: content.outcomeModel
+                quickLookModel: content.quickLookModel
+                headerActionsModel: content.headerActionsModel
+                appFoldersModel: content.appFoldersModel
+                accessModel: content.accessModel
+                appCachesModel: content.appCachesModel
+                browserCachesModel: content.browserCachesModel
+                developerToolsModel: content.developerToolsModel
+                protectionModel: content.protectionModel
+                settingsModel: content.settingsModel
+                largeFilesModel: content.largeFilesModel
+                uninstallerModel: content.uninstallerModel
+                windowModel: content.windowModel
+                anchors.left: divider.right
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+            }
         }
         Sheets {
             lookDeeperModel: content.lookDeeperModel
@@ -95,6 +109,7 @@ Item {
 
     // A watched clean, from its live progress to its outcome, over the layout.
     CleaningOutcomeOverlay {
+        id: outcome
         reduceMotion: content.windowModel.reduceMotion
         viewModel: content.outcomeModel
         anchors.fill: parent
@@ -137,6 +152,7 @@ Item {
     }
 
     AlertPanel {
+        id: alerts
         windowModel: content.windowModel
         anchors.fill: parent
     }

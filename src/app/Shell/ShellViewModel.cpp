@@ -3,7 +3,6 @@
 #include "app/Shell/SettingRefresh.hpp"
 
 #include "core/Screens/Shell/AppOpenRequests.hpp"
-#include "core/Screens/Shell/PlatformWords.hpp"
 #include "platform/Log/Log.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 
@@ -119,10 +118,6 @@ void ShellViewModel::handleOpenRequests(const QStringList& arguments) {
         logger.notice("removed-apps URL: draining the hand-off records");
         emit removedAppsReviewRequested();
     }
-}
-
-QString ShellViewModel::words(const QString& text) const {
-    return QString::fromStdString(PlatformWords::onThisDesktop(text.toStdString()));
 }
 
 }  // namespace vorlo

@@ -52,8 +52,6 @@ class ShellViewModel final : public QObject {
     void setStoreFlags(const StoreFlags& flags);
 
     // The menu's actions; each does nothing while its item is disabled.
-    // A text written for the Mac in the words of this desktop.
-    Q_INVOKABLE QString words(const QString& text) const;
     Q_INVOKABLE void openSettings();
     Q_INVOKABLE void uninstallApp();
     Q_INVOKABLE void scanEverything();

@@ -6,6 +6,7 @@ import Glimbrook
 QtObject {
     id: screens
     required property MainWindowViewModel windowModel
+    required property ShellViewModel shellModel
     required property AppCachesViewModel appCachesModel
     required property BrowserCachesViewModel browserCachesModel
     required property DeveloperToolsViewModel developerToolsModel
@@ -38,7 +39,7 @@ QtObject {
     }
 
     readonly property Component largeFiles: Component {
-        LargeFilesView { quickLook: screens.quickLookModel; viewModel: screens.largeFilesModel; reduceMotion: screens.windowModel.reduceMotion }
+        LargeFilesView { shell: screens.shellModel; quickLook: screens.quickLookModel; viewModel: screens.largeFilesModel; reduceMotion: screens.windowModel.reduceMotion }
     }
 
     readonly property Component overview: Component {
@@ -55,7 +56,7 @@ QtObject {
     }
 
     readonly property Component uninstaller: Component {
-        UninstallView { viewModel: screens.uninstallerModel; reduceMotion: screens.windowModel.reduceMotion }
+        UninstallView { shell: screens.shellModel; viewModel: screens.uninstallerModel; reduceMotion: screens.windowModel.reduceMotion }
     }
 
     readonly property Component locked: Component {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "app/AppShell.hpp"
 #include "app/Shell/MainWindowViewModel.hpp"
 #include "app/WindowTestSupport.hpp"
+#include "core/Deletion/DeletionSession.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "core/Theme/AppColors.hpp"
 #include "core/Utilities/FinderReveal.hpp"
@@ -249,6 +251,33 @@ TEST_F(MainWindowTest, EveryTabIsReachedByItsRowAndTheMenusShortcuts) {
     EXPECT_FALSE(named(QStringLiteral("navRow_memory"))->property("selected").toBool());
 }
 
+// At the height the window opens with, every sidebar row shows without a
+// scroll bar; at the 600 minimum the pinned rows stay and the others scroll.
+TEST_F(MainWindowTest, TheSidebarFitsTheDefaultHeightAndScrollsAtTheMinimum) {
+    using vorlo::testing::saveLightAndDarkScreenshots;
+    open(true, "light");
+    auto* rows = named(QStringLiteral("sidebarRows"));
+    ASSERT_NE(rows, nullptr);
+    const auto needed = [&] { return rows->property("contentHeight").toReal(); };
+    std::cout << "window " << window_->height() << ", sidebar rows need " << needed() << " of "
+              << rows->height() << std::endl;
+    EXPECT_LE(needed(), rows->height());
+    EXPECT_FALSE(shown(QStringLiteral("sidebarScrollBar")));
+    saveLightAndDarkScreenshots(window_, *defaults_, QStringLiteral("window-sidebar-default"));
+
+    window_->resize(window_->width(), 600);
+    EXPECT_TRUE(eventually([&] { return window_->height() == 600; }, 2000));
+    settle();
+    EXPECT_GT(needed(), rows->height());
+    EXPECT_TRUE(shown(QStringLiteral("sidebarScrollBar")));
+    // The rows end above the pinned ones rather than behind them.
+    auto* pinned = named(QStringLiteral("navRow_Settings"));
+    ASSERT_NE(pinned, nullptr);
+    EXPECT_LE(rows->mapToScene(QPointF(0, rows->height())).y(),
+              pinned->mapToScene(QPointF(0, 0)).y());
+    saveLightAndDarkScreenshots(window_, *defaults_, QStringLiteral("window-sidebar-600"));
+}
+
 TEST_F(MainWindowTest, FiguresSubtitlesAndPlaceholdersFollowTheStore) {
     open(true, "light");
     // Before any scan: no figures, no subtitle, the waiting screens' placeholders.
@@ -447,6 +476,8 @@ TEST_F(MainWindowTest, DropdownAndSearchFieldBehaveAsTheirStateSays) {
         import Glimbrook
         import "qrc:/qml/Glimbrook/Shell"
         Item {
+            id: harness
+            required property ShellViewModel shell
             anchors.fill: parent
             property int chosen: -1
             property bool newestAvailable: false
@@ -471,6 +502,7 @@ TEST_F(MainWindowTest, DropdownAndSearchFieldBehaveAsTheirStateSays) {
             }
             CapsuleSearchField {
                 objectName: "search"
+                shell: harness.shell
                 x: 300; y: 120; width: 220
                 prompt: "Search files"
                 accessibleName: "Search large files"
@@ -478,7 +510,9 @@ TEST_F(MainWindowTest, DropdownAndSearchFieldBehaveAsTheirStateSays) {
         })qml",
                       QUrl(QStringLiteral("qrc:/qml/Glimbrook/Harness.qml")));
     ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-    std::unique_ptr<QObject> harness(component.create(shell_->engine().rootContext()));
+    std::unique_ptr<QObject> harness(component.createWithInitialProperties(
+        {{QStringLiteral("shell"), QVariant::fromValue(&shell_->shell())}},
+        shell_->engine().rootContext()));
     auto* root = qobject_cast<QQuickItem*>(harness.get());
     ASSERT_NE(root, nullptr);
     root->setParentItem(window_->contentItem());
@@ -931,6 +965,33 @@ std::optional<std::vector<SpokenElement>> readAccessibleTree() {
     return elements;
 }
 
+// Why the accessibility bus cannot be read here, or nothing once it runs.
+// The bus is started once for the whole test program and ends with it: Qt's
+// bridge joins the first bus it sees and never a later one.
+std::optional<std::string> startAccessibilityBus() {
+    const QString launcher = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
+    if (!QFile::exists(launcher) || !QFile::exists(QStringLiteral("/usr/bin/python3"))) {
+        return "needs at-spi2-core and python3-pyatspi (scripts/install-deps)";
+    }
+    // Qt's bridge to the accessibility bus comes with the display's platform
+    // plugin; the offscreen platform has none.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return "the accessibility bridge needs a display (run under xvfb-run)";
+    }
+    static QProcess* bus = nullptr;
+    if (bus == nullptr) {
+        // The accessibility bus of this session; Qt joins it as soon as it
+        // appears.
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+        bus = new QProcess(QCoreApplication::instance());
+        bus->start(launcher, {QStringLiteral("--launch-immediately")});
+        if (!bus->waitForStarted(5000)) {
+            return "the accessibility bus did not start";
+        }
+    }
+    return std::nullopt;
+}
+
 // The list rows the window shows now: the name each is spoken by.
 void collectVisibleRows(QQuickWindow* window, QQuickItem* item, QStringList& names) {
     if (!item->isVisible() || item->opacity() <= 0) {
@@ -957,20 +1018,9 @@ void collectVisibleRows(QQuickWindow* window, QQuickItem* item, QStringList& nam
 // Each screen read over AT-SPI as a screen reader reads it: no interactive
 // element without a name, and every list row the window shows is in the tree.
 TEST_F(MainWindowTest, AScreenReaderHearsEveryControlByNameAndEveryVisibleRow) {
-    const QString launcher = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
-    if (!QFile::exists(launcher) || !QFile::exists(QStringLiteral("/usr/bin/python3"))) {
-        GTEST_SKIP() << "needs at-spi2-core and python3-pyatspi (scripts/install-deps)";
+    if (const auto why = startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
     }
-    // Qt's bridge to the accessibility bus comes with the display's platform
-    // plugin; the offscreen platform has none.
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        GTEST_SKIP() << "the accessibility bridge needs a display (run under xvfb-run)";
-    }
-    // The accessibility bus of this session; Qt joins it as soon as it appears.
-    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    QProcess bus;
-    bus.start(launcher, {QStringLiteral("--launch-immediately")});
-    ASSERT_TRUE(bus.waitForStarted(5000));
     open(true, "light");
     scanCaches({{"com.example.Mail", 1'200'000'000}, {"com.example.Photos", 340'000'000}});
     for (const char* nav : {"Overview", "App Caches", "Browser Caches", "Protection",
@@ -1011,6 +1061,88 @@ TEST_F(MainWindowTest, AScreenReaderHearsEveryControlByNameAndEveryVisibleRow) {
         EXPECT_TRUE(unnamed.empty()) << unnamed.size() << " unnamed, the first a "
                                      << (unnamed.empty() ? "" : unnamed.front());
     }
-    bus.terminate();
-    bus.waitForFinished(3000);
+}
+
+// What lies under a sheet, the outcome overlay or an alert is not read: the
+// sidebar's rows leave the tree while one is up, the covering layer's own
+// controls are read, and the rows come back once it is gone.
+TEST_F(MainWindowTest, AScreenReaderHearsOnlyTheLayerOnTop) {
+    if (const auto why = startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    open(true, "light");
+    const QString sidebarRow = QStringLiteral("Privacy Cleaner");
+    // The names read now, and how many of the elements are interactive.
+    const auto read = [&](int& interactive) {
+        QTest::qWait(300);
+        std::set<QString> names;
+        interactive = 0;
+        const auto tree = readAccessibleTree();
+        EXPECT_TRUE(tree.has_value());
+        for (const SpokenElement& element : tree.value_or(std::vector<SpokenElement>{})) {
+            names.insert(element.name);
+            interactive += element.interactive ? 1 : 0;
+        }
+        return names;
+    };
+    int interactive = 0;
+    ASSERT_EQ(read(interactive).count(sidebarRow), 1u);
+    const int uncovered = interactive;
+
+    struct Layer {
+        const char* what;
+        std::function<void()> show;
+        const char* control;
+        std::function<void()> hide;
+    };
+    const std::vector<Layer> layers = {
+        {"sheet", [&] { click(named(QStringLiteral("navRow_memory"))); }, "Clear RAM Cache",
+         [&] { QTest::keyClick(window_, Qt::Key_Escape); }},
+        {"alert",
+         [&] {
+             cleaning_->values.showUncommittedGitFriction = true;
+             cleaning_->values.uncommittedGitFrictionMessage = "3 folders have changes.";
+             cleaning_->publish();
+         },
+         "Pause",
+         [&] {
+             cleaning_->values.showUncommittedGitFriction = false;
+             cleaning_->publish();
+         }},
+        {"outcome overlay",
+         [&] {
+             cleaning_->values.manualDeletionSession =
+                 DeletionSession::completed(3'000'000, 1.5, 2, 0, {}, std::nullopt);
+             cleaning_->values.hasManualDeletionSession = true;
+             cleaning_->publish();
+         },
+         "Done",
+         [&] {
+             cleaning_->values.manualDeletionSession.reset();
+             cleaning_->values.hasManualDeletionSession = false;
+             cleaning_->publish();
+         }},
+    };
+    for (const Layer& layer : layers) {
+        SCOPED_TRACE(layer.what);
+        layer.show();
+        settle();
+        QTest::qWait(600);
+        const auto covered = read(interactive);
+        EXPECT_EQ(covered.count(sidebarRow), 0u) << "a covered sidebar row is read";
+        EXPECT_EQ(covered.count(QString::fromUtf8(layer.control)), 1u) << [&] {
+            QStringList all;
+            for (const QString& name : covered) {
+                all.append(name);
+            }
+            return all.join(QStringLiteral(" | ")).toStdString();
+        }();
+        EXPECT_LT(interactive, uncovered);
+        std::cout << layer.what << ": " << interactive << " interactive elements read, "
+                  << uncovered << " uncovered" << std::endl;
+        layer.hide();
+        settle();
+        QTest::qWait(600);
+        EXPECT_EQ(read(interactive).count(sidebarRow), 1u) << "the row is not read again";
+    }
 }

@@ -160,8 +160,11 @@ TEST_F(Shell, MenuItemsFollowOnboardingTheStoreAndTheFocusedFindAction) {
     EXPECT_EQ_WITHIN(shell.selectedTab(), QStringLiteral("Developer Tools"), 2000);
     QTest::keyClick(window_, Qt::Key_5, Qt::ControlModifier);
     EXPECT_EQ_WITHIN(shell.selectedTab(), QStringLiteral("App Uninstaller"), 2000);
+    // The App Uninstaller's search field offers Find while it is on screen.
+    EXPECT_TRUE_WITHIN(enabled("findItem"), 2000);
     QTest::keyClick(window_, Qt::Key_Comma, Qt::ControlModifier);
     EXPECT_EQ_WITHIN(shell.selectedTab(), QStringLiteral("Settings"), 2000);
+    EXPECT_TRUE_WITHIN(!enabled("findItem"), 2000);
 
     // The Edit menu has no Undo or Redo.
     QObject* edit = named("editMenu");

@@ -60,6 +60,14 @@ std::string headerText(std::size_t count);
 Card make(const std::vector<CleanFailureItem>& failures, bool showsHeader,
           const std::set<UUID>& retryingIDs, const std::set<UUID>& retryFailedIDs);
 
+// The card again after a change: a row of `previous` whose failure and retry
+// marks are as they were is kept as it stands (a long card's retries change a
+// few rows a turn); the others are built anew and their ids added to
+// `rebuilt`, in the card's order.
+Card update(Card previous, const std::vector<CleanFailureItem>& failures, bool showsHeader,
+            const std::set<UUID>& retryingIDs, const std::set<UUID>& retryFailedIDs,
+            std::vector<UUID>& rebuilt);
+
 // The rows scroll from this many on, inside this height.
 inline constexpr std::size_t scrollingRowCount = 5;
 inline constexpr double scrollHeight = 212;

@@ -1,6 +1,7 @@
 #include "core/Screens/CleaningOutcome/CleaningOutcomeState.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/Utilities/ByteFormatter.hpp"
 #include "core/Utilities/SizeComparisonCatalog.hpp"
@@ -491,10 +492,16 @@ std::vector<CleanFailureItem> CleaningOutcomeState::failureCardRows() const {
 }
 
 CleanFailureCard::Card CleaningOutcomeState::failureCard() const {
+    std::vector<UUID> rebuilt;
+    return failureCard({}, rebuilt);
+}
+
+CleanFailureCard::Card CleaningOutcomeState::failureCard(CleanFailureCard::Card previous,
+                                                         std::vector<UUID>& rebuilt) const {
     const HeaderKind kind = headerKind();
-    return CleanFailureCard::make(failureCardRows(),
-                                  kind == HeaderKind::figure || kind == HeaderKind::administrator,
-                                  retryingFailureIDs_, retryFailedIDs_);
+    return CleanFailureCard::update(std::move(previous), failureCardRows(),
+                                    kind == HeaderKind::figure || kind == HeaderKind::administrator,
+                                    retryingFailureIDs_, retryFailedIDs_, rebuilt);
 }
 
 bool CleaningOutcomeState::showsAdministratorPanel() const {

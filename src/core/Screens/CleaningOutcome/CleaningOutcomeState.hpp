@@ -186,6 +186,10 @@ class CleaningOutcomeState {
     std::vector<CleanFailureItem> otherFailures() const;
     std::vector<CleanFailureItem> failureCardRows() const;
     CleanFailureCard::Card failureCard() const;
+    // The card again, keeping the rows of `previous` that did not change;
+    // `rebuilt` receives the ids of the rows built anew.
+    CleanFailureCard::Card failureCard(CleanFailureCard::Card previous,
+                                       std::vector<UUID>& rebuilt) const;
     bool showsAdministratorPanel() const;
     // Where the panel shows: as the header, in the results block or the footer.
     bool administratorPanelInResults() const;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -753,6 +754,48 @@ TEST(CleanFailureCardTest, AnUnknownFailureNamesItsCauseAndOtherReasonsKeepTheir
         EXPECT_EQ(card.rows[i].explanation, cases[i].text);
         EXPECT_EQ(card.rows[i].failure.cause, cases[i].cause);
     }
+}
+
+// A card updated after a change is the card made afresh, and only the rows
+// whose failure or retry marks changed (or that are new) were built again.
+TEST(CleanFailureCardTest, AnUpdateRebuildsOnlyTheRowsThatChanged) {
+    std::vector<CleanFailureItem> items;
+    for (const char* name : {"A", "B", "C", "D", "E", "F"}) {
+        items.push_back(failed(name, Reason::unknown));
+    }
+    const std::set<UUID> retrying = {items[0].id, items[1].id, items[2].id, items[3].id};
+    const CleanFailureCard::Card before = CleanFailureCard::make(items, true, retrying, {});
+
+    // A and B end their retry, A unchanged and B with a cause now; C's retry
+    // succeeded (its row goes); D still retries; E is unchanged; F's cause
+    // changed; G is new, listed between D and E.
+    std::vector<CleanFailureItem> after = {items[0], items[1], items[3], items[4], items[5]};
+    after[1].cause = "Not a directory";
+    after[4].cause = "Permission denied";
+    after.insert(after.begin() + 3, failed("G", Reason::inUse));
+    const std::set<UUID> stillRetrying = {items[3].id};
+    const std::set<UUID> changedNothing = {items[0].id, items[1].id};
+
+    std::vector<UUID> rebuilt;
+    const CleanFailureCard::Card updated =
+        CleanFailureCard::update(before, after, true, stillRetrying, changedNothing, rebuilt);
+    const CleanFailureCard::Card fresh =
+        CleanFailureCard::make(after, true, stillRetrying, changedNothing);
+    ASSERT_EQ(updated.rows.size(), fresh.rows.size());
+    for (std::size_t i = 0; i < fresh.rows.size(); ++i) {
+        SCOPED_TRACE(fresh.rows[i].failure.displayName);
+        EXPECT_EQ(updated.rows[i], fresh.rows[i]);
+    }
+    EXPECT_EQ(updated.headerText, fresh.headerText);
+    EXPECT_EQ(updated.retryAllEnabled, fresh.retryAllEnabled);
+    EXPECT_EQ(rebuilt, (std::vector<UUID>{items[0].id, items[1].id, after[3].id, items[5].id}));
+
+    // Nothing changed: nothing is built again.
+    rebuilt.clear();
+    const auto again =
+        CleanFailureCard::update(updated, after, true, stillRetrying, changedNothing, rebuilt);
+    EXPECT_TRUE(rebuilt.empty());
+    EXPECT_EQ(again.rows, fresh.rows);
 }
 
 TEST(CleanFailureCardTest, TheHeaderCountsRetryAllAndScrollingFollowTheRows) {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QString>
+
+namespace vorlo {
+
+// Texts written for the Mac in the words of this desktop, for QML (the "Words"
+// singleton). It holds no state, so each engine makes its own.
+class DesktopWordsViewModel : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Words)
+    QML_SINGLETON
+
+  public:
+    explicit DesktopWordsViewModel(QObject* parent = nullptr) : QObject(parent) {}
+
+    Q_INVOKABLE QString onThisDesktop(const QString& text) const;
+};
+
+}  // namespace vorlo
