@@ -2,7 +2,8 @@
 // virtual display: the frame times while the list and the grid scroll, and
 // while the search narrows and widens the list. Run under a private session
 // bus and a virtual display:
-//   dbus-run-session -- xvfb-run -a build/bench_app_uninstaller_frames
+//   dbus-run-session -- xvfb-run -a build/bench_app_uninstaller_frames [list] [search] [grid]
+// (naming passes runs only those; by default all run).
 //
 // A frame's interval is the time between two swapped frames while the view
 // moves every frame; its render time is the render thread's part of it
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStringList>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -202,6 +204,10 @@ int main(int argc, char** argv) {
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication application(argc, argv);
+    const QStringList chosen = application.arguments().mid(1);
+    const auto runs = [&](const char* pass) {
+        return chosen.isEmpty() || chosen.contains(QLatin1String(pass));
+    };
     AppShell::configureApplication();
     QtMainActor actor;
     MainActor::setShared(&actor);
@@ -281,6 +287,9 @@ int main(int argc, char** argv) {
         frames = std::make_unique<FrameClock>(window);
         // The first pass meets each icon once; the second shows steady scrolling.
         for (const char* pass : {"list, first scroll", "list, second scroll"}) {
+            if (!runs("list")) {
+                break;
+            }
             frames->start();
             scrollThrough(list);
             frames->stop();
@@ -288,27 +297,31 @@ int main(int argc, char** argv) {
         }
 
         // Typing a search one letter at a time, then deleting it again.
-        const QString query = QStringLiteral("atlas beacon");
-        frames->start();
-        for (int i = 1; i <= query.size(); ++i) {
-            tab.setSearchQuery(query.left(i));
-            QTest::qWait(50);
-        }
-        for (int i = static_cast<int>(query.size()) - 1; i >= 0; --i) {
-            tab.setSearchQuery(query.left(i));
-            QTest::qWait(50);
-        }
-        frames->stop();
-        frames->report("list, search typed");
-
-        tab.selectViewMode(QStringLiteral("grid"));
-        QQuickItem* grid = findItem(window->contentItem(), QStringLiteral("appGrid"));
-        QTest::qWait(100);
-        for (const char* pass : {"grid, first scroll", "grid, second scroll"}) {
+        if (runs("search")) {
+            const QString query = QStringLiteral("atlas beacon");
             frames->start();
-            scrollThrough(grid);
+            for (int i = 1; i <= query.size(); ++i) {
+                tab.setSearchQuery(query.left(i));
+                QTest::qWait(50);
+            }
+            for (int i = static_cast<int>(query.size()) - 1; i >= 0; --i) {
+                tab.setSearchQuery(query.left(i));
+                QTest::qWait(50);
+            }
             frames->stop();
-            frames->report(pass);
+            frames->report("list, search typed");
+        }
+
+        if (runs("grid")) {
+            tab.selectViewMode(QStringLiteral("grid"));
+            QQuickItem* grid = findItem(window->contentItem(), QStringLiteral("appGrid"));
+            QTest::qWait(100);
+            for (const char* pass : {"grid, first scroll", "grid, second scroll"}) {
+                frames->start();
+                scrollThrough(grid);
+                frames->stop();
+                frames->report(pass);
+            }
         }
         tab.selectViewMode(QStringLiteral("list"));
         QTest::qWait(100);

@@ -4,8 +4,10 @@
 // a slice of rows per turn), the file store's first save, the first save
 // after a launch load, and its next saves (the document is kept) with their
 // stages, the load with its decoding, the restore's check of every place and
-// turning the rows back into live rows (all off the main actor). Run by
-// scripts/bench.
+// turning the rows back into live rows (all off the main actor). The fixture
+// home and data folder are the bench's own; the data folder holds
+// kExclusions exclusions beside the rows (GLIMBROOK_BENCH_EXCLUSIONS changes
+// the count), as a user's may. Run by scripts/bench.
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include "BenchSupport.hpp"
 #include "core/LastScan/LastScanPathCheck.hpp"
 #include "core/LastScan/LastScanStore.hpp"
+#include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Store/LastScanRowConversion.hpp"
 #include "core/Store/LastScanRows.hpp"
 #include "core/Store/VorloStore.hpp"
@@ -29,6 +32,8 @@ namespace {
 // As many rows as the store converts in one step; it gives the main actor
 // back once a turn has taken 6 ms, so a turn lasts at most that and a step.
 constexpr std::size_t kSlice = 128;
+
+constexpr int kExclusions = 20;
 
 // The machine is shared and often loaded far beyond its cores: each step is
 // timed by the wall clock and by the CPU time of the whole process (every
@@ -79,6 +84,14 @@ int main() {
     const int rows = requested ? std::atoi(requested) : 100'000;
     testing::TempDir dir;
     const std::string home = dir.makeDir("home");
+    const testing::ScopedEnv homeEnv("HOME", home);
+    const testing::ScopedEnv dataEnv("XDG_DATA_HOME", dir.makeDir("data"));
+    const char* exclusionsRequested = std::getenv("GLIMBROOK_BENCH_EXCLUSIONS");
+    const int exclusions = exclusionsRequested ? std::atoi(exclusionsRequested) : kExclusions;
+    for (int i = 0; i < exclusions; ++i) {
+        ExcludedPathsStore::write(dir.makeDir("home/Documents/excluded" + std::to_string(i)), "x",
+                                  std::chrono::system_clock::now());
+    }
 
     std::vector<CacheItem> live;
     live.reserve(static_cast<std::size_t>(rows));
@@ -165,9 +178,10 @@ int main() {
     const Timing rebuild =
         timed(3, [&] { restored = LastScanRows(*readable, {LastScanSection::appCaches}); });
 
-    std::printf("snapshot of %d rows, %.1f MiB on disk\n", rows,
+    std::printf("snapshot of %d rows, %.1f MiB on disk, %d exclusions\n", rows,
                 static_cast<double>(std::filesystem::file_size(dir / "data/last-scan.json")) /
-                    (1024.0 * 1024.0));
+                    (1024.0 * 1024.0),
+                exclusions);
     print("capture (main actor, sliced)", capture);
     std::printf(
         "  longest step of %zu rows: %.2f ms CPU; a main-actor turn: at most 6 ms and "

@@ -175,7 +175,6 @@ void AppShell::connectViewModels() {
     ThemeViewModel::provide(engine_, theme_);
     engine_.addImageProvider(QStringLiteral("appicon"), new AppIconProvider);
     engine_.addImageProvider(QStringLiteral("brandicon"), new BrandIconProvider);
-    engine_.rootContext()->setContextProperty(QStringLiteral("WindowModel"), &window_);
     // The window keeps the Large Files search text (its subtitle reads it)
     // and the duplicates shortcut; the tab follows both.
     largeFiles_.onSearchChanged = [this](const std::string& query) {

@@ -53,9 +53,9 @@ namespace vorlo {
 class SystemColorScheme;
 class UserDefaults;
 
-// The desktop app's window shell: the view models QML reads ("Theme",
-// "Shell", "WindowModel", one per screen and sheet), the engine, and the
-// main window with its menu bar.
+// The desktop app's window shell: the view models QML reads (the "Theme"
+// singleton, and one per screen and sheet given to the main window as its
+// properties), the engine, and the main window with its menu bar.
 class AppShell final : public QObject {
     Q_OBJECT
   public:

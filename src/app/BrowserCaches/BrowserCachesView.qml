@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
@@ -116,6 +117,7 @@ Rectangle {
             Repeater {
                 model: tab.viewModel.browsers
                 delegate: Rectangle {
+                    id: browser
                     required property var modelData
                     objectName: "browser_" + modelData.id
                     width: parent.width
@@ -133,33 +135,33 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 12
                         TriStateCheckbox {
-                            triState: modelData.selected ? "all" : "none"
-                            enabled: modelData.eligible
+                            triState: browser.modelData.selected ? "all" : "none"
+                            enabled: browser.modelData.eligible
                             anchors.verticalCenter: parent.verticalCenter
-                            Accessible.name: modelData.name
-                            onToggledByUser: tab.viewModel.setSelected(modelData.id, !modelData.selected)
+                            Accessible.name: browser.modelData.name
+                            onToggledByUser: tab.viewModel.setSelected(browser.modelData.id, !browser.modelData.selected)
                         }
                         AdaptiveBrandIconImage {
-                            objectName: "browserIcon_" + modelData.id
+                            objectName: "browserIcon_" + browser.modelData.id
                             anchors.verticalCenter: parent.verticalCenter
-                            kind: modelData.icon.kind
-                            value: modelData.icon.value
-                            greyscale: modelData.icon.greyscale
+                            kind: browser.modelData.icon.kind
+                            value: browser.modelData.icon.value
+                            greyscale: browser.modelData.icon.greyscale
                             squareSize: 32
                         }
                         Column {
                             width: card.width - 210
                             anchors.verticalCenter: parent.verticalCenter
-                            Text { text: modelData.name; font: Theme.fonts.headline; color: Theme.colors.textPrimary }
-                            Text { text: modelData.folders; font: Theme.fonts.metadata; color: Theme.colors.textSecondary }
+                            Text { text: browser.modelData.name; font: Theme.fonts.headline; color: Theme.colors.textPrimary }
+                            Text { text: browser.modelData.folders; font: Theme.fonts.metadata; color: Theme.colors.textSecondary }
                         }
                         VorloButton {
                             text: "Clean…"
                             role: "secondary"
                             size: "small"
-                            enabled: modelData.eligible
+                            enabled: browser.modelData.eligible
                             anchors.verticalCenter: parent.verticalCenter
-                            onClicked: tab.viewModel.review(modelData.id)
+                            onClicked: tab.viewModel.review(browser.modelData.id)
                         }
                     }
                 }

@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import Qt.labs.qmlmodels
 import Glimbrook
 
 // The Developer Tools tab body: the safety chips and the select-all row with
@@ -76,93 +78,117 @@ Rectangle {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 
-            delegate: Item {
-                id: entry
-                required property var model
-                required property int index
-                readonly property string kind: model.rowKind
-                objectName: "row_" + model.rowId
-                width: list.width
-                height: loader.item ? loader.item.implicitHeight : 0
-
-                Loader {
-                    id: loader
-                    x: entry.kind === "header" ? 0 : entry.kind === "artifact" ? 52 : 16
-                    width: entry.kind === "header" ? entry.width
-                         : entry.width - x - (entry.kind === "artifact" ? 24 : 16)
-                    sourceComponent: entry.kind === "header" ? headerComponent
-                                   : entry.kind === "project" ? projectComponent
-                                   : entry.kind === "skeleton" ? skeletonComponent
-                                   : rowComponent
-                }
-
-                Component {
-                    id: headerComponent
-                    DeveloperSectionHeader {
-                        title: entry.model.title
-                        note: entry.model.extra.note
-                        status: entry.model.extra.status
-                        isFirst: entry.model.extra.isFirst
+            // One delegate per row kind; each is a full-width entry named
+            // after its row, holding the kind's card at its indent.
+            delegate: DelegateChooser {
+                role: "rowKind"
+                DelegateChoice {
+                    roleValue: "header"
+                    Item {
+                        id: headerEntry
+                        required property var model
+                        objectName: "row_" + model.rowId
+                        width: list.width
+                        height: header.implicitHeight
+                        DeveloperSectionHeader {
+                            id: header
+                            width: headerEntry.width
+                            title: headerEntry.model.title
+                            note: headerEntry.model.extra.note
+                            status: headerEntry.model.extra.status
+                            isFirst: headerEntry.model.extra.isFirst
+                        }
                     }
                 }
-                Component {
-                    id: skeletonComponent
-                    ProjectSkeletonCard {
-                        titleWidth: entry.model.extra.titleWidth
-                        reduceMotion: tab.reduceMotion
+                DelegateChoice {
+                    roleValue: "skeleton"
+                    Item {
+                        id: skeletonEntry
+                        required property var model
+                        objectName: "row_" + model.rowId
+                        width: list.width
+                        height: skeleton.implicitHeight
+                        ProjectSkeletonCard {
+                            id: skeleton
+                            x: 16
+                            width: skeletonEntry.width - 32
+                            titleWidth: skeletonEntry.model.extra.titleWidth
+                            reduceMotion: tab.reduceMotion
+                        }
                     }
                 }
-                Component {
-                    id: projectComponent
-                    ProjectGroupCard {
-                        rowId: entry.model.rowId
-                        title: entry.model.title
-                        summary: entry.model.extra.summary
-                        formattedSize: entry.model.formattedSize
-                        levelText: entry.model.levelText
-                        levelTone: entry.model.levelTone
-                        selection: entry.model.extra.selection
-                        isExpanded: entry.model.extra.isExpanded
-                        isFromLastScan: entry.model.isFromLastScan
-                        iconLabel: entry.model.extra.iconLabel
-                        icon: entry.model.icon
-                        checkboxLabel: entry.model.extra.checkboxLabel
-                        expandLabel: entry.model.extra.expandLabel
-                        expandValue: entry.model.extra.expandValue
-                        lastScanHelp: tab.viewModel.lastScanHelp
-                        badgeTexts: tab.viewModel.badgeTexts
-                        reduceMotion: tab.reduceMotion
-                        menuActive: tab.menuRowId === rowId
-                        onSelectionToggled: (id) => tab.viewModel.toggleProjectSelection(id)
-                        onExpandToggled: (id) => tab.viewModel.toggleProjectExpanded(id)
-                        onMenuRequested: (id, mx, my) => tab.openMenu(id, this, mx, my)
+                DelegateChoice {
+                    roleValue: "project"
+                    Item {
+                        id: projectEntry
+                        required property var model
+                        objectName: "row_" + model.rowId
+                        width: list.width
+                        height: project.implicitHeight
+                        ProjectGroupCard {
+                            id: project
+                            x: 16
+                            width: projectEntry.width - 32
+                            rowId: projectEntry.model.rowId
+                            title: projectEntry.model.title
+                            summary: projectEntry.model.extra.summary
+                            formattedSize: projectEntry.model.formattedSize
+                            levelText: projectEntry.model.levelText
+                            levelTone: projectEntry.model.levelTone
+                            selection: projectEntry.model.extra.selection
+                            isExpanded: projectEntry.model.extra.isExpanded
+                            isFromLastScan: projectEntry.model.isFromLastScan
+                            iconLabel: projectEntry.model.extra.iconLabel
+                            icon: projectEntry.model.icon
+                            checkboxLabel: projectEntry.model.extra.checkboxLabel
+                            expandLabel: projectEntry.model.extra.expandLabel
+                            expandValue: projectEntry.model.extra.expandValue
+                            lastScanHelp: tab.viewModel.lastScanHelp
+                            badgeTexts: tab.viewModel.badgeTexts
+                            reduceMotion: tab.reduceMotion
+                            menuActive: tab.menuRowId === rowId
+                            onSelectionToggled: (id) => tab.viewModel.toggleProjectSelection(id)
+                            onExpandToggled: (id) => tab.viewModel.toggleProjectExpanded(id)
+                            onMenuRequested: (id, mx, my) => tab.openMenu(id, this, mx, my)
+                        }
                     }
                 }
-                Component {
-                    id: rowComponent
-                    ScanResultRow {
-                        rowId: entry.model.rowId
-                        title: entry.model.title
-                        explanation: entry.model.explanation
-                        formattedSize: entry.model.formattedSize
-                        levelText: entry.model.levelText
-                        levelTone: entry.model.levelTone
-                        badges: entry.model.badges
-                        isSelected: entry.model.isSelected
-                        isFromLastScan: entry.model.isFromLastScan
-                        isMetadataPending: entry.model.isMetadataPending
-                        canToggle: entry.model.canToggle
-                        hasMenu: entry.model.hasMenu
-                        checkboxSlot: entry.model.checkboxSlot
-                        rowOpacity: entry.model.rowOpacity
-                        leadingSymbol: entry.model.symbol
-                        leadingIcon: entry.model.icon
-                        lastScanHelp: tab.viewModel.lastScanHelp
-                        reduceMotion: tab.reduceMotion
-                        menuActive: tab.menuRowId === rowId
-                        onToggleRequested: (id) => tab.viewModel.toggleRow(id)
-                        onResetRequested: (id) => tab.viewModel.resetToAutomatic(id)
-                        onMenuRequested: (id, mx, my) => tab.openMenu(id, this, mx, my)
+                // Tool rows, and artifact rows indented under their project.
+                DelegateChoice {
+                    Item {
+                        id: rowEntry
+                        required property var model
+                        readonly property bool isArtifact: model.rowKind === "artifact"
+                        objectName: "row_" + model.rowId
+                        width: list.width
+                        height: row.implicitHeight
+                        ScanResultRow {
+                            id: row
+                            x: rowEntry.isArtifact ? 52 : 16
+                            width: rowEntry.width - x - (rowEntry.isArtifact ? 24 : 16)
+                            rowId: rowEntry.model.rowId
+                            title: rowEntry.model.title
+                            explanation: rowEntry.model.explanation
+                            formattedSize: rowEntry.model.formattedSize
+                            levelText: rowEntry.model.levelText
+                            levelTone: rowEntry.model.levelTone
+                            badges: rowEntry.model.badges
+                            isSelected: rowEntry.model.isSelected
+                            isFromLastScan: rowEntry.model.isFromLastScan
+                            isMetadataPending: rowEntry.model.isMetadataPending
+                            canToggle: rowEntry.model.canToggle
+                            hasMenu: rowEntry.model.hasMenu
+                            checkboxSlot: rowEntry.model.checkboxSlot
+                            rowOpacity: rowEntry.model.rowOpacity
+                            leadingSymbol: rowEntry.model.symbol
+                            leadingIcon: rowEntry.model.icon
+                            lastScanHelp: tab.viewModel.lastScanHelp
+                            reduceMotion: tab.reduceMotion
+                            menuActive: tab.menuRowId === rowId
+                            onToggleRequested: (id) => tab.viewModel.toggleRow(id)
+                            onResetRequested: (id) => tab.viewModel.resetToAutomatic(id)
+                            onMenuRequested: (id, mx, my) => tab.openMenu(id, this, mx, my)
+                        }
                     }
                 }
             }
@@ -187,12 +213,13 @@ Rectangle {
             }
         }
 
-        Loader {
-            anchors.fill: parent
-            active: !!tab.viewModel
-                    && (tab.viewModel.content === DeveloperToolsViewModel.Scanning || tab.viewModel.content === DeveloperToolsViewModel.NotScanned)
-            sourceComponent: ScanStatusPlaceholder {
+        // Built only while it shows.
+        Repeater {
+            model: tab.viewModel.content === DeveloperToolsViewModel.Scanning
+                   || tab.viewModel.content === DeveloperToolsViewModel.NotScanned ? 1 : 0
+            ScanStatusPlaceholder {
                 objectName: "developerScanStatus"
+                anchors.fill: parent
                 content: tab.viewModel.placeholder
             }
         }
@@ -236,7 +263,7 @@ Rectangle {
     }
 
     function openMenu(id, item, mx, my) {
-        const entries = viewModel.menuEntries(id)
+        const entries = tab.viewModel.menuEntries(id)
         if (entries.length === 0)
             return
         menuRowId = id

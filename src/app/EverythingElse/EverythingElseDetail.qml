@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
@@ -140,6 +141,7 @@ Column {
         Repeater {
             model: panel.detail.smallerRows || []
             delegate: Item {
+                id: item
                 required property var modelData
                 width: panel.width
                 height: 28
@@ -151,7 +153,7 @@ Column {
                     anchors.right: folderSize.left
                     anchors.rightMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
-                    text: modelData.name
+                    text: item.modelData.name
                     elide: Text.ElideMiddle
                     font: Theme.fonts.rowTitle
                     color: Theme.colors.textPrimary
@@ -161,7 +163,7 @@ Column {
                     anchors.right: reveal.left
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
-                    text: modelData.size
+                    text: item.modelData.size
                     font: Theme.numbersFont("metadata")
                     color: Theme.colors.textSecondary
                 }
@@ -177,7 +179,7 @@ Column {
                     widthMode: "square"
                     ToolTip.visible: hovered
                     ToolTip.text: Words.onThisDesktop(qsTr("Show in Finder"))
-                    onClicked: panel.viewModel.reveal(modelData.path)
+                    onClicked: panel.viewModel.reveal(item.modelData.path)
                 }
             }
         }

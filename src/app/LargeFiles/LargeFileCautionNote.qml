@@ -6,7 +6,7 @@ Rectangle {
     id: note
     property var lines: []
     property string symbol: "exclamationmark.triangle.fill"
-    property string symbolColor: Theme.colors.statusCheckText
+    property color symbolColor: Theme.colors.statusCheckText
     property color fill: Theme.colors.statusCheckFill
     width: parent ? parent.width : 400
     height: column.implicitHeight + 24

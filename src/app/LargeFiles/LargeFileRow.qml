@@ -106,7 +106,8 @@ FocusScope {
                 asynchronous: true
                 source: row.path !== "" && row.isImage
                     ? "file://" + row.path.split("/").map(encodeURIComponent).join("/") : ""
-                sourceSize: Qt.size(56, 56)
+                sourceSize.width: 56
+                sourceSize.height: 56
                 fillMode: Image.PreserveAspectCrop
                 visible: status === Image.Ready
             }

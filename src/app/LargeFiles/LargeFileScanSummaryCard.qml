@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Glimbrook
 
@@ -22,18 +23,19 @@ Rectangle {
         Repeater {
             model: card.lines
             Row {
+                id: summaryLine
                 required property var modelData
                 width: column.width
                 spacing: 8
                 SymbolIcon {
-                    visible: modelData.warning
+                    visible: summaryLine.modelData.warning
                     symbol: "exclamationmark.triangle"
                     size: 13
                     color: Theme.colors.statusCheckText
                 }
                 Text {
-                    width: parent.width - (modelData.warning ? 21 : valueText.width + 8)
-                    text: modelData.text
+                    width: parent.width - (summaryLine.modelData.warning ? 21 : valueText.width + 8)
+                    text: summaryLine.modelData.text
                     font: Theme.fonts.body
                     color: Theme.colors.textPrimary
                     wrapMode: Text.WordWrap
@@ -44,8 +46,8 @@ Rectangle {
                 }
                 Text {
                     id: valueText
-                    visible: !modelData.warning
-                    text: modelData.value
+                    visible: !summaryLine.modelData.warning
+                    text: summaryLine.modelData.value
                     font: Theme.numbersFont("callout")
                     color: Theme.colors.textSecondary
                 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
@@ -51,6 +52,7 @@ Item {
         Repeater {
             model: glass.figure.rowWidths || []
             Rectangle {
+                id: skeletonRow
                 required property int modelData
                 width: parent.width
                 height: 64
@@ -65,8 +67,8 @@ Item {
                     Column {
                         spacing: 6
                         anchors.verticalCenter: parent.verticalCenter
-                        SkeletonBar { width: modelData; height: 10; radius: 4; reduceMotion: glass.reduceMotion }
-                        SkeletonBar { width: modelData * 0.6; height: 8; radius: 4; reduceMotion: glass.reduceMotion }
+                        SkeletonBar { width: skeletonRow.modelData; height: 10; radius: 4; reduceMotion: glass.reduceMotion }
+                        SkeletonBar { width: skeletonRow.modelData * 0.6; height: 8; radius: 4; reduceMotion: glass.reduceMotion }
                     }
                 }
             }

@@ -25,7 +25,8 @@ Item {
         anchors.fill: parent
         asynchronous: true
         fillMode: Image.PreserveAspectFit
-        sourceSize: Qt.size(icon.squareSize * 2, icon.squareSize * 2)
+        sourceSize.width: icon.squareSize * 2
+        sourceSize.height: icon.squareSize * 2
         source: {
             if (icon.value === "")
                 return ""

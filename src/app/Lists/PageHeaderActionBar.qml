@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
@@ -29,6 +30,7 @@ Row {
     Repeater {
         model: ["secondary", "primary"]
         delegate: VorloButton {
+            id: button
             required property string modelData
             readonly property var headerAction: modelData === "primary" ? bar.viewModel.primary : bar.viewModel.secondary
             objectName: "header_" + modelData
@@ -49,7 +51,7 @@ Row {
             }
             Shortcut {
                 sequence: "Ctrl+R"
-                enabled: modelData === "secondary" && bar.visible && parent.enabled
+                enabled: button.modelData === "secondary" && bar.visible && bar.enabled
                 onActivated: bar.viewModel.trigger("secondary")
             }
         }

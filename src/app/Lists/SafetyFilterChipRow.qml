@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
@@ -24,6 +25,7 @@ Flickable {
         Repeater {
             model: chipRow.chips
             delegate: FilterChip {
+                id: chip
                 required property var modelData
                 objectName: "chip_" + modelData.filter
                 style: "tab"
@@ -52,11 +54,11 @@ Flickable {
                     id: chipMouse
                     anchors.fill: parent
                     hoverEnabled: true
-                    onClicked: chipRow.chosen(modelData.filter)
+                    onClicked: chipRow.chosen(chip.modelData.filter)
                 }
                 Shortcut {
-                    sequence: "Ctrl+Alt+" + modelData.shortcut
-                    onActivated: chipRow.chosen(modelData.filter)
+                    sequence: "Ctrl+Alt+" + chip.modelData.shortcut
+                    onActivated: chipRow.chosen(chip.modelData.filter)
                 }
             }
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Glimbrook
 
@@ -59,6 +60,8 @@ Item {
             Repeater {
                 model: step.results.categories || []
                 OnboardingResultsCategoryRow {
+                    required property var modelData
+                    required property int index
                     width: parent.width
                     rowIndex: index
                     symbol: modelData.symbol

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Glimbrook
 
@@ -38,9 +39,12 @@ Item {
         Repeater {
             model: line.items
             Row {
+                id: comparison
+                required property var modelData
+                required property int index
                 spacing: 8
                 Text {
-                    visible: index > 0
+                    visible: comparison.index > 0
                     text: qsTr("or")
                     font: prefix.font
                     color: Theme.colors.textTertiary
@@ -59,14 +63,14 @@ Item {
                         anchors.centerIn: parent
                         spacing: 6
                         SymbolIcon {
-                            symbol: modelData.symbol
+                            symbol: comparison.modelData.symbol
                             size: Theme.fonts.sectionTitle.pixelSize
                             color: Theme.colors.textSecondary
                             anchors.verticalCenter: parent.verticalCenter
                             Accessible.ignored: true
                         }
                         Text {
-                            text: modelData.label
+                            text: comparison.modelData.label
                             maximumLineCount: 1
                             font.family: Theme.fonts.sectionTitle.family
                             font.pixelSize: Theme.fonts.sectionTitle.pixelSize

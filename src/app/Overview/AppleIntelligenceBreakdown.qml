@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Glimbrook
 
@@ -26,11 +27,12 @@ Column {
             Repeater {
                 model: breakdown.lines
                 delegate: Column {
+                    id: line
                     required property var modelData
                     required property int index
                     width: table.width
                     Rectangle {
-                        visible: index > 0
+                        visible: line.index > 0
                         x: 16
                         width: parent.width - 16
                         height: 1
@@ -40,25 +42,25 @@ Column {
                         width: parent.width
                         height: label.implicitHeight + 16
                         Accessible.role: Accessible.StaticText
-                        Accessible.name: modelData.label + ": " + modelData.value
+                        Accessible.name: line.modelData.label + ": " + line.modelData.value
                         Text {
                             id: label
                             x: 12
                             anchors.verticalCenter: parent.verticalCenter
-                            text: modelData.label
+                            text: line.modelData.label
                             font: Theme.fonts.callout
                             color: Theme.colors.textPrimary
                         }
                         Text {
-                            objectName: "breakdownValue" + index
+                            objectName: "breakdownValue" + line.index
                             anchors.right: parent.right
                             anchors.rightMargin: 12
                             anchors.verticalCenter: parent.verticalCenter
-                            text: modelData.value
+                            text: line.modelData.value
                             readonly property font numbers: Theme.numbersFont("callout")
                             font: Qt.font({ family: numbers.family, pixelSize: numbers.pixelSize,
-                                            weight: modelData.emphasized ? Font.DemiBold : Font.Normal })
-                            color: modelData.emphasized ? Theme.colors.textPrimary : Theme.colors.textSecondary
+                                            weight: line.modelData.emphasized ? Font.DemiBold : Font.Normal })
+                            color: line.modelData.emphasized ? Theme.colors.textPrimary : Theme.colors.textSecondary
                         }
                     }
                 }

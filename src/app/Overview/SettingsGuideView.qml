@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Glimbrook
 
@@ -48,23 +49,24 @@ Item {
                 Repeater {
                     model: guide.viewModel.steps
                     delegate: Row {
+                        id: step
                         required property string modelData
                         required property int index
                         width: column.width
                         spacing: 8
                         Text {
                             id: number
-                            text: (index + 1) + "."
+                            text: (step.index + 1) + "."
                             font.family: Theme.fonts.callout.family
                             font.pixelSize: Theme.fonts.callout.pixelSize
                             font.weight: Font.DemiBold
                             color: Theme.colors.textSecondary
                         }
                         Text {
-                            objectName: "guideStep" + index
+                            objectName: "guideStep" + step.index
                             width: parent.width - number.width - 8
                             wrapMode: Text.WordWrap
-                            text: modelData
+                            text: step.modelData
                             font: Theme.fonts.callout
                             color: Theme.colors.textPrimary
                         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
@@ -328,7 +329,7 @@ Item {
         id: folderDialog
         objectName: "folderDialog"
         acceptLabel: qsTr("Scan")
-        onAccepted: view.viewModel.scanFolder(selectedFolder.toString())
+        onAccepted: view.viewModel.scanFolder(String(selectedFolder))
     }
 
     ConfirmationDialog {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
@@ -70,16 +71,17 @@ Item {
                 Repeater {
                     model: sheet.viewModel.metrics
                     delegate: Column {
+                        id: metric
                         required property var modelData
                         objectName: "metric_" + modelData.title
                         spacing: 4
                         Text {
-                            text: modelData.title
+                            text: metric.modelData.title
                             font: Theme.fonts.callout
                             color: Theme.colors.textSecondary
                         }
                         Text {
-                            text: modelData.value
+                            text: metric.modelData.value
                             font.family: Theme.fonts.headline.family
                             font.pixelSize: Theme.fonts.headline.pixelSize
                             font.weight: Theme.fonts.headline.weight

@@ -11,7 +11,7 @@ Row {
     // The selection's size; below 0 while it is not known.
     property real selectedBytes: -1
     property string systemImage
-    readonly property var parts: WindowModel.deleteActionLabel(inactiveTitle, activeTitle,
+    readonly property var parts: WindowControls.deleteActionLabel(inactiveTitle, activeTitle,
                                                                selectedCount, selectedBytes)
     spacing: 8
     Accessible.role: Accessible.StaticText
@@ -29,7 +29,7 @@ Row {
         height: text.implicitHeight
         clip: true
         Behavior on width {
-            enabled: !WindowModel.reduceMotion
+            enabled: !WindowControls.reduceMotion
             SpringAnimation { spring: 4; damping: 0.92; epsilon: 0.5 }
         }
         Text {

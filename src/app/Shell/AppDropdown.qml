@@ -54,13 +54,13 @@ Item {
         id: panel
         objectName: "dropdownPanel"
         property real closedAt: 0
-        property var rows: WindowModel.dropdownRows(dropdown.options, dropdown.selection,
+        property var rows: WindowControls.dropdownRows(dropdown.options, dropdown.selection,
                                                     dropdown.enabledFlags())
         readonly property real panelWidth: {
             const widths = []
             for (let i = 0; i < dropdown.options.length; ++i)
                 widths.push(rowMetrics.advanceWidth(dropdown.options[i]))
-            return WindowModel.dropdownWidth(widths, trigger.width)
+            return WindowControls.dropdownWidth(widths, trigger.width)
         }
         // Placed when it opens and whenever its rows change its height.
         function place() {
@@ -68,7 +68,7 @@ Item {
             if (!overlay)
                 return
             const anchor = trigger.mapToItem(overlay, 0, 0)
-            const origin = WindowModel.dropdownOrigin(anchor.x, anchor.y, trigger.width,
+            const origin = WindowControls.dropdownOrigin(anchor.x, anchor.y, trigger.width,
                                                       trigger.height, overlay.width,
                                                       overlay.height, width, implicitHeight)
             x = origin.x

@@ -76,7 +76,7 @@ Item {
         title: link.viewModel.chooserTitle
         acceptLabel: qsTr("Add")
         currentFolder: "file://" + link.viewModel.chooserStartFolder
-        onAccepted: link.chosenFolder(selectedFolder.toString())
+        onAccepted: link.chosenFolder(String(selectedFolder))
     }
 
     // The chooser's answer (the tests call it with a folder of their own).

@@ -20,7 +20,7 @@ Rectangle {
     border.width: 1
     border.color: model.focused ? Theme.colors.actionPrimary : Theme.colors.borderSubtle
     Behavior on border.color {
-        enabled: !WindowModel.reduceMotion
+        enabled: !WindowControls.reduceMotion
         ColorAnimation { duration: 150 }
     }
 

@@ -9,7 +9,7 @@ Item {
     objectName: "cleanupReceiptSheet"
     // {title, movedBytesLine, movedCountLine, removedDirectlyLine, failedLine, skippedLine, unrecordedLine}
     property var receipt: ({})
-    readonly property bool reduceMotion: WindowModel.reduceMotion
+    readonly property bool reduceMotion: WindowControls.reduceMotion
     property bool appeared: false
 
     signal closed()

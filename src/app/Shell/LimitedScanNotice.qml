@@ -11,7 +11,7 @@ Item {
     opacity: notice.viewModel.limited ? 1 : 0
     visible: opacity > 0
     Behavior on opacity {
-        enabled: !WindowModel.reduceMotion
+        enabled: !WindowControls.reduceMotion
         NumberAnimation { duration: 200; easing.type: Easing.InOutQuad }
     }
 

@@ -12,9 +12,7 @@
 #include "app/WindowCloseQuitterHost.hpp"
 #include "core/Scheduling/ScheduledCleaningRegistrar.hpp"
 #include "core/Scheduling/WindowCloseQuitter.hpp"
-#include "core/Screens/Shell/ActionLabels.hpp"
 #include "core/Screens/Shell/CleaningQuitGuard.hpp"
-#include "core/Screens/Shell/DropdownLayout.hpp"
 #include "core/Screens/Shell/WindowSizing.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 
@@ -521,73 +519,6 @@ void MainWindowViewModel::respondToAlert(const QString& kind, int button) {
 }
 
 // ---- Helpers of the views ----
-
-double MainWindowViewModel::ringAngle(double seconds) const {
-    return ScanningRing::angle(seconds, reduceMotion());
-}
-
-QPointF MainWindowViewModel::dropdownOrigin(double anchorX, double anchorY, double anchorWidth,
-                                            double anchorHeight, double windowWidth,
-                                            double windowHeight, double panelWidth,
-                                            double panelHeight) const {
-    // The panel lies inside the window, so the window's area is its visible
-    // frame; the placement works with the origin at the bottom-left.
-    const DropdownLayout::Rect anchor{anchorX, windowHeight - anchorY - anchorHeight, anchorWidth,
-                                      anchorHeight};
-    const DropdownLayout::Rect visible{0, 0, windowWidth, windowHeight};
-    const auto origin = DropdownLayout::origin(anchor, visible, panelWidth, panelHeight);
-    return {origin.x, windowHeight - origin.y - panelHeight};
-}
-
-double MainWindowViewModel::dropdownWidth(const QVariantList& labelWidths,
-                                          double triggerWidth) const {
-    std::vector<double> widths;
-    for (const auto& width : labelWidths) {
-        widths.push_back(width.toDouble());
-    }
-    return DropdownLayout::popupWidth(widths, triggerWidth);
-}
-
-QVariantList MainWindowViewModel::dropdownRows(const QStringList& labels, int selection,
-                                               const QVariantList& enabled) const {
-    std::vector<std::string> texts;
-    for (const auto& label : labels) {
-        texts.push_back(label.toStdString());
-    }
-    std::vector<bool> flags;
-    for (const auto& flag : enabled) {
-        flags.push_back(flag.toBool());
-    }
-    std::optional<std::size_t> selected;
-    if (selection >= 0) {
-        selected = static_cast<std::size_t>(selection);
-    }
-    QVariantList rows;
-    for (const auto& row : DropdownLayout::optionRows(texts, selected, flags)) {
-        rows.append(QVariantMap{{QStringLiteral("label"), qs(row.label)},
-                                {QStringLiteral("selected"), row.isSelected},
-                                {QStringLiteral("enabled"), row.isEnabled},
-                                {QStringLiteral("hint"), qs(row.hint)}});
-    }
-    return rows;
-}
-
-QVariantMap MainWindowViewModel::deleteActionLabel(const QString& inactiveTitle,
-                                                   const QString& activeTitle, int selectedCount,
-                                                   double selectedBytes) const {
-    const std::string inactive = inactiveTitle.toStdString();
-    const std::string active = activeTitle.toStdString();
-    std::optional<std::int64_t> bytes;
-    if (selectedBytes >= 0) {
-        bytes = static_cast<std::int64_t>(selectedBytes);
-    }
-    namespace Label = AnimatedDeleteActionLabel;
-    return {
-        {QStringLiteral("title"), qs(Label::title(inactive, active, selectedCount))},
-        {QStringLiteral("suffix"), qs(Label::selectionSuffix(selectedCount, bytes).value_or(""))},
-        {QStringLiteral("spoken"),
-         qs(Label::accessibilityTitle(inactive, active, selectedCount, bytes))}};
-}
 
 namespace {
 

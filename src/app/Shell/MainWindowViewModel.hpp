@@ -2,7 +2,6 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
-#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -10,6 +9,7 @@
 #include <memory>
 
 #include "app/Shell/CoalescedRefresh.hpp"
+#include "app/Shell/WindowControlsViewModel.hpp"
 
 #include "core/Screens/Shell/MainWindowPresentations.hpp"
 #include "core/Screens/Shell/MainWindowState.hpp"
@@ -80,7 +80,7 @@ class MainWindowViewModel final : public QObject {
     bool showsWorkingIndicator() const { return presentations_.showsWorkingIndicator(); }
     bool layoutEnabled() const { return presentations_.isLayoutEnabled(); }
     bool lifecycleActive() const { return root_.isLifecycleActive(); }
-    bool reduceMotion() const { return false; }
+    bool reduceMotion() const { return WindowControlsViewModel::reducesMotion(); }
     QString largeFilesSearchQuery() const;
     void setLargeFilesSearchQuery(const QString& query);
 
@@ -101,26 +101,11 @@ class MainWindowViewModel final : public QObject {
     Q_INVOKABLE void windowShown();
 
     // ---- Helpers of the views ----
-    // The arc angle of the scanning ring now.
-    Q_INVOKABLE double ringAngle(double seconds) const;
-    // Where a dropdown panel of this size goes, in window coordinates (origin
-    // at the top-left), below or above its trigger inside the window.
-    Q_INVOKABLE QPointF dropdownOrigin(double anchorX, double anchorY, double anchorWidth,
-                                       double anchorHeight, double windowWidth, double windowHeight,
-                                       double panelWidth, double panelHeight) const;
-    Q_INVOKABLE double dropdownWidth(const QVariantList& labelWidths, double triggerWidth) const;
-    Q_INVOKABLE QVariantList dropdownRows(const QStringList& labels, int selection,
-                                          const QVariantList& enabled) const;
     // Whether closing the window should turn into a quit request.
     Q_INVOKABLE bool closeBecomesQuit() const;
     // The main window closes: the window-close quitter decides whether the
     // app quits.
     Q_INVOKABLE void windowWillClose() const;
-    // A removal button's label: {title, suffix, spoken}; `selectedBytes`
-    // below 0 when the size is not known.
-    Q_INVOKABLE QVariantMap deleteActionLabel(const QString& inactiveTitle,
-                                              const QString& activeTitle, int selectedCount,
-                                              double selectedBytes) const;
 
   signals:
     void changed();

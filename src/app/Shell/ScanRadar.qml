@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Shapes
 import Glimbrook
@@ -11,7 +12,7 @@ Item {
     property bool isScanning: false
     property var symbols: []
     property var appPaths: []
-    property bool reduceMotion: WindowModel.reduceMotion
+    property bool reduceMotion: WindowControls.reduceMotion
     property color sweepColor: "#ff8a9b"
 
     readonly property real side: Radar.side(width, height)
@@ -111,6 +112,7 @@ Item {
         Repeater {
             model: Radar.tiles(radar.side, radar.symbols, radar.icons)
             Rectangle {
+                id: tile
                 required property var modelData
                 required property int index
                 objectName: "radarTile_" + index
@@ -122,16 +124,16 @@ Item {
                 color: Qt.rgba(0, 0, 0, 0.34)
                 Image {
                     anchors.fill: parent
-                    visible: modelData.icon !== ""
-                    source: modelData.icon
+                    visible: tile.modelData.icon !== ""
+                    source: tile.modelData.icon
                     fillMode: Image.PreserveAspectFit
                     asynchronous: true
                 }
                 SymbolIcon {
                     anchors.centerIn: parent
-                    visible: modelData.icon === ""
-                    symbol: modelData.symbol
-                    size: modelData.symbolSize
+                    visible: tile.modelData.icon === ""
+                    symbol: tile.modelData.symbol
+                    size: tile.modelData.symbolSize
                     font.weight: Font.DemiBold
                     color: "white"
                 }

@@ -6,7 +6,7 @@ Item {
     id: ring
     property string symbol: "magnifyingglass"
     property bool compact: false
-    property real angle: WindowModel.ringAngle(Date.now() / 1000)
+    property real angle: WindowControls.ringAngle(Date.now() / 1000)
 
     implicitWidth: 60
     implicitHeight: 60
@@ -14,8 +14,8 @@ Item {
     Timer {
         interval: 16
         repeat: true
-        running: ring.visible && !WindowModel.reduceMotion
-        onTriggered: ring.angle = WindowModel.ringAngle(Date.now() / 1000)
+        running: ring.visible && !WindowControls.reduceMotion
+        onTriggered: ring.angle = WindowControls.ringAngle(Date.now() / 1000)
     }
 
     Canvas {

@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import Qt.labs.qmlmodels
 import Glimbrook
 import "ModelSync.js" as ModelSync
 
@@ -63,41 +65,41 @@ Rectangle {
                 spacing: 2
                 Repeater {
                     model: entries
-                    delegate: Loader {
-                        id: entry
-                        required property var model
-                        width: column.width
-                        sourceComponent: model.kind === "sectionLabel" ? sectionLabel : navRow
-                        Component {
-                            id: navRow
-                            AppNavRow {
-                                windowModel: sidebar.windowModel
-                                entryId: entry.model.entryId
-                                title: entry.model.title
-                                symbol: entry.model.symbol
-                                filledSymbol: entry.model.filledSymbol
-                                tint: entry.model.tint
-                                selected: entry.model.selected
-                                accessoryKind: entry.model.accessoryKind
-                                accessoryText: entry.model.accessoryText
-                                accessoryDimmed: entry.model.accessoryDimmed
-                            }
-                        }
-                        Component {
-                            id: sectionLabel
+                    delegate: DelegateChooser {
+                        role: "kind"
+                        DelegateChoice {
+                            roleValue: "sectionLabel"
                             Text {
-                                objectName: "sectionLabel_" + entry.model.entryId
+                                required property var model
+                                objectName: "sectionLabel_" + model.entryId
+                                width: column.width
                                 leftPadding: 8
                                 rightPadding: 8
                                 topPadding: 12
                                 bottomPadding: 2
-                                text: entry.model.title
+                                text: model.title
                                 font.family: Theme.fonts.metadata.family
                                 font.pixelSize: Theme.fonts.metadata.pixelSize
                                 font.weight: Font.DemiBold
                                 color: Theme.colors.textTertiary
                                 Accessible.role: Accessible.Heading
                                 Accessible.name: text
+                            }
+                        }
+                        DelegateChoice {
+                            AppNavRow {
+                                required property var model
+                                width: column.width
+                                windowModel: sidebar.windowModel
+                                entryId: model.entryId
+                                title: model.title
+                                symbol: model.symbol
+                                filledSymbol: model.filledSymbol
+                                tint: model.tint
+                                selected: model.selected
+                                accessoryKind: model.accessoryKind
+                                accessoryText: model.accessoryText
+                                accessoryDimmed: model.accessoryDimmed
                             }
                         }
                     }

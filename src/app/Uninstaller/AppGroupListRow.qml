@@ -21,12 +21,12 @@ FocusScope {
     Keys.onReturnPressed: row.expandRequested(values.groupId)
     Keys.onSpacePressed: row.expandRequested(values.groupId)
 
-    Rectangle {
+    CardBackground {
         anchors.fill: parent
         radius: 14
         color: mouse.containsMouse ? Theme.colors.surfaceCardHover : Theme.colors.surfaceCard
-        border.width: 1
-        border.color: row.values.isExpanded ? Theme.colors.borderStrong : Theme.colors.borderSubtle
+        borderWidth: 1
+        borderColor: row.values.isExpanded ? Theme.colors.borderStrong : Theme.colors.borderSubtle
     }
     FocusRing { shown: row.activeFocus; parentRadius: 13; z: 10 }
 

@@ -21,16 +21,16 @@ FocusScope {
     Keys.onReturnPressed: tile.openRequested(values.groupId)
     Keys.onSpacePressed: tile.openRequested(values.groupId)
 
-    Rectangle {
+    CardBackground {
         anchors.fill: parent
         radius: 14
         color: Theme.colors.fillSecondary
-        Rectangle {
-            anchors.fill: parent
-            radius: 14
-            visible: tile.values.isOpen || mouse.containsMouse
-            color: Theme.colors.surfaceRaised
-        }
+    }
+    CardBackground {
+        anchors.fill: parent
+        radius: 14
+        visible: tile.values.isOpen || mouse.containsMouse
+        color: Theme.colors.surfaceRaised
     }
     FocusRing { shown: tile.activeFocus; parentRadius: 13; z: 10 }
 
@@ -139,12 +139,11 @@ FocusScope {
         }
     }
 
-    Rectangle {
+    CardBackground {
         anchors.fill: parent
         radius: 14
-        color: "transparent"
-        border.width: tile.values.selection === "all" ? 2 : 1
-        border.color: tile.values.selection === "all" ? Theme.colors.actionPrimary
+        borderWidth: tile.values.selection === "all" ? 2 : 1
+        borderColor: tile.values.selection === "all" ? Theme.colors.actionPrimary
             : tile.values.isOpen ? Theme.colors.borderStrong : Theme.colors.borderSubtle
     }
 }

@@ -8,7 +8,8 @@ Image {
     height: side
     asynchronous: true
     cache: true
-    sourceSize: Qt.size(side * 2, side * 2)
+    sourceSize.width: side * 2
+    sourceSize.height: side * 2
     source: bundlePath !== "" ? "image://appicon/" + encodeURIComponent(bundlePath) : ""
     fillMode: Image.PreserveAspectFit
     Accessible.ignored: true

@@ -37,25 +37,25 @@ FocusScope {
             row.toggleRequested(values.id)
     }
 
-    Rectangle {
+    CardBackground {
         anchors.fill: parent
         radius: 14
         color: row.values.isSelected || row.hovered
             ? Theme.colors.surfaceCardHover : Theme.colors.surfaceCard
-        border.width: 1
-        border.color: Theme.colors.borderSubtle
-        // The open menu's fill fades in and out; hover and ticks change at once.
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
-            color: Theme.colors.surfaceCardHover
-            border.width: 1
-            border.color: Theme.colors.borderSubtle
-            opacity: row.menuActive ? 1 : 0
-            Behavior on opacity {
-                enabled: !row.reduceMotion
-                NumberAnimation { duration: 120; easing.type: Easing.OutQuad }
-            }
+        borderWidth: 1
+        borderColor: Theme.colors.borderSubtle
+    }
+    // The open menu's fill fades in and out; hover and ticks change at once.
+    CardBackground {
+        anchors.fill: parent
+        radius: 14
+        color: Theme.colors.surfaceCardHover
+        borderWidth: 1
+        borderColor: Theme.colors.borderSubtle
+        opacity: row.menuActive ? 1 : 0
+        Behavior on opacity {
+            enabled: !row.reduceMotion
+            NumberAnimation { duration: 120; easing.type: Easing.OutQuad }
         }
     }
     FocusRing { shown: row.activeFocus; parentRadius: 13; z: 10 }

@@ -36,26 +36,26 @@ FocusScope {
             tile.toggleRequested(values.id)
     }
 
-    Rectangle {
+    CardBackground {
         anchors.fill: parent
         radius: 14
         color: Theme.colors.fillSecondary
-        Rectangle {
-            anchors.fill: parent
-            radius: 14
-            visible: tile.values.isSelected || tile.hovered
-            color: Theme.colors.surfaceRaised
-        }
-        // The open menu's fill fades in and out; hover and ticks change at once.
-        Rectangle {
-            anchors.fill: parent
-            radius: 14
-            color: Theme.colors.surfaceRaised
-            opacity: tile.menuActive ? 1 : 0
-            Behavior on opacity {
-                enabled: !tile.reduceMotion
-                NumberAnimation { duration: 120; easing.type: Easing.OutQuad }
-            }
+    }
+    CardBackground {
+        anchors.fill: parent
+        radius: 14
+        visible: tile.values.isSelected || tile.hovered
+        color: Theme.colors.surfaceRaised
+    }
+    // The open menu's fill fades in and out; hover and ticks change at once.
+    CardBackground {
+        anchors.fill: parent
+        radius: 14
+        color: Theme.colors.surfaceRaised
+        opacity: tile.menuActive ? 1 : 0
+        Behavior on opacity {
+            enabled: !tile.reduceMotion
+            NumberAnimation { duration: 120; easing.type: Easing.OutQuad }
         }
     }
     FocusRing { shown: tile.activeFocus; parentRadius: 13; z: 10 }
@@ -156,11 +156,10 @@ FocusScope {
     }
 
     // The border over everything: 2 points in the action colour when selected.
-    Rectangle {
+    CardBackground {
         anchors.fill: parent
         radius: 14
-        color: "transparent"
-        border.width: tile.values.isSelected ? 2 : 1
-        border.color: tile.values.isSelected ? Theme.colors.actionPrimary : Theme.colors.borderSubtle
+        borderWidth: tile.values.isSelected ? 2 : 1
+        borderColor: tile.values.isSelected ? Theme.colors.actionPrimary : Theme.colors.borderSubtle
     }
 }

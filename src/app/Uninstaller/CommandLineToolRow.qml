@@ -28,16 +28,13 @@ FocusScope {
     Keys.onSpacePressed: row.toggleRequested()
     Keys.onMenuPressed: row.menuRequested(row, 40, height / 2)
 
-    Rectangle {
+    CardBackground {
         anchors.fill: parent
         radius: 14
         color: row.menuActive ? Theme.colors.surfaceCardHover : Theme.colors.surfaceCard
-        border.width: 1
-        border.color: Theme.colors.borderSubtle
-        Behavior on color {
-            enabled: !row.reduceMotion
-            ColorAnimation { duration: 120; easing.type: Easing.OutQuad }
-        }
+        borderWidth: 1
+        borderColor: Theme.colors.borderSubtle
+        colorFade: row.reduceMotion ? 0 : 120
     }
     FocusRing { shown: row.activeFocus; parentRadius: 13; z: 10 }
 

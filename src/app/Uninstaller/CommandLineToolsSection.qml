@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import Qt.labs.qmlmodels
 import Glimbrook
 
 // The command-line tools segment: "Select All", then the tools a script
@@ -43,48 +45,62 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
 
-        delegate: Item {
-            id: cell
-            required property var model
-            required property int index
-            objectName: "tool_" + model.rowId
-            x: 24
-            width: list.width - 48
-            height: loader.item ? loader.item.implicitHeight : 0
-            Loader {
-                id: loader
-                width: cell.width
-                sourceComponent: cell.model.rowKind === "header" ? headerComponent : rowComponent
-            }
-            Component {
-                id: headerComponent
+        // Headers and rows are plain delegates, pooled and reused as the
+        // list scrolls; a pooled one is hidden until it is reused.
+        reuseItems: true
+        delegate: DelegateChooser {
+            role: "rowKind"
+            DelegateChoice {
+                roleValue: "header"
                 Item {
-                    readonly property real above: cell.model.extra.hasSpaceAbove ? 12 : 0
-                    implicitHeight: header.implicitHeight + above
+                    id: toolHeader
+                    required property string rowId
+                    required property string title
+                    required property var extra
+                    objectName: "tool_" + rowId
+                    x: 24
+                    width: list.width - 48
+                    readonly property real above: extra.hasSpaceAbove ? 12 : 0
+                    height: header.implicitHeight + above
+                    ListView.onPooled: visible = false
+                    ListView.onReused: visible = true
                     UninstallSectionHeader {
                         id: header
-                        y: parent.above
-                        width: cell.width
-                        title: cell.model.title
+                        y: toolHeader.above
+                        width: toolHeader.width
+                        title: toolHeader.title
                     }
                 }
             }
-            Component {
-                id: rowComponent
+            DelegateChoice {
+                roleValue: "tool"
                 CommandLineToolRow {
-                    width: cell.width
-                    name: cell.model.title
-                    detail: cell.model.explanation
-                    symbolName: cell.model.symbol
-                    size: cell.model.formattedSize
-                    runsInBackground: cell.model.extra.runsInBackground === true
-                    selected: cell.model.isSelected
+                    id: toolRow
+                    required property int index
+                    required property string rowId
+                    required property string title
+                    required property string explanation
+                    required property string symbol
+                    required property string formattedSize
+                    required property bool isSelected
+                    required property var extra
+                    objectName: "tool_" + rowId
+                    x: 24
+                    width: list.width - 48
+                    name: title
+                    detail: explanation
+                    symbolName: symbol
+                    size: formattedSize
+                    runsInBackground: extra.runsInBackground === true
+                    selected: isSelected
                     reduceMotion: section.reduceMotion
-                    menuActive: toolMenu.visible && section.menuRowId === cell.model.rowId
-                    onToggleRequested: section.viewModel.toggle(cell.model.rowId)
-                    onMenuRequested: (item, mx, my) => section.openMenu(cell.model.rowId, item, mx, my)
+                    menuActive: toolMenu.visible && section.menuRowId === rowId
+                    onToggleRequested: section.viewModel.toggle(rowId)
+                    onMenuRequested: (item, mx, my) => section.openMenu(rowId, item, mx, my)
                     // A row reached by Tab scrolls into view.
-                    onActiveFocusChanged: if (activeFocus) list.positionViewAtIndex(cell.index, ListView.Contain)
+                    onActiveFocusChanged: if (activeFocus) list.positionViewAtIndex(index, ListView.Contain)
+                    ListView.onPooled: visible = false
+                    ListView.onReused: visible = true
                 }
             }
         }

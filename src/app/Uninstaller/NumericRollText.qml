@@ -13,7 +13,9 @@ Item {
 
     implicitWidth: shown.implicitWidth
     implicitHeight: shown.implicitHeight
-    clip: true
+    // Clipped only while the figures slide: a clip of its own would keep the
+    // renderer from drawing a list's figures together with its other rows.
+    clip: rolling.running
     Accessible.role: Accessible.StaticText
     Accessible.name: text
 

@@ -30,13 +30,13 @@ FocusScope {
             row.toggleRequested(values.id)
     }
 
-    Rectangle {
+    CardBackground {
         anchors.fill: parent
         radius: 14
         color: row.menuActive ? Theme.colors.surfaceCardHover : Theme.colors.surfaceCard
-        border.width: 1
-        border.color: Theme.colors.borderSubtle
-        Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
+        borderWidth: 1
+        borderColor: Theme.colors.borderSubtle
+        colorFade: 120
     }
     FocusRing { shown: row.activeFocus; parentRadius: 13; z: 10 }
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
@@ -59,6 +60,7 @@ Item {
             Repeater {
                 model: sheet.viewModel.warnings
                 delegate: Rectangle {
+                    id: warning
                     required property var modelData
                     width: header.width
                     height: warningRow.implicitHeight + 24
@@ -80,7 +82,7 @@ Item {
                         }
                         Text {
                             width: parent.width - 21 - openButton.width - 8
-                            text: modelData.text
+                            text: warning.modelData.text
                             wrapMode: Text.Wrap
                             font: Theme.fonts.callout
                             color: Theme.colors.textPrimary
@@ -89,8 +91,8 @@ Item {
                             id: openButton
                             role: "secondary"
                             size: "small"
-                            text: modelData.buttonTitle
-                            onClicked: sheet.viewModel.openUninstaller(modelData.path)
+                            text: warning.modelData.buttonTitle
+                            onClicked: sheet.viewModel.openUninstaller(warning.modelData.path)
                         }
                     }
                 }

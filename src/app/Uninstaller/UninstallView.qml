@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
@@ -365,38 +366,45 @@ Rectangle {
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
 
-                delegate: Item {
-                    id: leftoverCell
-                    required property var model
-                    readonly property var values: model.extra
-                    objectName: "leftover_" + model.rowId
-                    x: 24
-                    width: leftovers.width - 48
-                    height: leftoverLoader.item ? leftoverLoader.item.implicitHeight : 0
-                    Loader {
-                        id: leftoverLoader
-                        sourceComponent: leftoverCell.model.rowKind === "header" ? headerComponent : itemComponent
-                    }
-                    Component {
-                        id: headerComponent
+                // Headers and rows are plain delegates, pooled and reused as
+                // the list scrolls, like the apps list's rows.
+                reuseItems: true
+                delegate: DelegateChooser {
+                    role: "rowKind"
+                    DelegateChoice {
+                        roleValue: "header"
                         Item {
-                            implicitHeight: header.implicitHeight + (leftoverCell.values.isFirst ? 0 : 12)
+                            id: leftoverHeader
+                            required property string rowId
+                            required property var extra
+                            objectName: "leftover_" + rowId
+                            x: 24
+                            width: leftovers.width - 48
+                            height: header.implicitHeight + (extra.isFirst ? 0 : 12)
+                            ListView.onPooled: visible = false
+                            ListView.onReused: visible = true
                             UninstallSectionHeader {
                                 id: header
-                                y: leftoverCell.values.isFirst ? 0 : 12
-                                width: leftoverCell.width
-                                title: leftoverCell.values.title
+                                y: leftoverHeader.extra.isFirst ? 0 : 12
+                                width: leftoverHeader.width
+                                title: leftoverHeader.extra.title
                             }
                         }
                     }
-                    Component {
-                        id: itemComponent
+                    DelegateChoice {
+                        roleValue: "item"
                         UninstallItemRow {
-                            values: Object.assign({ id: leftoverCell.model.rowId }, leftoverCell.values)
-                            width: leftoverCell.width
-                            menuActive: bundleMenu.visible && bundleMenu.path === leftoverCell.values.path
+                            required property string rowId
+                            required property var extra
+                            objectName: "leftover_" + rowId
+                            x: 24
+                            width: leftovers.width - 48
+                            values: Object.assign({ id: rowId }, extra)
+                            menuActive: bundleMenu.visible && bundleMenu.path === extra.path
                             onToggleRequested: (id) => tab.viewModel.toggleLeftover(id)
-                            onMenuRequested: (item, mx, my) => bundleMenu.openFor(item, mx, my, leftoverCell.values.path)
+                            onMenuRequested: (item, mx, my) => bundleMenu.openFor(item, mx, my, extra.path)
+                            ListView.onPooled: visible = false
+                            ListView.onReused: visible = true
                         }
                     }
                 }
@@ -445,7 +453,7 @@ Rectangle {
         title: tab.viewModel.chooserTitle
         acceptLabel: qsTr("Add")
         currentFolder: "file://" + tab.viewModel.chooserStartFolder
-        onAccepted: tab.chosenFolder(selectedFolder.toString())
+        onAccepted: tab.chosenFolder(String(selectedFolder))
     }
 
     // The chooser's answer (the tests call it with a folder of their own).

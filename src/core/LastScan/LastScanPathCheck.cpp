@@ -257,10 +257,18 @@ bool LastScanPathCheck::isGoneUncached(const std::string& path) {
     return *resolved != expected && *resolved != "/private" + expected;
 }
 
+const std::optional<std::string>& LastScanPathCheck::realFolder(const std::string& folder) {
+    Parent& entry = parent(folder);
+    if (!entry.real) {
+        entry.real = realPath(folder);
+    }
+    return *entry.real;
+}
+
 bool LastScanPathCheck::movesLeaves(const std::string& folder) {
     Parent& entry = parent(folder);
     if (!entry.movesLeaves) {
-        const std::optional<std::string> real = realPath(folder);
+        const std::optional<std::string>& real = realFolder(folder);
         const std::string expected = expectedRealPath(folder);
         entry.movesLeaves = !real || (*real != expected && *real != "/private" + expected);
     }
@@ -283,6 +291,20 @@ bool LastScanPathCheck::isGone(const std::string& path) {
     // The leaf is no link, so it resolves to itself inside its resolved
     // folder: whether it lies elsewhere is the folder's answer.
     return movesLeaves(split->parent);
+}
+
+std::string LastScanPathCheck::resolved(const std::string& path) {
+    const std::optional<Split>& split = splitOf(path);
+    bool isLink = false;
+    if (split && linkStatus(split->parent, split->leaf, path, isLink) && !isLink) {
+        // An item that is no link resolves to itself inside its resolved
+        // folder.
+        const std::optional<std::string>& folder = realFolder(split->parent);
+        if (folder) {
+            return joined(*folder, split->leaf);
+        }
+    }
+    return PathContainment::resolved(path);
 }
 
 }  // namespace vorlo

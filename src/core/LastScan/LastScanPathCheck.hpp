@@ -28,6 +28,9 @@ class LastScanPathCheck {
     // The place is missing, now a link, or now resolves elsewhere than the
     // path says (below the home folder, the home's own resolution is allowed).
     bool isGone(const std::string& path);
+    // PathContainment::resolved(path): the link-resolved path, or the
+    // standardized one when it cannot be resolved.
+    std::string resolved(const std::string& path);
 
   private:
     struct Parent {
@@ -42,6 +45,9 @@ class LastScanPathCheck {
         // Whether a leaf that is no link resolves elsewhere than its path
         // says; worked out on first use.
         std::optional<bool> movesLeaves;
+        // realpath(3) of the folder, nothing when that fails; worked out on
+        // first use.
+        std::optional<std::optional<std::string>> real;
     };
     struct Split {
         std::string parent;
@@ -60,6 +66,7 @@ class LastScanPathCheck {
                     bool& isLink);
     Parent& parent(const std::string& path);
     bool movesLeaves(const std::string& folder);
+    const std::optional<std::string>& realFolder(const std::string& folder);
     bool isGoneUncached(const std::string& path);
     std::string expectedRealPath(const std::string& standardPath);
 

@@ -63,10 +63,10 @@ bool isExcluded(const std::string& path) {
 }
 
 bool isExcluded(const std::string& path, const std::set<std::string>& keys) {
-    if (keys.empty()) {
-        return false;
-    }
-    std::string key = canonicalKey(path);
+    return !keys.empty() && isExcludedKey(canonicalKey(path), keys);
+}
+
+bool isExcludedKey(const std::string& key, const std::set<std::string>& keys) {
     if (keys.count(key) > 0) {
         return true;
     }

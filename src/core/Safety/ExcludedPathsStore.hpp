@@ -36,6 +36,10 @@ bool isExcluded(const std::string& path);
 // The same answer against `excluded` (allExcludedPaths() read once), for
 // checking many paths without reading the file for each.
 bool isExcluded(const std::string& path, const std::set<std::string>& excluded);
+// The same answer for `key`, the path already link-resolved as the store
+// resolves it (PathContainment::resolved), by a caller that resolves many
+// paths of few folders for less.
+bool isExcludedKey(const std::string& key, const std::set<std::string>& excluded);
 // Every excluded path (canonical keys).
 std::set<std::string> allExcludedPaths();
 // Whether exactly this path is excluded (no ancestor test).

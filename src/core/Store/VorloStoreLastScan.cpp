@@ -104,7 +104,8 @@ std::optional<LastScanSnapshot> VorloStore::readableLastScan(
     snapshot->removeRows([&](const std::string& path) {
         return check.isProtected(path) ||
                (access == ScanAccess::limited && !check.isReadable(path)) ||
-               ExcludedPathsStore::isExcluded(path, excluded) ||
+               (!excluded.empty() &&
+                ExcludedPathsStore::isExcludedKey(check.resolved(path), excluded)) ||
                (isGone ? isGone(path) : check.isGone(path));
     });
     if (snapshot->runtimes) {

@@ -96,11 +96,13 @@ std::string resolved(std::string_view path) {
 }
 
 bool isInside(std::string_view path, std::string_view root) {
-    std::string prefix(root);
-    if (prefix.empty() || prefix.back() != '/') {
-        prefix += '/';
+    // `root` with one slash after it (unless it ends in one) must start the
+    // path and be followed by more; compared in place, as callers test many
+    // paths against many roots.
+    if (!root.empty() && root.back() == '/') {
+        return path.size() > root.size() && path.starts_with(root);
     }
-    return path.size() > prefix.size() && path.starts_with(prefix);
+    return path.size() > root.size() + 1 && path.starts_with(root) && path[root.size()] == '/';
 }
 
 bool isSameOrInside(std::string_view path, std::string_view root) {

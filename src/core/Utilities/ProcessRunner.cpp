@@ -483,6 +483,13 @@ std::optional<Output> run(const std::string& executablePath,
 std::future<std::optional<Output>> runAsync(std::string executablePath,
                                             std::vector<std::string> arguments, double timeout,
                                             std::optional<Environment> environment) {
+    // The environment is read here, on the caller's thread and at the moment
+    // of the request: a run may start on the pool long after its caller moved
+    // on, and must then neither see later changes nor read the process's
+    // environment while another thread changes it.
+    if (!environment) {
+        environment = processEnvironment();
+    }
     return Executor::shared().async([executablePath = std::move(executablePath),
                                      arguments = std::move(arguments), timeout,
                                      environment = std::move(environment)] {

@@ -61,6 +61,8 @@ std::optional<Output> run(const std::string& executablePath,
 
 // `run` on the shared executor; the future holds its result. Dropping the
 // future neither blocks nor stops the child: the run goes on to its own end.
+// Without `environment`, the child sees this process's environment as it was
+// when runAsync was called.
 std::future<std::optional<Output>> runAsync(std::string executablePath,
                                             std::vector<std::string> arguments, double timeout,
                                             std::optional<Environment> environment = std::nullopt);

@@ -23,12 +23,14 @@
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Safety/UserOverridesStore.hpp"
 #include "core/Store/VorloStore.hpp"
+#include "core/Utilities/JSONPathStore.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 #include "support/CannedCacheScan.hpp"
 #include "support/FixedColorScheme.hpp"
 #include "support/TempDir.hpp"
 
 using namespace vorlo;
+using vorlo::testing::ScopedEnv;
 using vorlo::testing::TempDir;
 
 namespace {
@@ -123,7 +125,8 @@ class Lists : public ::testing::Test {
         previousHandler_ = qInstallMessageHandler(collectWarnings);
         ExcludedPathsStore::resetForTesting();
         UserOverridesStore::resetForTesting();
-        // The deletion gate offers only what lies in the user's own Library.
+        // The deletion gate offers only what lies in the user's own Library:
+        // the fixture's home.
         home_ = std::getenv("HOME");
         tag_ = std::filesystem::path(dir_.path()).filename().string();
         defaults_ = std::make_unique<UserDefaults>(dir_.path() + "/defaults.json");
@@ -279,6 +282,10 @@ class Lists : public ::testing::Test {
     }
 
     TempDir dir_;
+    // The test's own home and data folder, so its rows and the exclusions the
+    // window writes never reach the user's.
+    ScopedEnv homeEnv_{"HOME", dir_.makeDir("home")};
+    ScopedEnv dataEnv_{"XDG_DATA_HOME", dir_.makeDir("data")};
     std::string home_;
     std::string tag_;
     QtMessageHandler previousHandler_ = nullptr;
@@ -391,6 +398,11 @@ TEST_F(Lists, TheContextMenusExcludeRemovesTheRowAndTheExclusionPersists) {
     // Read back from the file, as on the next launch.
     ExcludedPathsStore::resetForTesting();
     EXPECT_TRUE(ExcludedPathsStore::isExcluded(path));
+    // That file is the test's own, not the user's.
+    const std::string file = JSONPathStoreFile::path(ExcludedPathsStore::kFileName);
+    EXPECT_TRUE(file.starts_with(dir_.path() + "/")) << file;
+    EXPECT_TRUE(path.starts_with(dir_.path() + "/")) << path;
+    EXPECT_TRUE(std::filesystem::exists(file)) << file;
 }
 
 TEST_F(Lists, TheConfirmationSheetShowsSizesAndTextsForNormalAndUnidentifiedSelections) {

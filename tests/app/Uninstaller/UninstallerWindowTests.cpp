@@ -449,7 +449,8 @@ TEST_F(UninstallerWindow, LeftoversAreTickedReviewedAndMovedToTheTrash) {
     // The unticked leftover stays, listed and on disk.
     EXPECT_TRUE(std::filesystem::exists(live[1].path));
     ASSERT_TRUE(QTest::qWaitFor([&] { return store().orphanLeftovers().size() == 1; }, 5000));
-    EXPECT_FALSE(shown("orphanReviewSheet"));
+    // The window takes the closed sheet off on its next refresh.
+    EXPECT_TRUE_WITHIN(!shown("orphanReviewSheet"), 2000);
 }
 
 TEST_F(UninstallerWindow, CommandLineToolsAreTickedAndRemovedThroughTheirReview) {

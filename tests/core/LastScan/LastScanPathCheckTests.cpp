@@ -6,6 +6,7 @@
 
 #include "core/LastScan/LastScanPathCheck.hpp"
 #include "core/Safety/ProtectedLocations.hpp"
+#include "core/Utilities/PathContainment.hpp"
 #include "support/TempDir.hpp"
 
 namespace vorlo {
@@ -72,6 +73,7 @@ TEST_F(LastScanPathCheckTest, AnswersAsTheFullResolutionDoes) {
             EXPECT_EQ(check.isReadable(path),
                       ProtectedLocations::isReadable(path, ScanAccess::limited, home()))
                 << path;
+            EXPECT_EQ(check.resolved(path), PathContainment::resolved(path)) << path;
         }
     }
     EXPECT_TRUE(check.isWritable(home() + "/Library/Caches/ok"));
@@ -118,6 +120,7 @@ TEST_F(LastScanPathCheckTest, AFolderAskedAboutOftenIsReadWholeWithTheSameAnswer
             << path;
         // A check of its own looks at the one item by itself.
         EXPECT_EQ(check.isGone(path), LastScanPathCheck(home()).isGone(path)) << path;
+        EXPECT_EQ(check.resolved(path), PathContainment::resolved(path)) << path;
     }
     // Items made after the folder was read are looked at themselves.
     tmp.makeDir("real/Library/Caches/late");
@@ -126,6 +129,10 @@ TEST_F(LastScanPathCheckTest, AFolderAskedAboutOftenIsReadWholeWithTheSameAnswer
     EXPECT_TRUE(check.isGone(home() + "/Library/Caches/lateLink"));
     EXPECT_FALSE(check.isReadable(home() + "/Library/Caches/lateLink"));
     EXPECT_TRUE(check.isReadable(home() + "/Library/Caches/late"));
+    EXPECT_EQ(check.resolved(home() + "/Library/Caches/late"),
+              fs::canonical(tmp / "real/Library/Caches/late").string());
+    EXPECT_EQ(check.resolved(home() + "/Library/Caches/lateLink"),
+              fs::canonical(tmp / "real/Library/Containers/com.x").string());
 }
 
 }  // namespace

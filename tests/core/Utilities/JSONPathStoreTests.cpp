@@ -83,7 +83,9 @@ TEST(TestHost, AnyHostedRunVariableMakesAPrivateFolder) {
     EXPECT_TRUE(vorlo::TestHost::isActive({{"XCTestSessionIdentifier", "x"}}));
     EXPECT_TRUE(vorlo::TestHost::isActive({{"XCTestConfigurationFilePath", ""}}));
 
-    TempDir tmp;
+    // The folder is chosen once per process, so a repeated run of this test
+    // must point at the same temporary folder as the first.
+    static const TempDir tmp;
     ScopedEnv tmpEnv("TMPDIR", tmp.path());
     ScopedEnv hosted("XCTestBundlePath", "");
     ASSERT_TRUE(vorlo::TestHost::isActive());

@@ -20,7 +20,8 @@ TEST(PathContainment, InsideIsPureTextWithASlashBoundary) {
     const Case cases[] = {
         {"/a/b", "/a", true, true},  {"/a", "/a", false, true},    {"/ab", "/a", false, false},
         {"/a/b", "/a/", true, true}, {"/A/b", "/a", false, false}, {"/x", "/", true, true},
-        {"/", "/", false, true},     {"/a/", "/a", false, false},
+        {"/", "/", false, true},     {"/a/", "/a", false, false},  {"/a//", "/a", true, true},
+        {"/x", "", true, true},      {"/", "", false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PathContainment::isInside(c.path, c.root), c.inside)

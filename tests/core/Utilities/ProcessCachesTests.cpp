@@ -2,8 +2,13 @@
 // reset every test binary runs before each test.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/Records/CleanupLedger.hpp"
@@ -48,10 +53,23 @@ TEST(ProcessCaches, TheResetForgetsTheSeamsTestsSetAndTheLaunchKind) {
     ASSERT_EQ(listed->size(), 1u);
     EXPECT_EQ(listed->front().name, "a");
     EXPECT_EQ(CleanupLedgerLabel::ownerName(ownID, resolver), realOwner);
-    // The desktop's opener is back (here a program that does nothing).
-    Locations::setOverride("/usr/bin/xdg-open", "/bin/true");
+    // The desktop's opener is back (here a script that records what it was
+    // asked to open), waited for so that it has run before the test ends.
+    const std::string record = dir / "opened";
+    Locations::setOverride(
+        "/usr/bin/xdg-open",
+        dir.writeScript("xdg-open", "printf '%s' \"$1\" > '" + record + ".part' && mv '" + record +
+                                        ".part' '" + record + "'"));
     FullDiskAccessSettings::open();
     EXPECT_TRUE(opened.empty());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!std::filesystem::exists(record) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::ifstream recorded(record);
+    const std::string target((std::istreambuf_iterator<char>(recorded)),
+                             std::istreambuf_iterator<char>());
+    EXPECT_EQ(target, FullDiskAccessSettings::url);
 }
 
 }  // namespace

@@ -7,9 +7,13 @@
 #include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <future>
+#include <latch>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "core/Utilities/Executor.hpp"
 #include "support/TempDir.hpp"
 
 namespace vorlo {
@@ -264,6 +268,38 @@ TEST(ProcessRunnerTests, RunAsyncDeliversTheSameResult) {
     EXPECT_EQ(out->status, 2);
 
     EXPECT_FALSE(ProcessRunner::runAsync(dir / "missing", {}, 5).get());
+}
+
+TEST(ProcessRunnerTests, RunAsyncGivesTheChildTheEnvironmentOfTheCall) {
+    // Every worker of the pool is held, so the run starts only after the
+    // environment has changed.
+    Executor& pool = Executor::shared();
+    const auto workers = static_cast<std::ptrdiff_t>(pool.workerCount());
+    std::latch busy(workers);
+    std::latch release(1);
+    std::vector<std::future<void>> held;
+    for (std::ptrdiff_t k = 0; k < workers; ++k) {
+        held.push_back(pool.async([&] {
+            busy.count_down();
+            release.wait();
+        }));
+    }
+    busy.wait();
+    std::future<std::optional<ProcessRunner::Output>> future;
+    {
+        testing::ScopedEnv atTheCall("GLIMBROOK_RUNNER_TEST", "at-the-call");
+        future = ProcessRunner::runAsync("/usr/bin/env", {}, 5);
+    }
+    testing::ScopedEnv later("GLIMBROOK_RUNNER_TEST", "changed-later");
+    release.count_down();
+    auto out = future.get();
+    for (auto& task : held) {
+        task.get();
+    }
+    ASSERT_TRUE(out);
+    const std::string seen = "\n" + out->stdoutText();
+    EXPECT_NE(seen.find("\nGLIMBROOK_RUNNER_TEST=at-the-call\n"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("changed-later"), std::string::npos) << seen;
 }
 
 }  // namespace
