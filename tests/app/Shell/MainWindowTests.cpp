@@ -1143,6 +1143,8 @@ TEST_F(MainWindowTest, AScreenReaderHearsOnlyTheLayerOnTop) {
         layer.hide();
         settle();
         QTest::qWait(600);
-        EXPECT_EQ(read(interactive).count(sidebarRow), 1u) << "the row is not read again";
     }
+    // Each walk takes seconds: the uncovered tree is read again once, at the
+    // end, when every layer is gone.
+    EXPECT_EQ(read(interactive).count(sidebarRow), 1u) << "the row is not read again";
 }
