@@ -247,8 +247,12 @@ std::optional<int> activated() {
 }
 
 Expected<int, std::string> listenAt(const std::string& path) {
+    // The socket is bound under a passing name and renamed into place once it
+    // listens and any user may connect, so no client meets it half made:
+    // refused before `listen`, or denied by the mode it had before `chmod`.
+    const std::string passing = path + "." + std::to_string(::getpid());
     sockaddr_un address{};
-    if (!LocalSocketIO::socketAddress(path, address)) {
+    if (!LocalSocketIO::socketAddress(passing, address)) {
         return unexpected(std::string("socket path too long: ") + path);
     }
     struct stat existing {};
@@ -262,10 +266,13 @@ Expected<int, std::string> listenAt(const std::string& path) {
     if (fd < 0) {
         return unexpected(std::string("socket: ") + std::strerror(errno));
     }
+    ::unlink(passing.c_str());
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::chmod(path.c_str(), 0666) != 0 || ::listen(fd, 16) != 0) {
+        ::chmod(passing.c_str(), 0666) != 0 || ::listen(fd, 16) != 0 ||
+        ::rename(passing.c_str(), path.c_str()) != 0) {
         const std::string reason = std::strerror(errno);
         ::close(fd);
+        ::unlink(passing.c_str());
         return unexpected("listen at " + path + ": " + reason);
     }
     return fd;
