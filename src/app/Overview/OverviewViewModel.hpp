@@ -141,7 +141,6 @@ class OverviewViewModel final : public QObject {
     bool modelsRowShown_ = false;
     bool covered_ = false;
     bool outOfDate_ = false;
-    int modelSetsToken_ = -1;
     TaskScope readings_;
     CoalescedRefresh coalesced_;
     QTimer tick_;
@@ -149,6 +148,7 @@ class OverviewViewModel final : public QObject {
     std::shared_ptr<void> snapshotToken_;
     Subscription diskToken_;
     Subscription trashToken_;
+    Subscription modelSetsToken_;
 };
 
 }  // namespace vorlo
