@@ -145,7 +145,7 @@ class OverviewViewModel final : public QObject {
     CoalescedRefresh coalesced_;
     QTimer tick_;
     Subscription storeToken_;
-    std::shared_ptr<void> snapshotToken_;
+    Subscription snapshotToken_;
     Subscription diskToken_;
     Subscription trashToken_;
     Subscription modelSetsToken_;
