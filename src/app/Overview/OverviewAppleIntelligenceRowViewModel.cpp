@@ -47,9 +47,7 @@ OverviewAppleIntelligenceRowViewModel::OverviewAppleIntelligenceRowViewModel(
     restartPolling();
 }
 
-OverviewAppleIntelligenceRowViewModel::~OverviewAppleIntelligenceRowViewModel() {
-    store_.unsubscribe(subscription_);
-}
+OverviewAppleIntelligenceRowViewModel::~OverviewAppleIntelligenceRowViewModel() = default;
 
 QString OverviewAppleIntelligenceRowViewModel::title() const {
     return q(Row::title());

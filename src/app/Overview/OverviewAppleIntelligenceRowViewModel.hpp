@@ -10,6 +10,7 @@
 
 #include "core/Screens/Overview/OverviewAppleIntelligenceRow.hpp"
 #include "core/Utilities/MainTask.hpp"
+#include "platform/Subscription/Subscription.hpp"
 
 namespace vorlo {
 
@@ -83,12 +84,13 @@ class OverviewAppleIntelligenceRowViewModel final : public QObject {
 
     AppleIntelligenceModelStore& store_;
     std::function<void()> afterOperation_;
-    int subscription_ = -1;
     bool emphasized_ = false;
     std::optional<AppleIntelligenceRemovalPlan> plan_;
     std::optional<double> pollInterval_;
     QTimer pollTimer_;
     TaskScope tasks_;
+    // Last, so it ends before anything the observer reads is destroyed.
+    Subscription subscription_;
 };
 
 }  // namespace vorlo

@@ -87,9 +87,7 @@ OverviewViewModel::OverviewViewModel(AppEnvironment& environment, QObject* paren
     refresh();
 }
 
-OverviewViewModel::~OverviewViewModel() {
-    environment_.modelSets().unsubscribe(modelSetsToken_);
-}
+OverviewViewModel::~OverviewViewModel() = default;
 
 void OverviewViewModel::requestRefresh() {
     if (covered_) {

@@ -141,14 +141,14 @@ class OverviewViewModel final : public QObject {
     bool modelsRowShown_ = false;
     bool covered_ = false;
     bool outOfDate_ = false;
-    int modelSetsToken_ = -1;
     TaskScope readings_;
     CoalescedRefresh coalesced_;
     QTimer tick_;
     Subscription storeToken_;
-    std::shared_ptr<void> snapshotToken_;
+    Subscription snapshotToken_;
     Subscription diskToken_;
     Subscription trashToken_;
+    Subscription modelSetsToken_;
 };
 
 }  // namespace vorlo

@@ -10,9 +10,7 @@ SettingsGuidePanelViewModel::SettingsGuidePanelViewModel(SettingsGuidePanel& pan
     subscription_ = panel_.subscribe([this] { emit changed(); });
 }
 
-SettingsGuidePanelViewModel::~SettingsGuidePanelViewModel() {
-    panel_.unsubscribe(subscription_);
-}
+SettingsGuidePanelViewModel::~SettingsGuidePanelViewModel() = default;
 
 QString SettingsGuidePanelViewModel::title() const {
     const auto guide = panel_.shown().value_or(SettingsGuidePanel::Guide::installProfile);

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "core/Screens/Overview/SettingsGuidePanel.hpp"
+#include "platform/Subscription/Subscription.hpp"
 
 namespace vorlo {
 
@@ -41,7 +42,7 @@ class SettingsGuidePanelViewModel final : public QObject {
 
   private:
     SettingsGuidePanel& panel_;
-    int subscription_ = -1;
+    Subscription subscription_;
 };
 
 }  // namespace vorlo

@@ -536,22 +536,12 @@ void Store::end(std::optional<AppleIntelligenceOutcome> outcome) {
     notify();
 }
 
-int Store::subscribe(std::function<void()> observer) {
-    observers_[nextObserver_] = std::move(observer);
-    return nextObserver_++;
-}
-
-void Store::unsubscribe(int token) {
-    observers_.erase(token);
+Subscription Store::subscribe(std::function<void()> observer) {
+    return observers_.subscribe(std::move(observer));
 }
 
 void Store::notify() {
-    auto observers = observers_;
-    for (auto& [token, observer] : observers) {
-        if (observers_.contains(token)) {
-            observer();
-        }
-    }
+    observers_.notify();
 }
 
 }  // namespace vorlo

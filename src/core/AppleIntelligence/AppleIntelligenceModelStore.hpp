@@ -20,6 +20,8 @@
 #include "core/AppleIntelligence/SettingsGuidePanelGuide.hpp"
 #include "core/Utilities/MainTask.hpp"
 #include "platform/MainActor/MainActor.hpp"
+#include "platform/Subscription/ObserverList.hpp"
+#include "platform/Subscription/Subscription.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 
 namespace vorlo {
@@ -204,9 +206,9 @@ class AppleIntelligenceModelStore {
     // Runs an operation in a task of the store's own, which outlives its caller.
     TaskHandle launch(MainTask<void> task) { return tasks_.spawn(std::move(task)); }
 
-    // Calls `observer` on the main actor after the published state changed.
-    int subscribe(std::function<void()> observer);
-    void unsubscribe(int token);
+    // Calls `observer` on the main actor after the published state changed,
+    // while the returned subscription lives.
+    Subscription subscribe(std::function<void()> observer);
 
   private:
     MainTask<AppleIntelligenceReading> readLatest();
@@ -255,8 +257,7 @@ class AppleIntelligenceModelStore {
     std::optional<DownloadRequest> downloadRequest_;
     std::vector<std::string> removedSetNames_;
 
-    std::map<int, std::function<void()>> observers_;
-    int nextObserver_ = 0;
+    ObserverList<> observers_;
     std::shared_ptr<AppleIntelligenceModelStore*> self_;
     std::unique_ptr<class BackgroundWork> ownWork_;
     TaskScope tasks_;

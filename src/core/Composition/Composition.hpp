@@ -12,14 +12,13 @@ namespace vorlo::Composition {
 // The gate's questions answered by the areas that own them.
 DeletionSafetyPolicy::FeatureRules liveSafetyRules();
 
-// The deleter's live effects: its removal routes in order (installer
-// leftovers, simulator runtimes, simulator devices), the deletion gate with
-// the agent folders' boundaries, the installer-leftover rule, the Trash, the
-// simulator tool, the AI model, large-file, uninstall and command-line tool
-// eligibility of picked items, the home folder, its volume's capacity and
-// folder sizing. The app-bundle rules of the privileged fallback are wired
-// here when their area exists; until then they deny. The command-line tool
-// pairing borrows the live app catalogue's folders and model stores' roots.
+// The deleter's live effects: its removal routes in order (installer leftovers, simulator runtimes,
+// simulator devices, the privileged helper for picked items the Trash refused), the deletion gate
+// with the agent folders' boundaries, the installer-leftover rule, the Trash, the simulator tool,
+// the AI model, large-file, uninstall and command-line tool eligibility of picked items, the home
+// folder, its volume's capacity and folder sizing, and the app-bundle rules the helper's route
+// asks. The command-line tool pairing borrows the live app catalogue's folders and model stores'
+// roots.
 FileDeleter::Effects liveDeleterEffects();
 // The same with the command-line tool pairing's borrowed answers given.
 FileDeleter::Effects liveDeleterEffects(AppCatalogFoldersSource appCatalogFolders,

@@ -5,6 +5,7 @@
 #include "core/Apps/AppFolders.hpp"
 #include "core/Apps/AppUninstallScanPolicy.hpp"
 #include "core/Apps/Leftovers/AppDotFolderCatalog.hpp"
+#include "core/Apps/PrivilegedHelperRoute.hpp"
 #include "core/Apps/PrivilegedUninstall.hpp"
 #include "core/CommandLineTools/CommandLineToolCatalog.hpp"
 #include "core/CommandLineTools/CommandLineToolScanPolicy.hpp"
@@ -66,10 +67,11 @@ FileDeleter::Effects liveDeleterEffects(AppCatalogFoldersSource appCatalogFolder
                                         CommandLineToolScanPolicy::AIModelRoots aiModelRoots) {
     FileDeleter::Effects effects;
     // In the order they are asked: installer leftovers and simulator
-    // runtimes judge their items before the gate, simulator devices after it.
-    effects.routes = {std::make_shared<InstallLeftoverRoute>(),
-                      std::make_shared<SimulatorRuntimeRoute>(),
-                      std::make_shared<SimulatorDeviceRoute>()};
+    // runtimes judge their items before the gate, simulator devices after it,
+    // the privileged helper takes picked items the Trash refused.
+    effects.routes = {
+        std::make_shared<InstallLeftoverRoute>(), std::make_shared<SimulatorRuntimeRoute>(),
+        std::make_shared<SimulatorDeviceRoute>(), std::make_shared<PrivilegedHelperRoute>()};
     effects.simulatorRuntimeRemover = SimulatorRemoval::liveSimulatorRuntimeRemover;
     effects.simulatorDeviceRemover = [](const std::string& udid, const std::string& folder) {
         return SimulatorRemoval::removeSimulatorDevice(udid, folder, Simctl::run, targetExists,

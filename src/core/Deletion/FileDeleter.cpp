@@ -219,7 +219,7 @@ void FileDeleter::moveBatchItemToTrash(Run& run, const RemovalItem& item) const 
         return;
     }
     if (std::optional<PlatformError> error = effects_.trash(item.path)) {
-        recordDeletionFailure(run, item.path, *error, item.mappedName, item.size, run.route);
+        trashRefused(run, item, *error, run.route);
         return;
     }
     run.bytesMovedToTrash += item.size;
@@ -265,7 +265,17 @@ void FileDeleter::deleteContentsOnly(Run& run, const std::string& folder,
     }
 }
 
-void FileDeleter::recordDeletionFailure(Run& run, const std::string& path,
+void FileDeleter::trashRefused(Run& run, const RemovalItem& item, const PlatformError& error,
+                               const DeletionRoute& route) const {
+    if (!recordDeletionFailure(run, item.path, error, item.mappedName, item.size, route)) {
+        return;
+    }
+    if (const RemovalRoute* taker = claimingRoute(RemovalRoute::Stage::afterTrash, item, run)) {
+        taker->remove(item, run);
+    }
+}
+
+bool FileDeleter::recordDeletionFailure(Run& run, const std::string& path,
                                         const PlatformError& error,
                                         const std::optional<std::string>& displayName,
                                         std::int64_t sizeBytes, const DeletionRoute& route) const {
@@ -273,11 +283,12 @@ void FileDeleter::recordDeletionFailure(Run& run, const std::string& path,
         error, path, [this, &run] { return knownFullDiskAccess(run); });
     if (!reason) {
         Log::system("Glimbrook: item already gone, skipping " + path);
-        return;
+        return false;
     }
     Log::system("Glimbrook: failed to delete " + path + " — " + error.localizedDescription);
     run.failedItems.emplace_back(path, displayName, *reason, sizeBytes, route);
     run.failedItems.back().cause = error.localizedDescription;
+    return true;
 }
 
 bool FileDeleter::knownFullDiskAccess(Run& run) const {
@@ -303,6 +314,9 @@ DeletionReport FileDeleter::deleteUserSelectedFiles(
     const UserSelectedRules& rules = effects_.userSelected;
     Run run(effects_);
     run.onProgress = onProgress;
+    run.pathToDisplayName = &pathToDisplayName;
+    run.privilegedEligiblePaths = &privilegedEligiblePaths;
+    run.privilegedBundlePaths = &privilegedBundlePaths;
 
     for (const std::string& path : items) {
         const std::string itemKey = key(path);
@@ -337,109 +351,17 @@ DeletionReport FileDeleter::deleteUserSelectedFiles(
             run.deletedItems.emplace_back(path, size, mappedName, true);
             run.progress(DeletionProgressEvent::itemFinished(size));
         } else {
-            recordDeletionFailure(run, path, *error, mappedName, size, route);
+            trashRefused(run, RemovalItem{path, itemKey, mappedName, name, size}, *error, route);
         }
     }
 
-    if (!privilegedEligiblePaths.empty()) {
-        applyPrivilegedFallback(run, privilegedEligiblePaths, privilegedBundlePaths,
-                                pathToDisplayName);
+    for (const auto& route : effects_.routes) {
+        route->finish(run);
     }
     DeletionReport report = run.report(before, effects_.capacity(home));
     report.bytesRemovedDirectly = 0;
     report.keptRuntimeDownloads.clear();
     return report;
-}
-
-bool FileDeleter::isChosenBundle(const std::string& path,
-                                 const PathSet& privilegedBundlePaths) const {
-    const std::string standardized = key(path);
-    if (privilegedBundlePaths.count(standardized) == 0) {
-        return false;
-    }
-    const std::string name = lastPathComponent(standardized);
-    const auto dot = name.rfind('.');
-    if (dot == std::string::npos || name.substr(dot + 1) != "app") {
-        return false;
-    }
-    const AppBundleRules& rules = effects_.appBundles;
-    if (!rules.isRealAppBundle(standardized)) {
-        return false;
-    }
-    std::vector<std::string> roots;
-    for (const std::string& root : rules.appFolderRoots(effects_.home)) {
-        roots.push_back(key(root));
-    }
-    return rules.folderDepth(standardized, roots, effects_.home).has_value();
-}
-
-bool FileDeleter::helperCanReach(const std::string& path,
-                                 const PathSet& privilegedBundlePaths) const {
-    const std::string standardized = key(path);
-    const AppBundleRules& rules = effects_.appBundles;
-    if (!rules.isOnHomeVolume(standardized, effects_.home)) {
-        return false;
-    }
-    if (!isChosenBundle(path, privilegedBundlePaths)) {
-        return true;
-    }
-    std::vector<std::string> roots;
-    for (const std::string& root : rules.builtInRoots(effects_.home)) {
-        roots.push_back(key(root));
-    }
-    return rules.reachDepth(standardized, roots).has_value();
-}
-
-void FileDeleter::applyPrivilegedFallback(Run& run, const PathSet& privilegedEligiblePaths,
-                                          const PathSet& privilegedBundlePaths,
-                                          const PathMap<std::string>& pathToDisplayName) const {
-    // 1, 2. Protected bundles, and bundles the helper cannot reach.
-    std::vector<FailedDeletionItem> passed;
-    passed.reserve(run.failedItems.size());
-    for (const FailedDeletionItem& item : run.failedItems) {
-        const bool chosen = isChosenBundle(item.path, privilegedBundlePaths);
-        if (chosen && item.reason == CleanFailureReason::needsFullDiskAccess &&
-            FileProtection::blocksRemoval(item.path)) {
-            passed.push_back(item.withReason(CleanFailureReason::systemProtected));
-        } else {
-            passed.push_back(item);
-        }
-    }
-    for (FailedDeletionItem& item : passed) {
-        const bool unreachable = isChosenBundle(item.path, privilegedBundlePaths) &&
-                                 !helperCanReach(item.path, privilegedBundlePaths);
-        if (unreachable && (item.reason == CleanFailureReason::needsFullDiskAccess ||
-                            item.reason == CleanFailureReason::needsAdministrator ||
-                            item.reason == CleanFailureReason::unknown)) {
-            item = item.withReason(CleanFailureReason::moveInFinder);
-        }
-    }
-    run.failedItems = std::move(passed);
-
-    // 3. Candidates for the helper.
-    std::vector<std::string> candidatePaths;
-    std::set<UUID> candidateIDs;
-    for (const FailedDeletionItem& item : run.failedItems) {
-        if (privilegedEligiblePaths.count(key(item.path)) == 0 || !targetExists(item.path) ||
-            !helperCanReach(item.path, privilegedBundlePaths)) {
-            continue;
-        }
-        const bool byReason = item.reason == CleanFailureReason::unknown ||
-                              (item.reason == CleanFailureReason::needsFullDiskAccess &&
-                               isChosenBundle(item.path, privilegedBundlePaths));
-        if (byReason) {
-            candidatePaths.push_back(item.path);
-            candidateIDs.insert(item.id);
-        }
-    }
-    if (candidatePaths.empty()) {
-        return;
-    }
-    // 4. One request, then the fold.
-    PrivilegedMoveResult result = effects_.privilegedMover(candidatePaths);
-    foldPrivilegedResult(result, candidateIDs, run.bytesMovedToTrash, run.deletedItems,
-                         run.failedItems, run.ownershipWarningPaths, pathToDisplayName,
-                         run.onProgress);
 }
 
 // ---------------------------------------------------------------------------

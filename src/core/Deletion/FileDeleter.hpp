@@ -36,7 +36,8 @@ struct RemovalRun;
 // The one object through which the app removes anything. Items move to the
 // Trash one by one, unless one of the removal routes the composition lists
 // claims them (simulator devices and runtimes go to the simulator tool,
-// leftovers of macOS installations to the privileged helper).
+// leftovers of macOS installations to the privileged helper, and so do picked
+// items the Trash refused when the caller allows it).
 // No removal throws: every item ends in the returned report as deleted, failed
 // (with a reason) or skipped (with a sentence and a visibility flag), except an
 // item already gone when it is moved, which is only logged.
@@ -82,7 +83,7 @@ class FileDeleter {
         std::function<PathSet(const std::string&)> commandLineToolPaths;
     };
 
-    // What the privileged fallback asks about app bundles.
+    // What the privileged helper's route asks about app bundles.
     struct AppBundleRules {
         // The bundle has a "Contents/Info.plist".
         std::function<bool(const std::string& bundle)> isRealAppBundle;
@@ -153,8 +154,9 @@ class FileDeleter {
                                std::stop_token stop = {}) const;
 
     // Removes items the user picked one by one (route `userSelected`), each
-    // judged by the rule of the screen that offered it; failures of items in
-    // `privilegedEligiblePaths` may be moved by the privileged helper.
+    // judged by the rule of the screen that offered it. A failed move is
+    // offered to the routes after the Trash: the privileged helper's takes
+    // failures of items in `privilegedEligiblePaths`.
     DeletionReport deleteUserSelectedFiles(const std::vector<std::string>& items,
                                            const PathMap<std::string>& pathToDisplayName,
                                            const PathMap<std::int64_t>& pathToExpectedSizeBytes,
@@ -215,18 +217,17 @@ class FileDeleter {
     void routeBatchItem(Run& run, RemovalItem& item) const;
     bool passesGate(Run& run, const RemovalItem& item) const;
     void moveBatchItemToTrash(Run& run, const RemovalItem& item) const;
-    void recordDeletionFailure(Run& run, const std::string& path, const PlatformError& error,
+    // Records the failed move, then lets a route after the Trash take the item.
+    void trashRefused(Run& run, const RemovalItem& item, const PlatformError& error,
+                      const DeletionRoute& route) const;
+    // False when the item was already gone (only logged).
+    bool recordDeletionFailure(Run& run, const std::string& path, const PlatformError& error,
                                const std::optional<std::string>& displayName,
                                std::int64_t sizeBytes, const DeletionRoute& route) const;
     bool knownFullDiskAccess(Run& run) const;
     void deleteContentsOnly(Run& run, const std::string& folder, const std::string& key,
                             const std::optional<std::string>& mappedName,
                             const PathMap<std::int64_t>& sizes) const;
-    void applyPrivilegedFallback(Run& run, const PathSet& privilegedEligiblePaths,
-                                 const PathSet& privilegedBundlePaths,
-                                 const PathMap<std::string>& pathToDisplayName) const;
-    bool isChosenBundle(const std::string& path, const PathSet& privilegedBundlePaths) const;
-    bool helperCanReach(const std::string& path, const PathSet& privilegedBundlePaths) const;
 
     const Effects effects_;
 };

@@ -37,6 +37,11 @@ struct RemovalRun {
     const PathMap<std::string>* pathToDisplayName = nullptr;
     const PathMap<std::int64_t>* pathToExpectedSizeBytes = nullptr;
     const PathMap<std::string>* simulatorRuntimeIDsByPath = nullptr;
+    // A run of picked items: those the privileged helper may move when the
+    // plain move fails, and the app bundles chosen for removal (none for
+    // other runs).
+    const FileDeleter::PathSet* privilegedEligiblePaths = nullptr;
+    const FileDeleter::PathSet* privilegedBundlePaths = nullptr;
 
     std::int64_t bytesMovedToTrash = 0;
     std::int64_t bytesRemovedDirectly = 0;

@@ -55,22 +55,12 @@ LocalSnapshotStore::~LocalSnapshotStore() {
     ownQueue_.reset();
 }
 
-std::shared_ptr<void> LocalSnapshotStore::subscribe(std::function<void()> observer) {
-    const int token = nextObserver_++;
-    observers_[token] = std::move(observer);
-    std::weak_ptr<LocalSnapshotStore*> weak = self_;
-    return std::shared_ptr<void>(nullptr, [weak, token](void*) {
-        if (auto self = weak.lock(); self && *self != nullptr) {
-            (*self)->observers_.erase(token);
-        }
-    });
+Subscription LocalSnapshotStore::subscribe(std::function<void()> observer) {
+    return observers_.subscribe(std::move(observer));
 }
 
 void LocalSnapshotStore::notify() {
-    auto observers = observers_;
-    for (auto& [token, observer] : observers) {
-        observer();
-    }
+    observers_.notify();
 }
 
 std::vector<std::string> LocalSnapshotStore::publishedStamps() const {

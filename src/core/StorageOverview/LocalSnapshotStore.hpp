@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +9,8 @@
 #include "core/StorageOverview/LocalSnapshots.hpp"
 #include "core/StorageOverview/SnapshotRemovalOutcome.hpp"
 #include "core/Utilities/VavezDuration.hpp"
+#include "platform/Subscription/ObserverList.hpp"
+#include "platform/Subscription/Subscription.hpp"
 
 namespace vorlo {
 
@@ -61,8 +62,9 @@ class LocalSnapshotStore {
     // Nothing while a removal runs or for an empty list.
     void remove(const std::vector<LocalSnapshot>& snapshots, std::function<void()> done = {});
 
-    // Calls `observer` on the main actor after a published value changed.
-    std::shared_ptr<void> subscribe(std::function<void()> observer);
+    // Calls `observer` on the main actor after a published value changed,
+    // while the returned subscription lives.
+    Subscription subscribe(std::function<void()> observer);
 
   private:
     void readLatest(std::function<void(std::optional<LocalSnapshots>)> then);
@@ -78,8 +80,7 @@ class LocalSnapshotStore {
     bool isRemoving_ = false;
     std::optional<LastRemoval> lastRemoval_;
     std::int64_t latestPass_ = 0;
-    std::map<int, std::function<void()>> observers_;
-    int nextObserver_ = 0;
+    ObserverList<> observers_;
     std::shared_ptr<LocalSnapshotStore*> self_;
 };
 

@@ -160,5 +160,40 @@ TEST(AppleIntelligenceModelStoreTest, ReadingsForgetSetsThatCameBack) {
     MainActor::setShared(nullptr);
 }
 
+// Observers hear each published change while their subscription lives and
+// nothing once it is dropped, even when a refresh is already on its way.
+TEST(AppleIntelligenceModelStoreTest, DroppingTheSubscriptionEndsTheObservation) {
+    testing::TempDir dir;
+    UserDefaults defaults(dir / "defaults.json");
+    ManualMainActor actor;
+    MainActor::setShared(&actor);
+    Store::Services services;
+    services.read = [] { return AppleIntelligenceReading{{setReading(0, 1, 1)}, t0}; };
+    services.installedBlocks = [] { return std::vector<std::string>{}; };
+    services.now = [] { return t0; };
+    Store::Environment environment;
+    environment.actor = &actor;
+    environment.offMain = [](std::function<void()> job) { job(); };
+    environment.supported = true;
+    {
+        Store store(defaults, services, environment);
+        int kept = 0;
+        int dropped = 0;
+        auto keptToken = store.subscribe([&] { ++kept; });
+        auto droppedToken = store.subscribe([&] { ++dropped; });
+        store.launch(store.refresh());
+        actor.runUntilIdle();
+        EXPECT_GT(dropped, 0);
+        const int keptBefore = kept;
+        const int droppedBefore = dropped;
+        store.launch(store.refresh());
+        droppedToken.reset();
+        actor.runUntilIdle();
+        EXPECT_GT(kept, keptBefore);
+        EXPECT_EQ(dropped, droppedBefore);
+    }
+    MainActor::setShared(nullptr);
+}
+
 }  // namespace
 }  // namespace vorlo

@@ -493,6 +493,42 @@ TEST_F(FileDeleterBatchTest, ListedRoutesAreAskedInOrderAroundTheGateBeforeTheTr
     EXPECT_TRUE(calls.empty());
 }
 
+// A route after the Trash that notes each item it is asked about with the
+// reason of the run's last failure, and holds nothing.
+class RefusalRoute final : public RemovalRoute {
+  public:
+    explicit RefusalRoute(std::vector<std::string>& calls) : calls_(calls) {}
+    Stage stage() const override { return Stage::afterTrash; }
+    bool claims(const RemovalItem&, const RemovalRun&) const override { return true; }
+    void remove(const RemovalItem& item, RemovalRun& run) const override {
+        const std::string reason = run.failedItems.empty()
+                                       ? "no failure"
+                                       : std::string(rawValue(run.failedItems.back().reason));
+        calls_.push_back(item.name + " (" + std::to_string(item.size) + ") " + reason);
+    }
+
+  private:
+    std::vector<std::string>& calls_;
+};
+
+// Only a move the Trash refused, once its failure is recorded, reaches the
+// routes after the Trash; a moved item and one already gone do not.
+TEST_F(FileDeleterBatchTest, RoutesAfterTheTrashHearOnlyOfRecordedFailures) {
+    const std::string busy = dir.writeFile("Users/ann/Library/Caches/busy", 10);
+    const std::string moved = dir.writeFile("Users/ann/Library/Caches/moved", 10);
+    const std::string gone = home + "/Library/Caches/gone";
+    failWithBusy = {busy};
+    std::vector<std::string> calls;
+    FileDeleter::Effects fx = effects();
+    fx.routes = {std::make_shared<RefusalRoute>(calls)};
+    DeletionReport report = FileDeleter(fx).deleteItems(
+        {busy, moved, gone}, {}, {{PathContainment::standardized(busy), 7}}, {});
+    EXPECT_EQ(calls, std::vector<std::string>{"busy (7) inUse"});
+    ASSERT_EQ(report.failedItems.size(), 1u);
+    EXPECT_EQ(report.deletedItems.size(), 1u);
+    EXPECT_FALSE(itemExists(moved));
+}
+
 TEST_F(FileDeleterBatchTest, InstallerLeftoversGoToTheHelperInOneRequest) {
     Locations::setSystemRoot(dir / "root");
     const std::string root = dir.makeDir("root/System/Volumes/Data/macOS Install Data");

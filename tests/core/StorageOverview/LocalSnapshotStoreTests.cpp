@@ -96,6 +96,33 @@ TEST_F(LocalSnapshotStoreTest, OnlyTheNewestReadStartedPublishes) {
     EXPECT_EQ(store->snapshots()->count(), 1u);
 }
 
+// Observers are told while their subscription lives: one ended by an earlier
+// observer during the same notice is not called, and a subscription that
+// outlives the store ends harmlessly.
+TEST_F(LocalSnapshotStoreTest, DroppingTheSubscriptionEndsTheObservation) {
+    int first = 0;
+    int second = 0;
+    Subscription secondToken;
+    Subscription firstToken = store->subscribe([&] {
+        ++first;
+        secondToken.reset();
+    });
+    secondToken = store->subscribe([&] { ++second; });
+    listing = LocalSnapshots({snap("2024-01-01-010000", 1)});
+    store->refresh();
+    drain();
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(second, 0);
+    firstToken.reset();
+    const int told = first;
+    store->refresh();
+    drain();
+    EXPECT_EQ(first, told);
+    Subscription outliving = store->subscribe([] {});
+    store.reset();
+    outliving.reset();
+}
+
 TEST_F(LocalSnapshotStoreTest, RemovesWhatIsStillListedAndNotKeptAndJudgesIt) {
     const auto a = snap("2024-01-01-010000", 1);
     const auto b = snap("2024-01-01-020000", 2);

@@ -21,14 +21,14 @@ SettingsGuidePanel& SettingsGuidePanel::shared() {
 void SettingsGuidePanel::show(Guide guide, std::function<void()> onCancel) {
     onCancel_ = std::move(onCancel);
     shown_ = guide;
-    notify();
+    observers_.notify();
 }
 
 void SettingsGuidePanel::hide() {
     onCancel_ = nullptr;
     if (shown_) {
         shown_.reset();
-        notify();
+        observers_.notify();
     }
 }
 
@@ -96,22 +96,8 @@ std::optional<SettingsGuidePanel::Point> SettingsGuidePanel::place(
     return origin;
 }
 
-int SettingsGuidePanel::subscribe(std::function<void()> observer) {
-    observers_[nextObserver_] = std::move(observer);
-    return nextObserver_++;
-}
-
-void SettingsGuidePanel::unsubscribe(int token) {
-    observers_.erase(token);
-}
-
-void SettingsGuidePanel::notify() {
-    auto observers = observers_;
-    for (auto& [token, observer] : observers) {
-        if (observers_.contains(token)) {
-            observer();
-        }
-    }
+Subscription SettingsGuidePanel::subscribe(std::function<void()> observer) {
+    return observers_.subscribe(std::move(observer));
 }
 
 }  // namespace vorlo

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/AppleIntelligence/SettingsGuidePanelGuide.hpp"
+#include "platform/Subscription/ObserverList.hpp"
+#include "platform/Subscription/Subscription.hpp"
 
 namespace vorlo {
 
@@ -64,16 +65,14 @@ class SettingsGuidePanel {
                                       const std::vector<Screen>& screens,
                                       const std::optional<Screen>& mainScreen);
 
-    int subscribe(std::function<void()> observer);
-    void unsubscribe(int token);
+    // Calls `observer` after the panel was shown or hidden, while the
+    // returned subscription lives.
+    Subscription subscribe(std::function<void()> observer);
 
   private:
-    void notify();
-
     std::optional<Guide> shown_;
     std::function<void()> onCancel_;
-    std::map<int, std::function<void()>> observers_;
-    int nextObserver_ = 0;
+    ObserverList<> observers_;
 };
 
 }  // namespace vorlo

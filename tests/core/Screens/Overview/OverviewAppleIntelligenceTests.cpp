@@ -166,6 +166,29 @@ TEST(SettingsGuidePanelTest, CancelHidesFirstThenRunsTheActionOnce) {
         "Downloaded.");
 }
 
+// An observer is told of showing and hiding while its subscription lives,
+// never after it is dropped; a subscription that outlives the panel ends
+// harmlessly.
+TEST(SettingsGuidePanelTest, DroppingTheSubscriptionEndsTheObservation) {
+    int kept = 0;
+    int dropped = 0;
+    Subscription keptToken;
+    {
+        SettingsGuidePanel panel;
+        keptToken = panel.subscribe([&] { ++kept; });
+        auto droppedToken = panel.subscribe([&] { ++dropped; });
+        panel.show(SettingsGuidePanel::Guide::installProfile, [] {});
+        EXPECT_EQ(dropped, 1);
+        droppedToken.reset();
+        panel.hide();
+        panel.show(SettingsGuidePanel::Guide::removeProfile, [] {});
+        EXPECT_EQ(kept, 3);
+        EXPECT_EQ(dropped, 1);
+    }
+    keptToken.reset();
+    EXPECT_FALSE(keptToken);
+}
+
 TEST(SettingsGuidePanelTest, ThePanelGoesBesideTheSettingsWindowWhereItFits) {
     using Rect = SettingsGuidePanel::Rect;
     const SettingsGuidePanel::Screen main{{0, 0, 1440, 900}, {0, 0, 1440, 875}};
