@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/Lists/ChipValue.hpp"
 #include "app/Lists/ListRowCache.hpp"
 #include "app/Lists/ScanListValues.hpp"
 #include "app/Lists/ScanRowListModel.hpp"
@@ -31,7 +32,7 @@ class AppCachesViewModel final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the app shell")
-    Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
+    Q_PROPERTY(QList<vorlo::ChipValue> chips READ chips NOTIFY changed)
     Q_PROPERTY(QString filter READ filter NOTIFY changed)
     Q_PROPERTY(vorlo::SelectAllValue selectAll READ selectAll NOTIFY changed)
     Q_PROPERTY(QVariantList sortOptions READ sortOptions CONSTANT)
@@ -53,7 +54,7 @@ class AppCachesViewModel final : public QObject {
     AppCachesViewModel(VorloStore& store, UserDefaults& defaults, AppCachesState::Hooks hooks,
                        QObject* parent = nullptr);
 
-    QVariantList chips() const { return chips_; }
+    QList<ChipValue> chips() const { return chips_; }
     QString filter() const { return filter_; }
     SelectAllValue selectAll() const { return selectAll_; }
     QVariantList sortOptions() const;
@@ -103,7 +104,7 @@ class AppCachesViewModel final : public QObject {
     ListRowCache built_;
     ScanListValues::RowMenu menu_;
     std::optional<SafeFirstSelectAll<std::string>> selectAllModel_;
-    QVariantList chips_;
+    QList<ChipValue> chips_;
     QString filter_;
     SelectAllValue selectAll_;
     QString sort_;

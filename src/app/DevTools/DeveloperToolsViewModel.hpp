@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/Lists/ChipValue.hpp"
 #include "app/Lists/ScanListValues.hpp"
 #include "app/Lists/ScanRowListModel.hpp"
 #include "app/Lists/SelectAllValue.hpp"
@@ -30,7 +31,7 @@ class DeveloperToolsViewModel final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the app shell")
-    Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
+    Q_PROPERTY(QList<vorlo::ChipValue> chips READ chips NOTIFY changed)
     Q_PROPERTY(QString filter READ filter NOTIFY changed)
     Q_PROPERTY(vorlo::SelectAllValue selectAll READ selectAll NOTIFY changed)
     Q_PROPERTY(QVariantList sortOptions READ sortOptions CONSTANT)
@@ -56,7 +57,7 @@ class DeveloperToolsViewModel final : public QObject {
     DeveloperToolsViewModel(VorloStore& store, UserDefaults& defaults,
                             DeveloperToolsState::Hooks hooks, QObject* parent = nullptr);
 
-    QVariantList chips() const { return chips_; }
+    QList<ChipValue> chips() const { return chips_; }
     QString filter() const { return filter_; }
     SelectAllValue selectAll() const { return selectAll_; }
     QVariantList sortOptions() const { return ScanListValues::sortOptions(); }
@@ -114,7 +115,7 @@ class DeveloperToolsViewModel final : public QObject {
     std::map<QString, Card> cards_;
     ScanListValues::RowMenu menu_;
     std::optional<SafeFirstSelectAll<DeveloperSelectAllKey>> selectAllModel_;
-    QVariantList chips_;
+    QList<ChipValue> chips_;
     QString filter_;
     SelectAllValue selectAll_;
     QString sort_;

@@ -93,7 +93,7 @@ Rectangle {
                     model: tab.viewModel.chips
                     delegate: FilterChip {
                         id: chip
-                        required property var modelData
+                        required property chipValue modelData
                         objectName: "chip_" + modelData.filter
                         style: "tab"
                         label: modelData.label
@@ -147,10 +147,10 @@ Rectangle {
                 objectName: "selectAll"
                 x: 24
                 y: 8
-                text: "Select All"
-                triState: tab.viewModel.selectAllState
-                enabled: tab.viewModel.selectAllEnabled
-                Accessible.name: "Select All"
+                text: tab.viewModel.selectAll.title
+                triState: tab.viewModel.selectAll.state
+                enabled: tab.viewModel.selectAll.enabled
+                Accessible.name: text
                 onToggledByUser: tab.viewModel.toggleSelectAll()
                 FocusRing { shown: selectAll.activeFocus; parentRadius: 3; z: 10 }
             }

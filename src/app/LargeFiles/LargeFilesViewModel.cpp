@@ -142,7 +142,6 @@ void LargeFilesViewModel::refresh() {
     // The visible rows are worked out once per refresh.
     const auto& files = store_.largeFiles();
     const auto visible = state_.visibleIndices();
-    const auto selectAll = state_.selectAllStateAt(visible);
     const auto downloads = store_.selectedRemovableDownloads();
     std::int64_t downloadBytes = 0;
     for (const auto& file : downloads) {
@@ -156,8 +155,6 @@ void LargeFilesViewModel::refresh() {
          text(LargeFileAgeThresholds::menuButtonLabel(state_.ageThreshold()))},
         {QStringLiteral("size"), static_cast<int>(state_.sizeThreshold())},
         {QStringLiteral("age"), static_cast<int>(state_.ageThreshold())},
-        {QStringLiteral("selectAll"), ScanListValues::triStateName(selectAll)},
-        {QStringLiteral("selectAllOn"), !visible.empty()},
         {QStringLiteral("keepOne"), state_.isDuplicatesFilterActive()},
         {QStringLiteral("iCloud"), state_.isICloudFilterActive()},
         {QStringLiteral("iCloudTitle"),
@@ -171,21 +168,24 @@ void LargeFilesViewModel::refresh() {
         {QStringLiteral("emptyFilterDetail"), text(state_.emptyFilterDetail())},
     };
 
+    selectAll_ = ScanListValues::selectAll(state_.selectAllStateAt(visible), !visible.empty());
+
     chips_.clear();
     for (const auto& chip : state_.chips()) {
         FilterChip face{FilterChipStyle::tab, chip.title,
                         chip.isSelected,      chip.tier,
                         chip.symbol,          static_cast<int>(chip.count)};
-        chips_.append(QVariantMap{{QStringLiteral("filter"), text(chip.id)},
-                                  {QStringLiteral("label"), text(chip.title)},
-                                  {QStringLiteral("selected"), chip.isSelected},
-                                  {QStringLiteral("symbol"), text(chip.symbol)},
-                                  {QStringLiteral("count"), static_cast<int>(chip.count)},
-                                  {QStringLiteral("foreground"), text(face.foregroundColor())},
-                                  {QStringLiteral("countColor"), text(face.countColor())},
-                                  {QStringLiteral("background"), text(face.backgroundColor())},
-                                  {QStringLiteral("accessibleName"),
-                                   text(chip.title + ", " + std::to_string(chip.count))}});
+        ChipValue value;
+        value.filter = text(chip.id);
+        value.label = text(chip.title);
+        value.selected = chip.isSelected;
+        value.symbol = text(chip.symbol);
+        value.count = static_cast<int>(chip.count);
+        value.foreground = text(face.foregroundColor());
+        value.countColor = text(face.countColor());
+        value.background = text(face.backgroundColor());
+        value.accessibleName = text(chip.title + ", " + std::to_string(chip.count));
+        chips_.append(std::move(value));
     }
 
     const auto content = state_.content(!visible.empty());

@@ -11,7 +11,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "app/Lists/ChipValue.hpp"
 #include "app/Lists/ScanRowListModel.hpp"
+#include "app/Lists/SelectAllValue.hpp"
 #include "core/Screens/LargeFiles/LargeFilesState.hpp"
 #include "core/Utilities/FinderReveal.hpp"
 #include "platform/Subscription/Subscription.hpp"
@@ -37,11 +39,10 @@ class LargeFilesViewModel final : public QObject {
     Q_PROPERTY(int size READ size NOTIFY changed)
     Q_PROPERTY(int age READ age NOTIFY changed)
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY changed)
-    Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
+    Q_PROPERTY(QList<vorlo::ChipValue> chips READ chips NOTIFY changed)
     Q_PROPERTY(bool chipsEnabled READ chipsEnabled NOTIFY changed)
     Q_PROPERTY(bool isCheckingDuplicates READ isCheckingDuplicates NOTIFY changed)
-    Q_PROPERTY(QString selectAllState READ selectAllState NOTIFY changed)
-    Q_PROPERTY(bool selectAllEnabled READ selectAllEnabled NOTIFY changed)
+    Q_PROPERTY(vorlo::SelectAllValue selectAll READ selectAll NOTIFY changed)
     Q_PROPERTY(bool showsKeepOneOfEach READ showsKeepOneOfEach NOTIFY changed)
     Q_PROPERTY(bool showsRemoveDownload READ showsRemoveDownload NOTIFY changed)
     Q_PROPERTY(QString removeDownloadTitle READ removeDownloadTitle NOTIFY changed)
@@ -74,11 +75,10 @@ class LargeFilesViewModel final : public QObject {
     int age() const { return values_.value(QStringLiteral("age")).toInt(); }
     QString searchQuery() const;
     void setSearchQuery(const QString& query);
-    QVariantList chips() const { return chips_; }
+    QList<ChipValue> chips() const { return chips_; }
     bool chipsEnabled() const { return !state_.duplicatesOnly; }
     bool isCheckingDuplicates() const;
-    QString selectAllState() const { return values_.value(QStringLiteral("selectAll")).toString(); }
-    bool selectAllEnabled() const { return values_.value(QStringLiteral("selectAllOn")).toBool(); }
+    SelectAllValue selectAll() const { return selectAll_; }
     bool showsKeepOneOfEach() const { return values_.value(QStringLiteral("keepOne")).toBool(); }
     bool showsRemoveDownload() const { return values_.value(QStringLiteral("iCloud")).toBool(); }
     QString removeDownloadTitle() const {
@@ -164,7 +164,8 @@ class LargeFilesViewModel final : public QObject {
     std::vector<ScanRowMenuEntry> menu_;
     Content content_{};
     QVariantMap values_;
-    QVariantList chips_;
+    QList<ChipValue> chips_;
+    SelectAllValue selectAll_;
     QVariantMap emptyState_;
     QVariantList summaryLines_;
     QVariantMap lastScan_;

@@ -7,7 +7,7 @@ import Glimbrook
 // rows are dimmed but stay clickable. Alt+Ctrl+1…3 choose them.
 Flickable {
     id: chipRow
-    property var chips: []
+    property list<chipValue> chips
     property bool reduceMotion: false
     signal chosen(string filter)
 
@@ -26,7 +26,7 @@ Flickable {
             model: chipRow.chips
             delegate: FilterChip {
                 id: chip
-                required property var modelData
+                required property chipValue modelData
                 objectName: "chip_" + modelData.filter
                 style: "tab"
                 label: modelData.label

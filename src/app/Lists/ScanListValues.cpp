@@ -2,6 +2,7 @@
 
 #include "core/Screens/Lists/SafetyFilterChipRow.hpp"
 #include "core/Screens/Lists/SortOption.hpp"
+#include "platform/Bundle/Bundle.hpp"
 
 namespace vorlo::ScanListValues {
 
@@ -25,22 +26,27 @@ QString triStateName(SelectAllTriState state) {
     return QStringLiteral("all");
 }
 
-QVariantList chips(SafetyFilter selected, const std::map<SafetyFilter, int>& counts) {
-    QVariantList list;
+SelectAllValue selectAll(SelectAllTriState state, bool enabled) {
+    return {text(Bundle::localizedString("Select All")), triStateName(state), enabled, QString()};
+}
+
+QList<ChipValue> chips(SafetyFilter selected, const std::map<SafetyFilter, int>& counts) {
+    QList<ChipValue> list;
     for (const auto& chip : SafetyFilterChipRow::chips(selected, counts)) {
-        list.append(
-            QVariantMap{{QStringLiteral("filter"), text(rawValue(chip.filter))},
-                        {QStringLiteral("label"), text(chip.chip.label)},
-                        {QStringLiteral("selected"), chip.chip.isSelected},
-                        {QStringLiteral("symbol"), text(chip.chip.leadingSystemImage.value_or(""))},
-                        {QStringLiteral("count"), chip.chip.count.value_or(0)},
-                        {QStringLiteral("foreground"), text(chip.chip.foregroundColor())},
-                        {QStringLiteral("countColor"), text(chip.chip.countColor())},
-                        {QStringLiteral("background"), text(chip.chip.backgroundColor())},
-                        {QStringLiteral("opacity"), chip.opacity},
-                        {QStringLiteral("accessibleName"), text(chip.accessibilityLabel)},
-                        {QStringLiteral("tooltip"), text(chip.tooltip)},
-                        {QStringLiteral("shortcut"), QString(QChar(chip.shortcutDigit))}});
+        ChipValue value;
+        value.filter = text(rawValue(chip.filter));
+        value.label = text(chip.chip.label);
+        value.selected = chip.chip.isSelected;
+        value.symbol = text(chip.chip.leadingSystemImage.value_or(""));
+        value.count = chip.chip.count.value_or(0);
+        value.foreground = text(chip.chip.foregroundColor());
+        value.countColor = text(chip.chip.countColor());
+        value.background = text(chip.chip.backgroundColor());
+        value.opacity = chip.opacity;
+        value.accessibleName = text(chip.accessibilityLabel);
+        value.tooltip = text(chip.tooltip);
+        value.shortcut = QString(QChar(chip.shortcutDigit));
+        list.append(std::move(value));
     }
     return list;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Lists/ChipValue.hpp"
 #include "app/Lists/ScanRowListModel.hpp"
 #include "app/Lists/SelectAllValue.hpp"
 #include "core/Safety/SafeFirstSelectAll.hpp"
@@ -31,8 +32,8 @@ QVariantMap icon(const BrandRowIcon& icon);
 // "none", "mixed", "all".
 QString triStateName(SelectAllTriState state);
 
-// The chip row: [{filter, label, selected, symbol, count, colours, …}].
-QVariantList chips(SafetyFilter selected, const std::map<SafetyFilter, int>& counts);
+// The safety chip row, one chip per filter.
+QList<ChipValue> chips(SafetyFilter selected, const std::map<SafetyFilter, int>& counts);
 
 // [{raw, title, shortTitle}] of every sort option.
 QVariantList sortOptions();
@@ -44,6 +45,9 @@ SelectAllValue selectAll(const SafeFirstSelectAll<Key>& model) {
     return {text(model.title()), triStateName(model.state()), model.isEnabled(),
             link ? text(link->title) : QString()};
 }
+
+// A plain "Select All" control, with no Check First link.
+SelectAllValue selectAll(SelectAllTriState state, bool enabled);
 
 // A click on the select-all control: the screen's state applies the change.
 template <typename Key, typename State>

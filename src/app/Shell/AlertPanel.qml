@@ -8,12 +8,15 @@ import Glimbrook
 Item {
     id: panel
     required property MainWindowViewModel windowModel
-    readonly property var alert: panel.windowModel.alerts.length > 0 ? panel.windowModel.alerts[0] : null
-    visible: alert !== null
+    readonly property bool pending: panel.windowModel.alerts.length > 0
+    // What the panel shows when no alert is pending: no title, no buttons.
+    property alertValue noAlert
+    readonly property alertValue alert: pending ? panel.windowModel.alerts[0] : noAlert
+    visible: pending
 
     // The button Escape stands for; -1: none.
     function cancelIndex() {
-        const buttons = panel.alert ? panel.alert.buttons : []
+        const buttons = panel.alert.buttons
         for (let i = 0; i < buttons.length; ++i) {
             if (buttons[i].role === "cancel") {
                 return i
@@ -46,12 +49,12 @@ Item {
     }
     Rectangle {
         id: card
-        objectName: panel.alert ? "alert_" + panel.alert.kind : "alert"
+        objectName: panel.pending ? "alert_" + panel.alert.kind : "alert"
         anchors.centerIn: parent
         focus: panel.visible
         Accessible.role: Accessible.AlertMessage
-        Accessible.name: panel.alert ? panel.alert.title : ""
-        Accessible.description: panel.alert ? panel.alert.message : ""
+        Accessible.name: panel.alert.title
+        Accessible.description: panel.alert.message
         Keys.onTabPressed: panel.moveFocus(1)
         Keys.onBacktabPressed: panel.moveFocus(-1)
         Keys.onEscapePressed: {
@@ -77,7 +80,7 @@ Item {
                 objectName: "alertTitle"
                 width: parent.width
                 wrapMode: Text.WordWrap
-                text: panel.alert ? panel.alert.title : ""
+                text: panel.alert.title
                 font: Theme.fonts.headline
                 color: Theme.colors.textPrimary
             }
@@ -86,7 +89,7 @@ Item {
                 width: parent.width
                 visible: text !== ""
                 wrapMode: Text.WordWrap
-                text: panel.alert ? panel.alert.message : ""
+                text: panel.alert.message
                 font: Theme.fonts.body
                 color: Theme.colors.textSecondary
             }
@@ -95,9 +98,9 @@ Item {
                 spacing: 8
                 Repeater {
                     id: buttons
-                    model: panel.alert ? panel.alert.buttons : []
+                    model: panel.alert.buttons
                     delegate: VorloButton {
-                        required property var modelData
+                        required property alertButtonValue modelData
                         required property int index
                         objectName: "alertButton_" + index
                         text: modelData.label

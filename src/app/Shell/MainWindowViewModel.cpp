@@ -489,24 +489,20 @@ void MainWindowViewModel::dismissSheet(const QString& name) {
     refresh();
 }
 
-QVariantList MainWindowViewModel::alerts() const {
-    QVariantList list;
+QList<AlertValue> MainWindowViewModel::alerts() const {
+    QList<AlertValue> list;
     for (const auto& alert : presentations_.alerts()) {
-        QVariantList buttons;
+        AlertValue value{nameOf(alertNames(), alert.kind), qs(alert.title), qs(alert.message), {}};
         for (const auto& button : alert.buttons) {
-            QString role = QStringLiteral("none");
+            AlertButtonValue buttonValue{qs(button.label), QStringLiteral("none")};
             if (button.role == MainWindowPresentations::AlertButton::Role::cancel) {
-                role = QStringLiteral("cancel");
+                buttonValue.role = QStringLiteral("cancel");
             } else if (button.role == MainWindowPresentations::AlertButton::Role::destructive) {
-                role = QStringLiteral("destructive");
+                buttonValue.role = QStringLiteral("destructive");
             }
-            buttons.append(QVariantMap{{QStringLiteral("label"), qs(button.label)},
-                                       {QStringLiteral("role"), role}});
+            value.buttons.append(std::move(buttonValue));
         }
-        list.append(QVariantMap{{QStringLiteral("kind"), nameOf(alertNames(), alert.kind)},
-                                {QStringLiteral("title"), qs(alert.title)},
-                                {QStringLiteral("message"), qs(alert.message)},
-                                {QStringLiteral("buttons"), buttons}});
+        list.append(std::move(value));
     }
     return list;
 }

@@ -8,6 +8,7 @@
 #include <QVariantMap>
 #include <memory>
 
+#include "app/Shell/AlertValue.hpp"
 #include "app/Shell/CoalescedRefresh.hpp"
 #include "app/Shell/WindowControlsViewModel.hpp"
 
@@ -48,7 +49,7 @@ class MainWindowViewModel final : public QObject {
     Q_PROPERTY(QString surface READ surface NOTIFY changed)
     Q_PROPERTY(QVariantMap trash READ trash NOTIFY changed)
     Q_PROPERTY(QStringList sheets READ sheets NOTIFY changed)
-    Q_PROPERTY(QVariantList alerts READ alerts NOTIFY changed)
+    Q_PROPERTY(QList<vorlo::AlertValue> alerts READ alerts NOTIFY changed)
     Q_PROPERTY(bool showsWorkingIndicator READ showsWorkingIndicator NOTIFY changed)
     Q_PROPERTY(bool layoutEnabled READ layoutEnabled NOTIFY changed)
     Q_PROPERTY(bool lifecycleActive READ lifecycleActive NOTIFY changed)
@@ -76,7 +77,7 @@ class MainWindowViewModel final : public QObject {
     QString surface() const;
     QVariantMap trash() const;
     QStringList sheets() const;
-    QVariantList alerts() const;
+    QList<AlertValue> alerts() const;
     bool showsWorkingIndicator() const { return presentations_.showsWorkingIndicator(); }
     bool layoutEnabled() const { return presentations_.isLayoutEnabled(); }
     bool lifecycleActive() const { return root_.isLifecycleActive(); }

@@ -24,6 +24,7 @@ Rectangle {
             y: 8
             text: section.viewModel.selectAll.title
             triState: section.viewModel.selectAll.state
+            enabled: section.viewModel.selectAll.enabled
             Accessible.name: text
             onToggledByUser: section.viewModel.toggleSelectAll()
             FocusRing { shown: parent.activeFocus; parentRadius: 4 }

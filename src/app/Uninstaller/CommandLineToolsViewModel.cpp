@@ -2,7 +2,6 @@
 
 #include "core/Store/VorloStore.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
-#include "platform/Bundle/Bundle.hpp"
 
 namespace vorlo {
 namespace {
@@ -57,10 +56,8 @@ void CommandLineToolsViewModel::refresh() {
     }
     rows_.apply(std::move(rows));
     selectAllChange_ = section.selectAllChange();
-    QVariantMap selectAll = {
-        {QStringLiteral("title"), q(Bundle::localizedString("Select All"))},
-        {QStringLiteral("state"), ScanListValues::triStateName(section.selectAllState())}};
     const bool hasTools = !store_.commandLineTools().isEmpty();
+    SelectAllValue selectAll = ScanListValues::selectAll(section.selectAllState(), hasTools);
     if (selectAll != selectAll_ || hasTools != hasTools_) {
         selectAll_ = std::move(selectAll);
         hasTools_ = hasTools;

@@ -12,6 +12,7 @@
 
 #include "app/Lists/ScanListValues.hpp"
 #include "app/Lists/ScanRowListModel.hpp"
+#include "app/Lists/SelectAllValue.hpp"
 #include "core/Screens/Uninstaller/CommandLineToolsSection.hpp"
 #include "platform/Subscription/Subscription.hpp"
 
@@ -27,14 +28,14 @@ class CommandLineToolsViewModel final : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by the app shell")
     Q_PROPERTY(QObject* rows READ rows CONSTANT)
-    Q_PROPERTY(QVariantMap selectAll READ selectAll NOTIFY changed)
+    Q_PROPERTY(vorlo::SelectAllValue selectAll READ selectAll NOTIFY changed)
     Q_PROPERTY(bool hasTools READ hasTools NOTIFY changed)
 
   public:
     explicit CommandLineToolsViewModel(VorloStore& store, QObject* parent = nullptr);
 
     QObject* rows() { return &rows_; }
-    QVariantMap selectAll() const { return selectAll_; }
+    SelectAllValue selectAll() const { return selectAll_; }
     bool hasTools() const { return hasTools_; }
 
     Q_INVOKABLE void toggle(const QString& id);
@@ -51,7 +52,7 @@ class CommandLineToolsViewModel final : public QObject {
 
     VorloStore& store_;
     ScanRowListModel rows_;
-    QVariantMap selectAll_;
+    SelectAllValue selectAll_;
     bool hasTools_ = false;
     std::pair<std::vector<std::string>, bool> selectAllChange_;
     std::map<std::string, std::vector<ScanRowLocation>> locations_;

@@ -406,10 +406,7 @@ void UninstallViewModel::buildLeftovers(const UninstallerInputs& inputs) {
                         : inputs.isLeftoversScanPending ? QStringLiteral("skeleton")
                                                         : QStringLiteral("empty");
     leftoversSelectAllChange_ = state.selectAllChange();
-    leftoversSelectAll_ = {
-        {QStringLiteral("title"), q(Bundle::localizedString("Select All"))},
-        {QStringLiteral("state"), ScanListValues::triStateName(state.selectAllState())},
-        {QStringLiteral("enabled"), state.hasLiveRows()}};
+    leftoversSelectAll_ = ScanListValues::selectAll(state.selectAllState(), state.hasLiveRows());
 
     std::vector<RowPointer> rows;
     bool first = true;

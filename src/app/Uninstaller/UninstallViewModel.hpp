@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/Lists/ScanRowListModel.hpp"
+#include "app/Lists/SelectAllValue.hpp"
 #include "app/Uninstaller/CommandLineToolsViewModel.hpp"
 #include "core/Screens/Uninstaller/UninstallViewState.hpp"
 #include "core/Screens/Uninstaller/UninstallerSources.hpp"
@@ -50,7 +51,7 @@ class UninstallViewModel final : public QObject {
     Q_PROPERTY(QObject* gridRows READ gridRows CONSTANT)
     Q_PROPERTY(QString leftoversContent READ leftoversContent NOTIFY changed)
     Q_PROPERTY(bool showsToolsSkeleton READ showsToolsSkeleton NOTIFY changed)
-    Q_PROPERTY(QVariantMap leftoversSelectAll READ leftoversSelectAll NOTIFY changed)
+    Q_PROPERTY(vorlo::SelectAllValue leftoversSelectAll READ leftoversSelectAll NOTIFY changed)
     Q_PROPERTY(QVariantList leftoversSortOptions READ leftoversSortOptions CONSTANT)
     Q_PROPERTY(QString leftoversSort READ leftoversSort NOTIFY changed)
     Q_PROPERTY(QString leftoversSortLabel READ leftoversSortLabel NOTIFY changed)
@@ -86,7 +87,7 @@ class UninstallViewModel final : public QObject {
     QObject* gridRows() { return &gridRows_; }
     QString leftoversContent() const { return leftoversContent_; }
     bool showsToolsSkeleton() const { return showsToolsSkeleton_; }
-    QVariantMap leftoversSelectAll() const { return leftoversSelectAll_; }
+    SelectAllValue leftoversSelectAll() const { return leftoversSelectAll_; }
     QVariantList leftoversSortOptions() const;
     QString leftoversSort() const { return leftoversSort_; }
     QString leftoversSortLabel() const { return leftoversSortLabel_; }
@@ -168,7 +169,7 @@ class UninstallViewModel final : public QObject {
     QVariantMap placeholder_;
     QString leftoversContent_;
     bool showsToolsSkeleton_ = false;
-    QVariantMap leftoversSelectAll_;
+    SelectAllValue leftoversSelectAll_;
     QString leftoversSort_;
     QString leftoversSortLabel_;
     QString appFolderMessage_;

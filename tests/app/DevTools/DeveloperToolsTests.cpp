@@ -272,9 +272,9 @@ TEST_F(DeveloperToolsWindow, ToolsThenProjectsWithChipCountsAndNoSimulatorSectio
     // Chips: every known row under "All", the safe ones, the Check First ones.
     const auto chips = model_->chips();
     ASSERT_EQ(chips.size(), 3);
-    EXPECT_EQ(chips[0].toMap().value("count").toInt(), 7);
-    EXPECT_EQ(chips[1].toMap().value("count").toInt(), 5);
-    EXPECT_EQ(chips[2].toMap().value("count").toInt(), 2);
+    EXPECT_EQ(chips[0].count, 7);
+    EXPECT_EQ(chips[1].count, 5);
+    EXPECT_EQ(chips[2].count, 2);
 
     // The card's summary is the Check First reason; its size counts what shows.
     auto* storefront = item("row_" + cardID("storefront"));

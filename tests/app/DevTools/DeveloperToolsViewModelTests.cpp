@@ -100,7 +100,7 @@ TEST_F(DeveloperToolsViewModelTest, OneListOfToolsSectionsAndCardsInOrder) {
               (std::vector<std::string>{"", "", "header", "", "header", "project", "project"}));
     EXPECT_EQ(extra("section-runtimes").value("note").toString().toStdString(),
               "Deleted permanently, not moved to the Trash");
-    EXPECT_EQ(model->chips()[0].toMap().value("count").toInt(), 6);
+    EXPECT_EQ(model->chips()[0].count, 6);
     EXPECT_EQ(model->content(), DeveloperToolsViewModel::Content::List);
 
     // Expanding the live card puts its artefact rows right below it, largest first.

@@ -379,10 +379,21 @@ TEST_F(MainWindowTest, SheetsAndAlertsComeAndGoWithTheStoresValues) {
               QStringLiteral("You have unsaved code changes nearby"));
     EXPECT_EQ(text(QStringLiteral("alertMessage")),
               QStringLiteral("3 folders sit in a repository with changes."));
+    // "Pause" is the cancel button, "Clean anyway" the destructive one.
+    ASSERT_EQ(model().alerts().size(), 1);
+    EXPECT_EQ(model().alerts()[0].buttons[0].role, QStringLiteral("cancel"));
+    EXPECT_EQ(named<QObject>(QStringLiteral("alertButton_0"))->property("role").toString(),
+              QStringLiteral("secondary"));
+    EXPECT_EQ(named<QObject>(QStringLiteral("alertButton_1"))->property("role").toString(),
+              QStringLiteral("destructive"));
     screenshot(QStringLiteral("window-alert-dark.png"));
     click(named(QStringLiteral("alertButton_0")));
     EXPECT_EQ(cleaning_->calls, std::vector<std::string>{"cancelFriction"});
     EXPECT_FALSE(shown(QStringLiteral("alert_uncommittedGit")));
+    // Answered, the panel keeps nothing of the alert it showed.
+    EXPECT_TRUE(model().alerts().isEmpty());
+    EXPECT_EQ(text(QStringLiteral("alertTitle")), QString());
+    EXPECT_EQ(text(QStringLiteral("alertMessage")), QString());
 
     // A clean watched by no overlay ends in a receipt sheet; while it cleans
     // the working indicator shows and the layout still takes input.
