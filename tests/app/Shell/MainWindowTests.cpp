@@ -690,7 +690,8 @@ TEST_F(MainWindowTest, TheCacheScreensSitInTheirTabsAndTheHeaderBarOpensTheDelet
     EXPECT_TRUE(shown(QStringLiteral("sheet_deletion")));
     EXPECT_EQ(text(QStringLiteral("sheetSizeLine")), QStringLiteral("Moving 1.54 GB to Trash"));
     EXPECT_EQ(text(QStringLiteral("sheetConfirm")), QStringLiteral("Move 2 to Trash"));
-    screenshot(QStringLiteral("window-deletion-sheet-light.png"));
+    vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_,
+                                                QStringLiteral("window-deletion-sheet"));
 
     // Cancel closes the sheet and cleans nothing.
     click(named(QStringLiteral("sheetCancel")));
@@ -736,7 +737,8 @@ TEST_F(MainWindowTest, TheCacheScreensSitInTheirTabsAndTheHeaderBarOpensTheDelet
     click(named(QStringLiteral("navRow_Browser Caches")));
     EXPECT_TRUE(eventually([&] { return shown(QStringLiteral("browserCachesTab")); }, 2000));
     EXPECT_FALSE(shown(QStringLiteral("header_primary")));
-    screenshot(QStringLiteral("window-browser-caches-light.png"));
+    vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_,
+                                                QStringLiteral("window-browser-caches"));
 }
 
 // On a short window a long list scrolls as Tab walks it: every row the
@@ -775,6 +777,24 @@ TEST_F(MainWindowTest, TabScrollsEachRowItReachesIntoView) {
     }
     EXPECT_EQ(rows.size(), 24u);
     screenshot(QStringLiteral("window-row-focus-scrolled-light.png"));
+}
+
+// In the dark appearance every tab's body is tinted: Browser Caches lies on
+// the same colour as App Caches, never on pure black.
+TEST_F(MainWindowTest, InTheDarkBrowserCachesLiesOnTheTintedBodyOfTheOtherTabs) {
+    open(true, "dark");
+    const auto body = [&](const char* nav) {
+        click(named(QStringLiteral("navRow_") + QLatin1String(nav)));
+        QTest::mouseMove(window_, QPoint(window_->width() - 2, window_->height() - 2));
+        settle();
+        QTest::qWait(450);
+        return window_->grabWindow().pixelColor(window_->width() - 20, window_->height() - 20);
+    };
+    const QColor appCaches = body("App Caches");
+    const QColor browserCaches = body("Browser Caches");
+    EXPECT_EQ(browserCaches, appCaches)
+        << browserCaches.name().toStdString() << " against " << appCaches.name().toStdString();
+    EXPECT_NE(browserCaches, QColor(Qt::black));
 }
 
 namespace {
