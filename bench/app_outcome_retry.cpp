@@ -64,6 +64,10 @@ class TimedApplication final : public QApplication {
         longestWallMs = std::max(longestWallMs, wallMs);
         if (ms >= kFrameMs) {
             ++slowTasks;
+        }
+        // The longest tasks are named whether or not they pass the frame, so
+        // a run near the limit shows what to look at.
+        if (ms >= kFrameMs / 4) {
             slowest.emplace_back(
                 ms, std::string(receiverClass) + " (event " + std::to_string(eventType) + ")");
         }
@@ -79,7 +83,7 @@ class TimedApplication final : public QApplication {
     double longestWallMs = 0;
     // All the main thread's processor time from the click to the last retry.
     double totalMs = 0;
-    // The tasks of 16 ms or more: how long, and what received them.
+    // The tasks of 4 ms or more: how long, and what received them.
     std::vector<std::pair<double, std::string>> slowest;
 
     static double threadCpuMs() {

@@ -95,6 +95,9 @@ ApplicationWindow {
     onVisibleChanged: if (visible) window.windowModel.windowShown()
     Component.onCompleted: if (visible) window.windowModel.windowShown()
 
+    // The quit question or a refusal lies over everything else.
+    readonly property bool coveredByAlert: window.quitGuardModel.asking || window.outsideRequestsModel.asking
+
     // The window's content, after the launch intro when there is one.
     // Onboarding lies over it until it is done; while onboarding fades out
     // the content is mounted below it and revealed.
@@ -126,15 +129,22 @@ ApplicationWindow {
         ramToolsModel: window.ramToolsModel
         selfUninstallModel: window.selfUninstallModel
         anchors.fill: parent
-        covered: window.quitGuardModel.asking
+        covered: window.coveredByAlert
         visible: !window.introModel.showing && Onboarding.showsMainAppContent
         enabled: Onboarding.showsMainApp
         opacity: Onboarding.showsMainApp ? 1 : 0
     }
-    Loader {
+    // Onboarding, hidden from screen readers as the content is while an
+    // alert of the window lies over it.
+    CoverableRegion {
         anchors.fill: parent
-        active: !window.introModel.showing && Onboarding.showsOnboarding
-        sourceComponent: OnboardingFlowView { outcomeModel: window.outcomeModel; lookDeeperModel: window.lookDeeperModel; windowModel: window.windowModel }
+        covered: window.coveredByAlert
+        Accessible.role: Accessible.Pane
+        Loader {
+            anchors.fill: parent
+            active: !window.introModel.showing && Onboarding.showsOnboarding
+            sourceComponent: OnboardingFlowView { outcomeModel: window.outcomeModel; lookDeeperModel: window.lookDeeperModel; windowModel: window.windowModel }
+        }
     }
     Loader {
         anchors.fill: parent

@@ -75,6 +75,7 @@ Rectangle {
             bottomMargin: 24
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
+            FocusInView { view: list }
 
             delegate: ScanResultRow {
                 // The row's roles, by name.

@@ -77,6 +77,7 @@ Rectangle {
             bottomMargin: 24
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
+            FocusInView { view: list }
 
             // One delegate per row kind; each is a full-width entry named
             // after its row, holding the kind's card at its indent.

@@ -210,6 +210,7 @@ Rectangle {
             boundsBehavior: Flickable.StopAtBounds
             keyNavigationEnabled: true
             ScrollBar.vertical: ScrollBar {}
+            FocusInView { view: list }
             footer: Column {
                 width: list.width - 32
                 topPadding: 8

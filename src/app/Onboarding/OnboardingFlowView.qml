@@ -20,83 +20,94 @@ Rectangle {
     // Clicks stop here, not in the window below.
     MouseArea { anchors.fill: parent; hoverEnabled: true }
 
-    Item {
-        id: body
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.leftMargin: 48
-        anchors.rightMargin: 48
-        readonly property bool onResults: Onboarding.step === "results"
-        // The results take their natural height and sit, with the footer,
-        // in the middle of the window; the other steps fill the height.
-        y: onResults
-            ? 40 + Math.max(0, (flowView.height - 80 - resultsLayer.implicitHeight
-                                - Onboarding.footerTopInset - footer.height) / 2)
-            : 40
-        height: onResults
-            ? resultsLayer.implicitHeight
-            : (Onboarding.showsFooter ? footer.y - Onboarding.footerTopInset : flowView.height) - 40
+    // The step and its buttons; screen readers skip them while the first
+    // clean's overlay or an alert lies over them.
+    CoverableRegion {
+        id: steps
+        objectName: "onboardingSteps"
+        anchors.fill: parent
+        covered: cleaningOverlay.shown || alerts.visible
+        Accessible.role: Accessible.Pane
 
-        OnboardingStepLayer {
-            anchors.fill: parent
-            stepName: "welcome"
-            sourceComponent: OnboardingWelcomeStep {}
-        }
-        OnboardingStepLayer {
-            anchors.fill: parent
-            stepName: "firstScan"
-            sourceComponent: OnboardingFirstScanStep {}
-        }
-        OnboardingStepLayer {
-            id: resultsLayer
+        Item {
+            id: body
             anchors.left: parent.left
             anchors.right: parent.right
-            anchors.top: parent.top
-            stepName: "results"
-            sourceComponent: OnboardingResultsStep {}
-        }
-        OnboardingStepLayer {
-            objectName: "lookDeeperSlot"
-            anchors.fill: parent
-            stepName: "lookDeeper"
-            // LOOK-DEEPER SLOT: the access step's own view mounts here.
-            sourceComponent: OnboardingLookDeeperSlot { factory: flowView.lookDeeperModel }
-        }
-    }
+            anchors.leftMargin: 48
+            anchors.rightMargin: 48
+            readonly property bool onResults: Onboarding.step === "results"
+            // The results take their natural height and sit, with the footer,
+            // in the middle of the window; the other steps fill the height.
+            y: onResults
+                ? 40 + Math.max(0, (flowView.height - 80 - resultsLayer.implicitHeight
+                                    - Onboarding.footerTopInset - footer.height) / 2)
+                : 40
+            height: onResults
+                ? resultsLayer.implicitHeight
+                : (Onboarding.showsFooter ? footer.y - Onboarding.footerTopInset : flowView.height) - 40
 
-    Column {
-        id: footer
-        objectName: "onboardingFooter"
-        visible: Onboarding.showsFooter
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.leftMargin: 48
-        anchors.rightMargin: 48
-        y: body.onResults
-            ? body.y + body.height + Onboarding.footerTopInset
-            : flowView.height - 40 - height
-        spacing: 12
+            OnboardingStepLayer {
+                anchors.fill: parent
+                stepName: "welcome"
+                sourceComponent: OnboardingWelcomeStep {}
+            }
+            OnboardingStepLayer {
+                anchors.fill: parent
+                stepName: "firstScan"
+                sourceComponent: OnboardingFirstScanStep {}
+            }
+            OnboardingStepLayer {
+                id: resultsLayer
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                stepName: "results"
+                sourceComponent: OnboardingResultsStep {}
+            }
+            OnboardingStepLayer {
+                objectName: "lookDeeperSlot"
+                anchors.fill: parent
+                stepName: "lookDeeper"
+                // LOOK-DEEPER SLOT: the access step's own view mounts here.
+                sourceComponent: OnboardingLookDeeperSlot { factory: flowView.lookDeeperModel }
+            }
+        }
 
-        OnboardingPrimaryButton {
-            objectName: "onboardingPrimary"
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: Onboarding.primaryButton.title || ""
-            leadingSymbol: Onboarding.primaryButton.leadingSymbol || ""
-            trailing: Onboarding.primaryButton.trailing || ""
-            loading: Onboarding.primaryButton.loading || false
-            reduceMotion: Onboarding.reduceMotion
-            // The overlay's own done button answers Return while it shows.
+        Column {
+            id: footer
+            objectName: "onboardingFooter"
             visible: Onboarding.showsFooter
-            onActivated: if (!Onboarding.showsCleaningOverlay) Onboarding.pressPrimary()
-        }
-        OnboardingSecondaryButton {
-            objectName: "onboardingSecondary"
-            anchors.horizontalCenter: parent.horizontalCenter
-            visible: Onboarding.showsSecondaryButton
-            enabled: Onboarding.secondaryEnabled
-            reduceMotion: Onboarding.reduceMotion
-            text: qsTr("Review everything first")
-            onClicked: Onboarding.pressSecondary()
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 48
+            anchors.rightMargin: 48
+            y: body.onResults
+                ? body.y + body.height + Onboarding.footerTopInset
+                : flowView.height - 40 - height
+            spacing: 12
+
+            OnboardingPrimaryButton {
+                objectName: "onboardingPrimary"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: Onboarding.primaryButton.title || ""
+                leadingSymbol: Onboarding.primaryButton.leadingSymbol || ""
+                trailing: Onboarding.primaryButton.trailing || ""
+                loading: Onboarding.primaryButton.loading || false
+                reduceMotion: Onboarding.reduceMotion
+                // The overlay's own done button answers Return while it
+                // shows; under an alert Return is not the step's.
+                visible: Onboarding.showsFooter
+                onActivated: if (!Onboarding.showsCleaningOverlay && !steps.covered) Onboarding.pressPrimary()
+            }
+            OnboardingSecondaryButton {
+                objectName: "onboardingSecondary"
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: Onboarding.showsSecondaryButton
+                enabled: Onboarding.secondaryEnabled
+                reduceMotion: Onboarding.reduceMotion
+                text: qsTr("Review everything first")
+                onClicked: Onboarding.pressSecondary()
+            }
         }
     }
 
@@ -104,6 +115,7 @@ Rectangle {
     // overlay, whose done button leads home ("Done") or to the access step
     // ("Continue").
     CleaningOutcomeOverlay {
+        id: cleaningOverlay
         reduceMotion: flowView.windowModel.reduceMotion
         viewModel: flowView.outcomeModel
         anchors.fill: parent
@@ -111,6 +123,7 @@ Rectangle {
     }
 
     AlertPanel {
+        id: alerts
         windowModel: flowView.windowModel
         anchors.fill: parent
         z: 60

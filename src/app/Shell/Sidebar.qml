@@ -50,6 +50,7 @@ Rectangle {
             objectName: "sidebarScrollBar"
             policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         }
+        FocusInView { view: scroller }
 
         Column {
             id: column

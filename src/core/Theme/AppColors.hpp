@@ -29,7 +29,9 @@ inline constexpr ColorPair textPrimary = Color(0x1D1931, 0xFCFAFF);
 inline constexpr ColorPair textSecondary = Color(0x494B5D, 0xCACCD8);
 inline constexpr ColorPair textTertiary = Color(0x55596D, 0xA9ADBE);
 inline constexpr ColorPair surfaceBase = Color(0xFFF2F7, 0x21121B);
-inline constexpr ColorPair browserCleanupSurface = Color(0xE3F1D9, 0x000000);
+// Dark: the tinted body of the other tabs, not pure black, so Browser Caches
+// does not stand out as the one untinted page.
+inline constexpr ColorPair browserCleanupSurface = Color(0xE3F1D9, 0x21121B);
 inline constexpr ColorPair fileCleanupSurface = Color(0xF9E6EF, 0x2A1824);
 inline constexpr ColorPair surfaceCard = Color(0xFFFFFF, 0x000000);
 inline constexpr ColorPair surfaceRaised = Color(0xFFFFFF, 0x20212B);

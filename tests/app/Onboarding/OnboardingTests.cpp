@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/AccessibleTree.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/Onboarding/OnboardingViewModel.hpp"
@@ -295,6 +297,31 @@ TEST_P(OnboardingWindowTest, AFirstRunScansCleansAndEndsInTheMainWindow) {
     EXPECT_TRUE(defaults_->boolForKey("hasCompletedOnboarding"));
     EXPECT_EQ(onboarding().flow(), nullptr);
     screenshot("home");
+}
+
+// While the first clean's overlay lies over the results step, a screen
+// reader hears the overlay's done button and not the step's buttons below.
+TEST_P(OnboardingWindowTest, AScreenReaderHearsTheFirstCleansOverlayNotTheStepBelow) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    open();
+    walkToResults();
+    auto* primary = named("onboardingPrimary");
+    ASSERT_NE(primary, nullptr);
+    const QString move = QAccessible::queryAccessibleInterface(primary)->text(QAccessible::Name);
+    ASSERT_TRUE(move.startsWith(QStringLiteral("Move "))) << move.toStdString();
+    int interactive = 0;
+    EXPECT_EQ(vorlo::testing::readNames(interactive).count(move), 1u);
+
+    click("onboardingPrimary");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store().isDeleting(); }, 10000));
+    ASSERT_TRUE(outcomeDoneAnswers());
+    ASSERT_TRUE(primary->isVisible()) << "the step's button stays drawn under the overlay";
+    const auto covered = vorlo::testing::readNames(interactive);
+    EXPECT_EQ(covered.count(move), 0u) << "the step's button is read under the overlay";
+    EXPECT_EQ(covered.count(QStringLiteral("Review everything first")), 0u);
+    EXPECT_EQ(covered.count(QStringLiteral("Done")), 1u);
 }
 
 TEST_P(OnboardingWindowTest, WithoutAccessTheFlowAsksForItAndComesBackThereAfterARelaunch) {

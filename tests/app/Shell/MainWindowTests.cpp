@@ -20,9 +20,13 @@
 #include <optional>
 #include <set>
 
+#include "app/AccessibleTree.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
+#include "app/EntryPoints/OutsideRequestAlerts.hpp"
+#include "app/Onboarding/OnboardingViewModel.hpp"
 #include "app/Shell/MainWindowViewModel.hpp"
+#include "app/Shell/QuitGuardViewModel.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Deletion/DeletionSession.hpp"
 #include "core/Store/StoreFixture.hpp"
@@ -47,8 +51,12 @@ using namespace std::chrono_literals;
 using vorlo::testing::FakeCleaningPresentation;
 using vorlo::testing::FakeScanSources;
 using vorlo::testing::QmlWarnings;
+using vorlo::testing::readAccessibleTree;
+using vorlo::testing::readNames;
 using vorlo::testing::saveScreenshot;
 using vorlo::testing::settleEvents;
+using vorlo::testing::SpokenElement;
+using vorlo::testing::startAccessibilityBus;
 using vorlo::testing::TempDir;
 
 namespace {
@@ -181,6 +189,41 @@ class MainWindowTest : public ::testing::Test {
         saveScreenshot(window_, name);
     }
 
+    // The layers that lie over the window, raised and taken away through the
+    // cleaning values they follow.
+    void raiseAlert() {
+        cleaning_->values.showUncommittedGitFriction = true;
+        cleaning_->values.uncommittedGitFrictionMessage = "3 folders have changes.";
+        cleaning_->publish();
+    }
+    void dropAlert() {
+        cleaning_->values.showUncommittedGitFriction = false;
+        cleaning_->publish();
+    }
+    void showOutcome() {
+        cleaning_->values.manualDeletionSession =
+            DeletionSession::completed(3'000'000, 1.5, 2, 0, {}, std::nullopt);
+        cleaning_->values.hasManualDeletionSession = true;
+        cleaning_->publish();
+    }
+    void dropOutcome() {
+        cleaning_->values.manualDeletionSession.reset();
+        cleaning_->values.hasManualDeletionSession = false;
+        cleaning_->publish();
+    }
+    // A quit request while a clean runs asks first.
+    void askToQuit() {
+        cleaning_->values.isDeleting = true;
+        cleaning_->publish();
+        settle();
+        shell_->quitGuard().requestQuit();
+    }
+    void answerKeepCleaning() {
+        shell_->quitGuard().respond(1);
+        cleaning_->values.isDeleting = false;
+        cleaning_->publish();
+    }
+
     TempDir dir_;
     std::unique_ptr<QmlWarnings> warnings_;
     // What the store handed to the desktop (addresses, apps).
@@ -197,6 +240,13 @@ class MainWindowTest : public ::testing::Test {
     std::unique_ptr<AppShell> shell_;
     QQuickWindow* window_ = nullptr;
 };
+
+// What a failing walk names: the item's object name, else its type.
+std::string describe(QQuickItem* item) {
+    const QString name = item->objectName();
+    return (name.isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : name)
+        .toStdString();
+}
 
 TEST_F(MainWindowTest, EveryTabIsReachedByItsRowAndTheMenusShortcuts) {
     open();
@@ -253,11 +303,43 @@ TEST_F(MainWindowTest, EveryTabIsReachedByItsRowAndTheMenusShortcuts) {
 
 // At the height the window opens with, every sidebar row shows without a
 // scroll bar; at the 600 minimum the pinned rows stay and the others scroll.
+// At both heights Tab brings each row into view and a click there chooses it.
 TEST_F(MainWindowTest, TheSidebarFitsTheDefaultHeightAndScrollsAtTheMinimum) {
     using vorlo::testing::saveLightAndDarkScreenshots;
     open(true, "light");
     auto* rows = named(QStringLiteral("sidebarRows"));
     ASSERT_NE(rows, nullptr);
+    const auto inView = [&](QQuickItem* row) {
+        const QRectF area = rows->mapRectToScene(QRectF(0, 0, rows->width(), rows->height()));
+        return area.contains(row->mapRectToScene(QRectF(0, 0, row->width(), row->height())));
+    };
+    // Tab from the first row through the scrolling ones: each is in view when
+    // focused; then each, focused again, takes a click on its centre.
+    const auto everyRowReachable = [&](const char* height) {
+        SCOPED_TRACE(height);
+        window_->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+        named(QStringLiteral("navRow_Overview"))->forceActiveFocus(Qt::TabFocusReason);
+        std::vector<QPointer<QQuickItem>> reached;
+        for (QQuickItem* focused = window_->activeFocusItem();
+             focused != nullptr && rows->isAncestorOf(focused) && reached.size() < 30;
+             focused = window_->activeFocusItem()) {
+            settle();
+            EXPECT_TRUE(inView(focused)) << describe(focused) << " is focused out of view";
+            reached.emplace_back(focused);
+            QTest::keyClick(window_, Qt::Key_Tab);
+        }
+        EXPECT_EQ(reached.size(), 10u);
+        for (const QPointer<QQuickItem>& row : reached) {
+            ASSERT_FALSE(row.isNull());
+            row->forceActiveFocus(Qt::TabFocusReason);
+            settle();
+            click(row);
+            EXPECT_TRUE(eventually([&] { return row->property("selected").toBool(); }, 2000))
+                << describe(row) << " was not chosen by its click";
+        }
+    };
+    everyRowReachable("default height");
     const auto needed = [&] { return rows->property("contentHeight").toReal(); };
     std::cout << "window " << window_->height() << ", sidebar rows need " << needed() << " of "
               << rows->height() << std::endl;
@@ -275,6 +357,8 @@ TEST_F(MainWindowTest, TheSidebarFitsTheDefaultHeightAndScrollsAtTheMinimum) {
     ASSERT_NE(pinned, nullptr);
     EXPECT_LE(rows->mapToScene(QPointF(0, rows->height())).y(),
               pinned->mapToScene(QPointF(0, 0)).y());
+    everyRowReachable("600 high");
+    named(QStringLiteral("navRow_Overview"))->forceActiveFocus(Qt::TabFocusReason);
     saveLightAndDarkScreenshots(window_, *defaults_, QStringLiteral("window-sidebar-600"));
 }
 
@@ -617,7 +701,8 @@ TEST_F(MainWindowTest, TheCacheScreensSitInTheirTabsAndTheHeaderBarOpensTheDelet
     EXPECT_TRUE(shown(QStringLiteral("sheet_deletion")));
     EXPECT_EQ(text(QStringLiteral("sheetSizeLine")), QStringLiteral("Moving 1.54 GB to Trash"));
     EXPECT_EQ(text(QStringLiteral("sheetConfirm")), QStringLiteral("Move 2 to Trash"));
-    screenshot(QStringLiteral("window-deletion-sheet-light.png"));
+    vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_,
+                                                QStringLiteral("window-deletion-sheet"));
 
     // Cancel closes the sheet and cleans nothing.
     click(named(QStringLiteral("sheetCancel")));
@@ -663,17 +748,67 @@ TEST_F(MainWindowTest, TheCacheScreensSitInTheirTabsAndTheHeaderBarOpensTheDelet
     click(named(QStringLiteral("navRow_Browser Caches")));
     EXPECT_TRUE(eventually([&] { return shown(QStringLiteral("browserCachesTab")); }, 2000));
     EXPECT_FALSE(shown(QStringLiteral("header_primary")));
-    screenshot(QStringLiteral("window-browser-caches-light.png"));
+    vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_,
+                                                QStringLiteral("window-browser-caches"));
+}
+
+// On a short window a long list scrolls as Tab walks it: every row the
+// focus reaches shows whole, with its ring.
+TEST_F(MainWindowTest, TabScrollsEachRowItReachesIntoView) {
+    open(true, "light");
+    std::vector<std::pair<std::string, std::int64_t>> found;
+    for (int i = 0; i < 24; ++i) {
+        found.emplace_back("com.example.app" + std::to_string(i), 1'000'000 + i);
+    }
+    scanCaches(found);
+    window_->resize(window_->width(), 600);
+    EXPECT_TRUE(eventually([&] { return window_->height() == 600; }, 2000));
+    click(named(QStringLiteral("navRow_App Caches")));
+    auto* list = named(QStringLiteral("cacheList"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->property("count").toInt(), 24);
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    named(QStringLiteral("selectAllBox"))->forceActiveFocus(Qt::TabFocusReason);
+    std::set<QString> rows;
+    for (int i = 0; i < 80 && rows.size() < 24; ++i) {
+        QTest::keyClick(window_, Qt::Key_Tab);
+        settle();
+        QQuickItem* focused = window_->activeFocusItem();
+        ASSERT_NE(focused, nullptr);
+        const QString rowId = focused->property("rowId").toString();
+        if (rowId.isEmpty()) {
+            continue;
+        }
+        rows.insert(rowId);
+        const QRectF area = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        const QRectF row =
+            focused->mapRectToScene(QRectF(0, 0, focused->width(), focused->height()));
+        EXPECT_TRUE(area.contains(row)) << describe(focused) << " is focused out of view";
+    }
+    EXPECT_EQ(rows.size(), 24u);
+    screenshot(QStringLiteral("window-row-focus-scrolled-light.png"));
+}
+
+// In the dark appearance every tab's body is tinted: Browser Caches lies on
+// the same colour as App Caches, never on pure black.
+TEST_F(MainWindowTest, InTheDarkBrowserCachesLiesOnTheTintedBodyOfTheOtherTabs) {
+    open(true, "dark");
+    const auto body = [&](const char* nav) {
+        click(named(QStringLiteral("navRow_") + QLatin1String(nav)));
+        QTest::mouseMove(window_, QPoint(window_->width() - 2, window_->height() - 2));
+        settle();
+        QTest::qWait(450);
+        return window_->grabWindow().pixelColor(window_->width() - 20, window_->height() - 20);
+    };
+    const QColor appCaches = body("App Caches");
+    const QColor browserCaches = body("Browser Caches");
+    EXPECT_EQ(browserCaches, appCaches)
+        << browserCaches.name().toStdString() << " against " << appCaches.name().toStdString();
+    EXPECT_NE(browserCaches, QColor(Qt::black));
 }
 
 namespace {
-
-// What a failing walk names: the item's object name, else its type.
-std::string describe(QQuickItem* item) {
-    const QString name = item->objectName();
-    return (name.isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : name)
-        .toStdString();
-}
 
 bool hasVisibleRing(QQuickItem* item) {
     if (item->objectName() == QStringLiteral("focusRing") && item->isVisible()) {
@@ -941,68 +1076,6 @@ TEST_F(MainWindowTest, EveryEnabledControlOfEveryScreenDoesSomething) {
 
 namespace {
 
-// One element of the tree a screen reader reads.
-struct SpokenElement {
-    QString role;
-    bool interactive = false;
-    QString name;
-};
-
-// The application's accessible tree as read over AT-SPI by a separate
-// process, while this one keeps answering the bus.
-std::optional<std::vector<SpokenElement>> readAccessibleTree() {
-    QProcess walker;
-    walker.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(GLIMBROOK_SOURCE_DIR "/tests/tools/accessible-tree.py"),
-                  QString::number(QCoreApplication::applicationPid()), QStringLiteral("15")});
-    if (!walker.waitForStarted(5000)) {
-        return std::nullopt;
-    }
-    (void)QTest::qWaitFor([&] { return walker.state() == QProcess::NotRunning; }, 60000);
-    if (walker.state() != QProcess::NotRunning || walker.exitCode() != 0) {
-        walker.kill();
-        walker.waitForFinished(2000);
-        ADD_FAILURE() << "the tree walk failed: " << walker.readAllStandardError().toStdString();
-        return std::nullopt;
-    }
-    std::vector<SpokenElement> elements;
-    const QStringList lines = QString::fromUtf8(walker.readAllStandardOutput()).split('\n');
-    for (const QString& line : lines) {
-        const QStringList fields = line.split('\t');
-        if (fields.size() >= 4) {
-            elements.push_back({fields[1], fields[2] == QStringLiteral("1"), fields[3]});
-        }
-    }
-    return elements;
-}
-
-// Why the accessibility bus cannot be read here, or nothing once it runs.
-// The bus is started once for the whole test program and ends with it: Qt's
-// bridge joins the first bus it sees and never a later one.
-std::optional<std::string> startAccessibilityBus() {
-    const QString launcher = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
-    if (!QFile::exists(launcher) || !QFile::exists(QStringLiteral("/usr/bin/python3"))) {
-        return "needs at-spi2-core and python3-pyatspi (scripts/install-deps)";
-    }
-    // Qt's bridge to the accessibility bus comes with the display's platform
-    // plugin; the offscreen platform has none.
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return "the accessibility bridge needs a display (run under xvfb-run)";
-    }
-    static QProcess* bus = nullptr;
-    if (bus == nullptr) {
-        // The accessibility bus of this session; Qt joins it as soon as it
-        // appears.
-        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-        bus = new QProcess(QCoreApplication::instance());
-        bus->start(launcher, {QStringLiteral("--launch-immediately")});
-        if (!bus->waitForStarted(5000)) {
-            return "the accessibility bus did not start";
-        }
-    }
-    return std::nullopt;
-}
-
 // The list rows the window shows now: the name each is spoken by.
 void collectVisibleRows(QQuickWindow* window, QQuickItem* item, QStringList& names) {
     if (!item->isVisible() || item->opacity() <= 0) {
@@ -1074,73 +1147,33 @@ TEST_F(MainWindowTest, AScreenReaderHearsEveryControlByNameAndEveryVisibleRow) {
     }
 }
 
-// What lies under a sheet, the outcome overlay or an alert is not read: the
-// sidebar's rows leave the tree while one is up, the covering layer's own
-// controls are read, and the rows come back once it is gone.
-TEST_F(MainWindowTest, AScreenReaderHearsOnlyTheLayerOnTop) {
-    if (const auto why = startAccessibilityBus()) {
-        GTEST_SKIP() << *why;
-    }
-    open(true, "light");
-    const QString sidebarRow = QStringLiteral("Privacy Cleaner");
-    // The names read now, and how many of the elements are interactive.
-    const auto read = [&](int& interactive) {
-        QTest::qWait(300);
-        std::set<QString> names;
-        interactive = 0;
-        const auto tree = readAccessibleTree();
-        EXPECT_TRUE(tree.has_value());
-        for (const SpokenElement& element : tree.value_or(std::vector<SpokenElement>{})) {
-            names.insert(element.name);
-            interactive += element.interactive ? 1 : 0;
-        }
-        return names;
-    };
-    int interactive = 0;
-    ASSERT_EQ(read(interactive).count(sidebarRow), 1u);
-    const int uncovered = interactive;
+namespace {
 
-    struct Layer {
-        const char* what;
-        std::function<void()> show;
-        const char* control;
-        std::function<void()> hide;
-    };
-    const std::vector<Layer> layers = {
-        {"sheet", [&] { click(named(QStringLiteral("navRow_memory"))); }, "Clear RAM Cache",
-         [&] { QTest::keyClick(window_, Qt::Key_Escape); }},
-        {"alert",
-         [&] {
-             cleaning_->values.showUncommittedGitFriction = true;
-             cleaning_->values.uncommittedGitFrictionMessage = "3 folders have changes.";
-             cleaning_->publish();
-         },
-         "Pause",
-         [&] {
-             cleaning_->values.showUncommittedGitFriction = false;
-             cleaning_->publish();
-         }},
-        {"outcome overlay",
-         [&] {
-             cleaning_->values.manualDeletionSession =
-                 DeletionSession::completed(3'000'000, 1.5, 2, 0, {}, std::nullopt);
-             cleaning_->values.hasManualDeletionSession = true;
-             cleaning_->publish();
-         },
-         "Done",
-         [&] {
-             cleaning_->values.manualDeletionSession.reset();
-             cleaning_->values.hasManualDeletionSession = false;
-             cleaning_->publish();
-         }},
-    };
+// A layer that lies over the window: how to raise it, one of its own
+// controls a screen reader must hear, and how to take it away.
+struct Layer {
+    const char* what;
+    std::function<void()> show;
+    const char* control;
+    std::function<void()> hide;
+};
+
+// With each layer up in turn, `below` (a control of what it covers) is not
+// heard and the layer's own control is; when what lies below has more
+// controls than any layer, fewer interactive elements are read than
+// uncovered. Once the last layer is gone `below` is heard again.
+void expectOnlyTheTopLayerHeard(const QString& below, const std::vector<Layer>& layers,
+                                bool belowHasMoreControls) {
+    int interactive = 0;
+    ASSERT_EQ(readNames(interactive).count(below), 1u) << below.toStdString();
+    const int uncovered = interactive;
     for (const Layer& layer : layers) {
         SCOPED_TRACE(layer.what);
         layer.show();
-        settle();
+        settleEvents();
         QTest::qWait(600);
-        const auto covered = read(interactive);
-        EXPECT_EQ(covered.count(sidebarRow), 0u) << "a covered sidebar row is read";
+        const auto covered = readNames(interactive);
+        EXPECT_EQ(covered.count(below), 0u) << "a covered control is read";
         EXPECT_EQ(covered.count(QString::fromUtf8(layer.control)), 1u) << [&] {
             QStringList all;
             for (const QString& name : covered) {
@@ -1148,14 +1181,115 @@ TEST_F(MainWindowTest, AScreenReaderHearsOnlyTheLayerOnTop) {
             }
             return all.join(QStringLiteral(" | ")).toStdString();
         }();
-        EXPECT_LT(interactive, uncovered);
+        if (belowHasMoreControls) {
+            EXPECT_LT(interactive, uncovered);
+        }
         std::cout << layer.what << ": " << interactive << " interactive elements read, "
                   << uncovered << " uncovered" << std::endl;
         layer.hide();
-        settle();
+        settleEvents();
         QTest::qWait(600);
     }
     // Each walk takes seconds: the uncovered tree is read again once, at the
     // end, when every layer is gone.
-    EXPECT_EQ(read(interactive).count(sidebarRow), 1u) << "the row is not read again";
+    EXPECT_EQ(readNames(interactive).count(below), 1u) << "the control is not read again";
+}
+
+}  // namespace
+
+// What lies under a sheet, the outcome overlay or an alert (the store's, the
+// quit question, a refusal) is not read: the sidebar's rows leave the tree
+// while one is up, the covering layer's own controls are read, and the rows
+// come back once it is gone.
+TEST_F(MainWindowTest, AScreenReaderHearsOnlyTheLayerOnTop) {
+    if (const auto why = startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    open(true, "light");
+    expectOnlyTheTopLayerHeard(
+        QStringLiteral("Privacy Cleaner"),
+        {
+            {"sheet", [&] { click(named(QStringLiteral("navRow_memory"))); }, "Clear RAM Cache",
+             [&] { QTest::keyClick(window_, Qt::Key_Escape); }},
+            {"deletion sheet",
+             [&] {
+                 store().presentDeletionSheet();
+                 cleaning_->values.showDeletionSheet = true;
+                 cleaning_->publish();
+             },
+             "Cancel",
+             [&] {
+                 store().dismissDeletionSheet();
+                 cleaning_->values.showDeletionSheet = false;
+                 cleaning_->publish();
+             }},
+            {"alert", [&] { raiseAlert(); }, "Pause", [&] { dropAlert(); }},
+            {"outcome overlay", [&] { showOutcome(); }, "Done", [&] { dropOutcome(); }},
+            {"quit question", [&] { askToQuit(); }, "Keep Cleaning", [&] { answerKeepCleaning(); }},
+            {"refusal",
+             [&] {
+                 shell_->outsideAlerts().showRefusal({"Glimbrook is busy", "Try later."});
+             },
+             "Glimbrook is busy", [&] { shell_->outsideAlerts().respond(0); }},
+        },
+        true);
+}
+
+// Onboarding lies over the main window's content, which is not read; while
+// an alert or the quit question lies over the onboarding step, the step's
+// button is not read either. (The first clean's overlay over the step is
+// read in the onboarding's own tests, which run that clean.)
+TEST_F(MainWindowTest, AScreenReaderHearsOnlyTheLayerOnTopOfOnboarding) {
+    if (const auto why = startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    defaults_->setBool("hasCompletedOnboarding", false);
+    open(true, "light");
+    ASSERT_TRUE(shown(QStringLiteral("onboardingFlow")));
+    auto* primary = named(QStringLiteral("onboardingPrimary"));
+    ASSERT_NE(primary, nullptr);
+    const QString step = QAccessible::queryAccessibleInterface(primary)->text(QAccessible::Name);
+    ASSERT_FALSE(step.isEmpty());
+    int interactive = 0;
+    EXPECT_EQ(readNames(interactive).count(QStringLiteral("Privacy Cleaner")), 0u)
+        << "the main window's sidebar is read under onboarding";
+    expectOnlyTheTopLayerHeard(
+        step,
+        {
+            {"alert", [&] { raiseAlert(); }, "Pause", [&] { dropAlert(); }},
+            {"quit question", [&] { askToQuit(); }, "Keep Cleaning", [&] { answerKeepCleaning(); }},
+            {"refusal",
+             [&] {
+                 shell_->outsideAlerts().showRefusal({"Glimbrook is busy", "Try later."});
+             },
+             "Glimbrook is busy", [&] { shell_->outsideAlerts().respond(0); }},
+        },
+        false);
+}
+
+// Return presses the onboarding step's main button, but not while an alert
+// lies over the step: there the alert's buttons are the user's choice.
+TEST_F(MainWindowTest, UnderAnAlertReturnLeavesTheOnboardingStepAlone) {
+    defaults_->setBool("hasCompletedOnboarding", false);
+    open(true, "light");
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    const QString welcome = shell_->onboarding().step();
+    // Onboarding shows the alerts over its own steps.
+    const auto alertShown = [&] {
+        QObject* flow = search(window_->contentItem(), QStringLiteral("onboardingFlow"));
+        auto* alert =
+            flow ? qobject_cast<QQuickItem*>(search(flow, QStringLiteral("alert_uncommittedGit")))
+                 : nullptr;
+        return alert != nullptr && alert->isVisible();
+    };
+    raiseAlert();
+    ASSERT_TRUE(eventually(alertShown, 2000));
+    QTest::keyClick(window_, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(shell_->onboarding().step(), welcome);
+    dropAlert();
+    ASSERT_TRUE(eventually([&] { return !alertShown(); }, 2000));
+    QTest::keyClick(window_, Qt::Key_Return);
+    EXPECT_TRUE(eventually([&] { return shell_->onboarding().step() != welcome; }, 2000));
 }

@@ -1,0 +1,45 @@
+import QtQuick
+
+// Keeps the control that has the focus in sight: when Tab (or a click) moves
+// the focus onto something inside `view` that lies wholly or partly outside
+// its visible area, the view scrolls just enough to show it, so a keyboard
+// user always sees where the focus went.
+Item {
+    id: follower
+    required property Flickable view
+
+    function inside(item) {
+        for (let above = item; above !== null; above = above.parent) {
+            if (above === follower.view.contentItem) {
+                return true
+            }
+        }
+        return false
+    }
+
+    function reveal(item) {
+        const flick = follower.view
+        if (item === null || !follower.inside(item)) {
+            return
+        }
+        const top = item.mapToItem(flick.contentItem, 0, 0).y
+        const bottom = top + item.height
+        let target = flick.contentY
+        if (bottom > target + flick.height) {
+            target = bottom - flick.height
+        }
+        if (top < target) {
+            target = top
+        }
+        const lowest = flick.originY - flick.topMargin
+        const highest = flick.originY + flick.contentHeight + flick.bottomMargin - flick.height
+        flick.contentY = Math.max(lowest, Math.min(target, Math.max(lowest, highest)))
+    }
+
+    Connections {
+        target: follower.Window.window
+        function onActiveFocusItemChanged() {
+            follower.reveal(follower.Window.activeFocusItem)
+        }
+    }
+}

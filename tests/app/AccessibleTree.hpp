@@ -1,0 +1,98 @@
+#pragma once
+
+// Reading the app's accessible tree as a screen reader does: over the AT-SPI
+// bus, by a separate process, while the test keeps answering the bus.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStringList>
+#include <QTest>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vorlo::testing {
+
+// One element of the tree a screen reader reads.
+struct SpokenElement {
+    QString role;
+    bool interactive = false;
+    QString name;
+};
+
+// The application's accessible tree as read over AT-SPI by a separate
+// process, while this one keeps answering the bus.
+inline std::optional<std::vector<SpokenElement>> readAccessibleTree() {
+    QProcess walker;
+    walker.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(GLIMBROOK_SOURCE_DIR "/tests/tools/accessible-tree.py"),
+                  QString::number(QCoreApplication::applicationPid()), QStringLiteral("15")});
+    if (!walker.waitForStarted(5000)) {
+        return std::nullopt;
+    }
+    (void)QTest::qWaitFor([&] { return walker.state() == QProcess::NotRunning; }, 60000);
+    if (walker.state() != QProcess::NotRunning || walker.exitCode() != 0) {
+        walker.kill();
+        walker.waitForFinished(2000);
+        ADD_FAILURE() << "the tree walk failed: " << walker.readAllStandardError().toStdString();
+        return std::nullopt;
+    }
+    std::vector<SpokenElement> elements;
+    const QStringList lines = QString::fromUtf8(walker.readAllStandardOutput()).split('\n');
+    for (const QString& line : lines) {
+        const QStringList fields = line.split('\t');
+        if (fields.size() >= 4) {
+            elements.push_back({fields[1], fields[2] == QStringLiteral("1"), fields[3]});
+        }
+    }
+    return elements;
+}
+
+// Why the accessibility bus cannot be read here, or nothing once it runs.
+// The bus is started once for the whole test program and ends with it: Qt's
+// bridge joins the first bus it sees and never a later one.
+inline std::optional<std::string> startAccessibilityBus() {
+    const QString launcher = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
+    if (!QFile::exists(launcher) || !QFile::exists(QStringLiteral("/usr/bin/python3"))) {
+        return "needs at-spi2-core and python3-pyatspi (scripts/install-deps)";
+    }
+    // Qt's bridge to the accessibility bus comes with the display's platform
+    // plugin; the offscreen platform has none.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return "the accessibility bridge needs a display (run under xvfb-run)";
+    }
+    static QProcess* bus = nullptr;
+    if (bus == nullptr) {
+        // The accessibility bus of this session; Qt joins it as soon as it
+        // appears.
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+        bus = new QProcess(QCoreApplication::instance());
+        bus->start(launcher, {QStringLiteral("--launch-immediately")});
+        if (!bus->waitForStarted(5000)) {
+            return "the accessibility bus did not start";
+        }
+    }
+    return std::nullopt;
+}
+
+// The names a screen reader hears now, and how many of the elements are
+// interactive.
+inline std::set<QString> readNames(int& interactive) {
+    QTest::qWait(300);
+    std::set<QString> names;
+    interactive = 0;
+    const auto tree = readAccessibleTree();
+    EXPECT_TRUE(tree.has_value());
+    for (const SpokenElement& element : tree.value_or(std::vector<SpokenElement>{})) {
+        names.insert(element.name);
+        interactive += element.interactive ? 1 : 0;
+    }
+    return names;
+}
+
+}  // namespace vorlo::testing
