@@ -325,7 +325,7 @@ CleaningOutcomeState::HeaderKind CleaningOutcomeState::headerKind() const {
         case CleanOutcome::partlyCleared:
             return HeaderKind::figure;
         case CleanOutcome::nothingCleared:
-            return administratorFailures().empty() ? HeaderKind::failed : HeaderKind::administrator;
+            return hasAdministratorFailures() ? HeaderKind::administrator : HeaderKind::failed;
         case CleanOutcome::allSkipped:
             return HeaderKind::keptForSafety;
         case CleanOutcome::nothingToClean:
@@ -473,6 +473,11 @@ std::vector<CleanFailureItem> CleaningOutcomeState::administratorFailures() cons
     return found;
 }
 
+bool CleaningOutcomeState::hasAdministratorFailures() const {
+    const auto& failures = session_->failedItems();
+    return std::any_of(failures.begin(), failures.end(), isAdministrator);
+}
+
 std::vector<CleanFailureItem> CleaningOutcomeState::otherFailures() const {
     std::vector<CleanFailureItem> found;
     for (const auto& item : session_->failedItems()) {
@@ -505,17 +510,17 @@ CleanFailureCard::Card CleaningOutcomeState::failureCard(CleanFailureCard::Card 
 }
 
 bool CleaningOutcomeState::showsAdministratorPanel() const {
-    return isComplete() && !administratorFailures().empty();
+    return isComplete() && hasAdministratorFailures();
 }
 
 bool CleaningOutcomeState::administratorPanelInResults() const {
     return showsResultsBlock() && headerKind() != HeaderKind::administrator &&
-           !administratorFailures().empty();
+           hasAdministratorFailures();
 }
 
 bool CleaningOutcomeState::administratorPanelInFooter() const {
     return isComplete() && completionHeaderShown_ && !headerAnchoredToTop_ &&
-           headerKind() == HeaderKind::figure && !administratorFailures().empty();
+           headerKind() == HeaderKind::figure && hasAdministratorFailures();
 }
 
 NeedsAdministratorPanel CleaningOutcomeState::administratorPanel() const {

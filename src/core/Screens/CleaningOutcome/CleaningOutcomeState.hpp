@@ -183,6 +183,9 @@ class CleaningOutcomeState {
 
     // ---- Failures ----
     std::vector<CleanFailureItem> administratorFailures() const;
+    // Whether any failure needs an administrator, without copying the list
+    // (asked on every update of a long card).
+    bool hasAdministratorFailures() const;
     std::vector<CleanFailureItem> otherFailures() const;
     std::vector<CleanFailureItem> failureCardRows() const;
     CleanFailureCard::Card failureCard() const;
