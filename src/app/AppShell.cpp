@@ -182,7 +182,6 @@ void AppShell::connectViewModels() {
     };
     // The header's action bar is the selected tab's.
     headerActions_.setTab(window_.selectedTab());
-    engine_.rootContext()->setContextProperty(QStringLiteral("Onboarding"), &onboarding_);
     // The look-deeper views poll and keep their minimum scan time on the
     // window's timers.
     lookDeeper_.effects.timers = &environment_.timerActor();
@@ -283,6 +282,7 @@ QVariantMap AppShell::windowViewModels() {
         {QStringLiteral("quitGuardModel"), QVariant::fromValue(&quitGuard_)},
         {QStringLiteral("outsideRequestsModel"), QVariant::fromValue(&outsideAlerts_)},
         {QStringLiteral("introModel"), QVariant::fromValue(&intro_)},
+        {QStringLiteral("onboardingModel"), QVariant::fromValue(&onboarding_)},
         {QStringLiteral("settingsGuideModel"), QVariant::fromValue(&settingsGuide_)},
         {QStringLiteral("watcherNoticeModel"), QVariant::fromValue(&watcherNotice_)},
         {QStringLiteral("accessModel"), QVariant::fromValue(&access_)},

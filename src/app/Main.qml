@@ -46,6 +46,7 @@ ApplicationWindow {
     required property QuitGuardViewModel quitGuardModel
     required property OutsideRequestAlerts outsideRequestsModel
     required property LaunchIntroViewModel introModel
+    required property OnboardingViewModel onboardingModel
     required property SettingsGuidePanelViewModel settingsGuideModel
     required property DeletedAppsWatcherNoticeViewModel watcherNoticeModel
     required property AccessGatesViewModel accessModel
@@ -128,11 +129,12 @@ ApplicationWindow {
         outcomeModel: window.outcomeModel
         ramToolsModel: window.ramToolsModel
         selfUninstallModel: window.selfUninstallModel
+        onboardingModel: window.onboardingModel
         anchors.fill: parent
         covered: window.coveredByAlert
-        visible: !window.introModel.showing && Onboarding.showsMainAppContent
-        enabled: Onboarding.showsMainApp
-        opacity: Onboarding.showsMainApp ? 1 : 0
+        visible: !window.introModel.showing && window.onboardingModel.showsMainAppContent
+        enabled: window.onboardingModel.showsMainApp
+        opacity: window.onboardingModel.showsMainApp ? 1 : 0
     }
     // Onboarding, hidden from screen readers as the content is while an
     // alert of the window lies over it.
@@ -142,16 +144,16 @@ ApplicationWindow {
         Accessible.role: Accessible.Pane
         Loader {
             anchors.fill: parent
-            active: !window.introModel.showing && Onboarding.showsOnboarding
-            sourceComponent: OnboardingFlowView { outcomeModel: window.outcomeModel; lookDeeperModel: window.lookDeeperModel; windowModel: window.windowModel }
+            active: !window.introModel.showing && window.onboardingModel.showsOnboarding
+            sourceComponent: OnboardingFlowView { viewModel: window.onboardingModel; outcomeModel: window.outcomeModel; lookDeeperModel: window.lookDeeperModel; windowModel: window.windowModel }
         }
     }
     Loader {
         anchors.fill: parent
-        active: Onboarding.celebration.shown
+        active: window.onboardingModel.celebration.shown
         opacity: active ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 350 } }
-        sourceComponent: OnboardingCelebrationView {}
+        sourceComponent: OnboardingCelebrationView { viewModel: window.onboardingModel }
     }
     Loader {
         anchors.fill: parent

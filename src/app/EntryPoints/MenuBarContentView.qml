@@ -18,7 +18,7 @@ Column {
         height: Math.max(24, status.implicitHeight) + 6
         opacity: content.model.dimmed ? 0.78 : 1
         Accessible.role: Accessible.StaticText
-        Accessible.name: content.model.stateKind === "checking"
+        Accessible.name: content.model.stateKind === MenuBarViewModel.StateKind.Checking
                          ? checking.phrases[checking.index % 8]
                          : content.model.headline + content.model.detail
 
@@ -26,10 +26,10 @@ Column {
             id: status
             y: 4
             width: parent.width
-            implicitHeight: content.model.stateKind === "cleaning" ? cleaning.implicitHeight : 24
+            implicitHeight: content.model.stateKind === MenuBarViewModel.StateKind.Cleaning ? cleaning.implicitHeight : 24
 
             BlurFade {
-                shown: content.model.stateKind === "checking"
+                shown: content.model.stateKind === MenuBarViewModel.StateKind.Checking
                 CheckingStatusLine {
                     id: checking
                     anchors.verticalCenter: parent.verticalCenter
@@ -38,14 +38,14 @@ Column {
                 }
             }
             BlurFade {
-                shown: content.model.stateKind === "clear" || content.model.stateKind === "ready"
+                shown: content.model.stateKind === MenuBarViewModel.StateKind.Clear || content.model.stateKind === MenuBarViewModel.StateKind.Ready
                 Row {
                     anchors.verticalCenter: parent.verticalCenter
                     Text {
                         objectName: "menuHeadline"
                         anchors.baseline: detailText.baseline
                         text: content.model.headline
-                        font: content.model.stateKind === "ready" ? Theme.fonts.sectionTitle
+                        font: content.model.stateKind === MenuBarViewModel.StateKind.Ready ? Theme.fonts.sectionTitle
                                                                    : Theme.fonts.headline
                         color: Theme.colors.textPrimary
                     }
@@ -65,7 +65,7 @@ Column {
                 }
             }
             BlurFade {
-                shown: content.model.stateKind === "cleaning"
+                shown: content.model.stateKind === MenuBarViewModel.StateKind.Cleaning
                 Column {
                     id: cleaning
                     width: parent.width
@@ -88,7 +88,7 @@ Column {
                 }
             }
             BlurFade {
-                shown: content.model.stateKind === "cleaned"
+                shown: content.model.stateKind === MenuBarViewModel.StateKind.Cleaned
                 Row {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 8

@@ -23,20 +23,20 @@ MenuBarViewModel::MenuBarViewModel(MenuViewModel& model, Actions actions, QObjec
     connect(&ageTicker_, &QTimer::timeout, this, &MenuBarViewModel::ageChanged);
 }
 
-QString MenuBarViewModel::stateKind() const {
+MenuBarViewModel::StateKind MenuBarViewModel::stateKind() const {
     switch (model_.state().kind) {
         case MenuState::Kind::checking:
-            return QStringLiteral("checking");
+            return StateKind::Checking;
         case MenuState::Kind::clear:
-            return QStringLiteral("clear");
+            return StateKind::Clear;
         case MenuState::Kind::ready:
-            return QStringLiteral("ready");
+            return StateKind::Ready;
         case MenuState::Kind::cleaning:
-            return QStringLiteral("cleaning");
+            return StateKind::Cleaning;
         case MenuState::Kind::cleaned:
-            return QStringLiteral("cleaned");
+            break;
     }
-    return {};
+    return StateKind::Cleaned;
 }
 
 QString MenuBarViewModel::headline() const {

@@ -19,7 +19,7 @@ class MenuBarViewModel final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the app shell")
-    Q_PROPERTY(QString stateKind READ stateKind NOTIFY changed)
+    Q_PROPERTY(StateKind stateKind READ stateKind NOTIFY changed)
     Q_PROPERTY(QString headline READ headline NOTIFY changed)
     Q_PROPERTY(QString detail READ detail NOTIFY changed)
     Q_PROPERTY(double fraction READ fraction NOTIFY changed)
@@ -32,6 +32,10 @@ class MenuBarViewModel final : public QObject {
     Q_PROPERTY(QStringList checkingPhrases READ checkingPhrases CONSTANT)
 
   public:
+    // What the status line shows.
+    enum class StateKind { Checking, Clear, Ready, Cleaning, Cleaned };
+    Q_ENUM(StateKind)
+
     struct Actions {
         // "Open Glimbrook": the user opened the window.
         std::function<void()> openApp;
@@ -41,7 +45,7 @@ class MenuBarViewModel final : public QObject {
 
     MenuBarViewModel(MenuViewModel& model, Actions actions, QObject* parent = nullptr);
 
-    QString stateKind() const;
+    StateKind stateKind() const;
     QString headline() const;
     QString detail() const;
     double fraction() const;

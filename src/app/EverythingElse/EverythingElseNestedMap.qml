@@ -74,7 +74,7 @@ Column {
             // The measure prompt in the unmeasured remainder.
             Item {
                 readonly property var rect: root.viewModel.tileCount >= 0 ? root.viewModel.tileRect("system.systemData") : ({})
-                visible: root.viewModel.phase === "notMeasured" && rect.width >= 220 && rect.height >= 120
+                visible: root.viewModel.phase === EverythingElseViewModel.Phase.NotMeasured && rect.width >= 220 && rect.height >= 120
                 x: rect.x || 0
                 y: rect.y || 0
                 width: rect.width || 0

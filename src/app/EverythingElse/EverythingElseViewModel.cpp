@@ -19,18 +19,19 @@ QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-const char* phaseName(EverythingElsePhase phase) {
+EverythingElseViewModel::Phase shownPhase(EverythingElsePhase phase) {
+    using Shown = EverythingElseViewModel::Phase;
     switch (phase) {
         case EverythingElsePhase::notMeasured:
-            return "notMeasured";
+            return Shown::NotMeasured;
         case EverythingElsePhase::waiting:
-            return "waiting";
+            return Shown::Waiting;
         case EverythingElsePhase::measuring:
-            return "measuring";
+            return Shown::Measuring;
         case EverythingElsePhase::ready:
             break;
     }
-    return "ready";
+    return Shown::Ready;
 }
 
 QVariantMap rectMap(const TreemapRect& r) {
@@ -79,7 +80,7 @@ void EverythingElseViewModel::refresh() {
             environment_.diskStore().totalDiskBytes(), environment_.diskStore().freeDiskBytes(),
             EverythingElseState::trashBytes(trash.access(), trash.trashBytes()));
     }
-    phase_ = QString::fromLatin1(phaseName(phase));
+    phase_ = shownPhase(phase);
     statusLine_ = qs(EverythingElseState::statusLine(phase, store.everythingElseMeasurement()));
     buckets_.clear();
     for (EverythingElseBucket bucket : allEverythingElseBuckets) {

@@ -28,7 +28,7 @@ class EverythingElseViewModel final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the app shell")
-    Q_PROPERTY(QString phase READ phase NOTIFY changed)
+    Q_PROPERTY(Phase phase READ phase NOTIFY changed)
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY changed)
     Q_PROPERTY(QString statusLine READ statusLine NOTIFY changed)
     Q_PROPERTY(QString measureTitle READ measureTitle NOTIFY changed)
@@ -48,6 +48,10 @@ class EverythingElseViewModel final : public QObject {
     Q_PROPERTY(int tileCount READ tileCount NOTIFY tilesChanged)
 
   public:
+    // Where the measurement stands.
+    enum class Phase { NotMeasured, Waiting, Measuring, Ready };
+    Q_ENUM(Phase)
+
     // One tile as the map draws it.
     struct TileFrame {
         std::string id;
@@ -69,7 +73,7 @@ class EverythingElseViewModel final : public QObject {
     explicit EverythingElseViewModel(AppEnvironment& environment, QObject* parent = nullptr);
     ~EverythingElseViewModel() override;
 
-    QString phase() const { return phase_; }
+    Phase phase() const { return phase_; }
     bool isBusy() const;
     QString statusLine() const { return statusLine_; }
     QString measureTitle() const;
@@ -142,7 +146,7 @@ class EverythingElseViewModel final : public QObject {
     std::optional<EverythingElsePhase> lastPhase_;
     EverythingElseMapLayout::Size mapSize_;
     bool hasAppeared_ = false;
-    QString phase_;
+    Phase phase_ = Phase::NotMeasured;
     QString statusLine_;
     QVariantList buckets_;
     QString highlightedBucket_;

@@ -12,7 +12,7 @@ Item {
     required property LookDeeperFactory factory
     property string context: "sheet"
     property bool didClean: false
-    readonly property var model: view.factory.create(context, didClean, view)
+    readonly property LookDeeperViewModel model: view.factory.create(context, didClean, view)
     signal notNow()
     signal finished()
 
@@ -54,8 +54,8 @@ Item {
         Loader {
             id: loader
             width: parent.width
-            sourceComponent: view.model.phase === "asking" ? asking
-                : view.model.phase === "scanning" ? scanning : revealed
+            sourceComponent: view.model.phase === LookDeeperViewModel.Phase.Asking ? asking
+                : view.model.phase === LookDeeperViewModel.Phase.Scanning ? scanning : revealed
             // Each phase fades in; a phase that follows quickly takes the
             // fade over from the one before.
             onLoaded: {
@@ -143,6 +143,7 @@ Item {
                     Repeater {
                         model: view.model.texts.tiles
                         Rectangle {
+                            id: tile
                             required property var modelData
                             width: (tiles.width - 2 * tiles.spacing) / 3
                             height: Math.max(88, tileColumn.implicitHeight + 24)
@@ -151,7 +152,7 @@ Item {
                             border.width: 1
                             border.color: Theme.colors.borderSubtle
                             Accessible.role: Accessible.StaticText
-                            Accessible.name: modelData.text
+                            Accessible.name: tile.modelData.text
                             Column {
                                 id: tileColumn
                                 anchors.centerIn: parent
@@ -161,13 +162,13 @@ Item {
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     height: 24
                                     verticalAlignment: Text.AlignVCenter
-                                    symbol: modelData.symbol
+                                    symbol: tile.modelData.symbol
                                     size: 20
                                     color: Theme.colors.textSecondary
                                 }
                                 Text {
                                     width: parent.width
-                                    text: modelData.text
+                                    text: tile.modelData.text
                                     horizontalAlignment: Text.AlignHCenter
                                     wrapMode: Text.WordWrap
                                     font: Theme.fonts.callout
@@ -297,20 +298,21 @@ Item {
     Component {
         id: promise
         Row {
+            id: promiseRow
             required property var modelData
             spacing: 6
             SymbolIcon {
                 width: 18
                 horizontalAlignment: Text.AlignHCenter
                 anchors.verticalCenter: parent.verticalCenter
-                symbol: modelData.symbol
+                symbol: promiseRow.modelData.symbol
                 size: 14
                 color: Theme.colors.textSecondary
                 Accessible.ignored: true
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: modelData.text
+                text: promiseRow.modelData.text
                 font: Theme.fonts.callout
                 color: Theme.colors.textSecondary
             }
@@ -391,7 +393,8 @@ Item {
                         required property var modelData
                         required property int index
                         width: parent.width
-                        rowIndex: index + 1
+                        reduceMotion: view.model.reduceMotion
+                        fadeInDelay: view.model.fadeInDelay(index + 1)
                         symbol: modelData.symbol
                         title: modelData.title
                         formattedSize: modelData.size

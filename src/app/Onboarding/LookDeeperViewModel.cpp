@@ -47,16 +47,20 @@ LookDeeperViewModel::LookDeeperViewModel(AppEnvironment& environment,
 
 LookDeeperViewModel::~LookDeeperViewModel() = default;
 
-QString LookDeeperViewModel::phase() const {
+double LookDeeperViewModel::fadeInDelay(int index) const {
+    return OnboardingComponents::fadeInDelaySeconds(index);
+}
+
+LookDeeperViewModel::Phase LookDeeperViewModel::phase() const {
     switch (state_->phase()) {
         case LookDeeperState::Phase::asking:
-            return QStringLiteral("asking");
+            return Phase::Asking;
         case LookDeeperState::Phase::scanning:
-            return QStringLiteral("scanning");
+            return Phase::Scanning;
         case LookDeeperState::Phase::revealed:
-            return QStringLiteral("revealed");
+            break;
     }
-    return {};
+    return Phase::Revealed;
 }
 
 QString LookDeeperViewModel::scanningTitle() const {
@@ -117,7 +121,8 @@ void LookDeeperViewModel::finish() {
     state_->finish();
 }
 
-QObject* LookDeeperFactory::create(const QString& context, bool didClean, QObject* owner) {
+LookDeeperViewModel* LookDeeperFactory::create(const QString& context, bool didClean,
+                                               QObject* owner) {
     const auto where = context == QStringLiteral("onboarding")
                            ? LookDeeperState::Context::inOnboarding(didClean)
                            : LookDeeperState::Context::sheet();

@@ -20,7 +20,9 @@ class AppEnvironment;
 // its host answers (the sheet closes; onboarding moves on).
 class LookDeeperViewModel final : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString phase READ phase NOTIFY changed)
+    QML_ELEMENT
+    QML_UNCREATABLE("made by LookDeeperFactory")
+    Q_PROPERTY(Phase phase READ phase NOTIFY changed)
     Q_PROPERTY(int phaseKey READ phaseKey NOTIFY changed)
     Q_PROPERTY(bool isSheet READ isSheet CONSTANT)
     Q_PROPERTY(bool reduceMotion READ reduceMotion CONSTANT)
@@ -31,12 +33,17 @@ class LookDeeperViewModel final : public QObject {
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
 
   public:
+    // Asking for access, scanning the places it opened, or showing what the
+    // scan found.
+    enum class Phase { Asking, Scanning, Revealed };
+    Q_ENUM(Phase)
+
     LookDeeperViewModel(AppEnvironment& environment, LookDeeperState::Context context,
                         bool reduceMotion, LookDeeperState::Effects effects,
                         QObject* parent = nullptr);
     ~LookDeeperViewModel() override;
 
-    QString phase() const;
+    Phase phase() const;
     int phaseKey() const { return state_->phaseKey(); }
     bool isSheet() const { return !state_->context().onboarding; }
     bool reduceMotion() const { return state_->reduceMotion(); }
@@ -54,6 +61,8 @@ class LookDeeperViewModel final : public QObject {
     Q_INVOKABLE void letIn();
     Q_INVOKABLE void notNow();
     Q_INVOKABLE void finish();
+    // When the row at `index` of the findings fades in, in seconds.
+    Q_INVOKABLE double fadeInDelay(int index) const;
 
   signals:
     void changed();
@@ -76,7 +85,7 @@ class LookDeeperFactory final : public QObject {
         : QObject(parent), environment_(environment), reduceMotion_(reduceMotion) {}
 
     // `context`: "sheet" or "onboarding".
-    Q_INVOKABLE QObject* create(const QString& context, bool didClean, QObject* owner);
+    Q_INVOKABLE LookDeeperViewModel* create(const QString& context, bool didClean, QObject* owner);
 
     // The effects every created view gets (tests replace the probe and the clock).
     LookDeeperState::Effects effects;

@@ -7,7 +7,8 @@ import Glimbrook
 Rectangle {
     id: view
     objectName: "onboardingCelebration"
-    property var content: Onboarding.celebration
+    required property OnboardingViewModel viewModel
+    readonly property onboardingCelebrationValue content: view.viewModel.celebration
     property real animatedMovedBytes: 0
     color: Theme.colors.surfaceBase
 
@@ -19,11 +20,11 @@ Rectangle {
         target: view
         property: "animatedMovedBytes"
         from: 0
-        to: view.content.bytes || 0
+        to: view.content.bytes
         duration: 850
         easing.type: Easing.OutQuad
     }
-    Component.onCompleted: if (content.countsUp) countUp.start()
+    Component.onCompleted: if (view.content.countsUp) countUp.start()
 
     Item {
         anchors.fill: parent
@@ -55,27 +56,27 @@ Rectangle {
                     visible: !view.content.showsAmount
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: view.content.title || ""
+                    text: view.content.title
                     font: Theme.fonts.displaySmall
                     color: Theme.colors.textPrimary
                 }
                 Text {
                     objectName: "celebrationAmount"
-                    visible: view.content.showsAmount || false
+                    visible: view.content.showsAmount
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: Onboarding.formatBytes(view.animatedMovedBytes)
+                    text: view.viewModel.formatBytes(view.animatedMovedBytes)
                     font.family: Theme.fonts.display.family
                     font.pixelSize: Theme.fonts.display.pixelSize
                     font.weight: Theme.fonts.display.weight
                     color: Theme.colors.textPrimary
-                    Accessible.name: view.content.spoken || ""
+                    Accessible.name: view.content.spoken
                 }
                 Text {
-                    visible: view.content.showsAmount || false
+                    visible: view.content.showsAmount
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: view.content.caption || ""
+                    text: view.content.caption
                     font: Theme.fonts.sectionTitle
                     color: Theme.colors.textSecondary
                 }
@@ -84,7 +85,7 @@ Rectangle {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
-                    text: view.content.context || ""
+                    text: view.content.context
                     font: Theme.fonts.body
                     color: Theme.colors.textSecondary
                 }
@@ -99,10 +100,10 @@ Rectangle {
             spacing: 12
             Text {
                 objectName: "celebrationReminder"
-                visible: (view.content.reminder || "") !== ""
+                visible: view.content.reminder !== ""
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: view.content.reminder || ""
+                text: view.content.reminder
                 font: Theme.fonts.callout
                 color: Theme.colors.textTertiary
             }
@@ -110,7 +111,7 @@ Rectangle {
                 objectName: "celebrationContinue"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: qsTr("Continue")
-                onActivated: Onboarding.continueCelebration()
+                onActivated: view.viewModel.continueCelebration()
             }
         }
     }

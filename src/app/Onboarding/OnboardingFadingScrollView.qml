@@ -7,13 +7,14 @@ import Glimbrook
 // the band is drawn in that colour over the content.
 Item {
     id: view
+    required property OnboardingViewModel viewModel
     property real fadeHeight: 140
     property real fadeTopClearance: 24
     default property alias content: flick.flickableData
     property alias contentHeight: flick.contentHeight
     property alias flickable: flick
     // Content opacity at each stop, top to bottom; the band hides the rest.
-    readonly property var stops: Onboarding.bottomFadeStops(fadeHeight, fadeTopClearance)
+    readonly property var stops: view.viewModel.bottomFadeStops(fadeHeight, fadeTopClearance)
     function bandColor(i) {
         const base = Theme.colors.surfaceBase
         return Qt.rgba(base.r, base.g, base.b, 1 - stops[i].opacity)

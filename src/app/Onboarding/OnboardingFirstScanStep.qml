@@ -6,9 +6,10 @@ import Glimbrook
 Item {
     id: step
     objectName: "firstScanStep"
+    required property OnboardingViewModel viewModel
 
-    Component.onCompleted: Onboarding.firstScanAppeared()
-    Component.onDestruction: Onboarding.firstScanDisappeared()
+    Component.onCompleted: step.viewModel.firstScanAppeared()
+    Component.onDestruction: step.viewModel.firstScanDisappeared()
 
     Column {
         id: column
@@ -20,27 +21,29 @@ Item {
 
         OnboardingStepTitle {
             objectName: "loadingTitle"
-            text: Onboarding.loadingTitle
-            Accessible.name: Onboarding.loadingTitleSpoken
+            text: step.viewModel.loadingTitle
+            Accessible.name: step.viewModel.loadingTitleSpoken
         }
         Item {
             width: parent.width
             height: bar.height + 8
             OnboardingProgressBar {
                 id: bar
+                viewModel: step.viewModel
                 objectName: "scanProgressBar"
                 width: parent.width
-                progress: Onboarding.scanProgress
-                duration: Onboarding.progressAnimation === "finish" ? 400 : 550
-                easing: Onboarding.progressAnimation === "finish" ? Easing.InOutQuad : Easing.Linear
+                progress: step.viewModel.scanProgress
+                duration: step.viewModel.progressAnimation === OnboardingViewModel.ProgressAnimation.Finish ? 400 : 550
+                easing: step.viewModel.progressAnimation === OnboardingViewModel.ProgressAnimation.Finish ? Easing.InOutQuad : Easing.Linear
             }
         }
         OnboardingFadingScrollView {
+            viewModel: step.viewModel
             width: parent.width
             height: column.height - y
             contentHeight: rows.height + 8
             Accessible.role: Accessible.List
-            Accessible.name: Onboarding.findingsSpoken
+            Accessible.name: step.viewModel.findingsSpoken
 
             ListView {
                 id: rows
@@ -49,9 +52,9 @@ Item {
                 height: contentHeight
                 interactive: false
                 spacing: 8
-                model: Onboarding.findings
+                model: step.viewModel.findings
                 add: Transition {
-                    enabled: !Onboarding.reduceMotion
+                    enabled: !step.viewModel.reduceMotion
                     NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 400; easing.type: Easing.OutQuad }
                     NumberAnimation { property: "y"; from: ViewTransition.destination.y + 8; duration: 400; easing.type: Easing.OutQuad }
                 }

@@ -6,15 +6,16 @@ import Glimbrook
 // the window's alerts. It fades out as it exits to the main window.
 Rectangle {
     id: flowView
+    required property OnboardingViewModel viewModel
     required property MainWindowViewModel windowModel
     required property LookDeeperFactory lookDeeperModel
     required property CleaningOutcomeViewModel outcomeModel
     objectName: "onboardingFlow"
     color: Theme.colors.surfaceBase
-    enabled: Onboarding.onboardingTakesClicks
-    opacity: Onboarding.exitOpacity
+    enabled: flowView.viewModel.onboardingTakesClicks
+    opacity: flowView.viewModel.exitOpacity
     Behavior on opacity {
-        enabled: !Onboarding.reduceMotion
+        enabled: !flowView.viewModel.reduceMotion
         NumberAnimation { duration: 450; easing.type: Easing.InOutQuad }
     }
     // Clicks stop here, not in the window below.
@@ -35,78 +36,82 @@ Rectangle {
             anchors.right: parent.right
             anchors.leftMargin: 48
             anchors.rightMargin: 48
-            readonly property bool onResults: Onboarding.step === "results"
+            readonly property bool onResults: flowView.viewModel.step === OnboardingViewModel.Step.Results
             // The results take their natural height and sit, with the footer,
             // in the middle of the window; the other steps fill the height.
             y: onResults
                 ? 40 + Math.max(0, (flowView.height - 80 - resultsLayer.implicitHeight
-                                    - Onboarding.footerTopInset - footer.height) / 2)
+                                    - flowView.viewModel.footerTopInset - footer.height) / 2)
                 : 40
             height: onResults
                 ? resultsLayer.implicitHeight
-                : (Onboarding.showsFooter ? footer.y - Onboarding.footerTopInset : flowView.height) - 40
+                : (flowView.viewModel.showsFooter ? footer.y - flowView.viewModel.footerTopInset : flowView.height) - 40
 
             OnboardingStepLayer {
                 anchors.fill: parent
-                stepName: "welcome"
+                viewModel: flowView.viewModel
+                step: OnboardingViewModel.Step.Welcome
                 sourceComponent: OnboardingWelcomeStep {}
             }
             OnboardingStepLayer {
                 anchors.fill: parent
-                stepName: "firstScan"
-                sourceComponent: OnboardingFirstScanStep {}
+                viewModel: flowView.viewModel
+                step: OnboardingViewModel.Step.FirstScan
+                sourceComponent: OnboardingFirstScanStep { viewModel: flowView.viewModel }
             }
             OnboardingStepLayer {
                 id: resultsLayer
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.top: parent.top
-                stepName: "results"
-                sourceComponent: OnboardingResultsStep {}
+                viewModel: flowView.viewModel
+                step: OnboardingViewModel.Step.Results
+                sourceComponent: OnboardingResultsStep { viewModel: flowView.viewModel }
             }
             OnboardingStepLayer {
                 objectName: "lookDeeperSlot"
                 anchors.fill: parent
-                stepName: "lookDeeper"
+                viewModel: flowView.viewModel
+                step: OnboardingViewModel.Step.LookDeeper
                 // LOOK-DEEPER SLOT: the access step's own view mounts here.
-                sourceComponent: OnboardingLookDeeperSlot { factory: flowView.lookDeeperModel }
+                sourceComponent: OnboardingLookDeeperSlot { viewModel: flowView.viewModel; factory: flowView.lookDeeperModel }
             }
         }
 
         Column {
             id: footer
             objectName: "onboardingFooter"
-            visible: Onboarding.showsFooter
+            visible: flowView.viewModel.showsFooter
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.leftMargin: 48
             anchors.rightMargin: 48
             y: body.onResults
-                ? body.y + body.height + Onboarding.footerTopInset
+                ? body.y + body.height + flowView.viewModel.footerTopInset
                 : flowView.height - 40 - height
             spacing: 12
 
             OnboardingPrimaryButton {
                 objectName: "onboardingPrimary"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: Onboarding.primaryButton.title || ""
-                leadingSymbol: Onboarding.primaryButton.leadingSymbol || ""
-                trailing: Onboarding.primaryButton.trailing || ""
-                loading: Onboarding.primaryButton.loading || false
-                reduceMotion: Onboarding.reduceMotion
+                text: flowView.viewModel.primaryButton.title
+                leadingSymbol: flowView.viewModel.primaryButton.leadingSymbol
+                trailing: flowView.viewModel.primaryButton.trailing
+                loading: flowView.viewModel.primaryButton.loading
+                reduceMotion: flowView.viewModel.reduceMotion
                 // The overlay's own done button answers Return while it
                 // shows; under an alert Return is not the step's.
-                visible: Onboarding.showsFooter
-                onActivated: if (!Onboarding.showsCleaningOverlay && !steps.covered) Onboarding.pressPrimary()
+                visible: flowView.viewModel.showsFooter
+                onActivated: if (!flowView.viewModel.showsCleaningOverlay && !steps.covered) flowView.viewModel.pressPrimary()
             }
             OnboardingSecondaryButton {
                 objectName: "onboardingSecondary"
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: Onboarding.showsSecondaryButton
-                enabled: Onboarding.secondaryEnabled
-                reduceMotion: Onboarding.reduceMotion
+                visible: flowView.viewModel.showsSecondaryButton
+                enabled: flowView.viewModel.secondaryEnabled
+                reduceMotion: flowView.viewModel.reduceMotion
                 text: qsTr("Review everything first")
-                onClicked: Onboarding.pressSecondary()
+                onClicked: flowView.viewModel.pressSecondary()
             }
         }
     }

@@ -6,14 +6,15 @@ import Glimbrook
 Item {
     id: slot
     objectName: "lookDeeperStep"
+    required property OnboardingViewModel viewModel
     required property LookDeeperFactory factory
     LookDeeperView {
         factory: slot.factory
         anchors.centerIn: parent
         width: Math.min(620, parent.width - 48)
         context: "onboarding"
-        didClean: Onboarding.lookDeeperDidClean
-        onNotNow: Onboarding.lookDeeperDone()
-        onFinished: Onboarding.lookDeeperDone()
+        didClean: slot.viewModel.lookDeeperDidClean
+        onNotNow: slot.viewModel.lookDeeperDone()
+        onFinished: slot.viewModel.lookDeeperDone()
     }
 }

@@ -6,6 +6,7 @@ import Glimbrook
 // way. It speaks its raw value as a whole percentage.
 Item {
     id: bar
+    required property OnboardingViewModel viewModel
     property real progress: 0
     // "linear", "easeInOut": how a change is animated.
     property int duration: 300
@@ -15,7 +16,7 @@ Item {
     height: 6
     Accessible.role: Accessible.ProgressBar
     Accessible.name: qsTr("Scan progress")
-    Accessible.description: Onboarding.progressSpoken(progress)
+    Accessible.description: bar.viewModel.progressSpoken(progress)
 
     Rectangle {
         anchors.fill: parent
@@ -27,7 +28,7 @@ Item {
         height: parent.height
         radius: 4
         color: Theme.colors.textPrimary
-        width: Math.max(0, bar.width * Onboarding.progressFill(bar.progress))
+        width: Math.max(0, bar.width * bar.viewModel.progressFill(bar.progress))
         Behavior on width { NumberAnimation { duration: bar.duration; easing.type: bar.easing } }
     }
 }

@@ -8,18 +8,20 @@ Item {
     property string title
     property string formattedSize
     property string spoken
-    property int rowIndex: 0
+    required property bool reduceMotion
+    // Seconds after the list appears.
+    required property real fadeInDelay
 
     implicitHeight: Math.max(titleText.implicitHeight, sizeText.implicitHeight)
     Accessible.role: Accessible.StaticText
     Accessible.name: spoken
 
     // Each row fades in 80 ms after the one above.
-    opacity: Onboarding.reduceMotion ? 1 : 0
-    Component.onCompleted: if (!Onboarding.reduceMotion) fadeIn.start()
+    opacity: row.reduceMotion ? 1 : 0
+    Component.onCompleted: if (!row.reduceMotion) fadeIn.start()
     SequentialAnimation {
         id: fadeIn
-        PauseAnimation { duration: Onboarding.fadeInDelay(row.rowIndex) * 1000 }
+        PauseAnimation { duration: row.fadeInDelay * 1000 }
         NumberAnimation { target: row; property: "opacity"; to: 1; duration: 450; easing.type: Easing.OutQuad }
     }
 

@@ -7,7 +7,8 @@ import Glimbrook
 Item {
     id: step
     objectName: "resultsStep"
-    readonly property var results: Onboarding.results
+    required property OnboardingViewModel viewModel
+    readonly property var results: step.viewModel.results
     implicitHeight: column.implicitHeight
 
     Column {
@@ -63,7 +64,8 @@ Item {
                     required property var modelData
                     required property int index
                     width: parent.width
-                    rowIndex: index
+                    reduceMotion: step.viewModel.reduceMotion
+                    fadeInDelay: step.viewModel.fadeInDelay(index)
                     symbol: modelData.symbol
                     title: modelData.title
                     formattedSize: modelData.size

@@ -17,18 +17,19 @@ QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-const char* stepName(OnboardingStep step) {
+OnboardingViewModel::Step shownStep(OnboardingStep step) {
+    using Shown = OnboardingViewModel::Step;
     switch (step) {
         case OnboardingStep::welcome:
-            return "welcome";
+            return Shown::Welcome;
         case OnboardingStep::firstScan:
-            return "firstScan";
+            return Shown::FirstScan;
         case OnboardingStep::results:
-            return "results";
+            return Shown::Results;
         case OnboardingStep::lookDeeper:
-            return "lookDeeper";
+            return Shown::LookDeeper;
     }
-    return "welcome";
+    return Shown::Welcome;
 }
 
 const char* kindName(OnboardingResultsCategory::Kind kind) {
@@ -168,27 +169,24 @@ double OnboardingViewModel::exitOpacity() const {
 
 // ---- The flow ----
 
-QString OnboardingViewModel::step() const {
-    return flow_ ? stepName(flow_->step()) : QString();
+OnboardingViewModel::Step OnboardingViewModel::step() const {
+    return flow_ ? shownStep(flow_->step()) : Step::Done;
 }
 
-QVariantMap OnboardingViewModel::primaryButton() const {
+OnboardingButtonValue OnboardingViewModel::primaryButton() const {
     if (!flow_) {
         return {};
     }
     if (flow_->step() == OnboardingStep::welcome) {
-        return {{"title", "Get started"},
-                {"leadingSymbol", ""},
-                {"trailing", qs(OnboardingComponents::primaryButtonTrailing(false, "arrow.forward",
-                                                                            reduceMotion_))},
-                {"loading", false}};
+        return {.title = QStringLiteral("Get started"),
+                .trailing = qs(OnboardingComponents::primaryButtonTrailing(false, "arrow.forward",
+                                                                           reduceMotion_))};
     }
     const bool loading = flow_->isResultsCleaning();
-    return {
-        {"title", qs(flow_->primaryButtonTitle())},
-        {"leadingSymbol", qs(flow_->primaryButtonLeadingSymbol())},
-        {"trailing", qs(OnboardingComponents::primaryButtonTrailing(loading, "", reduceMotion_))},
-        {"loading", loading}};
+    return {.title = qs(flow_->primaryButtonTitle()),
+            .leadingSymbol = qs(flow_->primaryButtonLeadingSymbol()),
+            .trailing = qs(OnboardingComponents::primaryButtonTrailing(loading, "", reduceMotion_)),
+            .loading = loading};
 }
 
 bool OnboardingViewModel::showsSecondaryButton() const {
@@ -218,20 +216,20 @@ QString OnboardingViewModel::scanProgressSpoken() const {
     return qs(OnboardingComponents::progressSpokenValue(scanProgress()));
 }
 
-QString OnboardingViewModel::progressAnimation() const {
+OnboardingViewModel::ProgressAnimation OnboardingViewModel::progressAnimation() const {
     using Animation = OnboardingScanRevealController::ProgressAnimation;
     if (!flow_) {
-        return "none";
+        return ProgressAnimation::Still;
     }
     switch (flow_->revealController().progressAnimation()) {
         case Animation::reveal:
-            return "reveal";
+            return ProgressAnimation::Reveal;
         case Animation::finish:
-            return "finish";
+            return ProgressAnimation::Finish;
         case Animation::none:
             break;
     }
-    return "none";
+    return ProgressAnimation::Still;
 }
 
 QString OnboardingViewModel::findingsSpoken() const {
@@ -269,23 +267,22 @@ QString OnboardingViewModel::overlayDoneTitle() const {
     return flow_ ? qs(flow_->overlayDoneTitle()) : QString();
 }
 
-QVariantMap OnboardingViewModel::celebration() const {
+OnboardingCelebrationValue OnboardingViewModel::celebration() const {
     const auto bytes =
         environment_.cleaning().presentation().onboardingCelebrationMovedToTrashBytes;
     if (!bytes || !window_.root().hasCompletedOnboarding()) {
-        return {{"shown", false}};
+        return {};
     }
     const OnboardingCelebration content(*bytes);
-    QString comparisonSpoken;
-    return {{"shown", true},
-            {"showsAmount", content.showsAmount},
-            {"bytes", static_cast<double>(*bytes)},
-            {"title", qs(content.title)},
-            {"caption", qs(content.caption)},
-            {"spoken", qs(content.amountAccessibilityLabel)},
-            {"context", qs(content.spaceContextLine)},
-            {"reminder", qs(content.trashReminder)},
-            {"countsUp", content.countsUp}};
+    return {.shown = true,
+            .showsAmount = content.showsAmount,
+            .bytes = static_cast<double>(*bytes),
+            .countsUp = content.countsUp,
+            .title = qs(content.title),
+            .caption = qs(content.caption),
+            .spoken = qs(content.amountAccessibilityLabel),
+            .context = qs(content.spaceContextLine),
+            .reminder = qs(content.trashReminder)};
 }
 
 // ---- Actions ----

@@ -10,6 +10,8 @@
 #include "app/Shell/CoalescedRefresh.hpp"
 
 #include "app/Lists/ScanRowListModel.hpp"
+#include "app/Onboarding/OnboardingButtonValue.hpp"
+#include "app/Onboarding/OnboardingCelebrationValue.hpp"
 #include "core/Screens/Onboarding/OnboardingComponents.hpp"
 #include "core/Screens/Onboarding/OnboardingFlowState.hpp"
 #include "platform/Subscription/Subscription.hpp"
@@ -36,11 +38,10 @@ class OnboardingViewModel final : public QObject {
     Q_PROPERTY(double exitOpacity READ exitOpacity NOTIFY changed)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY changed)
     // The flow.
-    Q_PROPERTY(QString step READ step NOTIFY changed)
+    Q_PROPERTY(Step step READ step NOTIFY changed)
     Q_PROPERTY(bool showsFooter READ showsFooter NOTIFY changed)
     Q_PROPERTY(double footerTopInset READ footerTopInset NOTIFY changed)
-    // {title, leadingSymbol, trailing, loading}
-    Q_PROPERTY(QVariantMap primaryButton READ primaryButton NOTIFY changed)
+    Q_PROPERTY(OnboardingButtonValue primaryButton READ primaryButton NOTIFY changed)
     Q_PROPERTY(bool showsSecondaryButton READ showsSecondaryButton NOTIFY changed)
     Q_PROPERTY(bool secondaryEnabled READ secondaryEnabled NOTIFY changed)
     // The first scan.
@@ -48,8 +49,7 @@ class OnboardingViewModel final : public QObject {
     Q_PROPERTY(QString loadingTitleSpoken READ loadingTitleSpoken NOTIFY changed)
     Q_PROPERTY(double scanProgress READ scanProgress NOTIFY changed)
     Q_PROPERTY(QString scanProgressSpoken READ scanProgressSpoken NOTIFY changed)
-    // "reveal" (linear 0.55 s), "finish" (ease-in-out 0.4 s) or "none".
-    Q_PROPERTY(QString progressAnimation READ progressAnimation NOTIFY changed)
+    Q_PROPERTY(ProgressAnimation progressAnimation READ progressAnimation NOTIFY changed)
     Q_PROPERTY(QObject* findings READ findings CONSTANT)
     Q_PROPERTY(QString findingsSpoken READ findingsSpoken NOTIFY changed)
     // The results: {total, totalSpoken, comparison: [{symbol, label}],
@@ -60,11 +60,17 @@ class OnboardingViewModel final : public QObject {
     Q_PROPERTY(QString overlayDoneTitle READ overlayDoneTitle NOTIFY changed)
     // The access step.
     Q_PROPERTY(bool lookDeeperDidClean READ lookDeeperDidClean NOTIFY changed)
-    // The celebration: {shown, showsAmount, bytes, title, caption, spoken,
-    // context, reminder, countsUp, comparison}.
-    Q_PROPERTY(QVariantMap celebration READ celebration NOTIFY changed)
+    Q_PROPERTY(OnboardingCelebrationValue celebration READ celebration NOTIFY changed)
 
   public:
+    // The step on screen; `Done` once onboarding has ended.
+    enum class Step { Welcome, FirstScan, Results, LookDeeper, Done };
+    Q_ENUM(Step)
+    // How the first scan's bar moves to a new value: `Reveal` linear over
+    // 0.55 s, `Finish` ease-in-out over 0.4 s, `Still` not animated.
+    enum class ProgressAnimation { Reveal, Finish, Still };
+    Q_ENUM(ProgressAnimation)
+
     OnboardingViewModel(AppEnvironment& environment, MainWindowViewModel& window,
                         QObject* parent = nullptr);
     ~OnboardingViewModel() override;
@@ -75,24 +81,24 @@ class OnboardingViewModel final : public QObject {
     bool showsMainApp() const;
     double exitOpacity() const;
     bool reduceMotion() const { return reduceMotion_; }
-    QString step() const;
+    Step step() const;
     bool showsFooter() const { return flow_ && flow_->showsFooter(); }
     double footerTopInset() const { return flow_ ? flow_->footerTopInset() : 16; }
-    QVariantMap primaryButton() const;
+    OnboardingButtonValue primaryButton() const;
     bool showsSecondaryButton() const;
     bool secondaryEnabled() const { return flow_ && flow_->isSecondaryButtonEnabled(); }
     QString loadingTitle() const;
     QString loadingTitleSpoken() const;
     double scanProgress() const;
     QString scanProgressSpoken() const;
-    QString progressAnimation() const;
+    ProgressAnimation progressAnimation() const;
     QObject* findings() { return &findings_; }
     QString findingsSpoken() const;
     QVariantMap results() const;
     bool showsCleaningOverlay() const { return flow_ && flow_->showsCleaningOverlay(); }
     QString overlayDoneTitle() const;
     bool lookDeeperDidClean() const { return flow_ && flow_->didCleanBeforeLookDeeper(); }
-    QVariantMap celebration() const;
+    OnboardingCelebrationValue celebration() const;
 
     // Reduce Motion as the desktop reports it (always off on Linux).
     void setReduceMotion(bool on);

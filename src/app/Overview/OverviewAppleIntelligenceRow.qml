@@ -7,7 +7,7 @@ import Glimbrook
 // explains in another.
 Item {
     id: row
-    required property var viewModel
+    required property OverviewAppleIntelligenceRowViewModel viewModel
 
     implicitHeight: content.implicitHeight + 24
     implicitWidth: 640

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,8 @@ namespace vorlo {
 // store's own tasks).
 class OverviewAppleIntelligenceRowViewModel final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the Overview's view model")
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString info READ info CONSTANT)
     Q_PROPERTY(QString detail READ detail NOTIFY changed)

@@ -49,7 +49,7 @@ class OverviewViewModel final : public QObject {
     Q_PROPERTY(QString snapshotPlanTitle READ snapshotPlanTitle NOTIFY changed)
     Q_PROPERTY(QString snapshotInfo READ snapshotInfo CONSTANT)
     // The on-device model sets' row, shown only where the Mac has them.
-    Q_PROPERTY(QObject* modelsRow READ modelsRow CONSTANT)
+    Q_PROPERTY(OverviewAppleIntelligenceRowViewModel* modelsRow READ modelsRow CONSTANT)
     Q_PROPERTY(bool modelsRowShown READ modelsRowShown NOTIFY changed)
     // The "Other Drives" card.
     Q_PROPERTY(QObject* drives READ drives CONSTANT)

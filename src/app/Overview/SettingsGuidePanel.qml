@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Window
+import Glimbrook
 
 // The floating panel that holds the guide: frameless, above other windows,
 // in the top-right corner of the screen while a guide is shown.
 Window {
     id: panel
-    required property var viewModel
+    required property SettingsGuidePanelViewModel viewModel
     flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint | Qt.WindowDoesNotAcceptFocus
     color: "transparent"
     width: view.implicitWidth

@@ -5,7 +5,7 @@ import Glimbrook
 // The steps the user takes in System Settings, with Cancel.
 Item {
     id: guide
-    required property var viewModel
+    required property SettingsGuidePanelViewModel viewModel
     implicitWidth: 316
     implicitHeight: card.height + 16
     Accessible.role: Accessible.Pane

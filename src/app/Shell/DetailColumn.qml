@@ -31,7 +31,8 @@ Item {
     Rectangle {
         objectName: "overviewBackground"
         anchors.fill: parent
-        visible: detail.windowModel.bodyKind === "overview" || detail.windowModel.bodyKind === "everythingElse"
+        visible: detail.windowModel.bodyKind === MainWindowViewModel.BodyKind.Overview
+                 || detail.windowModel.bodyKind === MainWindowViewModel.BodyKind.EverythingElse
         gradient: Gradient {
             orientation: Gradient.Vertical
             GradientStop { position: 0.0; color: Theme.gradients.overviewGradient[0] }
@@ -42,7 +43,6 @@ Item {
     Item {
         id: body
         objectName: "tabBody"
-        property string kind: detail.windowModel.bodyKind
         anchors.fill: parent
         anchors.topMargin: detail.windowModel.headerRoom
 
@@ -56,7 +56,7 @@ Item {
             objectName: "tabScreen"
             anchors.fill: parent
             active: !placeholder.visible
-            sourceComponent: screens.screenFor(body.kind)
+            sourceComponent: screens.screenFor(detail.windowModel.bodyKind)
         }
     }
     TabScreens {
@@ -82,7 +82,7 @@ Item {
         headerActionsModel: detail.headerActionsModel
         appFoldersModel: detail.appFoldersModel
         windowModel: detail.windowModel
-        visible: detail.windowModel.bodyKind !== "everythingElse"
+        visible: detail.windowModel.bodyKind !== MainWindowViewModel.BodyKind.EverythingElse
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
@@ -90,7 +90,7 @@ Item {
     // The everything-else screen has its own header: back and measure.
     EverythingElseHeaderBar {
         viewModel: detail.everythingElseModel
-        visible: detail.windowModel.bodyKind === "everythingElse"
+        visible: detail.windowModel.bodyKind === MainWindowViewModel.BodyKind.EverythingElse
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right

@@ -35,6 +35,7 @@ CoverableRegion {
     required property LookDeeperFactory lookDeeperModel
     required property OverviewViewModel overviewModel
     required property EverythingElseViewModel everythingElseModel
+    required property OnboardingViewModel onboardingModel
 
     CoverableRegion {
         id: layout
@@ -114,7 +115,7 @@ CoverableRegion {
         viewModel: content.outcomeModel
         anchors.fill: parent
         // Onboarding shows its first clean over its own steps.
-        shown: content.outcomeModel.shown && !Onboarding.showsOnboarding
+        shown: content.outcomeModel.shown && !content.onboardingModel.showsOnboarding
     }
 
     Rectangle {

@@ -369,43 +369,43 @@ QString MainWindowViewModel::timingText() const {
     return qs(timeline_->timingText());
 }
 
-QString MainWindowViewModel::timingContent() const {
+MainWindowViewModel::TimingContent MainWindowViewModel::timingContent() const {
     switch (timeline_->timingContent()) {
         case ScanTimingLabel::Content::timing:
-            return QStringLiteral("timing");
+            return TimingContent::Timing;
         case ScanTimingLabel::Content::complete:
-            return QStringLiteral("complete");
+            return TimingContent::Complete;
         case ScanTimingLabel::Content::none:
             break;
     }
-    return QStringLiteral("none");
+    return TimingContent::Hidden;
 }
 
-QString MainWindowViewModel::bodyKind() const {
+MainWindowViewModel::BodyKind MainWindowViewModel::bodyKind() const {
     using Kind = MainWindowState::TabBody::Kind;
     switch (state_.tabBody().kind) {
         case Kind::overview:
-            return QStringLiteral("overview");
+            return BodyKind::Overview;
         case Kind::everythingElse:
-            return QStringLiteral("everythingElse");
+            return BodyKind::EverythingElse;
         case Kind::appCaches:
-            return QStringLiteral("appCaches");
+            return BodyKind::AppCaches;
         case Kind::browserCaches:
-            return QStringLiteral("browserCaches");
+            return BodyKind::BrowserCaches;
         case Kind::protection:
-            return QStringLiteral("protection");
+            return BodyKind::Protection;
         case Kind::devTools:
-            return QStringLiteral("devTools");
+            return BodyKind::DevTools;
         case Kind::largeFiles:
-            return QStringLiteral("largeFiles");
+            return BodyKind::LargeFiles;
         case Kind::uninstaller:
-            return QStringLiteral("uninstaller");
+            return BodyKind::Uninstaller;
         case Kind::locked:
-            return QStringLiteral("locked");
+            return BodyKind::Locked;
         case Kind::settings:
             break;
     }
-    return QStringLiteral("settings");
+    return BodyKind::Settings;
 }
 
 double MainWindowViewModel::headerRoom() const {

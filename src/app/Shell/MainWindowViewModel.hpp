@@ -42,8 +42,8 @@ class MainWindowViewModel final : public QObject {
     Q_PROPERTY(QString pageSubtitleLead READ pageSubtitleLead NOTIFY changed)
     Q_PROPERTY(QString pageSubtitleTail READ pageSubtitleTail NOTIFY changed)
     Q_PROPERTY(QString timingText READ timingText NOTIFY changed)
-    Q_PROPERTY(QString timingContent READ timingContent NOTIFY changed)
-    Q_PROPERTY(QString bodyKind READ bodyKind NOTIFY changed)
+    Q_PROPERTY(TimingContent timingContent READ timingContent NOTIFY changed)
+    Q_PROPERTY(BodyKind bodyKind READ bodyKind NOTIFY changed)
     Q_PROPERTY(double headerRoom READ headerRoom NOTIFY changed)
     Q_PROPERTY(QVariantMap placeholder READ placeholder NOTIFY changed)
     Q_PROPERTY(QString surface READ surface NOTIFY changed)
@@ -58,6 +58,25 @@ class MainWindowViewModel final : public QObject {
                    setLargeFilesSearchQuery NOTIFY changed)
 
   public:
+    // What the header's scan-timing label shows: nothing, the running
+    // timing or the completed scan's.
+    enum class TimingContent { Hidden, Timing, Complete };
+    Q_ENUM(TimingContent)
+    // The screen that fills the tab body.
+    enum class BodyKind {
+        Overview,
+        EverythingElse,
+        AppCaches,
+        BrowserCaches,
+        Protection,
+        DevTools,
+        LargeFiles,
+        Uninstaller,
+        Locked,
+        Settings
+    };
+    Q_ENUM(BodyKind)
+
     MainWindowViewModel(AppEnvironment& environment, ThemeViewModel& theme,
                         QObject* parent = nullptr);
     ~MainWindowViewModel() override;
@@ -70,8 +89,8 @@ class MainWindowViewModel final : public QObject {
     QString pageSubtitleLead() const { return pageSubtitleLead_; }
     QString pageSubtitleTail() const { return pageSubtitleTail_; }
     QString timingText() const;
-    QString timingContent() const;
-    QString bodyKind() const;
+    TimingContent timingContent() const;
+    BodyKind bodyKind() const;
     double headerRoom() const;
     QVariantMap placeholder() const;
     QString surface() const;

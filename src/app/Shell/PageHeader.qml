@@ -70,10 +70,10 @@ Item {
             objectName: "scanTiming"
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
-            visible: header.windowModel.timingContent !== "none"
+            visible: header.windowModel.timingContent !== MainWindowViewModel.TimingContent.Hidden
 
             SymbolIcon {
-                visible: header.windowModel.timingContent === "complete"
+                visible: header.windowModel.timingContent === MainWindowViewModel.TimingContent.Complete
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: "checkmark.circle.fill"
                 size: 13

@@ -1,8 +1,7 @@
 import QtQuick
 import Glimbrook
 
-// The screen of each tab body, by the window's body kind. A kind without an
-// entry shows the header over an empty body.
+// The screen of each tab body, by the window's body kind.
 QtObject {
     id: screens
     required property MainWindowViewModel windowModel
@@ -63,8 +62,19 @@ QtObject {
         LockedFeatureView { viewModel: screens.accessModel }
     }
 
-    function screenFor(kind) {
-        const screen = screens[kind]
-        return screen instanceof Component ? screen : null
+    function screenFor(kind: int): Component {
+        switch (kind) {
+        case MainWindowViewModel.BodyKind.Overview: return screens.overview
+        case MainWindowViewModel.BodyKind.EverythingElse: return screens.everythingElse
+        case MainWindowViewModel.BodyKind.AppCaches: return screens.appCaches
+        case MainWindowViewModel.BodyKind.BrowserCaches: return screens.browserCaches
+        case MainWindowViewModel.BodyKind.Protection: return screens.protection
+        case MainWindowViewModel.BodyKind.DevTools: return screens.devTools
+        case MainWindowViewModel.BodyKind.LargeFiles: return screens.largeFiles
+        case MainWindowViewModel.BodyKind.Uninstaller: return screens.uninstaller
+        case MainWindowViewModel.BodyKind.Locked: return screens.locked
+        case MainWindowViewModel.BodyKind.Settings: return screens.settings
+        }
+        return null
     }
 }

@@ -132,13 +132,13 @@ Rectangle {
 
             ScanStatusPlaceholder {
                 anchors.fill: parent
-                visible: tab.viewModel.appsContent === "placeholder" || tab.viewModel.appsContent === "scanning"
+                visible: tab.viewModel.appsContent === UninstallViewModel.AppsContent.Placeholder || tab.viewModel.appsContent === UninstallViewModel.AppsContent.Scanning
                 content: tab.viewModel.placeholder
             }
             UninstallEmptyState {
                 objectName: "appsEmptyState"
                 anchors.fill: parent
-                visible: tab.viewModel.appsContent === "empty"
+                visible: tab.viewModel.appsContent === UninstallViewModel.AppsContent.Empty
                 values: tab.viewModel.emptyState
                 onActionRequested: tab.viewModel.emptyStateAction()
             }
@@ -147,7 +147,7 @@ Rectangle {
                 id: list
                 objectName: "appList"
                 anchors.fill: parent
-                visible: tab.viewModel.appsContent === "apps" && tab.viewModel.viewMode === "list"
+                visible: tab.viewModel.appsContent === UninstallViewModel.AppsContent.Apps && tab.viewModel.viewMode === "list"
                 clip: true
                 model: visible ? tab.viewModel.listRows : null
                 spacing: 6
@@ -232,7 +232,7 @@ Rectangle {
                 id: grid
                 objectName: "appGrid"
                 anchors.fill: parent
-                visible: tab.viewModel.appsContent === "apps" && tab.viewModel.viewMode === "grid"
+                visible: tab.viewModel.appsContent === UninstallViewModel.AppsContent.Apps && tab.viewModel.viewMode === "grid"
                 clip: true
                 model: visible ? tab.viewModel.gridRows : null
                 spacing: 12
@@ -315,7 +315,7 @@ Rectangle {
 
             UninstallSkeleton {
                 anchors.fill: parent
-                visible: tab.viewModel.leftoversContent === "skeleton"
+                visible: tab.viewModel.leftoversContent === UninstallViewModel.LeftoversContent.Skeleton
                 label: "Finding leftovers from deleted apps"
                 reduceMotion: tab.reduceMotion
             }
@@ -324,7 +324,7 @@ Rectangle {
                 id: leftoversToolbar
                 width: parent.width
                 height: 50
-                visible: tab.viewModel.leftoversContent === "list"
+                visible: tab.viewModel.leftoversContent === UninstallViewModel.LeftoversContent.List
                 TriStateCheckbox {
                     objectName: "leftoversSelectAll"
                     x: 24
@@ -357,7 +357,7 @@ Rectangle {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                visible: tab.viewModel.leftoversContent === "list"
+                visible: tab.viewModel.leftoversContent === UninstallViewModel.LeftoversContent.List
                 clip: true
                 model: tab.viewModel.leftoverRows
                 spacing: 6

@@ -41,22 +41,23 @@ RowPointer row(QString id, QString kind, QVariantMap extra) {
     return item;
 }
 
-QString contentName(UninstallAppsContent content) {
+UninstallViewModel::AppsContent shownContent(UninstallAppsContent content) {
+    using Shown = UninstallViewModel::AppsContent;
     switch (content) {
         case UninstallAppsContent::scanPlaceholder:
-            return QStringLiteral("placeholder");
+            return Shown::Placeholder;
         case UninstallAppsContent::scanning:
-            return QStringLiteral("scanning");
+            return Shown::Scanning;
         case UninstallAppsContent::noAppsFound:
         case UninstallAppsContent::vorloNotListed:
         case UninstallAppsContent::noMatch:
-            return QStringLiteral("empty");
+            return Shown::Empty;
         case UninstallAppsContent::nothing:
-            return QStringLiteral("nothing");
+            return Shown::Nothing;
         case UninstallAppsContent::apps:
             break;
     }
-    return QStringLiteral("apps");
+    return Shown::Apps;
 }
 
 QVariantMap emptyStateOf(UninstallAppsContent content, const std::string& query) {
@@ -334,7 +335,7 @@ QVariantMap UninstallViewModel::trayValues(const UninstallViewState& state,
 
 void UninstallViewModel::buildApps(const UninstallViewState& state) {
     const auto content = state.appsContent();
-    appsContent_ = contentName(content);
+    appsContent_ = shownContent(content);
     emptyState_ = emptyStateOf(content, view_.appSearchQuery);
     placeholder_ = ScanListValues::placeholder(
         content == UninstallAppsContent::scanning
@@ -402,9 +403,9 @@ void UninstallViewModel::buildLeftovers(const UninstallerInputs& inputs) {
                                   inputs.orphanSelectedIDs, sort);
     leftoversSort_ = text(rawValue(sort));
     leftoversSortLabel_ = q(shortDisplayName(sort));
-    leftoversContent_ = !state.isEmpty()                ? QStringLiteral("list")
-                        : inputs.isLeftoversScanPending ? QStringLiteral("skeleton")
-                                                        : QStringLiteral("empty");
+    leftoversContent_ = !state.isEmpty()                ? LeftoversContent::List
+                        : inputs.isLeftoversScanPending ? LeftoversContent::Skeleton
+                                                        : LeftoversContent::Empty;
     leftoversSelectAllChange_ = state.selectAllChange();
     leftoversSelectAll_ = ScanListValues::selectAll(state.selectAllState(), state.hasLiveRows());
 
@@ -520,7 +521,7 @@ void UninstallViewModel::openUninstaller(const QString& bundlePath) {
 }
 
 void UninstallViewModel::emptyStateAction() {
-    if (appsContent_ != QStringLiteral("empty")) {
+    if (appsContent_ != AppsContent::Empty) {
         return;
     }
     if (UninstallViewState::searchesForVorlo(view_.appSearchQuery)) {

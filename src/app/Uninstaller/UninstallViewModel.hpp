@@ -44,12 +44,12 @@ class UninstallViewModel final : public QObject {
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY changed)
     Q_PROPERTY(QString viewMode READ viewMode NOTIFY changed)
     Q_PROPERTY(QVariantList viewModes READ viewModes CONSTANT)
-    Q_PROPERTY(QString appsContent READ appsContent NOTIFY changed)
+    Q_PROPERTY(AppsContent appsContent READ appsContent NOTIFY changed)
     Q_PROPERTY(QVariantMap emptyState READ emptyState NOTIFY changed)
     Q_PROPERTY(QVariantMap placeholder READ placeholder NOTIFY changed)
     Q_PROPERTY(QObject* listRows READ listRows CONSTANT)
     Q_PROPERTY(QObject* gridRows READ gridRows CONSTANT)
-    Q_PROPERTY(QString leftoversContent READ leftoversContent NOTIFY changed)
+    Q_PROPERTY(LeftoversContent leftoversContent READ leftoversContent NOTIFY changed)
     Q_PROPERTY(bool showsToolsSkeleton READ showsToolsSkeleton NOTIFY changed)
     Q_PROPERTY(vorlo::SelectAllValue leftoversSelectAll READ leftoversSelectAll NOTIFY changed)
     Q_PROPERTY(QVariantList leftoversSortOptions READ leftoversSortOptions CONSTANT)
@@ -64,6 +64,14 @@ class UninstallViewModel final : public QObject {
     Q_PROPERTY(CommandLineToolsViewModel* tools READ tools CONSTANT)
 
   public:
+    // What fills the apps pane: the scan's placeholder or progress, an empty
+    // state, nothing at all, or the apps.
+    enum class AppsContent { Placeholder, Scanning, Empty, Nothing, Apps };
+    Q_ENUM(AppsContent)
+    // What fills the leftovers pane.
+    enum class LeftoversContent { Skeleton, List, Empty };
+    Q_ENUM(LeftoversContent)
+
     UninstallViewModel(VorloStore& store, UserDefaults& defaults, UninstallerSources sources,
                        QObject* parent = nullptr);
 
@@ -80,12 +88,12 @@ class UninstallViewModel final : public QObject {
     void setSearchQuery(const QString& query);
     QString viewMode() const { return viewMode_; }
     QVariantList viewModes() const;
-    QString appsContent() const { return appsContent_; }
+    AppsContent appsContent() const { return appsContent_; }
     QVariantMap emptyState() const { return emptyState_; }
     QVariantMap placeholder() const { return placeholder_; }
     QObject* listRows() { return &listRows_; }
     QObject* gridRows() { return &gridRows_; }
-    QString leftoversContent() const { return leftoversContent_; }
+    LeftoversContent leftoversContent() const { return leftoversContent_; }
     bool showsToolsSkeleton() const { return showsToolsSkeleton_; }
     SelectAllValue leftoversSelectAll() const { return leftoversSelectAll_; }
     QVariantList leftoversSortOptions() const;
@@ -164,10 +172,10 @@ class UninstallViewModel final : public QObject {
     QString sortLabel_;
     QString sortValue_;
     QString viewMode_;
-    QString appsContent_;
+    AppsContent appsContent_ = AppsContent::Nothing;
     QVariantMap emptyState_;
     QVariantMap placeholder_;
-    QString leftoversContent_;
+    LeftoversContent leftoversContent_ = LeftoversContent::Empty;
     bool showsToolsSkeleton_ = false;
     SelectAllValue leftoversSelectAll_;
     QString leftoversSort_;

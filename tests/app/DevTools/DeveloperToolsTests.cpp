@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -52,12 +51,14 @@ import Glimbrook
 import QtQuick.Controls
 import "DevTools"
 ApplicationWindow {
+    id: host
+    required property DeveloperToolsViewModel developerTools
     width: 920
     height: 720
     visible: true
     color: Theme.colors.surfaceBase
     font: Theme.fonts.body
-    DevToolsView { anchors.fill: parent; viewModel: developerTools }
+    DevToolsView { anchors.fill: parent; viewModel: host.developerTools }
 }
 )";
 
@@ -192,11 +193,11 @@ class DeveloperToolsWindow : public ::testing::Test {
         engine_ = std::make_unique<QQmlEngine>();
         ThemeViewModel::provide(*engine_, *theme_);
         engine_->addImageProvider(QStringLiteral("brandicon"), new BrandIconProvider);
-        engine_->rootContext()->setContextProperty(QStringLiteral("developerTools"), model_.get());
         QQmlComponent component(engine_.get());
         component.setData(hostQml,
                           QUrl(QStringLiteral("qrc:/qml/Glimbrook/DeveloperToolsTestHost.qml")));
-        window_.reset(qobject_cast<QQuickWindow*>(component.create()));
+        window_.reset(qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
+            {{QStringLiteral("developerTools"), QVariant::fromValue(model_.get())}})));
         ASSERT_NE(window_, nullptr) << component.errorString().toStdString();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
         settleEvents();

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -57,7 +56,12 @@ import "BrowserCaches"
 import "Lists"
 import "Shell"
 ApplicationWindow {
+    id: host
     objectName: "listsHost"
+    required property AppCachesViewModel appCaches
+    required property BrowserCachesViewModel browserCaches
+    required property DeletionSheetViewModel deletionSheet
+    required property PageHeaderActionsViewModel headerActions
     width: 920
     height: 680
     visible: true
@@ -70,12 +74,12 @@ ApplicationWindow {
             anchors.right: parent.right
             anchors.rightMargin: 24
             anchors.verticalCenter: parent.verticalCenter
-            viewModel: headerActions
+            viewModel: host.headerActions
         }
     }
-    AppCachesView { anchors.fill: parent; visible: page === "appCaches"; viewModel: appCaches }
-    BrowserCachesView { anchors.fill: parent; visible: page === "browserCaches"; viewModel: browserCaches }
-    DeletionConfirmSheet { viewModel: deletionSheet }
+    AppCachesView { anchors.fill: parent; visible: host.page === "appCaches"; viewModel: host.appCaches }
+    BrowserCachesView { anchors.fill: parent; visible: host.page === "browserCaches"; viewModel: host.browserCaches }
+    DeletionConfirmSheet { viewModel: host.deletionSheet }
 }
 )";
 
@@ -177,16 +181,15 @@ class Lists : public ::testing::Test {
         browserCaches_ = std::make_unique<BrowserCachesViewModel>(effects);
 
         engine_ = std::make_unique<QQmlEngine>();
-        auto* context = engine_->rootContext();
         ThemeViewModel::provide(*engine_, *theme_);
         engine_->addImageProvider(QStringLiteral("brandicon"), new BrandIconProvider);
-        context->setContextProperty(QStringLiteral("appCaches"), appCaches_.get());
-        context->setContextProperty(QStringLiteral("deletionSheet"), deletionSheet_.get());
-        context->setContextProperty(QStringLiteral("browserCaches"), browserCaches_.get());
-        context->setContextProperty(QStringLiteral("headerActions"), headerActions_.get());
         QQmlComponent component(engine_.get());
         component.setData(hostQml, QUrl(QStringLiteral("qrc:/qml/Glimbrook/ListsTestHost.qml")));
-        window_.reset(qobject_cast<QQuickWindow*>(component.create()));
+        window_.reset(qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
+            {{QStringLiteral("appCaches"), QVariant::fromValue(appCaches_.get())},
+             {QStringLiteral("deletionSheet"), QVariant::fromValue(deletionSheet_.get())},
+             {QStringLiteral("browserCaches"), QVariant::fromValue(browserCaches_.get())},
+             {QStringLiteral("headerActions"), QVariant::fromValue(headerActions_.get())}})));
         ASSERT_NE(window_, nullptr) << component.errorString().toStdString();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
         settle();

@@ -3,7 +3,6 @@
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -41,6 +40,9 @@ import QtQuick.Controls
 import Glimbrook
 import "Overview"
 ApplicationWindow {
+    id: host
+    required property OverviewAppleIntelligenceRowViewModel rowModel
+    required property SettingsGuidePanelViewModel guideModel
     width: 720
     height: 900
     visible: true
@@ -57,15 +59,15 @@ ApplicationWindow {
             id: modelsRow
             objectName: "modelsRow"
             width: parent.width
-            viewModel: rowModel
+            viewModel: host.rowModel
         }
     }
     SettingsGuideView {
         objectName: "guideView"
         x: 24
         y: 24
-        visible: guideModel.shown
-        viewModel: guideModel
+        visible: host.guideModel.shown
+        viewModel: host.guideModel
     }
 }
 )";
@@ -116,12 +118,12 @@ class OverviewAppleIntelligenceWindow : public ::testing::Test {
         guide_ = std::make_unique<SettingsGuidePanelViewModel>(SettingsGuidePanel::shared());
         engine_ = std::make_unique<QQmlEngine>();
         ThemeViewModel::provide(*engine_, *theme_);
-        engine_->rootContext()->setContextProperty(QStringLiteral("rowModel"), row_.get());
-        engine_->rootContext()->setContextProperty(QStringLiteral("guideModel"), guide_.get());
         QQmlComponent component(engine_.get());
         component.setData(
             hostQml, QUrl(QStringLiteral("qrc:/qml/Glimbrook/OverviewAppleIntelligenceHost.qml")));
-        window_.reset(qobject_cast<QQuickWindow*>(component.create()));
+        window_.reset(qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
+            {{QStringLiteral("rowModel"), QVariant::fromValue(row_.get())},
+             {QStringLiteral("guideModel"), QVariant::fromValue(guide_.get())}})));
         ASSERT_NE(window_, nullptr) << component.errorString().toStdString();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
         settleEvents();
@@ -225,10 +227,12 @@ TEST_F(OverviewAppleIntelligenceWindow, TheGuidePanelShowsItsStepsAndCancelEndsT
     panelComponent.setData(R"(
 import QtQuick
 import "Overview"
-SettingsGuidePanel { viewModel: guideModel }
+SettingsGuidePanel {}
 )",
                            QUrl(QStringLiteral("qrc:/qml/Glimbrook/SettingsGuidePanelHost.qml")));
-    std::unique_ptr<QWindow> panel(qobject_cast<QWindow*>(panelComponent.create()));
+    std::unique_ptr<QWindow> panel(
+        qobject_cast<QWindow*>(panelComponent.createWithInitialProperties(
+            {{QStringLiteral("viewModel"), QVariant::fromValue(guide_.get())}})));
     ASSERT_NE(panel, nullptr) << panelComponent.errorString().toStdString();
     EXPECT_TRUE_WITHIN(panel->isVisible(), 2000);
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
