@@ -1274,7 +1274,7 @@ TEST_F(MainWindowTest, UnderAnAlertReturnLeavesTheOnboardingStepAlone) {
     open(true, "light");
     window_->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-    const QString welcome = shell_->onboarding().step();
+    const auto welcome = shell_->onboarding().step();
     // Onboarding shows the alerts over its own steps.
     const auto alertShown = [&] {
         QObject* flow = search(window_->contentItem(), QStringLiteral("onboardingFlow"));
