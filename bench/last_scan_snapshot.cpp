@@ -3,8 +3,10 @@
 // prints the time of each step: capturing the live rows (on the main actor,
 // a slice of rows per turn), the file store's first save, the first save
 // after a launch load, and its next saves (the document is kept) with their
-// stages, the load with its decoding, the restore's check of every place and
-// turning the rows back into live rows (all off the main actor). The fixture
+// stages, the load with its file read, JSON parse and decoding, the restore's
+// check of every place and turning the rows back into live rows (all off the
+// main actor). The load runs on the file store's own thread, on fresh memory,
+// as at launch; the stages measured alone reuse memory let go before. The fixture
 // home and data folder are the bench's own; the data folder holds
 // kExclusions exclusions beside the rows (GLIMBROOK_BENCH_EXCLUSIONS changes
 // the count), as a user's may. Run by scripts/bench.
@@ -24,6 +26,7 @@
 #include "core/Store/LastScanRowConversion.hpp"
 #include "core/Store/LastScanRows.hpp"
 #include "core/Store/VorloStore.hpp"
+#include "core/Utilities/JSONTape.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
 #include "support/TempDir.hpp"
 
@@ -31,9 +34,12 @@ namespace {
 
 // As many rows as the store converts in one step; it gives the main actor
 // back once a turn has taken 6 ms, so a turn lasts at most that and a step.
-constexpr std::size_t kSlice = 128;
+constexpr std::size_t kSlice = 64;
 
 constexpr int kExclusions = 20;
+
+// Each step's figure is the median of this many runs.
+constexpr int kRounds = 5;
 
 // The machine is shared and often loaded far beyond its cores: each step is
 // timed by the wall clock and by the CPU time of the whole process (every
@@ -110,7 +116,7 @@ int main() {
     // The store captures a slice of rows per turn of the main actor; the
     // longest slice is what the main actor is held for.
     double longestSlice = 0;
-    const Timing capture = timed(3, [&] {
+    const Timing capture = timed(kRounds, [&] {
         LastScanSnapshot::Section<SavedCacheItem> section{0, {}};
         section.rows.reserve(live.size());
         for (std::size_t next = 0; next < live.size();) {
@@ -136,9 +142,13 @@ int main() {
     }();
     LastScanStore store(dir / "data/last-scan.json", "1", home);
     std::optional<LastScanSnapshot> loaded;
-    const Timing load = timed(3, [&] { loaded = store.load(); });
-    std::vector<LastScanSnapshot> copies(3, snapshot);
-    const Timing save = timed(3, [&] {
+    // The previous round's result is let go before the clock starts.
+    const Timing load = timed(kRounds, [&] {
+        loaded.reset();
+        loaded = store.load();
+    });
+    std::vector<LastScanSnapshot> copies(kRounds, snapshot);
+    const Timing save = timed(kRounds, [&] {
         store.save({LastScanSection::appCaches}, std::move(copies.back()));
         copies.pop_back();
         store.flush();
@@ -162,21 +172,30 @@ int main() {
     });
     // Into one kept buffer, as the file store encodes each save.
     std::string text;
-    const Timing encode = timed(3, [&] { staged.encode(text); });
-    const Timing write = timed(3, [&] { AtomicFile::write(dir / "data/staged.json", text); });
+    const Timing encode = timed(kRounds, [&] { staged.encode(text); });
+    const Timing write = timed(kRounds, [&] { AtomicFile::write(dir / "data/staged.json", text); });
+    const Timing read =
+        timed(kRounds, [&] { (void)AtomicFile::readState(dir / "data/staged.json"); });
+    const Timing parse = timed(kRounds, [&] { (void)JSONTape::parse(text); });
     std::optional<LastScanSnapshot> decoded;
-    const Timing decode = timed(3, [&] { decoded = LastScanSnapshot::decoded(text); });
+    const Timing decode = timed(kRounds, [&] {
+        decoded.reset();
+        decoded = LastScanSnapshot::decoded(text);
+    });
     // The restore hands the loaded snapshot over to the check, as here.
     std::optional<LastScanSnapshot> readable;
-    std::vector<std::optional<LastScanSnapshot>> loadedCopies(3, loaded);
-    const Timing check = timed(3, [&] {
+    std::vector<std::optional<LastScanSnapshot>> loadedCopies(kRounds, loaded);
+    const Timing check = timed(kRounds, [&] {
+        readable.reset();
         readable = VorloStore::readableLastScan(std::move(loadedCopies.back()), ScanAccess::limited,
                                                 home, {});
         loadedCopies.pop_back();
     });
     LastScanRows restored;
-    const Timing rebuild =
-        timed(3, [&] { restored = LastScanRows(*readable, {LastScanSection::appCaches}); });
+    const Timing rebuild = timed(kRounds, [&] {
+        restored = LastScanRows();
+        restored = LastScanRows(*readable, {LastScanSection::appCaches});
+    });
 
     std::printf("snapshot of %d rows, %.1f MiB on disk, %d exclusions\n", rows,
                 static_cast<double>(std::filesystem::file_size(dir / "data/last-scan.json")) /
@@ -194,7 +213,9 @@ int main() {
     print("  of which encode", encode);
     print("  of which durable write", write);
     print("load and decode (off main)", load);
+    print("  of which file read", read);
     print("  of which decode", decode);
+    print("    of which JSON parse", parse);
     print("check every place (off main)", check);
     print("restore rows (off main)", rebuild);
     print("restore in all",

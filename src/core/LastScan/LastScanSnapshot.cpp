@@ -5,6 +5,7 @@
 #include "core/LastScan/LastScanPathCheck.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/FileSystem/BoundedJSON.hpp"
+#include "platform/LargePages/LargePages.hpp"
 
 namespace vorlo {
 
@@ -41,10 +42,11 @@ std::optional<LastScanSnapshot::Section<Row>> section(const JSONTape::Value& obj
     }
     LastScanSnapshot::Section<Row> result;
     result.savedAt = LastScanCoding::requiredDate(*value, "savedAt");
-    result.rows = LastScanCoding::requiredArray(*value, "rows", [](const JSONTape::Value& element) {
-        Row row;
-        readJSON(element, row);
-        return row;
+    const JSONTape::Value rows = LastScanCoding::requiredMember(*value, "rows");
+    result.rows.reserve(rows.elementCount());
+    LargePages::advise(result.rows.data(), result.rows.capacity() * sizeof(Row));
+    rows.forEachElement([&result](const JSONTape::Value& element) {
+        readJSON(element, result.rows.emplace_back());
     });
     return result;
 }

@@ -1,6 +1,7 @@
 #include "core/Store/LastScanRows.hpp"
 
 #include "core/Store/LastScanRowConversion.hpp"
+#include "platform/LargePages/LargePages.hpp"
 
 namespace vorlo {
 
@@ -14,6 +15,7 @@ void restore(const std::optional<LastScanSnapshot::Section<Saved>>& section, Las
     }
     savedAt[key] = LastScanCoding::timePoint(section->savedAt);
     rows.reserve(section->rows.size());
+    LargePages::advise(rows.data(), rows.capacity() * sizeof(Live));
     for (const Saved& saved : section->rows) {
         std::optional<Live> live = LastScanRowConversion::restored(saved);
         if (live) {

@@ -9,6 +9,7 @@
 #include "core/Store/LastScanRowConversion.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "core/Utilities/BackgroundWork.hpp"
+#include "platform/LargePages/LargePages.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 
 namespace vorlo {
@@ -18,7 +19,7 @@ namespace {
 constexpr auto kLastScanWriteDelay = std::chrono::milliseconds(500);
 // The delayed write converts rows in steps of this many, and gives the main
 // actor back once a turn has taken its budget (however loaded the machine).
-constexpr std::size_t kLastScanCaptureStep = 128;
+constexpr std::size_t kLastScanCaptureStep = 64;
 
 // Keeps the rows `keep` accepts; whether any went.
 template <class Row, class Keep>
@@ -72,6 +73,7 @@ bool captureSlice(const std::vector<Row>& live,
     if (!section) {
         section = LastScanSnapshot::Section<Saved>{savedAt, {}};
         section->rows.reserve(live.size());
+        LargePages::advise(section->rows.data(), section->rows.capacity() * sizeof(Saved));
     }
     if (next >= live.size()) {
         return true;

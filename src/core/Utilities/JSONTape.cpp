@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/Utilities/TextLines.hpp"
+#include "platform/LargePages/LargePages.hpp"
 
 namespace vorlo {
 
@@ -333,6 +334,7 @@ std::optional<JSONTape> JSONTape::parse(std::string_view text, int maxDepth) {
     tape.text_ = text;
     // Roughly one value per dozen bytes in the documents this reads.
     tape.entries_.reserve(text.size() / 12 + 1);
+    LargePages::advise(tape.entries_.data(), tape.entries_.capacity() * sizeof(Entry));
     if (!Parser(text, maxDepth, tape.entries_).document()) {
         return std::nullopt;
     }

@@ -40,6 +40,27 @@ TEST(JSONTape, ReadsMembersElementsAndDecodedStrings) {
               (std::vector<K>{K::number, K::number, K::boolean, K::null, K::string, K::array}));
 }
 
+// Large enough for its index to take large pages, and denser than the index
+// is first sized for, so it grows past its first room.
+TEST(JSONTape, IndexesALargeDenseDocumentWhole) {
+    constexpr std::int64_t kCount = 2'000'000;
+    std::string text = "[";
+    for (std::int64_t i = 0; i < kCount; ++i) {
+        text += (i == 0 ? "" : ",") + std::to_string(i % 10);
+    }
+    text += "]";
+    auto tape = JSONTape::parse(text);
+    ASSERT_TRUE(tape);
+    std::int64_t count = 0;
+    std::int64_t sum = 0;
+    tape->root().forEachElement([&](const JSONTape::Value& v) {
+        ++count;
+        sum += v.integer();
+    });
+    EXPECT_EQ(count, kCount);
+    EXPECT_EQ(sum, kCount / 10 * 45);
+}
+
 TEST(JSONTape, RefusesWhatIsNotOneValidValue) {
     const std::vector<std::string> bad = {
         "",
