@@ -61,7 +61,11 @@ class TimedApplication final : public QApplication {
         ++tasks;
         totalMs += ms;
         longestMs = std::max(longestMs, ms);
-        longestWallMs = std::max(longestWallMs, wallMs);
+        if (wallMs > longestWallMs) {
+            longestWallMs = wallMs;
+            longestWallTask = std::string(receiverClass) + " (event " + std::to_string(eventType) +
+                              ", " + std::to_string(ms) + " ms of processor time)";
+        }
         if (ms >= kFrameMs) {
             ++slowTasks;
         }
@@ -81,6 +85,9 @@ class TimedApplication final : public QApplication {
     // time also counts the time other programs held the processor.
     double longestMs = 0;
     double longestWallMs = 0;
+    // What received the task of the longest wall time: a task can wait (for
+    // the render thread, for a lock) without using the processor.
+    std::string longestWallTask;
     // All the main thread's processor time from the click to the last retry.
     double totalMs = 0;
     // The tasks of 4 ms or more: how long, and what received them.
@@ -194,6 +201,7 @@ int main() {
             app.tasks, app.longestMs, app.longestWallMs, app.slowTasks, kFrameMs, app.totalMs);
         std::printf("rows still failing: %zu, marked \"tried again\": %zu\n",
                     session->failedItems().size(), state->retryFailedIDs().size());
+        std::printf("longest wall task: %s\n", app.longestWallTask.c_str());
         std::sort(app.slowest.rbegin(), app.slowest.rend());
         for (std::size_t i = 0; i < std::min<std::size_t>(5, app.slowest.size()); ++i) {
             std::printf("  %.1f ms: %s\n", app.slowest[i].first, app.slowest[i].second.c_str());
