@@ -99,12 +99,7 @@ void PrivilegedHelperRoute::finish(RemovalRun& run) const {
     if (candidatePaths.empty()) {
         return;
     }
-    PrivilegedMoveResult result = run.effects.privilegedMover(candidatePaths);
-    static const FileDeleter::PathMap<std::string> noNames;
-    FileDeleter::foldPrivilegedResult(result, candidateIDs, run.bytesMovedToTrash, run.deletedItems,
-                                      run.failedItems, run.ownershipWarningPaths,
-                                      run.pathToDisplayName ? *run.pathToDisplayName : noNames,
-                                      run.onProgress);
+    run.movePrivileged(candidatePaths, candidateIDs);
 }
 
 bool PrivilegedHelperRoute::isChosenBundle(const std::string& path, const RemovalRun& run) {

@@ -58,4 +58,13 @@ DeletionReport RemovalRun::report(std::optional<VolumeCapacity> before,
     return result;
 }
 
+void RemovalRun::movePrivileged(const std::vector<std::string>& paths,
+                                const std::set<UUID>& candidateIDs) {
+    const PrivilegedMoveResult result = effects.privilegedMover(paths);
+    static const PathMap<std::string> noNames;
+    FileDeleter::foldPrivilegedResult(result, candidateIDs, bytesMovedToTrash, deletedItems,
+                                      failedItems, ownershipWarningPaths,
+                                      pathToDisplayName ? *pathToDisplayName : noNames, onProgress);
+}
+
 }  // namespace vorlo

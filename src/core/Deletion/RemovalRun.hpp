@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -59,6 +60,10 @@ struct RemovalRun {
     std::optional<std::string> simulatorRuntimeID(const std::string& key) const;
 
     void progress(const DeletionProgressEvent& event) const;
+    // Asks the privileged helper to move `paths` and folds its answer into
+    // the run: of `candidateIDs` (their failed items), those it moved become
+    // deleted items.
+    void movePrivileged(const std::vector<std::string>& paths, const std::set<UUID>& candidateIDs);
     // The item was kept back for safety, with the one sentence the app shows.
     void safetySkip(const std::string& path, const std::optional<std::string>& name,
                     const DeletionRoute& itemRoute);

@@ -54,12 +54,7 @@ void InstallLeftoverRoute::finish(RemovalRun& run) const {
                                      size, run.route);
         candidates.insert(run.failedItems.back().id);
     }
-    PrivilegedMoveResult result = run.effects.privilegedMover(leftovers);
-    static const FileDeleter::PathMap<std::string> noNames;
-    FileDeleter::foldPrivilegedResult(result, candidates, run.bytesMovedToTrash, run.deletedItems,
-                                      run.failedItems, run.ownershipWarningPaths,
-                                      run.pathToDisplayName ? *run.pathToDisplayName : noNames,
-                                      run.onProgress);
+    run.movePrivileged(leftovers, candidates);
 }
 
 }  // namespace vorlo
