@@ -5,8 +5,9 @@
 // after a launch load, and its next saves (the document is kept) with their
 // stages, the load with its file read, JSON parse and decoding, the restore's
 // check of every place and turning the rows back into live rows (all off the
-// main actor). The load runs on the file store's own thread, on fresh memory,
-// as at launch; the stages measured alone reuse memory let go before. The fixture
+// main actor), and the whole restore on fresh threads, as at launch. The load
+// runs on the file store's own thread, on fresh memory, as at launch; the
+// stages measured alone reuse memory let go before. The fixture
 // home and data folder are the bench's own; the data folder holds
 // kExclusions exclusions beside the rows (GLIMBROOK_BENCH_EXCLUSIONS changes
 // the count), as a user's may. Run by scripts/bench.
@@ -17,6 +18,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "BenchSupport.hpp"
@@ -191,10 +193,28 @@ int main() {
                                                 home, {});
         loadedCopies.pop_back();
     });
+    // The rows are moved out of the checked snapshot, as the restore does.
     LastScanRows restored;
+    std::vector<LastScanSnapshot> readableCopies(kRounds, *readable);
     const Timing rebuild = timed(kRounds, [&] {
         restored = LastScanRows();
-        restored = LastScanRows(*readable, {LastScanSection::appCaches});
+        restored = LastScanRows(std::move(readableCopies.back()), {LastScanSection::appCaches});
+        readableCopies.pop_back();
+    });
+    // The whole restore as at launch: the load on the file store's thread,
+    // the check and the rows on a worker thread of its own, all on fresh
+    // memory; the rows are let go before the clock stops, as they are not at
+    // launch, so this is a little more than the launch pays.
+    const Timing launchRestore = timed(kRounds, [&] {
+        LastScanStore launched(dir / "data/last-scan.json", "1", home);
+        std::thread worker([&] {
+            std::optional<LastScanSnapshot> shown =
+                VorloStore::readableLastScan(launched.load(), ScanAccess::limited, home, {});
+            if (shown) {
+                LastScanRows rows(std::move(*shown), {LastScanSection::appCaches});
+            }
+        });
+        worker.join();
     });
 
     std::printf("snapshot of %d rows, %.1f MiB on disk, %d exclusions\n", rows,
@@ -221,6 +241,7 @@ int main() {
     print("restore in all",
           {load.wall + check.wall + rebuild.wall, load.cpu + check.cpu + rebuild.cpu},
           "aim: under 300 ms");
+    print("restore as at launch", launchRestore, "aim: under 300 ms");
     std::printf("  load average %.1f\n", loadAverage());
     std::printf("  restored rows: %zu\n", restored.cacheItems.size());
     return 0;

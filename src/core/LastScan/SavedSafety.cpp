@@ -1,5 +1,7 @@
 #include "core/LastScan/SavedSafety.hpp"
 
+#include <utility>
+
 namespace vorlo {
 
 using namespace LastScanCoding;
@@ -11,8 +13,13 @@ SavedSafety::SavedSafety(const SafetyInfo& info)
       recoverySteps(info.recoverySteps),
       reinstallCommand(info.reinstallCommand) {}
 
-SafetyInfo SavedSafety::info() const {
+SafetyInfo SavedSafety::info() const& {
     return SafetyInfo{level, headline, explanation, recoverySteps, reinstallCommand};
+}
+
+SafetyInfo SavedSafety::info() && {
+    return SafetyInfo{level, std::move(headline), std::move(explanation), std::move(recoverySteps),
+                      std::move(reinstallCommand)};
 }
 
 void writeJSON(JSONWriter& writer, const SavedSafety& safety) {

@@ -18,7 +18,9 @@ struct SavedSafety {
 
     SavedSafety() = default;
     explicit SavedSafety(const SafetyInfo& info);
-    SafetyInfo info() const;
+    SafetyInfo info() const&;
+    // The same, its texts moved out.
+    SafetyInfo info() &&;
 
     friend bool operator==(const SavedSafety&, const SavedSafety&) = default;
 };

@@ -141,7 +141,7 @@ SavedProjectGroup saved(const ProjectGroup& group) {
     return result;
 }
 
-std::optional<CacheItem> restored(const SavedCacheItem& item) {
+std::optional<CacheItem> restored(SavedCacheItem item) {
     if (item.locations.empty()) {
         return std::nullopt;
     }
@@ -149,69 +149,71 @@ std::optional<CacheItem> restored(const SavedCacheItem& item) {
     std::vector<std::string> standardized;
     locations.reserve(item.locations.size());
     standardized.reserve(item.locations.size());
-    for (const auto& location : item.locations) {
-        locations.push_back({location.path, location.sizeBytes, timePoint(location.lastModified),
-                             location.folderName});
-        standardized.push_back(location.standardizedPath);
+    for (auto& location : item.locations) {
+        locations.push_back({std::move(location.path), location.sizeBytes,
+                             timePoint(location.lastModified), std::move(location.folderName)});
+        standardized.push_back(std::move(location.standardizedPath));
     }
-    return CacheItem(CacheItem::Restoring{}, item.definitionKey, std::move(locations),
-                     std::move(standardized), item.appName, item.safety.info(),
-                     reinstallSafety(item.reinstallSafety), gitStatus(item.gitStatus));
+    return CacheItem(CacheItem::Restoring{}, std::move(item.definitionKey), std::move(locations),
+                     std::move(standardized), std::move(item.appName),
+                     std::move(item.safety).info(), reinstallSafety(item.reinstallSafety),
+                     gitStatus(item.gitStatus));
 }
 
-std::optional<DevTool> restored(const SavedDevTool& tool) {
+std::optional<DevTool> restored(SavedDevTool tool) {
     if (tool.paths.empty() || tool.paths.size() != tool.standardizedPaths.size()) {
         return std::nullopt;
     }
-    return DevTool::restoring(tool.definitionKey, tool.toolName, tool.paths, tool.standardizedPaths,
-                              tool.sizeBytes, tool.pathSizeBytesByPath,
-                              timePoint(tool.lastModified), tool.isDetected, tool.safety.info(),
-                              reinstallSafety(tool.reinstallSafety));
+    return DevTool::restoring(std::move(tool.definitionKey), std::move(tool.toolName),
+                              std::move(tool.paths), std::move(tool.standardizedPaths),
+                              tool.sizeBytes, std::move(tool.pathSizeBytesByPath),
+                              timePoint(tool.lastModified), tool.isDetected,
+                              std::move(tool.safety).info(), reinstallSafety(tool.reinstallSafety));
 }
 
-SimulatorDevice restored(const SavedSimulatorDevice& device) {
+SimulatorDevice restored(SavedSimulatorDevice device) {
     return SimulatorDevice{device.id,
-                           device.deviceName,
-                           device.runtimeVersion,
+                           std::move(device.deviceName),
+                           std::move(device.runtimeVersion),
                            device.isAvailable,
                            optionalTime(device.lastBootedAt),
                            device.sizeOnDisk,
-                           device.folderURL,
+                           std::move(device.folderURL),
                            false,
-                           device.safety.info()};
+                           std::move(device.safety).info()};
 }
 
-SimulatorRuntime restored(const SavedSimulatorRuntime& runtime) {
+SimulatorRuntime restored(SavedSimulatorRuntime runtime) {
     SimulatorRuntime result;
-    result.id = runtime.id;
-    result.runtimeIdentifier = runtime.runtimeIdentifier;
-    result.platformName = runtime.platformName;
-    result.version = runtime.version;
-    result.build = runtime.build;
-    result.kind = runtime.kind;
-    result.state = runtime.state;
+    result.id = std::move(runtime.id);
+    result.runtimeIdentifier = std::move(runtime.runtimeIdentifier);
+    result.platformName = std::move(runtime.platformName);
+    result.version = std::move(runtime.version);
+    result.build = std::move(runtime.build);
+    result.kind = std::move(runtime.kind);
+    result.state = std::move(runtime.state);
     result.sizeBytes = runtime.sizeBytes;
     result.lastUsedAt = optionalTime(runtime.lastUsedAt);
     if (runtime.deviceCount) {
         result.deviceCount = static_cast<int>(
             std::clamp<std::int64_t>(*runtime.deviceCount, 0, std::numeric_limits<int>::max()));
     }
-    result.locationURL = runtime.locationURL;
-    result.safetyInfo = runtime.safety.info();
+    result.locationURL = std::move(runtime.locationURL);
+    result.safetyInfo = std::move(runtime.safety).info();
     return result;
 }
 
-std::optional<ProjectGroup> restored(const SavedProjectGroup& group) {
+std::optional<ProjectGroup> restored(SavedProjectGroup group) {
     ProjectGroup result;
-    for (const auto& artifact : group.artifacts) {
+    for (auto& artifact : group.artifacts) {
         std::optional<DeletableArtifactKind> kind =
             deletableArtifactKindFromRawValue(artifact.kind);
         if (!kind) {
             continue;
         }
         result.artifacts.push_back(ProjectCacheArtifact{
-            *kind, artifact.path, artifact.projectRoot, artifact.sizeBytes,
-            timePoint(artifact.lastModified), false, artifact.safety.info(),
+            *kind, std::move(artifact.path), std::move(artifact.projectRoot), artifact.sizeBytes,
+            timePoint(artifact.lastModified), false, std::move(artifact.safety).info(),
             reinstallSafety(artifact.reinstallSafety), gitStatus(artifact.gitStatus),
             artifact.checkFirstReason
                 ? projectCheckFirstReasonFromCaseName(*artifact.checkFirstReason)
@@ -220,8 +222,8 @@ std::optional<ProjectGroup> restored(const SavedProjectGroup& group) {
     if (result.artifacts.empty()) {
         return std::nullopt;
     }
-    result.displayName = group.displayName;
-    result.rootPath = group.rootPath;
+    result.displayName = std::move(group.displayName);
+    result.rootPath = std::move(group.rootPath);
     for (const std::string& name : group.inferredTypes) {
         if (auto type = projectTypeFromRawValue(name)) {
             result.inferredTypes.push_back(*type);
@@ -256,20 +258,20 @@ SavedLeftover saved(const UninstallItem& leftover) {
                          leftover.ownerBundleIDs};
 }
 
-InstalledApp restored(const SavedInstalledApp& app) {
+InstalledApp restored(SavedInstalledApp app) {
     InstalledApp result;
-    result.name = app.name;
-    result.bundleURL = app.bundleURL;
-    result.bundleID = app.bundleID;
+    result.name = std::move(app.name);
+    result.bundleURL = std::move(app.bundleURL);
+    result.bundleID = std::move(app.bundleID);
     result.bundleSizeBytes = app.bundleSizeBytes;
     result.lastOpened = optionalTime(app.lastOpened);
     if (app.caskToken && app.caskPrefix) {
-        result.homebrewCask = HomebrewCask{*app.caskToken, *app.caskPrefix};
+        result.homebrewCask = HomebrewCask{std::move(*app.caskToken), std::move(*app.caskPrefix)};
     }
     return result;
 }
 
-std::optional<UninstallItem> restored(const SavedLeftover& leftover) {
+std::optional<UninstallItem> restored(SavedLeftover leftover) {
     const std::optional<UninstallCategory> category =
         uninstallCategoryFromRawValue(leftover.category);
     const std::optional<MatchReason> matched = reason(leftover.matchReason);
@@ -277,14 +279,14 @@ std::optional<UninstallItem> restored(const SavedLeftover& leftover) {
         return std::nullopt;
     }
     UninstallItem result;
-    result.path = leftover.path;
+    result.path = std::move(leftover.path);
     result.sizeBytes = leftover.sizeBytes;
     result.category = *category;
-    result.safetyInfo = leftover.safety.info();
+    result.safetyInfo = std::move(leftover.safety).info();
     result.matchReason = *matched;
     result.keptForApp = leftover.keptForApp;
     result.lastModified = timePoint(leftover.lastModified);
-    result.ownerBundleIDs = leftover.ownerBundleIDs;
+    result.ownerBundleIDs = std::move(leftover.ownerBundleIDs);
     return result;
 }
 

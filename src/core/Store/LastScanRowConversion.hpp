@@ -21,6 +21,7 @@
 // Pure functions of one row: no file, no setting. Nothing is recomputed; a
 // restored row is unselected and carries the figures of the scan that saved
 // it. A saved row that can no longer stand for a live row restores to nothing.
+// A saved row handed over as a temporary gives its texts to the live row.
 namespace vorlo::LastScanRowConversion {
 
 SavedCacheItem saved(const CacheItem& item);
@@ -33,18 +34,18 @@ SavedInstalledApp saved(const InstalledApp& app, std::optional<std::int64_t> rem
 SavedLeftover saved(const UninstallItem& leftover);
 
 // Nothing without locations.
-std::optional<CacheItem> restored(const SavedCacheItem& item);
+std::optional<CacheItem> restored(SavedCacheItem item);
 // Nothing without paths, or when paths and standardized paths differ in number.
-std::optional<DevTool> restored(const SavedDevTool& tool);
-SimulatorDevice restored(const SavedSimulatorDevice& device);
-SimulatorRuntime restored(const SavedSimulatorRuntime& runtime);
+std::optional<DevTool> restored(SavedDevTool tool);
+SimulatorDevice restored(SavedSimulatorDevice device);
+SimulatorRuntime restored(SavedSimulatorRuntime runtime);
 // Unknown project types and artefacts of unknown kind are left out; nothing
 // when no artefact is left.
-std::optional<ProjectGroup> restored(const SavedProjectGroup& group);
+std::optional<ProjectGroup> restored(SavedProjectGroup group);
 // Not running, on no other drive; a cask only when token and prefix are both
 // saved. The saved removable bytes are not part of the app.
-InstalledApp restored(const SavedInstalledApp& app);
+InstalledApp restored(SavedInstalledApp app);
 // Nothing when the category or the match reason is no longer known.
-std::optional<UninstallItem> restored(const SavedLeftover& leftover);
+std::optional<UninstallItem> restored(SavedLeftover leftover);
 
 }  // namespace vorlo::LastScanRowConversion

@@ -1,5 +1,8 @@
 #include "core/Store/LastScanRows.hpp"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/Store/LastScanRowConversion.hpp"
 #include "platform/LargePages/LargePages.hpp"
 
@@ -7,8 +10,9 @@ namespace vorlo {
 
 namespace {
 
+// The section's rows, moved out of the snapshot into live rows.
 template <class Saved, class Live>
-void restore(const std::optional<LastScanSnapshot::Section<Saved>>& section, LastScanSection key,
+void restore(std::optional<LastScanSnapshot::Section<Saved>>& section, LastScanSection key,
              std::map<LastScanSection, LastScanRows::TimePoint>& savedAt, std::vector<Live>& rows) {
     if (!section) {
         return;
@@ -16,18 +20,38 @@ void restore(const std::optional<LastScanSnapshot::Section<Saved>>& section, Las
     savedAt[key] = LastScanCoding::timePoint(section->savedAt);
     rows.reserve(section->rows.size());
     LargePages::advise(rows.data(), rows.capacity() * sizeof(Live));
-    for (const Saved& saved : section->rows) {
-        std::optional<Live> live = LastScanRowConversion::restored(saved);
+    for (Saved& saved : section->rows) {
+        std::optional<Live> live = LastScanRowConversion::restored(std::move(saved));
         if (live) {
             rows.push_back(std::move(*live));
         }
     }
+    // Let go here, not wherever the emptied snapshot ends.
+    section.reset();
+}
+
+// Keeps the rows `keep` accepts, in their order; whether any went. `keep`
+// may change the row it is given.
+template <class Row, class Keep>
+bool retain(std::vector<Row>& rows, Keep&& keep) {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!keep(rows[i])) {
+            continue;
+        }
+        if (out != i) {
+            rows[out] = std::move(rows[i]);
+        }
+        ++out;
+    }
+    const bool removed = out != rows.size();
+    rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(out), rows.end());
+    return removed;
 }
 
 }  // namespace
 
-LastScanRows::LastScanRows(const LastScanSnapshot& snapshot,
-                           const std::set<LastScanSection>& sections) {
+LastScanRows::LastScanRows(LastScanSnapshot snapshot, const std::set<LastScanSection>& sections) {
     for (LastScanSection section : sections) {
         switch (section) {
             case LastScanSection::appCaches:
@@ -46,7 +70,6 @@ LastScanRows::LastScanRows(const LastScanSnapshot& snapshot,
                 restore(snapshot.projects, section, savedAt, projectGroups);
                 break;
             case LastScanSection::apps:
-                restore(snapshot.apps, section, savedAt, installedApps);
                 if (snapshot.apps) {
                     for (const SavedInstalledApp& app : snapshot.apps->rows) {
                         if (app.removableBytes) {
@@ -54,12 +77,59 @@ LastScanRows::LastScanRows(const LastScanSnapshot& snapshot,
                         }
                     }
                 }
+                restore(snapshot.apps, section, savedAt, installedApps);
                 break;
             case LastScanSection::leftovers:
                 restore(snapshot.leftovers, section, savedAt, orphanLeftovers);
                 break;
         }
     }
+}
+
+LastScanRows::Removal LastScanRows::removeRows(
+    const std::function<bool(const std::string& path)>& matches, ProjectRoots roots) {
+    Removal removal;
+    removal.changed |= retain(cacheItems, [&](CacheItem& item) {
+        const auto& locations = item.locations();
+        if (!locations.empty() &&
+            std::none_of(locations.begin(), locations.end(),
+                         [&](const CacheLocation& location) { return matches(location.path); })) {
+            return true;
+        }
+        std::vector<CacheLocation> kept;
+        for (const CacheLocation& location : locations) {
+            if (!matches(location.path)) {
+                kept.push_back(location);
+            }
+        }
+        if (kept.empty()) {
+            return false;
+        }
+        item = item.withLocations(std::move(kept));
+        removal.changed = true;
+        return true;
+    });
+    removal.changed |= retain(devTools, [&](const DevTool& tool) {
+        return std::none_of(tool.paths().begin(), tool.paths().end(), matches);
+    });
+    removal.changed |= retain(simulatorDevices,
+                              [&](const SimulatorDevice& d) { return !matches(d.folderURL); });
+    removal.changed |= retain(simulatorRuntimes,
+                              [&](const SimulatorRuntime& r) { return !matches(r.locationURL); });
+    removal.changed |= retain(projectGroups, [&](ProjectGroup& group) {
+        if (roots == ProjectRoots::tested && matches(group.rootPath)) {
+            return false;
+        }
+        removal.changed |= retain(group.artifacts,
+                                  [&](const ProjectCacheArtifact& a) { return !matches(a.path); });
+        return !group.artifacts.empty();
+    });
+    removal.appsChanged =
+        retain(installedApps, [&](const InstalledApp& app) { return !matches(app.bundleURL); });
+    removal.changed |= removal.appsChanged;
+    removal.changed |= retain(orphanLeftovers,
+                              [&](const UninstallItem& item) { return !matches(item.path); });
+    return removal;
 }
 
 bool LastScanRows::isEmpty(LastScanSection section) const {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -40,8 +41,25 @@ struct LastScanRows {
 
     LastScanRows() = default;
     // The given sections of the snapshot, each row restored; rows that can no
-    // longer stand for a live row are left out.
-    LastScanRows(const LastScanSnapshot& snapshot, const std::set<LastScanSection>& sections);
+    // longer stand for a live row are left out. The rows' texts are moved out
+    // of the snapshot (pass a temporary to spare copying them).
+    LastScanRows(LastScanSnapshot snapshot, const std::set<LastScanSection>& sections);
+
+    // Whether a project group goes when its root matches, or only by its
+    // artefacts.
+    enum class ProjectRoots { tested, kept };
+    struct Removal {
+        bool changed = false;
+        bool appsChanged = false;
+    };
+    // Removes every row location `matches` (given the location's path) and
+    // the rows left with nothing, as the snapshot's removal does for saved
+    // rows: a cache row keeps its other locations (rebuilt over them), a tool
+    // goes when any of its paths matches, a project loses the matching
+    // artefacts (and goes first when its root matches and roots are tested).
+    // `savedAt` and the removable bytes stay.
+    Removal removeRows(const std::function<bool(const std::string& path)>& matches,
+                       ProjectRoots roots);
 
     // For apps only the app list counts, not the removable bytes.
     bool isEmpty(LastScanSection section) const;

@@ -126,50 +126,42 @@ MainTask<void> VorloStore::loadLastScan() {
     const ScanAccess access = hasFullDiskAccess_ ? ScanAccess::full : ScanAccess::limited;
     auto fileStore = lastScanStore_;
     auto isGone = lastScanPathIsGone_;
-    // The rows are built off the main actor too, for every section; what
-    // changed meanwhile is applied after the await.
-    struct Restored {
-        std::optional<LastScanSnapshot> snapshot;
-        LastScanRows rows;
-    };
-    auto future = background_->value<Restored>([fileStore, access, isGone](std::stop_token) {
-        Restored restored;
-        restored.snapshot =
-            readableLastScan(fileStore->load(), access, StandardFolders::home(), isGone);
-        if (restored.snapshot) {
-            restored.rows = LastScanRows(
-                *restored.snapshot,
-                std::set<LastScanSection>(allLastScanSections.begin(), allLastScanSections.end()));
-        }
-        return restored;
-    });
-    Restored restored = co_await future;
-    if (!restored.snapshot) {
+    // The rows are built off the main actor too, for every section, moved
+    // out of the snapshot; what changed meanwhile is applied after the await.
+    auto future = background_->value<std::optional<LastScanRows>>(
+        [fileStore, access, isGone](std::stop_token) -> std::optional<LastScanRows> {
+            std::optional<LastScanSnapshot> snapshot =
+                readableLastScan(fileStore->load(), access, StandardFolders::home(), isGone);
+            if (!snapshot) {
+                return std::nullopt;
+            }
+            return LastScanRows(std::move(*snapshot),
+                                std::set<LastScanSection>(allLastScanSections.begin(),
+                                                          allLastScanSections.end()));
+        });
+    std::optional<LastScanRows> restored = co_await future;
+    if (!restored) {
         co_return;
     }
-    // Read after the await: paths cleaned and sections finished meanwhile win.
-    std::set<LastScanSection> sections;
+    // Read after the await: sections finished and paths cleaned meanwhile win.
+    LastScanRows rows = std::move(*restored);
     for (LastScanSection section : allLastScanSections) {
-        if (lastScanSavable_.count(section) == 0) {
-            sections.insert(section);
-        }
-    }
-    LastScanRows rows;
-    if (!lastScanForgottenPaths_.empty()) {
-        restored.snapshot->removeRows(
-            [this](const std::string& path) { return lastScanForgottenPaths_.count(path) != 0; });
-        rows = LastScanRows(*restored.snapshot, sections);
-    } else {
-        rows = std::move(restored.rows);
-        for (LastScanSection section : allLastScanSections) {
-            if (sections.count(section) == 0) {
-                rows.clear(section);
-                rows.savedAt.erase(section);
-                if (section == LastScanSection::apps) {
-                    rows.removableBytesByAppPath.clear();
-                }
+        if (lastScanSavable_.count(section) != 0) {
+            rows.clear(section);
+            rows.savedAt.erase(section);
+            if (section == LastScanSection::apps) {
+                rows.removableBytesByAppPath.clear();
             }
         }
+    }
+    if (!lastScanForgottenPaths_.empty()) {
+        // As the file forgets them: a project goes with its root.
+        const auto forgotten = [this](const std::string& path) {
+            return lastScanForgottenPaths_.count(path) != 0;
+        };
+        rows.removeRows(forgotten, LastScanRows::ProjectRoots::tested);
+        std::erase_if(rows.removableBytesByAppPath,
+                      [&forgotten](const auto& entry) { return forgotten(entry.first); });
     }
     std::erase_if(rows.savedAt, [&rows](const auto& entry) { return rows.isEmpty(entry.first); });
     setLastScanRows(std::move(rows));
@@ -264,53 +256,12 @@ void VorloStore::confirmLastScanRows(LastScanSection section) {
 // ---- Removing rows ----
 
 void VorloStore::removeLastScanRows(const std::function<bool(const std::string& path)>& matches) {
-    LastScanRows& rows = lastScanRows_;
-    bool changed = false;
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < rows.cacheItems.size(); ++i) {
-        const auto& locations = rows.cacheItems[i].locations();
-        if (locations.empty() ||
-            std::any_of(locations.begin(), locations.end(),
-                        [&](const CacheLocation& location) { return matches(location.path); })) {
-            changed = true;
-            std::vector<CacheLocation> kept;
-            for (const CacheLocation& location : locations) {
-                if (!matches(location.path)) {
-                    kept.push_back(location);
-                }
-            }
-            if (kept.empty()) {
-                continue;
-            }
-            rows.cacheItems[i] = rows.cacheItems[i].withLocations(kept);
-        }
-        if (out != i) {
-            rows.cacheItems[out] = std::move(rows.cacheItems[i]);
-        }
-        ++out;
-    }
-    rows.cacheItems.erase(rows.cacheItems.begin() + static_cast<std::ptrdiff_t>(out),
-                          rows.cacheItems.end());
-    changed |= retain(rows.devTools, [&](const DevTool& tool) {
-        return std::none_of(tool.paths().begin(), tool.paths().end(), matches);
-    });
-    changed |= retain(rows.simulatorDevices,
-                      [&](const SimulatorDevice& d) { return !matches(d.folderURL); });
-    changed |= retain(rows.simulatorRuntimes,
-                      [&](const SimulatorRuntime& r) { return !matches(r.locationURL); });
-    for (ProjectGroup& group : rows.projectGroups) {
-        changed |= retain(group.artifacts,
-                          [&](const ProjectCacheArtifact& a) { return !matches(a.path); });
-    }
-    changed |=
-        retain(rows.projectGroups, [](const ProjectGroup& g) { return !g.artifacts.empty(); });
-    const bool appsChanged = retain(
-        rows.installedApps, [&](const InstalledApp& app) { return !matches(app.bundleURL); });
-    changed |= appsChanged;
-    changed |= retain(rows.orphanLeftovers,
-                      [&](const UninstallItem& item) { return !matches(item.path); });
-    if (changed) {
-        lastScanRowsDidChange(appsChanged);
+    // A restored project stays while one of its artefacts does, even when its
+    // root was cleaned.
+    const LastScanRows::Removal removal =
+        lastScanRows_.removeRows(matches, LastScanRows::ProjectRoots::kept);
+    if (removal.changed) {
+        lastScanRowsDidChange(removal.appsChanged);
     }
 }
 

@@ -168,6 +168,36 @@ TEST_F(StoreLastScanTest, ForgottenPathsAndFinishedSectionsAreNotRestored) {
     EXPECT_EQ(store->lastScanRows().projectGroups[0].artifacts[0].path, at("Projects/p/target"));
 }
 
+TEST_F(StoreLastScanTest, PathsForgottenDuringTheLoadGoAsTheFileForgetsThem) {
+    root.makeDir("home/Applications/A.app");
+    root.makeDir("home/Applications/B.app");
+    makeStore();
+    // Forgotten before the file below is read: the project by its root alone,
+    // an app with its removable bytes, one of a cache row's two folders.
+    store->forgetInLastScanFile(
+        {at("Projects/p"), at("Applications/A.app"), at("Library/Caches/a")});
+
+    LastScanSnapshot snapshot =
+        snapshotWithCaches({savedCache({"Library/Caches/a", "Library/Caches/b"})});
+    snapshot.projects = LastScanSnapshot::Section<SavedProjectGroup>{5, {savedProject()}};
+    SavedInstalledApp a{"A", at("Applications/A.app"), {}, 1, {}, {}, {}, 7};
+    SavedInstalledApp b{"B", at("Applications/B.app"), {}, 1, {}, {}, {}, 9};
+    snapshot.apps = LastScanSnapshot::Section<SavedInstalledApp>{6, {a, b}};
+    AtomicFile::write(root / "data/last-scan.json", *snapshot.encoded());
+    loadLastScan();
+
+    const LastScanRows& rows = store->lastScanRows();
+    EXPECT_TRUE(rows.projectGroups.empty());
+    EXPECT_EQ(rows.savedAt.count(LastScanSection::projects), 0u);
+    ASSERT_EQ(rows.installedApps.size(), 1u);
+    EXPECT_EQ(rows.installedApps[0].bundleURL, at("Applications/B.app"));
+    EXPECT_EQ(rows.removableBytesByAppPath,
+              (std::map<std::string, std::int64_t>{{at("Applications/B.app"), 9}}));
+    ASSERT_EQ(rows.cacheItems.size(), 1u);
+    EXPECT_EQ(rows.cacheItems[0].paths(), std::vector<std::string>{at("Library/Caches/b")});
+    EXPECT_EQ(rows.cacheItems[0].id(), "path:" + at("Library/Caches/b"));
+}
+
 TEST_F(StoreLastScanTest, LiveRowsWithdrawRestoredRowsByIdentityOrFolder) {
     restore(snapshotWithCaches({savedCache({"Library/Caches/a"}, "keyed"),
                                 savedCache({"Library/Caches/b", "Library/Caches/c"}),
