@@ -36,7 +36,7 @@ namespace {
 
 // As many rows as the store converts in one step; it gives the main actor
 // back once a turn has taken 6 ms, so a turn lasts at most that and a step.
-constexpr std::size_t kSlice = 64;
+constexpr std::size_t kSlice = 16;
 
 constexpr int kExclusions = 20;
 

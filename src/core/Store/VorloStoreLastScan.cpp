@@ -19,7 +19,7 @@ namespace {
 constexpr auto kLastScanWriteDelay = std::chrono::milliseconds(500);
 // The delayed write converts rows in steps of this many, and gives the main
 // actor back once a turn has taken its budget (however loaded the machine).
-constexpr std::size_t kLastScanCaptureStep = 64;
+constexpr std::size_t kLastScanCaptureStep = 16;
 
 // Keeps the rows `keep` accepts; whether any went.
 template <class Row, class Keep>

@@ -183,7 +183,7 @@ TEST_F(StoreLastScanCaptureTest, AnUninterruptedCaptureSpansTurnsAndWritesEveryR
     listCaches();
     const int postsBefore = interposer.posts();
     advance(500ms);
-    // One turn per step of 64 rows, the last one ending the list.
+    // One turn per step of 16 rows, the last one ending the list.
     EXPECT_GE(interposer.posts() - postsBefore, 2);
     auto file = fileContents();
     ASSERT_TRUE(file);
