@@ -11,8 +11,25 @@ namespace vorlo {
 
 namespace {
 
+// Rows written before the text's room for the rest of a section is taken.
+constexpr std::size_t kSampleRows = 64;
+
+// Room in `text` for `remaining` more rows the size of the `sampled` rows
+// written since `start`, with some to spare, taken at once (backed by large
+// pages where the system has them): grown by doubling instead, a text of
+// many rows would be copied and mapped afresh again and again.
+void reserveForRows(std::string& text, std::size_t start, std::size_t sampled,
+                    std::size_t remaining) {
+    const std::size_t perRow = (text.size() - start) / sampled;
+    const std::size_t wanted = text.size() + perRow * remaining / 8 * 9 + 4096;
+    if (wanted > text.capacity()) {
+        text.reserve(wanted);
+        LargePages::advise(text.data(), text.capacity());
+    }
+}
+
 template <class Row>
-void putSection(JSONWriter& writer, LastScanSection key,
+void putSection(JSONWriter& writer, std::string& text, LastScanSection key,
                 const std::optional<LastScanSnapshot::Section<Row>>& section) {
     if (!section) {
         return;
@@ -22,8 +39,13 @@ void putSection(JSONWriter& writer, LastScanSection key,
     LastScanCoding::putDate(writer, "savedAt", section->savedAt);
     writer.key("rows");
     writer.beginArray();
-    for (const Row& row : section->rows) {
-        writeJSON(writer, row);
+    const std::size_t start = text.size();
+    const std::vector<Row>& rows = section->rows;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        writeJSON(writer, rows[i]);
+        if (i + 1 == kSampleRows && rows.size() > kSampleRows) {
+            reserveForRows(text, start, kSampleRows, rows.size() - kSampleRows);
+        }
     }
     writer.endArray();
     writer.endObject();
@@ -117,13 +139,13 @@ bool LastScanSnapshot::encode(std::string& text) const {
     writer.beginObject();
     LastScanCoding::put(writer, "version", version);
     LastScanCoding::put(writer, "appBuild", appBuild);
-    putSection(writer, LastScanSection::appCaches, appCaches);
-    putSection(writer, LastScanSection::devTools, devTools);
-    putSection(writer, LastScanSection::simulators, simulators);
-    putSection(writer, LastScanSection::runtimes, runtimes);
-    putSection(writer, LastScanSection::projects, projects);
-    putSection(writer, LastScanSection::apps, apps);
-    putSection(writer, LastScanSection::leftovers, leftovers);
+    putSection(writer, text, LastScanSection::appCaches, appCaches);
+    putSection(writer, text, LastScanSection::devTools, devTools);
+    putSection(writer, text, LastScanSection::simulators, simulators);
+    putSection(writer, text, LastScanSection::runtimes, runtimes);
+    putSection(writer, text, LastScanSection::projects, projects);
+    putSection(writer, text, LastScanSection::apps, apps);
+    putSection(writer, text, LastScanSection::leftovers, leftovers);
     writer.endObject();
     return writer.isValid();
 }

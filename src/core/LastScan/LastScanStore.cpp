@@ -47,6 +47,10 @@ LastScanStore::Document& LastScanStore::current(const std::set<LastScanSection>&
         if (snapshot) {
             known_ = Document{Document::State::decoded, std::move(snapshot)};
         }
+        // Its memory, already mapped, takes the next write's text.
+        if (loadedText_->capacity() > text_.capacity()) {
+            text_ = std::move(*loadedText_);
+        }
     }
     loadedText_.reset();
     if (!known_) {
