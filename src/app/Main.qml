@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
@@ -137,28 +138,42 @@ ApplicationWindow {
         opacity: window.onboardingModel.showsMainApp ? 1 : 0
     }
     // Onboarding, hidden from screen readers as the content is while an
-    // alert of the window lies over it.
+    // alert of the window lies over it. Each overlay below is the one
+    // delegate of its count while it shows, in a focus scope of its own.
     CoverableRegion {
         anchors.fill: parent
         covered: window.coveredByAlert
         Accessible.role: Accessible.Pane
-        Loader {
+        FocusScope {
             anchors.fill: parent
-            active: !window.introModel.showing && window.onboardingModel.showsOnboarding
-            sourceComponent: OnboardingFlowView { viewModel: window.onboardingModel; outcomeModel: window.outcomeModel; lookDeeperModel: window.lookDeeperModel; windowModel: window.windowModel }
+            Repeater {
+                model: !window.introModel.showing && window.onboardingModel.showsOnboarding ? 1 : 0
+                delegate: OnboardingFlowView {
+                    anchors.fill: parent
+                    viewModel: window.onboardingModel
+                    outcomeModel: window.outcomeModel
+                    lookDeeperModel: window.lookDeeperModel
+                    windowModel: window.windowModel
+                }
+            }
         }
     }
-    Loader {
+    FocusScope {
         anchors.fill: parent
-        active: window.onboardingModel.celebration.shown
-        opacity: active ? 1 : 0
+        opacity: celebration.count > 0 ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 350 } }
-        sourceComponent: OnboardingCelebrationView { viewModel: window.onboardingModel }
+        Repeater {
+            id: celebration
+            model: window.onboardingModel.celebration.shown ? 1 : 0
+            delegate: OnboardingCelebrationView { anchors.fill: parent; viewModel: window.onboardingModel }
+        }
     }
-    Loader {
+    FocusScope {
         anchors.fill: parent
-        active: window.introModel.showing
-        sourceComponent: LaunchIntroView { viewModel: window.introModel }
+        Repeater {
+            model: window.introModel.showing ? 1 : 0
+            delegate: LaunchIntroView { anchors.fill: parent; viewModel: window.introModel }
+        }
     }
     // The question before quitting during a clean, over whatever the window
     // shows (onboarding's first clean included).

@@ -36,15 +36,28 @@ void AccessGatesViewModel::refresh() {
     emit changed();
 }
 
-QVariantMap AccessGatesViewModel::texts() const {
-    return {
-        {QStringLiteral("lockedButton"), text(LockedFeatureView::buttonTitle)},
-        {QStringLiteral("lockedButtonSymbol"), text(LockedFeatureView::buttonSymbol)},
-        {QStringLiteral("noticeTitle"), text(LimitedScanNotice::title)},
-        {QStringLiteral("noticeSubtitle"), text(LimitedScanNotice::subtitle)},
-        {QStringLiteral("noticeAccessibility"), text(LimitedScanNotice::accessibilityLabel)},
-        {QStringLiteral("noticePressedOpacity"), LimitedScanNotice::pressedOpacity},
-    };
+QString AccessGatesViewModel::noticeTitle() const {
+    return text(LimitedScanNotice::title);
+}
+
+QString AccessGatesViewModel::noticeSubtitle() const {
+    return text(LimitedScanNotice::subtitle);
+}
+
+QString AccessGatesViewModel::noticeAccessibility() const {
+    return text(LimitedScanNotice::accessibilityLabel);
+}
+
+double AccessGatesViewModel::noticePressedOpacity() const {
+    return LimitedScanNotice::pressedOpacity;
+}
+
+QString AccessGatesViewModel::lockedButton() const {
+    return text(LockedFeatureView::buttonTitle);
+}
+
+QString AccessGatesViewModel::lockedButtonSymbol() const {
+    return text(LockedFeatureView::buttonSymbol);
 }
 
 void AccessGatesViewModel::openLookDeeper() {

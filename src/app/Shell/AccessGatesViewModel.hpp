@@ -2,6 +2,7 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
+#include <QString>
 #include <QVariantMap>
 #include <memory>
 
@@ -21,7 +22,12 @@ class AccessGatesViewModel final : public QObject {
     QML_UNCREATABLE("made by the app shell")
     Q_PROPERTY(bool limited READ limited NOTIFY changed)
     Q_PROPERTY(QVariantMap lockedFeature READ lockedFeature NOTIFY changed)
-    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+    Q_PROPERTY(QString noticeTitle READ noticeTitle CONSTANT)
+    Q_PROPERTY(QString noticeSubtitle READ noticeSubtitle CONSTANT)
+    Q_PROPERTY(QString noticeAccessibility READ noticeAccessibility CONSTANT)
+    Q_PROPERTY(double noticePressedOpacity READ noticePressedOpacity CONSTANT)
+    Q_PROPERTY(QString lockedButton READ lockedButton CONSTANT)
+    Q_PROPERTY(QString lockedButtonSymbol READ lockedButtonSymbol CONSTANT)
 
   public:
     explicit AccessGatesViewModel(VorloStore& store, QObject* parent = nullptr);
@@ -29,7 +35,13 @@ class AccessGatesViewModel final : public QObject {
     bool limited() const { return limited_; }
     // {symbol, title, message}; empty when no tab is locked.
     QVariantMap lockedFeature() const { return lockedFeature_; }
-    QVariantMap texts() const;
+    // The notice's and the locked feature's fixed texts.
+    QString noticeTitle() const;
+    QString noticeSubtitle() const;
+    QString noticeAccessibility() const;
+    double noticePressedOpacity() const;
+    QString lockedButton() const;
+    QString lockedButtonSymbol() const;
 
     Q_INVOKABLE void openLookDeeper();
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
@@ -136,7 +137,7 @@ Item {
                         enabled: row.modelData.enabled
                         onClicked: {
                             // The option may have turned unavailable since the list opened.
-                            if (!dropdown.isOptionEnabled(row.index))
+                            if (!dropdown.enabledFlags()[row.index])
                                 return
                             dropdown.selected(row.index)
                             panel.close()

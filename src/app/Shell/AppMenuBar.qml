@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
@@ -68,31 +69,32 @@ MenuBar {
     Menu {
         objectName: "editMenu"
         title: qsTr("Edit")
+        // The desktop's first key for each edit command, written out.
         Action {
             objectName: "cutItem"
             text: qsTr("Cut")
-            shortcut: StandardKey.Cut
+            shortcut: "Ctrl+X"
             enabled: bar.editable !== null
             onTriggered: bar.editable.cut()
         }
         Action {
             objectName: "copyItem"
             text: qsTr("Copy")
-            shortcut: StandardKey.Copy
+            shortcut: "Ctrl+C"
             enabled: bar.editable !== null
             onTriggered: bar.editable.copy()
         }
         Action {
             objectName: "pasteItem"
             text: qsTr("Paste")
-            shortcut: StandardKey.Paste
+            shortcut: "Ctrl+V"
             enabled: bar.editable !== null
             onTriggered: bar.editable.paste()
         }
         Action {
             objectName: "selectAllItem"
             text: qsTr("Select All")
-            shortcut: StandardKey.SelectAll
+            shortcut: "Ctrl+A"
             enabled: bar.editable !== null
             onTriggered: bar.editable.selectAll()
         }
@@ -114,12 +116,14 @@ MenuBar {
         Instantiator {
             model: bar.shell.tabItems
             delegate: MenuItem {
+                id: tabItem
+                required property var modelData
                 objectName: "tabItem" + modelData.position
                 action: Action {
-                    text: qsTr(modelData.tab)
-                    shortcut: "Ctrl+" + modelData.position
-                    enabled: modelData.enabled
-                    onTriggered: bar.shell.showTab(modelData.tab)
+                    text: qsTr(tabItem.modelData.tab)
+                    shortcut: "Ctrl+" + tabItem.modelData.position
+                    enabled: tabItem.modelData.enabled
+                    onTriggered: bar.shell.showTab(tabItem.modelData.tab)
                 }
             }
             onObjectAdded: (index, object) => viewMenu.insertItem(index, object)

@@ -27,11 +27,17 @@ Rectangle {
     CapsuleSearchFieldModel {
         id: model
         // The selection waits for the focus to arrive.
-        onSelectAllRequested: Qt.callLater(editor.selectAll)
+        onSelectAllRequested: selectAllLater.restart()
         onChanged: {
             if (!model.focused && editor.activeFocus)
                 editor.focus = false
         }
+    }
+
+    Timer {
+        id: selectAllLater
+        interval: 0
+        onTriggered: editor.selectAll()
     }
 
     MouseArea {
@@ -65,7 +71,7 @@ Rectangle {
         Accessible.name: field.accessibleName
         onTextEdited: model.query = text
         onActiveFocusChanged: model.focusChanged(activeFocus)
-        Keys.onEscapePressed: model.escape()
+        Keys.onEscapePressed: model.escapePressed()
 
         Text {
             anchors.fill: parent

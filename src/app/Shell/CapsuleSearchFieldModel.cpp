@@ -11,7 +11,7 @@ void CapsuleSearchFieldModel::setQuery(const QString& query) {
     }
 }
 
-void CapsuleSearchFieldModel::escape() {
+void CapsuleSearchFieldModel::escapePressed() {
     state_.escape();
     emit changed();
 }

@@ -28,7 +28,9 @@ class CapsuleSearchFieldModel : public QObject {
     bool hasText() const { return state_.hasText(); }
     bool watchingOutsideClicks() const { return state_.isWatchingOutsideClicks(); }
 
-    Q_INVOKABLE void escape();
+    // Escape in the editor (named so that QML tools do not take it for the
+    // script global of that name).
+    Q_INVOKABLE void escapePressed();
     Q_INVOKABLE void clearButton();
     Q_INVOKABLE void find();
     Q_INVOKABLE void focusChanged(bool focused);

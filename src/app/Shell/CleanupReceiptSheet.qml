@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Glimbrook
 
@@ -77,7 +78,9 @@ Item {
                 delegate: Text {
                     required property var modelData
                     objectName: "receipt_" + modelData.key
-                    anchors.horizontalCenter: parent.horizontalCenter
+                    // Centred through the column's id: a line the list lets go
+                    // of has no parent while it goes.
+                    x: (column.width - width) / 2
                     visible: text !== ""
                     // A long line (a reason naming a file) wraps.
                     width: Math.min(implicitWidth, 420)

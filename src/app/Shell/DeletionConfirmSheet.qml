@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import Qt.labs.qmlmodels
 import Glimbrook
 
 // The sheet between a selection and a manual clean: every candidate grouped
@@ -74,13 +76,96 @@ Popup {
             spacing: 12
             model: sheet.viewModel.rows
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-            delegate: Loader {
-                required property var modelData
-                width: list.width
-                sourceComponent: modelData.kind === "header" ? headerRow
-                               : modelData.kind === "note" ? noteRow
-                               : modelData.kind === "text" ? textRow : cardRow
-                property var entry: modelData
+            // A row by its kind: a group's header, a note, a line of text or a
+            // candidate's card.
+            delegate: DelegateChooser {
+                role: "kind"
+                DelegateChoice {
+                    roleValue: "header"
+                    delegate: Text {
+                        required property var modelData
+                        width: list.width
+                        topPadding: 8
+                        text: modelData.text
+                        font.family: Theme.fonts.metadataEmphasis.family
+                        font.pixelSize: Theme.fonts.metadataEmphasis.pixelSize
+                        font.weight: Font.Medium
+                        font.capitalization: Font.AllUppercase
+                        color: Theme.colors.textTertiary
+                    }
+                }
+                DelegateChoice {
+                    roleValue: "note"
+                    delegate: Row {
+                        id: noteRow
+                        required property var modelData
+                        width: list.width
+                        spacing: 8
+                        SymbolIcon { symbol: "exclamationmark.triangle.fill"; size: 11; color: Theme.colors.statusCheckText }
+                        Text {
+                            width: list.width - 24
+                            text: noteRow.modelData.text
+                            font: Theme.fonts.metadata
+                            color: Theme.colors.textSecondary
+                            wrapMode: Text.WordWrap
+                        }
+                    }
+                }
+                DelegateChoice {
+                    roleValue: "text"
+                    delegate: Text {
+                        required property var modelData
+                        width: list.width
+                        text: modelData.text
+                        font: Theme.fonts.metadata
+                        color: Theme.colors.textSecondary
+                        wrapMode: Text.WordWrap
+                    }
+                }
+                DelegateChoice {
+                    delegate: Rectangle {
+                        id: card
+                        required property var modelData
+                        width: list.width
+                        height: cardColumn.implicitHeight + 24
+                        radius: 14
+                        color: Theme.colors.surfaceCard
+                        border.width: 1
+                        border.color: Theme.colors.borderSubtle
+                        Column {
+                            id: cardColumn
+                            x: 12
+                            y: 12
+                            width: parent.width - 24
+                            spacing: 8
+                            Row {
+                                width: parent.width
+                                spacing: 12
+                                Column {
+                                    width: parent.width - 112
+                                    spacing: 2
+                                    Text { width: parent.width; text: card.modelData.text; font: Theme.fonts.rowTitle; color: Theme.colors.textPrimary; elide: Text.ElideMiddle }
+                                    Text { width: parent.width; text: card.modelData.location; font: Theme.fonts.metadata; color: Theme.colors.textSecondary; elide: Text.ElideMiddle }
+                                    Text { width: parent.width; visible: card.modelData.command !== ""; text: card.modelData.command; font: Theme.fonts.metadata; color: Theme.colors.textTertiary; elide: Text.ElideMiddle }
+                                }
+                                Column {
+                                    width: 100
+                                    spacing: 4
+                                    Text { anchors.right: parent.right; text: card.modelData.size; font: Theme.numbersFont("metadataEmphasis"); color: Theme.colors.textSecondary }
+                                    AppBadge { anchors.right: parent.right; text: card.modelData.levelText; tone: card.modelData.levelTone }
+                                }
+                            }
+                            Text {
+                                visible: card.modelData.explanation !== ""
+                                width: parent.width
+                                text: card.modelData.explanation
+                                font: Theme.fonts.metadata
+                                color: Theme.colors.textSecondary
+                                wrapMode: Text.WordWrap
+                            }
+                        }
+                    }
+                }
             }
         }
 
@@ -118,83 +203,5 @@ Popup {
         sequences: ["Return", "Enter"]
         enabled: sheet.visible && sheet.viewModel.itemCount > 0
         onActivated: sheet.viewModel.confirm()
-    }
-
-    Component {
-        id: headerRow
-        Text {
-            topPadding: 8
-            text: entry.text
-            font.family: Theme.fonts.metadataEmphasis.family
-            font.pixelSize: Theme.fonts.metadataEmphasis.pixelSize
-            font.weight: Font.Medium
-            font.capitalization: Font.AllUppercase
-            color: Theme.colors.textTertiary
-        }
-    }
-    Component {
-        id: noteRow
-        Row {
-            spacing: 8
-            SymbolIcon { symbol: "exclamationmark.triangle.fill"; size: 11; color: Theme.colors.statusCheckText }
-            Text {
-                width: list.width - 24
-                text: entry.text
-                font: Theme.fonts.metadata
-                color: Theme.colors.textSecondary
-                wrapMode: Text.WordWrap
-            }
-        }
-    }
-    Component {
-        id: textRow
-        Text {
-            text: entry.text
-            font: Theme.fonts.metadata
-            color: Theme.colors.textSecondary
-            wrapMode: Text.WordWrap
-        }
-    }
-    Component {
-        id: cardRow
-        Rectangle {
-            height: cardColumn.implicitHeight + 24
-            radius: 14
-            color: Theme.colors.surfaceCard
-            border.width: 1
-            border.color: Theme.colors.borderSubtle
-            Column {
-                id: cardColumn
-                x: 12
-                y: 12
-                width: parent.width - 24
-                spacing: 8
-                Row {
-                    width: parent.width
-                    spacing: 12
-                    Column {
-                        width: parent.width - 112
-                        spacing: 2
-                        Text { width: parent.width; text: entry.text; font: Theme.fonts.rowTitle; color: Theme.colors.textPrimary; elide: Text.ElideMiddle }
-                        Text { width: parent.width; text: entry.location; font: Theme.fonts.metadata; color: Theme.colors.textSecondary; elide: Text.ElideMiddle }
-                        Text { width: parent.width; visible: entry.command !== ""; text: entry.command; font: Theme.fonts.metadata; color: Theme.colors.textTertiary; elide: Text.ElideMiddle }
-                    }
-                    Column {
-                        width: 100
-                        spacing: 4
-                        Text { anchors.right: parent.right; text: entry.size; font: Theme.numbersFont("metadataEmphasis"); color: Theme.colors.textSecondary }
-                        AppBadge { anchors.right: parent.right; text: entry.levelText; tone: entry.levelTone }
-                    }
-                }
-                Text {
-                    visible: entry.explanation !== ""
-                    width: parent.width
-                    text: entry.explanation
-                    font: Theme.fonts.metadata
-                    color: Theme.colors.textSecondary
-                    wrapMode: Text.WordWrap
-                }
-            }
-        }
     }
 }

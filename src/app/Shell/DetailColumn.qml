@@ -23,6 +23,8 @@ Item {
     required property OverviewViewModel overviewModel
     required property EverythingElseViewModel everythingElseModel
     objectName: "detailColumn"
+    // The body kind whose screen shows; none while the placeholder stands in.
+    readonly property int shownKind: placeholder.visible ? -1 : detail.windowModel.bodyKind
 
     Rectangle {
         anchors.fill: parent
@@ -49,33 +51,36 @@ Item {
         ScanStatusPlaceholder {
             id: placeholder
             anchors.fill: parent
-            visible: detail.windowModel.placeholder.title !== undefined
+            visible: detail.windowModel.showsPlaceholder
             content: detail.windowModel.placeholder
         }
-        Loader {
+        // The screen is the one delegate of a one-entry list of the kind shown,
+        // so it is made again only when the kind changes; it lies in its own
+        // focus scope.
+        FocusScope {
             objectName: "tabScreen"
             anchors.fill: parent
-            active: !placeholder.visible
-            sourceComponent: screens.screenFor(detail.windowModel.bodyKind)
+            Repeater {
+                model: detail.shownKind < 0 ? [] : [detail.shownKind]
+                delegate: TabScreens {
+                    windowModel: detail.windowModel
+                    shellModel: detail.shellModel
+                    appCachesModel: detail.appCachesModel
+                    browserCachesModel: detail.browserCachesModel
+                    developerToolsModel: detail.developerToolsModel
+                    protectionModel: detail.protectionModel
+                    settingsModel: detail.settingsModel
+                    largeFilesModel: detail.largeFilesModel
+                    uninstallerModel: detail.uninstallerModel
+                    accessModel: detail.accessModel
+                    headerActionsModel: detail.headerActionsModel
+                    quickLookModel: detail.quickLookModel
+                    outcomeModel: detail.outcomeModel
+                    overviewModel: detail.overviewModel
+                    everythingElseModel: detail.everythingElseModel
+                }
+            }
         }
-    }
-    TabScreens {
-        shellModel: detail.shellModel
-        everythingElseModel: detail.everythingElseModel
-        overviewModel: detail.overviewModel
-        outcomeModel: detail.outcomeModel
-        quickLookModel: detail.quickLookModel
-        headerActionsModel: detail.headerActionsModel
-        accessModel: detail.accessModel
-        id: screens
-        windowModel: detail.windowModel
-        appCachesModel: detail.appCachesModel
-        browserCachesModel: detail.browserCachesModel
-        developerToolsModel: detail.developerToolsModel
-        protectionModel: detail.protectionModel
-        settingsModel: detail.settingsModel
-        largeFilesModel: detail.largeFilesModel
-        uninstallerModel: detail.uninstallerModel
     }
 
     PageHeader {

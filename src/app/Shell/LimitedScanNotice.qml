@@ -16,7 +16,7 @@ Item {
     }
 
     Accessible.role: Accessible.Button
-    Accessible.name: notice.viewModel.texts.noticeAccessibility
+    Accessible.name: notice.viewModel.noticeAccessibility
     Accessible.onPressAction: notice.viewModel.openLookDeeper()
 
     Rectangle {
@@ -31,7 +31,7 @@ Item {
         width: parent.width - 24
         anchors.verticalCenter: parent.verticalCenter
         spacing: 8
-        opacity: press.pressed ? notice.viewModel.texts.noticePressedOpacity : 1
+        opacity: press.pressed ? notice.viewModel.noticePressedOpacity : 1
 
         SymbolIcon {
             width: 20
@@ -49,14 +49,14 @@ Item {
             width: row.width - 20 - 10 - 2 * row.spacing
             spacing: 2
             Text {
-                text: notice.viewModel.texts.noticeTitle
+                text: notice.viewModel.noticeTitle
                 font.family: Theme.fonts.callout.family
                 font.pixelSize: Theme.fonts.callout.pixelSize
                 font.weight: Font.DemiBold
                 color: Theme.colors.textPrimary
             }
             Text {
-                text: notice.viewModel.texts.noticeSubtitle
+                text: notice.viewModel.noticeSubtitle
                 font: Theme.fonts.metadataEmphasis
                 color: Theme.colors.textSecondary
             }

@@ -49,8 +49,8 @@ Item {
             role: "primary"
             size: "regular"
             widthMode: "fit"
-            symbol: locked.viewModel.texts.lockedButtonSymbol
-            text: locked.viewModel.texts.lockedButton
+            symbol: locked.viewModel.lockedButtonSymbol
+            text: locked.viewModel.lockedButton
             onClicked: locked.viewModel.openLookDeeper()
         }
     }

@@ -412,6 +412,10 @@ double MainWindowViewModel::headerRoom() const {
     return state_.tabBody().headerRoom;
 }
 
+bool MainWindowViewModel::showsPlaceholder() const {
+    return state_.tabBody().placeholder.has_value();
+}
+
 QVariantMap MainWindowViewModel::placeholder() const {
     const auto body = state_.tabBody();
     return body.placeholder ? ScanListValues::placeholder(*body.placeholder) : QVariantMap{};
@@ -436,7 +440,7 @@ void MainWindowViewModel::openAppCachesFromPrivacy() {
 
 // ---- Trash card ----
 
-QVariantMap MainWindowViewModel::trash() const {
+TrashCardValue MainWindowViewModel::trash() const {
     const TrashStore& store = environment_.trashStore();
     const auto sentence = TrashSentence::make(store.access(), store.trashBytes());
     QString kind = QStringLiteral("measuring");
@@ -453,10 +457,10 @@ QVariantMap MainWindowViewModel::trash() const {
         case TrashSentence::Kind::measuring:
             break;
     }
-    return {{QStringLiteral("kind"), kind},
-            {QStringLiteral("sizeText"), qs(sentence.sizeText)},
-            {QStringLiteral("text"), qs(sentence.text)},
-            {QStringLiteral("accessibilityLabel"), qs(sentence.accessibilityLabel)}};
+    return {.kind = kind,
+            .sizeText = qs(sentence.sizeText),
+            .text = qs(sentence.text),
+            .accessibilityLabel = qs(sentence.accessibilityLabel)};
 }
 
 // ---- Sheets and alerts ----

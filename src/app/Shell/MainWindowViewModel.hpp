@@ -10,6 +10,7 @@
 
 #include "app/Shell/AlertValue.hpp"
 #include "app/Shell/CoalescedRefresh.hpp"
+#include "app/Shell/TrashCardValue.hpp"
 #include "app/Shell/WindowControlsViewModel.hpp"
 
 #include "core/Screens/Shell/MainWindowPresentations.hpp"
@@ -45,9 +46,10 @@ class MainWindowViewModel final : public QObject {
     Q_PROPERTY(TimingContent timingContent READ timingContent NOTIFY changed)
     Q_PROPERTY(BodyKind bodyKind READ bodyKind NOTIFY changed)
     Q_PROPERTY(double headerRoom READ headerRoom NOTIFY changed)
+    Q_PROPERTY(bool showsPlaceholder READ showsPlaceholder NOTIFY changed)
     Q_PROPERTY(QVariantMap placeholder READ placeholder NOTIFY changed)
     Q_PROPERTY(QString surface READ surface NOTIFY changed)
-    Q_PROPERTY(QVariantMap trash READ trash NOTIFY changed)
+    Q_PROPERTY(vorlo::TrashCardValue trash READ trash NOTIFY changed)
     Q_PROPERTY(QStringList sheets READ sheets NOTIFY changed)
     Q_PROPERTY(QList<vorlo::AlertValue> alerts READ alerts NOTIFY changed)
     Q_PROPERTY(bool showsWorkingIndicator READ showsWorkingIndicator NOTIFY changed)
@@ -92,9 +94,11 @@ class MainWindowViewModel final : public QObject {
     TimingContent timingContent() const;
     BodyKind bodyKind() const;
     double headerRoom() const;
+    // Whether the tab body shows the placeholder of the scan it waits for.
+    bool showsPlaceholder() const;
     QVariantMap placeholder() const;
     QString surface() const;
-    QVariantMap trash() const;
+    TrashCardValue trash() const;
     QStringList sheets() const;
     QList<AlertValue> alerts() const;
     bool showsWorkingIndicator() const { return presentations_.showsWorkingIndicator(); }

@@ -1,10 +1,12 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import Qt.labs.qmlmodels
 import Glimbrook
 
-// The body of each sheet the window presents, by sheet name. A sheet
-// without an entry shows a blank card that closes on Escape or a click
-// outside.
-QtObject {
+// The body of each sheet the window presents, by sheet name: the delegate of
+// the window's list of sheets. A sheet without an entry shows a blank card
+// that closes on Escape or a click outside.
+DelegateChooser {
     id: sheets
     required property MainWindowViewModel windowModel
     required property UninstallReviewSheetViewModel uninstallReviewModel
@@ -18,95 +20,162 @@ QtObject {
     required property ProtectionViewModel protectionModel
     required property SelfUninstallViewModel selfUninstallModel
     required property LookDeeperFactory lookDeeperModel
-    readonly property Component uninstallReview: Component {
-        UninstallReviewSheet { viewModel: sheets.uninstallReviewModel }
-    }
+    role: "modelData"
 
-    readonly property Component removedAppLeftover: Component {
-        LeftoverReviewSheet { objectName: "removedAppLeftoverSheet"; viewModel: sheets.removedAppLeftoversModel }
-    }
-
-    readonly property Component orphanReview: Component {
-        LeftoverReviewSheet { objectName: "orphanReviewSheet"; viewModel: sheets.orphanReviewModel }
-    }
-
-    readonly property Component commandLineToolReview: Component {
-        CommandLineToolReviewSheet { viewModel: sheets.toolReviewModel }
-    }
-
-    readonly property Component deletion: Component {
-        DeletionConfirmSheet { viewModel: sheets.deletionSheetModel }
-    }
-
-    readonly property Component largeFileDeletion: Component {
-        LargeFileDeletionConfirmSheet {
-            sheetData: sheets.largeFileSheetsModel.deletion
-            onCancelled: sheets.largeFileSheetsModel.cancelDeletion()
-            onConfirmed: sheets.largeFileSheetsModel.confirmDeletion()
+    DelegateChoice {
+        roleValue: "uninstallReview"
+        delegate: SheetSlot {
+            windowModel: sheets.windowModel
+            UninstallReviewSheet { anchors.fill: parent; viewModel: sheets.uninstallReviewModel }
         }
     }
 
-    readonly property Component duplicateCleanup: Component {
-        DuplicateCleanupSheet {
-            sheetData: sheets.largeFileSheetsModel.duplicates
-            onKeepChosen: (setId, copyId) => sheets.largeFileSheetsModel.keepCopy(setId, copyId)
-            onCancelled: sheets.largeFileSheetsModel.cancelDuplicates()
-            onConfirmed: sheets.largeFileSheetsModel.confirmDuplicates()
+    DelegateChoice {
+        roleValue: "removedAppLeftover"
+        delegate: SheetSlot {
+            windowModel: sheets.windowModel
+            LeftoverReviewSheet {
+                objectName: "removedAppLeftoverSheet"
+                anchors.fill: parent
+                viewModel: sheets.removedAppLeftoversModel
+            }
         }
     }
 
-    readonly property Component removeDownload: Component {
-        RemoveDownloadConfirmSheet {
-            sheetData: sheets.largeFileSheetsModel.download
-            onCancelled: sheets.largeFileSheetsModel.cancelDownload()
-            onConfirmed: sheets.largeFileSheetsModel.confirmDownload()
+    DelegateChoice {
+        roleValue: "orphanReview"
+        delegate: SheetSlot {
+            windowModel: sheets.windowModel
+            LeftoverReviewSheet { objectName: "orphanReviewSheet"; anchors.fill: parent; viewModel: sheets.orphanReviewModel }
         }
     }
 
-    readonly property Component removeDownloadResult: Component {
-        RemoveDownloadResultSheet {
-            sheetData: sheets.largeFileSheetsModel.downloadResult
-            onSecondaryChosen: sheets.largeFileSheetsModel.showFreedInFinder()
-            onConfirmed: sheets.largeFileSheetsModel.closeDownloadResult()
+    DelegateChoice {
+        roleValue: "commandLineToolReview"
+        delegate: SheetSlot {
+            windowModel: sheets.windowModel
+            CommandLineToolReviewSheet { anchors.fill: parent; viewModel: sheets.toolReviewModel }
         }
     }
 
-    readonly property Component cleanupReceipt: Component {
-        CleanupReceiptSheet {
-            receipt: sheets.outcomeModel.receipt
-            onClosed: sheets.windowModel.dismissSheet("cleanupReceipt")
+    DelegateChoice {
+        roleValue: "deletion"
+        delegate: SheetSlot {
+            windowModel: sheets.windowModel
+            DeletionConfirmSheet { viewModel: sheets.deletionSheetModel }
         }
     }
 
-    readonly property Component lookDeeper: Component {
-        LookDeeperSheet { windowModel: sheets.windowModel; factory: sheets.lookDeeperModel }
-    }
-
-    readonly property Component ramTools: Component {
-        RAMToolsView {
-            viewModel: sheets.ramToolsModel
-            reduceMotion: sheets.windowModel.reduceMotion
-            onClosed: sheets.windowModel.dismissSheet("ramTools")
+    DelegateChoice {
+        roleValue: "largeFileDeletion"
+        delegate: SheetSlot {
+            windowModel: sheets.windowModel
+            LargeFileDeletionConfirmSheet {
+                sheetData: sheets.largeFileSheetsModel.deletion
+                onCancelled: sheets.largeFileSheetsModel.cancelDeletion()
+                onConfirmed: sheets.largeFileSheetsModel.confirmDeletion()
+            }
         }
     }
 
-    // A detection moved to the Trash on the sheets.protectionModel tab.
-    readonly property Component protectionReceipt: Component {
-        CleanupReceiptSheet {
-            receipt: sheets.protectionModel.receipt
-            onClosed: sheets.windowModel.dismissSheet("protectionReceipt")
+    DelegateChoice {
+        roleValue: "duplicateCleanup"
+        delegate: SheetSlot {
+            windowModel: sheets.windowModel
+            DuplicateCleanupSheet {
+                sheetData: sheets.largeFileSheetsModel.duplicates
+                onKeepChosen: (setId, copyId) => sheets.largeFileSheetsModel.keepCopy(setId, copyId)
+                onCancelled: sheets.largeFileSheetsModel.cancelDuplicates()
+                onConfirmed: sheets.largeFileSheetsModel.confirmDuplicates()
+            }
         }
     }
 
-    readonly property Component selfUninstall: Component {
-        SelfUninstallSheet {
-            viewModel: sheets.selfUninstallModel
-            reduceMotion: sheets.windowModel.reduceMotion
+    DelegateChoice {
+        roleValue: "removeDownload"
+        delegate: SheetSlot {
+            windowModel: sheets.windowModel
+            RemoveDownloadConfirmSheet {
+                sheetData: sheets.largeFileSheetsModel.download
+                onCancelled: sheets.largeFileSheetsModel.cancelDownload()
+                onConfirmed: sheets.largeFileSheetsModel.confirmDownload()
+            }
         }
     }
 
-    function sheetFor(name) {
-        const sheet = sheets[name]
-        return sheet instanceof Component ? sheet : null
+    DelegateChoice {
+        roleValue: "removeDownloadResult"
+        delegate: SheetSlot {
+            windowModel: sheets.windowModel
+            RemoveDownloadResultSheet {
+                sheetData: sheets.largeFileSheetsModel.downloadResult
+                onSecondaryChosen: sheets.largeFileSheetsModel.showFreedInFinder()
+                onConfirmed: sheets.largeFileSheetsModel.closeDownloadResult()
+            }
+        }
+    }
+
+    DelegateChoice {
+        roleValue: "cleanupReceipt"
+        delegate: SheetSlot {
+            windowModel: sheets.windowModel
+            CleanupReceiptSheet {
+                anchors.fill: parent
+                receipt: sheets.outcomeModel.receipt
+                onClosed: sheets.windowModel.dismissSheet("cleanupReceipt")
+            }
+        }
+    }
+
+    DelegateChoice {
+        roleValue: "lookDeeper"
+        delegate: SheetSlot {
+            windowModel: sheets.windowModel
+            LookDeeperSheet { windowModel: sheets.windowModel; factory: sheets.lookDeeperModel }
+        }
+    }
+
+    DelegateChoice {
+        roleValue: "ramTools"
+        delegate: SheetSlot {
+            windowModel: sheets.windowModel
+            RAMToolsView {
+                anchors.fill: parent
+                viewModel: sheets.ramToolsModel
+                reduceMotion: sheets.windowModel.reduceMotion
+                onClosed: sheets.windowModel.dismissSheet("ramTools")
+            }
+        }
+    }
+
+    // A detection moved to the Trash on the Protection tab.
+    DelegateChoice {
+        roleValue: "protectionReceipt"
+        delegate: SheetSlot {
+            windowModel: sheets.windowModel
+            CleanupReceiptSheet {
+                anchors.fill: parent
+                receipt: sheets.protectionModel.receipt
+                onClosed: sheets.windowModel.dismissSheet("protectionReceipt")
+            }
+        }
+    }
+
+    DelegateChoice {
+        roleValue: "selfUninstall"
+        delegate: SheetSlot {
+            windowModel: sheets.windowModel
+            SelfUninstallSheet {
+                viewModel: sheets.selfUninstallModel
+                reduceMotion: sheets.windowModel.reduceMotion
+            }
+        }
+    }
+
+    DelegateChoice {
+        delegate: SheetSlot {
+            windowModel: sheets.windowModel
+            blank: true
+        }
     }
 }

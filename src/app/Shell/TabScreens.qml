@@ -1,8 +1,11 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import Qt.labs.qmlmodels
 import Glimbrook
 
-// The screen of each tab body, by the window's body kind.
-QtObject {
+// The screen of each tab body, by the window's body kind: the delegate of the
+// one-entry list of the kind the tab body shows.
+DelegateChooser {
     id: screens
     required property MainWindowViewModel windowModel
     required property ShellViewModel shellModel
@@ -19,30 +22,60 @@ QtObject {
     required property CleaningOutcomeViewModel outcomeModel
     required property OverviewViewModel overviewModel
     required property EverythingElseViewModel everythingElseModel
-    readonly property Component appCaches: Component {
-        AppCachesView { viewModel: screens.appCachesModel; reduceMotion: screens.windowModel.reduceMotion }
-    }
-    readonly property Component browserCaches: Component {
-        BrowserCachesView { viewModel: screens.browserCachesModel }
-    }
-    readonly property Component devTools: Component {
-        DevToolsView { viewModel: screens.developerToolsModel; reduceMotion: screens.windowModel.reduceMotion }
+    role: "modelData"
+
+    DelegateChoice {
+        roleValue: MainWindowViewModel.BodyKind.AppCaches
+        delegate: AppCachesView {
+            anchors.fill: parent
+            viewModel: screens.appCachesModel
+            reduceMotion: screens.windowModel.reduceMotion
+        }
     }
 
-    readonly property Component protection: Component {
-        ProtectionView { viewModel: screens.protectionModel; reduceMotion: screens.windowModel.reduceMotion }
+    DelegateChoice {
+        roleValue: MainWindowViewModel.BodyKind.BrowserCaches
+        delegate: BrowserCachesView { anchors.fill: parent; viewModel: screens.browserCachesModel }
     }
 
-    readonly property Component settings: Component {
-        FennowSettingsView { viewModel: screens.settingsModel }
+    DelegateChoice {
+        roleValue: MainWindowViewModel.BodyKind.DevTools
+        delegate: DevToolsView {
+            anchors.fill: parent
+            viewModel: screens.developerToolsModel
+            reduceMotion: screens.windowModel.reduceMotion
+        }
     }
 
-    readonly property Component largeFiles: Component {
-        LargeFilesView { shell: screens.shellModel; quickLook: screens.quickLookModel; viewModel: screens.largeFilesModel; reduceMotion: screens.windowModel.reduceMotion }
+    DelegateChoice {
+        roleValue: MainWindowViewModel.BodyKind.Protection
+        delegate: ProtectionView {
+            anchors.fill: parent
+            viewModel: screens.protectionModel
+            reduceMotion: screens.windowModel.reduceMotion
+        }
     }
 
-    readonly property Component overview: Component {
-        OverviewView {
+    DelegateChoice {
+        roleValue: MainWindowViewModel.BodyKind.Settings
+        delegate: FennowSettingsView { anchors.fill: parent; viewModel: screens.settingsModel }
+    }
+
+    DelegateChoice {
+        roleValue: MainWindowViewModel.BodyKind.LargeFiles
+        delegate: LargeFilesView {
+            anchors.fill: parent
+            shell: screens.shellModel
+            quickLook: screens.quickLookModel
+            viewModel: screens.largeFilesModel
+            reduceMotion: screens.windowModel.reduceMotion
+        }
+    }
+
+    DelegateChoice {
+        roleValue: MainWindowViewModel.BodyKind.Overview
+        delegate: OverviewView {
+            anchors.fill: parent
             viewModel: screens.overviewModel
             outcome: screens.outcomeModel
             headerActions: screens.headerActionsModel
@@ -50,31 +83,27 @@ QtObject {
         }
     }
 
-    readonly property Component everythingElse: Component {
-        EverythingElseView { viewModel: screens.everythingElseModel; reduceMotion: screens.windowModel.reduceMotion }
-    }
-
-    readonly property Component uninstaller: Component {
-        UninstallView { shell: screens.shellModel; viewModel: screens.uninstallerModel; reduceMotion: screens.windowModel.reduceMotion }
-    }
-
-    readonly property Component locked: Component {
-        LockedFeatureView { viewModel: screens.accessModel }
-    }
-
-    function screenFor(kind: int): Component {
-        switch (kind) {
-        case MainWindowViewModel.BodyKind.Overview: return screens.overview
-        case MainWindowViewModel.BodyKind.EverythingElse: return screens.everythingElse
-        case MainWindowViewModel.BodyKind.AppCaches: return screens.appCaches
-        case MainWindowViewModel.BodyKind.BrowserCaches: return screens.browserCaches
-        case MainWindowViewModel.BodyKind.Protection: return screens.protection
-        case MainWindowViewModel.BodyKind.DevTools: return screens.devTools
-        case MainWindowViewModel.BodyKind.LargeFiles: return screens.largeFiles
-        case MainWindowViewModel.BodyKind.Uninstaller: return screens.uninstaller
-        case MainWindowViewModel.BodyKind.Locked: return screens.locked
-        case MainWindowViewModel.BodyKind.Settings: return screens.settings
+    DelegateChoice {
+        roleValue: MainWindowViewModel.BodyKind.EverythingElse
+        delegate: EverythingElseView {
+            anchors.fill: parent
+            viewModel: screens.everythingElseModel
+            reduceMotion: screens.windowModel.reduceMotion
         }
-        return null
+    }
+
+    DelegateChoice {
+        roleValue: MainWindowViewModel.BodyKind.Uninstaller
+        delegate: UninstallView {
+            anchors.fill: parent
+            shell: screens.shellModel
+            viewModel: screens.uninstallerModel
+            reduceMotion: screens.windowModel.reduceMotion
+        }
+    }
+
+    DelegateChoice {
+        roleValue: MainWindowViewModel.BodyKind.Locked
+        delegate: LockedFeatureView { anchors.fill: parent; viewModel: screens.accessModel }
     }
 }

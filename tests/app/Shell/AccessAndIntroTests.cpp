@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QTest>
@@ -296,6 +297,14 @@ TEST_F(AccessAndIntro, WithoutAccessTheGatesShowAndAGrantReplacesThemWithTheScre
         EXPECT_TRUE_WITHIN(shown("lockedFeatureView"), 2000);
         EXPECT_EQ(find("lockedFeatureTitle")->property("text").toString(),
                   QStringLiteral("Large Files needs a look inside your folders"));
+        // The gates' fixed texts reach the notice and the button.
+        EXPECT_EQ(find("lockedFeatureButton")->property("text").toString(),
+                  QStringLiteral("Look deeper"));
+        QAccessibleInterface* notice =
+            QAccessible::queryAccessibleInterface(find("limitedScanNotice"));
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->text(QAccessible::Name),
+                  QStringLiteral("Limited scan. Let Glimbrook look deeper."));
         saveScreenshot(window_, QStringLiteral("access-locked-large-files-%1.png").arg(appearance));
         store.setSelectedTab(VorloStore::Tab::uninstaller);
         EXPECT_EQ_WITHIN(find("lockedFeatureTitle")->property("text").toString(),

@@ -370,7 +370,10 @@ TEST_F(MainWindowTest, FiguresSubtitlesAndPlaceholdersFollowTheStore) {
     // Large Files starts its scan when it comes on screen; its placeholder
     // waits for it.
     click(named(QStringLiteral("navRow_Large Files")));
+    EXPECT_TRUE(model().showsPlaceholder());
     EXPECT_TRUE(shown(QStringLiteral("scanStatusPlaceholder")));
+    // The placeholder stands in for the screen: the screen is not made yet.
+    EXPECT_EQ(search(window_, QStringLiteral("largeFilesTab")), nullptr);
     EXPECT_EQ(text(QStringLiteral("placeholderTitle")),
               QStringLiteral("Waiting to look for large files"));
     ASSERT_TRUE(eventually([&] { return !fake_.knownModelStores.empty(); }, 2000));
@@ -382,10 +385,16 @@ TEST_F(MainWindowTest, FiguresSubtitlesAndPlaceholdersFollowTheStore) {
     ASSERT_TRUE(eventually([&] { return !fake_.looseWeights.empty(); }, 2000));
     fake_.looseWeights.back().finish();
     ASSERT_TRUE(eventually([&] { return !store().isScanningLargeFiles(); }, 2000));
+    EXPECT_FALSE(model().showsPlaceholder());
     click(named(QStringLiteral("navRow_Overview")));
     screenshot(QStringLiteral("window-overview-empty-light.png"));
+    // A refresh of the window that keeps the tab keeps its screen: the
+    // screen is made again only when the tab body's kind changes.
+    const QPointer<QObject> overview = search(window_, QStringLiteral("overviewView"));
+    ASSERT_NE(overview, nullptr);
 
     scanCaches({{"com.example.Mail", 1'200'000'000}, {"com.example.Photos", 340'000'000}});
+    EXPECT_EQ(search(window_, QStringLiteral("overviewView")), overview.data());
     EXPECT_TRUE(shown(QStringLiteral("navAccessory_App Caches")));
     EXPECT_EQ(text(QStringLiteral("navAccessory_App Caches")), QStringLiteral("1.5 GB"));
     EXPECT_EQ(text(QStringLiteral("pageSubtitle")), QStringLiteral("Scanned just now"));
@@ -429,6 +438,7 @@ TEST_F(MainWindowTest, TheTrashCardFollowsFilesMovedIntoTheTrash) {
         [&] { return text(QStringLiteral("trashText")) == QStringLiteral("Trash is empty"); },
         10000))
         << text(QStringLiteral("trashText")).toStdString();
+    EXPECT_EQ(model().trash().kind, QStringLiteral("empty"));
     EXPECT_FALSE(shown(QStringLiteral("trashSize")));
 
     const std::string file = dir_.writeFile("home/Documents/report.pdf", std::int64_t{300'000});
@@ -437,6 +447,9 @@ TEST_F(MainWindowTest, TheTrashCardFollowsFilesMovedIntoTheTrash) {
     EXPECT_TRUE(text(QStringLiteral("trashSize")).endsWith(QStringLiteral("KB")))
         << text(QStringLiteral("trashSize")).toStdString();
     EXPECT_EQ(text(QStringLiteral("trashText")), QStringLiteral(" in Trash"));
+    EXPECT_EQ(model().trash().kind, QStringLiteral("bytes"));
+    EXPECT_EQ(model().trash().sizeText, text(QStringLiteral("trashSize")));
+    EXPECT_FALSE(model().trash().accessibilityLabel.isEmpty());
 
     std::filesystem::remove(trashFiles_ + "/report.pdf");
     EXPECT_TRUE(eventually(

@@ -1,0 +1,48 @@
+import QtQuick
+import Glimbrook
+
+// One sheet the window presents, by its name: the body given to it, or a blank
+// card, which closes on Escape or a click outside. The body lies in its own
+// focus scope, so a field that asks for the focus inside it gets it only once
+// the body takes the focus itself.
+Item {
+    id: sheet
+    required property string modelData
+    required property MainWindowViewModel windowModel
+    // A sheet without a body of its own.
+    property bool blank: false
+    default property alias body: content.data
+    objectName: "sheet_" + modelData
+    anchors.fill: parent
+    focus: true
+
+    FocusScope {
+        id: content
+        objectName: "sheetBody_" + sheet.modelData
+        anchors.fill: parent
+    }
+    Rectangle {
+        visible: sheet.blank
+        anchors.fill: parent
+        color: Theme.colors.scrim
+        MouseArea {
+            anchors.fill: parent
+            onClicked: sheet.windowModel.dismissSheet(sheet.modelData)
+        }
+    }
+    Rectangle {
+        objectName: "sheetCard_" + sheet.modelData
+        visible: sheet.blank
+        anchors.centerIn: parent
+        width: Math.min(560, parent.width - 80)
+        height: Math.min(420, parent.height - 80)
+        radius: 14
+        color: Theme.colors.surfaceRaised
+        border.width: 1
+        border.color: Theme.colors.borderSubtle
+        // Clicks on the card stay on the card.
+        MouseArea { anchors.fill: parent }
+    }
+    Keys.onEscapePressed: sheet.windowModel.dismissSheet(sheet.modelData)
+    Component.onCompleted: if (sheet.blank) sheet.forceActiveFocus()
+}
