@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
@@ -357,6 +359,52 @@ TEST_F(LargeFilesWindow, TheEmptyStateOffersTheNextLowerSize) {
                            LargeFileSizeThresholds::label(LargeFileSizeThreshold::mb50)));
     click(named("tryLowerThreshold"));
     EXPECT_EQ(LargeFileSizeThresholds::current(*defaults_), LargeFileSizeThreshold::mb50);
+}
+
+// The items below `item` (popups' content included) that show a file card.
+void collectCards(QQuickItem* item, QStringList& names) {
+    const QVariant file = item->property("file");
+    if (file.isValid() && item->isVisible()) {
+        names << file.toMap().value("name").toString();
+    }
+    for (QQuickItem* child : item->childItems()) {
+        collectCards(child, names);
+    }
+}
+
+bool headingShown(QQuickItem* item, const QString& text) {
+    if (item->isVisible() && item->property("text").toString() == text) {
+        return true;
+    }
+    const auto children = item->childItems();
+    return std::any_of(children.begin(), children.end(),
+                       [&](QQuickItem* child) { return headingShown(child, text); });
+}
+
+TEST_F(LargeFilesWindow, TheDownloadResultListsRemovedFilesThenTheOnesLeftUnderAHeading) {
+    open();
+    QQmlComponent component(&shell_->engine());
+    component.setData("import Glimbrook\nRemoveDownloadResultSheet {}",
+                      QUrl(QStringLiteral("qrc:/qml/Glimbrook/DownloadResultTestHost.qml")));
+    const auto card = [](const char* name) {
+        return QVariantMap{{"name", name}, {"folder", "Documents"}, {"size", "1 MB"}};
+    };
+    std::unique_ptr<QObject> sheet(component.createWithInitialProperties(
+        {{"parent", QVariant::fromValue(window_->contentItem())},
+         {"sheetData", QVariantMap{{"title", "Done"},
+                                   {"removed", QVariantList{card("Film.mov"), card("Song.mp3")}},
+                                   {"skipped", QVariantList{card("Report.pdf")}}}}}));
+    ASSERT_NE(sheet, nullptr) << component.errorString().toStdString();
+    sheet->setProperty("visible", true);
+    settleEvents();
+    auto* body = qvariant_cast<QQuickItem*>(sheet->property("contentItem"));
+    ASSERT_NE(body, nullptr);
+    QStringList cards;
+    collectCards(body, cards);
+    EXPECT_EQ(cards, (QStringList{"Film.mov", "Song.mp3", "Report.pdf"}));
+    EXPECT_TRUE(headingShown(body, "Left on this Mac"));
+    sheet->setProperty("visible", false);
+    settleEvents();
 }
 
 TEST_F(LargeFilesWindow, TheTabScansOnceAccessIsGrantedWhileItShows) {
