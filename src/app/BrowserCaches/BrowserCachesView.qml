@@ -10,8 +10,10 @@ Rectangle {
     objectName: "browserCachesTab"
     // A BrowserCachesViewModel.
     required property BrowserCachesViewModel viewModel
-    // Set by the host while the privacy shortcut is active.
-    property var openAppCaches: null
+    // Set by the host while the privacy shortcut is active: the tab then
+    // offers a way on to App Caches, which the host takes.
+    property bool offersAppCaches: false
+    signal openAppCachesRequested()
 
     color: Theme.colors.browserCleanupSurface
     Component.onCompleted: viewModel.refresh()
@@ -28,10 +30,10 @@ Rectangle {
             spacing: 16
 
             Button {
-                visible: tab.openAppCaches !== null
+                visible: tab.offersAppCaches
                 text: "Review App Caches…"
                 enabled: !tab.viewModel.cleaning
-                onClicked: tab.openAppCaches()
+                onClicked: tab.openAppCachesRequested()
             }
 
             Row {

@@ -272,11 +272,21 @@ Rectangle {
         rowMenu.popup(item, mx, my)
     }
 
+    // The list scrolls on the next turn of the event loop, once it has laid
+    // out the rows the request names.
+    Timer {
+        id: scrollLater
+        property int index: -1
+        interval: 0
+        onTriggered: list.positionViewAtIndex(index, ListView.Beginning)
+    }
     Connections {
         target: tab.viewModel
         function onScrollRequested(index) {
-            if (index >= 0)
-                Qt.callLater(() => list.positionViewAtIndex(index, ListView.Beginning))
+            if (index >= 0) {
+                scrollLater.index = index
+                scrollLater.restart()
+            }
         }
     }
 }

@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import Qt.labs.qmlmodels
 import Glimbrook
 
 // The Large Files tab body: the size and last-used menus with the search
@@ -48,21 +50,21 @@ Rectangle {
             AppDropdown {
                 id: sizeMenu
                 objectName: "sizeMenu"
-                options: tab.viewModel.sizeOptions.map(o => o.title)
-                selection: tab.viewModel.sizeOptions.findIndex(o => o.value === tab.viewModel.size)
+                options: tab.viewModel.sizeTitles
+                selection: tab.viewModel.sizeIndex
                 triggerText: tab.viewModel.sizeLabel
                 Accessible.name: "Size filter"
                 Accessible.description: tab.viewModel.sizeLabel
-                onSelected: (index) => tab.viewModel.chooseSize(tab.viewModel.sizeOptions[index].value)
+                onSelected: (index) => tab.viewModel.chooseSizeAt(index)
             }
             AppDropdown {
                 objectName: "ageMenu"
-                options: tab.viewModel.ageOptions.map(o => o.title)
-                selection: tab.viewModel.ageOptions.findIndex(o => o.value === tab.viewModel.age)
+                options: tab.viewModel.ageTitles
+                selection: tab.viewModel.ageIndex
                 triggerText: tab.viewModel.ageLabel
                 Accessible.name: "Last used filter"
                 Accessible.description: tab.viewModel.ageLabel
-                onSelected: (index) => tab.viewModel.chooseAge(tab.viewModel.ageOptions[index].value)
+                onSelected: (index) => tab.viewModel.chooseAgeAt(index)
             }
             Item { width: Math.max(12, parent.width - x - search.width - 16 - 2 * sizeMenu.width); height: 1 }
             CapsuleSearchField {
@@ -196,7 +198,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
 
-        ListView {
+        LargeFileList {
             id: list
             objectName: "largeFileList"
             anchors.fill: parent
@@ -211,54 +213,51 @@ Rectangle {
             keyNavigationEnabled: true
             ScrollBar.vertical: ScrollBar {}
             FocusInView { view: list }
-            footer: Column {
-                width: list.width - 32
-                topPadding: 8
-                spacing: 12
-                visible: tab.viewModel.summaryLines.length > 0
-                LargeFileScanSummaryCard { objectName: "scanSummaryCard"; width: parent.width; lines: tab.viewModel.summaryLines }
-            }
+            summaryLines: tab.viewModel.summaryLines
 
-            delegate: Loader {
-                id: entry
-                required property var model
-                width: list.width - 32
-                sourceComponent: model.rowKind === "duplicateHeader" ? setHeader : fileRow
-                Component {
-                    id: setHeader
+            // A duplicate set's header, or a file's row.
+            delegate: DelegateChooser {
+                role: "rowKind"
+                DelegateChoice {
+                    roleValue: "duplicateHeader"
                     Row {
-                        objectName: "setHeader_" + entry.model.rowId
+                        id: setHeader
+                        required property var model
+                        objectName: "setHeader_" + model.rowId
+                        width: list.width - 32
                         height: 30
                         spacing: 6
                         topPadding: 8
                         Accessible.role: Accessible.Heading
-                        Accessible.name: entry.model.title
+                        Accessible.name: model.title
                         SymbolIcon { symbol: "square.on.square"; size: 12; color: Theme.colors.textSecondary; anchors.verticalCenter: parent.verticalCenter }
-                        Text { text: entry.model.title; font: Theme.fonts.metadataEmphasis; color: Theme.colors.textSecondary; anchors.verticalCenter: parent.verticalCenter }
+                        Text { text: setHeader.model.title; font: Theme.fonts.metadataEmphasis; color: Theme.colors.textSecondary; anchors.verticalCenter: parent.verticalCenter }
                     }
                 }
-                Component {
-                    id: fileRow
+                DelegateChoice {
                     LargeFileRow {
+                        id: fileRow
+                        required property var model
+                        width: list.width - 32
                         quickLook: tab.quickLook
-                        objectName: "row_" + entry.model.rowId
-                        rowId: entry.model.rowId
-                        title: entry.model.title
-                        location: entry.model.explanation
-                        formattedSize: entry.model.formattedSize
-                        badges: entry.model.badges
-                        isSelected: entry.model.isSelected
-                        nested: entry.model.rowKind === "nested"
-                        symbol: entry.model.symbol
-                        lastUsed: entry.model.extra.lastUsed || ""
-                        extensionLabel: entry.model.extra.extension || ""
-                        path: entry.model.extra.path || ""
-                        isImage: entry.model.extra.isImage === true
-                        syncsWithICloud: entry.model.extra.syncsWithICloud === true
+                        objectName: "row_" + model.rowId
+                        rowId: model.rowId
+                        title: model.title
+                        location: model.explanation
+                        formattedSize: model.formattedSize
+                        badges: model.badges
+                        isSelected: model.isSelected
+                        nested: model.rowKind === "nested"
+                        symbol: model.symbol
+                        lastUsed: model.extra.lastUsed || ""
+                        extensionLabel: model.extra.extension || ""
+                        path: model.extra.path || ""
+                        isImage: model.extra.isImage === true
+                        syncsWithICloud: model.extra.syncsWithICloud === true
                         menuActive: tab.menuRowId === rowId
                         onToggleRequested: (id) => tab.viewModel.toggleRow(id)
                         onRevealRequested: (id) => tab.viewModel.reveal(id)
-                        onMenuRequested: (id, mx, my) => tab.openMenu(id, this, mx, my)
+                        onMenuRequested: (id, mx, my) => tab.openMenu(id, fileRow, mx, my)
                     }
                 }
             }
@@ -350,7 +349,7 @@ Rectangle {
                     Text {
                         objectName: "emptyTitle"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: tab.viewModel.emptyState.title || ""
+                        text: tab.viewModel.emptyState.title
                         font.family: Theme.fonts.sectionTitle.family
                         font.pixelSize: Theme.fonts.sectionTitle.pixelSize
                         color: Theme.colors.textPrimary
@@ -358,15 +357,15 @@ Rectangle {
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
                         visible: text !== ""
-                        text: tab.viewModel.emptyState.hint || ""
+                        text: tab.viewModel.emptyState.hint
                         font: Theme.fonts.body
                         color: Theme.colors.textSecondary
                     }
                     FocusRingButton {
                         objectName: "tryLowerThreshold"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        visible: (tab.viewModel.emptyState.lowerThreshold || "") !== ""
-                        text: tab.viewModel.emptyState.lowerThreshold || ""
+                        visible: text !== ""
+                        text: tab.viewModel.emptyState.lowerThreshold
                         size: "small"
                         onClicked: tab.viewModel.tryLowerThreshold()
                     }

@@ -1,5 +1,6 @@
 #include "app/LargeFiles/LargeFilesViewModel.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -87,24 +88,47 @@ LargeFilesViewModel::LargeFilesViewModel(VorloStore& store, UserDefaults& defaul
     refresh();
 }
 
-QVariantList LargeFilesViewModel::sizeOptions() const {
-    QVariantList list;
-    for (auto threshold : LargeFileSizeThresholds::allCases()) {
-        list.append(QVariantMap{
-            {QStringLiteral("value"), static_cast<int>(threshold)},
-            {QStringLiteral("title"), text(LargeFileSizeThresholds::label(threshold))}});
+namespace {
+
+template <class Threshold>
+QStringList titles(const std::vector<Threshold>& thresholds, std::string (*label)(Threshold)) {
+    QStringList list;
+    for (auto threshold : thresholds) {
+        list.append(text(label(threshold)));
     }
     return list;
 }
 
-QVariantList LargeFilesViewModel::ageOptions() const {
-    QVariantList list;
-    for (auto threshold : LargeFileAgeThresholds::allCases()) {
-        list.append(
-            QVariantMap{{QStringLiteral("value"), static_cast<int>(threshold)},
-                        {QStringLiteral("title"), text(LargeFileAgeThresholds::label(threshold))}});
+template <class Threshold>
+int indexOf(const std::vector<Threshold>& thresholds, Threshold current) {
+    const auto found = std::find(thresholds.begin(), thresholds.end(), current);
+    return found == thresholds.end() ? -1 : static_cast<int>(found - thresholds.begin());
+}
+
+template <class Threshold>
+std::optional<Threshold> at(const std::vector<Threshold>& thresholds, int index) {
+    if (index < 0 || index >= static_cast<int>(thresholds.size())) {
+        return std::nullopt;
     }
-    return list;
+    return thresholds[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+QStringList LargeFilesViewModel::sizeTitles() const {
+    return titles(LargeFileSizeThresholds::allCases(), &LargeFileSizeThresholds::label);
+}
+
+QStringList LargeFilesViewModel::ageTitles() const {
+    return titles(LargeFileAgeThresholds::allCases(), &LargeFileAgeThresholds::label);
+}
+
+int LargeFilesViewModel::sizeIndex() const {
+    return indexOf(LargeFileSizeThresholds::allCases(), state_.sizeThreshold());
+}
+
+int LargeFilesViewModel::ageIndex() const {
+    return indexOf(LargeFileAgeThresholds::allCases(), state_.ageThreshold());
 }
 
 QVariantList LargeFilesViewModel::sortOptions() const {
@@ -153,8 +177,6 @@ void LargeFilesViewModel::refresh() {
          text(LargeFileSizeThresholds::menuButtonLabel(state_.sizeThreshold()))},
         {QStringLiteral("ageLabel"),
          text(LargeFileAgeThresholds::menuButtonLabel(state_.ageThreshold()))},
-        {QStringLiteral("size"), static_cast<int>(state_.sizeThreshold())},
-        {QStringLiteral("age"), static_cast<int>(state_.ageThreshold())},
         {QStringLiteral("keepOne"), state_.isDuplicatesFilterActive()},
         {QStringLiteral("iCloud"), state_.isICloudFilterActive()},
         {QStringLiteral("iCloudTitle"),
@@ -193,16 +215,14 @@ void LargeFilesViewModel::refresh() {
     content_ = contentOf(content);
     const auto& summary = store_.largeFileScanSummary();
     const auto empty = LargeFileEmptyStates::resolve(summary);
-    emptyState_ = {
-        {QStringLiteral("title"), text(LargeFileEmptyStates::title(empty))},
-        {QStringLiteral("symbol"), text(LargeFileEmptyStates::symbol(empty))},
-        {QStringLiteral("caution"), LargeFileEmptyStates::isCaution(empty)},
-        {QStringLiteral("hint"),
-         summary ? QString()
-                 : text(Bundle::localizedString(
-                       "Try a lower size threshold or a shorter last-used window."))},
-        {QStringLiteral("lowerThreshold"), text(state_.lowerThresholdButtonTitle().value_or(""))},
-    };
+    emptyState_.title = text(LargeFileEmptyStates::title(empty));
+    emptyState_.symbol = text(LargeFileEmptyStates::symbol(empty));
+    emptyState_.caution = LargeFileEmptyStates::isCaution(empty);
+    emptyState_.hint =
+        summary ? QString()
+                : text(Bundle::localizedString(
+                      "Try a lower size threshold or a shorter last-used window."));
+    emptyState_.lowerThreshold = text(state_.lowerThresholdButtonTitle().value_or(""));
     summaryLines_.clear();
     if (summary) {
         const bool inEmptyState = content == LargeFilesContent::emptyState;
@@ -333,14 +353,14 @@ const LargeFile* LargeFilesViewModel::file(const QString& id) const {
     return nullptr;
 }
 
-void LargeFilesViewModel::chooseSize(int megabytes) {
-    if (auto threshold = LargeFileSizeThresholds::fromRawValue(megabytes)) {
+void LargeFilesViewModel::chooseSizeAt(int index) {
+    if (auto threshold = at(LargeFileSizeThresholds::allCases(), index)) {
         state_.chooseSize(*threshold);
     }
 }
 
-void LargeFilesViewModel::chooseAge(int days) {
-    if (auto threshold = LargeFileAgeThresholds::fromRawValue(days)) {
+void LargeFilesViewModel::chooseAgeAt(int index) {
+    if (auto threshold = at(LargeFileAgeThresholds::allCases(), index)) {
         state_.chooseAge(*threshold);
     }
 }

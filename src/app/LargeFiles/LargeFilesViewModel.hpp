@@ -3,6 +3,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "app/LargeFiles/LargeFileEmptyStateValue.hpp"
 #include "app/Lists/ChipValue.hpp"
 #include "app/Lists/ScanRowListModel.hpp"
 #include "app/Lists/SelectAllValue.hpp"
@@ -32,12 +34,12 @@ class LargeFilesViewModel final : public QObject {
     QML_UNCREATABLE("made by the app shell")
     Q_PROPERTY(Content content READ content NOTIFY changed)
     Q_PROPERTY(bool showsControls READ showsControls NOTIFY changed)
-    Q_PROPERTY(QVariantList sizeOptions READ sizeOptions CONSTANT)
-    Q_PROPERTY(QVariantList ageOptions READ ageOptions CONSTANT)
+    Q_PROPERTY(QStringList sizeTitles READ sizeTitles CONSTANT)
+    Q_PROPERTY(QStringList ageTitles READ ageTitles CONSTANT)
     Q_PROPERTY(QString sizeLabel READ sizeLabel NOTIFY changed)
     Q_PROPERTY(QString ageLabel READ ageLabel NOTIFY changed)
-    Q_PROPERTY(int size READ size NOTIFY changed)
-    Q_PROPERTY(int age READ age NOTIFY changed)
+    Q_PROPERTY(int sizeIndex READ sizeIndex NOTIFY changed)
+    Q_PROPERTY(int ageIndex READ ageIndex NOTIFY changed)
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY changed)
     Q_PROPERTY(QList<vorlo::ChipValue> chips READ chips NOTIFY changed)
     Q_PROPERTY(bool chipsEnabled READ chipsEnabled NOTIFY changed)
@@ -52,7 +54,7 @@ class LargeFilesViewModel final : public QObject {
     Q_PROPERTY(QString sortLabel READ sortLabel NOTIFY changed)
     Q_PROPERTY(QString emptyFilterDetail READ emptyFilterDetail NOTIFY changed)
     Q_PROPERTY(bool hasActiveQuery READ hasActiveQuery NOTIFY changed)
-    Q_PROPERTY(QVariantMap emptyState READ emptyState NOTIFY changed)
+    Q_PROPERTY(vorlo::LargeFileEmptyStateValue emptyState READ emptyState NOTIFY changed)
     Q_PROPERTY(QVariantList summaryLines READ summaryLines NOTIFY changed)
     Q_PROPERTY(QVariantMap lastScan READ lastScan NOTIFY changed)
     Q_PROPERTY(bool showsCleaningOverlay READ showsCleaningOverlay NOTIFY changed)
@@ -67,12 +69,13 @@ class LargeFilesViewModel final : public QObject {
 
     Content content() const { return content_; }
     bool showsControls() const { return values_.value(QStringLiteral("showsControls")).toBool(); }
-    QVariantList sizeOptions() const;
-    QVariantList ageOptions() const;
+    // The menus' option titles in threshold order, and the current one's index.
+    QStringList sizeTitles() const;
+    QStringList ageTitles() const;
     QString sizeLabel() const { return values_.value(QStringLiteral("sizeLabel")).toString(); }
     QString ageLabel() const { return values_.value(QStringLiteral("ageLabel")).toString(); }
-    int size() const { return values_.value(QStringLiteral("size")).toInt(); }
-    int age() const { return values_.value(QStringLiteral("age")).toInt(); }
+    int sizeIndex() const;
+    int ageIndex() const;
     QString searchQuery() const;
     void setSearchQuery(const QString& query);
     QList<ChipValue> chips() const { return chips_; }
@@ -94,7 +97,7 @@ class LargeFilesViewModel final : public QObject {
         return values_.value(QStringLiteral("emptyFilterDetail")).toString();
     }
     bool hasActiveQuery() const { return state_.hasActiveQuery(); }
-    QVariantMap emptyState() const { return emptyState_; }
+    LargeFileEmptyStateValue emptyState() const { return emptyState_; }
     QVariantList summaryLines() const { return summaryLines_; }
     QVariantMap lastScan() const { return lastScan_; }
     bool showsCleaningOverlay() const { return showsCleaningOverlay_; }
@@ -107,8 +110,9 @@ class LargeFilesViewModel final : public QObject {
     // The window keeps the search text across tabs; it hands it over here.
     std::function<void(const std::string&)> onSearchChanged;
 
-    Q_INVOKABLE void chooseSize(int megabytes);
-    Q_INVOKABLE void chooseAge(int days);
+    // The menus' choices, by option index; an index out of range is ignored.
+    Q_INVOKABLE void chooseSizeAt(int index);
+    Q_INVOKABLE void chooseAgeAt(int index);
     Q_INVOKABLE void tryLowerThreshold();
     Q_INVOKABLE void selectCategory(const QString& id);
     Q_INVOKABLE void selectSort(const QString& raw);
@@ -166,7 +170,7 @@ class LargeFilesViewModel final : public QObject {
     QVariantMap values_;
     QList<ChipValue> chips_;
     SelectAllValue selectAll_;
-    QVariantMap emptyState_;
+    LargeFileEmptyStateValue emptyState_;
     QVariantList summaryLines_;
     QVariantMap lastScan_;
     bool showsCleaningOverlay_ = false;

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
@@ -28,15 +29,17 @@ LargeFileSheetFrame {
                        (sheet.sheetData.skipped || []).length > 0
                            ? [{ heading: "Left on this Mac" }].concat(sheet.sheetData.skipped) : [])
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-            delegate: Loader {
+            // A heading, or a file's card.
+            delegate: Column {
+                id: entry
                 required property var modelData
                 width: ListView.view.width
-                sourceComponent: modelData.heading ? heading : card
-                Component {
-                    id: heading
-                    Text {
+                Repeater {
+                    model: entry.modelData.heading ? 1 : 0
+                    delegate: Text {
+                        width: entry.width
                         topPadding: 8
-                        text: modelData.heading
+                        text: entry.modelData.heading
                         font.family: Theme.fonts.metadata.family
                         font.pixelSize: Theme.fonts.metadata.pixelSize
                         font.weight: Font.DemiBold
@@ -44,9 +47,9 @@ LargeFileSheetFrame {
                         color: Theme.colors.textSecondary
                     }
                 }
-                Component {
-                    id: card
-                    LargeFileCard { file: modelData }
+                Repeater {
+                    model: entry.modelData.heading ? 0 : 1
+                    delegate: LargeFileCard { width: entry.width; file: entry.modelData }
                 }
             }
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Glimbrook
 
@@ -41,10 +42,10 @@ Item {
     }
 
     // Loaded only for a symbol, so an image's path is never looked up as one.
-    Loader {
-        active: !icon.drawnAsImage && icon.value !== ""
-        anchors.centerIn: parent
-        sourceComponent: SymbolIcon {
+    Repeater {
+        model: !icon.drawnAsImage && icon.value !== "" ? 1 : 0
+        delegate: SymbolIcon {
+            anchors.centerIn: icon
             symbol: icon.value
             size: icon.symbolPointSize
             color: Theme.colors.textSecondary

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Glimbrook
 
@@ -29,11 +30,11 @@ Rectangle {
         id: row
         anchors.centerIn: parent
         spacing: 6
-        Loader {
-            active: chip.symbol !== ""
-            visible: active
-            anchors.verticalCenter: parent.verticalCenter
-            sourceComponent: SymbolIcon {
+        // Made only while the chip has a symbol.
+        Repeater {
+            model: chip.symbol !== "" ? 1 : 0
+            delegate: SymbolIcon {
+                anchors.verticalCenter: row.verticalCenter
                 symbol: chip.symbol
                 size: 14
                 width: 14

@@ -20,11 +20,11 @@ Row {
         visible: bar.viewModel.showsLookDeeper
         role: "secondary"
         size: "regular"
-        symbol: bar.viewModel.lookDeeper.symbol
-        text: bar.viewModel.lookDeeper.title
+        symbol: bar.viewModel.lookDeeperSymbol
+        text: bar.viewModel.lookDeeperTitle
         reduceMotion: bar.reduceMotion
         ToolTip.visible: hovered
-        ToolTip.text: bar.viewModel.lookDeeper.help
+        ToolTip.text: bar.viewModel.lookDeeperHelp
         onClicked: bar.viewModel.openLookDeeper()
     }
     Repeater {

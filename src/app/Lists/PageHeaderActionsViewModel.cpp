@@ -103,10 +103,16 @@ void PageHeaderActionsViewModel::trigger(const QString& which) {
     }
 }
 
-QVariantMap PageHeaderActionsViewModel::lookDeeper() const {
-    return {{QStringLiteral("title"), QString::fromUtf8(LookDeeperHeaderButton::title)},
-            {QStringLiteral("symbol"), QString::fromUtf8(LookDeeperHeaderButton::symbol)},
-            {QStringLiteral("help"), QString::fromUtf8(LookDeeperHeaderButton::help)}};
+QString PageHeaderActionsViewModel::lookDeeperTitle() const {
+    return QString::fromUtf8(LookDeeperHeaderButton::title);
+}
+
+QString PageHeaderActionsViewModel::lookDeeperSymbol() const {
+    return QString::fromUtf8(LookDeeperHeaderButton::symbol);
+}
+
+QString PageHeaderActionsViewModel::lookDeeperHelp() const {
+    return QString::fromUtf8(LookDeeperHeaderButton::help);
 }
 
 void PageHeaderActionsViewModel::openLookDeeper() {

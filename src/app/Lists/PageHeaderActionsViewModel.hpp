@@ -23,7 +23,9 @@ class PageHeaderActionsViewModel final : public QObject {
     Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY changed)
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(bool showsLookDeeper READ showsLookDeeper NOTIFY changed)
-    Q_PROPERTY(QVariantMap lookDeeper READ lookDeeper CONSTANT)
+    Q_PROPERTY(QString lookDeeperTitle READ lookDeeperTitle CONSTANT)
+    Q_PROPERTY(QString lookDeeperSymbol READ lookDeeperSymbol CONSTANT)
+    Q_PROPERTY(QString lookDeeperHelp READ lookDeeperHelp CONSTANT)
     Q_PROPERTY(QVariantMap secondary READ secondary NOTIFY changed)
     Q_PROPERTY(QVariantMap primary READ primary NOTIFY changed)
 
@@ -34,8 +36,10 @@ class PageHeaderActionsViewModel final : public QObject {
     void setTab(const QString& raw);
     bool shown() const { return bar_.isShown(); }
     bool showsLookDeeper() const { return bar_.showsLookDeeper; }
-    // The "Look deeper" button: {title, symbol, help}.
-    QVariantMap lookDeeper() const;
+    // The "Look deeper" button's face and tooltip.
+    QString lookDeeperTitle() const;
+    QString lookDeeperSymbol() const;
+    QString lookDeeperHelp() const;
     QVariantMap secondary() const;
     QVariantMap primary() const;
 

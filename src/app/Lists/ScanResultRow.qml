@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
@@ -36,6 +37,16 @@ Item {
     signal menuRequested(string id, real x, real y)
     signal resetRequested(string id)
 
+    // The non-empty parts, joined by commas.
+    function joinedParts(parts) {
+        let joined = ""
+        for (const part of parts) {
+            if (part !== "")
+                joined += (joined === "" ? "" : ", ") + part
+        }
+        return joined
+    }
+
     implicitHeight: content.implicitHeight + 24
     opacity: rowOpacity
 
@@ -45,8 +56,7 @@ Item {
     activeFocusOnTab: canToggle || hasMenu
     Accessible.role: checkboxSlot === "checkbox" ? Accessible.CheckBox : Accessible.ListItem
     Accessible.name: title
-    Accessible.description: [formattedSize, levelText, explanation]
-        .filter(function(part) { return part !== "" }).join(", ")
+    Accessible.description: joinedParts([formattedSize, levelText, explanation])
     Accessible.checkable: checkboxSlot === "checkbox"
     Accessible.checked: isSelected
     Accessible.focusable: activeFocusOnTab
@@ -134,13 +144,10 @@ Item {
             }
         }
 
-        Loader {
-            active: row.hasLeadingIcon
-            visible: active
-            width: active ? row.leadingIconSize : 0
-            height: row.leadingIconSize
-            anchors.verticalCenter: parent.verticalCenter
-            sourceComponent: AdaptiveBrandIconImage {
+        Repeater {
+            model: row.hasLeadingIcon ? 1 : 0
+            delegate: AdaptiveBrandIconImage {
+                anchors.verticalCenter: content.verticalCenter
                 objectName: "leadingIcon"
                 kind: row.leadingIcon.kind ?? "symbol"
                 value: row.leadingIcon.value ?? row.leadingSymbol
@@ -182,12 +189,13 @@ Item {
                 Repeater {
                     model: row.badges
                     delegate: AppBadge {
+                        id: badge
                         required property var modelData
                         text: modelData.text
                         tone: modelData.tone
                         MouseArea {
                             anchors.fill: parent
-                            enabled: modelData.resetsToAutomatic
+                            enabled: badge.modelData.resetsToAutomatic
                             hoverEnabled: enabled
                             ToolTip.visible: enabled && containsMouse
                             ToolTip.text: "Reset to automatic"

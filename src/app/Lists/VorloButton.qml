@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
@@ -52,11 +53,11 @@ Button {
             id: label
             anchors.centerIn: parent
             spacing: 6
-            Loader {
-                active: control.symbol !== ""
-                visible: active
-                anchors.verticalCenter: parent.verticalCenter
-                sourceComponent: SymbolIcon {
+            // Made only while the button has a symbol.
+            Repeater {
+                model: control.symbol !== "" ? 1 : 0
+                delegate: SymbolIcon {
+                    anchors.verticalCenter: label.verticalCenter
                     symbol: control.symbol
                     size: control.font.pixelSize
                     color: control.foregroundColor

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
@@ -217,7 +218,7 @@ Popup {
                     }
                 }
                 Repeater {
-                    model: sheet.viewModel.buttons.filter(b => b.leading)
+                    model: sheet.viewModel.leadingButtons
                     delegate: buttonDelegate
                 }
             }
@@ -226,7 +227,7 @@ Popup {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 12
                 Repeater {
-                    model: sheet.viewModel.buttons.filter(b => !b.leading)
+                    model: sheet.viewModel.trailingButtons
                     delegate: buttonDelegate
                 }
             }

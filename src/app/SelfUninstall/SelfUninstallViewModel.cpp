@@ -13,22 +13,23 @@ QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-const char* pageName(Sheet::Page page) {
+SelfUninstallViewModel::Page pageOf(Sheet::Page page) {
+    using Page = SelfUninstallViewModel::Page;
     switch (page) {
         case Sheet::Page::reading:
-            return "reading";
+            return Page::Reading;
         case Sheet::Page::confirm:
-            return "confirm";
+            return Page::Confirm;
         case Sheet::Page::working:
-            return "working";
+            return Page::Working;
         case Sheet::Page::stepFailed:
-            return "stepFailed";
+            return Page::StepFailed;
         case Sheet::Page::done:
-            return "done";
+            return Page::Done;
         case Sheet::Page::couldNotMove:
             break;
     }
-    return "couldNotMove";
+    return Page::CouldNotMove;
 }
 
 const char* iconName(Sheet::HeroIcon icon) {
@@ -136,6 +137,8 @@ void SelfUninstallViewModel::storeChanged() {
 void SelfUninstallViewModel::refresh() {
     rows_.clear();
     buttons_.clear();
+    leadingButtons_.clear();
+    trailingButtons_.clear();
     if (!model_) {
         sheet_.reset();
         emit changed();
@@ -154,20 +157,22 @@ void SelfUninstallViewModel::refresh() {
             {QStringLiteral("status"), qs(row.accessibilityStatus)}});
     }
     for (const auto& button : sheet_->buttons()) {
-        buttons_.append(
-            QVariantMap{{QStringLiteral("name"), QString::fromLatin1(buttonName(button.button))},
-                        {QStringLiteral("title"), qs(button.title)},
-                        {QStringLiteral("role"), QString::fromLatin1(roleName(button.role))},
-                        {QStringLiteral("enabled"), button.enabled},
-                        {QStringLiteral("isDefault"), button.isDefault},
-                        {QStringLiteral("isCancel"), button.isCancel},
-                        {QStringLiteral("leading"), button.isLeading}});
+        const QVariantMap value{
+            {QStringLiteral("name"), QString::fromLatin1(buttonName(button.button))},
+            {QStringLiteral("title"), qs(button.title)},
+            {QStringLiteral("role"), QString::fromLatin1(roleName(button.role))},
+            {QStringLiteral("enabled"), button.enabled},
+            {QStringLiteral("isDefault"), button.isDefault},
+            {QStringLiteral("isCancel"), button.isCancel},
+            {QStringLiteral("leading"), button.isLeading}};
+        buttons_.append(value);
+        (button.isLeading ? leadingButtons_ : trailingButtons_).append(value);
     }
     emit changed();
 }
 
-QString SelfUninstallViewModel::page() const {
-    return sheet_ ? QString::fromLatin1(pageName(sheet_->page())) : QString();
+SelfUninstallViewModel::Page SelfUninstallViewModel::page() const {
+    return sheet_ ? pageOf(sheet_->page()) : Page::Closed;
 }
 
 QString SelfUninstallViewModel::heroIcon() const {

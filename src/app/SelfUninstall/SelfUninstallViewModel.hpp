@@ -23,7 +23,7 @@ class SelfUninstallViewModel final : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by the app shell")
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
-    Q_PROPERTY(QString page READ page NOTIFY changed)
+    Q_PROPERTY(Page page READ page NOTIFY changed)
     Q_PROPERTY(QString heroIcon READ heroIcon NOTIFY changed)
     Q_PROPERTY(QString heroTitle READ heroTitle NOTIFY changed)
     Q_PROPERTY(QString heroSubtitle READ heroSubtitle NOTIFY changed)
@@ -37,16 +37,22 @@ class SelfUninstallViewModel final : public QObject {
     Q_PROPERTY(bool showsWaitingForClean READ showsWaitingForClean NOTIFY changed)
     Q_PROPERTY(bool showsFullDiskAccessNote READ showsFullDiskAccessNote NOTIFY changed)
     Q_PROPERTY(QVariantList buttons READ buttons NOTIFY changed)
+    Q_PROPERTY(QVariantList leadingButtons READ leadingButtons NOTIFY changed)
+    Q_PROPERTY(QVariantList trailingButtons READ trailingButtons NOTIFY changed)
     Q_PROPERTY(QString waitingText READ waitingText CONSTANT)
     Q_PROPERTY(QString fullDiskAccessTitle READ fullDiskAccessTitle CONSTANT)
     Q_PROPERTY(QString fullDiskAccessDetail READ fullDiskAccessDetail CONSTANT)
 
   public:
+    // The sheet's page; Closed while no sheet is open.
+    enum class Page { Closed, Reading, Confirm, Working, StepFailed, Done, CouldNotMove };
+    Q_ENUM(Page)
+
     explicit SelfUninstallViewModel(VorloStore& store, QObject* parent = nullptr);
     ~SelfUninstallViewModel() override;
 
     bool shown() const { return model_ != nullptr; }
-    QString page() const;
+    Page page() const;
     QString heroIcon() const;
     QString heroTitle() const;
     QString heroSubtitle() const;
@@ -61,6 +67,9 @@ class SelfUninstallViewModel final : public QObject {
     bool showsWaitingForClean() const;
     bool showsFullDiskAccessNote() const;
     QVariantList buttons() const { return buttons_; }
+    // The buttons at the sheet's leading end, and the rest, in order.
+    QVariantList leadingButtons() const { return leadingButtons_; }
+    QVariantList trailingButtons() const { return trailingButtons_; }
     QString waitingText() const;
     QString fullDiskAccessTitle() const;
     QString fullDiskAccessDetail() const;
@@ -90,6 +99,8 @@ class SelfUninstallViewModel final : public QObject {
     std::unique_ptr<SelfUninstallSheet> sheet_;
     QVariantList rows_;
     QVariantList buttons_;
+    QVariantList leadingButtons_;
+    QVariantList trailingButtons_;
     Subscription storeToken_;
     Subscription modelToken_;
     // Last: its tasks end before the model they run on.

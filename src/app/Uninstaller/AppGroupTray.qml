@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
@@ -75,11 +76,11 @@ Rectangle {
                 onClicked: tray.closeRequested(tray.values.groupId)
             }
         }
-        Loader {
-            width: parent.width
-            active: tray.values.note !== undefined && tray.values.note !== null
-            visible: active
-            sourceComponent: SuiteUninstallerNote {
+        // Made only while the suite has a note.
+        Repeater {
+            model: tray.values.note !== undefined && tray.values.note !== null ? 1 : 0
+            delegate: SuiteUninstallerNote {
+                width: column.width
                 values: tray.values.note
                 onOpenRequested: (path) => tray.openUninstallerRequested(path)
             }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Glimbrook
 
@@ -31,7 +32,7 @@ Row {
     Repeater {
         id: cells
         model: 4
-        delegate: Loader {
+        delegate: Item {
             id: cell
             required property int index
             readonly property var entry: tiles.values.cells[index]
@@ -39,6 +40,11 @@ Row {
             // cell changes kind its old tile never sees the new kind's values.
             property var appEntry
             property var groupEntry
+            // The kind whose tile the cell holds: set after that kind's copy.
+            property string kind: ""
+            // The tile shown, if any.
+            readonly property Item item: appTiles.count > 0 ? appTiles.itemAt(0)
+                : groupTiles.count > 0 ? groupTiles.itemAt(0) : null
             objectName: entry ? "tile_" + entry.id : ""
             width: tiles.cellWidth
             height: item ? item.implicitHeight : 0
@@ -46,19 +52,18 @@ Row {
             Component.onCompleted: show()
 
             function show() {
-                const kind = entry ? entry.kind : ""
-                if (kind === "app")
+                const next = entry ? entry.kind : ""
+                if (next === "app")
                     appEntry = entry
-                else if (kind === "group")
+                else if (next === "group")
                     groupEntry = entry
-                const next = kind === "app" ? appTile : kind === "group" ? groupTile : null
-                if (sourceComponent !== next)
-                    sourceComponent = next
+                kind = next === "app" || next === "group" ? next : ""
             }
 
-            Component {
-                id: appTile
-                AppTile {
+            Repeater {
+                id: appTiles
+                model: cell.kind === "app" ? 1 : 0
+                delegate: AppTile {
                     values: cell.appEntry
                     reduceMotion: tiles.reduceMotion
                     width: tiles.cellWidth
@@ -67,9 +72,10 @@ Row {
                     onMenuRequested: (item, mx, my) => tiles.menuRequested(item, mx, my, values.bundlePath)
                 }
             }
-            Component {
-                id: groupTile
-                AppGroupTile {
+            Repeater {
+                id: groupTiles
+                model: cell.kind === "group" ? 1 : 0
+                delegate: AppGroupTile {
                     values: cell.groupEntry
                     width: tiles.cellWidth
                     reduceMotion: tiles.reduceMotion

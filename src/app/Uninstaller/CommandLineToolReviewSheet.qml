@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
@@ -83,14 +84,15 @@ Item {
             bottomMargin: 2
             model: sheet.viewModel.entries
             ScrollBar.vertical: ScrollBar {}
-            delegate: Loader {
+            // A group's title, or a tool's card.
+            delegate: Column {
                 id: entry
                 required property var modelData
                 width: list.width
-                sourceComponent: modelData.kind === "group" ? groupTitle : toolCard
-                Component {
-                    id: groupTitle
-                    Item {
+                Repeater {
+                    model: entry.modelData.kind === "group" ? 1 : 0
+                    delegate: Item {
+                        width: entry.width
                         implicitHeight: groupText.implicitHeight + (entry.modelData.hasSpaceAbove ? 8 : 0)
                         Text {
                             id: groupText
@@ -105,9 +107,10 @@ Item {
                         }
                     }
                 }
-                Component {
-                    id: toolCard
-                    CommandLineToolReviewCard {
+                Repeater {
+                    model: entry.modelData.kind === "group" ? 0 : 1
+                    delegate: CommandLineToolReviewCard {
+                        width: entry.width
                         objectName: "toolReviewCard_" + entry.modelData.id
                         values: entry.modelData
                         onCopyRequested: (id) => sheet.viewModel.copyCommand(id)

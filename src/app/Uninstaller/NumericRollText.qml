@@ -66,6 +66,6 @@ Item {
             NumberAnimation { target: shown; property: "y"; from: roll.height * 0.7; to: 0; duration: 220; easing.type: Easing.OutCubic }
             NumberAnimation { target: shown; property: "opacity"; from: 0; to: 1; duration: 220; easing.type: Easing.OutCubic }
         }
-        ScriptAction { script: leaving.text = "" }
+        PropertyAction { target: leaving; property: "text"; value: "" }
     }
 }

@@ -61,7 +61,7 @@ class UninstallViewModel final : public QObject {
     Q_PROPERTY(QString lastScanHelp READ lastScanHelp CONSTANT)
     Q_PROPERTY(QString chooserTitle READ chooserTitle CONSTANT)
     Q_PROPERTY(QString chooserStartFolder READ chooserStartFolder CONSTANT)
-    Q_PROPERTY(CommandLineToolsViewModel* tools READ tools CONSTANT)
+    Q_PROPERTY(vorlo::CommandLineToolsViewModel* tools READ tools CONSTANT)
 
   public:
     // What fills the apps pane: the scan's placeholder or progress, an empty

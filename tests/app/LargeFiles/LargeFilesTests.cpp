@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
+#include "app/LargeFiles/LargeFilesViewModel.hpp"
 #include "app/WindowTestSupport.hpp"
+#include "core/LargeFiles/LargeFileFilters.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"
@@ -283,6 +288,123 @@ TEST_F(LargeFilesWindow, TheDuplicateSheetLeavesASetWhoseKeeperChanged) {
     EXPECT_TRUE(std::filesystem::exists(copy_.path));
     ASSERT_EQ(store().lastDeletionReport()->skippedItems.size(), 1u);
     EXPECT_EQ(store().lastDeletionReport()->skippedItems[0].path, keeper);
+}
+
+TEST_F(LargeFilesWindow, TheSizeAndLastUsedMenusListTheThresholdsAndStoreTheChoice) {
+    open();
+    scanKnownFiles();
+    ASSERT_TRUE(eventually([&] { return shown("sizeMenu"); }));
+    // The tab's menus, and a model of the same store that makes the choices.
+    LargeFilesViewModel model(store(), *defaults_);
+    struct Menu {
+        QString name;
+        QStringList titles;
+        std::function<int()> storedIndex;
+        std::function<void(int)> choose;
+        std::function<int()> shownIndex;
+    };
+    const auto indexIn = [](const auto& cases, auto value) {
+        return static_cast<int>(std::find(cases.begin(), cases.end(), value) - cases.begin());
+    };
+    QStringList sizes, ages;
+    for (auto threshold : LargeFileSizeThresholds::allCases()) {
+        sizes << QString::fromStdString(LargeFileSizeThresholds::label(threshold));
+    }
+    for (auto threshold : LargeFileAgeThresholds::allCases()) {
+        ages << QString::fromStdString(LargeFileAgeThresholds::label(threshold));
+    }
+    const std::vector<Menu> menus{
+        {"sizeMenu", sizes,
+         [&] {
+             return indexIn(LargeFileSizeThresholds::allCases(),
+                            LargeFileSizeThresholds::current(*defaults_));
+         },
+         [&](int index) { model.chooseSizeAt(index); }, [&] { return model.sizeIndex(); }},
+        {"ageMenu", ages,
+         [&] {
+             return indexIn(LargeFileAgeThresholds::allCases(),
+                            LargeFileAgeThresholds::current(*defaults_));
+         },
+         [&](int index) { model.chooseAgeAt(index); }, [&] { return model.ageIndex(); }}};
+    for (const auto& menu : menus) {
+        SCOPED_TRACE(menu.name.toStdString());
+        auto* dropdown = named(menu.name);
+        ASSERT_NE(dropdown, nullptr);
+        EXPECT_EQ(dropdown->property("options").toStringList(), menu.titles);
+        EXPECT_EQ(dropdown->property("selection").toInt(), menu.storedIndex());
+    }
+    for (const auto& menu : menus) {
+        SCOPED_TRACE(menu.name.toStdString());
+        // Each option, chosen, is stored and becomes the menu's selection.
+        for (int index = static_cast<int>(menu.titles.size()) - 1; index >= 0; --index) {
+            menu.choose(index);
+            EXPECT_EQ(menu.storedIndex(), index);
+            EXPECT_EQ(menu.shownIndex(), index);
+        }
+        // An index off either end changes nothing.
+        menu.choose(-1);
+        menu.choose(static_cast<int>(menu.titles.size()));
+        EXPECT_EQ(menu.storedIndex(), 0);
+    }
+}
+
+TEST_F(LargeFilesWindow, TheEmptyStateOffersTheNextLowerSize) {
+    open();
+    scan({}, LargeFileScanSummary(104'857'600));
+    ASSERT_TRUE(eventually([&] { return shown("emptyState"); }));
+    EXPECT_FALSE(text("emptyTitle").isEmpty());
+    ASSERT_TRUE(shown("tryLowerThreshold"));
+    EXPECT_EQ(text("tryLowerThreshold"),
+              "Try " + QString::fromStdString(
+                           LargeFileSizeThresholds::label(LargeFileSizeThreshold::mb50)));
+    click(named("tryLowerThreshold"));
+    EXPECT_EQ(LargeFileSizeThresholds::current(*defaults_), LargeFileSizeThreshold::mb50);
+}
+
+// The items below `item` (popups' content included) that show a file card.
+void collectCards(QQuickItem* item, QStringList& names) {
+    const QVariant file = item->property("file");
+    if (file.isValid() && item->isVisible()) {
+        names << file.toMap().value("name").toString();
+    }
+    for (QQuickItem* child : item->childItems()) {
+        collectCards(child, names);
+    }
+}
+
+bool headingShown(QQuickItem* item, const QString& text) {
+    if (item->isVisible() && item->property("text").toString() == text) {
+        return true;
+    }
+    const auto children = item->childItems();
+    return std::any_of(children.begin(), children.end(),
+                       [&](QQuickItem* child) { return headingShown(child, text); });
+}
+
+TEST_F(LargeFilesWindow, TheDownloadResultListsRemovedFilesThenTheOnesLeftUnderAHeading) {
+    open();
+    QQmlComponent component(&shell_->engine());
+    component.setData("import Glimbrook\nRemoveDownloadResultSheet {}",
+                      QUrl(QStringLiteral("qrc:/qml/Glimbrook/DownloadResultTestHost.qml")));
+    const auto card = [](const char* name) {
+        return QVariantMap{{"name", name}, {"folder", "Documents"}, {"size", "1 MB"}};
+    };
+    std::unique_ptr<QObject> sheet(component.createWithInitialProperties(
+        {{"parent", QVariant::fromValue(window_->contentItem())},
+         {"sheetData", QVariantMap{{"title", "Done"},
+                                   {"removed", QVariantList{card("Film.mov"), card("Song.mp3")}},
+                                   {"skipped", QVariantList{card("Report.pdf")}}}}}));
+    ASSERT_NE(sheet, nullptr) << component.errorString().toStdString();
+    sheet->setProperty("visible", true);
+    settleEvents();
+    auto* body = qvariant_cast<QQuickItem*>(sheet->property("contentItem"));
+    ASSERT_NE(body, nullptr);
+    QStringList cards;
+    collectCards(body, cards);
+    EXPECT_EQ(cards, (QStringList{"Film.mov", "Song.mp3", "Report.pdf"}));
+    EXPECT_TRUE(headingShown(body, "Left on this Mac"));
+    sheet->setProperty("visible", false);
+    settleEvents();
 }
 
 TEST_F(LargeFilesWindow, TheTabScansOnceAccessIsGrantedWhileItShows) {

@@ -194,7 +194,8 @@ class SelfUninstallWindow : public ::testing::Test {
     }
 
     SelfUninstallViewModel& sheet() { return shell_->selfUninstall(); }
-    QString page() {
+    using Page = SelfUninstallViewModel::Page;
+    Page page() {
         settleEvents();
         return sheet().page();
     }
@@ -243,7 +244,7 @@ class SelfUninstallWindow : public ::testing::Test {
 TEST_F(SelfUninstallWindow, AnInstallIsTurnedOffAndMovedToTheTrashPageByPage) {
     auto model = makeModel(/*stubbornHelper=*/true);
     open(model);
-    EXPECT_EQ_WITHIN(page(), QStringLiteral("confirm"), 5000);
+    EXPECT_EQ_WITHIN(page(), Page::Confirm, 5000);
     settleEvents();
     ASSERT_TRUE(shown("selfUninstallSheet"));
     for (const char* part :
@@ -256,14 +257,14 @@ TEST_F(SelfUninstallWindow, AnInstallIsTurnedOffAndMovedToTheTrashPageByPage) {
     vorlo::testing::clickItem(window_, item("dataChoice"));
     EXPECT_TRUE(model->movesData());
     press("uninstall");
-    EXPECT_EQ_WITHIN(page(), QStringLiteral("working"), 5000);
+    EXPECT_EQ_WITHIN(page(), Page::Working, 5000);
     EXPECT_TRUE_WITHIN(pendingWatcherDone_ != nullptr, 5000);
     EXPECT_TRUE(environment_->store().isUninstallingVorlo());
     screenshots("self-uninstall-working");
 
     // The helper's system units stay on the first time: the run stops there.
     std::exchange(pendingWatcherDone_, nullptr)();
-    EXPECT_EQ_WITHIN(page(), QStringLiteral("stepFailed"), 8000);
+    EXPECT_EQ_WITHIN(page(), Page::StepFailed, 8000);
     EXPECT_EQ(sheet().heroTitle(), QStringLiteral("Couldn’t turn off Admin helper"));
     EXPECT_TRUE(shown("fix_adminHelper"));
     EXPECT_TRUE(fs::exists(bundle_));
@@ -273,7 +274,7 @@ TEST_F(SelfUninstallWindow, AnInstallIsTurnedOffAndMovedToTheTrashPageByPage) {
 
     // Return answers "Try Again": only the helper is turned off again.
     QTest::keyClick(window_, Qt::Key_Return);
-    EXPECT_EQ_WITHIN(page(), QStringLiteral("done"), 10000);
+    EXPECT_EQ_WITHIN(page(), Page::Done, 10000);
     EXPECT_EQ(sheet().heroSubtitle(), QStringLiteral("Settings and history too."));
     screenshots("self-uninstall-done");
 
@@ -321,16 +322,16 @@ TEST_F(SelfUninstallWindow, ReadingThenABundleThatIsNotThisAppEndsOnTheWarningPa
         std::make_shared<LiveSelfUninstallFileMover>(mover));
     // A model that arrives unloaded shows the reading page and loads itself.
     environment_->store().setSelfUninstall(model);
-    EXPECT_EQ_WITHIN(page(), QStringLiteral("reading"), 3000);
+    EXPECT_EQ_WITHIN(page(), Page::Reading, 3000);
     EXPECT_TRUE(shown("readingProgress"));
     screenshots("self-uninstall-reading");
     EXPECT_EQ(tabOrder(1), QStringList{"button_cancel"});
     slow->answer.set(false);
-    EXPECT_EQ_WITHIN(page(), QStringLiteral("confirm"), 3000);
+    EXPECT_EQ_WITHIN(page(), Page::Confirm, 3000);
     EXPECT_EQ(sheet().heroSubtitle(), QStringLiteral("Moves Glimbrook to the Trash."));
 
     press("uninstall");
-    EXPECT_EQ_WITHIN(page(), QStringLiteral("couldNotMove"), 5000);
+    EXPECT_EQ_WITHIN(page(), Page::CouldNotMove, 5000);
     EXPECT_EQ(sheet().heroSubtitle(),
               QStringLiteral("Glimbrook couldn’t confirm this copy is its own."));
     EXPECT_TRUE(fs::exists(bundle_));
@@ -340,12 +341,13 @@ TEST_F(SelfUninstallWindow, ReadingThenABundleThatIsNotThisAppEndsOnTheWarningPa
 
 TEST_F(SelfUninstallWindow, EscapeCancelsTheConfirmPageAndTheMenuOpensTheSheet) {
     open(makeModel(false));
-    EXPECT_EQ_WITHIN(page(), QStringLiteral("confirm"), 5000);
+    EXPECT_EQ_WITHIN(page(), Page::Confirm, 5000);
     window_->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
     QTest::keyClick(window_, Qt::Key_Escape);
     EXPECT_TRUE_WITHIN(environment_->store().selfUninstall() == nullptr, 3000);
     EXPECT_FALSE(shown("selfUninstallSheet"));
+    EXPECT_EQ(page(), Page::Closed);
     EXPECT_TRUE(fs::exists(userUnits() + "/local.glimbrook.vavez.orvell.watch.service"));
     EXPECT_FALSE(environment_->store().isUninstallingVorlo());
 
@@ -354,11 +356,11 @@ TEST_F(SelfUninstallWindow, EscapeCancelsTheConfirmPageAndTheMenuOpensTheSheet) 
     ScopedEnv hosted{"XCTestSessionIdentifier", "self-uninstall"};
     ASSERT_TRUE(shell_->shell().uninstallEnabled());
     shell_->shell().uninstallApp();
-    EXPECT_EQ_WITHIN(page(), QStringLiteral("confirm"), 5000);
+    EXPECT_EQ_WITHIN(page(), Page::Confirm, 5000);
     EXPECT_FALSE(shell_->shell().uninstallEnabled());
     EXPECT_TRUE(sheet().rows().isEmpty());
     press("uninstall");
-    EXPECT_EQ_WITHIN(page(), QStringLiteral("couldNotMove"), 5000);
+    EXPECT_EQ_WITHIN(page(), Page::CouldNotMove, 5000);
     EXPECT_TRUE(fs::exists(bundle_));
     EXPECT_TRUE(fs::exists(userUnits() + "/local.glimbrook.vavez.orvell.watch.service"));
 }

@@ -1,0 +1,24 @@
+import QtQuick
+import Glimbrook
+
+// The Large Files list with the scan's summary card under its rows. The
+// card is the list's footer, made in this file since a list does not make a
+// footer declared in a bound file; it reads the list it sits in.
+ListView {
+    // The summary card's lines; the card hides while there are none.
+    property var summaryLines: []
+
+    footer: Column {
+        id: footer
+        readonly property var view: ListView.view
+        width: view ? view.width - 32 : 0
+        topPadding: 8
+        spacing: 12
+        visible: view ? view.summaryLines.length > 0 : false
+        LargeFileScanSummaryCard {
+            objectName: "scanSummaryCard"
+            width: footer.width
+            lines: footer.view ? footer.view.summaryLines : []
+        }
+    }
+}
