@@ -331,7 +331,8 @@ CleaningOutcomeAnimationsValue CleaningOutcomeViewModel::animations() const {
     return value;
 }
 
-CleaningOutcomeOverlayValue CleaningOutcomeViewModel::makeView(const CleanFailureCard::Card& card) const {
+CleaningOutcomeOverlayValue CleaningOutcomeViewModel::makeView(
+    const CleanFailureCard::Card& card) const {
     const CleaningOutcomeState& s = *state_;
     const auto& session = *s.session();
     CleaningOutcomeOverlayValue v;
