@@ -16,8 +16,8 @@ CelebrationBlur {
     shown: host.viewModel.shown
     onFaded: host.viewModel.faded()
 
-    readonly property var v: host.viewModel.view
-    readonly property bool hasView: v.headerKind !== undefined
+    readonly property cleaningOutcomeOverlayValue v: host.viewModel.view
+    readonly property bool hasView: host.v.headerKind !== ""
     readonly property color celebrationAccent: Theme.colors.textPrimary
 
     OutcomeTween { id: bytes }
@@ -37,7 +37,7 @@ CelebrationBlur {
     // animation that change was given.
     function apply() {
         const view = host.viewModel.view
-        if (view.headerKind === undefined) {
+        if (view.headerKind === "") {
             return
         }
         const a = host.viewModel.animations

@@ -213,7 +213,7 @@ void CleaningOutcomeViewModel::requestPublish() {
 void CleaningOutcomeViewModel::publish() {
     std::vector<ScanRowListModel::RowPointer> rows;
     bool complete = true;
-    view_.clear();
+    view_ = {};
     if (state_) {
         std::vector<UUID> rebuilt;
         card_ = state_->failureCard(std::move(card_), rebuilt);
@@ -312,58 +312,60 @@ void CleaningOutcomeViewModel::faded() {
     }
 }
 
-QVariantMap CleaningOutcomeViewModel::animations() const {
-    QVariantMap map;
+CleaningOutcomeAnimationsValue CleaningOutcomeViewModel::animations() const {
+    CleaningOutcomeAnimationsValue value;
     if (!state_) {
-        return map;
+        return value;
     }
     using A = CleaningOutcomeState::Animated;
-    const std::pair<const char*, A> names[] = {
-        {"figure", A::figure},          {"progressGroup", A::progressGroup},
-        {"subtitle", A::subtitle},      {"checkmark", A::checkmark},
-        {"stroke", A::stroke},          {"lines", A::lines},
-        {"header", A::header},          {"footer", A::footer},
-        {"supportLink", A::supportLink}};
-    for (const auto& [name, value] : names) {
-        map.insert(QString::fromLatin1(name), animationMap(state_->animation(value)));
-    }
-    return map;
+    const auto of = [this](A animated) { return animationMap(state_->animation(animated)); };
+    value.figure = of(A::figure);
+    value.progressGroup = of(A::progressGroup);
+    value.subtitle = of(A::subtitle);
+    value.checkmark = of(A::checkmark);
+    value.stroke = of(A::stroke);
+    value.lines = of(A::lines);
+    value.header = of(A::header);
+    value.footer = of(A::footer);
+    value.supportLink = of(A::supportLink);
+    return value;
 }
 
-QVariantMap CleaningOutcomeViewModel::makeView(const CleanFailureCard::Card& card) const {
+CleaningOutcomeOverlayValue CleaningOutcomeViewModel::makeView(
+    const CleanFailureCard::Card& card) const {
     const CleaningOutcomeState& s = *state_;
     const auto& session = *s.session();
-    QVariantMap map;
-    map.insert(QStringLiteral("isComplete"), s.isComplete());
-    map.insert(QStringLiteral("headerKind"), headerKindName(s.headerKind()));
-    map.insert(QStringLiteral("reduceMotion"), s.reduceMotion());
-    map.insert(QStringLiteral("displayedBytes"), static_cast<double>(s.displayedBytes()));
-    map.insert(QStringLiteral("displayedFraction"), s.displayedFraction());
-    map.insert(QStringLiteral("subtitleText"), qs(s.subtitleText()));
-    map.insert(QStringLiteral("currentItemText"), qs(s.currentItemText()));
-    map.insert(QStringLiteral("progressLabel"), qs(s.progressAccessibilityLabel()));
-    map.insert(QStringLiteral("progressGroupVisible"), s.progressGroupVisible());
-    map.insert(QStringLiteral("checkmarkVisible"), s.checkmarkVisible());
-    map.insert(QStringLiteral("checkmarkScale"), s.checkmarkScale());
-    map.insert(QStringLiteral("checkmarkProgress"), s.checkmarkProgress());
-    map.insert(QStringLiteral("completionLinesVisible"), s.completionLinesVisible());
-    map.insert(QStringLiteral("itemsCleanedLine"), qs(s.itemsCleanedLine().value_or("")));
+    CleaningOutcomeOverlayValue v;
+    v.isComplete = s.isComplete();
+    v.headerKind = headerKindName(s.headerKind());
+    v.reduceMotion = s.reduceMotion();
+    v.displayedBytes = static_cast<double>(s.displayedBytes());
+    v.displayedFraction = s.displayedFraction();
+    v.subtitleText = qs(s.subtitleText());
+    v.currentItemText = qs(s.currentItemText());
+    v.progressLabel = qs(s.progressAccessibilityLabel());
+    v.progressGroupVisible = s.progressGroupVisible();
+    v.checkmarkVisible = s.checkmarkVisible();
+    v.checkmarkScale = s.checkmarkScale();
+    v.checkmarkProgress = s.checkmarkProgress();
+    v.completionLinesVisible = s.completionLinesVisible();
+    v.itemsCleanedLine = qs(s.itemsCleanedLine().value_or(""));
     const auto comparison = s.sizeComparison();
-    map.insert(QStringLiteral("comparisonSymbol"), qs(comparison ? comparison->symbol : ""));
-    map.insert(QStringLiteral("comparisonLabel"), qs(comparison ? comparison->displayLabel : ""));
-    map.insert(QStringLiteral("showsTimeTagline"), s.showsTimeTagline());
-    map.insert(QStringLiteral("timeText"), qs(s.timeText()));
-    map.insert(QStringLiteral("isFastClean"), s.isFastClean());
-    map.insert(QStringLiteral("boltFlashToken"), s.boltFlashToken());
-    map.insert(QStringLiteral("showsConfetti"), s.showsConfetti());
+    v.comparisonSymbol = qs(comparison ? comparison->symbol : "");
+    v.comparisonLabel = qs(comparison ? comparison->displayLabel : "");
+    v.showsTimeTagline = s.showsTimeTagline();
+    v.timeText = qs(s.timeText());
+    v.isFastClean = s.isFastClean();
+    v.boltFlashToken = s.boltFlashToken();
+    v.showsConfetti = s.showsConfetti();
     const auto outcome = s.outcomeHeader();
-    map.insert(QStringLiteral("outcomeTitle"), qs(outcome ? outcome->title : ""));
-    map.insert(QStringLiteral("outcomeSubtitle"), qs(outcome ? outcome->subtitle : ""));
-    map.insert(QStringLiteral("outcomeNote"), qs(outcome ? outcome->note.value_or("") : ""));
-    map.insert(QStringLiteral("outcomeBadge"), qs(outcome ? outcome->badgeSymbol : ""));
-    map.insert(QStringLiteral("completionHeaderShown"), s.completionHeaderShown());
-    map.insert(QStringLiteral("headerAnchoredToTop"), s.headerAnchoredToTop());
-    map.insert(QStringLiteral("showsResultsBlock"), s.showsResultsBlock());
+    v.outcomeTitle = qs(outcome ? outcome->title : "");
+    v.outcomeSubtitle = qs(outcome ? outcome->subtitle : "");
+    v.outcomeNote = qs(outcome ? outcome->note.value_or("") : "");
+    v.outcomeBadge = qs(outcome ? outcome->badgeSymbol : "");
+    v.completionHeaderShown = s.completionHeaderShown();
+    v.headerAnchoredToTop = s.headerAnchoredToTop();
+    v.showsResultsBlock = s.showsResultsBlock();
     QString panelPlace;
     if (s.showsAdministratorPanel()) {
         if (s.headerKind() == CleaningOutcomeState::HeaderKind::administrator) {
@@ -373,35 +375,35 @@ QVariantMap CleaningOutcomeViewModel::makeView(const CleanFailureCard::Card& car
         } else if (s.administratorPanelInFooter()) {
             panelPlace = QStringLiteral("footer");
         }
-        map.insert(QStringLiteral("panel"), panelMap(s.administratorPanel()));
+        v.panel = panelMap(s.administratorPanel());
     }
-    map.insert(QStringLiteral("panelPlace"), panelPlace);
-    map.insert(QStringLiteral("card"), cardMap(card));
-    map.insert(QStringLiteral("showsCard"), s.showsResultsBlock() && !card.rows.empty());
-    map.insert(QStringLiteral("footerVisible"), s.footerVisible());
-    map.insert(QStringLiteral("reservesTrashDisclaimer"), s.reservesTrashDisclaimerSpace());
-    map.insert(QStringLiteral("showsOwnershipWarning"), s.showsTrashOwnershipWarning());
+    v.panelPlace = panelPlace;
+    v.card = cardMap(card);
+    v.showsCard = s.showsResultsBlock() && !card.rows.empty();
+    v.footerVisible = s.footerVisible();
+    v.reservesTrashDisclaimer = s.reservesTrashDisclaimerSpace();
+    v.showsOwnershipWarning = s.showsTrashOwnershipWarning();
     QStringList notes;
     for (const auto& note : s.notes()) {
         notes.append(qs(note));
     }
-    map.insert(QStringLiteral("notes"), notes);
-    map.insert(QStringLiteral("hasFooterAction"), s.footerAction().has_value());
-    map.insert(QStringLiteral("footerActionTitle"), qs(s.footerActionTitle()));
-    map.insert(QStringLiteral("footerActionEnabled"), s.footerActionEnabled());
-    map.insert(QStringLiteral("anyRetryRunning"), s.isAnyRetryRunning());
-    map.insert(QStringLiteral("doneTitle"), qs(s.doneTitle()));
-    map.insert(QStringLiteral("doneEnabled"), s.doneEnabled());
-    map.insert(QStringLiteral("showsSupportCard"), s.showsSupportCard());
-    map.insert(QStringLiteral("supportCardText"), qs(s.supportCardText()));
-    map.insert(QStringLiteral("supportCallToAction"), qs(SupportNudge::callToAction()));
+    v.notes = notes;
+    v.hasFooterAction = s.footerAction().has_value();
+    v.footerActionTitle = qs(s.footerActionTitle());
+    v.footerActionEnabled = s.footerActionEnabled();
+    v.anyRetryRunning = s.isAnyRetryRunning();
+    v.doneTitle = qs(s.doneTitle());
+    v.doneEnabled = s.doneEnabled();
+    v.showsSupportCard = s.showsSupportCard();
+    v.supportCardText = qs(s.supportCardText());
+    v.supportCallToAction = qs(SupportNudge::callToAction());
     const auto line = s.supportFooterLine();
-    map.insert(QStringLiteral("showsSupportFooterLink"), s.showsSupportFooterLink());
-    map.insert(QStringLiteral("supportPrefix"), qs(line ? line->prefix : ""));
-    map.insert(QStringLiteral("supportLinkText"), qs(line ? line->linkText : ""));
-    map.insert(QStringLiteral("supportLinkOpened"), s.supportLinkOpened());
-    map.insert(QStringLiteral("totalBytes"), static_cast<double>(session.totalBytes()));
-    return map;
+    v.showsSupportFooterLink = s.showsSupportFooterLink();
+    v.supportPrefix = qs(line ? line->prefix : "");
+    v.supportLinkText = qs(line ? line->linkText : "");
+    v.supportLinkOpened = s.supportLinkOpened();
+    v.totalBytes = static_cast<double>(session.totalBytes());
+    return v;
 }
 
 QVariantList CleaningOutcomeViewModel::confettiParticles() const {

@@ -11,6 +11,8 @@
 #include <set>
 #include <string>
 
+#include "app/CleaningOutcome/CleaningOutcomeAnimationsValue.hpp"
+#include "app/CleaningOutcome/CleaningOutcomeOverlayValue.hpp"
 #include "app/Lists/ScanRowListModel.hpp"
 #include "app/Shell/CoalescedRefresh.hpp"
 #include "core/Screens/CleaningOutcome/CleaningOutcomeState.hpp"
@@ -33,13 +35,13 @@ class CleaningOutcomeViewModel final : public QObject {
     QML_UNCREATABLE("made by the app shell")
     // An overlay is up (a watched clean runs or shows its outcome).
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
-    // The overlay's values; empty while none was ever shown.
-    Q_PROPERTY(QVariantMap view READ view NOTIFY changed)
+    // The overlay's values; empty while there is none.
+    Q_PROPERTY(vorlo::CleaningOutcomeOverlayValue view READ view NOTIFY changed)
     // The failure card's rows, keyed by failure id and updated row by row, so a
     // retry of hundreds of items redraws only the rows it changes.
     Q_PROPERTY(QObject* failureRows READ failureRows CONSTANT)
     // How each value's latest change animates: {curve, duration, damping} by name.
-    Q_PROPERTY(QVariantMap animations READ animations NOTIFY changed)
+    Q_PROPERTY(vorlo::CleaningOutcomeAnimationsValue animations READ animations NOTIFY changed)
     Q_PROPERTY(QVariantList confettiParticles READ confettiParticles CONSTANT)
     // The lines of the cleanup receipt the window presents, if any.
     Q_PROPERTY(QVariantMap receipt READ receipt NOTIFY changed)
@@ -50,10 +52,10 @@ class CleaningOutcomeViewModel final : public QObject {
     ~CleaningOutcomeViewModel() override;
 
     bool shown() const { return shown_; }
-    QVariantMap view() const { return view_; }
+    CleaningOutcomeOverlayValue view() const { return view_; }
     QObject* failureRows() { return &failureRows_; }
     ScanRowListModel& failureRowModel() { return failureRows_; }
-    QVariantMap animations() const;
+    CleaningOutcomeAnimationsValue animations() const;
     QVariantList confettiParticles() const;
     QVariantMap receipt() const;
 
@@ -91,7 +93,7 @@ class CleaningOutcomeViewModel final : public QObject {
     // recomputed view and one notice.
     void requestPublish();
     void publish();
-    QVariantMap makeView(const CleanFailureCard::Card& card) const;
+    CleaningOutcomeOverlayValue makeView(const CleanFailureCard::Card& card) const;
     // The items of the card's rows, in order; false in `complete` when some
     // changed rows still show their previous item.
     std::vector<ScanRowListModel::RowPointer> rowItems(bool& complete);
@@ -112,7 +114,7 @@ class CleaningOutcomeViewModel final : public QObject {
     std::unique_ptr<CleaningOutcomeState> state_;
     Subscription cleaningToken_;
     TaskScope retries_;
-    QVariantMap view_;
+    CleaningOutcomeOverlayValue view_;
     ScanRowListModel failureRows_;
     // The card last published, the item built for each of its rows, and the
     // rows whose item no longer shows what their row says.

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Glimbrook
 
@@ -18,9 +19,23 @@ Item {
         y: tagline.topPadding
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 6
-        Loader {
-            anchors.verticalCenter: parent.verticalCenter
-            sourceComponent: tagline.fast ? bolt : clock
+        // A bolt for a fast clean, else a clock.
+        Repeater {
+            model: tagline.fast ? 1 : 0
+            delegate: CompletionBoltAnchor {
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                flashToken: tagline.flashToken
+                reduceMotion: tagline.reduceMotion
+            }
+        }
+        Repeater {
+            model: tagline.fast ? 0 : 1
+            delegate: SymbolIcon {
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                symbol: "clock"
+                size: Theme.fonts.metadata.pixelSize
+                color: Theme.colors.textTertiary
+            }
         }
         Text {
             objectName: "timeTagline"
@@ -33,21 +48,6 @@ Item {
             color: Theme.colors.textSecondary
             elide: Text.ElideRight
             maximumLineCount: 1
-        }
-    }
-    Component {
-        id: clock
-        SymbolIcon {
-            symbol: "clock"
-            size: Theme.fonts.metadata.pixelSize
-            color: Theme.colors.textTertiary
-        }
-    }
-    Component {
-        id: bolt
-        CompletionBoltAnchor {
-            flashToken: tagline.flashToken
-            reduceMotion: tagline.reduceMotion
         }
     }
 }

@@ -85,9 +85,16 @@ Item {
             (buttons.count > 0 ? buttons.itemAt(0) : card).forceActiveFocus(Qt.TabFocusReason)
         }
     }
+    // After the change has reached the buttons: the next turn of the event
+    // loop, once however many changes came in this one.
+    Timer {
+        id: focusLater
+        interval: 0
+        onTriggered: alert.focusFirst()
+    }
     Connections {
         target: alert.viewModel
-        function onChanged() { Qt.callLater(alert.focusFirst) }
+        function onChanged() { focusLater.restart() }
     }
     // Tab and Shift+Tab go round the alert's buttons and never leave it.
     function moveFocus(step) {

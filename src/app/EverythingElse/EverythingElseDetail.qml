@@ -10,12 +10,14 @@ Column {
     id: panel
     required property EverythingElseViewModel viewModel
     objectName: "everythingElseDetail"
-    property var detail: ({})
+    property everythingElseDetailValue detail
     property bool showsWhy: false
     width: 380 - 32
     spacing: 12
-    // Every opening starts with the explanation folded.
+    // Every opening starts with the explanation folded, also when it shows
+    // the same tile again.
     onDetailChanged: showsWhy = false
+    onVisibleChanged: if (visible) showsWhy = false
 
     Row {
         width: parent.width
@@ -93,6 +95,7 @@ Column {
         background: FocusRing { shown: why.visualFocus }
     }
     Text {
+        objectName: "detailWhyText"
         visible: panel.detail.actions === "folder" && panel.showsWhy
         width: parent.width
         wrapMode: Text.WordWrap

@@ -73,12 +73,12 @@ Column {
 
             // The measure prompt in the unmeasured remainder.
             Item {
-                readonly property var rect: root.viewModel.tileCount >= 0 ? root.viewModel.tileRect("system.systemData") : ({})
-                visible: root.viewModel.phase === EverythingElseViewModel.Phase.NotMeasured && rect.width >= 220 && rect.height >= 120
-                x: rect.x || 0
-                y: rect.y || 0
-                width: rect.width || 0
-                height: rect.height || 0
+                readonly property rect remainder: root.viewModel.tileCount >= 0 ? root.viewModel.tileRect("system.systemData") : Qt.rect(0, 0, 0, 0)
+                visible: root.viewModel.phase === EverythingElseViewModel.Phase.NotMeasured && remainder.width >= 220 && remainder.height >= 120
+                x: remainder.x
+                y: remainder.y
+                width: remainder.width
+                height: remainder.height
                 EverythingElseStatus {
                     anchors.centerIn: parent
                     width: Math.min(360, parent.width - 32)
@@ -138,7 +138,7 @@ Column {
                     border.color: Theme.colors.borderStrong
                 }
                 onClosed: if (treemap.opened === tileID) treemap.opened = ""
-                property var detail: ({})
+                property everythingElseDetailValue detail
                 contentItem: EverythingElseDetail {
                     viewModel: root.viewModel
                     detail: detailPopup.detail
@@ -178,7 +178,7 @@ Column {
 
     function openTile(id) {
         const details = root.viewModel.detail(id)
-        if (details.title === undefined)
+        if (details.id === "")
             return
         const rect = root.viewModel.tileRect(id)
         detailPopup.detail = details

@@ -34,13 +34,6 @@ EverythingElseViewModel::Phase shownPhase(EverythingElsePhase phase) {
     return Shown::Ready;
 }
 
-QVariantMap rectMap(const TreemapRect& r) {
-    return {{QStringLiteral("x"), r.x},
-            {QStringLiteral("y"), r.y},
-            {QStringLiteral("width"), r.width},
-            {QStringLiteral("height"), r.height}};
-}
-
 constexpr int minuteMilliseconds = 60'000;
 
 }  // namespace
@@ -268,9 +261,9 @@ QString EverythingElseViewModel::tileAt(double x, double y) const {
     return qs(EverythingElseNestedMap::selection({x, y}, *motion_.shown()).value_or(""));
 }
 
-QVariantMap EverythingElseViewModel::tileRect(const QString& id) const {
+QRectF EverythingElseViewModel::tileRect(const QString& id) const {
     const auto* t = tile(id);
-    return t ? rectMap(t->rect) : QVariantMap{};
+    return t ? QRectF(t->rect.x, t->rect.y, t->rect.width, t->rect.height) : QRectF();
 }
 
 QVariantMap EverythingElseViewModel::tileLabel(const QString& id) const {
@@ -299,7 +292,7 @@ bool EverythingElseViewModel::showsHoverLabel(const QString& hovered, const QStr
     return EverythingElseNestedMap::showsHoverLabel(id(hovered), id(opened), *motion_.shown());
 }
 
-QVariantMap EverythingElseViewModel::detail(const QString& id) const {
+EverythingElseDetailValue EverythingElseViewModel::detail(const QString& id) const {
     const auto* t = tile(id);
     if (!t || !breakdown_) {
         return {};
@@ -326,21 +319,23 @@ QVariantMap EverythingElseViewModel::detail(const QString& id) const {
                                    {QStringLiteral("size"), qs(row.sizeText)},
                                    {QStringLiteral("tooltip"), qs(row.tooltip)}});
     }
-    return {{QStringLiteral("title"), qs(d.title)},
-            {QStringLiteral("size"), qs(d.sizeText)},
-            {QStringLiteral("bucketName"), qs(d.bucketName)},
-            {QStringLiteral("bucketExplanation"), qs(d.bucketExplanation)},
-            {QStringLiteral("bucketColor"), qs(d.bucketColor)},
-            {QStringLiteral("badge"), d.badge ? qs(*d.badge) : QString()},
-            {QStringLiteral("badgeTooltip"), qs(d.badgeTooltip)},
-            {QStringLiteral("note"), qs(d.note)},
-            {QStringLiteral("actions"), QString::fromLatin1(actions)},
-            {QStringLiteral("folderPath"), qs(d.folderPath)},
-            {QStringLiteral("why"), qs(d.whyNotCleanable)},
-            {QStringLiteral("smallerRows"), smaller},
-            {QStringLiteral("moreLine"), qs(d.moreLine)},
-            {QStringLiteral("id"), id},
-            {QStringLiteral("hintTitle"), qs(d.hintActionTitle)}};
+    EverythingElseDetailValue value;
+    value.id = id;
+    value.title = qs(d.title);
+    value.size = qs(d.sizeText);
+    value.bucketName = qs(d.bucketName);
+    value.bucketExplanation = qs(d.bucketExplanation);
+    value.bucketColor = qs(d.bucketColor);
+    value.badge = d.badge ? qs(*d.badge) : QString();
+    value.badgeTooltip = qs(d.badgeTooltip);
+    value.note = qs(d.note);
+    value.actions = QString::fromLatin1(actions);
+    value.folderPath = qs(d.folderPath);
+    value.why = qs(d.whyNotCleanable);
+    value.smallerRows = smaller;
+    value.moreLine = qs(d.moreLine);
+    value.hintTitle = qs(d.hintActionTitle);
+    return value;
 }
 
 std::optional<EverythingElseFolderHint> EverythingElseViewModel::hint(

@@ -2,6 +2,7 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
+#include <QRectF>
 #include <QString>
 #include <QTimer>
 #include <QVariantList>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/EverythingElse/EverythingElseDetailValue.hpp"
 #include "app/Shell/CoalescedRefresh.hpp"
 #include "core/Screens/EverythingElse/EverythingElseDetail.hpp"
 #include "core/Screens/EverythingElse/EverythingElseMapLayout.hpp"
@@ -106,14 +108,14 @@ class EverythingElseViewModel final : public QObject {
     Q_INVOKABLE void mapAppeared();
     // The tile under a point of the map, or empty.
     Q_INVOKABLE QString tileAt(double x, double y) const;
-    // {x, y, width, height} of a tile where the layout puts it.
-    Q_INVOKABLE QVariantMap tileRect(const QString& id) const;
+    // Where the layout puts a tile; empty for a tile it does not have.
+    Q_INVOKABLE QRectF tileRect(const QString& id) const;
     Q_INVOKABLE QVariantMap tileLabel(const QString& id) const;
     // Where a hover label of that size goes beside the pointer.
     Q_INVOKABLE QVariantMap labelPosition(double x, double y, double width, double height) const;
     Q_INVOKABLE bool showsHoverLabel(const QString& hovered, const QString& opened) const;
     // The panel of a clicked tile.
-    Q_INVOKABLE QVariantMap detail(const QString& id) const;
+    Q_INVOKABLE vorlo::EverythingElseDetailValue detail(const QString& id) const;
     Q_INVOKABLE void reveal(const QString& path);
     // Carries out the action of the store's hint for a folder tile.
     Q_INVOKABLE void performHint(const QString& id);

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
@@ -48,24 +49,33 @@ Item {
         id: body
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(620, view.width)
-        implicitHeight: loader.item ? loader.item.implicitHeight : 0
+        // The phase on screen.
+        property Item phaseView: null
+        implicitHeight: body.phaseView ? body.phaseView.implicitHeight : 0
         height: implicitHeight
 
-        Loader {
-            id: loader
-            width: parent.width
-            sourceComponent: view.model.phase === LookDeeperViewModel.Phase.Asking ? asking
-                : view.model.phase === LookDeeperViewModel.Phase.Scanning ? scanning : revealed
-            // Each phase fades in; a phase that follows quickly takes the
-            // fade over from the one before.
-            onLoaded: {
-                if (!view.model.reduceMotion && view.model.phaseKey > 0) {
-                    phaseFade.stop()
-                    item.opacity = 0
-                    phaseFade.target = item
-                    phaseFade.start()
-                }
+        // Each phase fades in; a phase that follows quickly takes the fade
+        // over from the one before.
+        function shown(phase: Item) {
+            body.phaseView = phase
+            if (!view.model.reduceMotion && view.model.phaseKey > 0) {
+                phaseFade.stop()
+                phase.opacity = 0
+                phaseFade.target = phase
+                phaseFade.start()
             }
+        }
+        Repeater {
+            model: view.model.phase === LookDeeperViewModel.Phase.Asking ? 1 : 0
+            delegate: asking
+        }
+        Repeater {
+            model: view.model.phase === LookDeeperViewModel.Phase.Scanning ? 1 : 0
+            delegate: scanning
+        }
+        Repeater {
+            model: view.model.phase === LookDeeperViewModel.Phase.Revealed ? 1 : 0
+            delegate: revealed
         }
         NumberAnimation {
             id: phaseFade
@@ -79,8 +89,11 @@ Item {
     Component {
         id: asking
         Column {
+            id: askingView
             objectName: "lookDeeperAsking"
+            width: body.width
             spacing: 24
+            Component.onCompleted: body.shown(askingView)
 
             Column {
                 width: parent.width
@@ -144,7 +157,7 @@ Item {
                         model: view.model.texts.tiles
                         Rectangle {
                             id: tile
-                            required property var modelData
+                            required property lookDeeperItemValue modelData
                             width: (tiles.width - 2 * tiles.spacing) / 3
                             height: Math.max(88, tileColumn.implicitHeight + 24)
                             radius: 14
@@ -299,7 +312,7 @@ Item {
         id: promise
         Row {
             id: promiseRow
-            required property var modelData
+            required property lookDeeperItemValue modelData
             spacing: 6
             SymbolIcon {
                 width: 18
@@ -322,8 +335,11 @@ Item {
     Component {
         id: scanning
         Column {
+            id: scanningView
             objectName: "lookDeeperScanning"
+            width: body.width
             spacing: 12
+            Component.onCompleted: body.shown(scanningView)
             OnboardingStepTitle {
                 objectName: "lookDeeperScanningTitle"
                 width: parent.width
@@ -344,13 +360,16 @@ Item {
     Component {
         id: revealed
         Column {
+            id: revealedColumn
             objectName: "lookDeeperRevealed"
+            width: body.width
             spacing: 24
-            readonly property var found: view.model.findings
+            Component.onCompleted: body.shown(revealedColumn)
+            readonly property lookDeeperFindingsValue found: view.model.findings
 
             FadeIn {
                 index: 0
-                visible: parent.found.leads === true
+                visible: revealedColumn.found.leads
                 width: parent.width
                 height: amountColumn.implicitHeight
                 Column {
@@ -363,7 +382,7 @@ Item {
                         objectName: "lookDeeperAmount"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
-                        text: view.model.findings.amount || ""
+                        text: revealedColumn.found.amount
                         font.family: Theme.fonts.display.family
                         font.pixelSize: Theme.fonts.display.pixelSize
                         font.weight: Theme.fonts.display.weight
@@ -383,28 +402,29 @@ Item {
                 }
             }
             Column {
-                visible: parent.found.leads === true
+                visible: revealedColumn.found.leads
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(300, parent.width)
                 spacing: 8
                 Repeater {
-                    model: view.model.findings.categories || []
+                    model: revealedColumn.found.categories
                     OnboardingResultsCategoryRow {
-                        required property var modelData
+                        id: categoryRow
+                        required property lookDeeperCategoryValue modelData
                         required property int index
                         width: parent.width
                         reduceMotion: view.model.reduceMotion
-                        fadeInDelay: view.model.fadeInDelay(index + 1)
-                        symbol: modelData.symbol
-                        title: modelData.title
-                        formattedSize: modelData.size
-                        spoken: modelData.spoken
+                        fadeInDelay: view.model.fadeInDelay(categoryRow.index + 1)
+                        symbol: categoryRow.modelData.symbol
+                        title: categoryRow.modelData.title
+                        formattedSize: categoryRow.modelData.size
+                        spoken: categoryRow.modelData.spoken
                     }
                 }
             }
             FadeIn {
-                index: (view.model.findings.categories || []).length + 1
-                visible: parent.found.leads === true
+                index: revealedColumn.found.categories.length + 1
+                visible: revealedColumn.found.leads
                 width: parent.width
                 height: openNow.implicitHeight
                 Text {
@@ -419,7 +439,7 @@ Item {
 
             FadeIn {
                 index: 0
-                visible: parent.found.leads !== true
+                visible: !revealedColumn.found.leads
                 width: parent.width
                 height: seesTitle.implicitHeight
                 OnboardingStepTitle {
@@ -431,7 +451,7 @@ Item {
             }
             FadeIn {
                 index: 1
-                visible: parent.found.leads !== true
+                visible: !revealedColumn.found.leads
                 width: parent.width
                 height: message.implicitHeight
                 Text {
@@ -440,7 +460,7 @@ Item {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
-                    text: view.model.findings.message || ""
+                    text: revealedColumn.found.message
                     font.family: Theme.fonts.sectionTitle.family
                     font.pixelSize: Theme.fonts.sectionTitle.pixelSize
                     color: Theme.colors.textSecondary
@@ -455,7 +475,7 @@ Item {
                     objectName: "lookDeeperFinish"
                     y: 12
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: view.model.findings.button || ""
+                    text: revealedColumn.found.button
                     onActivated: view.model.finish()
                 }
             }

@@ -12,12 +12,10 @@ QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QVariantList items(const std::vector<LookDeeperState::Item>& list) {
-    QVariantList result;
+QList<LookDeeperItemValue> items(const std::vector<LookDeeperState::Item>& list) {
+    QList<LookDeeperItemValue> result;
     for (const auto& item : list) {
-        result.append(
-            QVariantMap{{QStringLiteral("symbol"), qs(item.symbol)},
-                        {QStringLiteral("text"), qs(PlatformWords::onThisDesktop(item.text))}});
+        result.append({qs(item.symbol), qs(PlatformWords::onThisDesktop(item.text))});
     }
     return result;
 }
@@ -68,41 +66,38 @@ QString LookDeeperViewModel::scanningTitle() const {
                                                      dots_.dotCount(), state_->reduceMotion()));
 }
 
-QVariantMap LookDeeperViewModel::findings() const {
+LookDeeperFindingsValue LookDeeperViewModel::findings() const {
     const auto& found = state_->findings();
     if (!found) {
         return {};
     }
-    QVariantList categories;
+    LookDeeperFindingsValue value;
     for (const auto& category : found->categories) {
         const std::string size = formatBytes(category.bytes);
-        categories.append(
-            QVariantMap{{QStringLiteral("symbol"), qs(category.symbol())},
-                        {QStringLiteral("title"), qs(category.title())},
-                        {QStringLiteral("size"), qs(size)},
-                        {QStringLiteral("spoken"), qs(category.title() + ", " + size)}});
+        value.categories.append({qs(category.symbol()), qs(category.title()), qs(size),
+                                 qs(category.title() + ", " + size)});
     }
-    return {{QStringLiteral("leads"), found->isWorthLeadingWith()},
-            {QStringLiteral("amount"), qs(formatBytes(found->bytes))},
-            {QStringLiteral("categories"), categories},
-            {QStringLiteral("message"), qs(LookDeeperState::smallFindingsMessage(*found))},
-            {QStringLiteral("button"), qs(state_->finishTitle())}};
+    value.leads = found->isWorthLeadingWith();
+    value.amount = qs(formatBytes(found->bytes));
+    value.message = qs(LookDeeperState::smallFindingsMessage(*found));
+    value.button = qs(state_->finishTitle());
+    return value;
 }
 
-QVariantMap LookDeeperViewModel::texts() const {
-    return {
-        {QStringLiteral("title"), QString::fromUtf8(LookDeeperState::title)},
-        {QStringLiteral("tiles"), items(LookDeeperState::tiles())},
-        {QStringLiteral("promises"), items(LookDeeperState::promises())},
-        {QStringLiteral("accessNote"), QString::fromUtf8(LookDeeperState::accessNote)},
-        {QStringLiteral("openSettings"), QString::fromUtf8(LookDeeperState::openSettingsTitle)},
-        {QStringLiteral("notNow"), QString::fromUtf8(LookDeeperState::notNowTitle)},
-        {QStringLiteral("hint"), QString::fromUtf8(LookDeeperState::settingsHint)},
-        {QStringLiteral("scanningSubtitle"), QString::fromUtf8(LookDeeperState::scanningSubtitle)},
-        {QStringLiteral("foundCaption"), QString::fromUtf8(LookDeeperState::foundCaption)},
-        {QStringLiteral("openNow"), QString::fromUtf8(LookDeeperState::openNowLine)},
-        {QStringLiteral("seesEverything"),
-         QString::fromUtf8(LookDeeperState::seesEverythingTitle)}};
+LookDeeperTextsValue LookDeeperViewModel::texts() const {
+    LookDeeperTextsValue value;
+    value.title = QString::fromUtf8(LookDeeperState::title);
+    value.tiles = items(LookDeeperState::tiles());
+    value.promises = items(LookDeeperState::promises());
+    value.accessNote = QString::fromUtf8(LookDeeperState::accessNote);
+    value.openSettings = QString::fromUtf8(LookDeeperState::openSettingsTitle);
+    value.notNow = QString::fromUtf8(LookDeeperState::notNowTitle);
+    value.hint = QString::fromUtf8(LookDeeperState::settingsHint);
+    value.scanningSubtitle = QString::fromUtf8(LookDeeperState::scanningSubtitle);
+    value.foundCaption = QString::fromUtf8(LookDeeperState::foundCaption);
+    value.openNow = QString::fromUtf8(LookDeeperState::openNowLine);
+    value.seesEverything = QString::fromUtf8(LookDeeperState::seesEverythingTitle);
+    return value;
 }
 
 void LookDeeperViewModel::appear() {

@@ -3,10 +3,10 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
-#include <QVariantMap>
 #include <memory>
 
+#include "app/Onboarding/LookDeeperFindingsValue.hpp"
+#include "app/Onboarding/LookDeeperTextsValue.hpp"
 #include "core/Screens/Onboarding/LookDeeperState.hpp"
 #include "core/Screens/Onboarding/OnboardingComponents.hpp"
 
@@ -29,8 +29,8 @@ class LookDeeperViewModel final : public QObject {
     Q_PROPERTY(QString leadText READ leadText CONSTANT)
     Q_PROPERTY(bool didOpenSettings READ didOpenSettings NOTIFY changed)
     Q_PROPERTY(QString scanningTitle READ scanningTitle NOTIFY changed)
-    Q_PROPERTY(QVariantMap findings READ findings NOTIFY changed)
-    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+    Q_PROPERTY(vorlo::LookDeeperFindingsValue findings READ findings NOTIFY changed)
+    Q_PROPERTY(vorlo::LookDeeperTextsValue texts READ texts CONSTANT)
 
   public:
     // Asking for access, scanning the places it opened, or showing what the
@@ -50,10 +50,9 @@ class LookDeeperViewModel final : public QObject {
     QString leadText() const { return QString::fromStdString(state_->leadText()); }
     bool didOpenSettings() const { return state_->didOpenSettings(); }
     QString scanningTitle() const;
-    // In the revealed phase: {leads, amount, categories [{symbol, title,
-    // size, spoken}], message, button}; empty before.
-    QVariantMap findings() const;
-    QVariantMap texts() const;
+    // In the revealed phase what the scan found; empty before.
+    LookDeeperFindingsValue findings() const;
+    LookDeeperTextsValue texts() const;
 
     LookDeeperState& state() { return *state_; }
 

@@ -51,13 +51,11 @@ Rectangle {
                 anchors.fill: parent
                 viewModel: flowView.viewModel
                 step: OnboardingViewModel.Step.Welcome
-                sourceComponent: OnboardingWelcomeStep {}
             }
             OnboardingStepLayer {
                 anchors.fill: parent
                 viewModel: flowView.viewModel
                 step: OnboardingViewModel.Step.FirstScan
-                sourceComponent: OnboardingFirstScanStep { viewModel: flowView.viewModel }
             }
             OnboardingStepLayer {
                 id: resultsLayer
@@ -66,15 +64,13 @@ Rectangle {
                 anchors.top: parent.top
                 viewModel: flowView.viewModel
                 step: OnboardingViewModel.Step.Results
-                sourceComponent: OnboardingResultsStep { viewModel: flowView.viewModel }
             }
             OnboardingStepLayer {
                 objectName: "lookDeeperSlot"
                 anchors.fill: parent
                 viewModel: flowView.viewModel
                 step: OnboardingViewModel.Step.LookDeeper
-                // LOOK-DEEPER SLOT: the access step's own view mounts here.
-                sourceComponent: OnboardingLookDeeperSlot { viewModel: flowView.viewModel; factory: flowView.lookDeeperModel }
+                factory: flowView.lookDeeperModel
             }
         }
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
@@ -32,11 +33,11 @@ VorloButton {
         Row {
             anchors.centerIn: parent
             spacing: 8
-            Loader {
-                active: button.leadingSymbol !== ""
-                visible: active
-                anchors.verticalCenter: parent.verticalCenter
-                sourceComponent: SymbolIcon {
+            // Each symbol is made only while the button has one.
+            Repeater {
+                model: button.leadingSymbol !== "" ? 1 : 0
+                delegate: SymbolIcon {
+                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                     symbol: button.leadingSymbol
                     size: 12
                     font.weight: Font.DemiBold
@@ -66,12 +67,11 @@ VorloButton {
                     palette.dark: button.foregroundColor
                 }
             }
-            Loader {
-                objectName: "primaryTrailingSymbol"
-                active: button.trailing !== "" && button.trailing !== "spinner"
-                visible: active
-                anchors.verticalCenter: parent.verticalCenter
-                sourceComponent: SymbolIcon {
+            Repeater {
+                model: button.trailing !== "" && button.trailing !== "spinner" ? 1 : 0
+                delegate: SymbolIcon {
+                    objectName: "primaryTrailingSymbol"
+                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                     symbol: button.trailing
                     size: 12
                     font.weight: Font.DemiBold

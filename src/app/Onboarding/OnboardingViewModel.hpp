@@ -41,7 +41,7 @@ class OnboardingViewModel final : public QObject {
     Q_PROPERTY(Step step READ step NOTIFY changed)
     Q_PROPERTY(bool showsFooter READ showsFooter NOTIFY changed)
     Q_PROPERTY(double footerTopInset READ footerTopInset NOTIFY changed)
-    Q_PROPERTY(OnboardingButtonValue primaryButton READ primaryButton NOTIFY changed)
+    Q_PROPERTY(vorlo::OnboardingButtonValue primaryButton READ primaryButton NOTIFY changed)
     Q_PROPERTY(bool showsSecondaryButton READ showsSecondaryButton NOTIFY changed)
     Q_PROPERTY(bool secondaryEnabled READ secondaryEnabled NOTIFY changed)
     // The first scan.
@@ -60,7 +60,7 @@ class OnboardingViewModel final : public QObject {
     Q_PROPERTY(QString overlayDoneTitle READ overlayDoneTitle NOTIFY changed)
     // The access step.
     Q_PROPERTY(bool lookDeeperDidClean READ lookDeeperDidClean NOTIFY changed)
-    Q_PROPERTY(OnboardingCelebrationValue celebration READ celebration NOTIFY changed)
+    Q_PROPERTY(vorlo::OnboardingCelebrationValue celebration READ celebration NOTIFY changed)
 
   public:
     // The step on screen; `Done` once onboarding has ended.

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Glimbrook
 
@@ -24,10 +25,11 @@ Item {
                 GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.12) }
             }
         }
-        Loader {
-            anchors.centerIn: parent
-            active: tile.symbol !== ""
-            sourceComponent: SymbolIcon {
+        // The symbol, made only when the tile has one.
+        Repeater {
+            model: tile.symbol !== "" ? 1 : 0
+            delegate: SymbolIcon {
+                anchors.centerIn: parent
                 symbol: tile.symbol
                 size: 15
                 color: "white"

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
@@ -115,16 +116,17 @@ Rectangle {
                         { symbol: "shippingbox", title: qsTr("Apps and leftovers") }
                     ]
                     delegate: Row {
+                        id: promise
                         required property var modelData
                         spacing: 8
                         SymbolIcon {
-                            symbol: modelData.symbol
+                            symbol: promise.modelData.symbol
                             size: 16
                             color: "white"
                             anchors.verticalCenter: parent.verticalCenter
                         }
                         Text {
-                            text: modelData.title
+                            text: promise.modelData.title
                             font.family: Theme.fonts.callout.family
                             font.pixelSize: Theme.fonts.callout.pixelSize
                             font.weight: Font.Medium

@@ -76,7 +76,7 @@ Rectangle {
             Text {
                 id: used
                 objectName: "overviewUsed"
-                text: card.viewModel.disk.used + qsTr(" used")
+                text: card.viewModel.diskUsed + qsTr(" used")
                 font.family: Theme.fonts.title.family
                 font.pixelSize: 32
                 font.weight: Font.DemiBold
@@ -85,7 +85,7 @@ Rectangle {
             Text {
                 id: total
                 anchors.baseline: used.baseline
-                text: qsTr("of ") + card.viewModel.disk.total
+                text: qsTr("of ") + card.viewModel.diskTotal
                 font: Theme.numbersFont("rowTitle")
                 color: Theme.colors.textSecondary
             }
@@ -93,7 +93,7 @@ Rectangle {
             Text {
                 id: free
                 anchors.baseline: used.baseline
-                text: card.viewModel.disk.free + qsTr(" free")
+                text: card.viewModel.diskFree + qsTr(" free")
                 font: Theme.numbersFont("rowTitle")
                 color: Theme.colors.textSecondary
             }

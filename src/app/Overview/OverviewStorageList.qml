@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
@@ -29,7 +30,7 @@ Rectangle {
         }
         Text {
             visible: list.viewModel.diskKnown
-            text: list.viewModel.disk.used + qsTr(" of ") + list.viewModel.disk.total + qsTr(" used")
+            text: list.viewModel.diskUsed + qsTr(" of ") + list.viewModel.diskTotal + qsTr(" used")
             font: Theme.fonts.metadata
             color: "white"
         }

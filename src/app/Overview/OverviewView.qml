@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
@@ -145,9 +146,9 @@ Flickable {
                     tint: Theme.chart.freeSpace
                     title: qsTr("Free")
                     detail: qsTr("Available for new files")
-                    share: page.viewModel.freeRow.share
-                    size: page.viewModel.freeRow.size
-                    emphasized: page.viewModel.freeRow.emphasized
+                    share: page.viewModel.freeRowShare
+                    size: page.viewModel.freeRowSize
+                    emphasized: page.viewModel.freeRowEmphasized
                 }
             }
         }
@@ -175,12 +176,25 @@ Flickable {
                     width: parent.width
                     OverviewSnapshotRow { viewModel: page.viewModel; width: parent.width; height: implicitHeight }
                     InsetCardDivider { width: parent.width; visible: page.viewModel.modelsRowShown }
-                    Loader {
+                    // The row is made only while it shows.
+                    Column {
                         objectName: "overviewModelsRowHost"
                         width: parent.width
-                        active: page.viewModel.modelsRowShown
-                        visible: active
-                        sourceComponent: OverviewAppleIntelligenceRow { viewModel: page.viewModel.modelsRow }
+                        visible: page.viewModel.modelsRowShown
+                        Repeater {
+                            model: page.viewModel.modelsRowShown ? 1 : 0
+                            // A holder: a row with required properties of its
+                            // own cannot be a repeater's delegate itself.
+                            delegate: Item {
+                                width: systemDataRows.width
+                                height: modelsRow.implicitHeight
+                                OverviewAppleIntelligenceRow {
+                                    id: modelsRow
+                                    width: parent.width
+                                    viewModel: page.viewModel.modelsRow
+                                }
+                            }
+                        }
                     }
                 }
             }

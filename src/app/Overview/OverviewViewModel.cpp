@@ -136,10 +136,6 @@ void OverviewViewModel::refresh() {
     for (const auto& path : OverviewState::heroAppPaths(store)) {
         heroAppPaths_.append(qs(path));
     }
-    disk_ = {{QStringLiteral("used"), qs(formatStorageBytes(breakdown_.usedBytes))},
-             {QStringLiteral("total"), qs(formatStorageBytes(breakdown_.totalBytes))},
-             {QStringLiteral("free"), qs(formatStorageBytes(breakdown_.freeBytes))}};
-
     const LargeFileFilterSnapshot filter =
         LargeFileFilterSnapshot::current(environment_.defaults());
     categoryRows_.clear();
@@ -206,12 +202,28 @@ void OverviewViewModel::refresh() {
     emit changed();
 }
 
-QVariantMap OverviewViewModel::freeRow() const {
-    return {{QStringLiteral("size"), qs(formatStorageBytes(breakdown_.freeBytes))},
-            {QStringLiteral("share"),
-             qs(OverviewCategoryStyle::shareText(breakdown_.share(breakdown_.freeBytes)))},
-            {QStringLiteral("emphasized"),
-             state_.linkedRowState("free") == OverviewLinkedRowState::emphasized}};
+QString OverviewViewModel::diskUsed() const {
+    return qs(formatStorageBytes(breakdown_.usedBytes));
+}
+
+QString OverviewViewModel::diskTotal() const {
+    return qs(formatStorageBytes(breakdown_.totalBytes));
+}
+
+QString OverviewViewModel::diskFree() const {
+    return qs(formatStorageBytes(breakdown_.freeBytes));
+}
+
+QString OverviewViewModel::freeRowSize() const {
+    return diskFree();
+}
+
+QString OverviewViewModel::freeRowShare() const {
+    return qs(OverviewCategoryStyle::shareText(breakdown_.share(breakdown_.freeBytes)));
+}
+
+bool OverviewViewModel::freeRowEmphasized() const {
+    return state_.linkedRowState("free") == OverviewLinkedRowState::emphasized;
 }
 
 QVariantList OverviewViewModel::segmentList(bool filledOnly) const {

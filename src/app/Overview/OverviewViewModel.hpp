@@ -35,21 +35,28 @@ class OverviewViewModel final : public QObject {
     Q_PROPERTY(bool heroScanning READ heroScanning NOTIFY changed)
     Q_PROPERTY(QStringList heroAppPaths READ heroAppPaths NOTIFY changed)
     Q_PROPERTY(bool diskKnown READ diskKnown NOTIFY changed)
-    Q_PROPERTY(QVariantMap disk READ disk NOTIFY changed)
+    // The startup disk's used, total and free space as text.
+    Q_PROPERTY(QString diskUsed READ diskUsed NOTIFY changed)
+    Q_PROPERTY(QString diskTotal READ diskTotal NOTIFY changed)
+    Q_PROPERTY(QString diskFree READ diskFree NOTIFY changed)
     Q_PROPERTY(QVariantList segments READ segments NOTIFY changed)
     Q_PROPERTY(QVariantList filledSegments READ filledSegments NOTIFY changed)
     Q_PROPERTY(QString highlightedID READ highlightedID NOTIFY changed)
     Q_PROPERTY(QString selectedStorageID READ selectedStorageID NOTIFY changed)
     Q_PROPERTY(QVariantList categoryRows READ categoryRows NOTIFY changed)
     Q_PROPERTY(QVariantMap everythingElseRow READ everythingElseRow NOTIFY changed)
-    Q_PROPERTY(QVariantMap freeRow READ freeRow NOTIFY changed)
+    // The Free row: its size and share as text, and whether the bar's free
+    // segment under the pointer emphasizes it.
+    Q_PROPERTY(QString freeRowSize READ freeRowSize NOTIFY changed)
+    Q_PROPERTY(QString freeRowShare READ freeRowShare NOTIFY changed)
+    Q_PROPERTY(bool freeRowEmphasized READ freeRowEmphasized NOTIFY changed)
     Q_PROPERTY(QVariantMap snapshotRow READ snapshotRow NOTIFY changed)
     Q_PROPERTY(QStringList footnotes READ footnotes NOTIFY changed)
     Q_PROPERTY(int snapshotPlanCount READ snapshotPlanCount NOTIFY changed)
     Q_PROPERTY(QString snapshotPlanTitle READ snapshotPlanTitle NOTIFY changed)
     Q_PROPERTY(QString snapshotInfo READ snapshotInfo CONSTANT)
     // The on-device model sets' row, shown only where the Mac has them.
-    Q_PROPERTY(OverviewAppleIntelligenceRowViewModel* modelsRow READ modelsRow CONSTANT)
+    Q_PROPERTY(vorlo::OverviewAppleIntelligenceRowViewModel* modelsRow READ modelsRow CONSTANT)
     Q_PROPERTY(bool modelsRowShown READ modelsRowShown NOTIFY changed)
     // The "Other Drives" card.
     Q_PROPERTY(QObject* drives READ drives CONSTANT)
@@ -67,14 +74,18 @@ class OverviewViewModel final : public QObject {
     bool heroScanning() const { return heroScanning_; }
     QStringList heroAppPaths() const { return heroAppPaths_; }
     bool diskKnown() const { return breakdown_.totalBytes >= 1; }
-    QVariantMap disk() const { return disk_; }
+    QString diskUsed() const;
+    QString diskTotal() const;
+    QString diskFree() const;
     QVariantList segments() const { return segmentList(false); }
     QVariantList filledSegments() const { return segmentList(true); }
     QString highlightedID() const;
     QString selectedStorageID() const;
     QVariantList categoryRows() const { return categoryRows_; }
     QVariantMap everythingElseRow() const { return everythingElseRow_; }
-    QVariantMap freeRow() const;
+    QString freeRowSize() const;
+    QString freeRowShare() const;
+    bool freeRowEmphasized() const;
     QVariantMap snapshotRow() const { return snapshotRow_; }
     QStringList footnotes() const { return footnotes_; }
     int snapshotPlanCount() const { return static_cast<int>(snapshotPlan_.size()); }
@@ -130,7 +141,6 @@ class OverviewViewModel final : public QObject {
     QStringList sections_;
     bool heroScanning_ = false;
     QStringList heroAppPaths_;
-    QVariantMap disk_;
     QVariantList categoryRows_;
     QVariantMap everythingElseRow_;
     QVariantMap snapshotRow_;

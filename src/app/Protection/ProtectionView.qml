@@ -83,7 +83,7 @@ Item {
                             objectName: "scanModePicker"
                             title: qsTr("Scan mode")
                             enabled: view.viewModel.controlsEnabled
-                            options: view.viewModel.modes.map(m => ({ value: m.mode, label: m.label }))
+                            options: view.viewModel.modes
                             current: view.viewModel.scanMode
                             onChosen: (value) => view.viewModel.scanMode = value
                         }

@@ -39,8 +39,9 @@ ProtectionViewModel::ProtectionViewModel(ProtectionModel& model, const KeyboardR
 QVariantList ProtectionViewModel::modes() const {
     QVariantList modes;
     for (const auto& info : ProtectionTabState::modes()) {
-        modes.append(QVariantMap{{QStringLiteral("mode"), QString::fromLatin1(modeName(info.mode))},
-                                 {QStringLiteral("label"), qs(info.label)}});
+        modes.append(
+            QVariantMap{{QStringLiteral("value"), QString::fromLatin1(modeName(info.mode))},
+                        {QStringLiteral("label"), qs(info.label)}});
     }
     return modes;
 }

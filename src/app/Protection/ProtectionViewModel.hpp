@@ -52,6 +52,7 @@ class ProtectionViewModel final : public QObject {
     ProtectionViewModel(ProtectionModel& model, const KeyboardReaders& keyboards,
                         QObject* parent = nullptr);
 
+    // The scan modes as the picker's segments: [{value, label}].
     QVariantList modes() const;
     QString scanMode() const;
     void setScanMode(const QString& mode);

@@ -11,8 +11,6 @@ Item {
     objectName: "settingsView"
     // A SettingsViewModel.
     required property SettingsViewModel viewModel
-    readonly property var largeFileSetting: viewModel.choiceSettings.find(s => s.key === "filter.largeFiles.size")
-    readonly property var otherSettings: viewModel.choiceSettings.filter(s => s.key !== "filter.largeFiles.size")
 
     Rectangle {
         anchors.fill: parent
@@ -52,7 +50,7 @@ Item {
                 }
                 Rectangle { width: parent.width; height: 1; color: Theme.colors.borderSubtle }
                 ChoiceSettingRow {
-                    setting: view.largeFileSetting || ({})
+                    setting: view.viewModel.largeFileSetting
                     onChosen: (index) => view.viewModel.choose(setting.key, index)
                 }
             }
@@ -62,7 +60,7 @@ Item {
                 title: qsTr("Preferences")
                 symbol: "slider.horizontal.3"
                 Repeater {
-                    model: view.otherSettings
+                    model: view.viewModel.preferenceSettings
                     delegate: ChoiceSettingRow {
                         required property var modelData
                         visible: modelData.shown

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Glimbrook
 
@@ -22,11 +23,11 @@ Rectangle {
         spacing: 12
         Row {
             spacing: 8
-            Loader {
-                active: card.symbol !== ""
-                visible: active
-                anchors.verticalCenter: parent.verticalCenter
-                sourceComponent: SymbolIcon {
+            // The symbol, made only when the card has one.
+            Repeater {
+                model: card.symbol !== "" ? 1 : 0
+                delegate: SymbolIcon {
+                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                     symbol: card.symbol
                     size: 18
                     color: Theme.colors.textPrimary

@@ -44,21 +44,36 @@ void SettingsViewModel::refreshLater() {
     refresh_.request(this, [this] { emit changed(); });
 }
 
-QVariantList SettingsViewModel::choiceSettings() const {
+QVariantMap SettingsViewModel::choiceValues(const SettingsTabState::ChoiceSetting& setting) const {
+    QVariantList choices;
+    for (const auto& choice : setting.choices) {
+        choices.append(QVariantMap{{QStringLiteral("value"), qs(choice.value)},
+                                   {QStringLiteral("label"), qs(choice.label)}});
+    }
+    const auto selected = state_.selectedIndex(setting);
+    return {{QStringLiteral("key"), qs(setting.key)},
+            {QStringLiteral("title"), qs(setting.title)},
+            {QStringLiteral("caption"), qs(setting.caption)},
+            {QStringLiteral("choices"), choices},
+            {QStringLiteral("selected"), selected ? int(*selected) : -1},
+            {QStringLiteral("shown"), SettingsTabState::isShown(setting)}};
+}
+
+QVariantMap SettingsViewModel::largeFileSetting() const {
+    for (const auto& setting : state_.choiceSettings()) {
+        if (setting.key == SettingsTabState::largeFileSizeKey) {
+            return choiceValues(setting);
+        }
+    }
+    return {};
+}
+
+QVariantList SettingsViewModel::preferenceSettings() const {
     QVariantList list;
     for (const auto& setting : state_.choiceSettings()) {
-        QVariantList choices;
-        for (const auto& choice : setting.choices) {
-            choices.append(QVariantMap{{QStringLiteral("value"), qs(choice.value)},
-                                       {QStringLiteral("label"), qs(choice.label)}});
+        if (setting.key != SettingsTabState::largeFileSizeKey) {
+            list.append(choiceValues(setting));
         }
-        const auto selected = state_.selectedIndex(setting);
-        list.append(QVariantMap{{QStringLiteral("key"), qs(setting.key)},
-                                {QStringLiteral("title"), qs(setting.title)},
-                                {QStringLiteral("caption"), qs(setting.caption)},
-                                {QStringLiteral("choices"), choices},
-                                {QStringLiteral("selected"), selected ? int(*selected) : -1},
-                                {QStringLiteral("shown"), SettingsTabState::isShown(setting)}});
     }
     return list;
 }

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 #include <memory>
 
 #include "app/Shell/CoalescedRefresh.hpp"
@@ -20,7 +21,8 @@ class SettingsViewModel final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the app shell")
-    Q_PROPERTY(QVariantList choiceSettings READ choiceSettings NOTIFY changed)
+    Q_PROPERTY(QVariantMap largeFileSetting READ largeFileSetting NOTIFY changed)
+    Q_PROPERTY(QVariantList preferenceSettings READ preferenceSettings NOTIFY changed)
     Q_PROPERTY(QVariantList toggleSettings READ toggleSettings NOTIFY changed)
     Q_PROPERTY(QVariantList numberSettings READ numberSettings NOTIFY changed)
     Q_PROPERTY(bool hasFullDiskAccess READ hasFullDiskAccess NOTIFY changed)
@@ -33,8 +35,11 @@ class SettingsViewModel final : public QObject {
     SettingsViewModel(UserDefaults& defaults, VorloStore& store, SettingsTabState::Stores stores,
                       QObject* parent = nullptr);
 
-    // [{key, title, caption, choices: [{value, label}], selected (-1: none), shown}]
-    QVariantList choiceSettings() const;
+    // The large-file minimum size, which the cleaning card shows: {key, title,
+    // caption, choices: [{value, label}], selected (-1: none), shown}.
+    QVariantMap largeFileSetting() const;
+    // Every other choice setting, in order, as above.
+    QVariantList preferenceSettings() const;
     // [{key, title, caption, on}]
     QVariantList toggleSettings() const;
     // [{key, title, caption, minimum, maximum, value, shown}]
@@ -61,6 +66,7 @@ class SettingsViewModel final : public QObject {
 
   private:
     void refreshLater();
+    QVariantMap choiceValues(const SettingsTabState::ChoiceSetting& setting) const;
 
     SettingsTabState state_;
     CoalescedRefresh refresh_;

@@ -331,7 +331,7 @@ TEST_F(OverviewWindow, BeforeDuringAndAfterAScanAndTheSafeCleanThroughTheStore) 
     // Hovering the free segment links the Free row; a bubble stays selected.
     shell_->overview().selectSegment(QStringLiteral("appCaches"));
     shell_->overview().hover(QStringLiteral("free"));
-    EXPECT_TRUE(shell_->overview().freeRow().value(QStringLiteral("emphasized")).toBool());
+    EXPECT_TRUE(shell_->overview().freeRowEmphasized());
     EXPECT_FALSE(
         shell_->overview().categoryRows()[0].toMap().value(QStringLiteral("emphasized")).toBool());
     shell_->overview().hover(QString());
@@ -402,14 +402,22 @@ TEST_F(OverviewWindow, TheEverythingElseScreenMeasuresDrawsItsMapAndDrillsDown) 
     // Tiles are named by the measured path in the overview's own form.
     const QString projects =
         QString::fromStdString(OverviewSizedItem::normalized(roots[0].url + "/Projects"));
-    const QVariantMap rect = shell_->everythingElse().tileRect(projects);
+    const QRectF rect = shell_->everythingElse().tileRect(projects);
     ASSERT_FALSE(rect.isEmpty());
-    clickAt(map, QPointF(rect["x"].toDouble() + rect["width"].toDouble() / 2,
-                         rect["y"].toDouble() + rect["height"].toDouble() / 2));
+    clickAt(map, rect.center());
     ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("everythingElseDetail")); }));
     EXPECT_EQ(text("detailTitle"), "Projects");
     EXPECT_TRUE(shown(QStringLiteral("detailShowInFinder")));
     screenshots("everything-else-detail");
+    click(QStringLiteral("detailWhy"));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("detailWhyText")); }));
+    QTest::keyClick(window_, Qt::Key_Escape);
+    settleEvents();
+    EXPECT_FALSE(shown(QStringLiteral("everythingElseDetail")));
+    // The same tile again: the same panel, with its explanation folded.
+    clickAt(map, rect.center());
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("everythingElseDetail")); }));
+    EXPECT_FALSE(shown(QStringLiteral("detailWhyText")));
     QTest::keyClick(window_, Qt::Key_Escape);
     settleEvents();
     EXPECT_FALSE(shown(QStringLiteral("everythingElseDetail")));

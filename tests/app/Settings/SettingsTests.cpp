@@ -124,6 +124,14 @@ TEST_F(SettingsWindow, EachControlWritesItsSettingAndTheWindowFollows) {
               QStringLiteral("Access not detected"));
     EXPECT_TRUE(shown(QStringLiteral("accessHint")));
     screenshots(QStringLiteral("settings"));
+    // The large-file minimum size sits in the cleaning card, apart from the
+    // other choices.
+    const QString largeFiles = QStringLiteral("setting_filter.largeFiles.size");
+    EXPECT_NE(findObject(item(QStringLiteral("cleaningCard")), largeFiles), nullptr);
+    EXPECT_EQ(findObject(item(QStringLiteral("preferencesCard")), largeFiles), nullptr);
+    EXPECT_NE(findObject(item(QStringLiteral("preferencesCard")),
+                         QStringLiteral("setting_appearance.mode")),
+              nullptr);
 
     chooseSegment(QStringLiteral("filter.largeFiles.size"), QStringLiteral("1024"));
     EXPECT_EQ(LargeFileSizeThresholds::current(*defaults_), LargeFileSizeThreshold::gb1);
