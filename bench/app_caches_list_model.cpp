@@ -8,7 +8,7 @@
 
 #include "BenchSupport.hpp"
 #include "app/AppCaches/AppCachesViewModel.hpp"
-#include "core/Composition/Composition.hpp"
+#include "core/Composition/CoreServices.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
@@ -24,8 +24,8 @@ int main() {
     testing::ScopedEnv homeEnv("HOME", home);
     testing::ScopedEnv dataEnv("XDG_DATA_HOME", dir / "data");
     testing::ScopedEnv configEnv("XDG_CONFIG_HOME", dir / "config");
-    // The gate reads the home once, when the live rules are installed.
-    Composition::installLive();
+    const auto services =
+        std::make_shared<const Composition::CoreServices>(Composition::CoreServices::live());
     ManualMainActor actor;
     MainActor::setShared(&actor);
     {
@@ -44,6 +44,7 @@ int main() {
                  base + std::chrono::seconds(i * 37 % 5000)});
         }
         VorloStore::Dependencies deps;
+        deps.services = services;
         deps.scanSources = testing::cannedCacheSources(std::move(rows));
         deps.initialFullDiskAccess = [] { return true; };
         VorloStore store(defaults, std::move(deps));

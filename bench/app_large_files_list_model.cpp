@@ -16,7 +16,7 @@
 
 #include "BenchSupport.hpp"
 #include "app/LargeFiles/LargeFilesViewModel.hpp"
-#include "core/Composition/Composition.hpp"
+#include "core/Composition/CoreServices.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
@@ -31,7 +31,8 @@ int main() {
     testing::ScopedEnv homeEnv("HOME", home);
     testing::ScopedEnv dataEnv("XDG_DATA_HOME", dir / "data");
     testing::ScopedEnv configEnv("XDG_CONFIG_HOME", dir / "config");
-    Composition::installLive();
+    const auto services =
+        std::make_shared<const Composition::CoreServices>(Composition::CoreServices::live());
     ManualMainActor actor;
     MainActor::setShared(&actor);
     {
@@ -53,6 +54,7 @@ int main() {
             return stream;
         };
         VorloStore::Dependencies deps;
+        deps.services = services;
         deps.scanSources = sources;
         deps.initialFullDiskAccess = [] { return true; };
         VorloStore store(defaults, std::move(deps));

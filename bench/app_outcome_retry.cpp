@@ -22,7 +22,7 @@
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/QtMainActor.hpp"
-#include "core/Composition/Composition.hpp"
+#include "core/Composition/CoreServices.hpp"
 #include "core/Screens/CleaningOutcome/CleanFailureCard.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
@@ -128,7 +128,6 @@ int main() {
     vorlo::testing::ScopedEnv configEnv("XDG_CONFIG_HOME", dir / "config");
     dir.makeDir("data");
     std::ofstream(dir / "data/Trash") << "not a folder";
-    Composition::installLive();
 
     static int argc = 1;
     static char name[] = "bench_app_outcome_retry";
@@ -153,6 +152,8 @@ int main() {
         vorlo::testing::FakeScanSources sources;
         AppEnvironment::Options options;
         VorloStore::Dependencies deps;
+        deps.services =
+            std::make_shared<const Composition::CoreServices>(Composition::CoreServices::live());
         deps.initialFullDiskAccess = [] { return true; };
         deps.scanSources = sources.make();
         options.storeDependencies = std::move(deps);

@@ -16,7 +16,7 @@
 
 #include "BenchSupport.hpp"
 #include "core/Caches/CacheScanner.hpp"
-#include "core/Composition/Composition.hpp"
+#include "core/Composition/CoreServices.hpp"
 #include "core/Developer/DevScanner.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/Bundle/Bundle.hpp"
@@ -89,8 +89,6 @@ int main() {
     vorlo::testing::ScopedEnv homeEnv("HOME", home.path());
     vorlo::testing::ScopedEnv dataEnv("XDG_DATA_HOME", data.path());
     vorlo::testing::ScopedEnv configEnv("XDG_CONFIG_HOME", data / "config");
-    // The gate reads the home once, when the live rules are installed.
-    vorlo::Composition::installLive();
     vorlo::Bundle::setResourcesDirectoryForTesting(std::string(GLIMBROOK_SOURCE_DIR) +
                                                    "/resources");
 
@@ -100,7 +98,7 @@ int main() {
     vorlo::CacheScanner scanner([&home](const std::string& path) {
         return vorlo::PathContainment::isInside(path, home.path());
     });
-    auto developer = vorlo::DevScanner::make(vorlo::DeletionGate::inService());
+    auto developer = vorlo::Composition::CoreServices::live().devScanner();
     std::mutex mutex;
     std::size_t cacheRows = 0;
     std::size_t cacheSizes = 0;

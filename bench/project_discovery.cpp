@@ -87,7 +87,7 @@ double seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-void run(const Setup& setup, const std::string& home) {
+void run(const Setup& setup, const std::string& home, const vorlo::DeletionGate& gate) {
     fs::remove_all(home);
     fs::create_directories(home);
     const auto generating = Clock::now();
@@ -123,8 +123,7 @@ void run(const Setup& setup, const std::string& home) {
         const double cpuBefore = vorlo::bench::ownCpuSeconds();
         ours.push_back(vorlo::bench::median(1, [&] {
             groups = vorlo::DevScanner::discoverProjects(vorlo::ScanAccess::full, 4, std::nullopt,
-                                                         home, nullptr, {}, {},
-                                                         *vorlo::DeletionGate::inService())
+                                                         home, nullptr, {}, {}, gate)
                          .size();
         }));
         ourCpu.push_back(vorlo::bench::ownCpuSeconds() - cpuBefore);
@@ -163,9 +162,8 @@ int main(int argc, char** argv) {
     vorlo::UserDefaults::setStandardForTesting(
         std::make_shared<vorlo::UserDefaults>(root / "defaults.json"));
     fs::create_directories(home);
-    // The gate reads the home once, when the live rules are installed; every
-    // setup is generated afresh in that one home.
-    vorlo::Composition::installLive();
+    // Every setup is generated afresh in that one home, and asks one live gate.
+    const vorlo::DeletionGate gate(vorlo::Composition::liveSafetyRules());
     std::vector<Setup> setups = {{2000, 0}, {10000, 0}, {2000, 100}};
     if (argc > 2) {
         setups = {{std::atoi(argv[1]), std::atoi(argv[2])}};
@@ -179,7 +177,7 @@ int main(int argc, char** argv) {
             const double cpu = vorlo::bench::ownCpuSeconds();
             const auto started = Clock::now();
             vorlo::DevScanner::discoverProjects(vorlo::ScanAccess::full, 4, std::nullopt, home,
-                                                nullptr, {}, {}, *vorlo::DeletionGate::inService());
+                                                nullptr, {}, {}, gate);
             std::printf("run %d: %.3f s (%.3f s of CPU)\n", i + 1, seconds(Clock::now() - started),
                         vorlo::bench::ownCpuSeconds() - cpu);
             std::fflush(stdout);
@@ -190,7 +188,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     for (const Setup& setup : setups) {
-        run(setup, home);
+        run(setup, home, gate);
     }
     vorlo::UserDefaults::setStandardForTesting(nullptr);
     return 0;

@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "core/Composition/Composition.hpp"
+#include "core/Composition/CoreServices.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "core/Utilities/MainTask.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
@@ -158,8 +158,6 @@ int main() {
     vorlo::testing::ScopedEnv homeEnv("HOME", home);
     vorlo::testing::ScopedEnv dataEnv("XDG_DATA_HOME", root / "data");
     vorlo::testing::ScopedEnv configEnv("XDG_CONFIG_HOME", root / "config");
-    // The gate reads the home once, when the live rules are installed.
-    vorlo::Composition::installLive();
     vorlo::Bundle::setResourcesDirectoryForTesting(std::string(GLIMBROOK_SOURCE_DIR) +
                                                    "/resources");
     // No simulator tool: its rows are not part of this measurement.
@@ -178,7 +176,10 @@ int main() {
     std::int64_t flushes = 0;
     std::int64_t events = 0;
     {
-        vorlo::VorloStore store(defaults);
+        vorlo::VorloStore::Dependencies deps;
+        deps.services = std::make_shared<const vorlo::Composition::CoreServices>(
+            vorlo::Composition::CoreServices::live());
+        vorlo::VorloStore store(defaults, std::move(deps));
         vorlo::TaskScope scope;
         bool done = false;
         const auto start = Clock::now();

@@ -17,8 +17,6 @@ int main() {
     testing::TempDir dir;
     testing::ScopedEnv home("HOME", dir / "home");
     testing::ScopedEnv data("XDG_DATA_HOME", dir / "data");
-    // The gate reads the home once, when the live rules are installed.
-    vorlo::Composition::installLive();
 
     std::vector<std::string> items;
     FileDeleter::PathMap<std::int64_t> sizes;

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@
 #include "app/QtMainActor.hpp"
 #include "app/QuitOnSignal.hpp"
 #include "app/TestAutomation.hpp"
-#include "core/Composition/Composition.hpp"
+#include "core/Composition/CoreServices.hpp"
 #include "core/EntryPoints/IntentCommand.hpp"
 #include "core/RemovedAppWatch/RemovedAppMonitor.hpp"
 #include "core/Scheduling/ScheduledCleanReminderPoster.hpp"
@@ -97,7 +98,6 @@ int main(int argc, char* argv[]) {
     vorlo::AppShell::configureApplication();
 
     vorlo::UserDefaults::configureStandard(arguments);
-    vorlo::Composition::installLive();
     vorlo::UserDefaults& defaults = vorlo::UserDefaults::standard();
     if (!vorlo::TestHost::isActive()) {
         const auto decision = vorlo::FirstRunGate::resolve(
@@ -117,6 +117,11 @@ int main(int argc, char* argv[]) {
     int status = 1;
     {
         vorlo::AppEnvironment::Options options;
+        // The live core services, built once: the store's scanners, deleter
+        // and records all ask the one gate they hold.
+        options.storeDependencies.emplace().services =
+            std::make_shared<const vorlo::Composition::CoreServices>(
+                vorlo::Composition::CoreServices::live());
         options.runsStartupMaintenance = !vorlo::TestHost::isActive();
         options.showsLaunchIntro = !vorlo::TestHost::isActive();
         options.restoresLastScan = !vorlo::TestHost::isActive();

@@ -170,7 +170,8 @@ std::optional<CacheItem> GeneralScan::cacheItemAtDiscoveredPath(
         return std::nullopt;
     }
     const auto date = FolderSizing::contentModificationDate(url);
-    SafetyInfo safety = ExplanationResolver::initialSafetyForCacheFolder(folderName, headline, url);
+    SafetyInfo safety =
+        ExplanationResolver::initialSafetyForCacheFolder(folderName, headline, url, *deps_.gate);
     std::optional<std::string> key =
         groupKey ? groupKey : ExplanationDatabase::definitionKey(folderName);
     std::string title = safety.headline;
@@ -200,7 +201,7 @@ std::optional<CacheItem> GeneralScan::cacheItem(const CacheFolderListing::Entry&
                                    ? "Electron Updater Downloads"
                                    : name;
     SafetyInfo safety =
-        ExplanationResolver::initialSafetyForCacheFolder(lookup, friendly, child.path);
+        ExplanationResolver::initialSafetyForCacheFolder(lookup, friendly, child.path, *deps_.gate);
     std::string title = safety.headline;
     return CacheItem(ExplanationDatabase::definitionKey(lookup),
                      CacheLocation{child.path, 0, date, name}, std::move(title), false,
@@ -394,7 +395,8 @@ std::optional<CacheItem> GeneralScan::crashReportsItem() {
         return std::nullopt;
     }
     const std::string folderName = lastComponent(path);
-    SafetyInfo safety = ExplanationResolver::initialSafetyForCacheFolder(folderName, title, path);
+    SafetyInfo safety =
+        ExplanationResolver::initialSafetyForCacheFolder(folderName, title, path, *deps_.gate);
     return CacheItem(ExplanationDatabase::definitionKey(folderName),
                      CacheLocation{path, 0, FolderSizing::distantPast, folderName}, title, false,
                      std::move(safety), ReinstallSafetyStatus::notApplicable,

@@ -11,6 +11,7 @@
 
 #include "core/Caches/CacheScanEvent.hpp"
 #include "core/Helper/MacOSInstallLeftovers.hpp"
+#include "core/Safety/DeletionGate.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Safety/ScanAccess.hpp"
 #include "core/Utilities/Executor.hpp"
@@ -33,6 +34,10 @@ class CacheScanner {
         // Nothing is offered when empty (the composition's services give
         // their gate's answer).
         OfferedForCleanup isOfferedForCleanup;
+        // The gate whose feature answers rate a found folder's safety by its
+        // location (the composition's services give theirs; no answers by
+        // default).
+        std::shared_ptr<const DeletionGate> gate = std::make_shared<const DeletionGate>();
         // Standardized paths the developer scan claims; they never become
         // app-cache rows. Nothing claimed when empty (the composition's
         // services give the developer scan's claims).

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include "core/CommandLineTools/CommandLineToolCatalog.hpp"
 #include "core/CommandLineTools/CommandLineToolScanPolicy.hpp"
 #include "core/Deletion/FileDeleter.hpp"
+#include "core/Safety/DeletionGate.hpp"
 #include "core/Safety/DeletionSafetyRules.hpp"
 
 // The one place that wires the live answers and effects of one area into
@@ -17,22 +20,17 @@ DeletionSafetyPolicy::FeatureRules liveSafetyRules();
 // with the agent folders' boundaries, the installer-leftover rule, the Trash, the simulator tool,
 // the AI model, large-file, uninstall and command-line tool eligibility of picked items, the home
 // folder, its volume's capacity and folder sizing, and the app-bundle rules the helper's route
-// asks. The command-line tool pairing borrows the live app catalogue's folders and model stores'
-// roots.
+// asks. These are those of `CoreServices::live()`: its live gate, with the command-line tool
+// pairing borrowing the live app catalogue's folders and model stores' roots.
 FileDeleter::Effects liveDeleterEffects();
-// The same with the command-line tool pairing's borrowed answers given.
-FileDeleter::Effects liveDeleterEffects(AppCatalogFoldersSource appCatalogFolders,
+// The same judged by `gate`, with the command-line tool pairing's borrowed
+// answers given.
+FileDeleter::Effects liveDeleterEffects(std::shared_ptr<const DeletionGate> gate,
+                                        AppCatalogFoldersSource appCatalogFolders,
                                         CommandLineToolScanPolicy::AIModelRoots aiModelRoots);
 
 // The app dot-folder catalogue's folders as shipped; nothing while that
 // catalogue cannot be used.
 std::optional<AppCatalogFolders> liveAppCatalogFolders();
-
-// Puts the live core services (`CoreServices::live()`) in service: the gate
-// with its live feature rules that the `DeletionSafetyPolicy::` functions ask,
-// and the services a store built without its own is handed. Every program
-// calls it once before it asks any of them; until then the gate admits
-// nothing.
-void installLive();
 
 }  // namespace vorlo::Composition

@@ -1,27 +1,11 @@
 #include "core/Composition/CoreServices.hpp"
 
-#include <mutex>
-
 #include "core/Caches/CacheDiscoveryPaths.hpp"
 #include "core/Composition/Composition.hpp"
 #include "core/LargeFiles/AIModelScanPolicy.hpp"
 #include "core/Safety/DeletionSafetyRules.hpp"
 
 namespace vorlo::Composition {
-
-namespace {
-
-std::mutex& serviceLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-std::shared_ptr<const CoreServices>& serviceHolder() {
-    static std::shared_ptr<const CoreServices> holder;
-    return holder;
-}
-
-}  // namespace
 
 CoreServices CoreServices::live() {
     CoreServices services;
@@ -38,12 +22,7 @@ CoreServices CoreServices::live() {
 }
 
 FileDeleter::Effects CoreServices::deleterEffects() const {
-    FileDeleter::Effects effects = liveDeleterEffects(appCatalogFolders, aiModelRoots);
-    effects.gate.isOfferedForCleanup = [gate = gate](const std::string& path) {
-        return gate->isOfferedForCleanup(path);
-    };
-    effects.gate.evaluate = [gate = gate](const std::string& path) { return gate->evaluate(path); };
-    return effects;
+    return liveDeleterEffects(gate, appCatalogFolders, aiModelRoots);
 }
 
 CacheScanner::Dependencies CoreServices::cacheScannerDependencies() const {
@@ -51,6 +30,7 @@ CacheScanner::Dependencies CoreServices::cacheScannerDependencies() const {
     dependencies.isOfferedForCleanup = [gate = gate](const std::string& path) {
         return gate->isOfferedForCleanup(path);
     };
+    dependencies.gate = gate;
     dependencies.claimedGlobalCachePaths =
         claimedGlobalCachePaths ? claimedGlobalCachePaths : [finder = chromiumUserDataCacheFinder] {
             return DevScanner::claimedGlobalCachePaths(finder);
@@ -61,25 +41,6 @@ CacheScanner::Dependencies CoreServices::cacheScannerDependencies() const {
 
 std::shared_ptr<DevScanner> CoreServices::devScanner() const {
     return DevScanner::make(gate, chromiumUserDataCacheFinder, *executor);
-}
-
-void CoreServices::putInService() const {
-    DeletionGate::putInService(gate);
-    auto copy = std::make_shared<const CoreServices>(*this);
-    std::lock_guard lock(serviceLock());
-    serviceHolder() = std::move(copy);
-}
-
-void installLive() {
-    CoreServices::live().putInService();
-}
-
-std::shared_ptr<const CoreServices> CoreServices::inService() {
-    std::lock_guard lock(serviceLock());
-    if (!serviceHolder()) {
-        serviceHolder() = std::make_shared<const CoreServices>();
-    }
-    return serviceHolder();
 }
 
 }  // namespace vorlo::Composition

@@ -21,8 +21,8 @@ namespace vorlo::Composition {
 // The core's services as one object, built by the composition and handed by
 // reference to the store, the scanners and the deleter: the deletion gate, the
 // answers one feature area lends another, and the cleanup history and ledger.
-// The app builds the live one once and puts it in service; a test builds its
-// own (from `live()`, then replacing a part) and hands it to what it tests.
+// The app builds the live one once and hands it on; a test builds its own
+// (from `live()`, then replacing a part) and hands it to what it tests.
 struct CoreServices {
     std::shared_ptr<const DeletionGate> gate = std::make_shared<const DeletionGate>();
     // The AI model stores' roots, which the command-line tool pairing avoids.
@@ -49,20 +49,12 @@ struct CoreServices {
     // The deleter's live effects, judged by this gate, with the command-line
     // tool pairing borrowing these answers.
     FileDeleter::Effects deleterEffects() const;
-    // The cache scan's live dependencies, with this gate, claimed folders and
-    // executor.
+    // The cache scan's live dependencies, with this gate (for the offer and
+    // the safety tiers' feature answers), claimed folders and executor.
     CacheScanner::Dependencies cacheScannerDependencies() const;
     // A developer scanner that offers what this gate offers, finds Chromium
     // caches with this finder and runs on this executor.
     std::shared_ptr<DevScanner> devScanner() const;
-
-    // Makes these the services the process answers from: the gate the
-    // `DeletionSafetyPolicy::` functions ask and the services a store built
-    // without its own is handed. Only the composition and tests call it.
-    void putInService() const;
-    // The services put in service last; live ones built on first use when
-    // none were.
-    static std::shared_ptr<const CoreServices> inService();
 };
 
 }  // namespace vorlo::Composition

@@ -10,6 +10,7 @@
 #include "core/CommandLineTools/CommandLineToolCatalog.hpp"
 #include "core/CommandLineTools/CommandLineToolScanPolicy.hpp"
 #include "core/Composition/Composition.hpp"
+#include "core/Composition/CoreServices.hpp"
 #include "core/Developer/AgentWorktreeScanPolicy.hpp"
 #include "core/Developer/CursorAgentLeftoverScanPolicy.hpp"
 #include "core/Developer/SimulatorDeviceRoute.hpp"
@@ -60,10 +61,11 @@ std::optional<AppCatalogFolders> liveAppCatalogFolders() {
 }
 
 FileDeleter::Effects liveDeleterEffects() {
-    return liveDeleterEffects(liveAppCatalogFolders, AIModelScanPolicy::allRoots);
+    return CoreServices::live().deleterEffects();
 }
 
-FileDeleter::Effects liveDeleterEffects(AppCatalogFoldersSource appCatalogFolders,
+FileDeleter::Effects liveDeleterEffects(std::shared_ptr<const DeletionGate> gate,
+                                        AppCatalogFoldersSource appCatalogFolders,
                                         CommandLineToolScanPolicy::AIModelRoots aiModelRoots) {
     FileDeleter::Effects effects;
     // In the order they are asked: installer leftovers and simulator
@@ -116,7 +118,8 @@ FileDeleter::Effects liveDeleterEffects(AppCatalogFoldersSource appCatalogFolder
     };
     effects.listContents = FileDeleter::visibleContents;
     effects.fullDiskAccessGranted = [] { return PermissionChecker().hasFullDiskAccess(); };
-    effects.gate = {DeletionSafetyPolicy::isOfferedForCleanup, DeletionSafetyPolicy::evaluate,
+    effects.gate = {[gate](const std::string& path) { return gate->isOfferedForCleanup(path); },
+                    [gate](const std::string& path) { return gate->evaluate(path); },
                     DeletionSafetyPolicy::shouldDeleteContentsOnly, passesAgentBoundaries};
     effects.userSelected.aiModelEligible = AIModelScanPolicy::isEligibleForDeletion;
     effects.userSelected.largeFileEligible = [](const std::string& path, const std::string& home,

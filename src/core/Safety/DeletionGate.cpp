@@ -108,16 +108,6 @@ std::string inHomeTerms(const std::string& resolvedPath, const std::string& home
     return resolvedPath;
 }
 
-std::mutex& serviceLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-std::shared_ptr<const DeletionGate>& serviceHolder() {
-    static std::shared_ptr<const DeletionGate> holder = std::make_shared<const DeletionGate>();
-    return holder;
-}
-
 }  // namespace
 
 DeletionGate::DeletionGate() = default;
@@ -252,19 +242,6 @@ std::size_t DeletionGate::memoCount() const {
 void DeletionGate::forgetMemo() const {
     std::lock_guard lock(memoLock_);
     memo_.clear();
-}
-
-std::shared_ptr<const DeletionGate> DeletionGate::inService() {
-    std::lock_guard lock(serviceLock());
-    return serviceHolder();
-}
-
-void DeletionGate::putInService(std::shared_ptr<const DeletionGate> gate) {
-    if (!gate) {
-        gate = std::make_shared<const DeletionGate>();
-    }
-    std::lock_guard lock(serviceLock());
-    serviceHolder() = std::move(gate);
 }
 
 }  // namespace vorlo

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -18,9 +17,8 @@ namespace vorlo {
 // and its memo of offered paths. A gate made from an incomplete set of answers
 // admits nothing. Any thread may ask it.
 //
-// The composition builds the live gate and puts it in service; the
-// `DeletionSafetyPolicy::` functions ask the gate in service. A test may build
-// its own gate and ask it directly, or put it in service for the code it runs.
+// The composition builds the live gate as one of the core services and hands
+// it to whatever asks it; a test builds its own gate and hands it on.
 class DeletionGate {
   public:
     // A gate with no feature answers: it admits nothing.
@@ -51,11 +49,6 @@ class DeletionGate {
 
     std::size_t memoCount() const;
     void forgetMemo() const;
-
-    // The gate the `DeletionSafetyPolicy::` functions ask: one that admits
-    // nothing until the composition puts the live one in service.
-    static std::shared_ptr<const DeletionGate> inService();
-    static void putInService(std::shared_ptr<const DeletionGate> gate);
 
   private:
     std::optional<DeletionSafetyPolicy::FeatureRules> features_;

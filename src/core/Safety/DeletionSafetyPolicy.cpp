@@ -290,14 +290,6 @@ bool chromiumUserDataCacheAdmits(const FolderTest& test, const std::string& path
     return false;
 }
 
-// Asks one of the feature answers of the gate in service; false when it has none.
-template <typename Test, typename... Args>
-bool ask(Test FeatureRules::*member, const Args&... args) {
-    const auto gate = DeletionGate::inService();
-    const auto& features = gate->featureRules();
-    return features && ((*features).*member)(args...);
-}
-
 }  // namespace
 
 // The decision, step by step, in its order. Each feature step asks the
@@ -435,10 +427,6 @@ bool FeatureRules::complete() const {
            looksLikeAgentWorktree;
 }
 
-std::optional<FeatureRules> installedFeatureRules() {
-    return DeletionGate::inService()->featureRules();
-}
-
 std::vector<std::string> ruleNames() {
     const DeletionGate none;
     std::vector<std::string> names;
@@ -448,25 +436,8 @@ std::vector<std::string> ruleNames() {
     return names;
 }
 
-Verdict explain(const std::string& path) {
-    return DeletionGate::inService()->explain(path);
-}
-
-DeletionSafetyDecision evaluate(const std::string& path) {
-    return DeletionGate::inService()->evaluate(path);
-}
-
-bool isOfferedForCleanup(const std::string& path) {
-    return DeletionGate::inService()->isOfferedForCleanup(path);
-}
-
-std::size_t memoCountForTesting() {
-    return DeletionGate::inService()->memoCount();
-}
-
 void resetForTesting() {
     stateHolder() = std::make_unique<State>();
-    DeletionGate::inService()->forgetMemo();
 }
 
 // ---- Tables ----
@@ -585,19 +556,6 @@ bool isProtectedJetBrainsCachePath(const std::string& path, const std::string& h
 }
 
 // ---- The other allow-list tests ----
-
-bool isWhitelistedApplicationSupportCachePath(const std::string& path, const std::string& home) {
-    const auto gate = DeletionGate::inService();
-    const auto& features = gate->featureRules();
-    return features &&
-           applicationSupportCacheAdmits(features->isApplicationSupportCache, path, home);
-}
-
-bool isWhitelistedChromiumUserDataCachePath(const std::string& path, const std::string& home) {
-    const auto gate = DeletionGate::inService();
-    const auto& features = gate->featureRules();
-    return features && chromiumUserDataCacheAdmits(features->isChromiumUserDataCache, path, home);
-}
 
 bool isWhitelistedContainerCachePath(const std::string& path, const std::string& home) {
     const std::string root = home + "/Library/Containers/";
@@ -725,23 +683,11 @@ bool isWhitelistedGemDownloadCachePath(const std::string& path, const std::strin
     return parts.size() >= 2 && !parts[0].empty() && parts[1] == "cache";
 }
 
-bool isWhitelistedEditorWorkspaceStorageEntry(const std::string& path, const std::string& home) {
-    return ask(&FeatureRules::isEditorStorageEntry, path, home);
-}
-
-bool isWhitelistedCursorAgentLeftoverPath(const std::string& path, const std::string& home) {
-    return ask(&FeatureRules::isAgentLeftover, path, home);
-}
-
-bool isWhitelistedProjectArtifactPath(const std::string& path, const std::string& home) {
-    return ask(&FeatureRules::isProjectArtifact, path, home);
-}
-
 }  // namespace vorlo::DeletionSafetyPolicy
 
 namespace vorlo {
 namespace {
-const ProcessCaches::Registration forget("the gate's memo and cached home",
+const ProcessCaches::Registration forget("the gate's cached home and tables",
                                          [] { DeletionSafetyPolicy::resetForTesting(); });
 }  // namespace
 }  // namespace vorlo

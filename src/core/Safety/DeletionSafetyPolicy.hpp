@@ -19,14 +19,8 @@ namespace vorlo {
 // test claims it and one allow-list admits it.
 namespace DeletionSafetyPolicy {
 
-// ---- The decision and the offer gate ----
-
-// May this path ever be removed by the cleaning features?
-DeletionSafetyDecision evaluate(const std::string& path);
-// May this path be offered and cleaned now? Applies the live refusal rules,
-// refuses paths that need administrator rights, then asks `evaluate`. The
-// `evaluate` part of the answer is memoised per path.
-bool isOfferedForCleanup(const std::string& path);
+// The decision and the offer are asked of a `DeletionGate`; these are the
+// tests, tables and live refusals it is made of.
 
 // The bundle named by its macOS path is a macOS installer.
 bool isMacOSInstallerBundle(const std::string& bundlePath);
@@ -51,8 +45,6 @@ bool hasProtectedCacheFolderPrefix(const std::string& name);
 bool isProtectedAppContainer(const std::string& path);
 bool isProtectedLogFolder(const std::string& path);
 bool isProtectedJetBrainsCachePath(const std::string& path, const std::string& home);
-bool isWhitelistedApplicationSupportCachePath(const std::string& path, const std::string& home);
-bool isWhitelistedChromiumUserDataCachePath(const std::string& path, const std::string& home);
 bool isWhitelistedContainerCachePath(const std::string& path, const std::string& home);
 bool isWhitelistedTelegramMediaCachePath(const std::string& path, const std::string& home);
 bool isWhitelistedMacOSInstallerPath(const std::string& path);
@@ -75,9 +67,6 @@ std::optional<std::string> darwinUserCacheDirectory();
 std::vector<std::string> bothVarSpellings(const std::string& path);
 bool isWhitelistedUnfinishedDownloadPath(const std::string& path, const std::string& home);
 bool isWhitelistedGemDownloadCachePath(const std::string& path, const std::string& home);
-bool isWhitelistedEditorWorkspaceStorageEntry(const std::string& path, const std::string& home);
-bool isWhitelistedCursorAgentLeftoverPath(const std::string& path, const std::string& home);
-bool isWhitelistedProjectArtifactPath(const std::string& path, const std::string& home);
 
 // ---- Special rules: live refusals, shared path tests, admin and contents-only ----
 
@@ -110,7 +99,6 @@ struct CLIVersionInfo {
 
 enum class GradleLeftover { daemonVersion, tmpFolder };
 
-bool projectArtifactRefusesDeletion(const std::string& path);
 bool staleBrowserFrameworkRefusesDeletion(const std::string& path);
 bool spotifyOfflineMusicRefusesDeletion(const std::string& path);
 bool oldCLIVersionRefusesDeletion(const std::string& path);
@@ -142,9 +130,8 @@ const std::string& cachedHomePath();
 
 // ---- Seams for tests (the running applications come from Workspace::shared()) ----
 
-// Forgets the once-per-process home path, tables and memo.
+// Forgets the once-per-process home path and tables.
 void resetForTesting();
-std::size_t memoCountForTesting();
 
 }  // namespace DeletionSafetyPolicy
 }  // namespace vorlo

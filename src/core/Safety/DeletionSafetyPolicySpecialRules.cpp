@@ -509,13 +509,6 @@ bool gradleLeftoverRefusesDeletion(const std::string& rawPath, const std::string
 
 // ---- Other refusal rules ----
 
-bool projectArtifactRefusesDeletion(const std::string& rawPath) {
-    // Without the artefact rules nothing can be shown harmless: refused.
-    const auto rules = installedFeatureRules();
-    return !rules ||
-           rules->projectArtifactRefuses(PathContainment::standardized(rawPath), cachedHomePath());
-}
-
 bool spotifyOfflineMusicRefusesDeletion(const std::string& rawPath) {
     const std::string& home = cachedHomePath();
     if (!isSameOrInside(PathContainment::standardized(rawPath), spotifyCachePath(home))) {

@@ -54,9 +54,6 @@ struct FeatureRules {
     bool complete() const;
 };
 
-// The answers of the gate in service; nothing when it has none.
-std::optional<FeatureRules> installedFeatureRules();
-
 // One step of the decision: an answer, or nothing to pass the path on.
 struct Rule {
     std::string name;
@@ -77,9 +74,8 @@ std::vector<Rule> ruleList(const FeatureRules& features, const DeletionGate& gat
 
 // The names of the steps, in the order the decision asks them.
 std::vector<std::string> ruleNames();
-// `evaluate` (of the gate in service) with the name of the deciding rule: one of `ruleNames()`,
-// "not allow-listed" when none answered, "not composed" when the gate has no
+// A gate's `explain` names the deciding rule: one of `ruleNames()`, "not
+// allow-listed" when none answered, "not composed" when the gate has no
 // feature answers, or "link target" when the place a link leads to refused.
-Verdict explain(const std::string& path);
 
 }  // namespace vorlo::DeletionSafetyPolicy

@@ -37,7 +37,8 @@ SafetyInfo tierSafetyInfo(SafetyLevel level, const std::string& headline) {
 
 SafetyInfo initialSafetyForCacheFolder(const std::string& folderName,
                                        const std::string& friendlyHeadline,
-                                       const std::optional<std::string>& path) {
+                                       const std::optional<std::string>& path,
+                                       const DeletionGate& gate) {
     if (path) {
         if (auto entry = UserOverridesStore::read(*path)) {
             return UserOverridesStore::safetyInfo(*entry, friendlyHeadline);
@@ -46,7 +47,7 @@ SafetyInfo initialSafetyForCacheFolder(const std::string& folderName,
     if (auto record = ExplanationDatabase::matchBundledDatabase(folderName)) {
         return ExplanationDatabase::safetyInfo(*record);
     }
-    if (auto level = SafetyTierList::evaluate(folderName, path)) {
+    if (auto level = SafetyTierList::evaluate(folderName, path, gate)) {
         return tierSafetyInfo(*level, friendlyHeadline);
     }
     return tierSafetyInfo(SafetyLevel::unknown, friendlyHeadline);

@@ -5,6 +5,10 @@
 
 #include "core/Safety/SafetyInfo.hpp"
 
+namespace vorlo {
+class DeletionGate;
+}
+
 // Gives a found cache folder its first verdict: the user's override first,
 // then the explanation database, then the built-in tiers.
 namespace vorlo::ExplanationResolver {
@@ -17,9 +21,11 @@ SafetyInfo tierSafetyInfo(SafetyLevel level, const std::string& headline);
 
 // `friendlyHeadline`: the headline to show when nothing better is known;
 // `path`: the folder's location, when known (needed for overrides and the
-// tier list's path tests).
+// tier list's path tests); `gate`: the gate whose feature answers the tier
+// list's path tests ask.
 SafetyInfo initialSafetyForCacheFolder(const std::string& folderName,
                                        const std::string& friendlyHeadline,
-                                       const std::optional<std::string>& path = std::nullopt);
+                                       const std::optional<std::string>& path,
+                                       const DeletionGate& gate);
 
 }  // namespace vorlo::ExplanationResolver

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "core/Safety/DeletionGate.hpp"
 #include "core/Safety/DeletionSafetyRules.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
@@ -152,7 +153,8 @@ const std::vector<std::string>& checkFirst() {
 }
 
 std::optional<SafetyLevel> evaluate(const std::string& folderName,
-                                    const std::optional<std::string>& path) {
+                                    const std::optional<std::string>& path,
+                                    const DeletionGate& gate) {
     static const std::unordered_set<std::string> safeNames = lowercasedSet(definitelySafe());
     static const std::vector<std::string> safePrefixes = [] {
         std::vector<std::string> result;
@@ -176,7 +178,7 @@ std::optional<SafetyLevel> evaluate(const std::string& folderName,
         }
         // The cache scanner's and the agent areas' answers, as composed; none
         // without them.
-        const auto rules = DeletionSafetyPolicy::installedFeatureRules();
+        const auto& rules = gate.featureRules();
         if (rules && isApplicationSupportChromiumCache(standardized, *rules)) {
             return SafetyLevel::safe;
         }

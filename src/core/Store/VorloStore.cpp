@@ -38,10 +38,10 @@ constexpr std::int64_t kLargestSingleRecovery = 2'000'000'000'000;
 VorloStore::VorloStore(UserDefaults& defaults, Dependencies dependencies)
     : defaults_(defaults),
       // The scanner, deleter, records and pools not given are taken from the
-      // core services the store is handed, else those the composition put in
-      // service.
+      // core services the store is handed, else from live ones of its own.
       services_(dependencies.services ? std::move(dependencies.services)
-                                      : Composition::CoreServices::inService()),
+                                      : std::make_shared<const Composition::CoreServices>(
+                                            Composition::CoreServices::live())),
       background_(std::make_shared<BackgroundWork>(*services_->blockingExecutor)),
       gitChecker_(dependencies.gitChecker ? std::move(dependencies.gitChecker)
                                           : std::make_shared<GitStatusChecker>()),

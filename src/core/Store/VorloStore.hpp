@@ -141,7 +141,8 @@ class VorloStore {
         // Whether a path is readable without Full Disk Access.
         std::function<bool(const std::string&)> isReadableWithoutFullDiskAccess;
         // The core services the store's cache scan, developer scan, default
-        // deleter and records come from (absent: those put in service).
+        // deleter and records come from (absent: the live services, built for
+        // this store alone).
         std::shared_ptr<const Composition::CoreServices> services;
         // Absent: a deleter with the services' effects.
         std::shared_ptr<const FileDeleter> fileDeleter;
@@ -1169,7 +1170,7 @@ class VorloStore {
 
     // ---- Collaborators ----
     UserDefaults& defaults_;
-    // The core services the store was handed (or those in service).
+    // The core services the store was handed (or the live ones it built).
     std::shared_ptr<const Composition::CoreServices> services_;
     std::shared_ptr<BackgroundWork> background_;
     std::shared_ptr<GitStatusChecker> gitChecker_;

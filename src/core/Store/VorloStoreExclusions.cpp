@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "core/Composition/CoreServices.hpp"
 #include "core/Developer/DevScanner.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Safety/ExplanationDatabase.hpp"
@@ -249,7 +250,8 @@ SafetyInfo VorloStore::resolvedAutomaticSafety(const CacheItem& item) const {
     }
     const auto& first = item.locations().front();
     auto headline = appDisplayName(first.folderName).value_or(item.appName);
-    return ExplanationResolver::initialSafetyForCacheFolder(first.folderName, headline, first.path);
+    return ExplanationResolver::initialSafetyForCacheFolder(first.folderName, headline, first.path,
+                                                            *services_->gate);
 }
 
 void VorloStore::resetCacheItemToAutomatic(const std::string& id) {

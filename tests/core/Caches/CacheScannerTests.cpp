@@ -11,6 +11,7 @@
 
 #include "core/Caches/CacheScanner.hpp"
 #include "core/Caches/DefinitionCacheGrouper.hpp"
+#include "core/Composition/Composition.hpp"
 #include "core/Composition/CoreServices.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
@@ -127,6 +128,8 @@ class CacheScannerTest : public ::testing::Test {
                    (vorlo::PathContainment::isInside(path, home.path()) ||
                     vorlo::PathContainment::isInside(path, system.path()));
         };
+        deps.gate = std::make_shared<const vorlo::DeletionGate>(
+            vorlo::Composition::liveSafetyRules());  // the safety tiers' live answers
         deps.appDisplayName = [](const std::string& id) -> std::optional<std::string> {
             static const std::map<std::string, std::string> names = {
                 {"com.example.App", "Example App"}, {"com.example.Notes", "Example Notes"}};
@@ -603,18 +606,18 @@ TEST_F(CacheScannerTest, FoldersTheDeveloperScanClaimsAreLeftToIt) {
 TEST_F(CacheScannerTest, EveryRowOfTheLiveGateScanIsAdmittedByTheDeletionPolicy) {
     buildFixtureHome();
     vorlo::DeletionSafetyPolicy::resetForTesting();
+    const auto services = vorlo::Composition::CoreServices::live();
     auto live = dependencies();
-    live.isOfferedForCleanup =
-        vorlo::Composition::CoreServices::live().cacheScannerDependencies().isOfferedForCleanup;
+    live.isOfferedForCleanup = services.cacheScannerDependencies().isOfferedForCleanup;
+    live.gate = services.gate;
     const auto scan = run(CacheScanner(live), ScanAccess::full);
     const auto rows = scan.grouped();
     ASSERT_FALSE(rows.empty());
     for (const auto& [id, row] : rows) {
         for (const auto& path : row.standardizedPaths()) {
-            EXPECT_EQ(vorlo::DeletionSafetyPolicy::evaluate(path),
-                      vorlo::DeletionSafetyDecision::allowed)
+            EXPECT_EQ(services.gate->evaluate(path), vorlo::DeletionSafetyDecision::allowed)
                 << path;
-            EXPECT_TRUE(vorlo::DeletionSafetyPolicy::isOfferedForCleanup(path)) << path;
+            EXPECT_TRUE(services.gate->isOfferedForCleanup(path)) << path;
         }
     }
     // The home rows a permissive stand-in gate lets through are offered by the
@@ -635,9 +638,10 @@ TEST_F(CacheScannerTest, TheLiveGateOffersTheInstallerUnderARemappedSystemRoot) 
     Locations::setSystemRoot(system.path());
     buildFixtureHome();
     vorlo::DeletionSafetyPolicy::resetForTesting();
+    const auto services = vorlo::Composition::CoreServices::live();
     auto live = dependencies();
-    live.isOfferedForCleanup =
-        vorlo::Composition::CoreServices::live().cacheScannerDependencies().isOfferedForCleanup;
+    live.isOfferedForCleanup = services.cacheScannerDependencies().isOfferedForCleanup;
+    live.gate = services.gate;
     std::set<std::string> found;
     for (const auto& row : run(CacheScanner(live), ScanAccess::full).found()) {
         found.insert(row.path());
@@ -645,8 +649,7 @@ TEST_F(CacheScannerTest, TheLiveGateOffersTheInstallerUnderARemappedSystemRoot) 
     const std::string installer = system / "Applications/Install macOS Sonoma.app";
     EXPECT_TRUE(found.count(installer) > 0);
     EXPECT_FALSE(found.count(system / "Applications/Install macOS Fake.app") > 0);
-    EXPECT_EQ(vorlo::DeletionSafetyPolicy::evaluate(installer),
-              vorlo::DeletionSafetyDecision::allowed);
-    EXPECT_EQ(vorlo::DeletionSafetyPolicy::evaluate("/Applications/Install macOS Sonoma.app"),
+    EXPECT_EQ(services.gate->evaluate(installer), vorlo::DeletionSafetyDecision::allowed);
+    EXPECT_EQ(services.gate->evaluate("/Applications/Install macOS Sonoma.app"),
               vorlo::DeletionSafetyDecision::allowed);
 }

@@ -1,5 +1,5 @@
 // The core services as one object: a test builds its own, and what it hands
-// out answers from its own parts, not from whatever is in service.
+// out answers from its own parts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,28 +48,13 @@ TEST_F(CoreServicesTest, ADeleterAndACacheScanFromOwnServicesAskTheirOwnGate) {
     EXPECT_TRUE(refused.deletedItems.empty());
     EXPECT_TRUE(fs::exists(cache));
 
-    // The live services in service admit it all the same.
-    ASSERT_TRUE(DeletionSafetyPolicy::isOfferedForCleanup(folder));
+    // Live services built beside them admit it all the same.
     const CoreServices live = CoreServices::live();
     EXPECT_TRUE(live.cacheScannerDependencies().isOfferedForCleanup(folder));
     const DeletionReport moved =
         FileDeleter(live.deleterEffects()).deleteItems({folder}, {}, {}, {});
     ASSERT_EQ(moved.deletedItems.size(), 1u);
     EXPECT_FALSE(fs::exists(cache));
-}
-
-TEST_F(CoreServicesTest, PuttingServicesInServiceMakesTheirGateTheOneThePolicyAsks) {
-    const std::string cache = dir.makeDir("Users/ann/Library/Caches/com.example.app");
-    CoreServices own = CoreServices::live();
-    own.gate = std::make_shared<const DeletionGate>();
-    own.putInService();
-
-    EXPECT_EQ(CoreServices::inService()->gate, own.gate);
-    EXPECT_FALSE(DeletionSafetyPolicy::isOfferedForCleanup(cache));
-
-    installLive();
-    EXPECT_NE(CoreServices::inService()->gate, own.gate);
-    EXPECT_TRUE(DeletionSafetyPolicy::isOfferedForCleanup(cache));
 }
 
 TEST_F(CoreServicesTest, TheDeveloperScanAndTheCacheScanFindChromiumCachesWithTheServicesFinder) {

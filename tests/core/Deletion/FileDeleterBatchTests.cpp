@@ -8,6 +8,7 @@
 
 #include "DeletionTestSupport.hpp"
 #include "core/Composition/Composition.hpp"
+#include "core/Composition/CoreServices.hpp"
 #include "core/Deletion/CleanFailureItem.hpp"
 #include "core/Deletion/FileDeleter.hpp"
 #include "core/Deletion/RemovalRoute.hpp"
@@ -578,10 +579,10 @@ TEST_F(FileDeleterBatchTest, InstallerLeftoversGoToTheHelperInOneRequest) {
 
 TEST_F(FileDeleterBatchTest, TheLiveDeleterAsksTheDeletionGate) {
     const std::string document = dir.writeFile("Users/ann/Documents/letter.txt", 10);
-    const DeletionSafetyDecision verdict = DeletionSafetyPolicy::evaluate(document);
-    ASSERT_NE(verdict, DeletionSafetyDecision::allowed);
-    DeletionReport report = FileDeleter(Composition::liveDeleterEffects())
-                                .deleteItems({document}, {}, {}, {}, record());
+    const auto services = Composition::CoreServices::live();
+    ASSERT_NE(services.gate->evaluate(document), DeletionSafetyDecision::allowed);
+    DeletionReport report =
+        FileDeleter(services.deleterEffects()).deleteItems({document}, {}, {}, {}, record());
     ASSERT_EQ(report.skippedItems.size(), 1u);
     EXPECT_EQ(report.skippedItems[0].reason, "This file was skipped for safety");
     EXPECT_TRUE(report.deletedItems.empty());

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stop_token>
 
+#include "core/Composition/Composition.hpp"
 #include "core/Developer/DevScanFixture.hpp"
 #include "core/Developer/DevScanner.hpp"
 #include "core/Utilities/DirectoryListing.hpp"
@@ -74,8 +75,9 @@ class DevScannerProjects : public vorlo::testing::DevScanFixture {
         return paths;
     }
 
-    // The live gate, as composed for the tests.
-    std::shared_ptr<const vorlo::DeletionGate> gate = vorlo::DeletionGate::inService();
+    // The live gate, as the composition builds it.
+    std::shared_ptr<const vorlo::DeletionGate> gate =
+        std::make_shared<const vorlo::DeletionGate>(vorlo::Composition::liveSafetyRules());
 };
 
 std::vector<ProjectType> types(std::initializer_list<ProjectType> list) {

@@ -8,6 +8,7 @@
 #include <future>
 #include <sstream>
 
+#include "core/Composition/Composition.hpp"
 #include "core/Developer/DevScanFixture.hpp"
 #include "core/Developer/DevScanner.hpp"
 #include "core/Developer/GitStatusChecker.hpp"
@@ -82,7 +83,8 @@ class DevScannerStream : public vorlo::testing::DevScanFixture {
 TEST_F(DevScannerStream, AFixtureHomeScansToRowsSizesVerdictsAndProjects) {
     buildHome();
     installRecordedSimulators();
-    auto scanner = DevScanner::make(vorlo::DeletionGate::inService());
+    auto scanner = DevScanner::make(
+        std::make_shared<const vorlo::DeletionGate>(vorlo::Composition::liveSafetyRules()));
 
     vorlo::testing::EventLog events;
     auto stream =
@@ -201,7 +203,8 @@ TEST_F(DevScannerStream, AFixtureHomeScansToRowsSizesVerdictsAndProjects) {
 TEST_F(DevScannerStream, ACancelledScanEndsAfterTheRowsAlreadySent) {
     buildHome();
     installRecordedSimulators();
-    auto scanner = DevScanner::make(vorlo::DeletionGate::inService());
+    auto scanner = DevScanner::make(
+        std::make_shared<const vorlo::DeletionGate>(vorlo::Composition::liveSafetyRules()));
     std::promise<DeveloperScanStream*> handle;
     std::shared_future<DeveloperScanStream*> ready = handle.get_future().share();
     vorlo::testing::EventLog events;
@@ -226,7 +229,8 @@ TEST_F(DevScannerStream, ACancelledScanEndsAfterTheRowsAlreadySent) {
 }
 
 TEST_F(DevScannerStream, WithoutSimulatorsOrToolsTheStreamStillFinishes) {
-    auto scanner = DevScanner::make(vorlo::DeletionGate::inService());
+    auto scanner = DevScanner::make(
+        std::make_shared<const vorlo::DeletionGate>(vorlo::Composition::liveSafetyRules()));
     vorlo::testing::EventLog events;
     auto stream =
         scanner->scanDevToolsStream(ScanAccess::limited, events.onEvent(), events.onFinish());

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/Composition/Composition.hpp"
 #include "core/Developer/DevScanFixture.hpp"
 #include "core/Developer/DevScanner.hpp"
 #include "core/Utilities/FolderSizing.hpp"
@@ -207,7 +208,7 @@ TEST_F(DevScannerToolRows, PlaceholdersKeepOnlyExistingOfferedAndNotExcludedFold
     ASSERT_TRUE(ExcludedPathsStore::write(home + "/Library/Developer/Xcode/DerivedData", "DD",
                                           std::chrono::system_clock::now()));
     const auto placeholders = DevScanner::scanGlobalCachePlaceholders(
-        ScanAccess::limited, *vorlo::DeletionGate::inService());
+        ScanAccess::limited, vorlo::DeletionGate(vorlo::Composition::liveSafetyRules()));
     std::map<std::string, DevTool> byKey;
     for (const auto& tool : placeholders.tools) {
         byKey.emplace(tool.definitionKey(), tool);

@@ -6,11 +6,14 @@
 
 #include <climits>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Composition/Composition.hpp"
+#include "core/Composition/CoreServices.hpp"
 #include "core/Deletion/FileDeleter.hpp"
+#include "core/Safety/DeletionGate.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Safety/DeletionSafetyRules.hpp"
 #include "support/TempDir.hpp"
@@ -42,6 +45,8 @@ class GateAroundHome : public ::testing::TestWithParam<const char*> {
     std::string home = root.makeDir(std::string("srv/") + GetParam());
     ScopedEnv homeEnv{"HOME", home};
     ScopedEnv dataEnv{"XDG_DATA_HOME", root / "data"};
+    const std::shared_ptr<const vorlo::DeletionGate> gate =
+        std::make_shared<const vorlo::DeletionGate>(vorlo::Composition::liveSafetyRules());
 
     void SetUp() override {
         Policy::resetForTesting();
@@ -51,11 +56,17 @@ class GateAroundHome : public ::testing::TestWithParam<const char*> {
     void TearDown() override { Policy::resetForTesting(); }
 
     std::string h(const std::string& relative) const { return home + "/" + relative; }
+    // The live deleter, asking this test's gate.
+    vorlo::FileDeleter deleter() const {
+        auto services = vorlo::Composition::CoreServices::live();
+        services.gate = gate;
+        return vorlo::FileDeleter(services.deleterEffects());
+    }
     void link(const std::string& target, const std::string& at) const {
         fs::create_symlink(target, at);
     }
     std::string verdict(const std::string& path) const {
-        const Policy::Verdict v = Policy::explain(path);
+        const Policy::Verdict v = gate->explain(path);
         return std::string(v.decision == DeletionSafetyDecision::allowed ? "allowed" : "refused") +
                " by " + v.rule;
     }
@@ -66,22 +77,22 @@ TEST_P(GateAroundHome, TheHomeAndEveryFolderAboveItAreNeverAdmitted) {
     const std::vector<std::string> paths = {
         home, home + "/", home + "/.", h("Documents/.."), root / "srv", root.path(), "/"};
     for (const auto& path : paths) {
-        EXPECT_EQ(Policy::evaluate(path), DeletionSafetyDecision::protected_) << path;
-        EXPECT_FALSE(Policy::isOfferedForCleanup(path)) << path;
+        EXPECT_EQ(gate->evaluate(path), DeletionSafetyDecision::protected_) << path;
+        EXPECT_FALSE(gate->isOfferedForCleanup(path)) << path;
     }
-    EXPECT_EQ(Policy::explain(home).rule, "home and above");
+    EXPECT_EQ(gate->explain(home).rule, "home and above");
 }
 
 TEST_P(GateAroundHome, EmptyAndRelativePathsAreNeverAdmitted) {
     root.makeDir(std::string("srv/") + GetParam() + "/code/app/build");
     ScopedCurrentFolder atHome(home);
     for (const std::string path : {"", ".", "~", "./code/app/build", "code/app/build", "~/.npm"}) {
-        EXPECT_EQ(Policy::explain(path).decision, DeletionSafetyDecision::protected_) << path;
-        EXPECT_EQ(Policy::explain(path).rule, "not an absolute path") << path;
-        EXPECT_FALSE(Policy::isOfferedForCleanup(path)) << path;
+        EXPECT_EQ(gate->explain(path).decision, DeletionSafetyDecision::protected_) << path;
+        EXPECT_EQ(gate->explain(path).rule, "not an absolute path") << path;
+        EXPECT_FALSE(gate->isOfferedForCleanup(path)) << path;
     }
     // The same folder named absolutely is admitted.
-    EXPECT_EQ(Policy::evaluate(h("code/app/build")), DeletionSafetyDecision::allowed);
+    EXPECT_EQ(gate->evaluate(h("code/app/build")), DeletionSafetyDecision::allowed);
 }
 
 TEST_P(GateAroundHome, APathHoldingANulIsRefusedWhileOtherControlCharactersAreJudgedAsNamed) {
@@ -108,16 +119,16 @@ TEST_P(GateAroundHome, APathHoldingANulIsRefusedWhileOtherControlCharactersAreJu
             root.makeDir(std::string("srv/") + GetParam() + "/" + c.relative);
         }
         const std::string path = h(c.relative);
-        EXPECT_EQ(Policy::evaluate(path) == DeletionSafetyDecision::allowed, c.admitted)
+        EXPECT_EQ(gate->evaluate(path) == DeletionSafetyDecision::allowed, c.admitted)
             << verdict(path);
         if (!c.admitted) {
-            EXPECT_EQ(Policy::explain(path).rule, "not a path");
-            EXPECT_FALSE(Policy::isOfferedForCleanup(path));
+            EXPECT_EQ(gate->explain(path).rule, "not a path");
+            EXPECT_FALSE(gate->isOfferedForCleanup(path));
         }
     }
     // The folders the truncated texts would have named stay where they are.
     root.makeDir(std::string("srv/") + GetParam() + "/code/app/node_modules");
-    EXPECT_EQ(Policy::evaluate(h("code/app/node_modules\0"s)), DeletionSafetyDecision::protected_);
+    EXPECT_EQ(gate->evaluate(h("code/app/node_modules\0"s)), DeletionSafetyDecision::protected_);
 }
 
 TEST_P(GateAroundHome, ABareRebuildableNameDirectlyInHomeIsNotAdmitted) {
@@ -133,7 +144,7 @@ TEST_P(GateAroundHome, ABareRebuildableNameDirectlyInHomeIsNotAdmitted) {
     };
     for (const auto& c : cases) {
         root.makeDir(std::string("srv/") + GetParam() + "/" + c.relative);
-        EXPECT_EQ(Policy::evaluate(h(c.relative)) == DeletionSafetyDecision::allowed, c.admitted)
+        EXPECT_EQ(gate->evaluate(h(c.relative)) == DeletionSafetyDecision::allowed, c.admitted)
             << c.relative << ": " << verdict(h(c.relative));
     }
 }
@@ -147,8 +158,8 @@ TEST_P(GateAroundHome, LinksThatCannotBeResolvedRefuse) {
         next = at;
     }
     link(next, h(".npm"));
-    EXPECT_EQ(Policy::explain(h(".npm/_cacache")).decision, DeletionSafetyDecision::protected_);
-    EXPECT_EQ(Policy::explain(h(".npm/_cacache")).rule, "unresolvable link");
+    EXPECT_EQ(gate->explain(h(".npm/_cacache")).decision, DeletionSafetyDecision::protected_);
+    EXPECT_EQ(gate->explain(h(".npm/_cacache")).rule, "unresolvable link");
 
     // A path longer than the system's limit, through a link into Documents.
     link(h("Documents"), h(".yarn"));
@@ -156,14 +167,14 @@ TEST_P(GateAroundHome, LinksThatCannotBeResolvedRefuse) {
     while (longPath.size() <= PATH_MAX) {
         longPath += "/" + std::string(200, 'x');
     }
-    EXPECT_EQ(Policy::evaluate(longPath), DeletionSafetyDecision::protected_);
+    EXPECT_EQ(gate->evaluate(longPath), DeletionSafetyDecision::protected_);
 
     // A dangling link above the item.
     link(root / "nowhere", h(".pnpm-store"));
-    EXPECT_EQ(Policy::evaluate(h(".pnpm-store/v3")), DeletionSafetyDecision::protected_);
+    EXPECT_EQ(gate->evaluate(h(".pnpm-store/v3")), DeletionSafetyDecision::protected_);
 
     // A folder that simply does not exist yet is judged as written.
-    EXPECT_EQ(Policy::evaluate(h("Library/Caches/com.example.later/x")),
+    EXPECT_EQ(gate->evaluate(h("Library/Caches/com.example.later/x")),
               DeletionSafetyDecision::allowed);
 }
 
@@ -174,23 +185,21 @@ TEST_P(GateAroundHome, AnItemThatIsALinkIsJudgedWhereItReallyLies) {
     // removal would move the user's link out of Documents.
     link(h("Library/Caches/com.example.app"), h("Documents/shortcut"));
     link(root / "nowhere", h("Documents/dangling"));
-    EXPECT_EQ(Policy::evaluate(h(".npm/shortcut")), DeletionSafetyDecision::protected_);
-    EXPECT_EQ(Policy::evaluate(h(".npm/dangling")), DeletionSafetyDecision::protected_);
-    EXPECT_EQ(Policy::explain(h(".npm/shortcut")).rule, "link target");
+    EXPECT_EQ(gate->evaluate(h(".npm/shortcut")), DeletionSafetyDecision::protected_);
+    EXPECT_EQ(gate->evaluate(h(".npm/dangling")), DeletionSafetyDecision::protected_);
+    EXPECT_EQ(gate->explain(h(".npm/shortcut")).rule, "link target");
 }
 
 TEST_P(GateAroundHome, AFolderSwappedForALinkAfterTheScanIsStillCaught) {
     const std::string cache =
         root.makeDir(std::string("srv/") + GetParam() + "/Library/Caches/com.example.swap");
-    ASSERT_TRUE(Policy::isOfferedForCleanup(cache));
+    ASSERT_TRUE(gate->isOfferedForCleanup(cache));
     fs::remove_all(cache);
     link(h("Documents"), cache);
-    EXPECT_TRUE(Policy::isOfferedForCleanup(cache));  // the offer is memoised
-    EXPECT_EQ(Policy::evaluate(cache), DeletionSafetyDecision::protected_);
+    EXPECT_TRUE(gate->isOfferedForCleanup(cache));  // the offer is memoised
+    EXPECT_EQ(gate->evaluate(cache), DeletionSafetyDecision::protected_);
 
-    const vorlo::DeletionReport report =
-        vorlo::FileDeleter(vorlo::Composition::liveDeleterEffects())
-            .deleteItems({cache}, {}, {}, {});
+    const vorlo::DeletionReport report = deleter().deleteItems({cache}, {}, {}, {});
     EXPECT_TRUE(report.deletedItems.empty());
     EXPECT_TRUE(fs::is_symlink(cache));
     EXPECT_TRUE(fs::exists(h("Documents/notes.txt")));
@@ -207,8 +216,7 @@ TEST_P(GateAroundHome, TheLiveDeleterLeavesEverythingInPlace) {
                                             "",        h("build"),         h("target"),
                                             h("dist"), h(".npm/shortcut"), h(".npm/notes.txt"),
                                             "build"};
-    const vorlo::DeletionReport report =
-        vorlo::FileDeleter(vorlo::Composition::liveDeleterEffects()).deleteItems(items, {}, {}, {});
+    const vorlo::DeletionReport report = deleter().deleteItems(items, {}, {}, {});
     EXPECT_TRUE(report.deletedItems.empty());
     EXPECT_TRUE(report.failedItems.empty());
     EXPECT_EQ(report.skippedItems.size(), items.size());

@@ -2,6 +2,7 @@
 
 #include "core/Caches/CacheItem.hpp"
 #include "core/Caches/OfferedCacheRows.hpp"
+#include "core/Composition/Composition.hpp"
 #include "core/Developer/DevTool.hpp"
 #include "core/Developer/OfferedDeveloperRows.hpp"
 #include "core/Developer/ProjectModels.hpp"
@@ -38,8 +39,9 @@ class OfferedRowFilters : public ::testing::Test {
 
     TempDir home;
     ScopedEnv homeEnv{"HOME", home.path()};
-    // The live gate, as composed for the tests.
-    std::shared_ptr<const DeletionGate> gate = DeletionGate::inService();
+    // The live gate, as the composition builds it.
+    std::shared_ptr<const DeletionGate> gate =
+        std::make_shared<const DeletionGate>(Composition::liveSafetyRules());
 };
 
 TEST_F(OfferedRowFilters, CacheItemsKeepOnlyOfferedLocations) {

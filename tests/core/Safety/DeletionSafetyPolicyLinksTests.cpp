@@ -5,8 +5,10 @@
 
 #include <filesystem>
 
-#include "core/Safety/DeletionSafetyPolicy.hpp"
+#include "core/Composition/Composition.hpp"
 #include "core/Developer/PlaywrightBuildScanPolicy.hpp"
+#include "core/Safety/DeletionGate.hpp"
+#include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "support/FakeWorkspace.hpp"
 #include "support/TempDir.hpp"
@@ -45,6 +47,7 @@ class GateWithPolicies : public ::testing::Test {
     vorlo::testing::ScopedEnv homeEnv{"HOME", home.path()};
     vorlo::testing::FakeWorkspace workspace;
     vorlo::testing::ScopedWorkspace scopedWorkspace{workspace};
+    const vorlo::DeletionGate gate{vorlo::Composition::liveSafetyRules()};
 };
 
 }  // namespace
@@ -53,9 +56,9 @@ TEST_F(GateWithPolicies, AppModelCacheIsProtected) {
     const std::string h = home.path();
     home.makeDir("Library/Caches/huggingface/models/x");
     home.makeDir("Library/Caches/huggingface-other");
-    EXPECT_EQ(Policy::evaluate(h + "/Library/Caches/huggingface/models/x"),
+    EXPECT_EQ(gate.evaluate(h + "/Library/Caches/huggingface/models/x"),
               DeletionSafetyDecision::protected_);
-    EXPECT_EQ(Policy::evaluate(h + "/Library/Caches/huggingface-other"),
+    EXPECT_EQ(gate.evaluate(h + "/Library/Caches/huggingface-other"),
               DeletionSafetyDecision::allowed);
 }
 
@@ -64,15 +67,15 @@ TEST_F(GateWithPolicies, OldToolVersionsPassOnlyWhileNotInUse) {
     const std::string download =
         home.writeFile(".claude/downloads/claude-2.0.14-darwin-arm64", "x");
     age(download);
-    EXPECT_EQ(Policy::evaluate(download), DeletionSafetyDecision::allowed);
+    EXPECT_EQ(gate.evaluate(download), DeletionSafetyDecision::allowed);
     // No command link: the version in use is unknown, so it is not offered.
-    EXPECT_FALSE(Policy::isOfferedForCleanup(download));
+    EXPECT_FALSE(gate.isOfferedForCleanup(download));
 
     Policy::resetForTesting();
     home.makeDir(".local/share/claude/versions/2.0.20");
     home.makeDir(".local/bin");
     fs::create_symlink(h + "/.local/share/claude/versions/2.0.20", h + "/.local/bin/claude");
-    EXPECT_TRUE(Policy::isOfferedForCleanup(download));
+    EXPECT_TRUE(gate.isOfferedForCleanup(download));
 }
 
 TEST_F(GateWithPolicies, PlaywrightBuildsPassOnlyWhenUnused) {
@@ -80,20 +83,20 @@ TEST_F(GateWithPolicies, PlaywrightBuildsPassOnlyWhenUnused) {
     const std::string cache = h + "/Library/Caches/ms-playwright";
     home.makeDir("Library/Caches/ms-playwright/chromium-1000");
     home.makeDir("Library/Caches/ms-playwright/firefox-1400");
-    EXPECT_EQ(Policy::evaluate(cache + "/chromium-1000"), DeletionSafetyDecision::allowed);
-    EXPECT_FALSE(Policy::isOfferedForCleanup(cache + "/chromium-1000"));  // no ".links"
+    EXPECT_EQ(gate.evaluate(cache + "/chromium-1000"), DeletionSafetyDecision::allowed);
+    EXPECT_FALSE(gate.isOfferedForCleanup(cache + "/chromium-1000"));  // no ".links"
 
     Policy::resetForTesting();
     home.writeFile("dev/app/browsers.json",
                    R"({"browsers": [{"name": "firefox", "revision": "1400"}]})");
     home.writeFile("Library/Caches/ms-playwright/.links/one", h + "/dev/app");
-    EXPECT_TRUE(Policy::isOfferedForCleanup(cache + "/chromium-1000"));
-    EXPECT_FALSE(Policy::isOfferedForCleanup(cache + "/firefox-1400"));
+    EXPECT_TRUE(gate.isOfferedForCleanup(cache + "/chromium-1000"));
+    EXPECT_FALSE(gate.isOfferedForCleanup(cache + "/firefox-1400"));
 }
 
 TEST_F(GateWithPolicies, InstallerLeftoverEntries) {
     const std::string root = system / "System/Volumes/Data/macOS Install Data";
-    EXPECT_EQ(Policy::evaluate(root + "/UpdateBundle"), DeletionSafetyDecision::allowed);
-    EXPECT_NE(Policy::evaluate(root + "/Locked Files"), DeletionSafetyDecision::allowed);
-    EXPECT_NE(Policy::evaluate(root), DeletionSafetyDecision::allowed);
+    EXPECT_EQ(gate.evaluate(root + "/UpdateBundle"), DeletionSafetyDecision::allowed);
+    EXPECT_NE(gate.evaluate(root + "/Locked Files"), DeletionSafetyDecision::allowed);
+    EXPECT_NE(gate.evaluate(root), DeletionSafetyDecision::allowed);
 }

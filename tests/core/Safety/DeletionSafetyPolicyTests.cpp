@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "core/Composition/Composition.hpp"
+#include "core/Safety/DeletionGate.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "support/FakeWorkspace.hpp"
@@ -64,7 +66,7 @@ class DeletionSafetyPolicyTest : public ::testing::Test {
     }
     void expect(const std::vector<std::pair<std::string, DeletionSafetyDecision>>& cases) const {
         for (const auto& [path, decision] : cases) {
-            EXPECT_STREQ(name(Policy::evaluate(p(path))), name(decision)) << path;
+            EXPECT_STREQ(name(gate.evaluate(p(path))), name(decision)) << path;
         }
     }
 
@@ -74,6 +76,7 @@ class DeletionSafetyPolicyTest : public ::testing::Test {
     vorlo::testing::FakeWorkspace workspace;
     vorlo::testing::ScopedWorkspace scopedWorkspace{workspace};
     std::vector<vorlo::RunningApplication>& running = workspace.running;
+    const vorlo::DeletionGate gate{vorlo::Composition::liveSafetyRules()};
 };
 
 TEST_F(DeletionSafetyPolicyTest, ProtectedLocationsWinOverEveryAllowList) {
@@ -178,7 +181,7 @@ TEST_F(DeletionSafetyPolicyTest, StaleBrowserFrameworkPathsAreRecognised) {
         "/Applications/Google Chrome.app/Contents/Frameworks/ Framework.framework/Versions/1"));
     EXPECT_FALSE(Policy::isWhitelistedStaleBrowserFrameworkPath(
         "/Applications/Safari.app/Contents/Frameworks/Safari Framework.framework/Versions/1"));
-    EXPECT_EQ(Policy::evaluate(base + "119.0.1"), allowed);
+    EXPECT_EQ(gate.evaluate(base + "119.0.1"), allowed);
 }
 
 TEST_F(DeletionSafetyPolicyTest, LinkedFolderAboveANamedFolderIsJudgedWhereItLeads) {
@@ -239,37 +242,38 @@ TEST_F(DeletionSafetyPolicyTest, ProjectArtefactsNeedAProjectStrictlyInsideHome)
         {"~/infra/.terraform", notAllowListed},  // holds state that cannot be rebuilt
         {"~/site/vendor", protected_},           // really inside ~/Pictures
     });
-    EXPECT_TRUE(Policy::projectArtifactRefusesDeletion(p("~/infra/.terraform")));
-    EXPECT_FALSE(Policy::projectArtifactRefusesDeletion(p("~/proj/vendor")));
-    EXPECT_FALSE(Policy::isOfferedForCleanup(p("~/infra/.terraform")));
+    const auto& refuses = gate.featureRules()->projectArtifactRefuses;
+    EXPECT_TRUE(refuses(p("~/infra/.terraform"), home.path()));
+    EXPECT_FALSE(refuses(p("~/proj/vendor"), home.path()));
+    EXPECT_FALSE(gate.isOfferedForCleanup(p("~/infra/.terraform")));
 }
 
 TEST_F(DeletionSafetyPolicyTest, MailDownloadsAreRefusedWhileMailRuns) {
     const std::string downloads =
         p("~/Library/Containers/com.apple.mail/Data/Library/Mail Downloads/a.pdf");
-    EXPECT_TRUE(Policy::isOfferedForCleanup(downloads));
+    EXPECT_TRUE(gate.isOfferedForCleanup(downloads));
     running.push_back({.bundleIdentifier = "com.apple.mail"});
-    EXPECT_FALSE(Policy::isOfferedForCleanup(downloads));
-    EXPECT_TRUE(Policy::isOfferedForCleanup(p("~/Library/Caches/com.example.app")));
+    EXPECT_FALSE(gate.isOfferedForCleanup(downloads));
+    EXPECT_TRUE(gate.isOfferedForCleanup(p("~/Library/Caches/com.example.app")));
 }
 
 TEST_F(DeletionSafetyPolicyTest, OfferGateRefusesAdminPaths) {
     EXPECT_TRUE(Policy::requiresAdminPrivileges("/var/log/system.log"));
     EXPECT_TRUE(Policy::requiresAdminPrivileges("/private/var/log/x"));
     EXPECT_FALSE(Policy::requiresAdminPrivileges(p("~/Library/Caches/x")));
-    EXPECT_FALSE(Policy::isOfferedForCleanup("/Library/Caches/com.example"));
-    EXPECT_FALSE(Policy::isOfferedForCleanup(p("~/Documents/report.pdf")));
+    EXPECT_FALSE(gate.isOfferedForCleanup("/Library/Caches/com.example"));
+    EXPECT_FALSE(gate.isOfferedForCleanup(p("~/Documents/report.pdf")));
 }
 
 TEST_F(DeletionSafetyPolicyTest, MemoIsEmptiedWholeAtTwentyThousandEntries) {
     const std::string base = p("~/Library/Caches/app-");
     for (int i = 0; i < 20000; ++i) {
-        Policy::isOfferedForCleanup(base + std::to_string(i));
+        gate.isOfferedForCleanup(base + std::to_string(i));
     }
-    EXPECT_EQ(Policy::memoCountForTesting(), 20000u);
-    EXPECT_TRUE(Policy::isOfferedForCleanup(base + "new"));
-    EXPECT_EQ(Policy::memoCountForTesting(), 1u);
-    EXPECT_TRUE(Policy::isOfferedForCleanup(base + "7"));  // the answer stays the same
+    EXPECT_EQ(gate.memoCount(), 20000u);
+    EXPECT_TRUE(gate.isOfferedForCleanup(base + "new"));
+    EXPECT_EQ(gate.memoCount(), 1u);
+    EXPECT_TRUE(gate.isOfferedForCleanup(base + "7"));  // the answer stays the same
 }
 
 TEST_F(DeletionSafetyPolicyTest, ContentsOnlyFolders) {
@@ -297,9 +301,9 @@ TEST_F(DeletionSafetyPolicyTest, OldToolVersionsKeepTheOneInUseAndTheNewest) {
     EXPECT_FALSE(Policy::oldCLIVersionRefusesDeletion(versions + "/1.0.9"));
     EXPECT_FALSE(Policy::oldCLIVersionRefusesDeletion(versions + "/0.9.1/bin/claude"));
     EXPECT_FALSE(Policy::oldCLIVersionRefusesDeletion(p("~/.local/share/other/1.0.0")));
-    EXPECT_EQ(Policy::evaluate(versions + "/0.9.1"), allowed);
-    EXPECT_TRUE(Policy::isOfferedForCleanup(versions + "/0.9.1"));
-    EXPECT_FALSE(Policy::isOfferedForCleanup(versions + "/1.0.10"));
+    EXPECT_EQ(gate.evaluate(versions + "/0.9.1"), allowed);
+    EXPECT_TRUE(gate.isOfferedForCleanup(versions + "/0.9.1"));
+    EXPECT_FALSE(gate.isOfferedForCleanup(versions + "/1.0.10"));
 
     const std::string grok = mkdir("~/.grok/downloads");
     home.writeFile(".grok/downloads/grok-1.2.3-macos-arm64", "bin");

@@ -25,12 +25,11 @@ class GateRules : public ::testing::Test {
     TempDir dir;
     std::string home = dir.makeDir("Users/ann");
     ScopedEnv homeEnv{"HOME", home};
+    // The gate as the composition builds it.
+    const vorlo::DeletionGate live{vorlo::Composition::liveSafetyRules()};
 
     void SetUp() override { Policy::resetForTesting(); }
-    void TearDown() override {
-        vorlo::Composition::installLive();
-        Policy::resetForTesting();
-    }
+    void TearDown() override { Policy::resetForTesting(); }
 };
 
 TEST_F(GateRules, TheRulesRunInTheirOrder) {
@@ -74,29 +73,31 @@ TEST_F(GateRules, ATestCanAskWhichRuleDecided) {
         {"notes/todo.txt", DeletionSafetyDecision::notAllowListed, "not allow-listed"},
     };
     for (const auto& c : cases) {
-        const Policy::Verdict verdict = Policy::explain(home + "/" + c.relative);
+        const Policy::Verdict verdict = live.explain(home + "/" + c.relative);
         EXPECT_EQ(verdict.decision, c.decision) << c.relative;
         EXPECT_EQ(verdict.rule, c.rule) << c.relative;
-        EXPECT_EQ(Policy::evaluate(home + "/" + c.relative), c.decision) << c.relative;
+        EXPECT_EQ(live.evaluate(home + "/" + c.relative), c.decision) << c.relative;
     }
 }
 
 TEST_F(GateRules, AGateWithoutItsFeatureRulesAdmitsNothing) {
     const std::string cache = dir.makeDir("Users/ann/Library/Caches/com.example.app");
-    ASSERT_TRUE(Policy::isOfferedForCleanup(cache));
+    ASSERT_TRUE(live.isOfferedForCleanup(cache));
 
-    vorlo::DeletionGate::putInService(
-        std::make_shared<const vorlo::DeletionGate>(Policy::FeatureRules{}));
-    EXPECT_FALSE(Policy::installedFeatureRules().has_value());
-    EXPECT_EQ(Policy::explain(cache).decision, DeletionSafetyDecision::protected_);
-    EXPECT_EQ(Policy::explain(cache).rule, "not composed");
-    EXPECT_FALSE(Policy::isOfferedForCleanup(cache));  // the memo was forgotten
+    const vorlo::DeletionGate unanswered(Policy::FeatureRules{});
+    EXPECT_FALSE(unanswered.featureRules().has_value());
+    EXPECT_EQ(unanswered.explain(cache).decision, DeletionSafetyDecision::protected_);
+    EXPECT_EQ(unanswered.explain(cache).rule, "not composed");
+    EXPECT_FALSE(unanswered.isOfferedForCleanup(cache));  // the live gate's memo is its own
+    EXPECT_FALSE(vorlo::DeletionGate().isOfferedForCleanup(cache));
 
     // One question left unanswered keeps the whole set out.
     Policy::FeatureRules partial = vorlo::Composition::liveSafetyRules();
     partial.isBrowserBuild = nullptr;
-    vorlo::DeletionGate::putInService(std::make_shared<const vorlo::DeletionGate>(partial));
-    EXPECT_EQ(Policy::explain(cache).rule, "not composed");
+    const vorlo::DeletionGate incomplete(partial);
+    EXPECT_FALSE(incomplete.featureRules().has_value());
+    EXPECT_EQ(incomplete.explain(cache).rule, "not composed");
+    EXPECT_FALSE(incomplete.isOfferedForCleanup(cache));
 }
 
 TEST_F(GateRules, TheComposedAnswersDecideTheirSteps) {
@@ -108,21 +109,20 @@ TEST_F(GateRules, TheComposedAnswersDecideTheirSteps) {
     rules.isBrowserBuild = [&](const std::string& path, const std::string&) {
         return path == home + "/.cache/some-browser/build-7";
     };
-    vorlo::DeletionGate::putInService(std::make_shared<const vorlo::DeletionGate>(rules));
-    EXPECT_EQ(Policy::explain(home + "/Library/Caches/com.example.models").rule, "AI model stores");
-    EXPECT_EQ(Policy::evaluate(home + "/Library/Caches/com.example.models"),
+    const vorlo::DeletionGate gate(rules);
+    EXPECT_EQ(gate.explain(home + "/Library/Caches/com.example.models").rule, "AI model stores");
+    EXPECT_EQ(gate.evaluate(home + "/Library/Caches/com.example.models"),
               DeletionSafetyDecision::protected_);
-    EXPECT_EQ(Policy::explain(home + "/.cache/some-browser/build-7").rule, "browser builds");
+    EXPECT_EQ(gate.explain(home + "/.cache/some-browser/build-7").rule, "browser builds");
 }
 
-// A gate a test builds answers from its own rules and keeps its own memo; the
-// gate in service, and what the policy's functions answer, stay as they were.
-TEST_F(GateRules, AGateBuiltBesideTheOneInServiceKeepsItsOwnRulesAndMemo) {
+// A gate a test builds answers from its own rules and keeps its own memo; a
+// live gate beside it answers as it did.
+TEST_F(GateRules, AGateBuiltBesideTheLiveOneKeepsItsOwnRulesAndMemo) {
     const std::string models = dir.makeDir("Users/ann/Library/Caches/com.example.models");
     const std::string cache = dir.makeDir("Users/ann/Library/Caches/com.example.app");
-    const auto inService = vorlo::DeletionGate::inService();
-    ASSERT_TRUE(Policy::isOfferedForCleanup(models));
-    const std::size_t memoBefore = inService->memoCount();
+    ASSERT_TRUE(live.isOfferedForCleanup(models));
+    const std::size_t memoBefore = live.memoCount();
 
     Policy::FeatureRules rules = vorlo::Composition::liveSafetyRules();
     rules.isAIModelStore = [&](const std::string& path, const std::string&) {
@@ -144,12 +144,11 @@ TEST_F(GateRules, AGateBuiltBesideTheOneInServiceKeepsItsOwnRulesAndMemo) {
     ASSERT_EQ(::symlink(models.c_str(), (home + "/code/models").c_str()), 0);
     for (const auto& path : {linkedItem, inLinkedFolder}) {
         EXPECT_EQ(own.evaluate(path), DeletionSafetyDecision::protected_) << path;
-        EXPECT_EQ(Policy::evaluate(path), DeletionSafetyDecision::allowed) << path;
+        EXPECT_EQ(live.evaluate(path), DeletionSafetyDecision::allowed) << path;
     }
 
-    EXPECT_EQ(vorlo::DeletionGate::inService(), inService);
-    EXPECT_EQ(Policy::explain(models).rule, "allow-listed folders");
-    EXPECT_EQ(inService->memoCount(), memoBefore);
+    EXPECT_EQ(live.explain(models).rule, "allow-listed folders");
+    EXPECT_EQ(live.memoCount(), memoBefore);
 
     own.forgetMemo();
     EXPECT_EQ(own.memoCount(), 0u);

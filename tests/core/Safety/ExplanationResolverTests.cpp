@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/Safety/DeletionGate.hpp"
 #include "core/Safety/ExplanationDatabase.hpp"
 #include "core/Safety/ExplanationResolver.hpp"
 #include "core/Safety/UserOverridesStore.hpp"
@@ -80,10 +81,11 @@ TEST_F(Resolver, OverrideThenDatabaseThenTiers) {
          {SafetyLevel::unknown, "Friendly",
           "We could not identify this folder. We recommend leaving it alone.", "", std::nullopt}},
     };
+    const DeletionGate gate;  // no case needs a feature area's answer
     for (const auto& c : cases) {
-        EXPECT_EQ(
-            ExplanationResolver::initialSafetyForCacheFolder(c.folderName, "Friendly", c.path),
-            c.expected)
+        EXPECT_EQ(ExplanationResolver::initialSafetyForCacheFolder(c.folderName, "Friendly", c.path,
+                                                                   gate),
+                  c.expected)
             << c.folderName;
     }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/Composition/Composition.hpp"
+#include "core/Safety/DeletionGate.hpp"
 #include "core/Safety/SafetyTierList.hpp"
 #include "support/TempDir.hpp"
 
@@ -41,8 +43,9 @@ TEST(SafetyTierList, RatesFolderNames) {
         {"node_modules2", std::nullopt, std::nullopt},
         {"", std::nullopt, std::nullopt},
     };
+    const DeletionGate gate(Composition::liveSafetyRules());
     for (const auto& c : cases) {
-        EXPECT_EQ(SafetyTierList::evaluate(c.name, c.path), c.expected) << c.name;
+        EXPECT_EQ(SafetyTierList::evaluate(c.name, c.path, gate), c.expected) << c.name;
     }
 }
 
@@ -81,7 +84,15 @@ TEST(SafetyTierList, PathTestsComeBeforeTheName) {
         // The path is standardised before it is tested.
         {"x", home / "a/../GPUCache/./x/", safe},
     };
+    const DeletionGate gate(Composition::liveSafetyRules());
     for (const auto& c : cases) {
-        EXPECT_EQ(SafetyTierList::evaluate(c.name, c.path), c.expected) << *c.path;
+        EXPECT_EQ(SafetyTierList::evaluate(c.name, c.path, gate), c.expected) << *c.path;
     }
+    // The tests that need a feature area's answer ask the gate handed in: one
+    // without answers says nothing of them.
+    const DeletionGate unanswered;
+    EXPECT_EQ(SafetyTierList::evaluate("DawnCache", support + "/Chat/DawnCache", unanswered),
+              std::nullopt);
+    EXPECT_EQ(SafetyTierList::evaluate("repo", home / ".codex/worktrees/abc/repo", unanswered),
+              std::nullopt);
 }

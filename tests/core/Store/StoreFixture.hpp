@@ -143,9 +143,9 @@ class StoreFixture : public DevScanFixture {
             return VavezClock::Instant{std::chrono::duration<double>(actor.now()).count()};
         };
         deps.now = [this] { return wallClock; };
-        // The services in service, with this test's records, unless the test
-        // gives its own.
-        auto given = services ? *services : *Composition::CoreServices::inService();
+        // Live services, with this test's records, unless the test gives its
+        // own.
+        auto given = services ? *services : Composition::CoreServices::live();
         given.history = history;
         given.ledger = ledger;
         deps.services = std::make_shared<const Composition::CoreServices>(std::move(given));
@@ -225,7 +225,7 @@ class StoreFixture : public DevScanFixture {
         root / "data/ledger", home,
         CleanupLedgerStore::fixedOffsetCalendar(std::chrono::seconds(0)));
     std::shared_ptr<const FileDeleter> deleter;
-    // The core services the store is handed (absent: those in service).
+    // The core services the store is handed (absent: live ones).
     std::optional<Composition::CoreServices> services;
     // The previous scan's file store (absent: none, as in a hosted run).
     std::shared_ptr<LastScanStore> lastScanStore;

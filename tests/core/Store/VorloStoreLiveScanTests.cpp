@@ -127,14 +127,14 @@ TEST_F(StoreLiveScanTest, TheCacheScanAsksTheGateOfTheServicesTheStoreIsHanded) 
     };
 
     // Services whose gate admits nothing: no folder becomes a row.
-    services = *Composition::CoreServices::inService();
+    services = Composition::CoreServices::live();
     services->gate = std::make_shared<const DeletionGate>();
     makeStore(true);
     runFullScan();
     EXPECT_TRUE(listed().empty());
     EXPECT_EQ(store->appCachesTotals().bytes, 0);
 
-    // The gate in service admits it, for a store handed no services.
+    // The live gate admits it.
     scope.reset();
     store.reset();
     actor.runUntilIdle();
@@ -153,7 +153,7 @@ TEST_F(StoreLiveScanTest, TheToolScanPairsWithTheAppCatalogueOfTheServicesTheSto
     // The store's blocking jobs run on the pool of its services.
     Executor pool(0, Executor::Growth::onDemand);
     const auto standaloneWith = [this, &pool](AppCatalogFolders appFolders) {
-        services = *Composition::CoreServices::inService();
+        services = Composition::CoreServices::live();
         services->appCatalogFolders = [appFolders] { return std::optional(appFolders); };
         services->blockingExecutor = &pool;
         makeStore(true);

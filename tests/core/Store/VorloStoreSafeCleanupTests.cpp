@@ -104,7 +104,7 @@ TEST_F(StoreSafeCleanupTest, AStoreHandedAGateThatAdmitsNothingKeepsNoRowAndClea
     scope.reset();
     store.reset();
     actor.runUntilIdle();
-    services = *Composition::CoreServices::inService();
+    services = Composition::CoreServices::live();
     services->gate = std::make_shared<const DeletionGate>();
     makeStore();
     scanRows(rows);

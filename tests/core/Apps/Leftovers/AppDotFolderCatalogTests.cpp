@@ -120,7 +120,6 @@ TEST(AppDotFolderCatalog, AnUnusableCatalogueStopsCommandLineToolPairing) {
         fs::copy_file(GLIMBROOK_SOURCE_DIR "/resources/command-line-tools.json",
                       resources / "command-line-tools.json", fs::copy_options::overwrite_existing);
         ProcessCaches::resetAll();
-        Composition::installLive();
         Bundle::setResourcesDirectoryForTesting(resources.path());
         Log::Capture log;
 
@@ -144,7 +143,6 @@ TEST(AppDotFolderCatalog, AnUnusableCatalogueStopsCommandLineToolPairing) {
 
     // The same home with the shipped catalogue pairs the tool.
     ProcessCaches::resetAll();
-    Composition::installLive();
     Bundle::setResourcesDirectoryForTesting(GLIMBROOK_SOURCE_DIR "/resources");
     EXPECT_EQ(CommandLineToolScanPolicy::sharedEligiblePaths(
                   home.path(), Composition::liveAppCatalogFolders(), {})
