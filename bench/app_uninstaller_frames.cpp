@@ -11,10 +11,13 @@
 // which carries the scene's changes over, is also printed on its own). At 60 Hz a
 // frame has 16.7 ms; an interval over 25 ms (one and a half frames) counts as
 // a dropped frame. While typing, the view is still between letters, so only
-// the render time counts. Each pass also prints the CPU time the process and
-// its GUI thread spent on it: on a busy machine that is the steadier figure.
+// the render time counts. Each pass also prints the CPU time the process, its
+// GUI thread and its render thread spent on it: on a busy machine that is the
+// steadier figure. What the process spent beyond the two is mostly the software
+// rasteriser's own threads drawing the frames (and the icon loader).
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -23,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <pthread.h>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -58,6 +62,13 @@ class FrameClock {
             [this] {
                 const std::lock_guard lock(mutex_);
                 workStart_ = clock_.nsecsElapsed();
+                if (!renderThreadKnown_) {
+                    renderThread_ = ::pthread_self();
+                    renderThreadKnown_ = true;
+                    if (recording_) {
+                        renderCpuStart_ = threadCpuSeconds();
+                    }
+                }
             },
             Qt::DirectConnection);
         connections_[1] = QObject::connect(
@@ -90,13 +101,15 @@ class FrameClock {
         lastSwap_ = -1;
         recording_ = true;
         cpuStart_ = bench::ownCpuSeconds();
-        guiCpuStart_ = guiThreadCpuSeconds();
+        guiCpuStart_ = threadCpuSeconds();
+        renderCpuStart_ = renderThreadCpuSeconds();
     }
     void stop() {
         const std::lock_guard lock(mutex_);
         recording_ = false;
         cpu_ = bench::ownCpuSeconds() - cpuStart_;
-        guiCpu_ = guiThreadCpuSeconds() - guiCpuStart_;
+        guiCpu_ = threadCpuSeconds() - guiCpuStart_;
+        renderCpu_ = renderThreadCpuSeconds() - renderCpuStart_;
     }
 
     void report(const char* what) const {
@@ -112,14 +125,14 @@ class FrameClock {
         std::printf(
             "%-22s frames %4zu  interval p50 %5.1f p95 %5.1f max %6.1f ms  "
             "render p50 %5.1f p95 %5.1f max %6.1f ms (sync p95 %4.1f max %5.1f)  "
-            "over 25 ms: %3zu  cpu %6.0f ms (gui thread %6.0f ms)\n",
+            "over 25 ms: %3zu  cpu %6.0f ms (gui thread %6.0f ms, render thread %6.0f ms)\n",
             what, intervals.size(), percentile(intervals, 0.5), percentile(intervals, 0.95),
             percentile(intervals, 1.0), percentile(work, 0.5), percentile(work, 0.95),
             percentile(work, 1.0), percentile(sync, 0.95), percentile(sync, 1.0),
             static_cast<std::size_t>(
                 std::count_if(intervals.begin(), intervals.end(),
                               [](double ms) { return ms > kFrameBudgetMs * 1.5; })),
-            cpu_ * 1000, guiCpu_ * 1000);
+            cpu_ * 1000, guiCpu_ * 1000, renderCpu_ * 1000);
     }
 
   private:
@@ -135,9 +148,21 @@ class FrameClock {
         lastSwap_ = now;
         workStart_ = -1;
     }
-    static double guiThreadCpuSeconds() {
+    // The calling thread's CPU time so far.
+    static double threadCpuSeconds() {
         timespec time{};
         ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+    }
+    // The render thread's CPU time so far (0 until it drew a frame; with a
+    // render loop on the GUI thread it is the GUI thread's). Called under the lock.
+    double renderThreadCpuSeconds() const {
+        clockid_t clock{};
+        if (!renderThreadKnown_ || ::pthread_getcpuclockid(renderThread_, &clock) != 0) {
+            return 0;
+        }
+        timespec time{};
+        ::clock_gettime(clock, &time);
         return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
     }
     static double percentile(std::vector<double> values, double p) {
@@ -158,10 +183,14 @@ class FrameClock {
     std::vector<double> intervals_;
     std::vector<double> work_;
     std::vector<double> sync_;
+    pthread_t renderThread_{};
+    bool renderThreadKnown_ = false;
     double cpuStart_ = 0;
     double guiCpuStart_ = 0;
+    double renderCpuStart_ = 0;
     double cpu_ = 0;
     double guiCpu_ = 0;
+    double renderCpu_ = 0;
 };
 
 QQuickItem* findItem(QQuickItem* item, const QString& name) {
@@ -176,17 +205,21 @@ QQuickItem* findItem(QQuickItem* item, const QString& name) {
     return nullptr;
 }
 
-// Moves the view 48 px every 16 ms, down to the end and back up.
-void scrollThrough(QQuickItem* view) {
+// Moves the view 48 px every 16 ms, down to the end and back up; answers the
+// number of moves (more frames than moves are frames drawn for something else,
+// such as an icon arriving).
+int scrollThrough(QQuickItem* view) {
     const double end = view->property("contentHeight").toDouble() - view->height();
-    for (double y = 0; y < end; y += 48) {
+    int moves = 0;
+    for (double y = 0; y < end; y += 48, ++moves) {
         view->setProperty("contentY", y);
         QTest::qWait(16);
     }
-    for (double y = end; y > 0; y -= 48) {
+    for (double y = end; y > 0; y -= 48, ++moves) {
         view->setProperty("contentY", y);
         QTest::qWait(16);
     }
+    return moves;
 }
 
 std::string appName(int i) {
@@ -250,7 +283,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         QQuickWindow* window = shell.mainWindow();
-        window->resize(1100, 760);
+        // The window keeps its own fixed width; the height is the screenshots'.
+        window->resize(window->width(), 760);
         if (!QTest::qWaitForWindowExposed(window)) {
             return 1;
         }
@@ -278,11 +312,17 @@ int main(int argc, char** argv) {
                          list != nullptr ? list->property("count").toInt() : -1);
             return 1;
         }
-        std::printf("%d apps, %s, load %.2f\n", kApps,
+        std::printf("%d apps, %dx%d window, %s, load %.2f\n", kApps, window->width(),
+                    window->height(),
                     window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software
                         ? "software renderer"
                         : "OpenGL renderer",
                     bench::loadAverage());
+
+        // The pointer rests over the middle of the list, as it does while a
+        // wheel scrolls it: the rows passing under it take and lose the hover.
+        QCursor::setPos(list->mapToGlobal(QPointF(list->width() / 2, list->height() / 2)).toPoint());
+        QTest::qWait(100);
 
         frames = std::make_unique<FrameClock>(window);
         // The first pass meets each icon once; the second shows steady scrolling.
@@ -291,9 +331,10 @@ int main(int argc, char** argv) {
                 break;
             }
             frames->start();
-            scrollThrough(list);
+            const int moves = scrollThrough(list);
             frames->stop();
             frames->report(pass);
+            std::printf("%-22s %d moves\n", "", moves);
         }
 
         // Typing a search one letter at a time, then deleting it again.
@@ -318,9 +359,10 @@ int main(int argc, char** argv) {
             QTest::qWait(100);
             for (const char* pass : {"grid, first scroll", "grid, second scroll"}) {
                 frames->start();
-                scrollThrough(grid);
+                const int moves = scrollThrough(grid);
                 frames->stop();
                 frames->report(pass);
+                std::printf("%-22s %d moves\n", "", moves);
             }
         }
         tab.selectViewMode(QStringLiteral("list"));
