@@ -3,7 +3,9 @@
 // while the search narrows and widens the list. Run under a private session
 // bus and a virtual display:
 //   dbus-run-session -- xvfb-run -a build/bench_app_uninstaller_frames [list] [search] [grid]
-// (naming passes runs only those; by default all run).
+//       [pointer-away]
+// (naming passes runs only those; by default all run; pointer-away keeps the
+// pointer off the list, so no row takes the hover while the view moves).
 //
 // A frame's interval is the time between two swapped frames while the view
 // moves every frame; its render time is the render thread's part of it
@@ -19,11 +21,14 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <pthread.h>
@@ -205,19 +210,40 @@ QQuickItem* findItem(QQuickItem* item, const QString& name) {
     return nullptr;
 }
 
-// Moves the view 48 px every 16 ms, down to the end and back up; answers the
-// number of moves (more frames than moves are frames drawn for something else,
-// such as an icon arriving).
+// Handles events until `deadline` (nanoseconds on `clock`). QTest::qWait would
+// sleep in 10 ms slices between rounds of events, holding back the frame a
+// move asks for in a way no real event loop does.
+void waitUntil(const QElapsedTimer& clock, qint64 deadline) {
+    const qint64 leftMs = (deadline - clock.nsecsElapsed()) / 1'000'000;
+    if (leftMs <= 0) {
+        QCoreApplication::processEvents();
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::milliseconds(leftMs), Qt::PreciseTimer, &loop,
+                       &QEventLoop::quit);
+    loop.exec();
+}
+
+// Moves the view 48 px a frame on a 60 Hz schedule (a slow move does not
+// push the later ones back), down to the end and back up; answers the number
+// of moves (more frames than moves are frames drawn for something else, such
+// as the hover passing to the row now under the pointer).
 int scrollThrough(QQuickItem* view) {
     const double end = view->property("contentHeight").toDouble() - view->height();
+    QElapsedTimer clock;
+    clock.start();
     int moves = 0;
-    for (double y = 0; y < end; y += 48, ++moves) {
+    const auto moveTo = [&](double y) {
         view->setProperty("contentY", y);
-        QTest::qWait(16);
+        ++moves;
+        waitUntil(clock, static_cast<qint64>(moves * kFrameBudgetMs * 1e6));
+    };
+    for (double y = 0; y < end; y += 48) {
+        moveTo(y);
     }
-    for (double y = end; y > 0; y -= 48, ++moves) {
-        view->setProperty("contentY", y);
-        QTest::qWait(16);
+    for (double y = end; y > 0; y -= 48) {
+        moveTo(y);
     }
     return moves;
 }
@@ -237,7 +263,8 @@ int main(int argc, char** argv) {
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication application(argc, argv);
-    const QStringList chosen = application.arguments().mid(1);
+    QStringList chosen = application.arguments().mid(1);
+    const bool pointerAway = chosen.removeAll(QStringLiteral("pointer-away")) > 0;
     const auto runs = [&](const char* pass) {
         return chosen.isEmpty() || chosen.contains(QLatin1String(pass));
     };
@@ -321,7 +348,9 @@ int main(int argc, char** argv) {
 
         // The pointer rests over the middle of the list, as it does while a
         // wheel scrolls it: the rows passing under it take and lose the hover.
-        QCursor::setPos(list->mapToGlobal(QPointF(list->width() / 2, list->height() / 2)).toPoint());
+        const QPointF pointer = pointerAway ? QPointF(-40, list->height() / 2)
+                                            : QPointF(list->width() / 2, list->height() / 2);
+        QCursor::setPos(list->mapToGlobal(pointer).toPoint());
         QTest::qWait(100);
 
         frames = std::make_unique<FrameClock>(window);
