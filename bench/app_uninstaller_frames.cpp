@@ -3,7 +3,9 @@
 // while the search narrows and widens the list. Run under a private session
 // bus and a virtual display:
 //   dbus-run-session -- xvfb-run -a build/bench_app_uninstaller_frames [list] [search] [grid]
-// (naming passes runs only those; by default all run).
+//       [pointer-away]
+// (naming passes runs only those; by default all run; pointer-away keeps the
+// pointer off the list, so no row takes the hover while the view moves).
 //
 // A frame's interval is the time between two swapped frames while the view
 // moves every frame; its render time is the render thread's part of it
@@ -11,18 +13,25 @@
 // which carries the scene's changes over, is also printed on its own). At 60 Hz a
 // frame has 16.7 ms; an interval over 25 ms (one and a half frames) counts as
 // a dropped frame. While typing, the view is still between letters, so only
-// the render time counts. Each pass also prints the CPU time the process and
-// its GUI thread spent on it: on a busy machine that is the steadier figure.
+// the render time counts. Each pass also prints the CPU time the process, its
+// GUI thread and its render thread spent on it: on a busy machine that is the
+// steadier figure. What the process spent beyond the two is mostly the software
+// rasteriser's own threads drawing the frames (and the icon loader).
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <pthread.h>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -58,6 +67,13 @@ class FrameClock {
             [this] {
                 const std::lock_guard lock(mutex_);
                 workStart_ = clock_.nsecsElapsed();
+                if (!renderThreadKnown_) {
+                    renderThread_ = ::pthread_self();
+                    renderThreadKnown_ = true;
+                    if (recording_) {
+                        renderCpuStart_ = threadCpuSeconds();
+                    }
+                }
             },
             Qt::DirectConnection);
         connections_[1] = QObject::connect(
@@ -90,13 +106,15 @@ class FrameClock {
         lastSwap_ = -1;
         recording_ = true;
         cpuStart_ = bench::ownCpuSeconds();
-        guiCpuStart_ = guiThreadCpuSeconds();
+        guiCpuStart_ = threadCpuSeconds();
+        renderCpuStart_ = renderThreadCpuSeconds();
     }
     void stop() {
         const std::lock_guard lock(mutex_);
         recording_ = false;
         cpu_ = bench::ownCpuSeconds() - cpuStart_;
-        guiCpu_ = guiThreadCpuSeconds() - guiCpuStart_;
+        guiCpu_ = threadCpuSeconds() - guiCpuStart_;
+        renderCpu_ = renderThreadCpuSeconds() - renderCpuStart_;
     }
 
     void report(const char* what) const {
@@ -112,14 +130,14 @@ class FrameClock {
         std::printf(
             "%-22s frames %4zu  interval p50 %5.1f p95 %5.1f max %6.1f ms  "
             "render p50 %5.1f p95 %5.1f max %6.1f ms (sync p95 %4.1f max %5.1f)  "
-            "over 25 ms: %3zu  cpu %6.0f ms (gui thread %6.0f ms)\n",
+            "over 25 ms: %3zu  cpu %6.0f ms (gui thread %6.0f ms, render thread %6.0f ms)\n",
             what, intervals.size(), percentile(intervals, 0.5), percentile(intervals, 0.95),
             percentile(intervals, 1.0), percentile(work, 0.5), percentile(work, 0.95),
             percentile(work, 1.0), percentile(sync, 0.95), percentile(sync, 1.0),
             static_cast<std::size_t>(
                 std::count_if(intervals.begin(), intervals.end(),
                               [](double ms) { return ms > kFrameBudgetMs * 1.5; })),
-            cpu_ * 1000, guiCpu_ * 1000);
+            cpu_ * 1000, guiCpu_ * 1000, renderCpu_ * 1000);
     }
 
   private:
@@ -135,9 +153,21 @@ class FrameClock {
         lastSwap_ = now;
         workStart_ = -1;
     }
-    static double guiThreadCpuSeconds() {
+    // The calling thread's CPU time so far.
+    static double threadCpuSeconds() {
         timespec time{};
         ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+    }
+    // The render thread's CPU time so far (0 until it drew a frame; with a
+    // render loop on the GUI thread it is the GUI thread's). Called under the lock.
+    double renderThreadCpuSeconds() const {
+        clockid_t clock{};
+        if (!renderThreadKnown_ || ::pthread_getcpuclockid(renderThread_, &clock) != 0) {
+            return 0;
+        }
+        timespec time{};
+        ::clock_gettime(clock, &time);
         return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
     }
     static double percentile(std::vector<double> values, double p) {
@@ -158,10 +188,14 @@ class FrameClock {
     std::vector<double> intervals_;
     std::vector<double> work_;
     std::vector<double> sync_;
+    pthread_t renderThread_{};
+    bool renderThreadKnown_ = false;
     double cpuStart_ = 0;
     double guiCpuStart_ = 0;
+    double renderCpuStart_ = 0;
     double cpu_ = 0;
     double guiCpu_ = 0;
+    double renderCpu_ = 0;
 };
 
 QQuickItem* findItem(QQuickItem* item, const QString& name) {
@@ -176,17 +210,42 @@ QQuickItem* findItem(QQuickItem* item, const QString& name) {
     return nullptr;
 }
 
-// Moves the view 48 px every 16 ms, down to the end and back up.
-void scrollThrough(QQuickItem* view) {
+// Handles events until `deadline` (nanoseconds on `clock`). QTest::qWait would
+// sleep in 10 ms slices between rounds of events, holding back the frame a
+// move asks for in a way no real event loop does.
+void waitUntil(const QElapsedTimer& clock, qint64 deadline) {
+    const qint64 leftMs = (deadline - clock.nsecsElapsed()) / 1'000'000;
+    if (leftMs <= 0) {
+        QCoreApplication::processEvents();
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::milliseconds(leftMs), Qt::PreciseTimer, &loop,
+                       &QEventLoop::quit);
+    loop.exec();
+}
+
+// Moves the view 48 px a frame on a 60 Hz schedule (a slow move does not
+// push the later ones back), down to the end and back up; answers the number
+// of moves (more frames than moves are frames drawn for something else, such
+// as the hover passing to the row now under the pointer).
+int scrollThrough(QQuickItem* view) {
     const double end = view->property("contentHeight").toDouble() - view->height();
-    for (double y = 0; y < end; y += 48) {
+    QElapsedTimer clock;
+    clock.start();
+    int moves = 0;
+    const auto moveTo = [&](double y) {
         view->setProperty("contentY", y);
-        QTest::qWait(16);
+        ++moves;
+        waitUntil(clock, static_cast<qint64>(moves * kFrameBudgetMs * 1e6));
+    };
+    for (double y = 0; y < end; y += 48) {
+        moveTo(y);
     }
     for (double y = end; y > 0; y -= 48) {
-        view->setProperty("contentY", y);
-        QTest::qWait(16);
+        moveTo(y);
     }
+    return moves;
 }
 
 std::string appName(int i) {
@@ -204,7 +263,8 @@ int main(int argc, char** argv) {
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication application(argc, argv);
-    const QStringList chosen = application.arguments().mid(1);
+    QStringList chosen = application.arguments().mid(1);
+    const bool pointerAway = chosen.removeAll(QStringLiteral("pointer-away")) > 0;
     const auto runs = [&](const char* pass) {
         return chosen.isEmpty() || chosen.contains(QLatin1String(pass));
     };
@@ -250,7 +310,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         QQuickWindow* window = shell.mainWindow();
-        window->resize(1100, 760);
+        // The window keeps its own fixed width; the height is the screenshots'.
+        window->resize(window->width(), 760);
         if (!QTest::qWaitForWindowExposed(window)) {
             return 1;
         }
@@ -278,11 +339,19 @@ int main(int argc, char** argv) {
                          list != nullptr ? list->property("count").toInt() : -1);
             return 1;
         }
-        std::printf("%d apps, %s, load %.2f\n", kApps,
+        std::printf("%d apps, %dx%d window, %s, load %.2f\n", kApps, window->width(),
+                    window->height(),
                     window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software
                         ? "software renderer"
                         : "OpenGL renderer",
                     bench::loadAverage());
+
+        // The pointer rests over the middle of the list, as it does while a
+        // wheel scrolls it: the rows passing under it take and lose the hover.
+        const QPointF pointer = pointerAway ? QPointF(-40, list->height() / 2)
+                                            : QPointF(list->width() / 2, list->height() / 2);
+        QCursor::setPos(list->mapToGlobal(pointer).toPoint());
+        QTest::qWait(100);
 
         frames = std::make_unique<FrameClock>(window);
         // The first pass meets each icon once; the second shows steady scrolling.
@@ -291,9 +360,10 @@ int main(int argc, char** argv) {
                 break;
             }
             frames->start();
-            scrollThrough(list);
+            const int moves = scrollThrough(list);
             frames->stop();
             frames->report(pass);
+            std::printf("%-22s %d moves\n", "", moves);
         }
 
         // Typing a search one letter at a time, then deleting it again.
@@ -318,9 +388,10 @@ int main(int argc, char** argv) {
             QTest::qWait(100);
             for (const char* pass : {"grid, first scroll", "grid, second scroll"}) {
                 frames->start();
-                scrollThrough(grid);
+                const int moves = scrollThrough(grid);
                 frames->stop();
                 frames->report(pass);
+                std::printf("%-22s %d moves\n", "", moves);
             }
         }
         tab.selectViewMode(QStringLiteral("list"));

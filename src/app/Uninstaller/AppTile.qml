@@ -36,22 +36,27 @@ FocusScope {
             tile.toggleRequested(values.id)
     }
 
+    // One card carries both the fill and the border: 2 points in the action
+    // colour when selected. (Stacked full-size cards would each cost the
+    // software rasteriser the tile's whole area on every frame of a scroll;
+    // the content keeps clear of the border, so nothing needs to lie above it.)
+    readonly property real borderWidth: values.isSelected ? 2 : 1
+    readonly property color borderColor: values.isSelected ? Theme.colors.actionPrimary : Theme.colors.borderSubtle
     CardBackground {
         anchors.fill: parent
         radius: 14
-        color: Theme.colors.fillSecondary
+        color: tile.values.isSelected || tile.hovered ? Theme.colors.surfaceRaised : Theme.colors.fillSecondary
+        borderWidth: tile.borderWidth
+        borderColor: tile.borderColor
     }
-    CardBackground {
-        anchors.fill: parent
-        radius: 14
-        visible: tile.values.isSelected || tile.hovered
-        color: Theme.colors.surfaceRaised
-    }
-    // The open menu's fill fades in and out; hover and ticks change at once.
+    // The open menu's fill fades in and out, with the same border; hover and
+    // ticks change at once.
     CardBackground {
         anchors.fill: parent
         radius: 14
         color: Theme.colors.surfaceRaised
+        borderWidth: tile.borderWidth
+        borderColor: tile.borderColor
         opacity: tile.menuActive ? 1 : 0
         Behavior on opacity {
             enabled: !tile.reduceMotion
@@ -153,13 +158,5 @@ FocusScope {
                 : tile.values.isSelected ? Theme.colors.actionPrimary
                 : tile.hovered ? Theme.colors.textSecondary : Theme.colors.textTertiary
         }
-    }
-
-    // The border over everything: 2 points in the action colour when selected.
-    CardBackground {
-        anchors.fill: parent
-        radius: 14
-        borderWidth: tile.values.isSelected ? 2 : 1
-        borderColor: tile.values.isSelected ? Theme.colors.actionPrimary : Theme.colors.borderSubtle
     }
 }

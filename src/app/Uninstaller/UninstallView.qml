@@ -7,8 +7,11 @@ import Glimbrook
 
 // The App Uninstaller tab: the section tabs and the app toolbar, then the
 // installed apps (a list, or a grid four to a row with suites opening in a
-// tray), the leftovers of deleted apps, or the command-line tools.
-Rectangle {
+// tray), the leftovers of deleted apps, or the command-line tools. The tab
+// draws no background of its own: the detail column under it already fills
+// the tab's surface colour, and a second full-size fill would cost the
+// software rasteriser a whole layer on every frame of a scroll.
+Item {
     id: tab
     objectName: "uninstallerTab"
     required property UninstallViewModel viewModel
@@ -16,7 +19,6 @@ Rectangle {
     required property ShellViewModel shell
     property bool reduceMotion: false
 
-    color: Theme.colors.fileCleanupSurface
     Component.onCompleted: viewModel.appeared()
 
     // Rows glide only when the user reorders the apps or opens or closes a
