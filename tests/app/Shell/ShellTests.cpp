@@ -148,7 +148,10 @@ TEST_F(Shell, MenuItemsFollowOnboardingTheStoreAndTheFocusedFindAction) {
     shell.setFindAction(
         shell_->engine().evaluate(QStringLiteral("(function() { findCalls += 1 })")));
     EXPECT_TRUE(enabled("findItem"));
+    // A window shortcut reaches only the active window: wait for it, or a slow
+    // machine sends the key before the window may take it.
     window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
     QTest::keyClick(window_, Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ_WITHIN(shell_->engine().globalObject().property(QStringLiteral("findCalls")).toInt(),
                      1, 2000);
