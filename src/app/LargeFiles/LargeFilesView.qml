@@ -106,7 +106,10 @@ Rectangle {
                         countToken: modelData.countColor
                         backgroundToken: modelData.background
                         reduceMotion: tab.reduceMotion
-                        enabled: tab.viewModel.chipsEnabled
+                        // The scan a lower threshold starts turns the chips off in the
+                        // same turn that dismantles this screen for the placeholder: by
+                        // then the view's id is gone, so a dying chip just turns off.
+                        enabled: tab ? tab.viewModel.chipsEnabled : false
                         opacity: enabled ? 1 : 0.6
                         activeFocusOnTab: true
                         Accessible.role: Accessible.Button
