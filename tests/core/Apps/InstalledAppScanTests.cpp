@@ -216,15 +216,20 @@ TEST(InstalledAppScan, CancellingStopsBeforeTheNextApp) {
     std::unique_ptr<AppUninstallScanner::Stream> stream;
     std::mutex lock;
     bool finished = false;
-    stream = scanner.installedAppsStream(
-        [&](InstalledApp app) {
-            std::lock_guard guard(lock);
-            apps.push_back(std::move(app));
-            if (apps.size() == 3) {
-                stream->cancel();
-            }
-        },
-        [&] { finished = true; });
+    {
+        // The stream starts as it is made: the first apps wait for the lock
+        // until `stream` is set, so the third one can cancel through it.
+        std::lock_guard settingStream(lock);
+        stream = scanner.installedAppsStream(
+            [&](InstalledApp app) {
+                std::lock_guard guard(lock);
+                apps.push_back(std::move(app));
+                if (apps.size() == 3) {
+                    stream->cancel();
+                }
+            },
+            [&] { finished = true; });
+    }
     stream->wait();
     EXPECT_EQ(apps.size(), 3u);
     EXPECT_TRUE(finished);
