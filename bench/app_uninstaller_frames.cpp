@@ -18,6 +18,7 @@
 // steadier figure. What the process spent beyond the two is mostly the software
 // rasteriser's own threads drawing the frames (and the icon loader).
 
+#include <pthread.h>
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -31,7 +32,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <pthread.h>
 #include <memory>
 #include <mutex>
 #include <string>

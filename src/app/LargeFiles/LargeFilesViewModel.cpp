@@ -218,10 +218,9 @@ void LargeFilesViewModel::refresh() {
     emptyState_.title = text(LargeFileEmptyStates::title(empty));
     emptyState_.symbol = text(LargeFileEmptyStates::symbol(empty));
     emptyState_.caution = LargeFileEmptyStates::isCaution(empty);
-    emptyState_.hint =
-        summary ? QString()
-                : text(Bundle::localizedString(
-                      "Try a lower size threshold or a shorter last-used window."));
+    emptyState_.hint = summary ? QString()
+                               : text(Bundle::localizedString(
+                                     "Try a lower size threshold or a shorter last-used window."));
     emptyState_.lowerThreshold = text(state_.lowerThresholdButtonTitle().value_or(""));
     summaryLines_.clear();
     if (summary) {

@@ -112,8 +112,8 @@ LastScanRows::Removal LastScanRows::removeRows(
     removal.changed |= retain(devTools, [&](const DevTool& tool) {
         return std::none_of(tool.paths().begin(), tool.paths().end(), matches);
     });
-    removal.changed |= retain(simulatorDevices,
-                              [&](const SimulatorDevice& d) { return !matches(d.folderURL); });
+    removal.changed |=
+        retain(simulatorDevices, [&](const SimulatorDevice& d) { return !matches(d.folderURL); });
     removal.changed |= retain(simulatorRuntimes,
                               [&](const SimulatorRuntime& r) { return !matches(r.locationURL); });
     removal.changed |= retain(projectGroups, [&](ProjectGroup& group) {
@@ -127,8 +127,8 @@ LastScanRows::Removal LastScanRows::removeRows(
     removal.appsChanged =
         retain(installedApps, [&](const InstalledApp& app) { return !matches(app.bundleURL); });
     removal.changed |= removal.appsChanged;
-    removal.changed |= retain(orphanLeftovers,
-                              [&](const UninstallItem& item) { return !matches(item.path); });
+    removal.changed |=
+        retain(orphanLeftovers, [&](const UninstallItem& item) { return !matches(item.path); });
     return removal;
 }
 

@@ -135,9 +135,9 @@ MainTask<void> VorloStore::loadLastScan() {
             if (!snapshot) {
                 return std::nullopt;
             }
-            return LastScanRows(std::move(*snapshot),
-                                std::set<LastScanSection>(allLastScanSections.begin(),
-                                                          allLastScanSections.end()));
+            return LastScanRows(
+                std::move(*snapshot),
+                std::set<LastScanSection>(allLastScanSections.begin(), allLastScanSections.end()));
         });
     std::optional<LastScanRows> restored = co_await future;
     if (!restored) {
