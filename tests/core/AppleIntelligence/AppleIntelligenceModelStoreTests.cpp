@@ -20,6 +20,25 @@ AppleIntelligenceSetReading setReading(
 
 const Store::Clock::time_point t0 = Store::Clock::time_point(1'700'000'000s);
 
+// Services that read what `read` says at t0, with no model blocks installed.
+Store::Services servicesReading(std::function<AppleIntelligenceReading()> read) {
+    Store::Services services;
+    services.read = std::move(read);
+    services.installedBlocks = [] { return std::vector<std::string>{}; };
+    services.now = [] { return t0; };
+    return services;
+}
+
+// A supported machine whose off-main work runs at once and whose main-actor
+// work waits for `actor`.
+Store::Environment inlineEnvironment(ManualMainActor& actor) {
+    Store::Environment environment;
+    environment.actor = &actor;
+    environment.offMain = [](std::function<void()> job) { job(); };
+    environment.supported = true;
+    return environment;
+}
+
 TEST(AppleIntelligenceModelStoreRulesTest, ArrivalWatchMovesTheOutcomeOn) {
     const Store::DownloadRequest request(t0, {setReading(0, 0, 0), setReading(1, 2, 5)});
     const std::vector<AppleIntelligenceSetReading> nothing = {setReading(0, 0, 0),
@@ -127,18 +146,12 @@ TEST(AppleIntelligenceModelStoreTest, ReadingsForgetSetsThatCameBack) {
     defaults.setStringArray(Store::removedSetsKey, {sets[0].name, sets[1].name});
     ManualMainActor actor;
     MainActor::setShared(&actor);
-    Store::Services services;
     int reads = 0;
-    services.read = [&] {
+    const Store::Services services = servicesReading([&] {
         ++reads;
         return AppleIntelligenceReading{{setReading(0, reads, 1), setReading(1, 0, 0)}, t0};
-    };
-    services.installedBlocks = [] { return std::vector<std::string>{}; };
-    services.now = [] { return t0; };
-    Store::Environment environment;
-    environment.actor = &actor;
-    environment.offMain = [](std::function<void()> job) { job(); };
-    environment.supported = true;
+    });
+    Store::Environment environment = inlineEnvironment(actor);
     {
         Store store(defaults, services, environment);
         store.launch(store.refresh());
@@ -167,14 +180,10 @@ TEST(AppleIntelligenceModelStoreTest, DroppingTheSubscriptionEndsTheObservation)
     UserDefaults defaults(dir / "defaults.json");
     ManualMainActor actor;
     MainActor::setShared(&actor);
-    Store::Services services;
-    services.read = [] { return AppleIntelligenceReading{{setReading(0, 1, 1)}, t0}; };
-    services.installedBlocks = [] { return std::vector<std::string>{}; };
-    services.now = [] { return t0; };
-    Store::Environment environment;
-    environment.actor = &actor;
-    environment.offMain = [](std::function<void()> job) { job(); };
-    environment.supported = true;
+    const Store::Services services = servicesReading([] {
+        return AppleIntelligenceReading{{setReading(0, 1, 1)}, t0};
+    });
+    const Store::Environment environment = inlineEnvironment(actor);
     {
         Store store(defaults, services, environment);
         int kept = 0;
