@@ -106,10 +106,7 @@ Rectangle {
                         countToken: modelData.countColor
                         backgroundToken: modelData.background
                         reduceMotion: tab.reduceMotion
-                        // The scan a lower threshold starts turns the chips off in the
-                        // same turn that dismantles this screen for the placeholder: by
-                        // then the view's id is gone, so a dying chip just turns off.
-                        enabled: tab ? tab.viewModel.chipsEnabled : false
+                        enabled: tab.viewModel.chipsEnabled
                         opacity: enabled ? 1 : 0.6
                         activeFocusOnTab: true
                         Accessible.role: Accessible.Button

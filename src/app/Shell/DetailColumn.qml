@@ -25,6 +25,24 @@ Item {
     objectName: "detailColumn"
     // The body kind whose screen shows; none while the placeholder stands in.
     readonly property int shownKind: placeholder.visible ? -1 : detail.windowModel.bodyKind
+    // The body kind whose screen exists. A screen is made at once, but one the
+    // change takes away goes a turn later, hidden meanwhile: the rest of that
+    // change still reaches it whole, where a screen taken apart at once has
+    // lost its ids while its bindings still answer the change.
+    property int madeKind: -1
+    Component.onCompleted: detail.madeKind = detail.shownKind
+    onShownKindChanged: {
+        if (detail.madeKind < 0) {
+            detail.madeKind = detail.shownKind
+        } else {
+            dismantling.restart()
+        }
+    }
+    Timer {
+        id: dismantling
+        interval: 0
+        onTriggered: detail.madeKind = detail.shownKind
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -60,8 +78,9 @@ Item {
         FocusScope {
             objectName: "tabScreen"
             anchors.fill: parent
+            visible: detail.madeKind === detail.shownKind
             Repeater {
-                model: detail.shownKind < 0 ? [] : [detail.shownKind]
+                model: detail.madeKind < 0 ? [] : [detail.madeKind]
                 delegate: TabScreens {
                     windowModel: detail.windowModel
                     shellModel: detail.shellModel
