@@ -132,6 +132,9 @@ Item {
             anchors.fill: parent
             visible: tab.viewModel.section === "installedApps"
 
+            // Where the pointer rests over the apps, for the list's hover.
+            HoverHandler { id: listHover }
+
             ScanStatusPlaceholder {
                 anchors.fill: parent
                 visible: tab.viewModel.appsContent === UninstallViewModel.AppsContent.Placeholder || tab.viewModel.appsContent === UninstallViewModel.AppsContent.Scanning
@@ -157,6 +160,20 @@ Item {
                 bottomMargin: 24
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
+
+                // Whether the pointer is over a row's place (in the rows'
+                // own coordinates). The pointer's place comes from the
+                // segment, which does not move while the rows scroll, so a
+                // scroll moves the hover to the row now under the pointer in
+                // the same turn (a row's own hover would follow a frame later
+                // and draw every scrolled frame twice).
+                function isUnderPointer(rowX, rowY, rowWidth, rowHeight) {
+                    if (!listHover.hovered)
+                        return false
+                    const x = listHover.point.position.x - list.x + contentX
+                    const y = listHover.point.position.y - list.y + contentY
+                    return x >= rowX && x < rowX + rowWidth && y >= rowY && y < rowY + rowHeight
+                }
 
                 RowMotion {
                     id: listMotion
@@ -184,6 +201,7 @@ Item {
                             x: values.isMember ? 48 : 24
                             width: list.width - 24 - x
                             reduceMotion: tab.reduceMotion
+                            pointerOver: list.isUnderPointer(x, y, width, height)
                             menuActive: bundleMenu.visible && bundleMenu.path === values.bundlePath
                             onToggleRequested: (id) => tab.viewModel.toggleApp(id)
                             onMenuRequested: (item, mx, my) => bundleMenu.openFor(item, mx, my, values.bundlePath)
@@ -206,6 +224,7 @@ Item {
                             ListView.onReused: visible = true
                             width: list.width - 48
                             reduceMotion: tab.reduceMotion
+                            pointerOver: list.isUnderPointer(x, y, width, height)
                             onExpandRequested: (id) => {
                                 tab.moveRows(tab.groupMotion)
                                 tab.viewModel.toggleListGroup(id)
