@@ -133,7 +133,11 @@ Item {
             visible: tab.viewModel.section === "installedApps"
 
             // Where the pointer rests over the apps, for the list's hover.
-            HoverHandler { id: listHover }
+            HoverHandler {
+                id: listHover
+                readonly property real pointX: point.position.x
+                readonly property real pointY: point.position.y
+            }
 
             ScanStatusPlaceholder {
                 anchors.fill: parent
@@ -167,12 +171,14 @@ Item {
                 // scroll moves the hover to the row now under the pointer in
                 // the same turn (a row's own hover would follow a frame later
                 // and draw every scrolled frame twice).
+                // Plain numbers, worked out once a move (NaN when the pointer
+                // is elsewhere, which no row contains): each row's test then
+                // allocates nothing for the garbage collector.
+                readonly property real pointerX: listHover.hovered ? listHover.pointX - x + contentX : NaN
+                readonly property real pointerY: listHover.hovered ? listHover.pointY - y + contentY : NaN
                 function isUnderPointer(rowX, rowY, rowWidth, rowHeight) {
-                    if (!listHover.hovered)
-                        return false
-                    const x = listHover.point.position.x - list.x + contentX
-                    const y = listHover.point.position.y - list.y + contentY
-                    return x >= rowX && x < rowX + rowWidth && y >= rowY && y < rowY + rowHeight
+                    return pointerX >= rowX && pointerX < rowX + rowWidth
+                        && pointerY >= rowY && pointerY < rowY + rowHeight
                 }
 
                 RowMotion {
