@@ -16,8 +16,12 @@
 // (synchronisation with the GUI thread, drawing and the swap; the sync part,
 // which carries the scene's changes over, is also printed on its own). At 60 Hz a
 // frame has 16.7 ms; an interval over 25 ms (one and a half frames) counts as
-// a dropped frame. While typing, the view is still between letters, so only
-// the render time counts. Each pass also prints the CPU time the process, its
+// a dropped frame. A scroll also prints the intervals between its scroll
+// frames alone, the frames that show a move no earlier frame showed: frames
+// drawn for something else (a hover passing on) split long intervals into
+// short ones without showing the scroll any sooner, and this figure leaves
+// them out. While typing, the view is still between letters, so only the
+// render time counts. Each pass also prints the CPU time the process, its
 // GUI thread and its render thread spent on it: on a busy machine that is the
 // steadier figure. What the process spent beyond the two is mostly the software
 // rasteriser's own threads drawing the frames (and the icon loader).
@@ -71,6 +75,7 @@ class FrameClock {
             [this] {
                 const std::lock_guard lock(mutex_);
                 workStart_ = clock_.nsecsElapsed();
+                syncedMoves_ = moves_;
                 if (!renderThreadKnown_) {
                     renderThread_ = ::pthread_self();
                     renderThreadKnown_ = true;
@@ -103,6 +108,13 @@ class FrameClock {
     FrameClock(const FrameClock&) = delete;
     FrameClock& operator=(const FrameClock&) = delete;
 
+    // Counts a move of the view (the GUI thread is held while a frame syncs,
+    // so a frame shows every move counted before its sync began).
+    void moved() {
+        const std::lock_guard lock(mutex_);
+        ++moves_;
+    }
+
     // Nanoseconds on the clock the frames are timed by.
     qint64 now() const { return clock_.nsecsElapsed(); }
 
@@ -112,6 +124,9 @@ class FrameClock {
         work_.clear();
         sync_.clear();
         frames_.clear();
+        scrollIntervals_.clear();
+        lastScrollSwap_ = -1;
+        shownMoves_ = moves_;
         lastSwap_ = -1;
         recording_ = true;
         cpuStart_ = bench::ownCpuSeconds();
@@ -140,11 +155,13 @@ class FrameClock {
         std::vector<double> intervals;
         std::vector<double> work;
         std::vector<double> sync;
+        std::vector<double> scroll;
         {
             const std::lock_guard lock(mutex_);
             intervals = intervals_;
             work = work_;
             sync = sync_;
+            scroll = scrollIntervals_;
         }
         std::printf(
             "%-22s frames %4zu  interval p50 %5.1f p95 %5.1f max %6.1f ms  "
@@ -153,10 +170,14 @@ class FrameClock {
             what, intervals.size(), percentile(intervals, 0.5), percentile(intervals, 0.95),
             percentile(intervals, 1.0), percentile(work, 0.5), percentile(work, 0.95),
             percentile(work, 1.0), percentile(sync, 0.95), percentile(sync, 1.0),
-            static_cast<std::size_t>(
-                std::count_if(intervals.begin(), intervals.end(),
-                              [](double ms) { return ms > kFrameBudgetMs * 1.5; })),
-            cpu_ * 1000, guiCpu_ * 1000, renderCpu_ * 1000);
+            overBudget(intervals), cpu_ * 1000, guiCpu_ * 1000, renderCpu_ * 1000);
+        if (!scroll.empty()) {
+            std::printf(
+                "%-22s scroll frames %4zu  interval p50 %5.1f p95 %5.1f max %6.1f ms  "
+                "over 25 ms: %3zu\n",
+                "", scroll.size(), percentile(scroll, 0.5), percentile(scroll, 0.95),
+                percentile(scroll, 1.0), overBudget(scroll));
+        }
     }
 
   private:
@@ -165,6 +186,13 @@ class FrameClock {
         const qint64 now = clock_.nsecsElapsed();
         if (recording_) {
             frames_.push_back({workStart_, workStart_ >= 0 ? syncEnd_ : -1, now});
+            if (workStart_ >= 0 && syncedMoves_ > shownMoves_) {
+                if (lastScrollSwap_ >= 0) {
+                    scrollIntervals_.push_back(static_cast<double>(now - lastScrollSwap_) / 1e6);
+                }
+                lastScrollSwap_ = now;
+                shownMoves_ = syncedMoves_;
+            }
         }
         if (recording_ && lastSwap_ >= 0) {
             intervals_.push_back(static_cast<double>(now - lastSwap_) / 1e6);
@@ -192,6 +220,12 @@ class FrameClock {
         ::clock_gettime(clock, &time);
         return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
     }
+    // The intervals over one and a half frames: dropped frames.
+    static std::size_t overBudget(const std::vector<double>& intervals) {
+        return static_cast<std::size_t>(
+            std::count_if(intervals.begin(), intervals.end(),
+                          [](double ms) { return ms > kFrameBudgetMs * 1.5; }));
+    }
     static double percentile(std::vector<double> values, double p) {
         if (values.empty()) {
             return 0;
@@ -213,6 +247,11 @@ class FrameClock {
         qint64 swap;
     };
     std::vector<Frame> frames_;
+    int moves_ = 0;
+    int syncedMoves_ = 0;
+    int shownMoves_ = 0;
+    qint64 lastScrollSwap_ = -1;
+    std::vector<double> scrollIntervals_;
     bool recording_ = false;
     std::vector<double> intervals_;
     std::vector<double> work_;
@@ -259,7 +298,7 @@ void waitUntil(const QElapsedTimer& clock, qint64 deadline) {
 // of moves (more frames than moves are frames drawn for something else, such
 // as the hover passing to the row now under the pointer). With `dump`, writes
 // each move's due time, start and end on the frames' clock.
-int scrollThrough(QQuickItem* view, const FrameClock& frames, std::FILE* dump) {
+int scrollThrough(QQuickItem* view, FrameClock& frames, std::FILE* dump) {
     const double end = view->property("contentHeight").toDouble() - view->height();
     QElapsedTimer clock;
     clock.start();
@@ -268,6 +307,7 @@ int scrollThrough(QQuickItem* view, const FrameClock& frames, std::FILE* dump) {
     const auto moveTo = [&](double y) {
         const qint64 start = clock.nsecsElapsed();
         view->setProperty("contentY", y);
+        frames.moved();
         if (dump != nullptr) {
             std::fprintf(
                 dump, "move %lld %lld %lld\n",
