@@ -133,6 +133,8 @@ Item {
             visible: tab.viewModel.section === "installedApps"
 
             // Where the pointer rests over the apps, for the list's hover.
+            // It sits on the segment, which the list fills: a handler
+            // declared in the list would ride on its scrolling content.
             HoverHandler {
                 id: listHover
                 readonly property real pointX: point.position.x
@@ -165,15 +167,14 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
 
-                // Whether the pointer is over a row's place (in the rows'
-                // own coordinates). The pointer's place comes from the
-                // segment, which does not move while the rows scroll, so a
-                // scroll moves the hover to the row now under the pointer in
-                // the same turn (a row's own hover would follow a frame later
-                // and draw every scrolled frame twice).
-                // Plain numbers, worked out once a move (NaN when the pointer
-                // is elsewhere, which no row contains): each row's test then
-                // allocates nothing for the garbage collector.
+                // The pointer's place in the rows' own coordinates, worked
+                // out once a move from the segment's, which stays put while
+                // the rows scroll (NaN when the pointer is elsewhere: no row
+                // contains it). A scroll thus moves the hover to the row now
+                // under the pointer in the same turn; a row's own hover would
+                // follow a frame later and draw every scrolled frame twice.
+                // Plain numbers, so each row's test allocates nothing for the
+                // garbage collector.
                 readonly property real pointerX: listHover.hovered ? listHover.pointX - x + contentX : NaN
                 readonly property real pointerY: listHover.hovered ? listHover.pointY - y + contentY : NaN
                 function isUnderPointer(rowX, rowY, rowWidth, rowHeight) {
