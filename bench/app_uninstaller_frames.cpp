@@ -3,17 +3,25 @@
 // while the search narrows and widens the list. Run under a private session
 // bus and a virtual display:
 //   dbus-run-session -- xvfb-run -a build/bench_app_uninstaller_frames [list] [search] [grid]
-//       [pointer-away]
+//       [pointer-away] [dump=FILE]
 // (naming passes runs only those; by default all run; pointer-away keeps the
-// pointer off the list, so no row takes the hover while the view moves).
+// pointer off the list, so no row takes the hover while the view moves;
+// dump writes each scroll's frames and moves to FILE, one a line, to tell
+// what made a long frame: "frame <sync start> <sync end> <swap>" and "move
+// <due> <start> <end>", in nanoseconds on one clock; a "pass <name>" line ends
+// each scroll's lines).
 //
 // A frame's interval is the time between two swapped frames while the view
 // moves every frame; its render time is the render thread's part of it
 // (synchronisation with the GUI thread, drawing and the swap; the sync part,
 // which carries the scene's changes over, is also printed on its own). At 60 Hz a
 // frame has 16.7 ms; an interval over 25 ms (one and a half frames) counts as
-// a dropped frame. While typing, the view is still between letters, so only
-// the render time counts. Each pass also prints the CPU time the process, its
+// a dropped frame. A scroll also prints the intervals between its scroll
+// frames alone, the frames that show a move no earlier frame showed: frames
+// drawn for something else (a hover passing on) split long intervals into
+// short ones without showing the scroll any sooner, and this figure leaves
+// them out. While typing, the view is still between letters, so only the
+// render time counts. Each pass also prints the CPU time the process, its
 // GUI thread and its render thread spent on it: on a busy machine that is the
 // steadier figure. What the process spent beyond the two is mostly the software
 // rasteriser's own threads drawing the frames (and the icon loader).
@@ -67,6 +75,7 @@ class FrameClock {
             [this] {
                 const std::lock_guard lock(mutex_);
                 workStart_ = clock_.nsecsElapsed();
+                syncedMoves_ = moves_;
                 if (!renderThreadKnown_) {
                     renderThread_ = ::pthread_self();
                     renderThreadKnown_ = true;
@@ -81,7 +90,8 @@ class FrameClock {
             [this] {
                 const std::lock_guard lock(mutex_);
                 if (recording_ && workStart_ >= 0) {
-                    sync_.push_back(static_cast<double>(clock_.nsecsElapsed() - workStart_) / 1e6);
+                    syncEnd_ = clock_.nsecsElapsed();
+                    sync_.push_back(static_cast<double>(syncEnd_ - workStart_) / 1e6);
                 }
             },
             Qt::DirectConnection);
@@ -98,11 +108,25 @@ class FrameClock {
     FrameClock(const FrameClock&) = delete;
     FrameClock& operator=(const FrameClock&) = delete;
 
+    // Counts a move of the view (the GUI thread is held while a frame syncs,
+    // so a frame shows every move counted before its sync began).
+    void moved() {
+        const std::lock_guard lock(mutex_);
+        ++moves_;
+    }
+
+    // Nanoseconds on the clock the frames are timed by.
+    qint64 now() const { return clock_.nsecsElapsed(); }
+
     void start() {
         const std::lock_guard lock(mutex_);
         intervals_.clear();
         work_.clear();
         sync_.clear();
+        frames_.clear();
+        scrollIntervals_.clear();
+        lastScrollSwap_ = -1;
+        shownMoves_ = moves_;
         lastSwap_ = -1;
         recording_ = true;
         cpuStart_ = bench::ownCpuSeconds();
@@ -117,15 +141,27 @@ class FrameClock {
         renderCpu_ = renderThreadCpuSeconds() - renderCpuStart_;
     }
 
+    // Writes each frame of the last pass: its sync's start and end and its
+    // swap (-1 where the frame had no sync of its own).
+    void dump(std::FILE* file) const {
+        const std::lock_guard lock(mutex_);
+        for (const auto& frame : frames_) {
+            std::fprintf(file, "frame %lld %lld %lld\n", static_cast<long long>(frame.syncStart),
+                         static_cast<long long>(frame.syncEnd), static_cast<long long>(frame.swap));
+        }
+    }
+
     void report(const char* what) const {
         std::vector<double> intervals;
         std::vector<double> work;
         std::vector<double> sync;
+        std::vector<double> scroll;
         {
             const std::lock_guard lock(mutex_);
             intervals = intervals_;
             work = work_;
             sync = sync_;
+            scroll = scrollIntervals_;
         }
         std::printf(
             "%-22s frames %4zu  interval p50 %5.1f p95 %5.1f max %6.1f ms  "
@@ -134,16 +170,30 @@ class FrameClock {
             what, intervals.size(), percentile(intervals, 0.5), percentile(intervals, 0.95),
             percentile(intervals, 1.0), percentile(work, 0.5), percentile(work, 0.95),
             percentile(work, 1.0), percentile(sync, 0.95), percentile(sync, 1.0),
-            static_cast<std::size_t>(
-                std::count_if(intervals.begin(), intervals.end(),
-                              [](double ms) { return ms > kFrameBudgetMs * 1.5; })),
-            cpu_ * 1000, guiCpu_ * 1000, renderCpu_ * 1000);
+            overBudget(intervals), cpu_ * 1000, guiCpu_ * 1000, renderCpu_ * 1000);
+        if (!scroll.empty()) {
+            std::printf(
+                "%-22s scroll frames %4zu  interval p50 %5.1f p95 %5.1f max %6.1f ms  "
+                "over 25 ms: %3zu\n",
+                "", scroll.size(), percentile(scroll, 0.5), percentile(scroll, 0.95),
+                percentile(scroll, 1.0), overBudget(scroll));
+        }
     }
 
   private:
     void swapped() {
         const std::lock_guard lock(mutex_);
         const qint64 now = clock_.nsecsElapsed();
+        if (recording_) {
+            frames_.push_back({workStart_, workStart_ >= 0 ? syncEnd_ : -1, now});
+            if (workStart_ >= 0 && syncedMoves_ > shownMoves_) {
+                if (lastScrollSwap_ >= 0) {
+                    scrollIntervals_.push_back(static_cast<double>(now - lastScrollSwap_) / 1e6);
+                }
+                lastScrollSwap_ = now;
+                shownMoves_ = syncedMoves_;
+            }
+        }
         if (recording_ && lastSwap_ >= 0) {
             intervals_.push_back(static_cast<double>(now - lastSwap_) / 1e6);
             if (workStart_ >= 0) {
@@ -170,6 +220,12 @@ class FrameClock {
         ::clock_gettime(clock, &time);
         return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
     }
+    // The intervals over one and a half frames: dropped frames.
+    static std::size_t overBudget(const std::vector<double>& intervals) {
+        return static_cast<std::size_t>(
+            std::count_if(intervals.begin(), intervals.end(),
+                          [](double ms) { return ms > kFrameBudgetMs * 1.5; }));
+    }
     static double percentile(std::vector<double> values, double p) {
         if (values.empty()) {
             return 0;
@@ -184,6 +240,18 @@ class FrameClock {
     QElapsedTimer clock_;
     qint64 lastSwap_ = -1;
     qint64 workStart_ = -1;
+    qint64 syncEnd_ = -1;
+    struct Frame {
+        qint64 syncStart;
+        qint64 syncEnd;
+        qint64 swap;
+    };
+    std::vector<Frame> frames_;
+    int moves_ = 0;
+    int syncedMoves_ = 0;
+    int shownMoves_ = 0;
+    qint64 lastScrollSwap_ = -1;
+    std::vector<double> scrollIntervals_;
     bool recording_ = false;
     std::vector<double> intervals_;
     std::vector<double> work_;
@@ -228,14 +296,25 @@ void waitUntil(const QElapsedTimer& clock, qint64 deadline) {
 // Moves the view 48 px a frame on a 60 Hz schedule (a slow move does not
 // push the later ones back), down to the end and back up; answers the number
 // of moves (more frames than moves are frames drawn for something else, such
-// as the hover passing to the row now under the pointer).
-int scrollThrough(QQuickItem* view) {
+// as the hover passing to the row now under the pointer). With `dump`, writes
+// each move's due time, start and end on the frames' clock.
+int scrollThrough(QQuickItem* view, FrameClock& frames, std::FILE* dump) {
     const double end = view->property("contentHeight").toDouble() - view->height();
     QElapsedTimer clock;
     clock.start();
+    const qint64 offset = frames.now() - clock.nsecsElapsed();
     int moves = 0;
     const auto moveTo = [&](double y) {
+        const qint64 start = clock.nsecsElapsed();
         view->setProperty("contentY", y);
+        frames.moved();
+        if (dump != nullptr) {
+            std::fprintf(
+                dump, "move %lld %lld %lld\n",
+                static_cast<long long>(offset + static_cast<qint64>(moves * kFrameBudgetMs * 1e6)),
+                static_cast<long long>(offset + start),
+                static_cast<long long>(offset + clock.nsecsElapsed()));
+        }
         ++moves;
         waitUntil(clock, static_cast<qint64>(moves * kFrameBudgetMs * 1e6));
     };
@@ -265,6 +344,19 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QStringList chosen = application.arguments().mid(1);
     const bool pointerAway = chosen.removeAll(QStringLiteral("pointer-away")) > 0;
+    std::FILE* dump = nullptr;
+    const auto dumpOption = std::find_if(chosen.begin(), chosen.end(), [](const QString& option) {
+        return option.startsWith(QStringLiteral("dump="));
+    });
+    if (dumpOption != chosen.end()) {
+        const QString path = dumpOption->mid(5);
+        chosen.erase(dumpOption);
+        dump = std::fopen(path.toLocal8Bit().constData(), "w");
+        if (dump == nullptr) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 2;
+        }
+    }
     const auto runs = [&](const char* pass) {
         return chosen.isEmpty() || chosen.contains(QLatin1String(pass));
     };
@@ -360,9 +452,13 @@ int main(int argc, char** argv) {
                 break;
             }
             frames->start();
-            const int moves = scrollThrough(list);
+            const int moves = scrollThrough(list, *frames, dump);
             frames->stop();
             frames->report(pass);
+            if (dump != nullptr) {
+                frames->dump(dump);
+                std::fprintf(dump, "pass %s\n", pass);
+            }
             std::printf("%-22s %d moves\n", "", moves);
         }
 
@@ -388,9 +484,13 @@ int main(int argc, char** argv) {
             QTest::qWait(100);
             for (const char* pass : {"grid, first scroll", "grid, second scroll"}) {
                 frames->start();
-                const int moves = scrollThrough(grid);
+                const int moves = scrollThrough(grid, *frames, dump);
                 frames->stop();
                 frames->report(pass);
+                if (dump != nullptr) {
+                    frames->dump(dump);
+                    std::fprintf(dump, "pass %s\n", pass);
+                }
                 std::printf("%-22s %d moves\n", "", moves);
             }
         }
@@ -399,5 +499,8 @@ int main(int argc, char** argv) {
         Locations::setSystemRoot("");
     }
     MainActor::setShared(nullptr);
+    if (dump != nullptr) {
+        std::fclose(dump);
+    }
     return 0;
 }

@@ -8,6 +8,9 @@ import Glimbrook
 FocusScope {
     id: row
     required property var values
+    // Whether the pointer is over the row, worked out by the list (as for an
+    // app's row).
+    property bool pointerOver: false
     property bool reduceMotion: false
     signal expandRequested(string groupId)
     signal selectionRequested(string groupId)
@@ -24,7 +27,7 @@ FocusScope {
     CardBackground {
         anchors.fill: parent
         radius: 14
-        color: mouse.containsMouse ? Theme.colors.surfaceCardHover : Theme.colors.surfaceCard
+        color: row.pointerOver ? Theme.colors.surfaceCardHover : Theme.colors.surfaceCard
         borderWidth: 1
         borderColor: row.values.isExpanded ? Theme.colors.borderStrong : Theme.colors.borderSubtle
     }
@@ -70,7 +73,7 @@ FocusScope {
                 icons: row.values.fan
                 spreadIcons: row.values.fanSpread
                 iconSide: 26
-                isSpread: mouse.containsMouse
+                isSpread: row.pointerOver
                 reduceMotion: row.reduceMotion
             }
         }

@@ -9,7 +9,12 @@ import Glimbrook
 FocusScope {
     id: row
     required property var values
-    property bool hovered: mouse.containsMouse && !values.isFromLastScan
+    // Whether the pointer is over the row. The list works it out from where
+    // the pointer rests over it, so that a scroll moves the hover in the same
+    // frame as the rows (the row's own hover would follow a frame later and
+    // draw every scrolled frame twice).
+    property bool pointerOver: false
+    readonly property bool hovered: pointerOver && !values.isFromLastScan
     property bool menuActive: false
     property bool reduceMotion: false
     signal toggleRequested(string id)

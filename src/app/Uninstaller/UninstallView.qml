@@ -132,6 +132,15 @@ Item {
             anchors.fill: parent
             visible: tab.viewModel.section === "installedApps"
 
+            // Where the pointer rests over the apps, for the list's hover.
+            // It sits on the segment, which the list fills: a handler
+            // declared in the list would ride on its scrolling content.
+            HoverHandler {
+                id: listHover
+                readonly property real pointX: point.position.x
+                readonly property real pointY: point.position.y
+            }
+
             ScanStatusPlaceholder {
                 anchors.fill: parent
                 visible: tab.viewModel.appsContent === UninstallViewModel.AppsContent.Placeholder || tab.viewModel.appsContent === UninstallViewModel.AppsContent.Scanning
@@ -157,6 +166,21 @@ Item {
                 bottomMargin: 24
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
+
+                // The pointer's place in the rows' own coordinates, worked
+                // out once a move from the segment's, which stays put while
+                // the rows scroll (NaN when the pointer is elsewhere: no row
+                // contains it). A scroll thus moves the hover to the row now
+                // under the pointer in the same turn; a row's own hover would
+                // follow a frame later and draw every scrolled frame twice.
+                // Plain numbers, so each row's test allocates nothing for the
+                // garbage collector.
+                readonly property real pointerX: listHover.hovered ? listHover.pointX - x + contentX : NaN
+                readonly property real pointerY: listHover.hovered ? listHover.pointY - y + contentY : NaN
+                function isUnderPointer(rowX, rowY, rowWidth, rowHeight) {
+                    return pointerX >= rowX && pointerX < rowX + rowWidth
+                        && pointerY >= rowY && pointerY < rowY + rowHeight
+                }
 
                 RowMotion {
                     id: listMotion
@@ -184,6 +208,7 @@ Item {
                             x: values.isMember ? 48 : 24
                             width: list.width - 24 - x
                             reduceMotion: tab.reduceMotion
+                            pointerOver: list.isUnderPointer(x, y, width, height)
                             menuActive: bundleMenu.visible && bundleMenu.path === values.bundlePath
                             onToggleRequested: (id) => tab.viewModel.toggleApp(id)
                             onMenuRequested: (item, mx, my) => bundleMenu.openFor(item, mx, my, values.bundlePath)
@@ -206,6 +231,7 @@ Item {
                             ListView.onReused: visible = true
                             width: list.width - 48
                             reduceMotion: tab.reduceMotion
+                            pointerOver: list.isUnderPointer(x, y, width, height)
                             onExpandRequested: (id) => {
                                 tab.moveRows(tab.groupMotion)
                                 tab.viewModel.toggleListGroup(id)

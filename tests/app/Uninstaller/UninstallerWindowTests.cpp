@@ -7,6 +7,7 @@
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -337,6 +338,63 @@ TEST_F(UninstallerWindow, ScrolledRowsAndTilesShowTheirOwnApps) {
     settleEvents();
     expectOwnApps(QStringLiteral("listRow_"), false);
     EXPECT_TRUE(shown("listRow_" + QString::fromStdString(id(0))));
+}
+
+// The row under a resting pointer shows the hover. A scroll hands it to the
+// row now under the pointer in the same turn, before the next frame is drawn
+// (no frame shows the row the pointer has left still lit), and the pointer
+// leaving the list takes it off.
+TEST_F(UninstallerWindow, ListHoverFollowsTheRowsThroughAScroll) {
+    for (int i = 0; i < 30; ++i) {
+        paths_.push_back(vorlo::testing::writeInstalledApp(
+            dir_, "system/Applications/App " + std::to_string(10 + i) + ".app",
+            "com.example.many" + std::to_string(i)));
+    }
+    open();
+    click("viewMode_list");
+    QQuickItem* list = named("appList");
+    ASSERT_TRUE(list != nullptr && list->isVisible());
+    const auto rowsWhere = [&](const std::function<bool(QQuickItem*)>& test) {
+        QStringList names;
+        for (const auto& [name, item] : shownNamed(list, QStringLiteral("listRow_"))) {
+            if (test(item)) {
+                names.append(name);
+            }
+        }
+        return names;
+    };
+    const auto rowsUnder = [&](QPointF scene) {
+        return rowsWhere([&](QQuickItem* row) { return row->contains(row->mapFromScene(scene)); });
+    };
+    const auto lit = [&] {
+        return rowsWhere([](QQuickItem* row) { return row->property("hovered").toBool(); })
+            .join(", ")
+            .toStdString();
+    };
+
+    const QPointF pointer = list->mapToScene(QPointF(list->width() / 2, 90));
+    QTest::mouseMove(window_, pointer.toPoint());
+    settleEvents();
+    const QStringList first = rowsUnder(pointer);
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_EQ(lit(), first[0].toStdString());
+
+    list->setProperty("contentY", list->property("contentY").toDouble() + 200);
+    const QStringList second = rowsUnder(pointer);
+    ASSERT_EQ(second.size(), 1);
+    ASSERT_NE(second, first);
+    EXPECT_EQ(lit(), second[0].toStdString());
+    settleEvents();
+    EXPECT_EQ(lit(), second[0].toStdString());
+
+    // In the gap between two rows (rows of 60 with 6 between), and then off
+    // the list, no row is lit.
+    list->setProperty("contentY", list->property("contentY").toDouble() + 104);
+    ASSERT_TRUE(rowsUnder(pointer).isEmpty()) << rowsUnder(pointer).join(", ").toStdString();
+    EXPECT_EQ(lit(), "");
+    QTest::mouseMove(window_, list->mapToScene(QPointF(list->width() / 2, -20)).toPoint());
+    settleEvents();
+    EXPECT_EQ(lit(), "");
 }
 
 TEST_F(UninstallerWindow, LeftoversAreTickedReviewedAndMovedToTheTrash) {
