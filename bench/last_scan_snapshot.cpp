@@ -32,6 +32,7 @@
 #include "core/Store/VorloStore.hpp"
 #include "core/Utilities/JSONTape.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/LargePages/LargePages.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -135,6 +136,8 @@ void print(const char* step, Timing timing, const char* aim = "") {
 int main() {
     using namespace vorlo;
     using namespace vorlo::bench;
+    // As the app sets its allocator at start.
+    LargePages::configureHeap();
     if (const char* file = std::getenv(kLaunchFileVariable)) {
         const auto start = Clock::now();
         const double cpu = processCPU();
