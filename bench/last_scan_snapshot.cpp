@@ -5,7 +5,9 @@
 // after a launch load, and its next saves (the document is kept) with their
 // stages, the load with its file read, JSON parse and decoding, the restore's
 // check of every place and turning the rows back into live rows (all off the
-// main actor), and the whole restore on fresh threads, as at launch. The load
+// main actor), and the whole restore on fresh threads, as at launch, also in
+// a process of its own that has done nothing before (as the app's one restore
+// is: no memory let go by earlier rounds to take again). The load
 // runs on the file store's own thread, on fresh memory, as at launch; the
 // stages measured alone reuse memory let go before. The fixture
 // home and data folder are the bench's own; the data folder holds
@@ -30,6 +32,7 @@
 #include "core/Store/VorloStore.hpp"
 #include "core/Utilities/JSONTape.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/LargePages/LargePages.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -78,6 +81,51 @@ Timing timed(int rounds, const std::function<void()>& work) {
     return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
 }
 
+// Set in a child run of this bench: the file to restore once, as at launch.
+constexpr const char* kLaunchFileVariable = "GLIMBROOK_BENCH_LAUNCH_FILE";
+
+// The whole restore as at launch: the load on the file store's thread, the
+// check and the rows on a worker thread of its own; the rows are let go
+// before it returns, as they are not at launch, so this is a little more than
+// the launch pays.
+void restoreAsAtLaunch(const std::string& file, const std::string& home) {
+    using namespace vorlo;
+    LastScanStore launched(file, "1", home);
+    std::thread worker([&] {
+        std::optional<LastScanSnapshot> shown =
+            VorloStore::readableLastScan(launched.load(), ScanAccess::limited, home, {});
+        if (shown) {
+            LastScanRows rows(std::move(*shown), {LastScanSection::appCaches});
+        }
+    });
+    worker.join();
+}
+
+// Runs this bench again as a child that only restores `file` (the fixture
+// home and data folder are passed on in the environment), `rounds` times.
+Timing restoredInFreshProcesses(const std::string& file, int rounds) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const vorlo::testing::ScopedEnv launchEnv(kLaunchFileVariable, file);
+    std::vector<double> walls;
+    std::vector<double> cpus;
+    for (int i = 0; i < rounds; ++i) {
+        std::FILE* child = ::popen(("'" + self + "'").c_str(), "r");
+        double wall = 0;
+        double cpu = 0;
+        if (child == nullptr || std::fscanf(child, "%lf %lf", &wall, &cpu) != 2) {
+            std::fprintf(stderr, "the restoring child failed\n");
+        }
+        if (child != nullptr) {
+            ::pclose(child);
+        }
+        walls.push_back(wall);
+        cpus.push_back(cpu);
+    }
+    std::sort(walls.begin(), walls.end());
+    std::sort(cpus.begin(), cpus.end());
+    return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
+}
+
 void print(const char* step, Timing timing, const char* aim = "") {
     std::printf("  %-30s %8.1f ms wall %8.1f ms CPU  %s\n", step, timing.wall * 1000,
                 timing.cpu * 1000, aim);
@@ -88,6 +136,15 @@ void print(const char* step, Timing timing, const char* aim = "") {
 int main() {
     using namespace vorlo;
     using namespace vorlo::bench;
+    // As the app sets its allocator at start.
+    LargePages::configureHeap();
+    if (const char* file = std::getenv(kLaunchFileVariable)) {
+        const auto start = Clock::now();
+        const double cpu = processCPU();
+        restoreAsAtLaunch(file, std::getenv("HOME"));
+        std::printf("%f %f\n", seconds(Clock::now() - start), processCPU() - cpu);
+        return 0;
+    }
     const char* requested = std::getenv("GLIMBROOK_BENCH_ROWS");
     const int rows = requested ? std::atoi(requested) : 100'000;
     testing::TempDir dir;
@@ -201,21 +258,9 @@ int main() {
         restored = LastScanRows(std::move(readableCopies.back()), {LastScanSection::appCaches});
         readableCopies.pop_back();
     });
-    // The whole restore as at launch: the load on the file store's thread,
-    // the check and the rows on a worker thread of its own, all on fresh
-    // memory; the rows are let go before the clock stops, as they are not at
-    // launch, so this is a little more than the launch pays.
-    const Timing launchRestore = timed(kRounds, [&] {
-        LastScanStore launched(dir / "data/last-scan.json", "1", home);
-        std::thread worker([&] {
-            std::optional<LastScanSnapshot> shown =
-                VorloStore::readableLastScan(launched.load(), ScanAccess::limited, home, {});
-            if (shown) {
-                LastScanRows rows(std::move(*shown), {LastScanSection::appCaches});
-            }
-        });
-        worker.join();
-    });
+    const Timing launchRestore =
+        timed(kRounds, [&] { restoreAsAtLaunch(dir / "data/last-scan.json", home); });
+    const Timing freshRestore = restoredInFreshProcesses(dir / "data/last-scan.json", kRounds);
 
     std::printf("snapshot of %d rows, %.1f MiB on disk, %d exclusions\n", rows,
                 static_cast<double>(std::filesystem::file_size(dir / "data/last-scan.json")) /
@@ -242,6 +287,7 @@ int main() {
           {load.wall + check.wall + rebuild.wall, load.cpu + check.cpu + rebuild.cpu},
           "aim: under 300 ms");
     print("restore as at launch", launchRestore, "aim: under 300 ms");
+    print("  in a fresh process", freshRestore, "aim: under 300 ms");
     std::printf("  load average %.1f\n", loadAverage());
     std::printf("  restored rows: %zu\n", restored.cacheItems.size());
     return 0;

@@ -31,6 +31,7 @@
 #include "core/Utilities/LaunchContext.hpp"
 #include "core/Utilities/TestHost.hpp"
 #include "platform/AppInstance/AppInstance.hpp"
+#include "platform/LargePages/LargePages.hpp"
 #include "platform/Notifications/Notifications.hpp"
 #include "platform/ServiceRegistry/ServiceRegistry.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
@@ -69,6 +70,9 @@ constexpr auto reminderPatience = std::chrono::hours(24);
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Before any thread starts: the launch decodes the last scan's rows into
+    // many small blocks at once.
+    vorlo::LargePages::configureHeap();
     std::error_code ec;
     std::vector<std::string> given(argv + 1, argv + argc);
     // An outside action is asked of the running app, which answers it.

@@ -18,6 +18,8 @@
 #include <random>
 #include <sstream>
 
+#include "platform/LargePages/LargePages.hpp"
+
 namespace fs = std::filesystem;
 
 namespace vorlo::AtomicFile {
@@ -251,10 +253,12 @@ StateFile readState(const std::string& path) {
     const std::size_t limit =
         file.throughLink ? static_cast<std::size_t>(maxLinkedStateFileBytes) : SIZE_MAX;
     // Room for the whole file at once: growing a large text step by step
-    // copies it several times over.
+    // copies it several times over. A large file's room is fresh memory,
+    // filled at once: large pages spare a fault per page.
     struct stat info {};
     if (::fstat(fd, &info) == 0 && info.st_size > 0) {
         file.contents.reserve(std::min(static_cast<std::size_t>(info.st_size), limit));
+        LargePages::advise(file.contents.data(), file.contents.capacity());
     }
     char buffer[65536];
     for (;;) {

@@ -15,4 +15,17 @@ namespace vorlo::LargePages {
 // buffer is written.
 void advise(const void* data, std::size_t bytes);
 
+// Sets the process's memory allocator to serve blocks up to 32 MiB from its
+// own heaps and to keep up to 64 MiB of freed memory at a heap's end for
+// reuse: where it comes by itself once blocks that large were freed, set
+// from the start. Called once at start, before any thread is started.
+void configureHeap();
+
+// Maps about `bytes` of the allocator's heap for the calling thread on large
+// pages, filled at once, and frees it again: the many small blocks the thread
+// asks for next are carved from it, with a fault per large page instead of
+// one per page. Advice only, like `advise`; meant for a burst of small
+// allocations (a large document decoded into rows).
+void prepareHeap(std::size_t bytes);
+
 }  // namespace vorlo::LargePages
