@@ -3,8 +3,11 @@
 // while the search narrows and widens the list. Run under a private session
 // bus and a virtual display:
 //   dbus-run-session -- xvfb-run -a build/bench_app_uninstaller_frames [list] [search] [grid]
-//       [pointer-away] [dump=FILE]
-// (naming passes runs only those; by default all run; pointer-away keeps the
+//       [floor] [pointer-away] [dump=FILE]
+// (naming passes runs only those; by default all run; floor scrolls a plain
+// list of 500 flat rows in a window of the same size, paced the same way:
+// what the display and its rasteriser give a scene with next to nothing to
+// draw, the floor under the app's own figures; pointer-away keeps the
 // pointer off the list, so no row takes the hover while the view moves;
 // dump writes each scroll's frames and moves to FILE, one a line, to tell
 // what made a long frame: "frame <sync start> <sync end> <swap>" and "move
@@ -32,6 +35,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QQuickWindow>
 #include <QStringList>
 #include <QTest>
@@ -327,6 +331,53 @@ int scrollThrough(QQuickItem* view, FrameClock& frames, std::FILE* dump) {
     return moves;
 }
 
+// The floor pass: the same scroll over 500 flat rows beside a flat side
+// panel, in a window of the app's size, with nothing else to draw.
+int scrollFloor(const QSize& size, std::FILE* dump) {
+    QQuickView view;
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.setColor(QColor(244, 244, 244));
+    vorlo::testing::TempDir dir;
+    const std::string source = dir / "Floor.qml";
+    if (std::FILE* file = std::fopen(source.c_str(), "w")) {
+        std::fputs(
+            "import QtQuick\n"
+            "Item {\n"
+            "  Rectangle { width: 220; height: parent.height; color: '#e8e8e8' }\n"
+            "  ListView { objectName: 'floorList'; x: 240; width: parent.width - 260;\n"
+            "    height: parent.height; model: 500\n"
+            "    delegate: Rectangle { required property int index; width: ListView.view.width;\n"
+            "      height: 60; color: index % 2 ? 'white' : '#eeeeee' } }\n"
+            "}\n",
+            file);
+        std::fclose(file);
+    }
+    view.setSource(QUrl::fromLocalFile(QString::fromStdString(source)));
+    view.resize(size);
+    view.show();
+    if (view.rootObject() == nullptr || !QTest::qWaitForWindowExposed(&view)) {
+        std::fprintf(stderr, "the floor scene did not show\n");
+        return 1;
+    }
+    QQuickItem* list = findItem(view.rootObject(), QStringLiteral("floorList"));
+    QTest::qWait(300);
+    FrameClock frames(&view);
+    for (const char* pass : {"floor, first scroll", "floor, second scroll"}) {
+        frames.start();
+        const int moves = scrollThrough(list, frames, dump);
+        frames.stop();
+        frames.report(pass);
+        if (dump != nullptr) {
+            frames.dump(dump);
+            std::fprintf(dump, "pass %s\n", pass);
+        }
+        std::printf("%-22s %d moves\n", "", moves);
+    }
+    view.hide();
+    QTest::qWait(100);
+    return 0;
+}
+
 std::string appName(int i) {
     static const char* words[] = {"Atlas",  "Beacon",  "Cinder", "Delta",  "Ember",
                                   "Fathom", "Granite", "Harbor", "Indigo", "Juniper"};
@@ -496,6 +547,14 @@ int main(int argc, char** argv) {
         }
         tab.selectViewMode(QStringLiteral("list"));
         QTest::qWait(100);
+        if (runs("floor")) {
+            // Hidden, so that its window draws nothing while the floor runs.
+            window->hide();
+            QTest::qWait(100);
+            if (scrollFloor(window->size(), dump) != 0) {
+                return 1;
+            }
+        }
         Locations::setSystemRoot("");
     }
     MainActor::setShared(nullptr);
