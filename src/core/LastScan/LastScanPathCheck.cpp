@@ -138,23 +138,7 @@ const LastScanPathCheck::Listing& LastScanPathCheck::listing(const std::string& 
         return entry;
     }
     entry.read = true;
-    DIR* directory = ::opendir(folder.c_str());
-    if (directory == nullptr) {
-        return entry;
-    }
-    // The names first, in one buffer; the map's views into it are taken
-    // once it no longer grows.
-    std::vector<std::pair<std::size_t, unsigned char>> items;
-    while (const dirent* item = ::readdir(directory)) {
-        items.emplace_back(entry.names.size(), item->d_type);
-        entry.names.append(item->d_name);
-        entry.names.push_back('\0');
-    }
-    ::closedir(directory);
-    entry.types.reserve(items.size());
-    for (const auto& [offset, type] : items) {
-        entry.types.emplace(std::string_view(entry.names.c_str() + offset), type);
-    }
+    entry.items = FolderListing::read(folder);
     return entry;
 }
 
@@ -164,11 +148,10 @@ bool LastScanPathCheck::linkStatus(const std::string& folder, const std::string&
         statPath_ = path;
         // Listed as no link or as a link: that answers. Anything else (not
         // listed, or of a type the listing leaves open) is looked at itself.
-        const Listing& listed = listing(folder);
-        auto found = listed.types.find(leaf);
-        if (found != listed.types.end() && found->second != DT_UNKNOWN) {
+        const std::optional<unsigned char> type = listing(folder).items.type(leaf);
+        if (type && *type != DT_UNKNOWN) {
             statFound_ = true;
-            statIsLink_ = found->second == DT_LNK;
+            statIsLink_ = *type == DT_LNK;
         } else {
             struct stat info {};
             statFound_ = ::lstat(path.c_str(), &info) == 0;

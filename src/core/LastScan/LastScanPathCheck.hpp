@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/LastScan/FolderListing.hpp"
+
 namespace vorlo {
 
 // Answers, for the many row locations of one save or restore, whether each
@@ -86,8 +88,7 @@ class LastScanPathCheck {
     struct Listing {
         int looks = 0;
         bool read = false;
-        std::string names;
-        std::unordered_map<std::string_view, unsigned char> types;
+        FolderListing items;
     };
     const Listing& listing(const std::string& folder);
     std::unordered_map<std::string, Listing> listings_;
