@@ -142,8 +142,22 @@ void putDate(JSONWriter& writer, const char* key, Date value) {
     writer.number(value);
 }
 
+namespace {
+
+// The file URL of `path`, in a buffer kept by the thread: a snapshot writes
+// one for each of its many rows.
+std::string_view urlText(const std::string& path) {
+    thread_local std::string url;
+    url.clear();
+    FileURL::append(url, path);
+    return url;
+}
+
+}  // namespace
+
 void putURL(JSONWriter& writer, const char* key, const std::string& path) {
-    put(writer, key, FileURL::string(path));
+    writer.key(key);
+    writer.string(urlText(path));
 }
 
 void putStrings(JSONWriter& writer, const char* key, const std::vector<std::string>& texts) {
@@ -159,7 +173,7 @@ void putURLs(JSONWriter& writer, const char* key, const std::vector<std::string>
     writer.key(key);
     writer.beginArray();
     for (const std::string& path : paths) {
-        writer.string(FileURL::string(path));
+        writer.string(urlText(path));
     }
     writer.endArray();
 }

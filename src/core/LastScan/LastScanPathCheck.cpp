@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/Safety/ProtectedLocations.hpp"
@@ -32,27 +33,42 @@ std::string joined(const std::string& folder, const std::string& leaf) {
     return folder == "/" ? "/" + leaf : folder + "/" + leaf;
 }
 
-std::unordered_set<std::string> lowercased(const std::vector<std::string>& paths) {
-    std::unordered_set<std::string> result;
-    for (const std::string& path : paths) {
-        result.insert(PathText::asciiLowercased(path));
+// Each lowercased root by the folder holding it ("/" for a top-level one)
+// and its last step; a root ending in "/" has an empty last step, which no
+// item's name is.
+std::unordered_map<std::string, std::vector<std::string>> leavesByFolder(
+    const std::vector<std::string>& roots) {
+    std::unordered_map<std::string, std::vector<std::string>> result;
+    for (const std::string& root : roots) {
+        const std::string lowered = PathText::asciiLowercased(root);
+        const std::size_t last = lowered.rfind('/');
+        if (last != std::string::npos) {
+            result[last == 0 ? "/" : lowered.substr(0, last)].push_back(lowered.substr(last + 1));
+        }
     }
     return result;
 }
 
-// The folders holding the given lowercased paths ("/" for a top-level one).
-std::unordered_set<std::string> foldersOf(const std::unordered_set<std::string>& paths) {
-    std::unordered_set<std::string> result;
-    for (std::string path : paths) {
-        while (path.size() > 1 && path.back() == '/') {
-            path.pop_back();
-        }
-        const std::size_t last = path.rfind('/');
-        if (last != std::string::npos) {
-            result.insert(last == 0 ? "/" : path.substr(0, last));
-        }
-    }
-    return result;
+// The leaves of the roots held by `folder`, compared case-insensitively.
+std::vector<std::string> leavesIn(
+    const std::unordered_map<std::string, std::vector<std::string>>& leaves,
+    const std::string& folder) {
+    const auto found = leaves.find(PathText::asciiLowercased(folder));
+    return found == leaves.end() ? std::vector<std::string>() : found->second;
+}
+
+char asciiLowercase(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether `name`, lowercased, is one of `lowercasedNames`.
+bool isAnyOf(std::string_view name, const std::vector<std::string>& lowercasedNames) {
+    return std::any_of(lowercasedNames.begin(), lowercasedNames.end(),
+                       [name](const std::string& other) {
+                           return other.size() == name.size() &&
+                                  std::equal(name.begin(), name.end(), other.begin(),
+                                             [](char a, char b) { return asciiLowercase(a) == b; });
+                       });
 }
 
 }  // namespace
@@ -60,10 +76,8 @@ std::unordered_set<std::string> foldersOf(const std::unordered_set<std::string>&
 LastScanPathCheck::LastScanPathCheck(std::string home)
     : home_(std::move(home)),
       standardHome_(PathContainment::standardized(home_)),
-      lowercasedRoots_(lowercased(ProtectedLocations::rootPaths(home_))),
-      lowercasedResolvedRoots_(lowercased(ProtectedLocations::resolvedRootPaths(home_))),
-      lowercasedRootFolders_(foldersOf(lowercasedRoots_)),
-      lowercasedResolvedRootFolders_(foldersOf(lowercasedResolvedRoots_)) {
+      rootLeaves_(leavesByFolder(ProtectedLocations::rootPaths(home_))),
+      resolvedRootLeaves_(leavesByFolder(ProtectedLocations::resolvedRootPaths(home_))) {
     if (!standardHome_.empty()) {
         realHome_ = realPath(standardHome_);
     }
@@ -124,23 +138,7 @@ const LastScanPathCheck::Listing& LastScanPathCheck::listing(const std::string& 
         return entry;
     }
     entry.read = true;
-    DIR* directory = ::opendir(folder.c_str());
-    if (directory == nullptr) {
-        return entry;
-    }
-    // The names first, in one buffer; the map's views into it are taken
-    // once it no longer grows.
-    std::vector<std::pair<std::size_t, unsigned char>> items;
-    while (const dirent* item = ::readdir(directory)) {
-        items.emplace_back(entry.names.size(), item->d_type);
-        entry.names.append(item->d_name);
-        entry.names.push_back('\0');
-    }
-    ::closedir(directory);
-    entry.types.reserve(items.size());
-    for (const auto& [offset, type] : items) {
-        entry.types.emplace(std::string_view(entry.names.c_str() + offset), type);
-    }
+    entry.items = FolderListing::read(folder);
     return entry;
 }
 
@@ -150,11 +148,10 @@ bool LastScanPathCheck::linkStatus(const std::string& folder, const std::string&
         statPath_ = path;
         // Listed as no link or as a link: that answers. Anything else (not
         // listed, or of a type the listing leaves open) is looked at itself.
-        const Listing& listed = listing(folder);
-        auto found = listed.types.find(leaf);
-        if (found != listed.types.end() && found->second != DT_UNKNOWN) {
+        const std::optional<unsigned char> type = listing(folder).items.type(leaf);
+        if (type && *type != DT_UNKNOWN) {
             statFound_ = true;
-            statIsLink_ = found->second == DT_LNK;
+            statIsLink_ = *type == DT_LNK;
         } else {
             struct stat info {};
             statFound_ = ::lstat(path.c_str(), &info) == 0;
@@ -177,11 +174,11 @@ LastScanPathCheck::Parent& LastScanPathCheck::parent(const std::string& path) {
     }
     Parent entry;
     entry.isProtected = ProtectedLocations::contains(path, home_);
-    entry.holdsRoot = lowercasedRootFolders_.count(PathText::asciiLowercased(path)) != 0;
+    entry.rootLeaves = leavesIn(rootLeaves_, path);
     entry.readable = ProtectedLocations::readablePath(path, home_);
-    entry.readableHoldsRoot =
-        entry.readable &&
-        lowercasedResolvedRootFolders_.count(PathText::asciiLowercased(*entry.readable)) != 0;
+    if (entry.readable) {
+        entry.readableRootLeaves = leavesIn(resolvedRootLeaves_, *entry.readable);
+    }
     lastParent_ = &*parents_.emplace(path, std::move(entry)).first;
     return lastParent_->second;
 }
@@ -193,9 +190,7 @@ bool LastScanPathCheck::isProtected(const std::string& path) {
     }
     // Below an unprotected folder only a root itself is protected.
     const Parent& folder = parent(split->parent);
-    return folder.isProtected ||
-           (folder.holdsRoot && lowercasedRoots_.count(PathText::asciiLowercased(
-                                    joined(split->parent, split->leaf))) != 0);
+    return folder.isProtected || isAnyOf(split->leaf, folder.rootLeaves);
 }
 
 bool LastScanPathCheck::isReadable(const std::string& path) {
@@ -216,8 +211,8 @@ bool LastScanPathCheck::isReadable(const std::string& path) {
         elsewhere = joined(*folder.readable, split->leaf);
     }
     const std::string& candidate = same ? path : elsewhere;
-    if (folder.readableHoldsRoot &&
-        lowercasedResolvedRoots_.count(PathText::asciiLowercased(candidate)) != 0) {
+    // The candidate is `split->leaf` in the resolved folder.
+    if (isAnyOf(split->leaf, folder.readableRootLeaves)) {
         return false;
     }
     bool isLink = false;

@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
+
+#include "core/LastScan/FolderListing.hpp"
 
 namespace vorlo {
 
@@ -35,13 +37,14 @@ class LastScanPathCheck {
   private:
     struct Parent {
         bool isProtected = false;
-        // Whether a protected root lies directly in the folder (so a leaf
-        // may be one).
-        bool holdsRoot = false;
+        // The last steps, lowercased, of the protected roots that lie
+        // directly in the folder (a leaf may be one of them).
+        std::vector<std::string> rootLeaves;
         // Link-resolved without passing a protected place; nothing otherwise.
         std::optional<std::string> readable;
-        // Whether a resolved protected root lies directly in `readable`.
-        bool readableHoldsRoot = false;
+        // The same for the resolved protected roots lying directly in
+        // `readable`.
+        std::vector<std::string> readableRootLeaves;
         // Whether a leaf that is no link resolves elsewhere than its path
         // says; worked out on first use.
         std::optional<bool> movesLeaves;
@@ -73,19 +76,19 @@ class LastScanPathCheck {
     std::string home_;
     std::string standardHome_;
     std::optional<std::string> realHome_;
-    std::unordered_set<std::string> lowercasedRoots_;
-    std::unordered_set<std::string> lowercasedResolvedRoots_;
-    // The folders that hold those roots, lowercased.
-    std::unordered_set<std::string> lowercasedRootFolders_;
-    std::unordered_set<std::string> lowercasedResolvedRootFolders_;
+    // The protected roots, lowercased, as the last steps of each folder
+    // that holds some: a path is tested by its folder's few leaves, not by
+    // lowercasing and looking up the whole path.
+    using RootLeaves = std::unordered_map<std::string, std::vector<std::string>>;
+    RootLeaves rootLeaves_;
+    RootLeaves resolvedRootLeaves_;
     std::unordered_map<std::string, Parent> parents_;
     // Per folder: how often an item in it was looked at, and once that is
     // many, its listing (item name and type as the directory gives it).
     struct Listing {
         int looks = 0;
         bool read = false;
-        std::string names;
-        std::unordered_map<std::string_view, unsigned char> types;
+        FolderListing items;
     };
     const Listing& listing(const std::string& folder);
     std::unordered_map<std::string, Listing> listings_;

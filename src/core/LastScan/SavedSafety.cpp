@@ -24,7 +24,8 @@ SafetyInfo SavedSafety::info() && {
 
 void writeJSON(JSONWriter& writer, const SavedSafety& safety) {
     writer.beginObject();
-    put(writer, "level", std::string(rawValue(safety.level)));
+    writer.key("level");
+    writer.string(rawValue(safety.level));
     put(writer, "headline", safety.headline);
     put(writer, "explanation", safety.explanation);
     put(writer, "recoverySteps", safety.recoverySteps);

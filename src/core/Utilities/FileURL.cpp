@@ -36,20 +36,29 @@ bool isPathCharacter(unsigned char c) {
 
 }  // namespace
 
-std::string string(std::string_view absolutePath) {
+void append(std::string& out, std::string_view absolutePath) {
     static constexpr char hex[] = "0123456789ABCDEF";
-    std::string uri = "file://";
-    uri.reserve(uri.size() + absolutePath.size() + 8);
-    for (char c : absolutePath) {
-        const auto u = static_cast<unsigned char>(c);
+    out.append("file://");
+    // Runs of path characters (most paths are one) are appended whole.
+    std::size_t plainStart = 0;
+    for (std::size_t i = 0; i < absolutePath.size(); ++i) {
+        const auto u = static_cast<unsigned char>(absolutePath[i]);
         if (u < 0x80 && isPathCharacter(u)) {
-            uri.push_back(c);
-        } else {
-            uri.push_back('%');
-            uri.push_back(hex[u >> 4]);
-            uri.push_back(hex[u & 0x0F]);
+            continue;
         }
+        out.append(absolutePath.substr(plainStart, i - plainStart));
+        plainStart = i + 1;
+        out.push_back('%');
+        out.push_back(hex[u >> 4]);
+        out.push_back(hex[u & 0x0F]);
     }
+    out.append(absolutePath.substr(plainStart));
+}
+
+std::string string(std::string_view absolutePath) {
+    std::string uri;
+    uri.reserve(absolutePath.size() + 16);
+    append(uri, absolutePath);
     return uri;
 }
 

@@ -19,5 +19,7 @@ std::optional<std::string> path(std::string_view uri);
 // unreserved and path characters percent-escaped in upper case ("/a b/" gives
 // "file:///a%20b/"); a trailing slash is kept.
 std::string string(std::string_view absolutePath);
+// The same URI, appended to `out`.
+void append(std::string& out, std::string_view absolutePath);
 
 }  // namespace vorlo::FileURL

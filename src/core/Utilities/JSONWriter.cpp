@@ -1,8 +1,9 @@
 #include "core/Utilities/JSONWriter.hpp"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "core/Utilities/TextLines.hpp"
 
@@ -50,22 +51,71 @@ void JSONWriter::string(std::string_view text) {
     out_.push_back('"');
 }
 
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// Whether any byte of `word` is zero (exact for the word as a whole).
+constexpr std::uint64_t hasZeroByte(std::uint64_t word) {
+    return (word - kOnes) & ~word & kHighBits;
+}
+
+// Whether any of the eight bytes in `word` must be escaped (a control
+// character, '"' or '\'), or, unless `highBytesArePlain`, is not ASCII.
+bool holdsStop(std::uint64_t word, bool highBytesArePlain) {
+    const std::uint64_t belowSpace = (word - kOnes * 0x20) & ~word & kHighBits;
+    const std::uint64_t special =
+        belowSpace | hasZeroByte(word ^ (kOnes * '"')) | hasZeroByte(word ^ (kOnes * '\\'));
+    return (special | (highBytesArePlain ? 0 : word & kHighBits)) != 0;
+}
+
+bool isStop(unsigned char c, bool highBytesArePlain) {
+    return c < 0x20 || c == '"' || c == '\\' || (c >= 0x80 && !highBytesArePlain);
+}
+
+// The first stop at or after `from`, or the text's size: eight bytes at a
+// time, since most text has none.
+std::size_t nextStop(std::string_view text, std::size_t from, bool highBytesArePlain) {
+    std::size_t i = from;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if (holdsStop(word, highBytesArePlain)) {
+            break;
+        }
+    }
+    for (; i < text.size(); ++i) {
+        if (isStop(static_cast<unsigned char>(text[i]), highBytesArePlain)) {
+            return i;
+        }
+    }
+    return i;
+}
+
+}  // namespace
+
 void JSONWriter::escaped(std::string_view text) {
     static constexpr char hex[] = "0123456789abcdef";
-    const bool ascii = std::none_of(text.begin(), text.end(),
-                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    if (!ascii && !isValidUTF8(text)) {
-        valid_ = false;
-        return;
-    }
+    // Plain runs are appended whole; text that is not ASCII is checked for
+    // UTF-8 once, at its first byte above 0x7F.
+    const std::size_t mark = out_.size();
+    bool checkedUTF8 = false;
     std::size_t plainStart = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t i = 0;
+    while ((i = nextStop(text, i, checkedUTF8)) < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') {
+        if (c >= 0x80) {
+            if (!isValidUTF8(text)) {
+                out_.resize(mark);
+                valid_ = false;
+                return;
+            }
+            checkedUTF8 = true;
             continue;
         }
         out_.append(text.substr(plainStart, i - plainStart));
-        plainStart = i + 1;
+        plainStart = ++i;
         switch (c) {
             case '"':
                 out_.append("\\\"");

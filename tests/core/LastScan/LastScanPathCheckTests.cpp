@@ -83,6 +83,79 @@ TEST_F(LastScanPathCheckTest, AnswersAsTheFullResolutionDoes) {
     EXPECT_FALSE(check.isWritable(""));
 }
 
+// The answers kept per folder must not change what is protected: paths
+// around the protected roots of a folder that holds some, in other cases,
+// with trailing slashes, ".." steps and links, reached through the home's
+// link and through its resolved folder.
+TEST_F(LastScanPathCheckTest, PathsAroundProtectedRootsAnswerAsTheFullRules) {
+    tmp.makeDir("real/Library/Caches/com.apple.Music/inner");
+    tmp.makeDir("real/Library/Caches/com.apple.tv");
+    tmp.makeDir("real/Library/Caches/com.apple.Musi");
+    tmp.makeDir("real/Library/Caches/com.apple.MusicX");
+    tmp.makeDir("real/desktop");
+    fs::create_symlink(tmp / "real/Library/Caches/com.apple.Music",
+                       tmp / "real/Library/Caches/music");
+    fs::create_symlink(tmp / "real/Library/Caches", tmp / "caches");
+    fs::create_symlink(tmp / "real/Library", tmp / "real/Documents/lib");
+    const std::string h = home();
+    const std::string r = tmp / "real";
+    const std::string c = tmp / "caches";
+    std::vector<std::string> asked;
+    for (const std::string& base : {h, r}) {
+        for (const char* leaf : {
+                 "/Library/Caches/com.apple.Music",
+                 "/Library/Caches/COM.APPLE.MUSIC",
+                 "/Library/caches/com.apple.music",
+                 "/LIBRARY/CACHES/com.apple.TV",
+                 "/Library/Caches/com.apple.Music/",
+                 "/Library/Caches/com.apple.Music//",
+                 "/Library/Caches/com.apple.Music/inner",
+                 "/Library/Caches/com.apple.Musi",
+                 "/Library/Caches/com.apple.MusicX",
+                 "/Library/Caches/com.apple.Music.x",
+                 "/Library/Caches/com.apple.AMPLibraryAgent",
+                 "/Library/Caches/ok/../com.apple.Music",
+                 "/Library/Caches/com.apple.Music/..",
+                 "/Library/Caches/./com.apple.tv",
+                 "/Library/Caches/music",
+                 "/Library/Caches/music/inner",
+                 "/Library/Caches/ok",
+                 "/Library/Containers",
+                 "/library/containers/com.x",
+                 "/desktop",
+                 "/Desktop/",
+                 "/Documents/lib/Caches/com.apple.Music",
+                 "/Documents/lib/Caches/ok",
+                 "",
+             }) {
+            asked.push_back(base + leaf);
+        }
+    }
+    for (const char* leaf : {"/com.apple.Music", "/COM.apple.music", "/com.apple.tv", "/ok",
+                             "/music", "/com.apple.MusicX"}) {
+        asked.push_back(c + leaf);
+    }
+    LastScanPathCheck shared(home());
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const std::string& path : asked) {
+            const bool isProtected = ProtectedLocations::contains(path, home());
+            const bool isReadable =
+                ProtectedLocations::isReadable(path, ScanAccess::limited, home());
+            EXPECT_EQ(shared.isProtected(path), isProtected) << path;
+            EXPECT_EQ(shared.isReadable(path), isReadable) << path;
+            LastScanPathCheck fresh(home());
+            EXPECT_EQ(fresh.isReadable(path), isReadable) << path;
+            EXPECT_EQ(fresh.isProtected(path), isProtected) << path;
+        }
+    }
+    // The table reaches both answers on each side.
+    LastScanPathCheck check(home());
+    EXPECT_TRUE(check.isProtected(h + "/Library/Caches/COM.APPLE.MUSIC"));
+    EXPECT_FALSE(check.isProtected(h + "/Library/Caches/com.apple.MusicX"));
+    EXPECT_FALSE(check.isReadable(c + "/com.apple.Music"));
+    EXPECT_TRUE(check.isReadable(c + "/com.apple.Musi"));
+}
+
 TEST_F(LastScanPathCheckTest, GoneMeansMissingALinkOrResolvingElsewhere) {
     LastScanPathCheck check(home());
     struct Case {

@@ -165,13 +165,53 @@ TEST(JSONWriter, WritesWhatEveryReaderReadsBack) {
     EXPECT_EQ(readNumbers, numbers);
 }
 
+// Each character that must be escaped, and some that must not, at every
+// place of a text longer than the eight bytes the writer skips at a time.
+TEST(JSONWriter, EscapesExactlyTheCharactersThatNeedIt) {
+    struct Case {
+        std::string character;
+        std::string written;
+    };
+    const std::vector<Case> cases = {
+        {"\"", "\\\""},
+        {"\\", "\\\\"},
+        {"\n", "\\n"},
+        {"\t", "\\t"},
+        {std::string(1, '\0'), "\\u0000"},
+        {"\x01", "\\u0001"},
+        {"\x1f", "\\u001f"},
+        {"\x7f", "\x7f"},
+        {" ", " "},
+        {"/", "/"},
+        {"!#[]", "!#[]"},
+        {"\xC3\xA9\"", "\xC3\xA9\\\""},
+        {"\xC3\xA9", "\xC3\xA9"},
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t at = 0; at <= 17; ++at) {
+            const std::string before(at, 'a');
+            const std::string after(17 - at, 'b');
+            std::string text;
+            JSONWriter writer(text);
+            writer.string(before + c.character + after + c.character);
+            EXPECT_TRUE(writer.isValid());
+            EXPECT_EQ(text, "\"" + before + c.written + after + c.written + "\"")
+                << c.written << " at " << at;
+        }
+    }
+}
+
 TEST(JSONWriter, TextThatIsNotUTF8OrANumberThatIsNotFiniteFails) {
     for (const std::string& bad :
-         {std::string("\xFF"), std::string("ok\xC3"), std::string("\xED\xA0\x80")}) {
+         {std::string("\xFF"), std::string("ok\xC3"), std::string("\xED\xA0\x80"),
+          std::string("a \"quoted\"\n text, then \xC3\xA9 and \xFF")}) {
         std::string text;
         JSONWriter writer(text);
         writer.string(bad);
         EXPECT_FALSE(writer.isValid()) << bad;
+        // Nothing of the text itself is written.
+        EXPECT_EQ(text, "\"\"") << bad;
     }
     std::string text;
     JSONWriter writer(text);
