@@ -20,6 +20,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "core/Store/LastScanRows.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "core/Utilities/JSONTape.hpp"
+#include "core/Utilities/ShellQuoting.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
 #include "platform/LargePages/LargePages.hpp"
 #include "support/TempDir.hpp"
@@ -66,6 +68,13 @@ double threadCPU() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// The median wall and CPU times of a step's rounds.
+Timing medians(std::vector<double> walls, std::vector<double> cpus) {
+    std::sort(walls.begin(), walls.end());
+    std::sort(cpus.begin(), cpus.end());
+    return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
+}
+
 Timing timed(int rounds, const std::function<void()>& work) {
     std::vector<double> walls;
     std::vector<double> cpus;
@@ -76,9 +85,7 @@ Timing timed(int rounds, const std::function<void()>& work) {
         cpus.push_back(processCPU() - cpu);
         walls.push_back(vorlo::bench::seconds(vorlo::bench::Clock::now() - start));
     }
-    std::sort(walls.begin(), walls.end());
-    std::sort(cpus.begin(), cpus.end());
-    return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
+    return medians(std::move(walls), std::move(cpus));
 }
 
 // Set in a child run of this bench: the file to restore once, as at launch.
@@ -102,28 +109,28 @@ void restoreAsAtLaunch(const std::string& file, const std::string& home) {
 }
 
 // Runs this bench again as a child that only restores `file` (the fixture
-// home and data folder are passed on in the environment), `rounds` times.
-Timing restoredInFreshProcesses(const std::string& file, int rounds) {
+// home and data folder are passed on in the environment), `rounds` times;
+// nothing when a child fails, so that no missing round reads as a fast one.
+std::optional<Timing> restoredInFreshProcesses(const std::string& file, int rounds) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const vorlo::testing::ScopedEnv launchEnv(kLaunchFileVariable, file);
     std::vector<double> walls;
     std::vector<double> cpus;
     for (int i = 0; i < rounds; ++i) {
-        std::FILE* child = ::popen(("'" + self + "'").c_str(), "r");
+        std::FILE* child = ::popen(vorlo::shellQuoted(self).c_str(), "r");
+        if (child == nullptr) {
+            return std::nullopt;
+        }
         double wall = 0;
         double cpu = 0;
-        if (child == nullptr || std::fscanf(child, "%lf %lf", &wall, &cpu) != 2) {
-            std::fprintf(stderr, "the restoring child failed\n");
-        }
-        if (child != nullptr) {
-            ::pclose(child);
+        const bool read = std::fscanf(child, "%lf %lf", &wall, &cpu) == 2;
+        if (::pclose(child) != 0 || !read) {
+            return std::nullopt;
         }
         walls.push_back(wall);
         cpus.push_back(cpu);
     }
-    std::sort(walls.begin(), walls.end());
-    std::sort(cpus.begin(), cpus.end());
-    return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
+    return medians(std::move(walls), std::move(cpus));
 }
 
 void print(const char* step, Timing timing, const char* aim = "") {
@@ -260,7 +267,12 @@ int main() {
     });
     const Timing launchRestore =
         timed(kRounds, [&] { restoreAsAtLaunch(dir / "data/last-scan.json", home); });
-    const Timing freshRestore = restoredInFreshProcesses(dir / "data/last-scan.json", kRounds);
+    const std::optional<Timing> freshRestore =
+        restoredInFreshProcesses(dir / "data/last-scan.json", kRounds);
+    if (!freshRestore) {
+        std::fprintf(stderr, "the restoring child failed\n");
+        return 1;
+    }
 
     std::printf("snapshot of %d rows, %.1f MiB on disk, %d exclusions\n", rows,
                 static_cast<double>(std::filesystem::file_size(dir / "data/last-scan.json")) /
@@ -287,7 +299,7 @@ int main() {
           {load.wall + check.wall + rebuild.wall, load.cpu + check.cpu + rebuild.cpu},
           "aim: under 300 ms");
     print("restore as at launch", launchRestore, "aim: under 300 ms");
-    print("  in a fresh process", freshRestore, "aim: under 300 ms");
+    print("  in a fresh process", *freshRestore, "aim: under 300 ms");
     std::printf("  load average %.1f\n", loadAverage());
     std::printf("  restored rows: %zu\n", restored.cacheItems.size());
     return 0;
