@@ -47,6 +47,8 @@ constexpr int kExclusions = 20;
 
 // Each step's figure is the median of this many runs.
 constexpr int kRounds = 5;
+// A fresh process varies more with what the machine does meanwhile.
+constexpr int kFreshRounds = 9;
 
 // The machine is shared and often loaded far beyond its cores: each step is
 // timed by the wall clock and by the CPU time of the whole process (every
@@ -68,11 +70,14 @@ double threadCPU() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 // The median wall and CPU times of a step's rounds.
 Timing medians(std::vector<double> walls, std::vector<double> cpus) {
-    std::sort(walls.begin(), walls.end());
-    std::sort(cpus.begin(), cpus.end());
-    return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
+    return {median(std::move(walls)), median(std::move(cpus))};
 }
 
 Timing timed(int rounds, const std::function<void()>& work) {
@@ -91,31 +96,57 @@ Timing timed(int rounds, const std::function<void()>& work) {
 // Set in a child run of this bench: the file to restore once, as at launch.
 constexpr const char* kLaunchFileVariable = "GLIMBROOK_BENCH_LAUNCH_FILE";
 
+// The wall time of each step of a restore as at launch.
+struct LaunchSteps {
+    double load = 0;
+    double check = 0;
+    double rows = 0;
+};
+
 // The whole restore as at launch: the load on the file store's thread, the
 // check and the rows on a worker thread of its own; the rows are let go
 // before it returns, as they are not at launch, so this is a little more than
 // the launch pays.
-void restoreAsAtLaunch(const std::string& file, const std::string& home) {
+LaunchSteps restoreAsAtLaunch(const std::string& file, const std::string& home) {
     using namespace vorlo;
+    using vorlo::bench::Clock;
     LastScanStore launched(file, "1", home);
+    LaunchSteps steps;
     std::thread worker([&] {
+        auto start = Clock::now();
+        std::optional<LastScanSnapshot> loaded = launched.load();
+        steps.load = vorlo::bench::seconds(Clock::now() - start);
+        start = Clock::now();
         std::optional<LastScanSnapshot> shown =
-            VorloStore::readableLastScan(launched.load(), ScanAccess::limited, home, {});
+            VorloStore::readableLastScan(std::move(loaded), ScanAccess::limited, home, {});
+        steps.check = vorlo::bench::seconds(Clock::now() - start);
         if (shown) {
+            start = Clock::now();
             LastScanRows rows(std::move(*shown), {LastScanSection::appCaches});
+            steps.rows = vorlo::bench::seconds(Clock::now() - start);
         }
     });
     worker.join();
+    return steps;
 }
+
+// A restore's times in fresh processes: the whole and its steps, medians.
+struct FreshRestore {
+    Timing whole;
+    LaunchSteps steps;
+};
 
 // Runs this bench again as a child that only restores `file` (the fixture
 // home and data folder are passed on in the environment), `rounds` times;
 // nothing when a child fails, so that no missing round reads as a fast one.
-std::optional<Timing> restoredInFreshProcesses(const std::string& file, int rounds) {
+std::optional<FreshRestore> restoredInFreshProcesses(const std::string& file, int rounds) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const vorlo::testing::ScopedEnv launchEnv(kLaunchFileVariable, file);
     std::vector<double> walls;
     std::vector<double> cpus;
+    std::vector<double> loads;
+    std::vector<double> checks;
+    std::vector<double> rows;
     for (int i = 0; i < rounds; ++i) {
         std::FILE* child = ::popen(vorlo::shellQuoted(self).c_str(), "r");
         if (child == nullptr) {
@@ -123,14 +154,21 @@ std::optional<Timing> restoredInFreshProcesses(const std::string& file, int roun
         }
         double wall = 0;
         double cpu = 0;
-        const bool read = std::fscanf(child, "%lf %lf", &wall, &cpu) == 2;
+        LaunchSteps steps;
+        const bool read = std::fscanf(child, "%lf %lf %lf %lf %lf", &wall, &cpu, &steps.load,
+                                      &steps.check, &steps.rows) == 5;
         if (::pclose(child) != 0 || !read) {
             return std::nullopt;
         }
         walls.push_back(wall);
         cpus.push_back(cpu);
+        loads.push_back(steps.load);
+        checks.push_back(steps.check);
+        rows.push_back(steps.rows);
     }
-    return medians(std::move(walls), std::move(cpus));
+    return FreshRestore{
+        medians(std::move(walls), std::move(cpus)),
+        {median(std::move(loads)), median(std::move(checks)), median(std::move(rows))}};
 }
 
 void print(const char* step, Timing timing, const char* aim = "") {
@@ -140,16 +178,18 @@ void print(const char* step, Timing timing, const char* aim = "") {
 
 }  // namespace
 
-int main() {
+int main(int, char* argv[]) {
     using namespace vorlo;
     using namespace vorlo::bench;
     // As the app sets its allocator at start.
+    LargePages::restartWithLargePageHeaps(argv);
     LargePages::configureHeap();
     if (const char* file = std::getenv(kLaunchFileVariable)) {
         const auto start = Clock::now();
         const double cpu = processCPU();
-        restoreAsAtLaunch(file, std::getenv("HOME"));
-        std::printf("%f %f\n", seconds(Clock::now() - start), processCPU() - cpu);
+        const LaunchSteps steps = restoreAsAtLaunch(file, std::getenv("HOME"));
+        std::printf("%f %f %f %f %f\n", seconds(Clock::now() - start), processCPU() - cpu,
+                    steps.load, steps.check, steps.rows);
         return 0;
     }
     const char* requested = std::getenv("GLIMBROOK_BENCH_ROWS");
@@ -267,8 +307,8 @@ int main() {
     });
     const Timing launchRestore =
         timed(kRounds, [&] { restoreAsAtLaunch(dir / "data/last-scan.json", home); });
-    const std::optional<Timing> freshRestore =
-        restoredInFreshProcesses(dir / "data/last-scan.json", kRounds);
+    const std::optional<FreshRestore> freshRestore =
+        restoredInFreshProcesses(dir / "data/last-scan.json", kFreshRounds);
     if (!freshRestore) {
         std::fprintf(stderr, "the restoring child failed\n");
         return 1;
@@ -299,7 +339,10 @@ int main() {
           {load.wall + check.wall + rebuild.wall, load.cpu + check.cpu + rebuild.cpu},
           "aim: under 300 ms");
     print("restore as at launch", launchRestore, "aim: under 300 ms");
-    print("  in a fresh process", *freshRestore, "aim: under 300 ms");
+    print("  in a fresh process", freshRestore->whole, "aim: under 300 ms");
+    std::printf("    of which load %.1f, check %.1f, rows %.1f ms wall\n",
+                freshRestore->steps.load * 1000, freshRestore->steps.check * 1000,
+                freshRestore->steps.rows * 1000);
     std::printf("  load average %.1f\n", loadAverage());
     std::printf("  restored rows: %zu\n", restored.cacheItems.size());
     return 0;

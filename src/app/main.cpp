@@ -70,15 +70,16 @@ constexpr auto reminderPatience = std::chrono::hours(24);
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // Before any thread starts: the launch decodes the last scan's rows into
-    // many small blocks at once.
-    vorlo::LargePages::configureHeap();
     std::error_code ec;
     std::vector<std::string> given(argv + 1, argv + argc);
     // An outside action is asked of the running app, which answers it.
     if (vorlo::IntentCommand::isRequested(given)) {
         return vorlo::IntentClient::run(given);
     }
+    // Before any thread starts: the launch decodes the last scan's rows into
+    // many small blocks at once, on threads whose heaps are fresh memory.
+    vorlo::LargePages::restartWithLargePageHeaps(argv);
+    vorlo::LargePages::configureHeap();
     // The reminder's run shows it and ends, unless the user opens the app
     // from it: then this run goes on as an ordinary launch.
     if (takeReminderArguments(given) && !vorlo::ScheduledCleanReminderPoster::postAndWaitForOpen(

@@ -15,6 +15,15 @@ namespace vorlo::LargePages {
 // buffer is written.
 void advise(const void* data, std::size_t bytes);
 
+// Starts the program again, once, in place of this run (same process, same
+// arguments) with the system allocator set to back its heaps with large
+// pages, where that can be set only from the environment as a program starts.
+// The new run gives the environment back as the caller set it before this
+// returns there, so the programs it starts see no change. Returns at once in
+// the new run, and where the program cannot be started again (nothing
+// changed then). Call it first thing in `main`, before any thread starts.
+void restartWithLargePageHeaps(char* argv[]);
+
 // Sets the process's memory allocator to serve blocks up to 32 MiB from its
 // own heaps and to keep up to 64 MiB of freed memory at a heap's end for
 // reuse: where it comes by itself once blocks that large were freed, set
