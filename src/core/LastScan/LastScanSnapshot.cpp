@@ -1,8 +1,11 @@
 #include "core/LastScan/LastScanSnapshot.hpp"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "core/LastScan/LastScanPathCheck.hpp"
+#include "core/Utilities/Executor.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/FileSystem/BoundedJSON.hpp"
 #include "platform/LargePages/LargePages.hpp"
@@ -51,6 +54,40 @@ void putSection(JSONWriter& writer, std::string& text, LastScanSection key,
     writer.endObject();
 }
 
+// Rows decoded by one task: many, so that handing tasks over costs little
+// beside decoding them.
+constexpr std::size_t kRowsPerTask = 4096;
+
+// Each element of `rows` decoded into the row of the same place in `into`;
+// a large section in tasks on the shared executor (this thread helps), as a
+// launch decodes many rows into fresh memory and waits for them. Throws
+// JSONTape::Error when an element is no such row.
+template <class Row>
+void readRows(const JSONTape::Value& rows, std::vector<Row>& into) {
+    std::vector<JSONTape::Value> elements;
+    rows.forEachElement(
+        [&elements](const JSONTape::Value& element) { elements.push_back(element); });
+    into.reserve(elements.size());
+    LargePages::advise(into.data(), into.capacity() * sizeof(Row));
+    into.resize(elements.size());
+    const auto readFrom = [&elements, &into](std::size_t first) {
+        const std::size_t end = std::min(elements.size(), first + kRowsPerTask);
+        for (std::size_t i = first; i < end; ++i) {
+            readJSON(elements[i], into[i]);
+        }
+    };
+    if (elements.size() <= kRowsPerTask) {
+        readFrom(0);
+        return;
+    }
+    TaskGroup tasks;
+    for (std::size_t first = 0; first < elements.size(); first += kRowsPerTask) {
+        tasks.run([&readFrom, first] { readFrom(first); });
+    }
+    // Rethrows the first error a task met.
+    tasks.wait();
+}
+
 template <class Row>
 std::optional<LastScanSnapshot::Section<Row>> section(const JSONTape::Value& object,
                                                       LastScanSection key,
@@ -64,12 +101,7 @@ std::optional<LastScanSnapshot::Section<Row>> section(const JSONTape::Value& obj
     }
     LastScanSnapshot::Section<Row> result;
     result.savedAt = LastScanCoding::requiredDate(*value, "savedAt");
-    const JSONTape::Value rows = LastScanCoding::requiredMember(*value, "rows");
-    result.rows.reserve(rows.elementCount());
-    LargePages::advise(result.rows.data(), result.rows.capacity() * sizeof(Row));
-    rows.forEachElement([&result](const JSONTape::Value& element) {
-        readJSON(element, result.rows.emplace_back());
-    });
+    readRows(LastScanCoding::requiredMember(*value, "rows"), result.rows);
     return result;
 }
 

@@ -157,6 +157,26 @@ TEST(LastScanSnapshot, AnyDecodingFailureRejectsTheWholeDocument) {
     EXPECT_TRUE(LastScanSnapshot::decoded(unknownName.dump()));
 }
 
+// A large section is decoded in parts side by side: the rows keep their
+// order, and damage in any part still rejects the document.
+TEST(LastScanSnapshot, ManyRowsKeepTheirOrderAndOneDamagedRowRejectsThemAll) {
+    LastScanSnapshot snapshot("1");
+    snapshot.appCaches = LastScanSnapshot::Section<SavedCacheItem>{1.0, {}};
+    for (int i = 0; i < 10'000; ++i) {
+        snapshot.appCaches->rows.push_back(
+            cacheRow({"/Users/me/Library/Caches/app" + std::to_string(i)}));
+    }
+    const std::string text = *snapshot.encoded();
+    EXPECT_EQ(LastScanSnapshot::decoded(text), snapshot);
+
+    const json good = json::parse(text);
+    for (int row : {0, 4095, 4096, 9999}) {
+        json damaged = good;
+        damaged["appCaches"]["rows"][row]["locations"][0].erase("sizeBytes");
+        EXPECT_FALSE(LastScanSnapshot::decoded(damaged.dump())) << "row " << row;
+    }
+}
+
 TEST(LastScanSnapshot, EqualityFollowsDatesAndIgnoresMapOrder) {
     LastScanSnapshot a = fullSnapshot();
     LastScanSnapshot b = fullSnapshot();
