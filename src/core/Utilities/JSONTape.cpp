@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 
+#include "core/Utilities/JSONStringScan.hpp"
 #include "core/Utilities/TextLines.hpp"
 #include "platform/LargePages/LargePages.hpp"
 
@@ -247,6 +248,9 @@ class JSONTape::Parser {
         bool escaped = false;
         bool wide = false;
         while (true) {
+            // Plain runs are passed over whole; high bytes stop the scan only
+            // until the first, which marks the string for its UTF-8 check.
+            at_ = nextJSONStringStop(text_, at_, wide);
             if (at_ >= text_.size()) {
                 return false;
             }
@@ -265,7 +269,7 @@ class JSONTape::Parser {
                 }
                 continue;
             }
-            wide = wide || c >= 0x80;
+            wide = true;
             ++at_;
         }
         const std::string_view raw = text_.substr(start, at_ - start);

@@ -2,9 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
+#include "core/Utilities/JSONStringScan.hpp"
 #include "core/Utilities/TextLines.hpp"
 
 namespace vorlo {
@@ -51,50 +50,6 @@ void JSONWriter::string(std::string_view text) {
     out_.push_back('"');
 }
 
-namespace {
-
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-
-// Whether any byte of `word` is zero (exact for the word as a whole).
-constexpr std::uint64_t hasZeroByte(std::uint64_t word) {
-    return (word - kOnes) & ~word & kHighBits;
-}
-
-// Whether any of the eight bytes in `word` must be escaped (a control
-// character, '"' or '\'), or, unless `highBytesArePlain`, is not ASCII.
-bool holdsStop(std::uint64_t word, bool highBytesArePlain) {
-    const std::uint64_t belowSpace = (word - kOnes * 0x20) & ~word & kHighBits;
-    const std::uint64_t special =
-        belowSpace | hasZeroByte(word ^ (kOnes * '"')) | hasZeroByte(word ^ (kOnes * '\\'));
-    return (special | (highBytesArePlain ? 0 : word & kHighBits)) != 0;
-}
-
-bool isStop(unsigned char c, bool highBytesArePlain) {
-    return c < 0x20 || c == '"' || c == '\\' || (c >= 0x80 && !highBytesArePlain);
-}
-
-// The first stop at or after `from`, or the text's size: eight bytes at a
-// time, since most text has none.
-std::size_t nextStop(std::string_view text, std::size_t from, bool highBytesArePlain) {
-    std::size_t i = from;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        if (holdsStop(word, highBytesArePlain)) {
-            break;
-        }
-    }
-    for (; i < text.size(); ++i) {
-        if (isStop(static_cast<unsigned char>(text[i]), highBytesArePlain)) {
-            return i;
-        }
-    }
-    return i;
-}
-
-}  // namespace
-
 void JSONWriter::escaped(std::string_view text) {
     static constexpr char hex[] = "0123456789abcdef";
     // Plain runs are appended whole; text that is not ASCII is checked for
@@ -103,7 +58,7 @@ void JSONWriter::escaped(std::string_view text) {
     bool checkedUTF8 = false;
     std::size_t plainStart = 0;
     std::size_t i = 0;
-    while ((i = nextStop(text, i, checkedUTF8)) < text.size()) {
+    while ((i = nextJSONStringStop(text, i, checkedUTF8)) < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
             if (!isValidUTF8(text)) {

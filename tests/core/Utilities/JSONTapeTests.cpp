@@ -89,6 +89,14 @@ TEST(JSONTape, RefusesWhatIsNotOneValidValue) {
     };
     for (const std::string& text : bad) {
         EXPECT_FALSE(JSONTape::parse(text)) << text;
+        if (text.size() > 1 && text[0] == '"') {
+            // The same fault after plain text of every length the scanner
+            // passes over in one piece, and some.
+            for (std::size_t at = 1; at <= 17; ++at) {
+                EXPECT_FALSE(JSONTape::parse("\"" + std::string(at, 'a') + text.substr(1)))
+                    << text << " after " << at;
+            }
+        }
     }
     EXPECT_TRUE(JSONTape::parse(std::string(3, '[') + std::string(3, ']'), 3));
     EXPECT_FALSE(JSONTape::parse(std::string(4, '[') + std::string(4, ']'), 3));
@@ -198,6 +206,9 @@ TEST(JSONWriter, EscapesExactlyTheCharactersThatNeedIt) {
             EXPECT_TRUE(writer.isValid());
             EXPECT_EQ(text, "\"" + before + c.written + after + c.written + "\"")
                 << c.written << " at " << at;
+            const std::optional<JSONTape> tape = JSONTape::parse(text);
+            ASSERT_TRUE(tape) << c.written << " at " << at;
+            EXPECT_EQ(tape->root().string(), before + c.character + after + c.character);
         }
     }
 }
