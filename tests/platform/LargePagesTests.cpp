@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "core/Utilities/ShellQuoting.hpp"
@@ -27,6 +28,16 @@ std::string runTool(const std::string& environment, const std::string& arguments
     return ::pclose(tool) == 0 ? output : "(failed) " + output;
 }
 
+// The name the system lists the tool under: its file's, cut to 15 bytes.
+std::string toolName() {
+    return "name " +
+           std::filesystem::path(GLIMBROOK_TEST_LARGE_PAGES_TOOL)
+               .filename()
+               .string()
+               .substr(0, 15) +
+           "\n";
+}
+
 TEST(LargePages, RestartsOnceWithLargePageHeapsAndGivesTheCallersEnvironmentBack) {
     struct Case {
         const char* environment;
@@ -44,7 +55,7 @@ TEST(LargePages, RestartsOnceWithLargePageHeapsAndGivesTheCallersEnvironmentBack
         SCOPED_TRACE(c.environment);
         EXPECT_EQ(runTool(std::string("-u GLIMBROOK_CALLER_TUNABLES ") + c.environment,
                           "'two words' -x ''"),
-                  std::string("thread heap ") + c.threadHeap + " MiB\nnow " + c.now +
+                  toolName() + "thread heap " + c.threadHeap + " MiB\nnow " + c.now +
                       "\nmarker unset\nargument two words\nargument -x\nargument \n");
     }
 }
@@ -53,9 +64,9 @@ TEST(LargePages, ARunStartedAgainIsNotStartedOnceMore) {
     // As the second run sees it: it only puts the caller's value back.
     EXPECT_EQ(
         runTool("GLIBC_TUNABLES=glibc.malloc.tcache_count=3 GLIMBROOK_CALLER_TUNABLES==mine", ""),
-        "thread heap 0 MiB\nnow mine\nmarker unset\n");
+        toolName() + "thread heap 0 MiB\nnow mine\nmarker unset\n");
     EXPECT_EQ(runTool("-u GLIBC_TUNABLES GLIMBROOK_CALLER_TUNABLES=", ""),
-              "thread heap 0 MiB\nnow (none)\nmarker unset\n");
+              toolName() + "thread heap 0 MiB\nnow (none)\nmarker unset\n");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Starts itself again with large-page heaps, then prints what the run that
-// goes on sees, one line each: the size of a new thread's writable heap, the
+// goes on sees, one line each: its process name, the size of a new thread's writable heap, the
 // GLIBC_TUNABLES the programs it starts would get (or "(none)"), whether the
 // restart's own marker is still set, and its arguments.
 // Usage: LargePagesTool [ARGUMENT...]
@@ -44,6 +44,10 @@ long threadHeapMiB() {
 int main(int argc, char* argv[]) {
     vorlo::LargePages::restartWithLargePageHeaps(argv);
     const char* now = std::getenv("GLIBC_TUNABLES");
+    std::ifstream comm("/proc/self/comm");
+    std::string name;
+    std::getline(comm, name);
+    std::printf("name %s\n", name.c_str());
     std::printf("thread heap %ld MiB\n", threadHeapMiB());
     std::printf("now %s\n", now != nullptr ? now : "(none)");
     std::printf("marker %s\n",

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <iterator>
 #include <string>
 
@@ -31,11 +32,13 @@ constexpr int kTrimThreshold = 64 << 20;
 std::atomic<bool> heapConfigured{false};
 
 // What glibc reads from the environment only as a program starts: its heaps
-// advised for large pages, and each thread's heap made writable whole when it
-// is made (growing it a page at a time would leave every large page at its
-// edge split into small ones).
+// advised for large pages, each thread's heap made writable whole when it is
+// made (growing it a page at a time would leave every large page at its edge
+// split into small ones), and at most eight heaps, so that the many threads
+// that allocate little share a few large pages instead of one each.
 constexpr const char* kTunablesVariable = "GLIBC_TUNABLES";
-constexpr const char* kLargePageTunables = "glibc.malloc.hugetlb=1:glibc.malloc.top_pad=67108864";
+constexpr const char* kLargePageTunables =
+    "glibc.malloc.hugetlb=1:glibc.malloc.top_pad=67108864:glibc.malloc.arena_max=8";
 // Set only for the run started again: the caller's own GLIBC_TUNABLES, after
 // a "=" (so that an empty value and none differ), or nothing when it had none.
 constexpr const char* kCallerTunablesVariable = "GLIMBROOK_CALLER_TUNABLES";
@@ -70,8 +73,14 @@ void restartWithLargePageHeaps(char* argv[]) {
         restoreCallerTunables(caller);
         return;
     }
-    ::execv("/proc/self/exe", argv);
-    // Not started again (no /proc, say): this run goes on as it was started.
+    // By its own name, which the process keeps (as "exe" it would be listed
+    // under another name); a program replaced since it started is not run.
+    std::error_code failed;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
+    if (!failed) {
+        ::execv(program.c_str(), argv);
+    }
+    // Not started again: this run goes on as it was started.
     restoreCallerTunables(caller);
 }
 
