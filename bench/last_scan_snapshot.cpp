@@ -181,9 +181,8 @@ void print(const char* step, Timing timing, const char* aim = "") {
 int main(int, char* argv[]) {
     using namespace vorlo;
     using namespace vorlo::bench;
-    // As the app sets its allocator at start.
+    // As the app starts when it has a last scan this large to restore.
     LargePages::restartWithLargePageHeaps(argv);
-    LargePages::configureHeap();
     if (const char* file = std::getenv(kLaunchFileVariable)) {
         const auto start = Clock::now();
         const double cpu = processCPU();

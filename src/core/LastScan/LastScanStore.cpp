@@ -5,7 +5,6 @@
 #include "core/LastScan/LastScanPathCheck.hpp"
 #include "core/Utilities/AppSupportFolder.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
-#include "platform/LargePages/LargePages.hpp"
 #include "platform/SerialQueue/SerialQueue.hpp"
 
 namespace vorlo {
@@ -29,8 +28,6 @@ LastScanStore::Document LastScanStore::read(std::string* text) const {
         // write refuses it too.
         return {};
     }
-    // The rows' texts take about as much memory as the document's text.
-    LargePages::prepareHeap(file.contents.size());
     std::optional<LastScanSnapshot> snapshot = LastScanSnapshot::decoded(file.contents);
     if (!snapshot) {
         return {Document::State::damaged, std::nullopt};

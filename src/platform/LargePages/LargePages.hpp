@@ -5,8 +5,8 @@
 // Large buffers that are filled once, right after they are allocated (a
 // document's index, a list of many rows), cost a page fault per page on
 // first touch; on some machines (virtual ones above all) that is most of the
-// cost of filling them. Backing such a buffer with large pages takes a few
-// faults instead of thousands.
+// cost of filling them. Backing such a buffer, or the heaps many small blocks
+// are carved from, with large pages takes a few faults instead of thousands.
 namespace vorlo::LargePages {
 
 // Advises the system to back the whole large pages inside `bytes` bytes at
@@ -23,18 +23,5 @@ void advise(const void* data, std::size_t bytes);
 // the new run, and where the program cannot be started again (nothing
 // changed then). Call it first thing in `main`, before any thread starts.
 void restartWithLargePageHeaps(char* argv[]);
-
-// Sets the process's memory allocator to serve blocks up to 32 MiB from its
-// own heaps and to keep up to 64 MiB of freed memory at a heap's end for
-// reuse: where it comes by itself once blocks that large were freed, set
-// from the start. Called once at start, before any thread is started.
-void configureHeap();
-
-// Maps about `bytes` of the allocator's heap for the calling thread on large
-// pages, filled at once, and frees it again: the many small blocks the thread
-// asks for next are carved from it, with a fault per large page instead of
-// one per page. Advice only, like `advise`; meant for a burst of small
-// allocations (a large document decoded into rows).
-void prepareHeap(std::size_t bytes);
 
 }  // namespace vorlo::LargePages

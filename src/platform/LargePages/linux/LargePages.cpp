@@ -1,14 +1,11 @@
 #include "platform/LargePages/LargePages.hpp"
 
-#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <iterator>
 #include <string>
 
 namespace vorlo::LargePages {
@@ -17,19 +14,6 @@ namespace {
 
 // The transparent large page of x86-64 and most arm64 kernels.
 constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
-
-// Below the allocator's largest block served from its heaps, so that the
-// blocks `prepareHeap` takes come from the thread's heap, not a mapping of
-// their own.
-constexpr std::size_t kHeapBlock = std::size_t(16) << 20;
-// Below the trim threshold, so that the allocator keeps all it was given back.
-constexpr std::size_t kMostPrepared = std::size_t(48) << 20;
-constexpr int kMmapThreshold = 32 << 20;
-constexpr int kTrimThreshold = 64 << 20;
-
-// Whether the allocator was set so: otherwise the blocks would be mappings of
-// their own, filled and handed back for nothing.
-std::atomic<bool> heapConfigured{false};
 
 // What glibc reads from the environment only as a program starts: its heaps
 // advised for large pages, each thread's heap made writable whole when it is
@@ -98,38 +82,6 @@ void advise(const void* data, std::size_t bytes) {
     (void)data;
     (void)bytes;
 #endif
-}
-
-void configureHeap() {
-#ifdef M_MMAP_THRESHOLD
-    heapConfigured = ::mallopt(M_MMAP_THRESHOLD, kMmapThreshold) == 1 &&
-                     ::mallopt(M_TRIM_THRESHOLD, kTrimThreshold) == 1;
-#endif
-}
-
-void prepareHeap(std::size_t bytes) {
-    if (!heapConfigured) {
-        return;
-    }
-    void* blocks[kMostPrepared / kHeapBlock] = {};
-    std::size_t taken = 0;
-    for (; taken < std::size(blocks) && taken * kHeapBlock < bytes; ++taken) {
-        blocks[taken] = std::malloc(kHeapBlock);
-        if (blocks[taken] == nullptr) {
-            break;
-        }
-        advise(blocks[taken], kHeapBlock);
-        // Filled now, a large page at a time, rather than page by page later.
-        auto* bytesOf = static_cast<volatile char*>(blocks[taken]);
-        for (std::size_t at = 0; at < kHeapBlock; at += 4096) {
-            bytesOf[at] = 0;
-        }
-    }
-    // The blocks join the heap's free top again, which the allocator keeps
-    // (up to its trim threshold) for what follows.
-    while (taken > 0) {
-        std::free(blocks[--taken]);
-    }
 }
 
 }  // namespace vorlo::LargePages
