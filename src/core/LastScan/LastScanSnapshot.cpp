@@ -188,7 +188,13 @@ std::optional<LastScanSnapshot> LastScanSnapshot::decoded(std::string_view text)
 
 std::optional<LastScanSnapshot> LastScanSnapshot::decoded(
     std::string_view text, const std::set<LastScanSection>& skipped) {
-    std::optional<JSONTape> tape = JSONTape::parse(text, BoundedJSON::defaultMaxDepth);
+    // Sections left out need no index: most of a document may be one of them.
+    std::vector<std::string_view> skippedNames;
+    for (LastScanSection section : skipped) {
+        skippedNames.push_back(rawValue(section));
+    }
+    std::optional<JSONTape> tape =
+        JSONTape::parse(text, BoundedJSON::defaultMaxDepth, skippedNames);
     if (!tape) {
         return std::nullopt;
     }

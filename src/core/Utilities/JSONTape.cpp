@@ -1,5 +1,6 @@
 #include "core/Utilities/JSONTape.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -118,8 +119,9 @@ std::string unescaped(std::string_view raw) {
 
 class JSONTape::Parser {
   public:
-    Parser(std::string_view text, int maxDepth, std::vector<Entry>& entries)
-        : text_(text), maxDepth_(maxDepth), entries_(entries) {}
+    Parser(std::string_view text, int maxDepth, std::vector<Entry>& entries,
+           const std::vector<std::string_view>& skipped)
+        : text_(text), maxDepth_(maxDepth), entries_(entries), skipped_(skipped) {}
 
     bool document() {
         if (!value(0)) {
@@ -164,6 +166,9 @@ class JSONTape::Parser {
     }
 
     std::uint32_t push(Kind kind, std::string_view text = {}, bool escaped = false) {
+        if (!recording_) {
+            return 0;
+        }
         const auto offset =
             text.empty() ? 0 : static_cast<std::uint32_t>(text.data() - text_.data());
         entries_.push_back(
@@ -305,9 +310,16 @@ class JSONTape::Parser {
                 }
                 ++at_;
             }
+            const bool skips = recording_ && depth == 0 && kind == Kind::object && isSkipped();
+            if (skips) {
+                // Neither the name nor the value goes on the tape.
+                entries_.pop_back();
+                recording_ = false;
+            }
             if (!value(depth + 1)) {
                 return false;
             }
+            recording_ = recording_ || skips;
             skipSpace();
             if (at_ >= text_.size()) {
                 return false;
@@ -320,17 +332,39 @@ class JSONTape::Parser {
                 return false;
             }
         }
-        entries_[index].end = static_cast<std::uint32_t>(entries_.size());
+        if (recording_) {
+            entries_[index].end = static_cast<std::uint32_t>(entries_.size());
+        }
         return true;
+    }
+
+    // Whether the member name just put on the tape is one to leave out.
+    bool isSkipped() const {
+        if (skipped_.empty()) {
+            return false;
+        }
+        const Entry& name = entries_.back();
+        const std::string_view raw = text_.substr(name.offset, name.length);
+        const std::string text = name.escaped ? unescaped(raw) : std::string();
+        const std::string_view key = name.escaped ? std::string_view(text) : raw;
+        return std::find(skipped_.begin(), skipped_.end(), key) != skipped_.end();
     }
 
     std::string_view text_;
     int maxDepth_;
     std::vector<Entry>& entries_;
+    const std::vector<std::string_view>& skipped_;
+    // Off while a skipped member's value is read.
+    bool recording_ = true;
     std::size_t at_ = 0;
 };
 
 std::optional<JSONTape> JSONTape::parse(std::string_view text, int maxDepth) {
+    return parse(text, maxDepth, {});
+}
+
+std::optional<JSONTape> JSONTape::parse(std::string_view text, int maxDepth,
+                                        const std::vector<std::string_view>& skipped) {
     if (text.size() >= std::numeric_limits<std::uint32_t>::max()) {
         return std::nullopt;
     }
@@ -339,7 +373,7 @@ std::optional<JSONTape> JSONTape::parse(std::string_view text, int maxDepth) {
     // Roughly one value per dozen bytes in the documents this reads.
     tape.entries_.reserve(text.size() / 12 + 1);
     LargePages::advise(tape.entries_.data(), tape.entries_.capacity() * sizeof(Entry));
-    if (!Parser(text, maxDepth, tape.entries_).document()) {
+    if (!Parser(text, maxDepth, tape.entries_, skipped).document()) {
         return std::nullopt;
     }
     return tape;

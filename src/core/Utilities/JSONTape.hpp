@@ -30,6 +30,12 @@ class JSONTape {
     // The tape of `text`; nothing when it is not one valid JSON value (UTF-8,
     // nothing but white space after it) or nests deeper than `maxDepth`.
     static std::optional<JSONTape> parse(std::string_view text, int maxDepth = 100);
+    // The same, less the members of the root object named in `skipped`:
+    // their values are checked as closely (a document that is not valid JSON
+    // is still refused) but left out of the tape, so a reader that drops
+    // them needs no index of them.
+    static std::optional<JSONTape> parse(std::string_view text, int maxDepth,
+                                         const std::vector<std::string_view>& skipped);
 
     Value root() const;
 

@@ -40,6 +40,39 @@ TEST(JSONTape, ReadsMembersElementsAndDecodedStrings) {
               (std::vector<K>{K::number, K::number, K::boolean, K::null, K::string, K::array}));
 }
 
+// Members of the root left out by name, however they are written; the rest
+// reads as without them, and a fault inside a left-out value still refuses
+// the document.
+TEST(JSONTape, LeavesOutNamedMembersOfTheRootOnly) {
+    const std::string text =
+        R"({"big": {"big": [1, {"x": "}"}], "k": 2}, "keep": {"big": 3, "n": [4]},)"
+        R"( "b\u0069g": [5], "last": "z", "big": null})";
+    const std::vector<std::string_view> skipped = {"big", "other"};
+    auto tape = JSONTape::parse(text, 100, skipped);
+    ASSERT_TRUE(tape);
+    const JSONTape::Value root = tape->root();
+    std::vector<std::string> keys;
+    root.forEachMember([&](std::string key, const JSONTape::Value&) { keys.push_back(key); });
+    EXPECT_EQ(keys, (std::vector<std::string>{"keep", "last"}));
+    ASSERT_TRUE(root.member("keep") && root.member("keep")->member("big"));
+    EXPECT_EQ(root.member("keep")->member("big")->integer(), 3);
+    EXPECT_EQ(root.member("keep")->member("n")->elementCount(), 1u);
+    EXPECT_EQ(root.member("last")->string(), "z");
+    EXPECT_FALSE(root.member("big"));
+
+    for (const std::string bad : {R"({"big": [1 2], "keep": 1})", R"({"big": "\x", "keep": 1})",
+                                  R"({"big": [[[1]]], "keep": 1})"}) {
+        EXPECT_FALSE(JSONTape::parse(bad, 3, skipped)) << bad;
+    }
+    // Nothing but skipped members, and a root that is no object.
+    auto empty = JSONTape::parse(R"({"big": 1})", 100, skipped);
+    ASSERT_TRUE(empty);
+    EXPECT_FALSE(empty->root().member("big"));
+    auto list = JSONTape::parse(R"(["big", {"big": 1}])", 100, skipped);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->root().elementCount(), 2u);
+}
+
 // Large enough for its index to take large pages, and denser than the index
 // is first sized for, so it grows past its first room.
 TEST(JSONTape, IndexesALargeDenseDocumentWhole) {
