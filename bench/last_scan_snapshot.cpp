@@ -96,79 +96,105 @@ Timing timed(int rounds, const std::function<void()>& work) {
 // Set in a child run of this bench: the file to restore once, as at launch.
 constexpr const char* kLaunchFileVariable = "GLIMBROOK_BENCH_LAUNCH_FILE";
 
-// The wall time of each step of a restore as at launch.
+// A restore as at launch: its wall and CPU time, the wall time of each step,
+// and of the first save after it, when one was made.
 struct LaunchSteps {
+    Timing whole;
     double load = 0;
     double check = 0;
     double rows = 0;
+    double firstSave = 0;
 };
+
+// The first save of a session after a launch: the rows a scan found again
+// (here the restored ones), captured and handed to the file store that
+// loaded the file, while the restored rows are still held.
+double firstSaveAfter(vorlo::LastScanStore& store, const vorlo::LastScanRows& rows) {
+    using namespace vorlo;
+    LastScanSnapshot snapshot("1");
+    LastScanSnapshot::Section<SavedCacheItem> section{0, {}};
+    section.rows.reserve(rows.cacheItems.size());
+    for (const CacheItem& item : rows.cacheItems) {
+        section.rows.push_back(LastScanRowConversion::saved(item));
+    }
+    snapshot.appCaches = std::move(section);
+    const auto start = vorlo::bench::Clock::now();
+    store.save({LastScanSection::appCaches}, std::move(snapshot));
+    store.flush();
+    return vorlo::bench::seconds(vorlo::bench::Clock::now() - start);
+}
 
 // The whole restore as at launch: the load on the file store's thread, the
 // check and the rows on a worker thread of its own; the rows are let go
 // before it returns, as they are not at launch, so this is a little more than
-// the launch pays.
-LaunchSteps restoreAsAtLaunch(const std::string& file, const std::string& home) {
+// the launch pays. With `thenSave`, the first save follows (not counted in
+// the whole).
+LaunchSteps restoreAsAtLaunch(const std::string& file, const std::string& home,
+                              bool thenSave = false) {
     using namespace vorlo;
     using vorlo::bench::Clock;
+    using vorlo::bench::seconds;
+    const auto begin = Clock::now();
+    const double cpu = processCPU();
     LastScanStore launched(file, "1", home);
     LaunchSteps steps;
     std::thread worker([&] {
         auto start = Clock::now();
         std::optional<LastScanSnapshot> loaded = launched.load();
-        steps.load = vorlo::bench::seconds(Clock::now() - start);
+        steps.load = seconds(Clock::now() - start);
         start = Clock::now();
         std::optional<LastScanSnapshot> shown =
             VorloStore::readableLastScan(std::move(loaded), ScanAccess::limited, home, {});
-        steps.check = vorlo::bench::seconds(Clock::now() - start);
+        steps.check = seconds(Clock::now() - start);
         if (shown) {
             start = Clock::now();
             LastScanRows rows(std::move(*shown), {LastScanSection::appCaches});
-            steps.rows = vorlo::bench::seconds(Clock::now() - start);
+            steps.rows = seconds(Clock::now() - start);
+            steps.whole = {seconds(Clock::now() - begin), processCPU() - cpu};
+            if (thenSave) {
+                steps.firstSave = firstSaveAfter(launched, rows);
+            }
+        } else {
+            steps.whole = {seconds(Clock::now() - begin), processCPU() - cpu};
         }
     });
     worker.join();
     return steps;
 }
 
-// A restore's times in fresh processes: the whole and its steps, medians.
-struct FreshRestore {
-    Timing whole;
-    LaunchSteps steps;
-};
-
 // Runs this bench again as a child that only restores `file` (the fixture
-// home and data folder are passed on in the environment), `rounds` times;
-// nothing when a child fails, so that no missing round reads as a fast one.
-std::optional<FreshRestore> restoredInFreshProcesses(const std::string& file, int rounds) {
+// home and data folder are passed on in the environment) and saves once,
+// `rounds` times; the medians of each figure; nothing when a child fails, so
+// that no missing round reads as a fast one.
+std::optional<LaunchSteps> restoredInFreshProcesses(const std::string& file, int rounds) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const vorlo::testing::ScopedEnv launchEnv(kLaunchFileVariable, file);
-    std::vector<double> walls;
-    std::vector<double> cpus;
-    std::vector<double> loads;
-    std::vector<double> checks;
-    std::vector<double> rows;
+    std::vector<double> figures[6];
     for (int i = 0; i < rounds; ++i) {
         std::FILE* child = ::popen(vorlo::shellQuoted(self).c_str(), "r");
         if (child == nullptr) {
             return std::nullopt;
         }
-        double wall = 0;
-        double cpu = 0;
         LaunchSteps steps;
-        const bool read = std::fscanf(child, "%lf %lf %lf %lf %lf", &wall, &cpu, &steps.load,
-                                      &steps.check, &steps.rows) == 5;
+        const bool read =
+            std::fscanf(child, "%lf %lf %lf %lf %lf %lf", &steps.whole.wall, &steps.whole.cpu,
+                        &steps.load, &steps.check, &steps.rows, &steps.firstSave) == 6;
         if (::pclose(child) != 0 || !read) {
             return std::nullopt;
         }
-        walls.push_back(wall);
-        cpus.push_back(cpu);
-        loads.push_back(steps.load);
-        checks.push_back(steps.check);
-        rows.push_back(steps.rows);
+        const double values[6] = {steps.whole.wall, steps.whole.cpu, steps.load,
+                                  steps.check,      steps.rows,      steps.firstSave};
+        for (int f = 0; f < 6; ++f) {
+            figures[f].push_back(values[f]);
+        }
     }
-    return FreshRestore{
-        medians(std::move(walls), std::move(cpus)),
-        {median(std::move(loads)), median(std::move(checks)), median(std::move(rows))}};
+    LaunchSteps result;
+    result.whole = medians(figures[0], figures[1]);
+    result.load = median(figures[2]);
+    result.check = median(figures[3]);
+    result.rows = median(figures[4]);
+    result.firstSave = median(figures[5]);
+    return result;
 }
 
 void print(const char* step, Timing timing, const char* aim = "") {
@@ -183,12 +209,11 @@ int main(int, char* argv[]) {
     using namespace vorlo::bench;
     // As the app starts when it has a last scan this large to restore.
     LargePages::restartWithLargePageHeaps(argv);
+    LargePages::configureHeap();
     if (const char* file = std::getenv(kLaunchFileVariable)) {
-        const auto start = Clock::now();
-        const double cpu = processCPU();
-        const LaunchSteps steps = restoreAsAtLaunch(file, std::getenv("HOME"));
-        std::printf("%f %f %f %f %f\n", seconds(Clock::now() - start), processCPU() - cpu,
-                    steps.load, steps.check, steps.rows);
+        const LaunchSteps steps = restoreAsAtLaunch(file, std::getenv("HOME"), true);
+        std::printf("%f %f %f %f %f %f\n", steps.whole.wall, steps.whole.cpu, steps.load,
+                    steps.check, steps.rows, steps.firstSave);
         return 0;
     }
     const char* requested = std::getenv("GLIMBROOK_BENCH_ROWS");
@@ -306,7 +331,7 @@ int main(int, char* argv[]) {
     });
     const Timing launchRestore =
         timed(kRounds, [&] { restoreAsAtLaunch(dir / "data/last-scan.json", home); });
-    const std::optional<FreshRestore> freshRestore =
+    const std::optional<LaunchSteps> freshRestore =
         restoredInFreshProcesses(dir / "data/last-scan.json", kFreshRounds);
     if (!freshRestore) {
         std::fprintf(stderr, "the restoring child failed\n");
@@ -340,8 +365,8 @@ int main(int, char* argv[]) {
     print("restore as at launch", launchRestore, "aim: under 300 ms");
     print("  in a fresh process", freshRestore->whole, "aim: under 300 ms");
     std::printf("    of which load %.1f, check %.1f, rows %.1f ms wall\n",
-                freshRestore->steps.load * 1000, freshRestore->steps.check * 1000,
-                freshRestore->steps.rows * 1000);
+                freshRestore->load * 1000, freshRestore->check * 1000, freshRestore->rows * 1000);
+    std::printf("    then the first save       %8.1f ms wall\n", freshRestore->firstSave * 1000);
     std::printf("  load average %.1f\n", loadAverage());
     std::printf("  restored rows: %zu\n", restored.cacheItems.size());
     return 0;

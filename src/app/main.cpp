@@ -95,6 +95,7 @@ int main(int argc, char* argv[]) {
     if (restoresALargeLastScan()) {
         vorlo::LargePages::restartWithLargePageHeaps(argv);
     }
+    vorlo::LargePages::configureHeap();
     // The reminder's run shows it and ends, unless the user opens the app
     // from it: then this run goes on as an ordinary launch.
     if (takeReminderArguments(given) && !vorlo::ScheduledCleanReminderPoster::postAndWaitForOpen(

@@ -1,5 +1,6 @@
 #include "platform/LargePages/LargePages.hpp"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -15,14 +16,15 @@ namespace {
 // The transparent large page of x86-64 and most arm64 kernels.
 constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
 
+constexpr int kMmapThreshold = 32 << 20;
+constexpr int kTrimThreshold = 64 << 20;
+
 // What glibc reads from the environment only as a program starts: its heaps
-// advised for large pages, each thread's heap made writable whole when it is
-// made (growing it a page at a time would leave every large page at its edge
-// split into small ones), and at most eight heaps, so that the many threads
-// that allocate little share a few large pages instead of one each.
+// advised for large pages, and each thread's heap made writable whole when
+// it is made (growing it a page at a time would leave every large page at
+// its edge split into small ones).
 constexpr const char* kTunablesVariable = "GLIBC_TUNABLES";
-constexpr const char* kLargePageTunables =
-    "glibc.malloc.hugetlb=1:glibc.malloc.top_pad=67108864:glibc.malloc.arena_max=8";
+constexpr const char* kLargePageTunables = "glibc.malloc.hugetlb=1:glibc.malloc.top_pad=67108864";
 // Set only for the run started again: the caller's own GLIBC_TUNABLES, after
 // a "=" (so that an empty value and none differ), or nothing when it had none.
 constexpr const char* kCallerTunablesVariable = "GLIMBROOK_CALLER_TUNABLES";
@@ -81,6 +83,13 @@ void advise(const void* data, std::size_t bytes) {
 #else
     (void)data;
     (void)bytes;
+#endif
+}
+
+void configureHeap() {
+#ifdef M_MMAP_THRESHOLD
+    ::mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+    ::mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
 #endif
 }
 
