@@ -7,7 +7,9 @@
 // check of every place and turning the rows back into live rows (all off the
 // main actor), and the whole restore on fresh threads, as at launch, also in
 // a process of its own that has done nothing before (as the app's one restore
-// is: no memory let go by earlier rounds to take again). The load
+// is: no memory let go by earlier rounds to take again), with its steps and
+// the first save that process makes after it. The bench starts itself again
+// with large-page heaps, as the app does when its last scan is this large. The load
 // runs on the file store's own thread, on fresh memory, as at launch; the
 // stages measured alone reuse memory let go before. The fixture
 // home and data folder are the bench's own; the data folder holds
