@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,7 +20,8 @@ namespace vorlo {
 // be seen late, as with any check made before a later use.
 class LastScanPathCheck {
   public:
-    explicit LastScanPathCheck(std::string home);
+    // `excluded`: the user's exclusions as ExcludedPathsStore keeps them.
+    explicit LastScanPathCheck(std::string home, std::set<std::string> excluded = {});
 
     // ProtectedLocations::contains(path, home).
     bool isProtected(const std::string& path);
@@ -33,6 +35,8 @@ class LastScanPathCheck {
     // PathContainment::resolved(path): the link-resolved path, or the
     // standardized one when it cannot be resolved.
     std::string resolved(const std::string& path);
+    // ExcludedPathsStore::isExcludedKey(resolved(path), excluded).
+    bool isExcluded(const std::string& path);
 
   private:
     struct Parent {
@@ -51,6 +55,13 @@ class LastScanPathCheck {
         // realpath(3) of the folder, nothing when that fails; worked out on
         // first use.
         std::optional<std::optional<std::string>> real;
+        // Which of the folder's items are excluded, for an item that is no
+        // link; worked out on first use.
+        struct Exclusion {
+            bool everyItem = false;
+            std::vector<std::string> items;
+        };
+        std::optional<Exclusion> exclusion;
     };
     struct Split {
         std::string parent;
@@ -70,10 +81,16 @@ class LastScanPathCheck {
     Parent& parent(const std::string& path);
     bool movesLeaves(const std::string& folder);
     const std::optional<std::string>& realFolder(const std::string& folder);
+    // The folder of `path` when the path is a plain item of it that is no
+    // link and the folder resolves: the item then resolves to itself inside
+    // the resolved folder (the item is split_->leaf). Nothing otherwise.
+    Parent* resolvingFolder(const std::string& path);
+    Parent::Exclusion exclusionIn(const std::string& realFolder, const std::string& leaf) const;
     bool isGoneUncached(const std::string& path);
     std::string expectedRealPath(const std::string& standardPath);
 
     std::string home_;
+    std::set<std::string> excluded_;
     std::string standardHome_;
     std::optional<std::string> realHome_;
     // The protected roots, lowercased, as the last steps of each folder

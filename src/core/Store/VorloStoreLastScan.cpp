@@ -101,14 +101,11 @@ std::optional<LastScanSnapshot> VorloStore::readableLastScan(
     if (!snapshot) {
         return std::nullopt;
     }
-    LastScanPathCheck check(home);
-    const std::set<std::string> excluded = ExcludedPathsStore::allExcludedPaths();
+    LastScanPathCheck check(home, ExcludedPathsStore::allExcludedPaths());
     snapshot->removeRows([&](const std::string& path) {
         return check.isProtected(path) ||
                (access == ScanAccess::limited && !check.isReadable(path)) ||
-               (!excluded.empty() &&
-                ExcludedPathsStore::isExcludedKey(check.resolved(path), excluded)) ||
-               (isGone ? isGone(path) : check.isGone(path));
+               check.isExcluded(path) || (isGone ? isGone(path) : check.isGone(path));
     });
     if (snapshot->runtimes) {
         std::erase_if(snapshot->runtimes->rows, [](const SavedSimulatorRuntime& runtime) {
