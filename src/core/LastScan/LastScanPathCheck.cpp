@@ -15,11 +15,6 @@ namespace vorlo {
 
 namespace {
 
-// A folder is read whole once this many of its items were looked at one by
-// one: a listing costs less than as many lookups, but not when only a few of
-// a large folder's items are asked about.
-constexpr int kLooksBeforeListing = 64;
-
 std::optional<std::string> realPath(const std::string& path) {
     char* resolved = ::realpath(path.c_str(), nullptr);
     if (resolved == nullptr) {
@@ -131,17 +126,24 @@ const std::optional<LastScanPathCheck::Split>& LastScanPathCheck::splitOf(const 
     return split_;
 }
 
-const LastScanPathCheck::Listing& LastScanPathCheck::listing(const std::string& folder) {
+const FolderListing* LastScanPathCheck::listing(const std::string& folder) {
     if (lastListing_ == nullptr || lastListing_->first != folder) {
-        lastListing_ = &*listings_.try_emplace(folder).first;
+        const auto [entry, added] = listings_.try_emplace(folder);
+        lastListing_ = &*entry;
+        if (added && shared_ != nullptr) {
+            const auto found = shared_->find(folder);
+            if (found != shared_->end()) {
+                entry->second.items = &found->second;
+            }
+        }
     }
     Listing& entry = lastListing_->second;
-    if (entry.read || ++entry.looks < kLooksBeforeListing) {
-        return entry;
+    if (entry.items != nullptr || ++entry.looks < kLooksBeforeListing) {
+        return entry.items;
     }
-    entry.read = true;
-    entry.items = FolderListing::read(folder);
-    return entry;
+    entry.own = FolderListing::read(folder);
+    entry.items = &entry.own;
+    return entry.items;
 }
 
 bool LastScanPathCheck::linkStatus(const std::string& folder, const std::string& leaf,
@@ -150,7 +152,9 @@ bool LastScanPathCheck::linkStatus(const std::string& folder, const std::string&
         statPath_ = path;
         // Listed as no link or as a link: that answers. Anything else (not
         // listed, or of a type the listing leaves open) is looked at itself.
-        const std::optional<unsigned char> type = listing(folder).items.type(leaf);
+        const FolderListing* items = listing(folder);
+        const std::optional<unsigned char> type =
+            items != nullptr ? items->type(leaf) : std::nullopt;
         if (type && *type != DT_UNKNOWN) {
             statFound_ = true;
             statIsLink_ = *type == DT_LNK;

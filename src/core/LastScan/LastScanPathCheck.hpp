@@ -20,6 +20,14 @@ namespace vorlo {
 // be seen late, as with any check made before a later use.
 class LastScanPathCheck {
   public:
+    // Folders read whole before a pass, shared read-only by the checks that
+    // run beside one another in it.
+    using Listings = std::unordered_map<std::string, FolderListing>;
+    // A folder is read whole once this many of its items were looked at one
+    // by one: a listing costs less than as many lookups, but not when only a
+    // few of a large folder's items are asked about.
+    static constexpr int kLooksBeforeListing = 64;
+
     // `excluded`: the user's exclusions as ExcludedPathsStore keeps them.
     explicit LastScanPathCheck(std::string home, std::set<std::string> excluded = {});
 
@@ -37,6 +45,10 @@ class LastScanPathCheck {
     std::string resolved(const std::string& path);
     // ExcludedPathsStore::isExcludedKey(resolved(path), excluded).
     bool isExcluded(const std::string& path);
+
+    // The folders in `listings` are not read again; they must outlive the
+    // check and not change meanwhile.
+    void shareListings(const Listings& listings) { shared_ = &listings; }
 
   private:
     struct Parent {
@@ -104,10 +116,12 @@ class LastScanPathCheck {
     // many, its listing (item name and type as the directory gives it).
     struct Listing {
         int looks = 0;
-        bool read = false;
-        FolderListing items;
+        // The listing read, shared or own; nothing before it is read.
+        const FolderListing* items = nullptr;
+        FolderListing own;
     };
-    const Listing& listing(const std::string& folder);
+    const FolderListing* listing(const std::string& folder);
+    const Listings* shared_ = nullptr;
     std::unordered_map<std::string, Listing> listings_;
     // The entries asked for last (entries of these maps never move).
     std::pair<const std::string, Parent>* lastParent_ = nullptr;
