@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Safety/ProtectedLocations.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
@@ -13,11 +14,6 @@
 namespace vorlo {
 
 namespace {
-
-// A folder is read whole once this many of its items were looked at one by
-// one: a listing costs less than as many lookups, but not when only a few of
-// a large folder's items are asked about.
-constexpr int kLooksBeforeListing = 64;
 
 std::optional<std::string> realPath(const std::string& path) {
     char* resolved = ::realpath(path.c_str(), nullptr);
@@ -73,8 +69,9 @@ bool isAnyOf(std::string_view name, const std::vector<std::string>& lowercasedNa
 
 }  // namespace
 
-LastScanPathCheck::LastScanPathCheck(std::string home)
+LastScanPathCheck::LastScanPathCheck(std::string home, std::set<std::string> excluded)
     : home_(std::move(home)),
+      excluded_(std::move(excluded)),
       standardHome_(PathContainment::standardized(home_)),
       rootLeaves_(leavesByFolder(ProtectedLocations::rootPaths(home_))),
       resolvedRootLeaves_(leavesByFolder(ProtectedLocations::resolvedRootPaths(home_))) {
@@ -129,17 +126,24 @@ const std::optional<LastScanPathCheck::Split>& LastScanPathCheck::splitOf(const 
     return split_;
 }
 
-const LastScanPathCheck::Listing& LastScanPathCheck::listing(const std::string& folder) {
+const FolderListing* LastScanPathCheck::listing(const std::string& folder) {
     if (lastListing_ == nullptr || lastListing_->first != folder) {
-        lastListing_ = &*listings_.try_emplace(folder).first;
+        const auto [entry, added] = listings_.try_emplace(folder);
+        lastListing_ = &*entry;
+        if (added && shared_ != nullptr) {
+            const auto found = shared_->find(folder);
+            if (found != shared_->end()) {
+                entry->second.items = &found->second;
+            }
+        }
     }
     Listing& entry = lastListing_->second;
-    if (entry.read || ++entry.looks < kLooksBeforeListing) {
-        return entry;
+    if (entry.items != nullptr || ++entry.looks < kLooksBeforeListing) {
+        return entry.items;
     }
-    entry.read = true;
-    entry.items = FolderListing::read(folder);
-    return entry;
+    entry.own = FolderListing::read(folder);
+    entry.items = &entry.own;
+    return entry.items;
 }
 
 bool LastScanPathCheck::linkStatus(const std::string& folder, const std::string& leaf,
@@ -148,7 +152,9 @@ bool LastScanPathCheck::linkStatus(const std::string& folder, const std::string&
         statPath_ = path;
         // Listed as no link or as a link: that answers. Anything else (not
         // listed, or of a type the listing leaves open) is looked at itself.
-        const std::optional<unsigned char> type = listing(folder).items.type(leaf);
+        const FolderListing* items = listing(folder);
+        const std::optional<unsigned char> type =
+            items != nullptr ? items->type(leaf) : std::nullopt;
         if (type && *type != DT_UNKNOWN) {
             statFound_ = true;
             statIsLink_ = *type == DT_LNK;
@@ -288,18 +294,59 @@ bool LastScanPathCheck::isGone(const std::string& path) {
     return movesLeaves(split->parent);
 }
 
-std::string LastScanPathCheck::resolved(const std::string& path) {
+LastScanPathCheck::Parent* LastScanPathCheck::resolvingFolder(const std::string& path) {
     const std::optional<Split>& split = splitOf(path);
     bool isLink = false;
-    if (split && linkStatus(split->parent, split->leaf, path, isLink) && !isLink) {
-        // An item that is no link resolves to itself inside its resolved
-        // folder.
-        const std::optional<std::string>& folder = realFolder(split->parent);
-        if (folder) {
-            return joined(*folder, split->leaf);
-        }
+    if (!split || !linkStatus(split->parent, split->leaf, path, isLink) || isLink) {
+        return nullptr;
+    }
+    Parent& folder = parent(split->parent);
+    return realFolder(split->parent) ? &folder : nullptr;
+}
+
+std::string LastScanPathCheck::resolved(const std::string& path) {
+    if (const Parent* folder = resolvingFolder(path)) {
+        return joined(**folder->real, split_->leaf);
     }
     return PathContainment::resolved(path);
+}
+
+// An item's key is the resolved folder joined with its name, whose only "/"
+// are the folder's: whether it lies inside an exclusion is the same for every
+// item, and it is an exclusion itself only when that exclusion ends, after
+// the folder and its "/", in a name of the folder.
+LastScanPathCheck::Parent::Exclusion LastScanPathCheck::exclusionIn(const std::string& realFolder,
+                                                                    const std::string& leaf) const {
+    Parent::Exclusion exclusion;
+    const std::string key = joined(realFolder, leaf);
+    exclusion.everyItem = std::any_of(
+        excluded_.begin(), excluded_.end(),
+        [&key](const std::string& excluded) { return PathContainment::isInside(key, excluded); });
+    const std::string prefix = realFolder == "/" ? realFolder : realFolder + "/";
+    for (const std::string& excluded : excluded_) {
+        if (excluded.size() > prefix.size() && excluded.starts_with(prefix) &&
+            excluded.find('/', prefix.size()) == std::string::npos) {
+            exclusion.items.push_back(excluded.substr(prefix.size()));
+        }
+    }
+    return exclusion;
+}
+
+bool LastScanPathCheck::isExcluded(const std::string& path) {
+    if (excluded_.empty()) {
+        return false;
+    }
+    Parent* folder = resolvingFolder(path);
+    if (folder == nullptr) {
+        return ExcludedPathsStore::isExcludedKey(PathContainment::resolved(path), excluded_);
+    }
+    const std::string& leaf = split_->leaf;
+    if (!folder->exclusion) {
+        folder->exclusion = exclusionIn(**folder->real, leaf);
+    }
+    return folder->exclusion->everyItem ||
+           std::find(folder->exclusion->items.begin(), folder->exclusion->items.end(), leaf) !=
+               folder->exclusion->items.end();
 }
 
 }  // namespace vorlo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,7 +20,16 @@ namespace vorlo {
 // be seen late, as with any check made before a later use.
 class LastScanPathCheck {
   public:
-    explicit LastScanPathCheck(std::string home);
+    // Folders read whole before a pass, shared read-only by the checks that
+    // run beside one another in it.
+    using Listings = std::unordered_map<std::string, FolderListing>;
+    // A folder is read whole once this many of its items were looked at one
+    // by one: a listing costs less than as many lookups, but not when only a
+    // few of a large folder's items are asked about.
+    static constexpr int kLooksBeforeListing = 64;
+
+    // `excluded`: the user's exclusions as ExcludedPathsStore keeps them.
+    explicit LastScanPathCheck(std::string home, std::set<std::string> excluded = {});
 
     // ProtectedLocations::contains(path, home).
     bool isProtected(const std::string& path);
@@ -33,6 +43,12 @@ class LastScanPathCheck {
     // PathContainment::resolved(path): the link-resolved path, or the
     // standardized one when it cannot be resolved.
     std::string resolved(const std::string& path);
+    // ExcludedPathsStore::isExcludedKey(resolved(path), excluded).
+    bool isExcluded(const std::string& path);
+
+    // The folders in `listings` are not read again; they must outlive the
+    // check and not change meanwhile.
+    void shareListings(const Listings& listings) { shared_ = &listings; }
 
   private:
     struct Parent {
@@ -51,6 +67,13 @@ class LastScanPathCheck {
         // realpath(3) of the folder, nothing when that fails; worked out on
         // first use.
         std::optional<std::optional<std::string>> real;
+        // Which of the folder's items are excluded, for an item that is no
+        // link; worked out on first use.
+        struct Exclusion {
+            bool everyItem = false;
+            std::vector<std::string> items;
+        };
+        std::optional<Exclusion> exclusion;
     };
     struct Split {
         std::string parent;
@@ -70,10 +93,16 @@ class LastScanPathCheck {
     Parent& parent(const std::string& path);
     bool movesLeaves(const std::string& folder);
     const std::optional<std::string>& realFolder(const std::string& folder);
+    // The folder of `path` when the path is a plain item of it that is no
+    // link and the folder resolves: the item then resolves to itself inside
+    // the resolved folder (the item is split_->leaf). Nothing otherwise.
+    Parent* resolvingFolder(const std::string& path);
+    Parent::Exclusion exclusionIn(const std::string& realFolder, const std::string& leaf) const;
     bool isGoneUncached(const std::string& path);
     std::string expectedRealPath(const std::string& standardPath);
 
     std::string home_;
+    std::set<std::string> excluded_;
     std::string standardHome_;
     std::optional<std::string> realHome_;
     // The protected roots, lowercased, as the last steps of each folder
@@ -87,10 +116,12 @@ class LastScanPathCheck {
     // many, its listing (item name and type as the directory gives it).
     struct Listing {
         int looks = 0;
-        bool read = false;
-        FolderListing items;
+        // The listing read, shared or own; nothing before it is read.
+        const FolderListing* items = nullptr;
+        FolderListing own;
     };
-    const Listing& listing(const std::string& folder);
+    const FolderListing* listing(const std::string& folder);
+    const Listings* shared_ = nullptr;
     std::unordered_map<std::string, Listing> listings_;
     // The entries asked for last (entries of these maps never move).
     std::pair<const std::string, Parent>* lastParent_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "core/Developer/ExcludedSimulatorRuntimesStore.hpp"
 #include "core/LastScan/LastScanPathCheck.hpp"
+#include "core/LastScan/LastScanPathSweep.hpp"
 #include "core/LastScan/LastScanStore.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Store/LastScanRowConversion.hpp"
@@ -101,15 +102,17 @@ std::optional<LastScanSnapshot> VorloStore::readableLastScan(
     if (!snapshot) {
         return std::nullopt;
     }
-    LastScanPathCheck check(home);
-    const std::set<std::string> excluded = ExcludedPathsStore::allExcludedPaths();
-    snapshot->removeRows([&](const std::string& path) {
-        return check.isProtected(path) ||
-               (access == ScanAccess::limited && !check.isReadable(path)) ||
-               (!excluded.empty() &&
-                ExcludedPathsStore::isExcludedKey(check.resolved(path), excluded)) ||
-               (isGone ? isGone(path) : check.isGone(path));
-    });
+    // A given isGone is asked on this thread, after the check's own answers.
+    LastScanPathSweep::removeRows(
+        *snapshot, home, ExcludedPathsStore::allExcludedPaths(),
+        [access, checksGone = !isGone](LastScanPathCheck& check, const std::string& path) {
+            return check.isProtected(path) ||
+                   (access == ScanAccess::limited && !check.isReadable(path)) ||
+                   check.isExcluded(path) || (checksGone && check.isGone(path));
+        });
+    if (isGone) {
+        snapshot->removeRows(isGone);
+    }
     if (snapshot->runtimes) {
         std::erase_if(snapshot->runtimes->rows, [](const SavedSimulatorRuntime& runtime) {
             return ExcludedSimulatorRuntimesStore::isExcluded(runtime.id, runtime.build);

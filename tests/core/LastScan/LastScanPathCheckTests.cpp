@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/LastScan/LastScanPathCheck.hpp"
+#include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Safety/ProtectedLocations.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "support/TempDir.hpp"
@@ -206,6 +208,62 @@ TEST_F(LastScanPathCheckTest, AFolderAskedAboutOftenIsReadWholeWithTheSameAnswer
               fs::canonical(tmp / "real/Library/Caches/late").string());
     EXPECT_EQ(check.resolved(home() + "/Library/Caches/lateLink"),
               fs::canonical(tmp / "real/Library/Containers/com.x").string());
+}
+
+// Exclusions are answered per folder; each set must give the store's own
+// answer for every path: keys equal to a leaf, below one, holding the
+// folder, differing in case or by a trailing "/", reached through links, and
+// the items of a folder read whole.
+TEST_F(LastScanPathCheckTest, ExclusionsAnswerAsTheStoreDoes) {
+    std::vector<std::string> asked;
+    for (int i = 0; i < 100; ++i) {
+        tmp.makeDir("real/Library/Caches/f" + std::to_string(i));
+        asked.push_back(home() + "/Library/Caches/f" + std::to_string(i));
+    }
+    for (const std::string& path : paths()) {
+        asked.push_back(path);
+    }
+    const std::string r = fs::canonical(tmp / "real").string();
+    const std::string caches = r + "/Library/Caches";
+    const std::vector<std::set<std::string>> exclusions = {
+        {caches + "/ok"},
+        {caches + "/ok/"},
+        {caches + "/ok/inner"},
+        {caches + "/o"},
+        {caches + "/OK"},
+        {caches + "/f7", caches + "/f70/x"},
+        {caches},
+        {caches + "/"},
+        {r + "/Library/caches"},
+        {r + "/Library/Cache"},
+        {r + "/Library"},
+        {r + "/Library/Containers/com.x"},
+        {r + "/Documents"},
+        {r + "/elsewhere", fs::canonical(tmp / "elsewhere").string()},
+        {"/"},
+        {""},
+    };
+    std::set<std::string> excludedSomewhere;
+    std::set<std::string> keptSomewhere;
+    for (const std::set<std::string>& excluded : exclusions) {
+        LastScanPathCheck check(home(), excluded);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const std::string& path : asked) {
+                const bool expected =
+                    ExcludedPathsStore::isExcludedKey(PathContainment::resolved(path), excluded);
+                EXPECT_EQ(check.isExcluded(path), expected) << path << " by " << *excluded.begin();
+                (expected ? excludedSomewhere : keptSomewhere).insert(path);
+            }
+        }
+    }
+    EXPECT_TRUE(excludedSomewhere.count(home() + "/Library/Caches/f7"));
+    EXPECT_TRUE(keptSomewhere.count(home() + "/Library/Caches/f7"));
+    EXPECT_TRUE(excludedSomewhere.count(home() + "/Library/Caches/l"));
+    EXPECT_FALSE(
+        LastScanPathCheck(home(), {caches + "/OK"}).isExcluded(home() + "/Library/Caches/ok"));
+    EXPECT_TRUE(
+        LastScanPathCheck(home(), {caches + "/"}).isExcluded(home() + "/Library/Caches/f1"));
+    EXPECT_FALSE(LastScanPathCheck(home()).isExcluded(home() + "/Library/Caches/f1"));
 }
 
 }  // namespace
