@@ -38,6 +38,17 @@ std::string toolName() {
            "\n";
 }
 
+// The tool's line on a new thread's heap: its size in MiB when glibc's
+// allocator serves the tool (a sanitizer's takes no glibc settings).
+std::string threadHeap(const std::string& mib) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    (void)mib;
+    return "thread heap (a sanitizer's)\n";
+#else
+    return "thread heap " + mib + " MiB\n";
+#endif
+}
+
 TEST(LargePages, RestartsOnceWithLargePageHeapsAndGivesTheCallersEnvironmentBack) {
     struct Case {
         const char* environment;
@@ -55,7 +66,7 @@ TEST(LargePages, RestartsOnceWithLargePageHeapsAndGivesTheCallersEnvironmentBack
         SCOPED_TRACE(c.environment);
         EXPECT_EQ(runTool(std::string("-u GLIMBROOK_CALLER_TUNABLES ") + c.environment,
                           "'two words' -x ''"),
-                  toolName() + "thread heap " + c.threadHeap + " MiB\nnow " + c.now +
+                  toolName() + threadHeap(c.threadHeap) + "now " + c.now +
                       "\nmarker unset\nargument two words\nargument -x\nargument \n");
     }
 }
@@ -64,9 +75,9 @@ TEST(LargePages, ARunStartedAgainIsNotStartedOnceMore) {
     // As the second run sees it: it only puts the caller's value back.
     EXPECT_EQ(
         runTool("GLIBC_TUNABLES=glibc.malloc.tcache_count=3 GLIMBROOK_CALLER_TUNABLES==mine", ""),
-        toolName() + "thread heap 0 MiB\nnow mine\nmarker unset\n");
+        toolName() + threadHeap("0") + "now mine\nmarker unset\n");
     EXPECT_EQ(runTool("-u GLIBC_TUNABLES GLIMBROOK_CALLER_TUNABLES=", ""),
-              toolName() + "thread heap 0 MiB\nnow (none)\nmarker unset\n");
+              toolName() + threadHeap("0") + "now (none)\nmarker unset\n");
 }
 
 }  // namespace

@@ -15,6 +15,13 @@
 
 namespace {
 
+// A sanitizer's allocator takes no glibc settings.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kGlibcAllocator = false;
+#else
+constexpr bool kGlibcAllocator = true;
+#endif
+
 // The size in MiB of the writable mapping that holds a block a new thread
 // takes first, from its own heap: glibc makes a thread's heap writable whole
 // only when told to keep 64 MiB spare, which it reads only as a program starts.
@@ -48,7 +55,11 @@ int main(int argc, char* argv[]) {
     std::string name;
     std::getline(comm, name);
     std::printf("name %s\n", name.c_str());
-    std::printf("thread heap %ld MiB\n", threadHeapMiB());
+    if (kGlibcAllocator) {
+        std::printf("thread heap %ld MiB\n", threadHeapMiB());
+    } else {
+        std::printf("thread heap (a sanitizer's)\n");
+    }
     std::printf("now %s\n", now != nullptr ? now : "(none)");
     std::printf("marker %s\n",
                 std::getenv("GLIMBROOK_CALLER_TUNABLES") != nullptr ? "set" : "unset");
