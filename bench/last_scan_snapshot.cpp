@@ -28,6 +28,7 @@
 
 #include "BenchSupport.hpp"
 #include "core/LastScan/LastScanPathCheck.hpp"
+#include "core/LastScan/LastScanPathSweep.hpp"
 #include "core/LastScan/LastScanStore.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Store/LastScanRowConversion.hpp"
@@ -299,8 +300,10 @@ int main(int, char* argv[]) {
     // The save's stages, one at a time.
     LastScanSnapshot staged = snapshot;
     const Timing placeFilter = timed(1, [&] {
-        LastScanPathCheck check(home);
-        staged.removeRows([&check](const std::string& path) { return !check.isWritable(path); });
+        LastScanPathSweep::removeRows(staged, home, {},
+                                      [](LastScanPathCheck& check, const std::string& path) {
+                                          return !check.isWritable(path);
+                                      });
     });
     // Into one kept buffer, as the file store encodes each save.
     std::string text;

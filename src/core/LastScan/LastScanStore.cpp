@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/LastScan/LastScanPathCheck.hpp"
+#include "core/LastScan/LastScanPathSweep.hpp"
 #include "core/Utilities/AppSupportFolder.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
 #include "platform/SerialQueue/SerialQueue.hpp"
@@ -117,8 +118,10 @@ void LastScanStore::save(const std::set<LastScanSection>& sections, LastScanSnap
         return;
     }
     queue_->async([this, sections, copy = std::move(snapshot)]() mutable {
-        LastScanPathCheck check(home_);
-        copy.removeRows([&check](const std::string& path) { return !check.isWritable(path); });
+        LastScanPathSweep::removeRows(copy, home_, {},
+                                      [](LastScanPathCheck& check, const std::string& path) {
+                                          return !check.isWritable(path);
+                                      });
         Document& document = current(sections);
         const bool damaged = document.state == Document::State::damaged;
         LastScanSnapshot base =
