@@ -35,6 +35,21 @@ class LastScanPathCheckTest : public ::testing::Test {
 
     std::string home() const { return tmp / "home"; }
 
+    // A hundred folders in ~/Library/Caches, so that the folder is read whole,
+    // then `paths()`, asked about once it was read: plain folders, links,
+    // missing items.
+    std::vector<std::string> manyItemsThenPaths() const {
+        std::vector<std::string> asked;
+        for (int i = 0; i < 100; ++i) {
+            tmp.makeDir("real/Library/Caches/f" + std::to_string(i));
+            asked.push_back(home() + "/Library/Caches/f" + std::to_string(i));
+        }
+        for (const std::string& path : paths()) {
+            asked.push_back(path);
+        }
+        return asked;
+    }
+
     std::vector<std::string> paths() const {
         const std::string h = home();
         const std::string r = tmp / "real";
@@ -179,15 +194,7 @@ TEST_F(LastScanPathCheckTest, GoneMeansMissingALinkOrResolvingElsewhere) {
 }
 
 TEST_F(LastScanPathCheckTest, AFolderAskedAboutOftenIsReadWholeWithTheSameAnswers) {
-    std::vector<std::string> asked;
-    for (int i = 0; i < 100; ++i) {
-        tmp.makeDir("real/Library/Caches/f" + std::to_string(i));
-        asked.push_back(home() + "/Library/Caches/f" + std::to_string(i));
-    }
-    // Asked about once the folder was read: plain folders, links, missing items.
-    for (const std::string& path : paths()) {
-        asked.push_back(path);
-    }
+    const std::vector<std::string> asked = manyItemsThenPaths();
     LastScanPathCheck check(home());
     for (const std::string& path : asked) {
         EXPECT_EQ(check.isReadable(path),
@@ -215,14 +222,7 @@ TEST_F(LastScanPathCheckTest, AFolderAskedAboutOftenIsReadWholeWithTheSameAnswer
 // folder, differing in case or by a trailing "/", reached through links, and
 // the items of a folder read whole.
 TEST_F(LastScanPathCheckTest, ExclusionsAnswerAsTheStoreDoes) {
-    std::vector<std::string> asked;
-    for (int i = 0; i < 100; ++i) {
-        tmp.makeDir("real/Library/Caches/f" + std::to_string(i));
-        asked.push_back(home() + "/Library/Caches/f" + std::to_string(i));
-    }
-    for (const std::string& path : paths()) {
-        asked.push_back(path);
-    }
+    const std::vector<std::string> asked = manyItemsThenPaths();
     const std::string r = fs::canonical(tmp / "real").string();
     const std::string caches = r + "/Library/Caches";
     const std::vector<std::set<std::string>> exclusions = {
