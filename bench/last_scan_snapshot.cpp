@@ -172,31 +172,35 @@ LaunchSteps restoreAsAtLaunch(const std::string& file, const std::string& home,
 std::optional<LaunchSteps> restoredInFreshProcesses(const std::string& file, int rounds) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const vorlo::testing::ScopedEnv launchEnv(kLaunchFileVariable, file);
-    std::vector<double> figures[6];
+    std::vector<LaunchSteps> runs;
     for (int i = 0; i < rounds; ++i) {
         std::FILE* child = ::popen(vorlo::shellQuoted(self).c_str(), "r");
         if (child == nullptr) {
             return std::nullopt;
         }
-        LaunchSteps steps;
+        LaunchSteps& steps = runs.emplace_back();
         const bool read =
             std::fscanf(child, "%lf %lf %lf %lf %lf %lf", &steps.whole.wall, &steps.whole.cpu,
                         &steps.load, &steps.check, &steps.rows, &steps.firstSave) == 6;
         if (::pclose(child) != 0 || !read) {
             return std::nullopt;
         }
-        const double values[6] = {steps.whole.wall, steps.whole.cpu, steps.load,
-                                  steps.check,      steps.rows,      steps.firstSave};
-        for (int f = 0; f < 6; ++f) {
-            figures[f].push_back(values[f]);
-        }
     }
+    // The median of one figure over the runs.
+    const auto medianOf = [&runs](auto figure) {
+        std::vector<double> values;
+        for (const LaunchSteps& steps : runs) {
+            values.push_back(figure(steps));
+        }
+        return median(std::move(values));
+    };
     LaunchSteps result;
-    result.whole = medians(figures[0], figures[1]);
-    result.load = median(figures[2]);
-    result.check = median(figures[3]);
-    result.rows = median(figures[4]);
-    result.firstSave = median(figures[5]);
+    result.whole = {medianOf([](const LaunchSteps& s) { return s.whole.wall; }),
+                    medianOf([](const LaunchSteps& s) { return s.whole.cpu; })};
+    result.load = medianOf([](const LaunchSteps& s) { return s.load; });
+    result.check = medianOf([](const LaunchSteps& s) { return s.check; });
+    result.rows = medianOf([](const LaunchSteps& s) { return s.rows; });
+    result.firstSave = medianOf([](const LaunchSteps& s) { return s.firstSave; });
     return result;
 }
 
