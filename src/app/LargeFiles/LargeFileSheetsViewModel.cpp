@@ -43,7 +43,7 @@ void LargeFileSheetsViewModel::refresh() {
     deletion_.clear();
     if (store_.showLargeFileDeletionSheet()) {
         LargeFileDeletionConfirmSheet sheet{store_.largeFileDeletionSheetFiles(),
-                                            store_.duplicateGroupsFullyConsumedBySelection()};
+                                            store_.largeFileDeletionSheetConsumedGroups()};
         QVariantList files;
         for (const auto& file : sheet.sortedFiles()) {
             files.append(fileCard(file, LargeFileDeletionConfirmSheet::folderOf(file)));

@@ -157,7 +157,7 @@ Flickable {
         // row after a divider where the Mac has them.
         Column {
             objectName: "overviewSystemData"
-            visible: page.sections.indexOf("systemDataCard") >= 0
+            visible: page.sections.indexOf("systemDataCard") >= 0 && page.viewModel.systemDataShown
             width: parent.width
             spacing: 8
             Text {
@@ -174,8 +174,16 @@ Flickable {
                 Column {
                     id: systemDataRows
                     width: parent.width
-                    OverviewSnapshotRow { viewModel: page.viewModel; width: parent.width; height: implicitHeight }
-                    InsetCardDivider { width: parent.width; visible: page.viewModel.modelsRowShown }
+                    OverviewSnapshotRow {
+                        viewModel: page.viewModel
+                        visible: page.viewModel.snapshotRowShown
+                        width: parent.width
+                        height: visible ? implicitHeight : 0
+                    }
+                    InsetCardDivider {
+                        width: parent.width
+                        visible: page.viewModel.snapshotRowShown && page.viewModel.modelsRowShown
+                    }
                     // The row is made only while it shows.
                     Column {
                         objectName: "overviewModelsRowHost"

@@ -176,6 +176,7 @@ void OverviewViewModel::refresh() {
     } else if (snapshot.trailing == OverviewSnapshotRow::Trailing::openDiskUtility) {
         trailing = "diskUtility";
     }
+    snapshotRowShown_ = snapshot.shown;
     snapshotRow_ = {{QStringLiteral("detail"), qs(snapshot.detail)},
                     {QStringLiteral("trailing"), QString::fromLatin1(trailing)},
                     {QStringLiteral("removeTitle"), qs(snapshot.removeTitle)},

@@ -58,6 +58,9 @@ class OverviewViewModel final : public QObject {
     // The on-device model sets' row, shown only where the Mac has them.
     Q_PROPERTY(vorlo::OverviewAppleIntelligenceRowViewModel* modelsRow READ modelsRow CONSTANT)
     Q_PROPERTY(bool modelsRowShown READ modelsRowShown NOTIFY changed)
+    Q_PROPERTY(bool snapshotRowShown READ snapshotRowShown NOTIFY changed)
+    // Whether the system-data card has a row to hold.
+    Q_PROPERTY(bool systemDataShown READ systemDataShown NOTIFY changed)
     // The "Other Drives" card.
     Q_PROPERTY(QObject* drives READ drives CONSTANT)
     // While the page is covered (by a clean's overlay) the store's changes
@@ -94,6 +97,8 @@ class OverviewViewModel final : public QObject {
     const OverviewState& state() const { return state_; }
     OverviewAppleIntelligenceRowViewModel* modelsRow() { return &modelsRow_; }
     bool modelsRowShown() const { return modelsRowShown_; }
+    bool snapshotRowShown() const { return snapshotRowShown_; }
+    bool systemDataShown() const { return snapshotRowShown_ || modelsRowShown_; }
     OverviewDrivesViewModel* drives() { return &drives_; }
 
     Q_INVOKABLE void scanEverything();
@@ -149,6 +154,7 @@ class OverviewViewModel final : public QObject {
     OverviewAppleIntelligenceRowViewModel modelsRow_;
     OverviewDrivesViewModel drives_;
     bool modelsRowShown_ = false;
+    bool snapshotRowShown_ = false;
     bool covered_ = false;
     bool outOfDate_ = false;
     TaskScope readings_;

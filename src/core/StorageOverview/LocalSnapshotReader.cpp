@@ -1,7 +1,10 @@
 #include "core/StorageOverview/LocalSnapshotReader.hpp"
 
+#include <unistd.h>
+
 #include <charconv>
 #include <ctime>
+#include <filesystem>
 
 #include "core/Utilities/PathText.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
@@ -141,6 +144,12 @@ LocalSnapshots parse(std::string_view output, const TimeZone& zone) {
         }
     }
     return LocalSnapshots(std::move(snapshots));
+}
+
+bool toolExists() {
+    const std::string tool = Locations::resolve("/usr/bin/tmutil");
+    std::error_code error;
+    return std::filesystem::is_regular_file(tool, error) && ::access(tool.c_str(), X_OK) == 0;
 }
 
 std::optional<LocalSnapshots> read() {

@@ -20,6 +20,8 @@ struct TimeZone {
     static TimeZone current() { return {}; }
 };
 
+// Whether the backup tool is there to ask (an executable file).
+bool toolExists();
 // Blocks (call it off the main actor). Nothing when the tool failed to start,
 // timed out (10 s) or ended with another status than 0.
 std::optional<LocalSnapshots> read();

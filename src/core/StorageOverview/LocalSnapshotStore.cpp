@@ -29,6 +29,7 @@ std::vector<std::string> stampsOf(const std::optional<LocalSnapshots>& list) {
 
 LocalSnapshotStore::Effects LocalSnapshotStore::liveEffects() {
     Effects effects;
+    effects.toolExists = [] { return LocalSnapshotReader::toolExists(); };
     effects.read = [] { return LocalSnapshotReader::read(); };
     effects.deleteStamps = [](const std::vector<std::string>& stamps) {
         LocalSnapshotReader::deleteStamps(stamps);
@@ -98,6 +99,12 @@ void LocalSnapshotStore::readLatest(std::function<void(std::optional<LocalSnapsh
 }
 
 void LocalSnapshotStore::refresh(std::function<void()> done) {
+    if (!isAvailable()) {
+        if (done) {
+            done();
+        }
+        return;
+    }
     readLatest([done = std::move(done)](const std::optional<LocalSnapshots>&) {
         if (done) {
             done();

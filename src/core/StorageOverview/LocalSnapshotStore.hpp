@@ -25,6 +25,8 @@ class SerialQueue;
 class LocalSnapshotStore {
   public:
     struct Effects {
+        // Whether there is a backup tool at all; unset: there is.
+        std::function<bool()> toolExists;
         // Blocking; nothing when the list could not be read.
         std::function<std::optional<LocalSnapshots>()> read;
         // Blocking; outcomes show in the next listing.
@@ -50,6 +52,9 @@ class LocalSnapshotStore {
     LocalSnapshotStore(const LocalSnapshotStore&) = delete;
     LocalSnapshotStore& operator=(const LocalSnapshotStore&) = delete;
 
+    // Without a backup tool there are no snapshots to list or remove: the
+    // store reads nothing and the screens show no snapshot row.
+    bool isAvailable() const { return !effects_.toolExists || effects_.toolExists(); }
     const std::optional<LocalSnapshots>& snapshots() const { return snapshots_; }
     bool hasTriedReading() const { return hasTriedReading_; }
     bool isRemoving() const { return isRemoving_; }

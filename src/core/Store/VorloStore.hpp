@@ -692,6 +692,9 @@ class VorloStore {
     std::vector<LargeFile> selectedRemovableDownloads() const;
     bool hasRemovableDownloads() const;
     std::vector<DuplicateGroup> duplicateGroupsFullyConsumedBySelection() const;
+    // The duplicate sets every copy of which is among `ids`, in the index's order.
+    std::vector<DuplicateGroup> duplicateGroupsFullyConsumedBy(
+        const std::set<std::string>& ids) const;
     void excludeLargeFileFromScans(const LargeFile& file);
     void excludeLargeFileFolderFromScans(const LargeFile& file);
 
@@ -728,6 +731,9 @@ class VorloStore {
     const std::vector<LargeFile>& largeFileDeletionSheetFiles() const {
         return largeFileDeletionSheetFiles_;
     }
+    // The sets the open sheet's rows take whole: its warnings follow what it
+    // shows, not the selection behind it.
+    std::vector<DuplicateGroup> largeFileDeletionSheetConsumedGroups() const;
     void presentLargeFileDeletionSheet();
     void dismissLargeFileDeletionSheet();
     // Moves exactly the rows the sheet showed.

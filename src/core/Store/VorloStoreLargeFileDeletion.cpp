@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "core/Deletion/FileDeleter.hpp"
 #include "core/Records/CleanupHistoryStore.hpp"
@@ -32,6 +33,14 @@ void VorloStore::presentLargeFileDeletionSheet() {
     // The user confirms what the sheet shows: its list is fixed when it opens.
     largeFileDeletionSheetFiles_ = std::move(files);
     assign(showLargeFileDeletionSheet_, true);
+}
+
+std::vector<DuplicateGroup> VorloStore::largeFileDeletionSheetConsumedGroups() const {
+    std::set<std::string> ids;
+    for (const auto& file : largeFileDeletionSheetFiles_) {
+        ids.insert(file.id);
+    }
+    return duplicateGroupsFullyConsumedBy(ids);
 }
 
 void VorloStore::dismissLargeFileDeletionSheet() {

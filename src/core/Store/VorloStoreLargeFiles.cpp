@@ -293,8 +293,12 @@ bool VorloStore::hasRemovableDownloads() const {
 }
 
 std::vector<DuplicateGroup> VorloStore::duplicateGroupsFullyConsumedBySelection() const {
+    return duplicateGroupsFullyConsumedBy(largeFileResults_->selection.ids);
+}
+
+std::vector<DuplicateGroup> VorloStore::duplicateGroupsFullyConsumedBy(
+    const std::set<std::string>& ids) const {
     std::vector<DuplicateGroup> consumed;
-    const auto& ids = largeFileResults_->selection.ids;
     if (largeFileResults_->duplicates.index.groups.empty() || ids.empty()) {
         return consumed;
     }

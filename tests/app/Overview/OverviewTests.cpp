@@ -65,7 +65,7 @@ class OverviewWindow : public ::testing::Test {
         dir_.makeDir("data/Trash/info");
         defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
         defaults_->setBool("hasCompletedOnboarding", true);
-        // Without a snapshot tool the row says it could not check.
+        // No backup tool, as on this desktop: no snapshot row.
         Locations::setOverride("/usr/bin/tmutil", dir_ / "no-tmutil");
         warnings_ = std::make_unique<QmlWarnings>();
     }
@@ -436,12 +436,23 @@ TEST_F(OverviewWindow, TheEverythingElseScreenMeasuresDrawsItsMapAndDrillsDown) 
     EXPECT_EQ(store().everythingElsePhase(), EverythingElsePhase::ready);
 }
 
-TEST_F(OverviewWindow, TheSystemDataCardHostsTheModelSetsRowWhereTheMacHasThem) {
-    // Not supported (as on this desktop): the card holds the snapshot row alone.
+TEST_F(OverviewWindow, WithoutTheBackupToolOrModelSetsTheSystemDataCardIsAbsent) {
     open();
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewView")); }));
+    settleEvents();
+    EXPECT_FALSE(shown(QStringLiteral("overviewSystemData")));
+    EXPECT_FALSE(shown(QStringLiteral("overviewSnapshotRow")));
+}
+
+TEST_F(OverviewWindow, WithTheBackupToolTheCardHoldsTheSnapshotRowAlone) {
+    Locations::setOverride("/usr/bin/tmutil", dir_.writeScript("tmutil", "exit 0\n"));
+    open();
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewSystemData")); }));
     scrollTo(QStringLiteral("overviewSystemData"));
     EXPECT_TRUE(shown(QStringLiteral("overviewSnapshotRow")));
     EXPECT_FALSE(shown(QStringLiteral("overviewModelsRowHost")));
+    ASSERT_TRUE(eventually([&] { return text("snapshotDetail") != "Checking..."; }, 5000));
+    EXPECT_NE(text("snapshotDetail"), "Couldn't check right now");
 }
 
 TEST_F(OverviewWindow, TheModelSetsRowShowsBelowTheSnapshotsAndItsGuideFloats) {

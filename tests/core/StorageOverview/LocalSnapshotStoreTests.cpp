@@ -71,6 +71,34 @@ class LocalSnapshotStoreTest : public ::testing::Test {
     std::unique_ptr<LocalSnapshotStore> store;
 };
 
+TEST(LocalSnapshotStoreWithoutTool, ReadsNothingAndSaysItIsUnavailable) {
+    ManualMainActor actor;
+    int reads = 0;
+    bool toolThere = false;
+    LocalSnapshotStore::Effects effects;
+    effects.toolExists = [&] { return toolThere; };
+    effects.read = [&] {
+        ++reads;
+        return std::optional(LocalSnapshots({}));
+    };
+    effects.mainActor = &actor;
+    effects.offMain = [](std::function<void()> work) { work(); };
+    LocalSnapshotStore store(std::move(effects));
+    bool done = false;
+    store.refresh([&] { done = true; });
+    actor.runUntilIdle();
+    EXPECT_FALSE(store.isAvailable());
+    EXPECT_TRUE(done);
+    EXPECT_EQ(reads, 0);
+    EXPECT_FALSE(store.snapshots().has_value());
+
+    toolThere = true;  // installed while the app runs
+    store.refresh();
+    actor.runUntilIdle();
+    EXPECT_TRUE(store.isAvailable());
+    EXPECT_EQ(reads, 1);
+}
+
 TEST_F(LocalSnapshotStoreTest, OnlyTheNewestReadStartedPublishes) {
     EXPECT_FALSE(store->hasTriedReading());
     store->refresh();

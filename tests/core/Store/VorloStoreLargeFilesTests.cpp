@@ -258,6 +258,23 @@ TEST_F(LargeFileDuplicateTest, DetectionFindsTheSetsAndTheSheetProposesAKeeper) 
     EXPECT_EQ(consumed[0].fileIDs, (std::vector<std::string>{songB.id, songA.id}));
 }
 
+TEST_F(LargeFileDuplicateTest, TheSheetsAllCopiesWarningFollowsItsPinnedRowsNotTheSelection) {
+    store->setAllLargeFilesSelected(true, {songA.id, songB.id, filmA.id});
+    store->presentLargeFileDeletionSheet();
+    ASSERT_TRUE(store->showLargeFileDeletionSheet());
+
+    // Changing the selection behind the open sheet changes neither its rows
+    // nor its warning: one song set taken whole, the film set not.
+    store->setAllLargeFilesSelected(false, {songB.id});
+    store->setAllLargeFilesSelected(true, {filmB.id});
+    auto consumed = store->largeFileDeletionSheetConsumedGroups();
+    ASSERT_EQ(consumed.size(), 1u);
+    EXPECT_EQ(consumed[0].fileIDs, (std::vector<std::string>{songB.id, songA.id}));
+
+    store->dismissLargeFileDeletionSheet();
+    EXPECT_TRUE(store->largeFileDeletionSheetConsumedGroups().empty());
+}
+
 TEST_F(LargeFileDuplicateTest, CleanupKeepsTheChosenCopyAndRecordsOneRun) {
     store->requestDuplicateCleanup("");
     // The film keeps its proposed copy; the song keeps the Desktop copy.

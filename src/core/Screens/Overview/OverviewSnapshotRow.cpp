@@ -85,6 +85,7 @@ const std::string& OverviewSnapshotRow::info() {
 
 OverviewSnapshotRow OverviewSnapshotRow::make(const LocalSnapshotStore& store, TimePoint now) {
     OverviewSnapshotRow row;
+    row.shown = store.isAvailable();
     const auto& snapshots = store.snapshots();
     if (snapshots) {
         row.removable = snapshots->removable();

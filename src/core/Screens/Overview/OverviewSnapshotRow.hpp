@@ -17,6 +17,8 @@ struct OverviewSnapshotRow {
     using TimePoint = std::chrono::system_clock::time_point;
     enum class Trailing { none, removeButton, openDiskUtility };
 
+    // False where there is no backup tool: the row is left out.
+    bool shown = true;
     std::string detail;
     Trailing trailing = Trailing::none;
     bool isRemoving = false;
