@@ -10,6 +10,7 @@
 #include "core/Utilities/TestHost.hpp"
 #include "platform/DistributedNotifications/DistributedNotifications.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
+#include "platform/SystemMotion/SystemMotion.hpp"
 
 namespace vorlo {
 
@@ -59,7 +60,8 @@ AppEnvironment::AppEnvironment(UserDefaults& defaults, Options options)
       runsStartupMaintenance_(options.runsStartupMaintenance),
       showsLaunchIntro_(options.showsLaunchIntro),
       now_(options.now ? std::move(options.now) : [] { return std::chrono::system_clock::now(); }),
-      timerActor_(options.timerActor != nullptr ? options.timerActor : &MainActor::shared()) {
+      timerActor_(options.timerActor != nullptr ? options.timerActor : &MainActor::shared()),
+      motion_(options.motion != nullptr ? options.motion : &SystemMotion::live()) {
     VorloStore::Dependencies dependencies = options.storeDependencies
                                                 ? std::move(*options.storeDependencies)
                                                 : VorloStore::Dependencies{};

@@ -18,6 +18,7 @@
 
 namespace vorlo {
 
+class SystemMotion;
 class UserDefaults;
 
 // The app-wide objects the windows share: the store, the disk summary, the
@@ -47,6 +48,8 @@ class AppEnvironment {
         // and the app's main actor.
         std::function<std::chrono::system_clock::time_point()> now;
         MainActor* timerActor = nullptr;
+        // Absent: the desktop's Reduce Motion setting (the settings portal).
+        SystemMotion* motion = nullptr;
         // Absent: the backup tool's local snapshots of the home volume.
         std::optional<LocalSnapshotStore::Effects> localSnapshotEffects;
         // The Overview re-reads the snapshot list when it comes on screen and
@@ -86,6 +89,7 @@ class AppEnvironment {
     std::chrono::system_clock::time_point now() const { return now_(); }
     const std::function<std::chrono::system_clock::time_point()>& clock() const { return now_; }
     MainActor& timerActor() const { return *timerActor_; }
+    SystemMotion& motion() const { return *motion_; }
     // The Protection tab's malware scan, one for the window's life.
     ProtectionModel& protection() { return *protection_; }
 
@@ -95,6 +99,7 @@ class AppEnvironment {
     bool showsLaunchIntro_ = false;
     std::function<std::chrono::system_clock::time_point()> now_;
     MainActor* timerActor_ = nullptr;
+    SystemMotion* motion_ = nullptr;
     std::unique_ptr<VorloStore> store_;
     std::unique_ptr<DiskSummaryStore> diskStore_;
     std::unique_ptr<TrashStore> trashStore_;

@@ -46,8 +46,9 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, AppEnvironment* borrow
       ownedEnvironment_(std::move(owned)),
       environment_(borrowed != nullptr ? *borrowed : *ownedEnvironment_),
       theme_(environment_.defaults(), colorScheme),
+      windowControls_(environment_.motion()),
       shell_(environment_.defaults()),
-      window_(environment_, theme_),
+      window_(environment_, theme_, windowControls_),
       appCaches_(environment_.store(), environment_.defaults(), AppCachesState::Hooks{}),
       developerTools_(environment_.store(), environment_.defaults(), DeveloperToolsState::Hooks{}),
       largeFiles_(environment_.store(), environment_.defaults()),
@@ -173,6 +174,7 @@ UninstallerSources AppShell::uninstallerSources() {
 
 void AppShell::connectViewModels() {
     ThemeViewModel::provide(engine_, theme_);
+    WindowControlsViewModel::provide(engine_, windowControls_);
     engine_.addImageProvider(QStringLiteral("appicon"), new AppIconProvider);
     engine_.addImageProvider(QStringLiteral("brandicon"), new BrandIconProvider);
     // The window keeps the Large Files search text (its subtitle reads it)
@@ -200,7 +202,13 @@ void AppShell::connectViewModels() {
             headerActions_.setTab(window_.selectedTab());
         }
     });
-    everythingElse_.setReduceMotion(window_.reduceMotion());
+    // Reduce Motion follows the desktop while the app runs.
+    const auto applyMotion = [this] {
+        everythingElse_.setReduceMotion(window_.reduceMotion());
+        onboarding_.setReduceMotion(window_.reduceMotion());
+    };
+    applyMotion();
+    connect(&window_, &MainWindowViewModel::reduceMotionChanged, this, applyMotion);
     overview_.setStorageFirst(window_.state().tabBody().storageFirst);
     connect(&window_, &MainWindowViewModel::changed, this,
             [this] { overview_.setStorageFirst(window_.state().tabBody().storageFirst); });

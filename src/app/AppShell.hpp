@@ -131,6 +131,7 @@ class AppShell final : public QObject {
     std::unique_ptr<AppEnvironment> ownedEnvironment_;
     AppEnvironment& environment_;
     ThemeViewModel theme_;
+    WindowControlsViewModel windowControls_;
     ShellViewModel shell_;
     MainWindowViewModel window_;
     AppCachesViewModel appCaches_;

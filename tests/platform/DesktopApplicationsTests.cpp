@@ -67,18 +67,37 @@ TEST_F(DesktopApplicationsTest, ListsTheUsersAppsByTheirEntriesAndAsksThemToQuit
     EXPECT_TRUE(editor->isRegular);
     EXPECT_FALSE(background->isRegular);
 
-    EXPECT_TRUE(DesktopApplications::live().requestQuit(editor->pid));
+    EXPECT_NE(editor->startTime, 0u);
+
+    // The same pid with another start is another process (the pid reused
+    // after the listed app ended): it is not asked.
+    RunningDesktopApp reused = *editor;
+    reused.startTime += 1;
+    EXPECT_FALSE(DesktopApplications::live().requestQuit(reused));
+    reused.startTime = 0;  // not known: not asked either
+    EXPECT_FALSE(DesktopApplications::live().requestQuit(reused));
+    EXPECT_TRUE(ProcessTable::live().isAlive(editor->pid));
+
+    EXPECT_TRUE(DesktopApplications::live().requestQuit(*editor));
     EXPECT_EQ((*regular)->wait(), SIGTERM);
+    // Once it has ended, the listing's entry reaches nothing.
+    EXPECT_FALSE(DesktopApplications::live().requestQuit(*editor));
     (*agent)->terminate();
     (*agent)->wait();
 }
 
+// A process as a listing would give it: its pid and its start.
+RunningDesktopApp listed(int pid) {
+    RunningDesktopApp app;
+    app.pid = pid;
+    app.startTime = processStartTime(pid).value_or(1);
+    return app;
+}
+
 TEST_F(DesktopApplicationsTest, NeverAsksAnotherUsersProcessItselfOrTheFirstProcessToQuit) {
-    EXPECT_FALSE(DesktopApplications::live().requestQuit(1));
-    EXPECT_FALSE(DesktopApplications::live().requestQuit(static_cast<int>(::getpid())));
-    EXPECT_FALSE(DesktopApplications::live().requestQuit(0));
-    EXPECT_FALSE(DesktopApplications::live().requestQuit(-5));
-    EXPECT_FALSE(DesktopApplications::live().requestQuit(4'000'000));  // no such process
+    for (int pid : {1, static_cast<int>(::getpid()), 0, -5, 4'000'000 /* no such process */}) {
+        EXPECT_FALSE(DesktopApplications::live().requestQuit(listed(pid))) << pid;
+    }
 
     // A process of another user (started as "nobody" where this test may).
     if (::getuid() == 0 && ::access("/usr/bin/setpriv", X_OK) == 0) {
@@ -89,7 +108,7 @@ TEST_F(DesktopApplicationsTest, NeverAsksAnotherUsersProcessItselfOrTheFirstProc
              ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        EXPECT_FALSE(DesktopApplications::live().requestQuit((*other)->pid()));
+        EXPECT_FALSE(DesktopApplications::live().requestQuit(listed((*other)->pid())));
         (*other)->terminate();
         (*other)->wait();
     }

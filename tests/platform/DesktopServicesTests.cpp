@@ -8,6 +8,7 @@
 #include "platform/Locations/Locations.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
+#include "platform/SystemMotion/SystemMotion.hpp"
 #include "support/FakeDesktopServices.hpp"
 #include "support/TempDir.hpp"
 
@@ -69,6 +70,36 @@ TEST_F(DesktopServices, ColourSchemeIsReadFromThePortalAndFollowedLive) {
     ASSERT_TRUE(runUntil([&] { return scheme.current() == DesktopColorScheme::preferDark; }));
     actor_.runUntilIdle();
     EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(DesktopServices, ReduceMotionIsReadFromThePortalAndFollowedLive) {
+    FakeSettingsPortal portal(0);
+    portal.setReducedMotion(0);
+    portal.setEnableAnimations(false);
+    SystemMotion& motion = SystemMotion::live();
+    EXPECT_TRUE(motion.reducesMotion()) << "GNOME's animations switch is off";
+    portal.setEnableAnimations(true);
+    EXPECT_FALSE(motion.reducesMotion());
+
+    std::vector<bool> seen;
+    auto token = motion.observe([&](bool reduces) { seen.push_back(reduces); });
+    // The portal's own key asks for less motion even with animations on.
+    portal.setReducedMotion(1);
+    ASSERT_TRUE(runUntil([&] { return seen.size() == 1; }));
+    EXPECT_TRUE(seen.back());
+    // A value the portal does not define changes nothing.
+    portal.setReducedMotion(9);
+    portal.setReducedMotion(0);
+    ASSERT_TRUE(runUntil([&] { return seen.size() == 2; }));
+    EXPECT_FALSE(seen.back());
+    portal.setEnableAnimations(false);
+    ASSERT_TRUE(runUntil([&] { return seen.size() == 3; }));
+    EXPECT_TRUE(seen.back());
+    token.reset();
+    portal.setEnableAnimations(true);
+    ASSERT_TRUE(runUntil([&] { return !motion.reducesMotion(); }));
+    actor_.runUntilIdle();
+    EXPECT_EQ(seen.size(), 3u);
 }
 
 TEST(DesktopColorSchemeValues, OnlyThePortalsThreeValuesMeanSomething) {

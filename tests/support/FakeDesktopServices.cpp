@@ -14,11 +14,18 @@ FakeSettingsPortal::FakeSettingsPortal(std::uint32_t colorScheme) : colorScheme_
     object_->registerMethod("Read")
         .onInterface(settingsInterface)
         .implementedAs([this](const std::string& ns, const std::string& key) {
-            if (ns != "org.freedesktop.appearance" || key != "color-scheme") {
-                throw sdbus::Error("org.freedesktop.portal.Error.NotFound", "no such setting");
-            }
             std::lock_guard lock(mutex_);
-            return sdbus::Variant(colorScheme_);
+            if (ns == "org.freedesktop.appearance" && key == "color-scheme") {
+                return sdbus::Variant(colorScheme_);
+            }
+            if (ns == "org.freedesktop.appearance" && key == "reduced-motion" && reducedMotion_) {
+                return sdbus::Variant(*reducedMotion_);
+            }
+            if (ns == "org.gnome.desktop.interface" && key == "enable-animations" &&
+                enableAnimations_) {
+                return sdbus::Variant(*enableAnimations_);
+            }
+            throw sdbus::Error("org.freedesktop.portal.Error.NotFound", "no such setting");
         });
     object_->registerSignal("SettingChanged")
         .onInterface(settingsInterface)
@@ -40,6 +47,28 @@ void FakeSettingsPortal::setColorScheme(std::uint32_t colorScheme) {
         .onInterface(settingsInterface)
         .withArguments(std::string("org.freedesktop.appearance"), std::string("color-scheme"),
                        sdbus::Variant(colorScheme));
+}
+
+void FakeSettingsPortal::setReducedMotion(std::uint32_t value) {
+    {
+        std::lock_guard lock(mutex_);
+        reducedMotion_ = value;
+    }
+    object_->emitSignal("SettingChanged")
+        .onInterface(settingsInterface)
+        .withArguments(std::string("org.freedesktop.appearance"), std::string("reduced-motion"),
+                       sdbus::Variant(value));
+}
+
+void FakeSettingsPortal::setEnableAnimations(bool value) {
+    {
+        std::lock_guard lock(mutex_);
+        enableAnimations_ = value;
+    }
+    object_->emitSignal("SettingChanged")
+        .onInterface(settingsInterface)
+        .withArguments(std::string("org.gnome.desktop.interface"),
+                       std::string("enable-animations"), sdbus::Variant(value));
 }
 
 FakeFileManager::FakeFileManager() {

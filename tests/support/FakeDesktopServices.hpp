@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,19 +16,24 @@ class IObject;
 
 namespace vorlo::testing {
 
-// The desktop's settings portal on the (private) session bus, answering only
-// "org.freedesktop.appearance" "color-scheme".
+// The desktop's settings portal on the (private) session bus, answering
+// "org.freedesktop.appearance" "color-scheme" and, once set, its
+// "reduced-motion" and GNOME's "org.gnome.desktop.interface" "enable-animations".
 class FakeSettingsPortal {
   public:
     explicit FakeSettingsPortal(std::uint32_t colorScheme);
     ~FakeSettingsPortal();
     // Changes the value and announces it as the portal does.
     void setColorScheme(std::uint32_t colorScheme);
+    void setReducedMotion(std::uint32_t value);
+    void setEnableAnimations(bool value);
 
   private:
     std::unique_ptr<sdbus::IConnection> connection_;
     std::unique_ptr<sdbus::IObject> object_;
     std::uint32_t colorScheme_;
+    std::optional<std::uint32_t> reducedMotion_;
+    std::optional<bool> enableAnimations_;
     std::mutex mutex_;
 };
 

@@ -124,10 +124,11 @@ const QString protectionReceiptSheet = QStringLiteral("protectionReceipt");
 }  // namespace
 
 MainWindowViewModel::MainWindowViewModel(AppEnvironment& environment, ThemeViewModel& theme,
-                                         QObject* parent)
+                                         WindowControlsViewModel& controls, QObject* parent)
     : QObject(parent),
       environment_(environment),
       theme_(theme),
+      controls_(controls),
       state_(environment.store(), environment.defaults(), windowSources(environment)),
       presentations_(environment.store(), environment.cleaning(), environment.diskStore(),
                      environment.defaults(), environment.timerActor()),
@@ -136,7 +137,12 @@ MainWindowViewModel::MainWindowViewModel(AppEnvironment& environment, ThemeViewM
                                                      std::function<void()> done) {
                      trash.refresh(trigger, std::move(done));
                  }),
-      root_(environment.timerActor(), environment.defaults().boolForKey(onboardingKey), false) {
+      root_(environment.timerActor(), environment.defaults().boolForKey(onboardingKey),
+            controls.reduceMotion()) {
+    connect(&controls_, &WindowControlsViewModel::reduceMotionChanged, this, [this] {
+        root_.setReduceMotion(controls_.reduceMotion());
+        emit reduceMotionChanged();
+    });
     QPointer<MainWindowViewModel> self(this);
     auto later = [self] {
         if (self) {

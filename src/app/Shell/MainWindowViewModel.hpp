@@ -55,7 +55,7 @@ class MainWindowViewModel final : public QObject {
     Q_PROPERTY(bool showsWorkingIndicator READ showsWorkingIndicator NOTIFY changed)
     Q_PROPERTY(bool layoutEnabled READ layoutEnabled NOTIFY changed)
     Q_PROPERTY(bool lifecycleActive READ lifecycleActive NOTIFY changed)
-    Q_PROPERTY(bool reduceMotion READ reduceMotion CONSTANT)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
     Q_PROPERTY(QString largeFilesSearchQuery READ largeFilesSearchQuery WRITE
                    setLargeFilesSearchQuery NOTIFY changed)
 
@@ -80,7 +80,7 @@ class MainWindowViewModel final : public QObject {
     Q_ENUM(BodyKind)
 
     MainWindowViewModel(AppEnvironment& environment, ThemeViewModel& theme,
-                        QObject* parent = nullptr);
+                        WindowControlsViewModel& controls, QObject* parent = nullptr);
     ~MainWindowViewModel() override;
 
     QVariantList sidebarEntries() const;
@@ -104,7 +104,7 @@ class MainWindowViewModel final : public QObject {
     bool showsWorkingIndicator() const { return presentations_.showsWorkingIndicator(); }
     bool layoutEnabled() const { return presentations_.isLayoutEnabled(); }
     bool lifecycleActive() const { return root_.isLifecycleActive(); }
-    bool reduceMotion() const { return WindowControlsViewModel::reducesMotion(); }
+    bool reduceMotion() const { return controls_.reduceMotion(); }
     QString largeFilesSearchQuery() const;
     void setLargeFilesSearchQuery(const QString& query);
 
@@ -133,6 +133,7 @@ class MainWindowViewModel final : public QObject {
 
   signals:
     void changed();
+    void reduceMotionChanged();
 
   private:
     void scheduleRefresh();
@@ -146,6 +147,7 @@ class MainWindowViewModel final : public QObject {
 
     AppEnvironment& environment_;
     ThemeViewModel& theme_;
+    WindowControlsViewModel& controls_;
     MainWindowState state_;
     MainWindowPresentations presentations_;
     DiskSummaryRefresher refresher_;

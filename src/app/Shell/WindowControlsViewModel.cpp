@@ -1,5 +1,7 @@
 #include "app/Shell/WindowControlsViewModel.hpp"
 
+#include <QQmlEngine>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,6 +10,7 @@
 #include "core/Screens/Shell/ActionLabels.hpp"
 #include "core/Screens/Shell/DropdownLayout.hpp"
 #include "core/Screens/Shell/ScanWaitStatus.hpp"
+#include "platform/SystemMotion/SystemMotion.hpp"
 
 namespace vorlo {
 
@@ -17,7 +20,32 @@ QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+constexpr const char* engineControlsProperty = "glimbrookWindowControls";
+
 }  // namespace
+
+WindowControlsViewModel::WindowControlsViewModel(SystemMotion& motion, QObject* parent)
+    : QObject(parent), reduceMotion_(motion.reducesMotion()) {
+    motionToken_ = motion.observe([this](bool reduces) {
+        if (reduces != reduceMotion_) {
+            reduceMotion_ = reduces;
+            emit reduceMotionChanged();
+        }
+    });
+}
+
+void WindowControlsViewModel::provide(QQmlEngine& engine, WindowControlsViewModel& controls) {
+    QQmlEngine::setObjectOwnership(&controls, QQmlEngine::CppOwnership);
+    engine.setProperty(engineControlsProperty, QVariant::fromValue<QObject*>(&controls));
+}
+
+WindowControlsViewModel* WindowControlsViewModel::create(QQmlEngine* engine, QJSEngine*) {
+    if (auto* given = qobject_cast<WindowControlsViewModel*>(
+            engine->property(engineControlsProperty).value<QObject*>())) {
+        return given;
+    }
+    return new WindowControlsViewModel(SystemMotion::live());
+}
 
 double WindowControlsViewModel::ringAngle(double seconds) const {
     return ScanningRing::angle(seconds, reduceMotion());

@@ -8,24 +8,35 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "platform/Subscription/Subscription.hpp"
+
+class QQmlEngine;
+class QJSEngine;
+
 namespace vorlo {
+
+class SystemMotion;
 
 // What the window's shared controls (dropdowns, the scanning ring, search
 // fields, removal labels) read, for QML (the "WindowControls" singleton):
-// whether motion is reduced, and their layouts and labels. It holds no state,
-// so each engine makes its own.
+// whether the desktop asks for less motion (followed live), and their layouts
+// and labels.
 class WindowControlsViewModel : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(WindowControls)
     QML_SINGLETON
-    Q_PROPERTY(bool reduceMotion READ reduceMotion CONSTANT)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
 
   public:
-    explicit WindowControlsViewModel(QObject* parent = nullptr) : QObject(parent) {}
+    explicit WindowControlsViewModel(SystemMotion& motion, QObject* parent = nullptr);
 
-    // Whether the desktop asks for less motion (this desktop never does).
-    static bool reducesMotion() { return false; }
-    bool reduceMotion() const { return reducesMotion(); }
+    bool reduceMotion() const { return reduceMotion_; }
+
+    // Makes `controls` the singleton of `engine` (owned by the caller, which
+    // keeps it alive longer than the engine's objects).
+    static void provide(QQmlEngine& engine, WindowControlsViewModel& controls);
+    // The one `provide` gave the engine; else a new one on the desktop's setting.
+    static WindowControlsViewModel* create(QQmlEngine* engine, QJSEngine*);
 
     // The arc angle of the scanning ring now.
     Q_INVOKABLE double ringAngle(double seconds) const;
@@ -42,6 +53,13 @@ class WindowControlsViewModel : public QObject {
     Q_INVOKABLE QVariantMap deleteActionLabel(const QString& inactiveTitle,
                                               const QString& activeTitle, int selectedCount,
                                               double selectedBytes) const;
+
+  signals:
+    void reduceMotionChanged();
+
+  private:
+    bool reduceMotion_ = false;
+    Subscription motionToken_;
 };
 
 }  // namespace vorlo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ struct RunningDesktopApp {
     // An app with a window and menus (not an agent or a background helper).
     bool isRegular = true;
     bool isTerminated = false;
+    // When the process started (see `processStartTime`); 0 when unknown.
+    std::uint64_t startTime = 0;
     friend bool operator==(const RunningDesktopApp&, const RunningDesktopApp&) = default;
 };
 
@@ -22,9 +25,10 @@ class DesktopApplications {
   public:
     virtual ~DesktopApplications() = default;
     virtual std::vector<RunningDesktopApp> running() const = 0;
-    // Asks the app to quit (it may ask to save, or refuse); false when the
-    // request could not be delivered.
-    virtual bool requestQuit(int pid) const = 0;
+    // Asks the app, as it was listed, to quit (it may ask to save, or
+    // refuse); false when the request could not be delivered, also when the
+    // listed process has ended, since its pid may belong to another by now.
+    virtual bool requestQuit(const RunningDesktopApp& app) const = 0;
 
     static const DesktopApplications& live();
 };
@@ -32,11 +36,12 @@ class DesktopApplications {
 // Linux: the user's own processes that an application's desktop entry starts
 // (its "Exec" program; entries hidden from menus are agents, not regular apps)
 // or whose executable lies in an app bundle, one per app (a child of the same
-// app is left out). Quitting sends SIGTERM to the user's own process only.
+// app is left out). Quitting sends SIGTERM to the user's own process only,
+// through a pidfd of the process that started when the listed one did.
 class LinuxDesktopApplications final : public DesktopApplications {
   public:
     std::vector<RunningDesktopApp> running() const override;
-    bool requestQuit(int pid) const override;
+    bool requestQuit(const RunningDesktopApp& app) const override;
 
     // The folders desktop entries are read from, in order.
     static std::vector<std::string> entryFolders();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,12 @@ struct ProcessInfo {
     std::optional<std::string> workingDirectory;
     std::vector<std::string> arguments;
 };
+
+// When the process `pid` started, in the kernel's clock ticks since boot
+// (/proc/<pid>/stat's 22nd field): with the pid, it names one process, since a
+// pid the kernel hands out again belongs to a later start. Nothing when the
+// process is gone.
+std::optional<std::uint64_t> processStartTime(int pid);
 
 // The table of running processes. Processes that cannot be read (another
 // user's, or gone while being read) are left out or carry empty fields.

@@ -50,8 +50,8 @@ struct FixedApplications final : DesktopApplications {
                 {302, "Calculator", std::nullopt, true, false},
                 {303, std::nullopt, std::nullopt, true, false}};
     }
-    bool requestQuit(int pid) const override {
-        asked.push_back(pid);
+    bool requestQuit(const RunningDesktopApp& app) const override {
+        asked.push_back(app.pid);
         return true;
     }
 };

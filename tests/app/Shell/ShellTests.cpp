@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QProcess>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QTest>
 #include <QTextLayout>
@@ -115,6 +117,28 @@ TEST_F(Shell, AppearanceFollowsTheSettingAndForSystemTheDesktopsScheme) {
     EXPECT_EQ(window_->color(), darkBase);
     EXPECT_EQ(named("brandName")->property("color").value<QColor>(),
               hex(AppColors::textPrimary.dark));
+}
+
+TEST_F(Shell, ReduceMotionFollowsTheDesktopWhileTheAppRuns) {
+    // What the views bind to: the window's flag and the controls' singleton.
+    QQmlExpression controls(qmlContext(window_->contentItem()), window_->contentItem(),
+                            QStringLiteral("WindowControls.reduceMotion"));
+    const auto viewsReduce = [&] { return controls.evaluate().toBool(); };
+    EXPECT_FALSE(shell_->window().reduceMotion());
+    EXPECT_FALSE(viewsReduce());
+
+    portal_->setEnableAnimations(false);
+    EXPECT_TRUE_WITHIN(shell_->window().reduceMotion(), 5000);
+    EXPECT_TRUE(viewsReduce());
+
+    // The portal's own key holds it while GNOME's switch is back on.
+    portal_->setReducedMotion(1);
+    portal_->setEnableAnimations(true);
+    QTest::qWait(300);
+    EXPECT_TRUE(shell_->window().reduceMotion());
+    portal_->setReducedMotion(0);
+    EXPECT_TRUE_WITHIN(!viewsReduce(), 5000);
+    EXPECT_FALSE(shell_->window().reduceMotion());
 }
 
 TEST_F(Shell, MenuItemsFollowOnboardingTheStoreAndTheFocusedFindAction) {

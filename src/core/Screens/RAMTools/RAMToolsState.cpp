@@ -70,7 +70,7 @@ void RAMToolsState::requestQuit() {
         return;
     }
     const std::string name = displayName(*pendingQuit_);
-    const bool delivered = effects_.applications->requestQuit(pendingQuit_->pid);
+    const bool delivered = effects_.applications->requestQuit(*pendingQuit_);
     message_ = Bundle::localizedFormat(
         delivered ? "Quit requested for %@." : "Could not request quit for %@.", {name});
     pendingQuit_.reset();

@@ -1,6 +1,7 @@
 #include "platform/DesktopApplications/DesktopApplications.hpp"
 
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -134,6 +135,7 @@ std::vector<RunningDesktopApp> LinuxDesktopApplications::running() const {
         appOf[process.pid] = program;
         RunningDesktopApp app;
         app.pid = process.pid;
+        app.startTime = processStartTime(process.pid).value_or(0);
         if (!entry->second.name.empty()) {
             app.localizedName = entry->second.name;
         }
@@ -149,6 +151,7 @@ std::vector<RunningDesktopApp> LinuxDesktopApplications::running() const {
         appOf[bundled.pid] = bundled.bundlePath;
         RunningDesktopApp app;
         app.pid = bundled.pid;
+        app.startTime = processStartTime(bundled.pid).value_or(0);
         app.bundleIdentifier = bundled.bundleIdentifier;
         const auto bundleInfo = Workspace::bundleInfo(bundled.bundlePath);
         if (bundleInfo && bundleInfo->displayName) {
@@ -169,13 +172,24 @@ std::vector<RunningDesktopApp> LinuxDesktopApplications::running() const {
     return result;
 }
 
-bool LinuxDesktopApplications::requestQuit(int pid) const {
+bool LinuxDesktopApplications::requestQuit(const RunningDesktopApp& app) const {
     // Never another user's process, never this one or the system's first
     // process, never a forced kill.
-    if (pid <= 1 || !isOwnProcess(pid)) {
+    if (app.pid <= 1 || app.startTime == 0 || !isOwnProcess(app.pid)) {
         return false;
     }
-    return ::kill(pid, SIGTERM) == 0;
+    // The handle names one process for good; it is the listed one only if it
+    // started when the listed one did (checked after it was taken, so a pid
+    // reused in between shows as another start).
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, app.pid, 0));
+    if (pidfd < 0) {
+        return false;
+    }
+    const bool same = processStartTime(app.pid) == app.startTime && isOwnProcess(app.pid);
+    const bool sent =
+        same && ::syscall(SYS_pidfd_send_signal, pidfd, SIGTERM, nullptr, 0) == 0;
+    ::close(pidfd);
+    return sent;
 }
 
 const DesktopApplications& DesktopApplications::live() {

@@ -17,6 +17,7 @@
 
 #include "platform/AppInstance/linux/LocalSocketIO.hpp"
 #include "platform/Locations/Locations.hpp"
+#include "platform/ProcessTable/ProcessTable.hpp"
 
 #ifndef SO_PEERPIDFD
 #define SO_PEERPIDFD 77
@@ -25,30 +26,6 @@
 namespace vorlo {
 
 namespace {
-
-// The 22nd field of /proc/<pid>/stat; nothing when the process is gone.
-std::optional<std::uint64_t> startTimeOf(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // The command name (field 2) is in parentheses and may hold anything.
-    const auto close = text.rfind(')');
-    if (close == std::string::npos) {
-        return std::nullopt;
-    }
-    std::istringstream rest(text.substr(close + 1));
-    std::string field;
-    // Fields 3 to 21, then the start time.
-    for (int index = 3; index <= 21; ++index) {
-        if (!(rest >> field)) {
-            return std::nullopt;
-        }
-    }
-    std::uint64_t start = 0;
-    if (!(rest >> start)) {
-        return std::nullopt;
-    }
-    return start;
-}
 
 bool waitFor(int fd, short events, std::optional<std::chrono::steady_clock::time_point> deadline) {
     for (;;) {
@@ -93,14 +70,14 @@ std::optional<HelperPeer> HelperPeer::of(int socketFD) {
         pidfd = -1;
     }
     const std::string folder = "/proc/" + std::to_string(peer.pid);
-    const auto before = startTimeOf(peer.pid);
+    const auto before = processStartTime(peer.pid);
     std::ifstream comm(folder + "/comm");
     std::getline(comm, peer.name);
     char target[4096];
     const ssize_t size = ::readlink((folder + "/exe").c_str(), target, sizeof target - 1);
     struct stat file {};
     const bool statted = size > 0 && ::stat((folder + "/exe").c_str(), &file) == 0;
-    const auto after = startTimeOf(peer.pid);
+    const auto after = processStartTime(peer.pid);
     bool alive = true;
     if (pidfd >= 0) {
         // Signal 0 only asks whether it still runs; another user's process

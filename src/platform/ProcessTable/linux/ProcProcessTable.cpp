@@ -43,6 +43,28 @@ bool isNumber(const char* text) {
     return true;
 }
 
+// The 22nd field of a /proc/<pid>/stat text.
+std::optional<std::uint64_t> startTimeIn(const std::string& text) {
+    // The command name (field 2) is in parentheses and may hold anything.
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) {
+        return std::nullopt;
+    }
+    std::istringstream rest(text.substr(close + 1));
+    std::string field;
+    // Fields 3 to 21, then the start time.
+    for (int index = 3; index <= 21; ++index) {
+        if (!(rest >> field)) {
+            return std::nullopt;
+        }
+    }
+    std::uint64_t start = 0;
+    if (!(rest >> start)) {
+        return std::nullopt;
+    }
+    return start;
+}
+
 std::optional<ProcessInfo> readProcess(int pid) {
     const std::string base = "/proc/" + std::to_string(pid);
     struct stat st {};
@@ -118,6 +140,14 @@ class ProcProcessTable final : public ProcessTable {
 };
 
 }  // namespace
+
+std::optional<std::uint64_t> processStartTime(int pid) {
+    if (pid <= 0) {
+        return std::nullopt;
+    }
+    const auto stat = AtomicFile::read("/proc/" + std::to_string(pid) + "/stat");
+    return stat ? startTimeIn(*stat) : std::nullopt;
+}
 
 const ProcessTable& ProcessTable::live() {
     static const ProcProcessTable table;

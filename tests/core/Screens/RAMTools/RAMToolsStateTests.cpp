@@ -12,9 +12,9 @@ struct FakeApplications final : DesktopApplications {
     std::set<int> refusing;
     mutable std::vector<int> asked;
     std::vector<RunningDesktopApp> running() const override { return apps; }
-    bool requestQuit(int pid) const override {
-        asked.push_back(pid);
-        return refusing.count(pid) == 0;
+    bool requestQuit(const RunningDesktopApp& app) const override {
+        asked.push_back(app.pid);
+        return refusing.count(app.pid) == 0;
     }
 };
 
