@@ -1,3 +1,4 @@
+#include "app/LargeFiles/LargeFileThumbnailProvider.hpp"
 #include "app/AppShell.hpp"
 
 #include <QClipboard>
@@ -177,6 +178,7 @@ void AppShell::connectViewModels() {
     WindowControlsViewModel::provide(engine_, windowControls_);
     engine_.addImageProvider(QStringLiteral("appicon"), new AppIconProvider);
     engine_.addImageProvider(QStringLiteral("brandicon"), new BrandIconProvider);
+    engine_.addImageProvider(QStringLiteral("thumbnail"), new LargeFileThumbnailProvider);
     // The window keeps the Large Files search text (its subtitle reads it)
     // and the duplicates shortcut; the tab follows both.
     largeFiles_.onSearchChanged = [this](const std::string& query) {

@@ -102,10 +102,10 @@ FocusScope {
             Image {
                 id: preview
                 anchors.fill: parent
-                // Decoded off the GUI thread, at the slot's size.
-                asynchronous: true
+                // Made off the GUI thread, at the slot's size, and kept in
+                // the thumbnail service's memory cache.
                 source: row.path !== "" && row.isImage
-                    ? "file://" + row.path.split("/").map(encodeURIComponent).join("/") : ""
+                    ? "image://thumbnail/" + encodeURIComponent(row.path) : ""
                 sourceSize.width: 56
                 sourceSize.height: 56
                 fillMode: Image.PreserveAspectCrop

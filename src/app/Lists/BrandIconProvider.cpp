@@ -1,34 +1,14 @@
 #include "app/Lists/BrandIconProvider.hpp"
 
-#include <QRunnable>
 #include <QUrl>
 #include <algorithm>
 
 #include "app/Lists/AppIconImage.hpp"
+#include "app/Lists/PooledImageResponse.hpp"
+#include "core/Utilities/InMemoryImageCaches.hpp"
 
 namespace vorlo {
 namespace {
-
-class BrandIconResponse final : public QQuickImageResponse, public QRunnable {
-  public:
-    BrandIconResponse(BrandIconProvider& provider, QString id, int side)
-        : provider_(provider), id_(std::move(id)), side_(side) {
-        setAutoDelete(false);
-    }
-    QQuickTextureFactory* textureFactory() const override {
-        return QQuickTextureFactory::textureFactoryForImage(image_);
-    }
-    void run() override {
-        image_ = provider_.image(id_, side_);
-        emit finished();
-    }
-
-  private:
-    BrandIconProvider& provider_;
-    QString id_;
-    int side_;
-    QImage image_;
-};
 
 QString decoded(const QString& part) {
     return QUrl::fromPercentEncoding(part.toUtf8());
@@ -38,12 +18,21 @@ QString decoded(const QString& part) {
 
 BrandIconProvider::BrandIconProvider() : cache_(400) {
     pool_.setMaxThreadCount(2);
+    clearToken_ = InMemoryImageCaches::add("the brand icons", [this] {
+        QMutexLocker lock(&mutex_);
+        cache_.clear();
+    });
+}
+
+int BrandIconProvider::cachedCount() {
+    QMutexLocker lock(&mutex_);
+    return static_cast<int>(cache_.count());
 }
 
 QQuickImageResponse* BrandIconProvider::requestImageResponse(const QString& id,
                                                              const QSize& requestedSize) {
     const int side = std::max(16, std::max(requestedSize.width(), requestedSize.height()));
-    auto* response = new BrandIconResponse(*this, id, side);
+    auto* response = new PooledImageResponse([this, id, side] { return image(id, side); });
     pool_.start(response);
     return response;
 }

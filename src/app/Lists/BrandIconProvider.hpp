@@ -6,6 +6,8 @@
 #include <QQuickAsyncImageProvider>
 #include <QThreadPool>
 
+#include "platform/Subscription/Subscription.hpp"
+
 namespace vorlo {
 
 // The images of the rows' brand icons for QML ("image://brandicon/<id>"),
@@ -24,12 +26,17 @@ class BrandIconProvider final : public QQuickAsyncImageProvider {
     // id of no known kind, or a glyph file that is no image, gives a null image.
     QImage image(const QString& id, int side);
 
+    // How many images the memory cache holds.
+    int cachedCount();
+
   private:
     static QImage render(const QString& id, int side);
 
     QMutex mutex_;
     QCache<QString, QImage> cache_;
     QThreadPool pool_;
+    // Last: the memory tools empty the cache while it lives.
+    Subscription clearToken_;
 };
 
 }  // namespace vorlo

@@ -321,6 +321,17 @@ Item {
                     onClicked: view.viewModel.openLoginItems()
                 }
             }
+            Text {
+                objectName: "loginItemsNote"
+                visible: text !== ""
+                width: parent.width
+                text: view.viewModel.loginItemsNote
+                font: Theme.fonts.callout
+                color: Theme.colors.statusCheckText
+                wrapMode: Text.WordWrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
             Item { width: 1; height: 10 }
         }
     }

@@ -1,11 +1,10 @@
 #include "app/Protection/ProtectionViewModel.hpp"
 
 #include <QUrl>
-#include <filesystem>
-#include <system_error>
 
 #include "app/Shell/CleanupReceiptValues.hpp"
-#include "core/Utilities/FinderReveal.hpp"
+#include "app/Shell/DesktopHandOffRelay.hpp"
+#include "core/Screens/Shell/DesktopHandOff.hpp"
 #include "platform/ServiceRegistry/ServiceRegistry.hpp"
 
 namespace vorlo {
@@ -138,15 +137,14 @@ void ProtectionViewModel::checkKeyboardListeners() {
 }
 
 void ProtectionViewModel::openLoginItems() {
-    // This desktop has no settings pane for login items: they are the entries
-    // of the autostart folder, which the file manager shows (the config folder
-    // while there is none yet).
-    const std::string entry = SystemdServiceRegistry::entryPath(ServiceKind::app, "");
-    const std::string folder = entry.substr(0, entry.rfind('/'));
-    std::error_code error;
-    FinderReveal::show(std::filesystem::is_directory(folder, error)
-                           ? folder
-                           : folder.substr(0, folder.rfind('/')));
+    loginItemsNote_.clear();
+    emit changed();
+    const std::string folder = VavezAppService::loginItemsFolder();
+    VavezAppService::openSystemSettingsLoginItems(
+        DesktopHandOffRelay::toMainThread(this, [this, folder](bool taken) {
+            loginItemsNote_ = taken ? QString() : qs(DesktopHandOff::folderNotShownNote(folder));
+            emit changed();
+        }));
 }
 
 void ProtectionViewModel::tick() {

@@ -47,6 +47,8 @@ class ProtectionViewModel final : public QObject {
     Q_PROPERTY(QString removalPath READ removalPath NOTIFY changed)
     Q_PROPERTY(QVariantMap receipt READ receipt NOTIFY changed)
     Q_PROPERTY(QString keyboardResult READ keyboardResult NOTIFY changed)
+    // Said by the startup-items button when the desktop showed nothing.
+    Q_PROPERTY(QString loginItemsNote READ loginItemsNote NOTIFY changed)
 
   public:
     ProtectionViewModel(ProtectionModel& model, const KeyboardReaders& keyboards,
@@ -86,6 +88,7 @@ class ProtectionViewModel final : public QObject {
     Q_INVOKABLE void dismissReceipt();
     Q_INVOKABLE void checkKeyboardListeners();
     Q_INVOKABLE void openLoginItems();
+    QString loginItemsNote() const { return loginItemsNote_; }
 
   signals:
     void changed();
@@ -104,6 +107,7 @@ class ProtectionViewModel final : public QObject {
     std::optional<std::string> timingIdentity_;
     QString timingText_;
     bool timingComplete_ = false;
+    QString loginItemsNote_;
     QTimer clock_;
     CoalescedRefresh refreshLater_;
     Subscription modelToken_;

@@ -88,6 +88,18 @@ Popup {
             }
         }
 
+        Text {
+            objectName: "loginItemsNote"
+            visible: text !== ""
+            width: parent.width
+            text: sheet.viewModel.loginItemsNote
+            font: Theme.fonts.callout
+            color: Theme.colors.statusCheckText
+            wrapMode: Text.WordWrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
         Column {
             visible: sheet.viewModel.showsDataChoice
             width: parent.width

@@ -2,6 +2,11 @@
 
 #include <QVariantMap>
 
+#include "app/Shell/DesktopHandOffRelay.hpp"
+#include "core/Screens/Shell/DesktopHandOff.hpp"
+#include "core/Screens/Shell/FullDiskAccessSettings.hpp"
+#include "platform/ServiceRegistry/ServiceRegistry.hpp"
+
 namespace vorlo {
 
 using Sheet = SelfUninstallSheet;
@@ -123,7 +128,10 @@ void SelfUninstallViewModel::storeChanged() {
         modelToken_ = {};
         model_ = published;
         if (model_) {
-            hadFullDiskAccess_ = store_.hasFullDiskAccess();
+            // Where the desktop has no such permission there is nothing to
+            // take back in its settings.
+            hadFullDiskAccess_ =
+                store_.hasFullDiskAccess() && FullDiskAccessSettings::isOffered();
             tasks_ = std::make_unique<TaskScope>();
             modelToken_ = model_->observe([this] { refresh(); });
             if (model_->phase().kind == SelfUninstaller::Phase::Kind::reading) {
@@ -286,7 +294,13 @@ void SelfUninstallViewModel::press(const QString& name) {
 }
 
 void SelfUninstallViewModel::openLoginItems() {
-    Sheet::openLoginItems();
+    loginItemsNote_.clear();
+    emit changed();
+    const std::string folder = VavezAppService::loginItemsFolder();
+    Sheet::openLoginItems(DesktopHandOffRelay::toMainThread(this, [this, folder](bool taken) {
+        loginItemsNote_ = taken ? QString() : qs(DesktopHandOff::folderNotShownNote(folder));
+        emit changed();
+    }));
 }
 
 }  // namespace vorlo

@@ -36,6 +36,8 @@ class SelfUninstallViewModel final : public QObject {
     Q_PROPERTY(QString otherCopyNote READ otherCopyNote NOTIFY changed)
     Q_PROPERTY(bool showsWaitingForClean READ showsWaitingForClean NOTIFY changed)
     Q_PROPERTY(bool showsFullDiskAccessNote READ showsFullDiskAccessNote NOTIFY changed)
+    // Said under the rows when the desktop did not show the login items.
+    Q_PROPERTY(QString loginItemsNote READ loginItemsNote NOTIFY changed)
     Q_PROPERTY(QVariantList buttons READ buttons NOTIFY changed)
     Q_PROPERTY(QVariantList leadingButtons READ leadingButtons NOTIFY changed)
     Q_PROPERTY(QVariantList trailingButtons READ trailingButtons NOTIFY changed)
@@ -66,6 +68,7 @@ class SelfUninstallViewModel final : public QObject {
     QString otherCopyNote() const;
     bool showsWaitingForClean() const;
     bool showsFullDiskAccessNote() const;
+    QString loginItemsNote() const { return loginItemsNote_; }
     QVariantList buttons() const { return buttons_; }
     // The buttons at the sheet's leading end, and the rest, in order.
     QVariantList leadingButtons() const { return leadingButtons_; }
@@ -96,6 +99,7 @@ class SelfUninstallViewModel final : public QObject {
     VorloStore& store_;
     std::shared_ptr<SelfUninstaller> model_;
     bool hadFullDiskAccess_ = false;
+    QString loginItemsNote_;
     std::unique_ptr<SelfUninstallSheet> sheet_;
     QVariantList rows_;
     QVariantList buttons_;

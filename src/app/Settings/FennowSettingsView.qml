@@ -92,6 +92,7 @@ Item {
 
             SettingsCard {
                 objectName: "accessCard"
+                visible: view.viewModel.offersFullDiskAccess
                 title: qsTr("Full Disk Access")
                 symbol: "lock.shield"
                 Text {

@@ -145,6 +145,10 @@ void SettingsViewModel::checkAccess() {
     emit changed();
 }
 
+bool SettingsViewModel::offersFullDiskAccess() const {
+    return FullDiskAccessSettings::isOffered();
+}
+
 void SettingsViewModel::openFullDiskAccessSettings() {
     FullDiskAccessSettings::open();
 }

@@ -25,6 +25,8 @@ class SettingsViewModel final : public QObject {
     Q_PROPERTY(QVariantList preferenceSettings READ preferenceSettings NOTIFY changed)
     Q_PROPERTY(QVariantList toggleSettings READ toggleSettings NOTIFY changed)
     Q_PROPERTY(QVariantList numberSettings READ numberSettings NOTIFY changed)
+    // Whether the desktop has Full Disk Access to show a card for.
+    Q_PROPERTY(bool offersFullDiskAccess READ offersFullDiskAccess CONSTANT)
     Q_PROPERTY(bool hasFullDiskAccess READ hasFullDiskAccess NOTIFY changed)
     Q_PROPERTY(bool checking READ checking NOTIFY changed)
     Q_PROPERTY(bool hasHelper READ hasHelper CONSTANT)
@@ -44,6 +46,7 @@ class SettingsViewModel final : public QObject {
     QVariantList toggleSettings() const;
     // [{key, title, caption, minimum, maximum, value, shown}]
     QVariantList numberSettings() const;
+    bool offersFullDiskAccess() const;
     bool hasFullDiskAccess() const { return state_.hasFullDiskAccess(); }
     bool checking() const { return state_.isChecking(); }
     bool hasHelper() const { return state_.hasHelper(); }

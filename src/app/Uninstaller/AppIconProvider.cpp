@@ -1,45 +1,31 @@
 #include "app/Uninstaller/AppIconProvider.hpp"
 
 #include <QDir>
-#include <QRunnable>
 #include <QUrl>
 
 #include "app/Lists/AppIconImage.hpp"
+#include "app/Lists/PooledImageResponse.hpp"
+#include "core/Utilities/InMemoryImageCaches.hpp"
 
 namespace vorlo {
-namespace {
-
-class IconResponse final : public QQuickImageResponse, public QRunnable {
-  public:
-    IconResponse(AppIconProvider& provider, QString path, int side)
-        : provider_(provider), path_(std::move(path)), side_(side) {
-        setAutoDelete(false);
-    }
-    QQuickTextureFactory* textureFactory() const override {
-        return QQuickTextureFactory::textureFactoryForImage(image_);
-    }
-    void run() override {
-        image_ = provider_.icon(path_, side_);
-        emit finished();
-    }
-
-  private:
-    AppIconProvider& provider_;
-    QString path_;
-    int side_;
-    QImage image_;
-};
-
-}  // namespace
-
 AppIconProvider::AppIconProvider() : cache_(600) {
     pool_.setMaxThreadCount(2);
+    clearToken_ = InMemoryImageCaches::add("the app icons", [this] {
+        QMutexLocker lock(&mutex_);
+        cache_.clear();
+    });
+}
+
+int AppIconProvider::cachedCount() {
+    QMutexLocker lock(&mutex_);
+    return static_cast<int>(cache_.count());
 }
 
 QQuickImageResponse* AppIconProvider::requestImageResponse(const QString& id,
                                                            const QSize& requestedSize) {
     const int side = std::max(16, std::max(requestedSize.width(), requestedSize.height()));
-    auto* response = new IconResponse(*this, QUrl::fromPercentEncoding(id.toUtf8()), side);
+    auto* response = new PooledImageResponse(
+        [this, path = QUrl::fromPercentEncoding(id.toUtf8()), side] { return icon(path, side); });
     pool_.start(response);
     return response;
 }

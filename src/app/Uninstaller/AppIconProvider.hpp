@@ -6,6 +6,8 @@
 #include <QQuickAsyncImageProvider>
 #include <QThreadPool>
 
+#include "platform/Subscription/Subscription.hpp"
+
 namespace vorlo {
 
 // App icons for QML ("image://appicon/<bundle path>"), read and scaled on a
@@ -20,10 +22,15 @@ class AppIconProvider final : public QQuickAsyncImageProvider {
     // The icon of a bundle at this size (blocking; the response's thread).
     QImage icon(const QString& bundlePath, int side);
 
+    // How many images the memory cache holds.
+    int cachedCount();
+
   private:
     QMutex mutex_;
     QCache<QString, QImage> cache_;
     QThreadPool pool_;
+    // Last: the memory tools empty the cache while it lives.
+    Subscription clearToken_;
 };
 
 }  // namespace vorlo

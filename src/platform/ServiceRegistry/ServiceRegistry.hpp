@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,8 +105,13 @@ class VavezAppService {
     Status status() const;
     std::optional<PlatformError> registerService() const;
     std::optional<PlatformError> unregisterService() const;
-    // The desktop has no login-items settings pane to open; nothing happens.
-    static void openSystemSettingsLoginItems() {}
+    // The desktop has no login-items settings pane: login items are the
+    // entries of the autostart folder, which the file manager shows (the
+    // config folder while there is none yet). `outcome` hears whether the
+    // desktop took it, on a thread of the desktop layer's own.
+    static void openSystemSettingsLoginItems(std::function<void(bool taken)> outcome = {});
+    // The folder shown for the login items.
+    static std::string loginItemsFolder();
 
     static constexpr const char* errorDomain = "GlimbrookVavez";
     static constexpr int unsupportedCode = 13;

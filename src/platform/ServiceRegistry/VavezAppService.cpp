@@ -1,5 +1,7 @@
 #include <atomic>
+#include <filesystem>
 
+#include "platform/FileReveal/FileReveal.hpp"
 #include "platform/ServiceRegistry/ServiceRegistry.hpp"
 
 namespace vorlo {
@@ -75,6 +77,18 @@ std::optional<PlatformError> VavezAppService::unregisterService() const {
         return std::nullopt;
     }
     return registry.unregisterService(kind_, name_);
+}
+
+std::string VavezAppService::loginItemsFolder() {
+    const std::string entry = SystemdServiceRegistry::entryPath(ServiceKind::app, "");
+    const std::string folder = entry.substr(0, entry.rfind('/'));
+    std::error_code error;
+    return std::filesystem::is_directory(folder, error) ? folder
+                                                        : folder.substr(0, folder.rfind('/'));
+}
+
+void VavezAppService::openSystemSettingsLoginItems(std::function<void(bool taken)> outcome) {
+    FileReveal::show({loginItemsFolder()}, std::move(outcome));
 }
 
 }  // namespace vorlo

@@ -300,8 +300,11 @@ TEST_F(SelfUninstallWindow, AnInstallIsTurnedOffAndMovedToTheTrashPageByPage) {
     EXPECT_FALSE(fs::exists(bundle_));
     EXPECT_TRUE(SelfUninstallState::clearsDefaultsOnQuit());
 
-    // Quitting closes the sheet first, then asks the app to end.
-    EXPECT_EQ(tabOrder(2), (QStringList{"button_quitOnly", "button_quitAndOpenFullDiskAccess"}));
+    // This desktop has no Full Disk Access to take back: no note, no button
+    // for it. Quitting closes the sheet first, then asks the app to end.
+    EXPECT_FALSE(shown("fullDiskAccessNote"));
+    EXPECT_FALSE(shown("button_quitAndOpenFullDiskAccess"));
+    EXPECT_EQ(tabOrder(1), (QStringList{"button_quitOnly"}));
     press("quitOnly");
     EXPECT_FALSE(environment_->store().selfUninstall());
     EXPECT_EQ_WITHIN(terminations_, 1, 3000);

@@ -14,6 +14,7 @@
 #include "core/LargeFiles/LargeFileFilters.hpp"
 #include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
 #include "core/Scheduling/StartupPreferenceStore.hpp"
+#include "core/Screens/Shell/FullDiskAccessSettings.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
@@ -42,6 +43,7 @@ using vorlo::testing::FixedColorScheme;
 class SettingsWindow : public ::testing::Test {
   protected:
     void SetUp() override {
+        FullDiskAccessSettings::setOfferedForTesting(accessOffered_);
         // The app's settings are its standard defaults: the stores of the
         // schedule and the start-up modes read them too.
         defaults_ = std::make_shared<UserDefaults>(dir_ / "defaults.json");
@@ -105,6 +107,8 @@ class SettingsWindow : public ::testing::Test {
         vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_, name);
     }
 
+    // As on a desktop that has the permission, unless a test says otherwise.
+    std::optional<bool> accessOffered_ = true;
     TempDir dir_;
     FixedColorScheme scheme_;
     ManualMainActor timers_;
@@ -115,6 +119,25 @@ class SettingsWindow : public ::testing::Test {
     std::unique_ptr<AppShell> shell_;
     QQuickWindow* window_ = nullptr;
 };
+
+// This desktop's own answer: it has no such permission.
+class SettingsWindowHere : public SettingsWindow {
+  protected:
+    SettingsWindowHere() { accessOffered_ = std::nullopt; }
+};
+
+TEST_F(SettingsWindowHere, WithoutFullDiskAccessOnTheDesktopItsCardIsAbsent) {
+    std::vector<std::string> opened;
+    FullDiskAccessSettings::setURLOpenerForTesting(
+        [&](const std::string& url) { opened.push_back(url); });
+    click(item(QStringLiteral("navRow_Settings")));
+    ASSERT_TRUE(shown(QStringLiteral("settingsView")));
+    EXPECT_FALSE(shown(QStringLiteral("accessCard")));
+    EXPECT_FALSE(shown(QStringLiteral("openAccessSettings")));
+    // Nothing hands the desktop the other system's settings link either.
+    FullDiskAccessSettings::open();
+    EXPECT_TRUE(opened.empty());
+}
 
 TEST_F(SettingsWindow, EachControlWritesItsSettingAndTheWindowFollows) {
     click(item(QStringLiteral("navRow_Settings")));

@@ -8,6 +8,7 @@
 #include "core/Safety/CacheKind.hpp"
 #include "core/Safety/ExplanationDatabase.hpp"
 #include "core/Screens/Lists/BrandIconMapping.hpp"
+#include "core/Utilities/InMemoryImageCaches.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
@@ -53,7 +54,10 @@ BrandIconService::Effects BrandIconService::Effects::live() {
     return effects;
 }
 
-BrandIconService::BrandIconService(Effects effects) : effects_(std::move(effects)) {}
+BrandIconService::BrandIconService(Effects effects)
+    : effects_(std::move(effects)),
+      // The memory tools run on the main thread, as the service does.
+      clearToken_(InMemoryImageCaches::add("the rows' brand icons", [this] { clearMemoryCache(); })) {}
 
 BrandIconService& BrandIconService::shared() {
     static BrandIconService service;

@@ -9,6 +9,7 @@
 #include "core/Developer/DevTool.hpp"
 #include "core/Developer/ProjectModels.hpp"
 #include "core/Screens/Lists/BrandRowIcon.hpp"
+#include "platform/Subscription/Subscription.hpp"
 
 namespace vorlo {
 
@@ -63,6 +64,8 @@ class BrandIconService {
     std::map<std::string, BrandRowIcon> rowIconCache_;
     // Lookup key -> bundle path, or a remembered miss.
     std::map<std::string, std::optional<std::string>> installedAppIconCache_;
+    // Last: the memory tools empty the caches while the service lives.
+    Subscription clearToken_;
 };
 
 }  // namespace vorlo

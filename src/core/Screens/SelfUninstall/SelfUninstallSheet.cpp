@@ -366,8 +366,8 @@ std::string SelfUninstallSheet::fixTitle() {
     return text("Open Login Items");
 }
 
-void SelfUninstallSheet::openLoginItems() {
-    VavezAppService::openSystemSettingsLoginItems();
+void SelfUninstallSheet::openLoginItems(std::function<void(bool taken)> outcome) {
+    VavezAppService::openSystemSettingsLoginItems(std::move(outcome));
 }
 
 std::string SelfUninstallSheet::revealTarget(const std::string& runningBundle) {

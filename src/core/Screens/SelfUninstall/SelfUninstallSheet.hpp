@@ -93,7 +93,9 @@ class SelfUninstallSheet {
 
     // The fix of a failed row whose part is listed in the login items.
     static std::string fixTitle();
-    static void openLoginItems();
+    // Shows the login items; `outcome` hears whether the desktop took it (on
+    // a thread of the desktop layer's own).
+    static void openLoginItems(std::function<void(bool taken)> outcome = {});
 
     // The quit sequence: opens the Full Disk Access settings and shows the app
     // in the file manager when asked, runs `closeSheet`, then quits once the

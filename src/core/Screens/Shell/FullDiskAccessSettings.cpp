@@ -6,6 +6,7 @@
 #include "core/Utilities/ProcessCaches.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
 #include "platform/Locations/Locations.hpp"
+#include "platform/ScanAccessProbe/ScanAccessProbe.hpp"
 
 namespace vorlo::FullDiskAccessSettings {
 
@@ -17,14 +18,38 @@ std::function<void(const std::string&)>& urlOpener() {
     return opener;
 }
 
+std::optional<bool>& offeredOverride() {
+    static std::optional<bool> offered;
+    return offered;
+}
+
 const ProcessCaches::Registration forget("the replaced settings opener", [] {
     std::lock_guard lock(openerMutex);
     urlOpener() = nullptr;
+    offeredOverride().reset();
 });
 
 }  // namespace
 
+bool isOffered() {
+    {
+        std::lock_guard lock(openerMutex);
+        if (offeredOverride()) {
+            return *offeredOverride();
+        }
+    }
+    return ScanAccessProbe::platformGuardsPrivacyFolders();
+}
+
+void setOfferedForTesting(std::optional<bool> offered) {
+    std::lock_guard lock(openerMutex);
+    offeredOverride() = offered;
+}
+
 void open() {
+    if (!isOffered()) {
+        return;
+    }
     std::function<void(const std::string&)> opener;
     {
         std::lock_guard lock(openerMutex);
@@ -34,8 +59,7 @@ void open() {
         opener(url);
         return;
     }
-    // The desktop has no such pane: the opener fails quietly, as the request
-    // would where the link cannot be opened.
+    // The desktop's opener takes the link.
     (void)ProcessRunner::runAsync(Locations::resolve("/usr/bin/xdg-open"), {url}, 30);
 }
 

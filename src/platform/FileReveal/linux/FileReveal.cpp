@@ -12,6 +12,7 @@
 
 #include "platform/Locations/Locations.hpp"
 #include "platform/Log/Log.hpp"
+#include "platform/SerialQueue/SerialQueue.hpp"
 #include "platform/SessionBus/linux/SessionBus.hpp"
 
 extern char** environ;
@@ -21,23 +22,43 @@ namespace {
 
 const Log::Logger logger{"local.glimbrook.vavez.orvell.app", "reveal"};
 
-// Opens the folder holding `path` with xdg-open, without waiting for it: the
-// short-lived shell backgrounds the opener and exits, so no child is left to
-// reap and a slow file manager never holds up the caller.
-void openEnclosingFolder(const std::string& path) {
+// The openers' waits, off the caller's thread and the bus's.
+SerialQueue& openers() {
+    static SerialQueue queue;
+    return queue;
+}
+
+// Opens the folder holding `path` with xdg-open and tells whether it took it.
+// A short-lived shell starts the opener in the background and waits up to five
+// seconds for its status; an opener still running then counts as taken and is
+// left to the system, so no child is left to reap and a slow file manager never
+// holds up the caller.
+void openEnclosingFolder(const std::string& path, Outcome outcome) {
     const std::string folder = std::filesystem::path(path).parent_path().string();
-    const std::string opener = Locations::resolve("/usr/bin/xdg-open");
-    const std::string script = R"("$0" "$1" </dev/null >/dev/null 2>&1 &)";
-    const char* argv[] = {
-        "/bin/sh", "-c", script.c_str(), opener.c_str(), folder.empty() ? "/" : folder.c_str(),
-        nullptr};
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-        logger.error("could not start xdg-open for " + folder);
-        return;
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    openers().async([folder = folder.empty() ? std::string("/") : folder,
+                     outcome = std::move(outcome)] {
+        const std::string opener = Locations::resolve("/usr/bin/xdg-open");
+        const std::string script =
+            R"("$0" "$1" </dev/null >/dev/null 2>&1 & p=$!; i=0
+while kill -0 "$p" 2>/dev/null && [ "$i" -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+kill -0 "$p" 2>/dev/null && exit 0
+wait "$p")";
+        const char* argv[] = {"/bin/sh", "-c", script.c_str(), opener.c_str(), folder.c_str(),
+                              nullptr};
+        pid_t pid = 0;
+        int status = -1;
+        if (::posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) ==
+            0) {
+            ::waitpid(pid, &status, 0);
+        }
+        const bool taken = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (!taken) {
+            logger.error("xdg-open did not open " + folder);
+        }
+        if (outcome) {
+            outcome(taken);
+        }
+    });
 }
 
 }  // namespace
@@ -56,8 +77,11 @@ std::string fileURI(const std::string& path) {
     return uri;
 }
 
-void show(const std::vector<std::string>& paths) {
+void show(const std::vector<std::string>& paths, Outcome outcome) {
     if (paths.empty()) {
+        if (outcome) {
+            outcome(false);
+        }
         return;
     }
     std::vector<std::string> uris;
@@ -66,7 +90,7 @@ void show(const std::vector<std::string>& paths) {
     }
     sdbus::IConnection* bus = SessionBus::connection();
     if (bus == nullptr) {
-        openEnclosingFolder(paths.front());
+        openEnclosingFolder(paths.front(), std::move(outcome));
         return;
     }
     try {
@@ -81,16 +105,20 @@ void show(const std::vector<std::string>& paths) {
             .onInterface("org.freedesktop.FileManager1")
             .withTimeout(std::chrono::seconds(10))
             .withArguments(uris, std::string())
-            .uponReplyInvoke([first = paths.front()](const sdbus::Error* error) {
-                if (error != nullptr) {
-                    logger.notice("file manager did not answer (" + error->getName() +
-                                  "); opening the folder instead");
-                    openEnclosingFolder(first);
+            .uponReplyInvoke([first = paths.front(), outcome](const sdbus::Error* error) {
+                if (error == nullptr) {
+                    if (outcome) {
+                        outcome(true);
+                    }
+                    return;
                 }
+                logger.notice("file manager did not answer (" + error->getName() +
+                              "); opening the folder instead");
+                openEnclosingFolder(first, outcome);
             });
     } catch (const sdbus::Error& error) {
         logger.notice("file manager unreachable: " + error.getMessage());
-        openEnclosingFolder(paths.front());
+        openEnclosingFolder(paths.front(), std::move(outcome));
     }
 }
 

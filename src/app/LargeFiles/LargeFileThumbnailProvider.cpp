@@ -1,0 +1,92 @@
+#include "app/LargeFiles/LargeFileThumbnailProvider.hpp"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QUrl>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "app/Lists/PooledImageResponse.hpp"
+#include "core/Utilities/InMemoryImageCaches.hpp"
+
+namespace vorlo {
+namespace {
+
+// Decodes at about the side asked for: large pictures are read scaled down
+// so that they still cover the square.
+std::optional<QImage> readPicture(const ThumbnailRequest& request, std::stop_token) {
+    QImageReader reader(QString::fromStdString(request.path));
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    const int side = request.pixelSide();
+    if (size.isValid() && size.width() > side && size.height() > side) {
+        const double factor = std::max(static_cast<double>(side) / size.width(),
+                                       static_cast<double>(side) / size.height());
+        reader.setScaledSize(QSize(static_cast<int>(std::ceil(size.width() * factor)),
+                                   static_cast<int>(std::ceil(size.height() * factor))));
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    return image;
+}
+
+std::optional<std::pair<int, int>> pixelSize(const QImage& image) {
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    return std::pair(image.width(), image.height());
+}
+
+std::optional<QImage> draw(const QImage& image, const ThumbnailFit& fit) {
+    QImage square(fit.side, fit.side, QImage::Format_ARGB32_Premultiplied);
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(fit.originX, fit.originY, image.width() * fit.scale,
+                             image.height() * fit.scale),
+                      image);
+    return square;
+}
+
+}  // namespace
+
+LargeFileThumbnailProvider::LargeFileThumbnailProvider()
+    : service_(readPicture, pixelSize, draw),
+      clearToken_(InMemoryImageCaches::add("the large files' thumbnails",
+                                           [this] { service_.clearMemoryCache(); })) {
+    pool_.setMaxThreadCount(2);
+}
+
+QQuickImageResponse* LargeFileThumbnailProvider::requestImageResponse(const QString& id,
+                                                                      const QSize& requestedSize) {
+    const int side = std::max(16, std::max(requestedSize.width(), requestedSize.height()));
+    auto* response = new PooledImageResponse(
+        [this, path = QUrl::fromPercentEncoding(id.toUtf8()), side] { return thumbnail(path, side); });
+    pool_.start(response);
+    return response;
+}
+
+std::string LargeFileThumbnailProvider::cacheKey(const QString& path) {
+    const auto modified = std::chrono::system_clock::time_point(
+        std::chrono::milliseconds(QFileInfo(path).lastModified().toMSecsSinceEpoch()));
+    return LargeFileThumbnails::cacheKey(path.toStdString(), modified);
+}
+
+QImage LargeFileThumbnailProvider::thumbnail(const QString& path, int side) {
+    ThumbnailRequest request;
+    request.path = path.toStdString();
+    request.key = cacheKey(path);
+    request.pointSize = side;
+    return service_.thumbnail(request).value_or(QImage());
+}
+
+bool LargeFileThumbnailProvider::isCached(const QString& path) {
+    return service_.cachedThumbnail(cacheKey(path)).has_value();
+}
+
+}  // namespace vorlo
