@@ -196,8 +196,9 @@ void UninstallViewModel::refresh() {
 
     const AppSortOption current = settled.currentSort();
     sortOptions_.clear();
-    for (std::size_t i = 0; i < allAppSortOptions.size(); ++i) {
-        const auto option = allAppSortOptions[i];
+    const auto offered = settled.offeredSorts();
+    for (std::size_t i = 0; i < offered.size(); ++i) {
+        const auto option = offered[i];
         sortOptions_.push_back(
             QVariantMap{{QStringLiteral("raw"), text(rawValue(option))},
                         {QStringLiteral("title"), q(displayName(option))},

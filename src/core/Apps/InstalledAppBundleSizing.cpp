@@ -1,7 +1,11 @@
 #include "core/Apps/InstalledAppBundleSizing.hpp"
 
+#include <filesystem>
+
+#include "core/Apps/CodeSignature.hpp"
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "platform/RecentlyUsed/RecentlyUsed.hpp"
 
 namespace vorlo::InstalledAppBundleSizing {
 
@@ -14,8 +18,17 @@ std::optional<std::int64_t> logicalSize(const std::string& bundleURL) {
     return size;
 }
 
-std::optional<std::chrono::system_clock::time_point> lastOpened(const std::string&) {
-    return std::nullopt;
+std::optional<std::chrono::system_clock::time_point> lastOpened(const std::string& bundleURL) {
+    const std::string bundle = PathContainment::standardized(bundleURL);
+    const auto executable = CodeSignature::bundleExecutable(bundle);
+    const std::string program =
+        executable ? std::filesystem::path(*executable).filename().string() : std::string();
+    if (const auto list = RecentlyUsed::read()) {
+        if (auto used = RecentlyUsed::lastUse(*list, bundle, program)) {
+            return used;
+        }
+    }
+    return executable ? RecentlyUsed::lastAccess(*executable) : std::nullopt;
 }
 
 }  // namespace vorlo::InstalledAppBundleSizing

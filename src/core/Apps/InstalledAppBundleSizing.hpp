@@ -13,8 +13,10 @@ namespace vorlo::InstalledAppBundleSizing {
 // nothing when it cannot be measured or is 0.
 std::optional<std::int64_t> logicalSize(const std::string& bundleURL);
 
-// When the app was last used. Linux keeps no record of app launches, so this
-// is always nothing (the list shows no last-used date).
+// When the app was last used, where the desktop records it: the newest use its
+// recently-used list holds for the bundle or the bundle's main program, else
+// the main executable's last access where the volume records access times.
+// Nothing without either.
 std::optional<std::chrono::system_clock::time_point> lastOpened(const std::string& bundleURL);
 
 }  // namespace vorlo::InstalledAppBundleSizing

@@ -266,7 +266,13 @@ Reading parse(std::string_view bytes) {
 }
 
 Reading read(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // Reading a program to check it is no use of it: its access time, which
+    // tells when an app was last used, stays as it was where the kernel lets
+    // the reader say so (the file's owner).
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOATIME);
+    if (fd < 0 && errno == EPERM) {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    }
     if (fd < 0) {
         return Reading{};
     }

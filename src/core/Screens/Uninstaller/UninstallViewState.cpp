@@ -128,7 +128,25 @@ AppSortOption UninstallViewState::currentSort() const {
     if (needsFullMeasurement(view_.selectedSort) && !inputs_.hasMeasuredAllRemovableTotals) {
         return AppSortOption::nameAZ;
     }
+    if (view_.selectedSort == AppSortOption::recentlyUsed && !offersRecentlyUsed()) {
+        return AppSortOption::nameAZ;
+    }
     return view_.selectedSort;
+}
+
+bool UninstallViewState::offersRecentlyUsed() const {
+    return std::ranges::any_of(inputs_.installedApps,
+                               [](const InstalledApp& app) { return app.lastOpened.has_value(); });
+}
+
+std::vector<AppSortOption> UninstallViewState::offeredSorts() const {
+    std::vector<AppSortOption> offered;
+    for (AppSortOption option : allAppSortOptions) {
+        if (option != AppSortOption::recentlyUsed || offersRecentlyUsed()) {
+            offered.push_back(option);
+        }
+    }
+    return offered;
 }
 
 bool UninstallViewState::isSortEnabled(AppSortOption option) const {

@@ -63,8 +63,13 @@ class UninstallViewState {
     std::optional<int> sectionCount(UninstallSection section) const;
     // "<label>" or "<label>, <count> items".
     std::string sectionAccessibilityLabel(UninstallSection section) const;
+    // The chosen order; "Recently used" reads as by name while it is not offered.
     AppSortOption currentSort() const;
     bool isSortEnabled(AppSortOption option) const;
+    // "Recently used" only where some app has a known last use.
+    bool offersRecentlyUsed() const;
+    // The orders the sort menu lists, in its order.
+    std::vector<AppSortOption> offeredSorts() const;
 
     // ---- Search ----
     // The apps the search shows, in their order. A focus whose name is the

@@ -212,6 +212,32 @@ TEST(UninstallViewState, OrdersAppsAndSuites) {
               (std::vector<std::string>{"Suite One", "Suite Two"}));
 }
 
+TEST(UninstallViewState, RecentlyUsedIsOfferedOnlyWhenSomeAppHasAKnownLastUse) {
+    auto a = app("alpha", 100);
+    auto b = app("Beta", 300);
+    UninstallerInputs in;
+    in.installedApps = {b, a};
+    in.hasCompletedInstalledAppsScan = true;
+    // No app has one: no such order, and a stored choice of it reads by name
+    // with no "Not opened" labels.
+    UninstallViewState none(in, {.selectedSort = AppSortOption::recentlyUsed});
+    EXPECT_FALSE(none.offersRecentlyUsed());
+    EXPECT_EQ(none.offeredSorts(), (std::vector<AppSortOption>{AppSortOption::largest,
+                                                               AppSortOption::smallest,
+                                                               AppSortOption::nameAZ}));
+    EXPECT_EQ(none.currentSort(), AppSortOption::nameAZ);
+    EXPECT_EQ(entryNames(none.filteredEntries()), (std::vector<std::string>{"alpha", "Beta"}));
+    EXPECT_EQ(none.activityLabel(a, now), std::nullopt);
+
+    // One app has one: the order is back, and the other reads "Not opened".
+    in.installedApps[0].lastOpened = now - 24h;
+    UninstallViewState some(in, {.selectedSort = AppSortOption::recentlyUsed});
+    EXPECT_EQ(some.offeredSorts().size(), allAppSortOptions.size());
+    EXPECT_EQ(some.currentSort(), AppSortOption::recentlyUsed);
+    EXPECT_EQ(entryNames(some.filteredEntries()), (std::vector<std::string>{"Beta", "alpha"}));
+    EXPECT_EQ(some.activityLabel(a, now), "Not opened");
+}
+
 TEST(UninstallViewState, SizesFromTheLastScanAndWhileMeasuring) {
     auto live = app("Live", 1000);
     auto measuredZero = app("Empty", 0);

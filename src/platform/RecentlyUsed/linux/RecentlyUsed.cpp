@@ -1,0 +1,222 @@
+#include "platform/RecentlyUsed/RecentlyUsed.hpp"
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+#include <map>
+
+#include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/StandardFolders/StandardFolders.hpp"
+
+namespace vorlo::RecentlyUsed {
+
+namespace {
+
+// One tag of the list: its name and attributes, entities resolved.
+struct Tag {
+    std::string name;
+    std::map<std::string, std::string> attributes;
+};
+
+std::string unescaped(std::string_view text) {
+    static const std::pair<std::string_view, char> entities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        bool replaced = false;
+        for (const auto& [entity, character] : entities) {
+            if (text.substr(i, entity.size()) == entity) {
+                out += character;
+                i += entity.size();
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+std::optional<Tag> parseTag(std::string_view body) {
+    Tag tag;
+    std::size_t i = 0;
+    while (i < body.size() && !std::isspace(static_cast<unsigned char>(body[i])) &&
+           body[i] != '/') {
+        tag.name += body[i++];
+    }
+    while (i < body.size()) {
+        while (i < body.size() && (std::isspace(static_cast<unsigned char>(body[i])) ||
+                                   body[i] == '/')) {
+            ++i;
+        }
+        const auto equals = body.find('=', i);
+        if (equals == std::string_view::npos || equals + 1 >= body.size()) {
+            break;
+        }
+        const char quote = body[equals + 1];
+        const auto end = body.find(quote, equals + 2);
+        if ((quote != '"' && quote != '\'') || end == std::string_view::npos) {
+            return std::nullopt;
+        }
+        tag.attributes[std::string(body.substr(i, equals - i))] =
+            unescaped(body.substr(equals + 2, end - equals - 2));
+        i = end + 1;
+    }
+    return tag;
+}
+
+// "2024-03-01T10:20:30Z", with or without a fraction of a second; UTC.
+std::optional<TimePoint> dateOf(const std::string& text) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &year, &month, &day, &hour, &minute,
+                    &second, &tail) != 7 ||
+        (tail != 'Z' && tail != '.')) {
+        return std::nullopt;
+    }
+    std::tm parts{};
+    parts.tm_year = year - 1900;
+    parts.tm_mon = month - 1;
+    parts.tm_mday = day;
+    parts.tm_hour = hour;
+    parts.tm_min = minute;
+    parts.tm_sec = second;
+    const std::time_t seconds = ::timegm(&parts);
+    if (seconds == -1) {
+        return std::nullopt;
+    }
+    return std::chrono::system_clock::from_time_t(seconds);
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// The path of a "file://" address; nothing for another scheme.
+std::optional<std::string> pathOf(const std::string& href) {
+    constexpr std::string_view scheme = "file://";
+    if (href.compare(0, scheme.size(), scheme) != 0) {
+        return std::nullopt;
+    }
+    std::string path;
+    for (std::size_t i = scheme.size(); i < href.size(); ++i) {
+        if (href[i] == '%' && i + 2 < href.size() && hexValue(href[i + 1]) >= 0 &&
+            hexValue(href[i + 2]) >= 0) {
+            path += static_cast<char>(hexValue(href[i + 1]) * 16 + hexValue(href[i + 2]));
+            i += 2;
+        } else {
+            path += href[i];
+        }
+    }
+    return path;
+}
+
+// The program an "exec" line starts: the base name of its first word, quotes
+// taken off.
+std::string programOf(const std::string& exec) {
+    std::string first;
+    std::size_t i = 0;
+    const char quote = !exec.empty() && (exec[0] == '\'' || exec[0] == '"') ? exec[0] : 0;
+    if (quote != 0) {
+        const auto end = exec.find(quote, 1);
+        first = exec.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+    } else {
+        while (i < exec.size() && exec[i] != ' ') {
+            first += exec[i++];
+        }
+    }
+    const auto cut = first.find(' ');
+    if (quote != 0 && cut != std::string::npos) {
+        first.resize(cut);
+    }
+    const auto slash = first.rfind('/');
+    return slash == std::string::npos ? first : first.substr(slash + 1);
+}
+
+bool isIn(const std::string& path, const std::string& folder) {
+    return path == folder ||
+           (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+            path[folder.size()] == '/');
+}
+
+void keepNewest(std::optional<TimePoint>& newest, const std::optional<TimePoint>& date) {
+    if (date && (!newest || *date > *newest)) {
+        newest = date;
+    }
+}
+
+}  // namespace
+
+std::optional<TimePoint> lastUse(std::string_view xbel, const std::string& folder,
+                                 const std::string& program) {
+    std::optional<TimePoint> newest;
+    std::size_t at = 0;
+    while ((at = xbel.find('<', at)) != std::string_view::npos) {
+        const auto end = xbel.find('>', at);
+        if (end == std::string_view::npos) {
+            break;
+        }
+        const auto tag = parseTag(xbel.substr(at + 1, end - at - 1));
+        at = end + 1;
+        if (!tag) {
+            continue;
+        }
+        const auto& attributes = tag->attributes;
+        const auto attribute = [&](const char* name) {
+            const auto found = attributes.find(name);
+            return found == attributes.end() ? std::string() : found->second;
+        };
+        if (tag->name == "bookmark" && !folder.empty()) {
+            const auto path = pathOf(attribute("href"));
+            if (path && isIn(*path, folder)) {
+                keepNewest(newest, dateOf(attribute("modified")));
+                keepNewest(newest, dateOf(attribute("visited")));
+            }
+        } else if (tag->name == "bookmark:application" && !program.empty() &&
+                   (programOf(attribute("exec")) == program || attribute("name") == program)) {
+            keepNewest(newest, dateOf(attribute("modified")));
+        }
+    }
+    return newest;
+}
+
+std::optional<std::string> read() {
+    const auto data = StandardFolders::applicationSupport();
+    if (!data) {
+        return std::nullopt;
+    }
+    return AtomicFile::read(*data + "/recently-used.xbel");
+}
+
+std::optional<TimePoint> lastAccess(const std::string& path) {
+    struct stat status {};
+    struct statvfs volume {};
+    if (::stat(path.c_str(), &status) != 0 || ::statvfs(path.c_str(), &volume) != 0 ||
+        (volume.f_flag & ST_NOATIME) != 0) {
+        return std::nullopt;
+    }
+    const auto accessed = std::chrono::seconds(status.st_atim.tv_sec) +
+                          std::chrono::nanoseconds(status.st_atim.tv_nsec);
+    const auto written = std::chrono::seconds(status.st_mtim.tv_sec) +
+                         std::chrono::nanoseconds(status.st_mtim.tv_nsec);
+    if (accessed <= written) {
+        return std::nullopt;
+    }
+    return TimePoint(std::chrono::duration_cast<TimePoint::duration>(accessed));
+}
+
+}  // namespace vorlo::RecentlyUsed
