@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include "app/EntryPoints/TaskbarEntry.hpp"
 #include "core/LastScan/LastScanStore.hpp"
 #include "core/Scheduling/ScanSound.hpp"
 #include "core/Screens/Overview/SettingsGuidePanel.hpp"
@@ -61,7 +62,8 @@ AppEnvironment::AppEnvironment(UserDefaults& defaults, Options options)
       showsLaunchIntro_(options.showsLaunchIntro),
       now_(options.now ? std::move(options.now) : [] { return std::chrono::system_clock::now(); }),
       timerActor_(options.timerActor != nullptr ? options.timerActor : &MainActor::shared()),
-      motion_(options.motion != nullptr ? options.motion : &SystemMotion::live()) {
+      motion_(options.motion != nullptr ? options.motion : &SystemMotion::live()),
+      taskbar_(options.taskbar != nullptr ? options.taskbar : &TaskbarEntry::live()) {
     VorloStore::Dependencies dependencies = options.storeDependencies
                                                 ? std::move(*options.storeDependencies)
                                                 : VorloStore::Dependencies{};

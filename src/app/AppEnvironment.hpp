@@ -19,6 +19,7 @@
 namespace vorlo {
 
 class SystemMotion;
+class TaskbarEntry;
 class UserDefaults;
 
 // The app-wide objects the windows share: the store, the disk summary, the
@@ -50,6 +51,8 @@ class AppEnvironment {
         MainActor* timerActor = nullptr;
         // Absent: the desktop's Reduce Motion setting (the settings portal).
         SystemMotion* motion = nullptr;
+        // Absent: the desktop's taskbar.
+        TaskbarEntry* taskbar = nullptr;
         // Absent: the backup tool's local snapshots of the home volume.
         std::optional<LocalSnapshotStore::Effects> localSnapshotEffects;
         // The Overview re-reads the snapshot list when it comes on screen and
@@ -90,6 +93,7 @@ class AppEnvironment {
     const std::function<std::chrono::system_clock::time_point()>& clock() const { return now_; }
     MainActor& timerActor() const { return *timerActor_; }
     SystemMotion& motion() const { return *motion_; }
+    TaskbarEntry& taskbar() const { return *taskbar_; }
     // The Protection tab's malware scan, one for the window's life.
     ProtectionModel& protection() { return *protection_; }
 
@@ -100,6 +104,7 @@ class AppEnvironment {
     std::function<std::chrono::system_clock::time_point()> now_;
     MainActor* timerActor_ = nullptr;
     SystemMotion* motion_ = nullptr;
+    TaskbarEntry* taskbar_ = nullptr;
     std::unique_ptr<VorloStore> store_;
     std::unique_ptr<DiskSummaryStore> diskStore_;
     std::unique_ptr<TrashStore> trashStore_;

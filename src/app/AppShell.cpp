@@ -1,12 +1,13 @@
-#include "app/LargeFiles/LargeFileThumbnailProvider.hpp"
 #include "app/AppShell.hpp"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQmlContext>
+#include <QSystemTrayIcon>
 #include <QQuickStyle>
 #include <QtQml>
 
+#include "app/LargeFiles/LargeFileThumbnailProvider.hpp"
 #include "app/Lists/BrandIconProvider.hpp"
 #include "app/Uninstaller/AppIconProvider.hpp"
 #include "core/Apps/AppFolderAdding.hpp"
@@ -30,7 +31,7 @@ namespace {
 // The stores the Settings tab writes through, as the rest of the app reads them.
 SettingsTabState::Stores settingsStores(HelperPreferenceSource* helper) {
     return {helper, &StartupPreferenceStore::shared(), &ScheduledCleaningPreferenceStore::shared(),
-            &RemovedAppMonitor::shared()};
+            &RemovedAppMonitor::shared(), [] { return QSystemTrayIcon::isSystemTrayAvailable(); }};
 }
 
 }  // namespace
@@ -264,8 +265,8 @@ bool AppShell::load() {
         return false;
     }
     // After the start-up wiring: it follows "startup.showMenuBarIcon".
-    statusItem_ =
-        std::make_unique<StatusItemController>(environment_.defaults(), engine_, menuBar_);
+    statusItem_ = std::make_unique<StatusItemController>(environment_.defaults(), engine_, menuBar_,
+                                                         mainWindow(), environment_.taskbar());
     return true;
 }
 

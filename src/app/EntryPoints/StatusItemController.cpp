@@ -33,8 +33,23 @@ QIcon sparkles() {
 }  // namespace
 
 StatusItemController::StatusItemController(UserDefaults& defaults, QQmlEngine& engine,
-                                           MenuBarViewModel& menuBar, QObject* parent)
-    : QObject(parent), defaults_(defaults), engine_(engine), menuBar_(menuBar) {
+                                           MenuBarViewModel& menuBar, QWindow* mainWindow,
+                                           TaskbarEntry& taskbar, QObject* parent)
+    : QObject(parent),
+      defaults_(defaults),
+      engine_(engine),
+      menuBar_(menuBar),
+      mainWindow_(mainWindow),
+      taskbar_(taskbar) {
+    // A window shown again comes back with the desktop's default entry.
+    if (mainWindow_) {
+        connect(mainWindow_, &QWindow::visibleChanged, this, [this](bool visible) {
+            if (visible) {
+                taskbarHidden_ = false;
+                applyTaskbarEntry();
+            }
+        });
+    }
     // Any change of the settings runs the check again; it is cheap and
     // changes nothing when the item already matches.
     defaultsToken_ = defaults_.onChange([this](const std::string&) {
@@ -56,6 +71,7 @@ void StatusItemController::update() {
     if (wanted && !item_) {
         if (!QSystemTrayIcon::isSystemTrayAvailable()) {
             logger.notice("the desktop has no tray: no menu-bar item");
+            applyTaskbarEntry();
             return;
         }
         item_ = std::make_unique<QSystemTrayIcon>(sparkles());
@@ -68,6 +84,18 @@ void StatusItemController::update() {
             panel_->hide();
         }
         item_.reset();
+    }
+    applyTaskbarEntry();
+}
+
+void StatusItemController::applyTaskbarEntry() {
+    const bool hide =
+        item_ != nullptr && defaults_.boolForKey(StartupPreferenceStore::hideDockIconKey);
+    if (!mainWindow_ || hide == taskbarHidden_) {
+        return;
+    }
+    if (taskbar_.setShown(*mainWindow_, !hide)) {
+        taskbarHidden_ = hide;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QSystemTrayIcon>
 #include <memory>
 
+#include "app/EntryPoints/TaskbarEntry.hpp"
 #include "platform/Subscription/Subscription.hpp"
 
 namespace vorlo {
@@ -17,12 +18,15 @@ class MenuBarViewModel;
 // The menu-bar item: a tray icon that opens the menu-bar panel beside it. It
 // is shown while "startup.showMenuBarIcon" is on and follows every change of
 // that setting; where the desktop has no tray, no item is shown. The panel
-// closes when it loses focus, like a popover.
+// closes when it loses focus, like a popover. While the item is shown,
+// "startup.hideDockIcon" takes the main window out of the taskbar; without
+// the item the window always keeps its entry, so it can be found.
 class StatusItemController final : public QObject {
     Q_OBJECT
   public:
     StatusItemController(UserDefaults& defaults, QQmlEngine& engine, MenuBarViewModel& menuBar,
-                         QObject* parent = nullptr);
+                         QWindow* mainWindow = nullptr,
+                         TaskbarEntry& taskbar = TaskbarEntry::live(), QObject* parent = nullptr);
     ~StatusItemController() override;
 
     bool hasItem() const { return item_ != nullptr; }
@@ -33,8 +37,12 @@ class StatusItemController final : public QObject {
     // screen's top right without one).
     void openPanel();
 
+    // Whether the main window's taskbar entry is hidden now.
+    bool hidesTaskbarEntry() const { return taskbarHidden_; }
+
   private:
     void update();
+    void applyTaskbarEntry();
     bool ensurePanel();
 
     UserDefaults& defaults_;
@@ -42,6 +50,9 @@ class StatusItemController final : public QObject {
     MenuBarViewModel& menuBar_;
     std::unique_ptr<QSystemTrayIcon> item_;
     QPointer<QQuickWindow> panel_;
+    QPointer<QWindow> mainWindow_;
+    TaskbarEntry& taskbar_;
+    bool taskbarHidden_ = false;
     Subscription defaultsToken_;
 };
 

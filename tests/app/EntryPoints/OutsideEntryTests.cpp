@@ -12,6 +12,7 @@
 
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
+#include "app/EntryPoints/TaskbarEntry.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"
@@ -50,6 +51,15 @@ MainTask<void> askToAddDesktop(OutsideRequestAlerts& alerts, std::optional<bool>
 
 using vorlo::testing::FixedColorScheme;
 
+// The desktop's taskbar as the app last set it for each window.
+struct FakeTaskbar final : TaskbarEntry {
+    std::vector<bool> calls;
+    bool setShown(QWindow&, bool shown) override {
+        calls.push_back(shown);
+        return true;
+    }
+};
+
 class OutsideEntryWindow : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -68,6 +78,7 @@ class OutsideEntryWindow : public ::testing::Test {
         };
         options.cleaning = std::make_unique<FakeCleaningPresentation>();
         options.timerActor = &timers_;
+        options.taskbar = &taskbar_;
         environment_ = std::make_unique<AppEnvironment>(*defaults_, std::move(options));
         shell_ = std::make_unique<AppShell>(*environment_, scheme_);
         ASSERT_TRUE(shell_->load());
@@ -94,6 +105,7 @@ class OutsideEntryWindow : public ::testing::Test {
     FakeScanSources fake_;
     ManualMainActor timers_;
     FixedColorScheme scheme_;
+    FakeTaskbar taskbar_;
     std::unique_ptr<AppEnvironment> environment_;
     std::unique_ptr<AppShell> shell_;
     QQuickWindow* window_ = nullptr;
@@ -145,6 +157,12 @@ TEST_F(OutsideEntryWindow, WithoutATrayHostThePanelStillOpensWithItsRows) {
     StatusItemController* item = shell_->statusItem();
     ASSERT_NE(item, nullptr);
     EXPECT_FALSE(item->hasItem()) << "no tray host on this display";
+    // Without the item the window keeps its taskbar entry, whatever the
+    // setting says: it would be lost otherwise.
+    defaults_->setBool("startup.hideDockIcon", true);
+    settleEvents();
+    EXPECT_FALSE(item->hidesTaskbarEntry());
+    EXPECT_TRUE(taskbar_.calls.empty());
 
     item->openPanel();
     settleEvents();
@@ -318,6 +336,18 @@ TEST_F(OutsideEntryWindow, ATrayHostShowsTheItemAndActivatingItOpensThePanel) {
     EXPECT_EQ(view.iconWidth, view.iconHeight);
     EXPECT_TRUE(view.iconDrawn);
 
+    // With the item shown, hiding the Dock icon takes the window out of the
+    // taskbar; showing it again, or the item going, brings the entry back.
+    EXPECT_TRUE(taskbar_.calls.empty());
+    defaults_->setBool("startup.hideDockIcon", true);
+    EXPECT_TRUE_WITHIN(controller->hidesTaskbarEntry(), 3000);
+    EXPECT_EQ(taskbar_.calls, std::vector<bool>{false});
+    defaults_->setBool("startup.hideDockIcon", false);
+    EXPECT_TRUE_WITHIN(!controller->hidesTaskbarEntry(), 3000);
+    EXPECT_EQ(taskbar_.calls, (std::vector<bool>{false, true}));
+    defaults_->setBool("startup.hideDockIcon", true);
+    EXPECT_TRUE_WITHIN(controller->hidesTaskbarEntry(), 3000);
+
     // Setting it on again, or any other setting, leaves the one item.
     defaults_->setBool("startup.showMenuBarIcon", true);
     defaults_->setString("appearance.mode", "dark");
@@ -354,6 +384,8 @@ TEST_F(OutsideEntryWindow, ATrayHostShowsTheItemAndActivatingItOpensThePanel) {
     defaults_->setBool("startup.showMenuBarIcon", false);
     EXPECT_TRUE_WITHIN(!panel->isVisible(), 5000);
     EXPECT_FALSE(controller->hasItem());
+    EXPECT_FALSE(controller->hidesTaskbarEntry()) << "the window is back in the taskbar";
+    EXPECT_EQ(taskbar_.calls.back(), true);
     EXPECT_TRUE_WITHIN(!ownsName(item->service), 5000);
 }
 

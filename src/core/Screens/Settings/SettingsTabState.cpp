@@ -161,8 +161,14 @@ SettingsTabState::SettingsTabState(UserDefaults& defaults, VorloStore& store, St
                             tr("With it on, closing the window keeps Glimbrook running."), false,
                             [startup] { return startup->showsMenuBarIcon(); },
                             [startup](bool on) { startup->setShowsMenuBarIcon(on); }});
+        // Without a tray the menu-bar icon never shows, and the window keeps
+        // its entry so that it can be found: the switch says why.
+        const bool hasTray = !stores.desktopHasTray || stores.desktopHasTray();
         toggles_.push_back({StartupPreferenceStore::hideDockIconKey, tr("Hide the Dock icon"),
-                            tr("Needs the menu-bar icon."), false,
+                            hasTray ? tr("Needs the menu-bar icon.")
+                                    : tr("This desktop shows no tray icons, so the window keeps "
+                                         "its taskbar entry."),
+                            false,
                             [startup] { return startup->hidesDockIcon(); },
                             [startup](bool on) { startup->setHidesDockIcon(on); }});
         toggles_.push_back({"startup.launchAtLogin", tr("Open at login"),

@@ -76,6 +76,8 @@ class SettingsTabState {
         StartupPreferenceStore* startup = nullptr;
         ScheduledCleaningPreferenceStore* schedule = nullptr;
         RemovedAppMonitor* watcher = nullptr;
+        // Whether the desktop shows tray icons; unset: it does.
+        std::function<bool()> desktopHasTray;
     };
 
     static constexpr const char* largeFileSizeKey = "filter.largeFiles.size";

@@ -141,6 +141,26 @@ TEST_F(SettingsTab, ScheduleAndStartUpSwitchesGoThroughTheStoresTheAppReads) {
     EXPECT_FALSE(state.isOn(toggle("startup.hideDockIcon")));
 }
 
+TEST_F(SettingsTab, WithoutATrayTheHiddenDockIconSaysWhyTheEntryStays) {
+    makeStore();
+    auto login = std::make_shared<FakeLoginItem>();
+    StartupPreferenceStore startup(*defaults, login);
+    const auto caption = [&](bool tray) {
+        SettingsTabState::Stores stores{nullptr, &startup};
+        stores.desktopHasTray = [tray] { return tray; };
+        SettingsTabState state(*defaults, *store, stores);
+        for (const auto& toggle : state.toggleSettings()) {
+            if (toggle.key == StartupPreferenceStore::hideDockIconKey) {
+                return toggle.caption;
+            }
+        }
+        return std::string("(no switch)");
+    };
+    EXPECT_EQ(caption(true), "Needs the menu-bar icon.");
+    EXPECT_EQ(caption(false),
+              "This desktop shows no tray icons, so the window keeps its taskbar entry.");
+}
+
 TEST_F(SettingsTab, TheCustomIntervalShowsWithTheCustomFrequencyAndStaysInItsBounds) {
     makeStore();
     ScheduledCleaningPreferenceStore schedule(*defaults);
