@@ -74,32 +74,37 @@ TEST_F(DesktopServices, ColourSchemeIsReadFromThePortalAndFollowedLive) {
 
 TEST_F(DesktopServices, ReduceMotionIsReadFromThePortalAndFollowedLive) {
     FakeSettingsPortal portal(0);
-    portal.setReducedMotion(0);
-    portal.setEnableAnimations(false);
     SystemMotion& motion = SystemMotion::live();
-    EXPECT_TRUE(motion.reducesMotion()) << "GNOME's animations switch is off";
-    portal.setEnableAnimations(true);
-    EXPECT_FALSE(motion.reducesMotion());
-
     std::vector<bool> seen;
     auto token = motion.observe([&](bool reduces) { seen.push_back(reduces); });
+    // GNOME's animations switch off: less motion.
+    portal.setReducedMotion(0);
+    portal.setEnableAnimations(false);
+    ASSERT_TRUE(runUntil([&] { return !seen.empty() && seen.back(); }));
+    EXPECT_TRUE(motion.reducesMotion());
+
     // The portal's own key asks for less motion even with animations on.
+    std::size_t heard = seen.size();
     portal.setReducedMotion(1);
-    ASSERT_TRUE(runUntil([&] { return seen.size() == 1; }));
+    portal.setEnableAnimations(true);
+    ASSERT_TRUE(runUntil([&] { return seen.size() == heard + 2; }));
     EXPECT_TRUE(seen.back());
+    EXPECT_TRUE(motion.reducesMotion());
+
     // A value the portal does not define changes nothing.
+    heard = seen.size();
     portal.setReducedMotion(9);
     portal.setReducedMotion(0);
-    ASSERT_TRUE(runUntil([&] { return seen.size() == 2; }));
+    ASSERT_TRUE(runUntil([&] { return seen.size() == heard + 1; }));
     EXPECT_FALSE(seen.back());
-    portal.setEnableAnimations(false);
-    ASSERT_TRUE(runUntil([&] { return seen.size() == 3; }));
-    EXPECT_TRUE(seen.back());
+    EXPECT_FALSE(motion.reducesMotion());
+
+    // A dropped token hears nothing more.
     token.reset();
-    portal.setEnableAnimations(true);
-    ASSERT_TRUE(runUntil([&] { return !motion.reducesMotion(); }));
+    portal.setEnableAnimations(false);
+    ASSERT_TRUE(runUntil([&] { return motion.reducesMotion(); }));
     actor_.runUntilIdle();
-    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen.size(), heard + 1);
 }
 
 TEST(DesktopColorSchemeValues, OnlyThePortalsThreeValuesMeanSomething) {
