@@ -56,9 +56,9 @@ std::optional<QImage> draw(const QImage& image, const ThumbnailFit& fit) {
 }  // namespace
 
 LargeFileThumbnailProvider::LargeFileThumbnailProvider()
-    : service_(readPicture, pixelSize, draw),
+    : thumbnails_(readPicture, pixelSize, draw),
       clearToken_(InMemoryImageCaches::add("the large files' thumbnails",
-                                           [this] { service_.clearMemoryCache(); })) {
+                                           [this] { thumbnails_.clearMemoryCache(); })) {
     pool_.setMaxThreadCount(2);
 }
 
@@ -71,22 +71,17 @@ QQuickImageResponse* LargeFileThumbnailProvider::requestImageResponse(const QStr
     return response;
 }
 
-std::string LargeFileThumbnailProvider::cacheKey(const QString& path) {
-    const auto modified = std::chrono::system_clock::time_point(
+std::chrono::system_clock::time_point LargeFileThumbnailProvider::modified(const QString& path) {
+    return std::chrono::system_clock::time_point(
         std::chrono::milliseconds(QFileInfo(path).lastModified().toMSecsSinceEpoch()));
-    return LargeFileThumbnails::cacheKey(path.toStdString(), modified);
 }
 
 QImage LargeFileThumbnailProvider::thumbnail(const QString& path, int side) {
-    ThumbnailRequest request;
-    request.path = path.toStdString();
-    request.key = cacheKey(path);
-    request.pointSize = side;
-    return service_.thumbnail(request).value_or(QImage());
+    return thumbnails_.thumbnail(path.toStdString(), modified(path), side).value_or(QImage());
 }
 
 bool LargeFileThumbnailProvider::isCached(const QString& path) {
-    return service_.cachedThumbnail(cacheKey(path)).has_value();
+    return thumbnails_.isCached(path.toStdString(), modified(path));
 }
 
 }  // namespace vorlo

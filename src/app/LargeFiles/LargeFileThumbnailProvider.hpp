@@ -4,7 +4,7 @@
 #include <QQuickAsyncImageProvider>
 #include <QThreadPool>
 
-#include "core/LargeFiles/LargeFileThumbnailService.hpp"
+#include "core/Screens/LargeFiles/LargeFileRowThumbnails.hpp"
 #include "platform/Subscription/Subscription.hpp"
 
 namespace vorlo {
@@ -26,9 +26,9 @@ class LargeFileThumbnailProvider final : public QQuickAsyncImageProvider {
     bool isCached(const QString& path);
 
   private:
-    static std::string cacheKey(const QString& path);
+    static std::chrono::system_clock::time_point modified(const QString& path);
 
-    LargeFileThumbnailService<QImage> service_;
+    LargeFileRowThumbnails<QImage> thumbnails_;
     QThreadPool pool_;
     // Last: the memory tools empty the cache while it lives.
     Subscription clearToken_;

@@ -226,6 +226,12 @@ TEST_F(LargeFilesWindow, AfterAScanTheRowsChipsAndSummaryShowAndTheSelectionMove
     EXPECT_EQ(text("sheetTitle"), "Move selected files to Trash?");
     EXPECT_EQ(text("sheetConfirm"), "Move 3 to Trash");
     EXPECT_TRUE(shown("allCopiesWarning")) << "both film copies are selected";
+    // The warning belongs to the rows the sheet shows: a change of the
+    // selection behind it changes neither.
+    store().setLargeFileSelected(copy_.id, false);
+    settleEvents();
+    EXPECT_TRUE(shown("allCopiesWarning"));
+    EXPECT_EQ(text("sheetConfirm"), "Move 3 to Trash");
     screenshots("large-files-move-sheet");
     click(named("sheetConfirm"));
     ASSERT_TRUE(eventually([&] { return store().largeFiles().size() == 1; }, 5000));

@@ -11,14 +11,17 @@
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QTest>
+#include <QUrl>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 
 #include "app/AccessibleTree.hpp"
 #include "app/AppEnvironment.hpp"
@@ -32,6 +35,7 @@
 #include "core/Store/StoreFixture.hpp"
 #include "core/Theme/AppColors.hpp"
 #include "core/Utilities/FinderReveal.hpp"
+#include "platform/Locations/Locations.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
@@ -1000,12 +1004,44 @@ void collectControls(QQuickWindow* window, QQuickItem* item,
     }
 }
 
+// Whether the desktop could do something with what it was handed here: a web
+// address, or a file or folder (a path or a "file://" address, each line of a
+// copied text) that exists. A link into the other system's settings, or a
+// path that is not there, is nothing a Linux desktop can open.
+bool namesSomethingReal(const std::string& handed) {
+    if (handed.rfind("https://", 0) == 0 || handed.rfind("http://", 0) == 0) {
+        return true;
+    }
+    std::istringstream lines(handed);
+    std::string line;
+    bool any = false;
+    while (std::getline(lines, line)) {
+        std::string path = line;
+        if (path.rfind("file://", 0) == 0) {
+            path = QUrl(QString::fromStdString(path)).toLocalFile().toStdString();
+        }
+        std::error_code error;
+        if (path.empty() || path.front() != '/' || !std::filesystem::exists(path, error)) {
+            return false;
+        }
+        any = true;
+    }
+    return any;
+}
+
 }  // namespace
 
-// Every enabled control of every screen, clicked in turn: each one changes what
-// the window shows (a state, a text, a sheet, a page) or hands something to the
-// desktop. A control whose click leaves everything as it was is dead.
-TEST_F(MainWindowTest, EveryEnabledControlOfEveryScreenDoesSomething) {
+// Every enabled control of every screen, and of every sheet, dialog and menu a
+// control opens, clicked in turn. Each one changes what the window shows (a
+// state, a text, a sheet, a page) or hands the desktop something it can open.
+// Handing over is not enough by itself: what was handed must name something
+// real here, and where the desktop refuses it (this desktop's opener refuses
+// everything, and no file manager answers) the user must see that it did.
+TEST_F(MainWindowTest, EveryEnabledControlOfEveryScreenAndSheetDoesSomething) {
+    const std::string openerLog = dir_ / "opened.log";
+    Locations::setOverride("/usr/bin/xdg-open",
+                           dir_.writeScript("xdg-open", "printf '%s\\n' \"$1\" >> '" + openerLog +
+                                                            "'\nexit 3\n"));
     open(true, "light");
     scanCaches({{"com.example.Mail", 1'200'000'000}, {"com.example.Photos", 340'000'000}});
     std::vector<std::string> revealed;
@@ -1014,6 +1050,22 @@ TEST_F(MainWindowTest, EveryEnabledControlOfEveryScreenDoesSomething) {
         revealed.insert(revealed.end(), paths.begin(), paths.end());
     };
     FinderReveal::effects().copyText = [&](const std::string& text) { revealed.push_back(text); };
+    const auto openerCalls = [&] {
+        std::vector<std::string> calls;
+        std::ifstream log(openerLog);
+        for (std::string line; std::getline(log, line);) {
+            calls.push_back(line);
+        }
+        return calls;
+    };
+    // Everything handed to the desktop so far, in order.
+    const auto handedSoFar = [&] {
+        std::vector<std::string> all = handedOver_;
+        all.insert(all.end(), revealed.begin(), revealed.end());
+        const auto opened = openerCalls();
+        all.insert(all.end(), opened.begin(), opened.end());
+        return all;
+    };
     const auto away = [&] {
         QTest::mouseMove(window_, QPoint(window_->width() - 2, window_->height() - 2));
         settle();
@@ -1023,6 +1075,20 @@ TEST_F(MainWindowTest, EveryEnabledControlOfEveryScreenDoesSomething) {
         collectLook(window_->contentItem(), lines);
         return lines;
     };
+    const auto controlsNow = [&] {
+        std::vector<QPointer<QQuickItem>> controls;
+        collectControls(window_, window_->contentItem(), controls);
+        return controls;
+    };
+    const auto clickable = [&](QQuickItem* control) {
+        // "Refresh" reads the disk again: with the disk as it was, the
+        // screen rightly stays as it was. The chosen segment of a picker
+        // is chosen already.
+        return control != nullptr && control->isVisible() && control->isEnabled() &&
+               reachableByPointer(window_, control) &&
+               control->objectName() != QStringLiteral("refreshButton") &&
+               !control->property("isCurrent").toBool();
+    };
     std::vector<QString> navRows;
     for (const char* nav : {"Overview", "App Caches", "Browser Caches", "Protection",
                             "Developer Tools", "Large Files", "App Uninstaller", "Settings",
@@ -1031,6 +1097,42 @@ TEST_F(MainWindowTest, EveryEnabledControlOfEveryScreenDoesSomething) {
     }
     int clicked = 0;
     std::vector<std::string> dead;
+    std::vector<std::string> badHandOffs;
+    std::set<std::string> layersWalked;
+    // Clicks one control and judges what it did.
+    const auto judge = [&](QQuickItem* control, const std::string& what) {
+        const QStringList before = look();
+        const std::size_t handedBefore = handedSoFar().size();
+        const std::size_t openedBefore = openerCalls().size();
+        const QString page = text(QStringLiteral("pageTitle"));
+        click(control);
+        timers_.advance(1s);
+        settle();
+        // A hand-off the file manager did not take goes to the opener at once;
+        // its refusal is told on the GUI thread once the opener has ended.
+        QTest::qWaitFor([&] { return openerCalls().size() != openedBefore; }, 150);
+        if (openerCalls().size() != openedBefore) {
+            QTest::qWaitFor([&] { return look() != before; }, 3000);
+        }
+        settle();
+        away();
+        ++clicked;
+        const auto handed = handedSoFar();
+        bool handedWell = handed.size() > handedBefore;
+        for (std::size_t i = handedBefore; i < handed.size(); ++i) {
+            if (!namesSomethingReal(handed[i])) {
+                badHandOffs.push_back(what + " handed over \"" + handed[i] + "\"");
+                handedWell = false;
+            }
+        }
+        const bool seen = look() != before || text(QStringLiteral("pageTitle")) != page;
+        const bool refused = openerCalls().size() != openedBefore;
+        if (refused && !seen) {
+            dead.push_back(what + " (the desktop refused it and nothing said so)");
+        } else if (!seen && !handedWell) {
+            dead.push_back(what);
+        }
+    };
     for (const QString& navName : navRows) {
         QQuickItem* navRow = named(navName);
         ASSERT_NE(navRow, nullptr);
@@ -1043,48 +1145,73 @@ TEST_F(MainWindowTest, EveryEnabledControlOfEveryScreenDoesSomething) {
             away();
         };
         backToScreen();
-        std::vector<QPointer<QQuickItem>> controls;
-        collectControls(window_, window_->contentItem(), controls);
+        const auto controls = controlsNow();
         for (const QPointer<QQuickItem>& control : controls) {
-            // "Refresh" reads the disk again: with the disk as it was, the
-            // screen rightly stays as it was. The chosen segment of a picker
-            // is chosen already.
-            if (control.isNull() || !control->isVisible() || !control->isEnabled() ||
-                !reachableByPointer(window_, control) ||
-                control->objectName() == QStringLiteral("refreshButton") ||
-                control->property("isCurrent").toBool()) {
+            if (control.isNull() || !clickable(control)) {
                 continue;
             }
             const std::string what = navName.mid(7).toStdString() + ": " + describe(control) +
                                      " \"" + control->property("text").toString().toStdString() +
                                      "\"";
-            const QStringList before = look();
-            const std::size_t handed = handedOver_.size() + revealed.size();
-            const QString page = text(QStringLiteral("pageTitle"));
-            click(control);
-            timers_.advance(1s);
-            settle();
-            away();
-            ++clicked;
-            const bool changed = look() != before ||
-                                 handedOver_.size() + revealed.size() != handed ||
-                                 text(QStringLiteral("pageTitle")) != page;
-            if (!changed) {
-                dead.push_back(what);
+            std::set<QQuickItem*> screenControls;
+            for (const auto& known : controlsNow()) {
+                screenControls.insert(known.data());
+            }
+            judge(control, what);
+            // A sheet, dialog or menu the click opened: each of its controls
+            // in turn, the layer opened afresh for each.
+            const auto layerControls = [&] {
+                std::vector<QPointer<QQuickItem>> layer;
+                for (const auto& now : controlsNow()) {
+                    if (!screenControls.contains(now.data()) && clickable(now)) {
+                        layer.push_back(now);
+                    }
+                }
+                return layer;
+            };
+            // The menu bar's menus hold the app's commands (Quit among them),
+            // which the menu tests cover.
+            bool inMenuBar = false;
+            for (QQuickItem* above = control; above != nullptr; above = above->parentItem()) {
+                inMenuBar = inMenuBar || above->objectName() == QStringLiteral("menuBar");
+            }
+            const std::size_t layerSize = inMenuBar ? 0 : layerControls().size();
+            if (layerSize > 0 && layersWalked.insert(what).second) {
+                for (std::size_t i = 0; i < layerSize; ++i) {
+                    backToScreen();
+                    if (control.isNull() || !clickable(control)) {
+                        break;
+                    }
+                    click(control);
+                    timers_.advance(1s);
+                    settle();
+                    away();
+                    const auto layer = layerControls();
+                    if (i >= layer.size() || layer[i].isNull()) {
+                        continue;
+                    }
+                    judge(layer[i], what + " > " + describe(layer[i]) + " \"" +
+                                        layer[i]->property("text").toString().toStdString() +
+                                        "\"");
+                }
             }
             backToScreen();
         }
     }
     FinderReveal::effects() = savedReveal;
+    Locations::resetForTesting();
     std::cout << "clicked " << clicked << " controls" << std::endl;
-    EXPECT_GT(clicked, 40);
-    EXPECT_TRUE(dead.empty()) << "controls that did nothing:\n  " << [&] {
+    EXPECT_GT(clicked, 60);
+    const auto listed = [](const std::vector<std::string>& lines) {
         std::string all;
-        for (const auto& d : dead) {
-            all += d + "\n  ";
+        for (const auto& line : lines) {
+            all += line + "\n  ";
         }
         return all;
-    }();
+    };
+    EXPECT_TRUE(dead.empty()) << "controls that did nothing:\n  " << listed(dead);
+    EXPECT_TRUE(badHandOffs.empty()) << "hand-offs this desktop cannot open:\n  "
+                                     << listed(badHandOffs);
 }
 
 namespace {

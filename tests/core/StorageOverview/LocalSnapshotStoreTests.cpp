@@ -79,7 +79,7 @@ TEST(LocalSnapshotStoreWithoutTool, ReadsNothingAndSaysItIsUnavailable) {
     effects.toolExists = [&] { return toolThere; };
     effects.read = [&] {
         ++reads;
-        return std::optional(LocalSnapshots({}));
+        return std::optional(LocalSnapshots(std::vector<LocalSnapshot>{}));
     };
     effects.mainActor = &actor;
     effects.offMain = [](std::function<void()> work) { work(); };
