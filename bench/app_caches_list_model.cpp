@@ -6,11 +6,11 @@
 // the scan's publishing merged only what each flush changed.
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <thread>
 
 #include "BenchSupport.hpp"
+#include "SandboxHome.hpp"
 #include "TimedMainActor.hpp"
 #include "app/AppCaches/AppCachesViewModel.hpp"
 #include "core/Composition/CoreServices.hpp"
@@ -23,7 +23,6 @@ using namespace vorlo;
 
 namespace {
 
-// Both runs share one home: the process keeps what it read of the first.
 void run(const testing::TempDir& dir, int rowCount, const char* earlierScan) {
     const std::string home = dir / "home";
     const auto services =
@@ -102,17 +101,12 @@ void run(const testing::TempDir& dir, int rowCount, const char* earlierScan) {
 
 // With a number of rows, runs that one size only.
 int main(int argc, char** argv) {
-    testing::TempDir dir;
-    dir.makeDir("home");
-    testing::ScopedEnv homeEnv("HOME", dir / "home");
-    testing::ScopedEnv dataEnv("XDG_DATA_HOME", dir / "data");
-    testing::ScopedEnv configEnv("XDG_CONFIG_HOME", dir / "config");
-    const int only = argc > 1 ? std::atoi(argv[1]) : 0;
-    if (only == 0 || only == 10'000) {
-        run(dir, 10'000, "34 s, nearly all of it filling the store");
+    const bench::SandboxHome home;
+    if (bench::runsRows(argc, argv, 10'000)) {
+        run(home.dir(), 10'000, "34 s, nearly all of it filling the store");
     }
-    if (only == 0 || only == 100'000) {
-        run(dir, 100'000, "stopped after 5 min 20 s, still filling the store");
+    if (bench::runsRows(argc, argv, 100'000)) {
+        run(home.dir(), 100'000, "stopped after 5 min 20 s, still filling the store");
     }
     return 0;
 }

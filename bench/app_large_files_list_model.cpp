@@ -11,13 +11,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "BenchSupport.hpp"
+#include "SandboxHome.hpp"
 #include "app/LargeFiles/LargeFilesViewModel.hpp"
 #include "core/Composition/CoreServices.hpp"
 #include "core/Store/VorloStore.hpp"
@@ -36,7 +36,6 @@ struct Earlier {
     const char* search;
 };
 
-// Both runs share one home: the process keeps what it read of the first.
 void run(const testing::TempDir& dir, int rowCount, const Earlier& earlier) {
     const std::string home = dir / "home";
     const auto services =
@@ -152,17 +151,12 @@ void run(const testing::TempDir& dir, int rowCount, const Earlier& earlier) {
 
 // With a number of rows, runs that one size only.
 int main(int argc, char** argv) {
-    testing::TempDir dir;
-    dir.makeDir("home");
-    testing::ScopedEnv homeEnv("HOME", dir / "home");
-    testing::ScopedEnv dataEnv("XDG_DATA_HOME", dir / "data");
-    testing::ScopedEnv configEnv("XDG_CONFIG_HOME", dir / "config");
-    const int only = argc > 1 ? std::atoi(argv[1]) : 0;
-    if (only == 0 || only == 10'000) {
-        run(dir, 10'000, {"not measured", "a few ms", "a few ms", "a few ms"});
+    const bench::SandboxHome home;
+    if (bench::runsRows(argc, argv, 10'000)) {
+        run(home.dir(), 10'000, {"not measured", "a few ms", "a few ms", "a few ms"});
     }
-    if (only == 0 || only == 100'000) {
-        run(dir, 100'000, {"806 s", "147-350 ms", "430-494 ms", "221-354 ms"});
+    if (bench::runsRows(argc, argv, 100'000)) {
+        run(home.dir(), 100'000, {"806 s", "147-350 ms", "430-494 ms", "221-354 ms"});
     }
     return 0;
 }
