@@ -1,40 +1,41 @@
-// The App Caches list model over a store holding 10,000 cache rows: the time
-// one filter change takes, from the new setting to the model's last insertion
-// or removal (a diff, never a reset), and the same for a sort change.
+// The App Caches list over a store filled by a scan of 10,000 and of 100,000
+// cache rows: the scan's main-thread time (its total, per row, and its longest
+// turn), then the time one filter change and one sort change take in the list
+// model, from the new setting to the model's last insertion or removal (a
+// diff, never a reset). Each figure is printed beside the one measured before
+// the scan's publishing merged only what each flush changed.
 
 #include <cstdio>
 #include <string>
 #include <thread>
 
 #include "BenchSupport.hpp"
+#include "SandboxHome.hpp"
+#include "TimedMainActor.hpp"
 #include "app/AppCaches/AppCachesViewModel.hpp"
 #include "core/Composition/CoreServices.hpp"
 #include "core/Store/VorloStore.hpp"
-#include "platform/MainActor/ManualMainActor.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 #include "support/CannedCacheScan.hpp"
 #include "support/TempDir.hpp"
 
 using namespace vorlo;
 
-int main() {
-    constexpr int kRows = 10'000;
-    testing::TempDir dir;
-    const std::string home = dir.makeDir("home");
-    testing::ScopedEnv homeEnv("HOME", home);
-    testing::ScopedEnv dataEnv("XDG_DATA_HOME", dir / "data");
-    testing::ScopedEnv configEnv("XDG_CONFIG_HOME", dir / "config");
+namespace {
+
+void run(const testing::TempDir& dir, int rowCount, const char* earlierScan) {
+    const std::string home = dir / "home";
     const auto services =
         std::make_shared<const Composition::CoreServices>(Composition::CoreServices::live());
-    ManualMainActor actor;
+    bench::TimedMainActor actor;
     MainActor::setShared(&actor);
     {
-        UserDefaults defaults(dir.path() + "/defaults.json");
+        UserDefaults defaults(dir / ("defaults" + std::to_string(rowCount) + ".json"));
         std::vector<testing::CannedCacheRow> rows;
-        rows.reserve(kRows);
+        rows.reserve(static_cast<std::size_t>(rowCount));
         const auto base =
             std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000));
-        for (int i = 0; i < kRows; ++i) {
+        for (int i = 0; i < rowCount; ++i) {
             const SafetyLevel level = i % 3 == 0 ? SafetyLevel::medium : SafetyLevel::safe;
             rows.push_back(
                 {testing::cannedCacheItem(
@@ -49,38 +50,63 @@ int main() {
         deps.initialFullDiskAccess = [] { return true; };
         VorloStore store(defaults, std::move(deps));
         TaskScope scope;
-        scope.spawn(store.scanGeneral());
+        const auto start = bench::Clock::now();
+        actor.turn([&] { scope.spawn(store.scanGeneral()); });
         actor.runUntilIdle();
         // The scan's own threads answer in real time; the store's timers run on
         // the virtual clock.
-        for (int i = 0; i < 2000 && store.isScanningGeneral(); ++i) {
+        while (store.isScanningGeneral()) {
             actor.advance(std::chrono::milliseconds(200));
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (store.isScanningGeneral()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
         }
         actor.runUntilIdle();
-        std::printf("store rows: %zu (flushes %lld, events %lld, scanning %d)\n",
-                    store.cacheItems().size(), static_cast<long long>(store.flushCount()),
-                    static_cast<long long>(store.flushedEventCount()), store.isScanningGeneral());
+        const double wall = bench::seconds(bench::Clock::now() - start);
+        std::printf("%d rows, load average %.1f\n", rowCount, bench::loadAverage());
+        std::printf("  store rows %zu, flushes %lld, events %lld\n", store.cacheItems().size(),
+                    static_cast<long long>(store.flushCount()),
+                    static_cast<long long>(store.flushedEventCount()));
+        // The canned source queues every event of the scan in one turn.
+        std::printf(
+            "  scan: %.2f s wall, %.2f s on the main thread (%.1f us a row), longest turns "
+            "%.1f and %.1f ms of %lld  (earlier: %s)\n",
+            wall, actor.totalSeconds(), actor.totalSeconds() * 1e6 / rowCount,
+            actor.longestTurnMs(), actor.secondLongestTurnMs(),
+            static_cast<long long>(actor.turns()), earlierScan);
 
         AppCachesViewModel model(store, defaults, {});
-        std::printf("rows shown under \"safe\": %d\n", model.rowModel().count());
+        std::printf("  rows shown under \"safe\": %d\n", model.rowModel().count());
         int resets = 0;
         QObject::connect(&model.rowModel(), &QAbstractItemModel::modelReset, [&] { ++resets; });
 
         auto timed = [&](const char* what, auto change) {
-            const auto start = bench::Clock::now();
+            const auto stepStart = bench::Clock::now();
             change();
-            const double ms = bench::seconds(bench::Clock::now() - start) * 1000;
-            std::printf("%-34s %8.1f ms  (%d rows shown)\n", what, ms, model.rowModel().count());
+            const double ms = bench::seconds(bench::Clock::now() - stepStart) * 1000;
+            std::printf("  %-32s %8.1f ms  (%d rows shown)\n", what, ms, model.rowModel().count());
         };
         timed("filter safe -> all", [&] { model.selectFilter("all"); });
         timed("filter all -> checkFirst", [&] { model.selectFilter("checkFirst"); });
         timed("filter checkFirst -> safe", [&] { model.selectFilter("safe"); });
         timed("sort largest -> name", [&] { model.selectSort("nameAZ"); });
         timed("sort name -> largest", [&] { model.selectSort("sizeDesc"); });
-        std::printf("model resets: %d\n", resets);
+        std::printf("  model resets: %d\n", resets);
     }
     actor.runUntilIdle();
     MainActor::setShared(nullptr);
+}
+
+}  // namespace
+
+// With a number of rows, runs that one size only.
+int main(int argc, char** argv) {
+    const bench::SandboxHome home;
+    if (bench::runsRows(argc, argv, 10'000)) {
+        run(home.dir(), 10'000, "34 s, nearly all of it filling the store");
+    }
+    if (bench::runsRows(argc, argv, 100'000)) {
+        run(home.dir(), 100'000, "stopped after 5 min 20 s, still filling the store");
+    }
     return 0;
 }

@@ -1,9 +1,11 @@
-// The Large Files list model over a store holding 10,000 large-file rows: the
+// The Large Files list model over a store holding 10,000 and 100,000
+// large-file rows: the time the scan's rows take to reach the store, then the
 // time one category filter change, one sort change and one search take, from
 // the call to the model's last insertion or removal (a diff, never a reset).
 // Each step runs five times; the median wall time and the median CPU time of
 // the main thread are printed (the CPU time is the better guide on a loaded
-// machine).
+// machine), beside the figures measured before the list was published by
+// merging and applied front to back.
 
 #include <time.h>
 
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "BenchSupport.hpp"
+#include "SandboxHome.hpp"
 #include "app/LargeFiles/LargeFilesViewModel.hpp"
 #include "core/Composition/CoreServices.hpp"
 #include "core/Store/VorloStore.hpp"
@@ -24,19 +27,23 @@
 
 using namespace vorlo;
 
-int main() {
-    constexpr int kRows = 10'000;
-    testing::TempDir dir;
-    const std::string home = dir.makeDir("home");
-    testing::ScopedEnv homeEnv("HOME", home);
-    testing::ScopedEnv dataEnv("XDG_DATA_HOME", dir / "data");
-    testing::ScopedEnv configEnv("XDG_CONFIG_HOME", dir / "config");
+namespace {
+
+struct Earlier {
+    const char* ingest;
+    const char* category;
+    const char* sort;
+    const char* search;
+};
+
+void run(const testing::TempDir& dir, int rowCount, const Earlier& earlier) {
+    const std::string home = dir / "home";
     const auto services =
         std::make_shared<const Composition::CoreServices>(Composition::CoreServices::live());
     ManualMainActor actor;
     MainActor::setShared(&actor);
     {
-        UserDefaults defaults(dir.path() + "/defaults.json");
+        UserDefaults defaults(dir / ("defaults" + std::to_string(rowCount) + ".json"));
         const auto& categories = LargeFileCategories::allCases();
         const auto base =
             std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000));
@@ -59,9 +66,10 @@ int main() {
         deps.initialFullDiskAccess = [] { return true; };
         VorloStore store(defaults, std::move(deps));
         TaskScope scope;
+        const auto ingestStart = bench::Clock::now();
         scope.spawn(store.scanLargeFiles());
         actor.runUntilIdle();
-        for (int i = 0; i < kRows; ++i) {
+        for (int i = 0; i < rowCount; ++i) {
             LargeFile::Fields fields;
             fields.path = home + "/Documents/folder" + std::to_string(i % 97) + "/File " +
                           std::to_string(i) + ".bin";
@@ -71,18 +79,21 @@ int main() {
             walks.back().push(LargeFileScanEvent{LargeFile(fields, home)});
         }
         walks.back().finish();
-        for (int i = 0; i < 2000 && store.isScanningLargeFiles(); ++i) {
+        while (store.isScanningLargeFiles()) {
             actor.advance(std::chrono::milliseconds(50));
         }
+        const double ingest = bench::seconds(bench::Clock::now() - ingestStart);
         // Duplicate detection finds nothing on disk and ends on its own thread.
         for (int i = 0; i < 2000 && store.largeFileDuplicates().isChecking; ++i) {
             actor.advance(std::chrono::milliseconds(20));
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        std::printf("store rows: %zu\n", store.largeFiles().size());
+        std::printf("%d rows, load average %.1f\n", rowCount, bench::loadAverage());
+        std::printf("  store rows %zu after %.2f s of scan (%.1f us a row; earlier: %s)\n",
+                    store.largeFiles().size(), ingest, ingest * 1e6 / rowCount, earlier.ingest);
 
         LargeFilesViewModel model(store, defaults);
-        std::printf("rows shown under \"all\": %d\n", model.rowModel().count());
+        std::printf("  rows shown under \"all\": %d\n", model.rowModel().count());
         int resets = 0;
         QObject::connect(&model.rowModel(), &QAbstractItemModel::modelReset, [&] { ++resets; });
 
@@ -93,19 +104,20 @@ int main() {
         };
         struct Step {
             const char* what;
+            const char* earlier;
             std::function<void()> change;
             std::vector<double> wall;
             std::vector<double> cpu;
             int shown = 0;
         };
         std::vector<Step> steps = {
-            {"category all -> video", [&] { model.selectCategory("video"); }},
-            {"category video -> all", [&] { model.selectCategory("all"); }},
-            {"sort largest -> name", [&] { model.selectSort("nameAZ"); }},
-            {"sort name -> oldest", [&] { model.selectSort("dateOldest"); }},
-            {"sort oldest -> largest", [&] { model.selectSort("sizeDesc"); }},
-            {"search \"folder4\"", [&] { model.setSearchQuery("folder4"); }},
-            {"search cleared", [&] { model.setSearchQuery(""); }},
+            {"category all -> video", earlier.category, [&] { model.selectCategory("video"); }},
+            {"category video -> all", earlier.category, [&] { model.selectCategory("all"); }},
+            {"sort largest -> name", earlier.sort, [&] { model.selectSort("nameAZ"); }},
+            {"sort name -> oldest", earlier.sort, [&] { model.selectSort("dateOldest"); }},
+            {"sort oldest -> largest", earlier.sort, [&] { model.selectSort("sizeDesc"); }},
+            {"search \"folder4\"", earlier.search, [&] { model.setSearchQuery("folder4"); }},
+            {"search cleared", earlier.search, [&] { model.setSearchQuery(""); }},
         };
         constexpr int kRounds = 5;
         for (int round = 0; round < kRounds; ++round) {
@@ -123,14 +135,28 @@ int main() {
             std::sort(values.begin(), values.end());
             return values[values.size() / 2];
         };
-        std::printf("load average %.1f; median of %d rounds\n", bench::loadAverage(), kRounds);
+        std::printf("  load average %.1f; median of %d rounds\n", bench::loadAverage(), kRounds);
         for (const auto& step : steps) {
-            std::printf("%-26s %8.1f ms wall %8.1f ms CPU  (%d rows shown)\n", step.what,
-                        median(step.wall), median(step.cpu), step.shown);
+            std::printf("  %-26s %8.1f ms wall %8.1f ms CPU  (%d rows shown; earlier %s)\n",
+                        step.what, median(step.wall), median(step.cpu), step.shown,
+                        step.earlier);
         }
-        std::printf("model resets: %d\n", resets);
+        std::printf("  model resets: %d\n", resets);
     }
     actor.runUntilIdle();
     MainActor::setShared(nullptr);
+}
+
+}  // namespace
+
+// With a number of rows, runs that one size only.
+int main(int argc, char** argv) {
+    const bench::SandboxHome home;
+    if (bench::runsRows(argc, argv, 10'000)) {
+        run(home.dir(), 10'000, {"not measured", "a few ms", "a few ms", "a few ms"});
+    }
+    if (bench::runsRows(argc, argv, 100'000)) {
+        run(home.dir(), 100'000, {"806 s", "147-350 ms", "430-494 ms", "221-354 ms"});
+    }
     return 0;
 }

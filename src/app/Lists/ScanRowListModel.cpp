@@ -1,7 +1,7 @@
 #include "app/Lists/ScanRowListModel.hpp"
 
-#include <QSet>
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 namespace vorlo {
@@ -16,7 +16,7 @@ QVariant ScanRowListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() < 0 || index.row() >= count()) {
         return {};
     }
-    const ScanRowItem& row = *rows_[static_cast<std::size_t>(index.row())];
+    const ScanRowItem& row = at(static_cast<std::size_t>(index.row()));
     switch (role) {
         case IdRole:
             return row.id;
@@ -80,9 +80,56 @@ QHash<int, QByteArray> ScanRowListModel::roleNames() const {
             {ExtraRole, "extra"}};
 }
 
+class ScanRowListModel::Ranks {
+  public:
+    explicit Ranks(const std::vector<RowPointer>& next) : next_(next) {
+        byRow_.reserve(next.size());
+        for (std::size_t i = 0; i < next.size(); ++i) {
+            byRow_.emplace(next[i].get(), i);
+        }
+    }
+
+    // The place in the new list of a current row; none when its id is gone.
+    std::optional<std::size_t> of(const RowPointer& row) const {
+        if (auto found = byRow_.find(row.get()); found != byRow_.end()) {
+            return found->second;
+        }
+        if (!byIDBuilt_) {
+            byID_.reserve(next_.size());
+            for (std::size_t i = 0; i < next_.size(); ++i) {
+                byID_.emplace(next_[i]->id, i);
+            }
+            byIDBuilt_ = true;
+        }
+        if (auto found = byID_.find(row->id); found != byID_.end()) {
+            return found->second;
+        }
+        return std::nullopt;
+    }
+
+  private:
+    const std::vector<RowPointer>& next_;
+    std::unordered_map<const ScanRowItem*, std::size_t> byRow_;
+    mutable std::unordered_map<QString, std::size_t> byID_;
+    mutable bool byIDBuilt_ = false;
+};
+
+const ScanRowItem& ScanRowListModel::at(std::size_t index) const {
+    return index < done_.size() ? *done_[index] : *rows_[pending_ + index - done_.size()];
+}
+
+void ScanRowListModel::settle() {
+    for (; pending_ < rows_.size(); ++pending_) {
+        done_.push_back(std::move(rows_[pending_]));
+    }
+    rows_.swap(done_);
+    done_.clear();
+    pending_ = 0;
+}
+
 int ScanRowListModel::indexOf(const QString& id) const {
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (rows_[i]->id == id) {
+    for (std::size_t i = 0; i < size(); ++i) {
+        if (at(i).id == id) {
             return static_cast<int>(i);
         }
     }
@@ -91,50 +138,45 @@ int ScanRowListModel::indexOf(const QString& id) const {
 
 void ScanRowListModel::apply(std::vector<RowPointer> next) {
     const int before = count();
-    removeMissing(next);
-    reorderKept(next);
+    {
+        const Ranks ranks(next);
+        removeMissing(ranks);
+        reorderKept(ranks);
+    }
     insertAndUpdate(next);
     if (count() != before) {
         emit countChanged();
     }
 }
 
-// Rows whose id is gone leave in runs, from the end so indices stay valid.
-void ScanRowListModel::removeMissing(const std::vector<RowPointer>& next) {
-    QSet<QString> wanted;
-    wanted.reserve(static_cast<qsizetype>(next.size()));
-    for (const auto& row : next) {
-        wanted.insert(row->id);
-    }
-    int last = count() - 1;
-    while (last >= 0) {
-        if (wanted.contains(rows_[static_cast<std::size_t>(last)]->id)) {
-            --last;
+// Rows whose id is gone leave in runs, front to back.
+void ScanRowListModel::removeMissing(const Ranks& ranks) {
+    done_.reserve(rows_.size());
+    while (pending_ < rows_.size()) {
+        if (ranks.of(rows_[pending_])) {
+            done_.push_back(std::move(rows_[pending_]));
+            ++pending_;
             continue;
         }
-        int first = last;
-        while (first > 0 && !wanted.contains(rows_[static_cast<std::size_t>(first - 1)]->id)) {
-            --first;
+        std::size_t end = pending_ + 1;
+        while (end < rows_.size() && !ranks.of(rows_[end])) {
+            ++end;
         }
-        beginRemoveRows({}, first, last);
-        rows_.erase(rows_.begin() + first, rows_.begin() + last + 1);
+        const int first = static_cast<int>(done_.size());
+        beginRemoveRows({}, first, first + static_cast<int>(end - pending_) - 1);
+        pending_ = end;
         endRemoveRows();
-        last = first - 1;
     }
+    settle();
 }
 
 // The rows that stay take the new order: one move per misplaced row, or one
 // layout change when many rows move (a sort of thousands).
-void ScanRowListModel::reorderKept(const std::vector<RowPointer>& next) {
-    std::unordered_map<QString, std::size_t> rank;
-    rank.reserve(next.size());
-    for (std::size_t i = 0; i < next.size(); ++i) {
-        rank.emplace(next[i]->id, i);
-    }
+void ScanRowListModel::reorderKept(const Ranks& ranks) {
     std::vector<std::size_t> order;  // new rank of each current row
     order.reserve(rows_.size());
     for (const auto& row : rows_) {
-        order.push_back(rank.at(row->id));
+        order.push_back(*ranks.of(row));
     }
     if (std::is_sorted(order.begin(), order.end())) {
         return;
@@ -188,9 +230,10 @@ void ScanRowListModel::reorderKept(const std::vector<RowPointer>& next) {
     }
 }
 
-// New rows arrive in runs at their places; rows whose content changed report it.
+// New rows arrive in runs at their places, front to back; rows whose content
+// changed report it.
 void ScanRowListModel::insertAndUpdate(std::vector<RowPointer>& next) {
-    std::size_t i = 0;
+    done_.reserve(next.size());
     int changedFirst = -1;
     int changedLast = -1;
     auto flushChanged = [&] {
@@ -199,34 +242,42 @@ void ScanRowListModel::insertAndUpdate(std::vector<RowPointer>& next) {
             changedFirst = changedLast = -1;
         }
     };
+    std::size_t i = 0;
     while (i < next.size()) {
-        if (i < rows_.size() && rows_[i]->id == next[i]->id) {
-            if (rows_[i] != next[i] && !(*rows_[i] == *next[i])) {
-                rows_[i] = std::move(next[i]);
-                if (changedFirst < 0 || changedLast + 1 != static_cast<int>(i)) {
+        if (pending_ < rows_.size() && rows_[pending_]->id == next[i]->id) {
+            auto& current = rows_[pending_];
+            const auto place = static_cast<int>(done_.size());
+            if (current != next[i] && !(*current == *next[i])) {
+                done_.push_back(std::move(next[i]));
+                if (changedFirst < 0 || changedLast + 1 != place) {
                     flushChanged();
-                    changedFirst = static_cast<int>(i);
+                    changedFirst = place;
                 }
-                changedLast = static_cast<int>(i);
+                changedLast = place;
+            } else {
+                done_.push_back(std::move(current));
             }
+            ++pending_;
             ++i;
             continue;
         }
         flushChanged();
         // A run of new rows: everything up to the next row already present.
         std::size_t end = i;
-        const QString nextKept = i < rows_.size() ? rows_[i]->id : QString();
+        const QString nextKept = pending_ < rows_.size() ? rows_[pending_]->id : QString();
         while (end < next.size() && (nextKept.isNull() || next[end]->id != nextKept)) {
             ++end;
         }
-        beginInsertRows({}, static_cast<int>(i), static_cast<int>(end - 1));
-        rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(i),
+        const auto first = static_cast<int>(done_.size());
+        beginInsertRows({}, first, first + static_cast<int>(end - i) - 1);
+        done_.insert(done_.end(),
                      std::make_move_iterator(next.begin() + static_cast<std::ptrdiff_t>(i)),
                      std::make_move_iterator(next.begin() + static_cast<std::ptrdiff_t>(end)));
         endInsertRows();
         i = end;
     }
     flushChanged();
+    settle();
 }
 
 }  // namespace vorlo

@@ -78,9 +78,10 @@ class ScanRowListModel final : public QAbstractListModel {
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-    int count() const { return static_cast<int>(rows_.size()); }
+    int count() const { return static_cast<int>(size()); }
 
     using RowPointer = std::shared_ptr<const ScanRowItem>;
+    // Outside `apply`.
     const std::vector<RowPointer>& rows() const { return rows_; }
     // Ids must be unique. Rows are shared, so moving thousands of them around
     // moves pointers only.
@@ -91,11 +92,26 @@ class ScanRowListModel final : public QAbstractListModel {
     void countChanged();
 
   private:
-    void removeMissing(const std::vector<RowPointer>& next);
-    void reorderKept(const std::vector<RowPointer>& next);
+    // Which rows of `next` a current row stands for: looked up by the shared
+    // row first, by id only for rows built anew.
+    class Ranks;
+
+    void removeMissing(const Ranks& ranks);
+    void reorderKept(const Ranks& ranks);
     void insertAndUpdate(std::vector<RowPointer>& next);
 
+    std::size_t size() const { return done_.size() + rows_.size() - pending_; }
+    const ScanRowItem& at(std::size_t index) const;
+    // Ends a pass over the rows: the rows in their places become the rows.
+    void settle();
+
+    // A pass over the rows builds the new list front to back, so that each row
+    // moves once however many runs come and go: the rows in their final places
+    // (`done_`), then the rows of `rows_` from `pending_` on. Outside a pass
+    // `done_` is empty and `pending_` 0.
     std::vector<RowPointer> rows_;
+    std::vector<RowPointer> done_;
+    std::size_t pending_ = 0;
 };
 
 }  // namespace vorlo

@@ -86,23 +86,39 @@ CacheItem merge(const std::string& key, const std::vector<const CacheItem*>& mem
 
 }  // namespace
 
-std::vector<CacheItem> group(const std::vector<CacheItem>& items) {
-    std::vector<CacheItem> result;
+std::vector<GroupedRow> groupInArrivalOrder(const std::vector<CacheItem>& items) {
+    std::vector<GroupedRow> result;
+    struct Members {
+        std::size_t firstIndex = 0;
+        std::vector<const CacheItem*> rows;
+    };
     std::vector<std::string> keys;  // in order of first appearance
-    std::unordered_map<std::string, std::vector<const CacheItem*>> membersByKey;
-    for (const auto& item : items) {
+    std::unordered_map<std::string, Members> membersByKey;
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        const auto& item = items[index];
         if (!item.definitionKey()) {
-            result.push_back(item);
+            result.push_back({item, index});
             continue;
         }
         auto [slot, inserted] = membersByKey.try_emplace(*item.definitionKey());
         if (inserted) {
             keys.push_back(*item.definitionKey());
+            slot->second.firstIndex = index;
         }
-        slot->second.push_back(&item);
+        slot->second.rows.push_back(&item);
     }
     for (const auto& key : keys) {
-        result.push_back(merge(key, membersByKey[key]));
+        const auto& members = membersByKey[key];
+        result.push_back({merge(key, members.rows), members.firstIndex});
+    }
+    return result;
+}
+
+std::vector<CacheItem> group(const std::vector<CacheItem>& items) {
+    std::vector<CacheItem> result;
+    result.reserve(items.size());
+    for (auto& grouped : groupInArrivalOrder(items)) {
+        result.push_back(std::move(grouped.row));
     }
     std::stable_sort(result.begin(), result.end(),
                      [](const auto& a, const auto& b) { return a.sizeBytes() > b.sizeBytes(); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "core/Caches/CacheItem.hpp"
@@ -13,5 +14,15 @@ namespace vorlo::DefinitionCacheGrouper {
 // row. The result is sorted by total size, largest first (stable: rows without
 // a key first, then the merged rows in the order their keys first appeared).
 std::vector<CacheItem> group(const std::vector<CacheItem>& items);
+
+// A grouped row and the position in the input of its first member.
+struct GroupedRow {
+    CacheItem row;
+    std::size_t firstIndex = 0;
+};
+
+// The same rows before the sort by size: rows without a key in input order,
+// then the merged rows in the order their keys first appeared.
+std::vector<GroupedRow> groupInArrivalOrder(const std::vector<CacheItem>& items);
 
 }  // namespace vorlo::DefinitionCacheGrouper

@@ -9,6 +9,7 @@
 #include "core/Caches/CacheItem.hpp"
 #include "core/Safety/ScanAccess.hpp"
 #include "core/Store/CategoryResults.hpp"
+#include "core/Store/StagedCacheRows.hpp"
 
 namespace vorlo {
 
@@ -42,7 +43,10 @@ class CacheResults final : public CategoryResults {
     // Folders whose size is still being measured.
     std::set<std::string> pendingSizePaths;
     // What a scan found before its rows are published (the flush buffer).
-    std::vector<CacheItem> staged;
+    StagedCacheRows staged;
+    // The revision of `rows` the last flush published: another one means
+    // `rows` changed since.
+    std::int64_t publishedRevision = -1;
     bool isScanningGeneral = false;
     bool isEnriching = false;
     bool hasSessionGeneralScan = false;

@@ -1,10 +1,34 @@
 #include "core/Store/CacheRowMerging.hpp"
 
-#include <unordered_set>
-
-#include "core/Utilities/PathContainment.hpp"
+#include <algorithm>
 
 namespace vorlo::CacheRowMerging {
+
+std::optional<CacheItem> withCacheSizeUpdates(const CacheItem& item,
+                                              const CacheSizeUpdates& updates) {
+    const auto& paths = item.standardizedPaths();
+    if (std::none_of(paths.begin(), paths.end(),
+                     [&](const std::string& path) { return updates.count(path) != 0; })) {
+        return item;
+    }
+    std::vector<CacheLocation> locations;
+    for (std::size_t index = 0; index < item.locations().size(); ++index) {
+        const auto& location = item.locations()[index];
+        auto update = updates.find(paths[index]);
+        if (update == updates.end()) {
+            locations.push_back(location);
+        } else if (update->second.sizeBytes >= 1) {
+            auto sized = location;
+            sized.sizeBytes = update->second.sizeBytes;
+            sized.lastModified = update->second.lastModified;
+            locations.push_back(std::move(sized));
+        }
+    }
+    if (locations.empty()) {
+        return std::nullopt;
+    }
+    return item.withLocations(std::move(locations));
+}
 
 std::vector<CacheItem> applyCacheSizeUpdates(const std::vector<CacheItem>& items,
                                              const CacheSizeUpdates& updates) {
@@ -14,31 +38,26 @@ std::vector<CacheItem> applyCacheSizeUpdates(const std::vector<CacheItem>& items
     std::vector<CacheItem> result;
     result.reserve(items.size());
     for (const auto& item : items) {
-        bool touched = false;
-        for (const auto& path : item.standardizedPaths()) {
-            touched = touched || updates.count(path) != 0;
-        }
-        if (!touched) {
-            result.push_back(item);
-            continue;
-        }
-        std::vector<CacheLocation> locations;
-        for (const auto& location : item.locations()) {
-            auto update = updates.find(PathContainment::standardized(location.path));
-            if (update == updates.end()) {
-                locations.push_back(location);
-            } else if (update->second.sizeBytes >= 1) {
-                auto sized = location;
-                sized.sizeBytes = update->second.sizeBytes;
-                sized.lastModified = update->second.lastModified;
-                locations.push_back(std::move(sized));
-            }
-        }
-        if (!locations.empty()) {
-            result.push_back(item.withLocations(std::move(locations)));
+        if (auto updated = withCacheSizeUpdates(item, updates)) {
+            result.push_back(std::move(*updated));
         }
     }
     return result;
+}
+
+std::optional<CacheItem> withoutSeenPaths(const CacheItem& item,
+                                          std::unordered_set<std::string>& seen) {
+    const auto& paths = item.standardizedPaths();
+    std::vector<CacheLocation> kept;
+    for (std::size_t index = 0; index < item.locations().size(); ++index) {
+        if (seen.insert(paths[index]).second) {
+            kept.push_back(item.locations()[index]);
+        }
+    }
+    if (kept.empty()) {
+        return std::nullopt;
+    }
+    return kept.size() == item.locations().size() ? item : item.withLocations(std::move(kept));
 }
 
 std::vector<CacheItem> dedupeCacheItemsByPath(const std::vector<CacheItem>& items) {
@@ -46,17 +65,9 @@ std::vector<CacheItem> dedupeCacheItemsByPath(const std::vector<CacheItem>& item
     std::vector<CacheItem> result;
     result.reserve(items.size());
     for (const auto& item : items) {
-        std::vector<CacheLocation> kept;
-        for (const auto& location : item.locations()) {
-            if (seen.insert(PathContainment::standardized(location.path)).second) {
-                kept.push_back(location);
-            }
+        if (auto kept = withoutSeenPaths(item, seen)) {
+            result.push_back(std::move(*kept));
         }
-        if (kept.empty()) {
-            continue;
-        }
-        result.push_back(
-            kept.size() == item.locations().size() ? item : item.withLocations(std::move(kept)));
     }
     return result;
 }

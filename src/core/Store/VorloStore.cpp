@@ -196,11 +196,25 @@ void VorloStore::setLookDeeperPresented(bool presented) {
 // ---- Result lists and their change rules ----
 
 void VorloStore::setCacheItems(std::vector<CacheItem> items) {
+    publishCacheItems(std::move(items), nullptr);
+}
+
+void VorloStore::publishCacheItems(std::vector<CacheItem> items,
+                                   const std::vector<std::size_t>* made) {
     assign(caches_->rows, std::move(items));
     invalidateSafeCleanupSummary();
     ++caches_->revision;
     categoryInputsDidChange();
-    lastScanListDidChange(LastScanSection::appCaches);
+    if (made == nullptr) {
+        lastScanListDidChange(LastScanSection::appCaches);
+        return;
+    }
+    std::vector<const CacheItem*> newRows;
+    newRows.reserve(made->size());
+    for (auto at : *made) {
+        newRows.push_back(&caches_->rows[at]);
+    }
+    lastScanListDidChange(LastScanSection::appCaches, &newRows);
 }
 
 void VorloStore::setDevTools(std::vector<DevTool> tools) {

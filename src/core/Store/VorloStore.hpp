@@ -11,6 +11,7 @@
 #include <stop_token>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/Apps/AppFolderPaths.hpp"
@@ -878,6 +879,9 @@ class VorloStore {
     }
     void didChange();
     void setCacheItems(std::vector<CacheItem> items);
+    // The same, for a flush's rows when `made` names the positions of the
+    // rows it made anew (the rest were shown before).
+    void publishCacheItems(std::vector<CacheItem> items, const std::vector<std::size_t>* made);
     void setDevTools(std::vector<DevTool> tools);
     void setSimulatorDevices(std::vector<SimulatorDevice> devices);
     void setRunningSimulatorDevices(std::vector<SimulatorDevice> devices);
@@ -892,7 +896,11 @@ class VorloStore {
         didChange();
     }
     void invalidateSafeCleanupSummary() { cachedSafeCleanupSummary_.reset(); }
-    void lastScanListDidChange(LastScanSection section);
+    // A live list changed. `newCacheRows`, for App Caches, names the rows
+    // that are new or changed since the last change: only they can withdraw
+    // restored rows.
+    void lastScanListDidChange(LastScanSection section,
+                               const std::vector<const CacheItem*>* newCacheRows = nullptr);
     void categoryInputsDidChange();
     MainTask<void> refreshScanRecordsLater();
     void dropRowsLockedByRevokedAccess();
@@ -903,6 +911,7 @@ class VorloStore {
     void lastScanListsStarted(const std::vector<LastScanSection>& sections);
     void lastScanListsFinished(const std::vector<LastScanSection>& sections, bool savable);
     void confirmLastScanRows(LastScanSection section);
+    void confirmLastScanCacheRows(const std::vector<const CacheItem*>& newRows);
     void setLastScanRows(LastScanRows rows);
     void lastScanRowsDidChange(bool appsChanged);
     void scheduleLastScanWrite();
@@ -963,7 +972,9 @@ class VorloStore {
 
     // ---- Publishing ----
     void flushCacheScanBuffers(std::vector<CacheItem> found, CacheSizeUpdates sizes, bool animate);
-    std::vector<CacheItem> publishedCacheItems(const std::vector<CacheItem>& staged) const;
+    // The standardized paths of the detected developer tools, which the
+    // Developer Tools tab shows instead of App Caches.
+    std::unordered_set<std::string> claimedDeveloperPaths() const;
     void reconcileCrossTabCacheDuplicates();
     void flushDeveloperScanBuffers(DeveloperScanSnapshot snapshot, bool animate);
     void flushProjectGroupBuffers(std::vector<ProjectGroup> groups, bool animate);
@@ -1144,7 +1155,9 @@ class VorloStore {
 
     // ---- Large files ----
     void setLargeFiles(std::vector<LargeFile> files);
-    void publishLargeFiles(std::vector<LargeFile>& working, std::int64_t& seenRevision,
+    void applyLargeFileScanExclusions(std::vector<LargeFile>& pending, std::int64_t& seenRevision,
+                                      std::optional<ScanExclusions>& exclusions);
+    void publishLargeFiles(std::vector<LargeFile>& pending, std::int64_t& seenRevision,
                            std::optional<ScanExclusions>& exclusions);
     bool isCurrentLargeFileScan(std::int64_t generation) const;
     void stopLargeFileScan(std::int64_t generation);

@@ -1,10 +1,25 @@
+#include <algorithm>
+
 #include "core/Store/VorloStore.hpp"
 
 namespace vorlo {
 
+namespace {
+
+// A flush of cache events moves every staged row once: with many rows, a
+// burst flushes once per this share of them instead of once per 100 events,
+// so that a scan's flushes together stay linear in its rows.
+constexpr std::size_t kCacheRowsPerBurst = 32;
+
+}  // namespace
+
 void VorloStore::scheduleFlush(const std::shared_ptr<ScanCoalesceBuffer>& buffer,
                                std::int64_t generation, std::function<void(VorloStore&)> flush) {
-    if (buffer->eventCount() >= kFlushThreshold) {
+    auto burst = kFlushThreshold;
+    if (dynamic_cast<const CacheScanCoalesceBuffers*>(buffer.get()) != nullptr) {
+        burst = std::max(burst, caches_->staged.rows().size() / kCacheRowsPerBurst);
+    }
+    if (buffer->eventCount() >= burst) {
         buffer->debounceTask.cancel();
         buffer->debounceTask = {};
         buffer->lastFlushAt = monotonicNow_();

@@ -75,7 +75,7 @@ void VorloStore::excludeFromScans(const CacheItem& item) {
     std::set<std::string> excluded(item.standardizedPaths().begin(),
                                    item.standardizedPaths().end());
     std::vector<CacheItem> staged;
-    for (const auto& row : caches_->staged) {
+    for (const auto& row : caches_->staged.rows()) {
         if (row.id() == item.id()) {
             continue;
         }
@@ -85,7 +85,7 @@ void VorloStore::excludeFromScans(const CacheItem& item) {
             staged.push_back(std::move(*kept));
         }
     }
-    caches_->staged = std::move(staged);
+    caches_->staged.replace(std::move(staged));
     for (const auto& path : excluded) {
         caches_->pendingSizePaths.erase(path);
     }

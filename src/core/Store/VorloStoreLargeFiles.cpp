@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "core/LargeFiles/LargeFileFilters.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
@@ -10,8 +11,11 @@ namespace vorlo {
 
 namespace {
 
-// The batch size of the walk's rows between two publications.
+// The walk's rows are published whenever the rows found come to a multiple of
+// 25, once at least a sixteenth of the rows shown waits: a long list grows by
+// a share of itself, so that publishing stays linear in the rows.
 constexpr std::size_t kLargeFileBatch = 25;
+constexpr std::size_t kLargeFileBatchShare = 16;
 
 template <class Event>
 void stopStream(BackgroundWork& background, ScanEventStream<Event>& stream) {
@@ -75,19 +79,39 @@ void VorloStore::stopLargeFileScan(std::int64_t generation) {
     }
 }
 
-void VorloStore::publishLargeFiles(std::vector<LargeFile>& working, std::int64_t& seenRevision,
-                                   std::optional<ScanExclusions>& exclusions) {
+void VorloStore::applyLargeFileScanExclusions(std::vector<LargeFile>& pending,
+                                              std::int64_t& seenRevision,
+                                              std::optional<ScanExclusions>& exclusions) {
     // Exclusions the user adds while the scan runs reach the rows found so far.
-    if (exclusionRevision_ != seenRevision) {
-        seenRevision = exclusionRevision_;
-        exclusions = ScanExclusions::current();
-        std::erase_if(working, [&](const LargeFile& file) { return exclusions->covers(file.id); });
+    if (exclusionRevision_ == seenRevision) {
+        return;
     }
-    auto sorted = working;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const LargeFile& a, const LargeFile& b) {
-        return a.sizeBytes > b.sizeBytes;
-    });
-    setLargeFiles(std::move(sorted));
+    seenRevision = exclusionRevision_;
+    exclusions = ScanExclusions::current();
+    auto covered = [&](const LargeFile& file) { return exclusions->covers(file.id); };
+    std::erase_if(pending, covered);
+    if (std::any_of(largeFileResults_->rows.begin(), largeFileResults_->rows.end(), covered)) {
+        auto rows = largeFileResults_->rows;
+        std::erase_if(rows, covered);
+        setLargeFiles(std::move(rows));
+    }
+}
+
+void VorloStore::publishLargeFiles(std::vector<LargeFile>& pending, std::int64_t& seenRevision,
+                                   std::optional<ScanExclusions>& exclusions) {
+    applyLargeFileScanExclusions(pending, seenRevision, exclusions);
+    // The shown rows are sorted already: the new ones, sorted alike, merge in
+    // after the rows of their size found before them.
+    auto bySize = [](const LargeFile& a, const LargeFile& b) { return a.sizeBytes > b.sizeBytes; };
+    std::stable_sort(pending.begin(), pending.end(), bySize);
+    auto& shown = largeFileResults_->rows;
+    std::vector<LargeFile> merged;
+    merged.reserve(shown.size() + pending.size());
+    std::merge(std::make_move_iterator(shown.begin()), std::make_move_iterator(shown.end()),
+               std::make_move_iterator(pending.begin()), std::make_move_iterator(pending.end()),
+               std::back_inserter(merged), bySize);
+    pending.clear();
+    setLargeFiles(std::move(merged));
 }
 
 MainTask<void> VorloStore::scanLargeFilesIfNeeded() {
@@ -121,7 +145,7 @@ MainTask<void> VorloStore::scanLargeFiles() {
     const auto filter = LargeFileFilterSnapshot::current(defaults_);
     const auto minBytes = LargeFileSizeThresholds::bytes(filter.size());
     const auto staleDays = LargeFileAgeThresholds::days(filter.age());
-    std::vector<LargeFile> working;
+    std::vector<LargeFile> pending;  // found, not yet published
     auto seenRevision = exclusionRevision_;
     std::optional<ScanExclusions> exclusions;
     const auto access = hasFullDiskAccess_ ? ScanAccess::full : ScanAccess::limited;
@@ -142,7 +166,7 @@ MainTask<void> VorloStore::scanLargeFiles() {
     // Model files of one pass: excluded ones are dropped as they come.
     auto takeModelRow = [&](std::optional<LargeFile>& row) {
         if (!ExcludedPathsStore::isExcluded(row->path)) {
-            working.push_back(std::move(*row));
+            pending.push_back(std::move(*row));
         }
     };
 
@@ -157,7 +181,7 @@ MainTask<void> VorloStore::scanLargeFiles() {
         }
         takeModelRow(row);
     }
-    publishLargeFiles(working, seenRevision, exclusions);
+    publishLargeFiles(pending, seenRevision, exclusions);
 
     if (scanSources_.largeFiles) {
         walk = scanSources_.largeFiles(minBytes, staleDays);
@@ -180,18 +204,15 @@ MainTask<void> VorloStore::scanLargeFiles() {
         if (!file) {
             continue;
         }
-        if (exclusionRevision_ != seenRevision) {
-            seenRevision = exclusionRevision_;
-            exclusions = ScanExclusions::current();
-            std::erase_if(working,
-                          [&](const LargeFile& found) { return exclusions->covers(found.id); });
-        }
+        applyLargeFileScanExclusions(pending, seenRevision, exclusions);
         if (exclusions && exclusions->covers(file->id)) {
             continue;
         }
-        working.push_back(*file);
-        if (working.size() % kLargeFileBatch == 0) {
-            publishLargeFiles(working, seenRevision, exclusions);
+        pending.push_back(*file);
+        const auto shown = largeFileResults_->rows.size();
+        if ((shown + pending.size()) % kLargeFileBatch == 0 &&
+            pending.size() >= shown / kLargeFileBatchShare) {
+            publishLargeFiles(pending, seenRevision, exclusions);
         }
     }
 
@@ -207,7 +228,7 @@ MainTask<void> VorloStore::scanLargeFiles() {
         takeModelRow(row);
     }
 
-    publishLargeFiles(working, seenRevision, exclusions);
+    publishLargeFiles(pending, seenRevision, exclusions);
     largeFileResults_->summary = summary;
     largeFileResults_->hasCompletedScan = true;
     largeFileResults_->completedFilter = filter;

@@ -50,10 +50,9 @@ std::unordered_set<std::string> standardizedPathsOf(const std::vector<Row>& rows
 
 // A restored cache row or tool stands when neither its id nor any of its
 // folders is listed live.
-template <class Row>
-bool withdrawByIDOrPath(std::vector<Row>& restored, const std::vector<Row>& live) {
-    const auto ids = idsOf(live);
-    const auto paths = standardizedPathsOf(live);
+template <class Row, class IDs>
+bool withdrawByIDOrPath(std::vector<Row>& restored, const IDs& ids,
+                        const std::unordered_set<std::string>& paths) {
     return retain(restored, [&](const Row& row) {
         if (ids.count(row.id()) != 0) {
             return false;
@@ -62,6 +61,11 @@ bool withdrawByIDOrPath(std::vector<Row>& restored, const std::vector<Row>& live
         return std::none_of(own.begin(), own.end(),
                             [&](const std::string& p) { return paths.count(p) != 0; });
     });
+}
+
+template <class Row>
+bool withdrawByIDOrPath(std::vector<Row>& restored, const std::vector<Row>& live) {
+    return withdrawByIDOrPath(restored, idsOf(live), standardizedPathsOf(live));
 }
 
 // Converts live rows from `next` on, at most `limit` of them, into the
@@ -189,6 +193,22 @@ void VorloStore::lastScanRowsDidChange(bool appsChanged) {
 }
 
 // ---- Confirming ----
+
+void VorloStore::confirmLastScanCacheRows(const std::vector<const CacheItem*>& newRows) {
+    if (lastScanRows_.isEmpty(LastScanSection::appCaches) || newRows.empty()) {
+        return;
+    }
+    // Rows listed before withdrew theirs already.
+    std::unordered_set<std::string> ids;
+    std::unordered_set<std::string> paths;
+    for (const CacheItem* row : newRows) {
+        ids.insert(row->id());
+        paths.insert(row->standardizedPaths().begin(), row->standardizedPaths().end());
+    }
+    if (withdrawByIDOrPath(lastScanRows_.cacheItems, ids, paths)) {
+        lastScanRowsDidChange(false);
+    }
+}
 
 void VorloStore::confirmLastScanRows(LastScanSection section) {
     if (lastScanRows_.isEmpty(section)) {
@@ -318,9 +338,14 @@ void VorloStore::lastScanListsFinished(const std::vector<LastScanSection>& secti
     scheduleLastScanWrite();
 }
 
-void VorloStore::lastScanListDidChange(LastScanSection section) {
+void VorloStore::lastScanListDidChange(LastScanSection section,
+                                       const std::vector<const CacheItem*>* newCacheRows) {
     ++lastScanListChanges_[section];
-    confirmLastScanRows(section);
+    if (newCacheRows != nullptr) {
+        confirmLastScanCacheRows(*newCacheRows);
+    } else {
+        confirmLastScanRows(section);
+    }
     if (!lastScanStore_) {
         return;
     }

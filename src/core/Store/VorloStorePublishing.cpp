@@ -2,14 +2,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/Caches/DefinitionCacheGrouper.hpp"
-#include "core/Caches/OfferedCacheRows.hpp"
 #include "core/Composition/CoreServices.hpp"
 #include "core/Developer/OfferedDeveloperRows.hpp"
 #include "core/Safety/DeletionGate.hpp"
 #include "core/Safety/DeletionSafetyPolicy.hpp"
 #include "core/Safety/SafetyInfo.hpp"
-#include "core/Store/CacheRowMerging.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "core/Utilities/PathContainment.hpp"
 
@@ -20,90 +17,42 @@ void VorloStore::flushCacheScanBuffers(std::vector<CacheItem> found, CacheSizeUp
     if (found.empty() && sizes.empty()) {
         return;
     }
-    auto rows = caches_->staged;
-    if (!found.empty()) {
-        for (const auto& item : found) {
-            for (const auto& path : item.standardizedPaths()) {
-                caches_->pendingSizePaths.insert(path);
-            }
-        }
-        rows.insert(rows.end(), std::make_move_iterator(found.begin()),
-                    std::make_move_iterator(found.end()));
-    }
-    if (!sizes.empty()) {
-        rows = CacheRowMerging::applyCacheSizeUpdates(rows, sizes);
-        for (const auto& [path, update] : sizes) {
-            caches_->pendingSizePaths.erase(path);
+    for (const auto& item : found) {
+        for (const auto& path : item.standardizedPaths()) {
+            caches_->pendingSizePaths.insert(path);
         }
     }
-    rows = DefinitionCacheGrouper::group(rows);
-    rows = CacheRowMerging::dedupeCacheItemsByPath(rows);
-    caches_->staged = DeletionSafetyPolicy::filterCacheItems(rows, *services_->gate);
-    setCacheItems(publishedCacheItems(caches_->staged));
-    reconcileCrossTabCacheDuplicates();
+    for (const auto& [path, update] : sizes) {
+        caches_->pendingSizePaths.erase(path);
+    }
+    auto shown = std::move(caches_->rows);
+    const auto made =
+        caches_->staged.flush(std::move(found), sizes, *services_->gate, claimedDeveloperPaths(),
+                              shown, caches_->publishedRevision == caches_->revision);
+    publishCacheItems(std::move(shown), &made);
+    caches_->publishedRevision = caches_->revision;
 }
 
-std::vector<CacheItem> VorloStore::publishedCacheItems(const std::vector<CacheItem>& staged) const {
-    std::unordered_map<std::string, const CacheItem*> shown;
-    for (const auto& item : caches_->rows) {
-        shown.emplace(item.id(), &item);
-    }
-    std::vector<CacheItem> published;
-    published.reserve(staged.size());
-    for (const auto& item : staged) {
-        std::vector<CacheLocation> sized;
-        for (const auto& location : item.locations()) {
-            if (location.sizeBytes > 0) {
-                sized.push_back(location);
-            }
-        }
-        if (sized.empty()) {
-            continue;
-        }
-        CacheItem row =
-            sized.size() == item.locations().size() ? item : item.withLocations(std::move(sized));
-        auto previous = shown.find(row.id());
-        if (previous != shown.end() && previous->second->safetyInfo.level != row.safetyInfo.level) {
-            row.safetyInfo = previous->second->safetyInfo;
-            row.appName = previous->second->appName;
-        }
-        if (canSurfaceInScanResults(row.safetyInfo.level)) {
-            published.push_back(std::move(row));
-        }
-    }
-    return published;
-}
-
-void VorloStore::reconcileCrossTabCacheDuplicates() {
+std::unordered_set<std::string> VorloStore::claimedDeveloperPaths() const {
     std::unordered_set<std::string> claimed;
     for (const auto& tool : developer_->tools) {
         if (tool.isDetected) {
             claimed.insert(tool.standardizedPaths().begin(), tool.standardizedPaths().end());
         }
     }
+    return claimed;
+}
+
+void VorloStore::reconcileCrossTabCacheDuplicates() {
+    auto claimed = claimedDeveloperPaths();
     if (claimed.empty()) {
         return;
     }
-    auto unclaimed = [&](const std::vector<CacheItem>& items) {
-        std::vector<CacheItem> result;
-        for (const auto& item : items) {
-            std::vector<CacheLocation> kept;
-            for (const auto& location : item.locations()) {
-                if (claimed.count(PathContainment::standardized(location.path)) == 0) {
-                    kept.push_back(location);
-                }
-            }
-            if (kept.empty()) {
-                continue;
-            }
-            result.push_back(kept.size() == item.locations().size()
-                                 ? item
-                                 : item.withLocations(std::move(kept)));
-        }
-        return result;
-    };
-    caches_->staged = unclaimed(caches_->staged);
-    setCacheItems(unclaimed(caches_->rows));
+    auto shown = std::move(caches_->rows);
+    caches_->staged.withdrawClaimed(claimed, shown,
+                                    caches_->publishedRevision == caches_->revision);
+    setCacheItems(std::move(shown));
+    caches_->publishedRevision = caches_->revision;
 }
 
 bool VorloStore::cacheItemHasPendingSize(const CacheItem& item) const {

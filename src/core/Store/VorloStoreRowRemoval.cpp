@@ -49,7 +49,7 @@ bool eraseMatching(std::vector<Row>& rows, const std::function<bool(const Row&)>
 void VorloStore::removeScanRows(const std::function<bool(const std::string& path)>& matches) {
     removeLastScanRows(matches);
     auto keepLocation = [&](const CacheLocation& location) { return !matches(location.path); };
-    caches_->staged = keepingLocations(caches_->staged, keepLocation);
+    caches_->staged.replace(keepingLocations(caches_->staged.rows(), keepLocation));
 
     auto cacheRows = keepingLocations(caches_->rows, keepLocation);
     if (cacheRows != caches_->rows) {

@@ -180,7 +180,7 @@ void VorloStore::clearGeneralScanState() {
     lastScanListsStarted({LastScanSection::appCaches});
     caches_->pendingSizePaths.clear();
     setCacheItems({});
-    caches_->staged.clear();
+    caches_->staged.replace({});
     scanSelection_.cacheIDs.clear();
     assign(caches_->isEnriching, false);
 }

@@ -85,6 +85,30 @@ TEST(ScanRowListModel, ChangesArriveAsInsertionsRemovalsAndMovesNeverAsAReset) {
     }
 }
 
+// A filter over a long list removes and brings back hundreds of runs; the list
+// reads right after each of them.
+TEST(ScanRowListModel, HundredsOfRunsLeaveAndComeBackInPlace) {
+    std::vector<std::string> all;
+    std::vector<std::string> everyThird;
+    for (int i = 0; i < 2000; ++i) {
+        all.push_back("row" + std::to_string(i));
+        if (i % 3 == 0) {
+            everyThird.push_back(all.back());
+        }
+    }
+    ScanRowListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.apply(rows(all));
+    Signals spy(model);
+    model.apply(rows(everyThird));
+    EXPECT_EQ(ids(model), everyThird);
+    EXPECT_EQ(spy.removed.count(), 667);
+    model.apply(rows(all));
+    EXPECT_EQ(ids(model), all);
+    EXPECT_EQ(spy.inserted.count(), 667);
+    EXPECT_EQ(spy.moved.count() + spy.layout.count() + spy.reset.count(), 0);
+}
+
 TEST(ScanRowListModel, AReorderOfManyRowsIsOneLayoutChangeThatKeepsPersistentIndexes) {
     std::vector<std::string> forward;
     for (int i = 0; i < 500; ++i) {

@@ -142,6 +142,33 @@ TEST_F(LargeFileStoreTest, TheThreeStreamsMergeLargestFirstInBatchesOf25) {
             {"video", 1, 900}, {"aiModel", 4, 500 + 501 + 502 + 800}, {"other", 21, 21 * 700}}));
 }
 
+
+// Once the list is long, a batch waits until a sixteenth of the rows shown has
+// come, at the next multiple of 25 rows found.
+TEST_F(LargeFileStoreTest, ALongListGrowsByASixteenthOfItselfAtATime) {
+    auto task = beginScan();
+    fake.knownModelStores.back().finish();
+    actor.runUntilIdle();
+    auto walk = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            fake.largeFiles.back().push(
+                LargeFileScanEvent{row("Documents/f" + std::to_string(i), 700 + i % 7)});
+        }
+        actor.runUntilIdle();
+    };
+    walk(0, 400);
+    EXPECT_EQ(store->largeFiles().size(), 400u) << "25 at a time up to 400";
+    walk(400, 800);
+    EXPECT_EQ(store->largeFiles().size(), 775u) << "775 shown wait for 48 more";
+    walk(800, 825);
+    EXPECT_EQ(store->largeFiles().size(), 825u);
+    for (std::size_t i = 1; i < store->largeFiles().size(); ++i) {
+        ASSERT_GE(store->largeFiles()[i - 1].sizeBytes, store->largeFiles()[i].sizeBytes);
+    }
+    fake.largeFiles.back().finish();
+    fake.looseWeights.back().finish();
+    runUntil([&] { return task.isFinished(); });
+}
 TEST_F(LargeFileStoreTest, WithoutFullDiskAccessNothingChanges) {
     scan({}, {row("Documents/a", 300)});
     store->setLargeFileSelected(at("Documents/a"), true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <set>
 
 #include "core/LargeFiles/LargeFileFilterSnapshot.hpp"
@@ -206,15 +207,43 @@ std::vector<std::size_t> LargeFilesState::visibleIndices() const {
     if (isDuplicatesFilterActive()) {
         return indices;
     }
-    const auto sort = currentSort();
-    std::vector<SortKey> keys(files.size());
-    for (auto index : indices) {
-        keys[index] = keyOf(files[index], sort);
+    const auto& sorted = sortedPositions(currentSort());
+    if (indices.size() == files.size()) {
+        return sorted;
     }
-    std::stable_sort(indices.begin(), indices.end(), [&](std::size_t a, std::size_t b) {
+    std::vector<char> visible(files.size(), 0);
+    for (auto index : indices) {
+        visible[index] = 1;
+    }
+    std::vector<std::size_t> result;
+    result.reserve(indices.size());
+    for (auto index : sorted) {
+        if (visible[index] != 0) {
+            result.push_back(index);
+        }
+    }
+    return result;
+}
+
+const std::vector<std::size_t>& LargeFilesState::sortedPositions(SortOption sort) const {
+    const auto& files = store_.largeFiles();
+    if (sorted_.revision == store_.largeFilesRevision() && sorted_.sort == sort &&
+        sorted_.positions.size() == files.size()) {
+        return sorted_.positions;
+    }
+    std::vector<SortKey> keys;
+    keys.reserve(files.size());
+    for (const auto& file : files) {
+        keys.push_back(keyOf(file, sort));
+    }
+    std::vector<std::size_t> positions(files.size());
+    std::iota(positions.begin(), positions.end(), std::size_t{0});
+    // Stable: rows of equal keys keep the store's order, in any subset too.
+    std::stable_sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
         return sortsBefore(keys[a], keys[b], sort);
     });
-    return indices;
+    sorted_ = {store_.largeFilesRevision(), sort, std::move(positions)};
+    return sorted_.positions;
 }
 
 std::vector<std::string> LargeFilesState::visibleIDs() const {

@@ -115,9 +115,19 @@ class LargeFilesState {
     std::optional<std::string> lowerThresholdButtonTitle() const;
 
   private:
+    // The positions of all the store's rows in the order of `sort`; kept while
+    // the rows and the sort stay the same, so a filter or a search only picks
+    // from it.
+    const std::vector<std::size_t>& sortedPositions(SortOption sort) const;
     void requestScan();
     VorloStore& store_;
     UserDefaults& defaults_;
+    struct SortedPositions {
+        std::int64_t revision = -1;
+        SortOption sort = SortOption::sizeDesc;
+        std::vector<std::size_t> positions;
+    };
+    mutable SortedPositions sorted_;
 };
 
 }  // namespace vorlo

@@ -1,0 +1,74 @@
+#pragma once
+
+// A hand-driven main actor that times each unit of work it runs (a turn of the
+// app's event loop): the longest one, their total and how many ran.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+
+#include "BenchSupport.hpp"
+#include "platform/MainActor/ManualMainActor.hpp"
+
+namespace vorlo::bench {
+
+class TimedMainActor final : public MainActor {
+  public:
+    void post(Task task) override { actor_.post(timed(std::move(task))); }
+    ScheduledWork postAfter(Duration delay, Task task) override {
+        return actor_.postAfter(delay, timed(std::move(task)));
+    }
+    bool isMainThread() const override { return actor_.isMainThread(); }
+
+    std::size_t runUntilIdle() { return actor_.runUntilIdle(); }
+    std::size_t advance(Duration by) { return actor_.advance(by); }
+
+    // Work run on the caller's own stack (outside any posted task) counts as
+    // one turn too.
+    template <class Work>
+    void turn(Work&& work) {
+        timed(std::forward<Work>(work))();
+    }
+
+    double longestTurnMs() const { return longest_ * 1000; }
+    double secondLongestTurnMs() const { return second_ * 1000; }
+    double totalSeconds() const { return total_; }
+    std::int64_t turns() const { return turns_; }
+    void resetFigures() {
+        longest_ = second_ = total_ = 0;
+        turns_ = 0;
+    }
+
+  private:
+    template <class Work>
+    Task timed(Work work) {
+        return [this, work = std::move(work)]() mutable {
+            if (depth_++ > 0) {
+                work();  // nested: its time counts in the enclosing turn
+                --depth_;
+                return;
+            }
+            const auto start = Clock::now();
+            work();
+            const double elapsed = seconds(Clock::now() - start);
+            --depth_;
+            if (elapsed > longest_) {
+                second_ = longest_;
+                longest_ = elapsed;
+            } else {
+                second_ = std::max(second_, elapsed);
+            }
+            total_ += elapsed;
+            ++turns_;
+        };
+    }
+
+    ManualMainActor actor_;
+    int depth_ = 0;
+    double longest_ = 0;
+    double second_ = 0;
+    double total_ = 0;
+    std::int64_t turns_ = 0;
+};
+
+}  // namespace vorlo::bench

@@ -1,0 +1,349 @@
+#include "core/Store/StagedCacheRows.hpp"
+
+#include <algorithm>
+#include <functional>
+#include <tuple>
+
+#include "core/Caches/DefinitionCacheGrouper.hpp"
+#include "core/Caches/OfferedCacheRows.hpp"
+#include "core/Safety/DeletionGate.hpp"
+#include "core/Safety/SafetyInfo.hpp"
+#include "core/Store/CacheRowMerging.hpp"
+
+namespace vorlo {
+namespace {
+
+std::size_t hashOf(const std::string& id) {
+    return std::hash<std::string>{}(id);
+}
+
+// The grouping's order: larger first; at equal size rows without a key
+// before merged rows; then the place of the row's first member.
+struct SortKey {
+    std::int64_t sizeBytes = 0;
+    bool keyed = false;
+    std::size_t index = 0;
+
+    friend bool operator<(const SortKey& a, const SortKey& b) {
+        return std::make_tuple(-a.sizeBytes, a.keyed, a.index) <
+               std::make_tuple(-b.sizeBytes, b.keyed, b.index);
+    }
+};
+
+SortKey sortKeyOf(const CacheItem& row, std::size_t index) {
+    return {row.sizeBytes(), row.definitionKey().has_value(), index};
+}
+
+// The row trimmed by `trim`, telling whether its size changed; nothing when
+// it keeps no location.
+template <class Trim>
+bool trimmed(std::optional<CacheItem>& row, bool& displaced, Trim trim) {
+    if (!row) {
+        return false;
+    }
+    const auto before = row->sizeBytes();
+    row = trim(*row);
+    if (row && row->sizeBytes() != before) {
+        displaced = true;
+    }
+    return row.has_value();
+}
+
+std::optional<CacheItem> unclaimed(const CacheItem& row,
+                                   const std::unordered_set<std::string>& claimed) {
+    if (claimed.empty()) {
+        return row;
+    }
+    const auto& paths = row.standardizedPaths();
+    if (std::none_of(paths.begin(), paths.end(),
+                     [&](const std::string& path) { return claimed.count(path) != 0; })) {
+        return row;
+    }
+    std::vector<CacheLocation> kept;
+    for (std::size_t index = 0; index < paths.size(); ++index) {
+        if (claimed.count(paths[index]) == 0) {
+            kept.push_back(row.locations()[index]);
+        }
+    }
+    if (kept.empty()) {
+        return std::nullopt;
+    }
+    return row.withLocations(std::move(kept));
+}
+
+}  // namespace
+
+struct StagedCacheRows::Redone {
+    CacheItem row;
+    SortKey key;
+    bool displaced = false;
+};
+
+void StagedCacheRows::replace(std::vector<CacheItem> rows) {
+    rows_ = std::move(rows);
+    meta_.assign(rows_.size(), Meta{});
+    ownerByPath_.clear();
+    ids_.clear();
+    indexed_ = false;
+}
+
+void StagedCacheRows::forget(const CacheItem& row) {
+    ids_.erase(row.id());
+    for (const auto& path : row.standardizedPaths()) {
+        auto owner = ownerByPath_.find(path);
+        if (owner != ownerByPath_.end() && owner->second == row.id()) {
+            ownerByPath_.erase(owner);
+        }
+    }
+}
+
+void StagedCacheRows::remember(const CacheItem& row) {
+    ids_.insert(row.id());
+    for (const auto& path : row.standardizedPaths()) {
+        ownerByPath_.insert_or_assign(path, row.id());
+    }
+}
+
+std::optional<CacheItem> StagedCacheRows::shownRow(const CacheItem& staged,
+                                                   const CacheItem* previous) {
+    auto row = staged.keepingLocations(
+        [](const CacheLocation& location) { return location.sizeBytes > 0; });
+    if (!row) {
+        return std::nullopt;
+    }
+    if (previous != nullptr && previous->safetyInfo.level != row->safetyInfo.level) {
+        row->safetyInfo = previous->safetyInfo;
+        row->appName = previous->appName;
+    }
+    if (!canSurfaceInScanResults(row->safetyInfo.level)) {
+        return std::nullopt;
+    }
+    return row;
+}
+
+std::vector<StagedCacheRows::Redone> StagedCacheRows::redo(
+    std::vector<CacheItem> input, const std::vector<std::size_t>& order,
+    const CacheSizeUpdates& sizes, const DeletionGate& gate,
+    const std::unordered_set<std::string>& claimed) const {
+    std::vector<std::size_t> kept;
+    if (!sizes.empty()) {
+        std::vector<CacheItem> sized;
+        sized.reserve(input.size());
+        for (std::size_t index = 0; index < input.size(); ++index) {
+            if (auto row = CacheRowMerging::withCacheSizeUpdates(input[index], sizes)) {
+                sized.push_back(std::move(*row));
+                kept.push_back(order[index]);
+            }
+        }
+        input = std::move(sized);
+    } else {
+        kept = order;
+    }
+
+    std::vector<Redone> redone;
+    redone.reserve(input.size());
+    for (auto& grouped : DefinitionCacheGrouper::groupInArrivalOrder(input)) {
+        auto key = sortKeyOf(grouped.row, kept[grouped.firstIndex]);
+        redone.push_back({std::move(grouped.row), key, false});
+    }
+    std::sort(redone.begin(), redone.end(),
+              [](const Redone& a, const Redone& b) { return a.key < b.key; });
+
+    std::unordered_set<std::string> seen;
+    std::vector<Redone> result;
+    result.reserve(redone.size());
+    for (auto& entry : redone) {
+        std::optional<CacheItem> row = std::move(entry.row);
+        bool displaced = false;
+        if (trimmed(row, displaced,
+                    [&](const CacheItem& r) { return CacheRowMerging::withoutSeenPaths(r, seen); }) &&
+            trimmed(row, displaced,
+                    [&](const CacheItem& r) {
+                        return DeletionSafetyPolicy::filterCacheItem(r, gate);
+                    }) &&
+            trimmed(row, displaced, [&](const CacheItem& r) { return unclaimed(r, claimed); })) {
+            result.push_back({std::move(*row), entry.key, displaced});
+        }
+    }
+    return result;
+}
+
+std::vector<std::size_t> StagedCacheRows::flush(std::vector<CacheItem> found, const CacheSizeUpdates& sizes,
+                            const DeletionGate& gate,
+                            const std::unordered_set<std::string>& claimed,
+                            std::vector<CacheItem>& shown, bool shownUnchanged) {
+    const bool everyRow = !indexed_ || !shownUnchanged || claimed != claimed_;
+    claimed_ = claimed;
+
+    // The rows to redo: those a found row or a size reaches, and those whose
+    // size changed after the last sort.
+    std::unordered_set<std::string> touched;
+    std::unordered_set<std::size_t> touchedHashes;
+    if (!everyRow) {
+        auto touch = [&](const std::string& path) {
+            auto owner = ownerByPath_.find(path);
+            if (owner != ownerByPath_.end() && touched.insert(owner->second).second) {
+                touchedHashes.insert(hashOf(owner->second));
+            }
+        };
+        for (const auto& entry : sizes) {
+            touch(entry.first);
+        }
+        for (const auto& item : found) {
+            for (const auto& path : item.standardizedPaths()) {
+                touch(path);
+            }
+            if (ids_.count(item.id()) != 0 && touched.insert(item.id()).second) {
+                touchedHashes.insert(hashOf(item.id()));
+            }
+        }
+    }
+
+    // Untouched rows keep their order and their shown rows; the others leave
+    // with the row shown for them.
+    std::unordered_map<std::string, CacheItem> previous;
+    if (everyRow) {
+        for (const auto& row : shown) {
+            previous.try_emplace(row.id(), row);  // the first of an id wins
+        }
+        ownerByPath_.clear();
+        ids_.clear();
+    }
+    std::vector<CacheItem> input;
+    std::vector<std::size_t> order;
+    struct Untouched {
+        std::size_t index;
+        std::optional<std::size_t> shownIndex;
+    };
+    std::vector<Untouched> untouched;
+    untouched.reserve(rows_.size());
+    std::size_t nextShown = 0;
+    for (std::size_t index = 0; index < rows_.size(); ++index) {
+        const auto& meta = meta_[index];
+        std::optional<std::size_t> shownIndex;
+        if (!everyRow && meta.shown) {
+            shownIndex = nextShown++;
+        }
+        const bool redoRow = everyRow || meta.displaced ||
+                             (touchedHashes.count(meta.idHash) != 0 &&
+                              touched.count(rows_[index].id()) != 0);
+        if (!redoRow) {
+            untouched.push_back({index, shownIndex});
+            continue;
+        }
+        if (!everyRow) {
+            forget(rows_[index]);
+            if (shownIndex) {
+                previous.try_emplace(rows_[index].id(), std::move(shown[*shownIndex]));
+            }
+        }
+        input.push_back(std::move(rows_[index]));
+        order.push_back(index);
+    }
+    for (std::size_t index = 0; index < found.size(); ++index) {
+        input.push_back(std::move(found[index]));
+        order.push_back(rows_.size() + index);
+    }
+    auto redone = redo(std::move(input), order, sizes, gate, claimed);
+
+    // Merge the redone rows into the untouched ones, which are in order.
+    std::vector<CacheItem> rows;
+    std::vector<Meta> meta;
+    std::vector<CacheItem> nowShown;
+    std::vector<std::size_t> made;
+    rows.reserve(untouched.size() + redone.size());
+    meta.reserve(untouched.size() + redone.size());
+    nowShown.reserve(std::min(shown.size() + redone.size(), rows.capacity()));
+    auto takeUntouched = [&](const Untouched& entry) {
+        Meta carried = meta_[entry.index];
+        if (entry.shownIndex) {
+            nowShown.push_back(std::move(shown[*entry.shownIndex]));
+        }
+        rows.push_back(std::move(rows_[entry.index]));
+        meta.push_back(carried);
+    };
+    auto takeRedone = [&](Redone& entry) {
+        auto before = previous.find(entry.row.id());
+        auto row = shownRow(entry.row, before == previous.end() ? nullptr : &before->second);
+        Meta fresh{hashOf(entry.row.id()), entry.displaced, row.has_value()};
+        if (row) {
+            made.push_back(nowShown.size());
+            nowShown.push_back(std::move(*row));
+        }
+        remember(entry.row);
+        rows.push_back(std::move(entry.row));
+        meta.push_back(fresh);
+    };
+    std::size_t next = 0;
+    for (auto& entry : redone) {
+        for (; next < untouched.size(); ++next) {
+            const auto& row = rows_[untouched[next].index];
+            if (!(sortKeyOf(row, untouched[next].index) < entry.key)) {
+                break;
+            }
+            takeUntouched(untouched[next]);
+        }
+        takeRedone(entry);
+    }
+    for (; next < untouched.size(); ++next) {
+        takeUntouched(untouched[next]);
+    }
+    rows_ = std::move(rows);
+    meta_ = std::move(meta);
+    shown = std::move(nowShown);
+    indexed_ = true;
+    return made;
+}
+
+void StagedCacheRows::withdrawClaimed(const std::unordered_set<std::string>& claimed,
+                                      std::vector<CacheItem>& shown, bool shownUnchanged) {
+    const bool aligned = shownUnchanged && indexed_;
+    if (aligned && claimed == claimed_) {
+        return;  // every row was trimmed to these already
+    }
+    std::vector<CacheItem> rows;
+    std::vector<Meta> meta;
+    std::vector<CacheItem> nowShown;
+    rows.reserve(rows_.size());
+    meta.reserve(rows_.size());
+    nowShown.reserve(shown.size());
+    std::size_t nextShown = 0;
+    for (std::size_t index = 0; index < rows_.size(); ++index) {
+        Meta entry = meta_[index];
+        if (aligned && entry.shown) {
+            auto kept = unclaimed(shown[nextShown++], claimed);
+            entry.shown = kept.has_value();
+            if (kept) {
+                nowShown.push_back(std::move(*kept));
+            }
+        }
+        std::optional<CacheItem> row = std::move(rows_[index]);
+        const auto& paths = row->standardizedPaths();
+        const bool trims = std::any_of(paths.begin(), paths.end(),
+                                       [&](const auto& path) { return claimed.count(path) != 0; });
+        if (trims) {
+            forget(*row);
+            if (!trimmed(row, entry.displaced,
+                         [&](const CacheItem& r) { return unclaimed(r, claimed); })) {
+                continue;
+            }
+            remember(*row);
+        }
+        rows.push_back(std::move(*row));
+        meta.push_back(entry);
+    }
+    if (!aligned) {
+        for (const auto& row : shown) {
+            if (auto kept = unclaimed(row, claimed)) {
+                nowShown.push_back(std::move(*kept));
+            }
+        }
+        indexed_ = false;
+    }
+    rows_ = std::move(rows);
+    meta_ = std::move(meta);
+    shown = std::move(nowShown);
+    claimed_ = claimed;
+}
+
+}  // namespace vorlo

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/Caches/CacheItem.hpp"
+#include "core/Store/ScanCoalesceBuffers.hpp"
+
+namespace vorlo {
+
+class DeletionGate;
+
+// What a cache scan has found so far: its rows grouped by definition, each
+// folder in one row only, trimmed to what the gate offers and to what no
+// other tab claims, in the order of the grouping's sort by size.
+//
+// A flush regroups, de-duplicates and filters only the rows it touches (the
+// new rows, rows with a folder that got a size, rows sharing a key or a
+// folder with a new row, rows whose size changed after the last sort) and
+// merges them into the untouched rows, which are already in order; the rows
+// to show are kept beside them the same way. The result is the one a regroup
+// of every row gives; a change made elsewhere (`replace`, or shown rows
+// changed since the last flush) makes the next flush regroup every row.
+class StagedCacheRows {
+  public:
+    const std::vector<CacheItem>& rows() const { return rows_; }
+    // Replaces every row; the next flush regroups them all.
+    void replace(std::vector<CacheItem> rows);
+
+    // One flush: `found` goes after the rows, `sizes` apply, then the rows are
+    // grouped, de-duplicated by path, filtered through `gate` and trimmed to
+    // the locations outside `claimed`. `shown` (the rows shown now; unchanged
+    // since the last flush when `shownUnchanged`) becomes the rows to show.
+    // Returns the positions in `shown` of the rows it made anew; the others
+    // are the rows shown before, moved.
+    std::vector<std::size_t> flush(std::vector<CacheItem> found, const CacheSizeUpdates& sizes,
+               const DeletionGate& gate, const std::unordered_set<std::string>& claimed,
+               std::vector<CacheItem>& shown, bool shownUnchanged);
+
+    // Every row, staged and in `shown`, trimmed to the locations outside
+    // `claimed`; rows left without locations go.
+    void withdrawClaimed(const std::unordered_set<std::string>& claimed,
+                         std::vector<CacheItem>& shown, bool shownUnchanged);
+
+    // The row to show for a staged row: its sized locations only, keeping the
+    // verdict of the row shown under its id when the levels differ; nothing
+    // when no location has a size or its level does not surface.
+    static std::optional<CacheItem> shownRow(const CacheItem& staged, const CacheItem* previous);
+
+  private:
+    struct Meta {
+        std::size_t idHash = 0;
+        // The size changed after the sort: the next flush puts it in place.
+        bool displaced = false;
+        // Its row is in the shown list, which follows the staged order.
+        bool shown = false;
+    };
+    struct Redone;
+
+    std::vector<Redone> redo(std::vector<CacheItem> input, const std::vector<std::size_t>& order,
+                             const CacheSizeUpdates& sizes, const DeletionGate& gate,
+                             const std::unordered_set<std::string>& claimed) const;
+    void forget(const CacheItem& row);
+    void remember(const CacheItem& row);
+
+    std::vector<CacheItem> rows_;
+    std::vector<Meta> meta_;
+    // Every staged folder and the id of the row holding it.
+    std::unordered_map<std::string, std::string> ownerByPath_;
+    std::unordered_set<std::string> ids_;
+    std::unordered_set<std::string> claimed_;
+    bool indexed_ = false;
+};
+
+}  // namespace vorlo

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/Caches/DefinitionCacheGrouper.hpp"
+#include "core/Caches/OfferedCacheRows.hpp"
+#include "core/Composition/Composition.hpp"
+#include "core/Safety/DeletionGate.hpp"
+#include "core/Store/CacheRowMerging.hpp"
+#include "core/Store/StagedCacheRows.hpp"
+#include "support/TempDir.hpp"
+
+using namespace vorlo;
+using vorlo::testing::ScopedEnv;
+using vorlo::testing::TempDir;
+
+namespace {
+
+using Claimed = std::unordered_set<std::string>;
+
+// One flush of a scan; `touchShown` changes the shown rows beforehand, as a
+// hydration or a selection would.
+struct Flush {
+    std::vector<CacheItem> found;
+    CacheSizeUpdates sizes;
+    Claimed claimed;
+    std::function<void(std::vector<CacheItem>&)> touchShown;
+};
+
+// Every flush regrouping all rows found so far, the way the flush is defined:
+// found rows appended, sizes applied, grouped, de-duplicated, filtered, shown
+// rows derived (keeping a shown verdict whose level differs), claimed paths
+// withdrawn.
+struct FullRebuild {
+    std::vector<CacheItem> staged;
+    std::vector<CacheItem> shown;
+
+    void flush(const Flush& step, const DeletionGate& gate) {
+        auto rows = staged;
+        rows.insert(rows.end(), step.found.begin(), step.found.end());
+        rows = CacheRowMerging::applyCacheSizeUpdates(rows, step.sizes);
+        rows = CacheRowMerging::dedupeCacheItemsByPath(DefinitionCacheGrouper::group(rows));
+        staged = DeletionSafetyPolicy::filterCacheItems(rows, gate);
+        std::unordered_map<std::string, const CacheItem*> previous;
+        for (const auto& row : shown) {
+            previous.emplace(row.id(), &row);
+        }
+        std::vector<CacheItem> published;
+        for (const auto& row : staged) {
+            auto sized = row.keepingLocations([](const auto& l) { return l.sizeBytes > 0; });
+            if (!sized) {
+                continue;
+            }
+            auto before = previous.find(sized->id());
+            if (before != previous.end() &&
+                before->second->safetyInfo.level != sized->safetyInfo.level) {
+                sized->safetyInfo = before->second->safetyInfo;
+                sized->appName = before->second->appName;
+            }
+            if (canSurfaceInScanResults(sized->safetyInfo.level)) {
+                published.push_back(std::move(*sized));
+            }
+        }
+        shown = std::move(published);
+        if (!step.claimed.empty()) {
+            auto keep = [&](const CacheLocation& l) { return step.claimed.count(l.path) == 0; };
+            staged = keepingLocations(staged, keep);
+            shown = keepingLocations(shown, keep);
+        }
+    }
+};
+
+class StagedCacheRowsTest : public ::testing::Test {
+  protected:
+    std::string at(const std::string& name) const { return home.path() + "/Library/Caches/" + name; }
+
+    CacheItem row(std::optional<std::string> key, const std::string& name, std::int64_t size = 0,
+                  SafetyLevel level = SafetyLevel::safe) const {
+        SafetyInfo safety;
+        safety.level = level;
+        safety.headline = name;
+        return CacheItem(std::move(key), CacheLocation{at(name), size, {}, name}, name, false,
+                         safety, ReinstallSafetyStatus::notApplicable, GitWorktreeStatus::clean);
+    }
+    CacheSizeUpdates sized(const std::vector<std::pair<std::string, std::int64_t>>& sizes) const {
+        CacheSizeUpdates updates;
+        for (const auto& [name, bytes] : sizes) {
+            updates[at(name)] = {bytes, {}};
+        }
+        return updates;
+    }
+
+    // Runs the scan both ways and compares staged and shown rows after each flush.
+    void expectSameAsFullRebuild(const std::vector<Flush>& scan) const {
+        StagedCacheRows incremental;
+        std::vector<CacheItem> shown;
+        bool shownUnchanged = true;
+        FullRebuild full;
+        for (std::size_t index = 0; index < scan.size(); ++index) {
+            const auto& step = scan[index];
+            if (step.touchShown) {
+                step.touchShown(shown);
+                step.touchShown(full.shown);
+                shownUnchanged = false;
+            }
+            incremental.flush(step.found, step.sizes, gate, step.claimed, shown, shownUnchanged);
+            shownUnchanged = true;
+            full.flush(step, gate);
+            ASSERT_EQ(incremental.rows(), full.staged) << "staged rows after flush " << index;
+            ASSERT_EQ(shown, full.shown) << "shown rows after flush " << index;
+        }
+    }
+
+    TempDir home;
+    ScopedEnv homeEnv{"HOME", home.path()};
+    DeletionGate gate{Composition::liveSafetyRules()};
+};
+
+TEST_F(StagedCacheRowsTest, GivesTheRowsOfAFullRebuildOnATableOfScans) {
+    auto renamed = [](std::vector<CacheItem>& shown) {
+        for (auto& row : shown) {
+            row.safetyInfo.headline += " (hydrated)";
+        }
+    };
+    auto medium = [](std::vector<CacheItem>& shown) {
+        for (auto& row : shown) {
+            row.safetyInfo.level = SafetyLevel::medium;
+        }
+    };
+    const std::vector<std::pair<std::string, std::vector<Flush>>> scans = {
+        {"found, then sized a few at a time",
+         {{{row({}, "a"), row({}, "b"), row({}, "c"), row({}, "d")}, {}},
+          {{}, sized({{"b", 300}})},
+          {{row({}, "e")}, sized({{"a", 100}, {"c", 300}})},
+          {{}, sized({{"d", 500}, {"e", 100}})}}},
+        {"found already sized, equal sizes keep their arrival",
+         {{{row({}, "a", 10), row("k", "b", 10), row({}, "c", 10)}, {}},
+          {{row("k", "d", 5), row({}, "e", 10), row("j", "f", 10)}, {}},
+          {{}, sized({{"a", 10}})}}},
+        {"a key's members in several flushes, resized",
+         {{{row("k", "a"), row({}, "x")}, sized({{"a", 50}})},
+          {{row("k", "b")}, sized({{"x", 70}})},
+          {{row("k", "c", 0, SafetyLevel::medium)}, sized({{"b", 40}, {"c", 5}})},
+          {{}, sized({{"a", 1}})}}},
+        {"a size below 1 removes the folder, then the row",
+         {{{row("k", "a", 10), row("k", "b", 20), row({}, "c", 30)}, {}},
+          {{}, sized({{"a", 0}, {"c", -1}})},
+          {{}, sized({{"b", 0}})}}},
+        {"a folder found twice: the larger row keeps it, the other moves down next flush",
+         {{{row({}, "p", 10), row("k", "q", 50), row({}, "r", 20)}, {}},
+          {{row("k", "p", 0), row("j", "r", 0)}, sized({{"r", 5}})},
+          {{row({}, "s", 1)}, {}},
+          {{row({}, "p", 0)}, sized({{"p", 90}})}}},
+        {"folders the gate refuses never show",
+         {{{row({}, "../../Documents/mine", 10), row({}, "a", 5)}, {}},
+          {{row("k", "b", 1), row("k", "../../Documents/theirs", 100)}, {}}}},
+        {"a level that does not surface, and a shown verdict kept when the level changes",
+         {{{row("k", "a", 10), row({}, "u", 10, SafetyLevel::unknown)}, {}},
+          {{row("k", "b", 10, SafetyLevel::medium)}, {}},
+          {{}, sized({{"a", 30}})}}},
+        {"folders another tab claims",
+         {{{row({}, "a", 10), row("k", "b", 20), row("k", "c", 30)}, {}},
+          {{row({}, "d", 40)}, {}, {at("c")}},
+          {{row({}, "e", 5)}, sized({{"a", 50}}), {at("c")}},
+          {{row({}, "f", 5)}, {}, {at("c"), at("a")}},
+          {{row("k", "g", 1)}, sized({{"d", 1}}), {at("f"), at("a"), at("g")}}}},
+        {"shown rows changed between flushes",
+         {{{row({}, "a", 10), row("k", "b", 20)}, {}},
+          {{row({}, "c", 30)}, {}, {}, renamed},
+          {{row("k", "d", 5)}, sized({{"a", 40}}), {}, medium},
+          {{}, sized({{"c", 1}})}}},
+    };
+    for (const auto& [name, scan] : scans) {
+        SCOPED_TRACE(name);
+        expectSameAsFullRebuild(scan);
+    }
+}
+
+// Many rows over many flushes: keys shared across flushes, folders found by
+// several rows, sizes that grow, shrink and remove, verdicts that do and do not
+// surface, a claimed set that changes, shown rows changed now and then.
+TEST_F(StagedCacheRowsTest, GivesTheRowsOfAFullRebuildOnGeneratedScans) {
+    for (unsigned seed : {1U, 2U, 3U, 4U, 5U}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        const SafetyLevel levels[] = {SafetyLevel::safe, SafetyLevel::medium, SafetyLevel::unknown};
+        std::vector<Flush> scan;
+        Claimed claimed;
+        for (int flush = 0; flush < 40; ++flush) {
+            Flush step;
+            for (int n = pick(12); n > 0; --n) {
+                std::optional<std::string> key;
+                if (pick(2) == 0) {
+                    key = "key" + std::to_string(pick(15));
+                }
+                step.found.push_back(row(key, "f" + std::to_string(pick(120)),
+                                         pick(3) == 0 ? pick(5) * 10 : 0, levels[pick(3)]));
+            }
+            for (int n = pick(10); n > 0; --n) {
+                step.sizes[at("f" + std::to_string(pick(120)))] = {pick(6) * 10 - 5, {}};
+            }
+            if (pick(8) == 0) {
+                claimed.insert(at("f" + std::to_string(pick(120))));
+            }
+            step.claimed = claimed;
+            if (pick(10) == 0) {
+                step.touchShown = [](std::vector<CacheItem>& shown) {
+                    if (!shown.empty()) {
+                        shown.front().appName += "!";
+                    }
+                };
+            }
+            scan.push_back(std::move(step));
+        }
+        expectSameAsFullRebuild(scan);
+    }
+}
+
+TEST_F(StagedCacheRowsTest, WithdrawingClaimedFoldersTrimsStagedAndShownRows) {
+    StagedCacheRows staged;
+    std::vector<CacheItem> shown;
+    staged.flush({row("k", "a", 10), row("k", "b", 20), row({}, "c", 5), row({}, "d")}, {}, gate,
+                 {}, shown, true);
+    staged.withdrawClaimed({at("b"), at("c")}, shown, true);
+    ASSERT_EQ(staged.rows().size(), 2U);
+    EXPECT_EQ(staged.rows()[0].paths(), std::vector<std::string>{at("a")});
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_EQ(shown[0].paths(), std::vector<std::string>{at("a")});
+    // The next flush places the trimmed row by its new size.
+    staged.flush({row({}, "e", 15)}, {}, gate, {at("b"), at("c")}, shown, true);
+    ASSERT_EQ(shown.size(), 2U);
+    EXPECT_EQ(shown[0].path(), at("e"));
+    EXPECT_EQ(shown[1].path(), at("a"));
+}
+
+}  // namespace
