@@ -169,6 +169,7 @@ class StoreFixture : public DevScanFixture {
             notices.emplace_back(notice, bytes, count);
         };
         deps.openWithSystem = [this](const std::string& target) { opened.push_back(target); };
+        deps.watchDriveMounts = watchDriveMounts;
         store = std::make_unique<VorloStore>(*defaults, std::move(deps));
         scope = std::make_unique<TaskScope>();
         return *store;
@@ -232,6 +233,8 @@ class StoreFixture : public DevScanFixture {
     // How long the delayed last-scan write converts rows before it yields
     // (absent: the store's own budget).
     std::optional<std::chrono::nanoseconds> lastScanCaptureBudget;
+    // How the store watches the mount table (absent: the kernel's table).
+    std::function<std::shared_ptr<void>(std::function<void()>)> watchDriveMounts;
     // The privileged helper's state and the requests to turn it on.
     bool helperOn = false;
     int helperRequests = 0;
