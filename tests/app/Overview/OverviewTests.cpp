@@ -369,19 +369,7 @@ TEST_F(OverviewWindow, EveryScreenShowsTheSameFigureForACategory) {
     vorlo::testing::writeInstalledApp(dir_, "apps-home/Applications/Alpha.app", "com.example.alpha");
     dir_.writeFile("apps-home/Applications/Alpha.app/Contents/Resources/payload", 3'000'000);
     vorlo::testing::writeInstalledApp(dir_, "apps-home/Applications/Beta.app", "com.example.beta");
-    AppUninstallScanner::Effects scanning;
-    scanning.runningBundleIDs = [] { return std::set<std::string>{}; };
-    scanning.logicalSize = [](const std::string&) { return std::optional<std::int64_t>(); };
-    scanning.lastOpened = [](const std::string&) {
-        return std::optional<std::chrono::system_clock::time_point>();
-    };
-    UninstallEffects apps;
-    apps.scanner = std::make_shared<AppUninstallScanner>(
-        dir_ / "apps-home", std::vector<std::string>{}, scanning, AppDotFolderCatalog{{}});
-    apps.recordDriveApps = [](const std::vector<std::string>&, const std::string&) {};
-    apps.recordLeftoverOwner = [](const std::string&, const std::string&,
-                                  const std::vector<std::string>&, const std::string&) {};
-    uninstallEffects_ = apps;
+    uninstallEffects_ = vorlo::testing::fixtureAppScan(dir_ / "apps-home");
     LeftoverEffects leftovers;
     leftovers.orphanStream = [] {
         ScanEventStream<UninstallItem> stream;

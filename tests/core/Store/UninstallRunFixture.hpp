@@ -54,14 +54,7 @@ class UninstallRunFixture : public StoreFixture {
         deleter = std::make_shared<const FileDeleter>(effects);
 
         UninstallEffects uninstall;
-        AppUninstallScanner::Effects scanning;
-        scanning.runningBundleIDs = [] { return std::set<std::string>{}; };
-        scanning.logicalSize = [](const std::string&) { return std::optional<std::int64_t>(); };
-        scanning.lastOpened = [](const std::string&) {
-            return std::optional<std::chrono::system_clock::time_point>();
-        };
-        uninstall.scanner = std::make_shared<AppUninstallScanner>(
-            home, std::vector<std::string>{}, scanning, AppDotFolderCatalog{{}});
+        uninstall.scanner = fixtureAppScan(home).scanner;
         uninstall.protectedApps = [] { return std::vector<InstalledApp>{}; };
         uninstall.rememberedDriveApps = [] { return std::vector<InstalledApp>{}; };
         uninstall.appGroupClaims = [](const std::vector<InstalledApp>&, bool) {

@@ -83,17 +83,6 @@ class AppBootstrapperTest : public testing::StoreFixture {
     int cleans = 0;
     int cleanActions = 0;
     int sounds = 0;
-
-    // Runs the main actor until `done` holds (background work posts back to it).
-    void settle(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            actor.runUntilIdle();
-            actor.advance(std::chrono::milliseconds(10));
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        actor.runUntilIdle();
-    }
 };
 
 TEST_F(AppBootstrapperTest, TheFirstCallWiresEverythingOnceAndReconcilesTheLedger) {
@@ -160,19 +149,7 @@ TEST_F(AppBootstrapperTest, TheLedgerRecordTakesOnlyAFirstSeenDateAndVersionOfTh
 TEST_F(AppBootstrapperTest, AMountedDriveWithAppsRefreshesTheInstalledApps) {
     Locations::setSystemRoot(root / "system");
     testing::writeInstalledApp(root, "home/Applications/Local.app", "com.example.local");
-    AppUninstallScanner::Effects scanning;
-    scanning.runningBundleIDs = [] { return std::set<std::string>{}; };
-    scanning.logicalSize = [](const std::string&) { return std::optional<std::int64_t>(); };
-    scanning.lastOpened = [](const std::string&) {
-        return std::optional<std::chrono::system_clock::time_point>();
-    };
-    UninstallEffects uninstall;
-    uninstall.scanner = std::make_shared<AppUninstallScanner>(
-        home, std::vector<std::string>{}, scanning, AppDotFolderCatalog{{}});
-    uninstall.recordDriveApps = [](const std::vector<std::string>&, const std::string&) {};
-    uninstall.recordLeftoverOwner = [](const std::string&, const std::string&,
-                                       const std::vector<std::string>&, const std::string&) {};
-    uninstallEffects = uninstall;
+    uninstallEffects = testing::fixtureAppScan(home);
     // The mount table as the kernel would report it: the test mounts by
     // calling the watch from a thread of its own.
     std::function<void()> mountTableChanged;
