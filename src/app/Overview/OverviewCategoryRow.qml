@@ -14,7 +14,9 @@ AbstractButton {
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
     Accessible.name: modelData.name + ", " + modelData.status
-        + (modelData.trailing === "figures" ? ", " + modelData.size : "")
+        + (modelData.trailing === "figures"
+           ? ", " + modelData.size + (modelData.sizeCaption !== "" ? " " + modelData.sizeCaption : "")
+           : "")
     ToolTip.visible: hovered && modelData.tooltip !== ""
     ToolTip.text: modelData.tooltip
     ToolTip.delay: 600
@@ -95,9 +97,11 @@ AbstractButton {
                 onClicked: row.viewModel.changeFilter()
             }
             OverviewRowFigures {
+                objectName: "categoryFigures_" + row.modelData.id
                 visible: row.modelData.trailing === "figures"
                 share: row.modelData.share
                 size: row.modelData.size
+                caption: row.modelData.sizeCaption
                 sizeColor: row.modelData.recorded ? Theme.colors.textSecondary : Theme.colors.textPrimary
             }
         }

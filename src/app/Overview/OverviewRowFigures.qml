@@ -1,24 +1,39 @@
 import QtQuick
 import Glimbrook
 
-// The share and size at the end of an Overview row.
+// The share and size at the end of an Overview row; a caption under the size
+// says which figure it is where the row quotes another.
 Row {
+    id: figures
     property string share
     property string size
+    property string caption
     property color sizeColor: Theme.colors.textPrimary
     spacing: 12
     Text {
         anchors.verticalCenter: parent.verticalCenter
-        text: parent.share
+        text: figures.share
         font: Theme.numbersFont("metadata")
         color: Theme.colors.textTertiary
     }
-    Text {
+    Column {
         anchors.verticalCenter: parent.verticalCenter
-        width: Math.max(64, implicitWidth)
-        horizontalAlignment: Text.AlignRight
-        text: parent.size
-        font: Theme.numbersFont("sectionTitle")
-        color: parent.sizeColor
+        Text {
+            objectName: figures.objectName + "Size"
+            width: Math.max(64, implicitWidth)
+            horizontalAlignment: Text.AlignRight
+            text: figures.size
+            font: Theme.numbersFont("sectionTitle")
+            color: figures.sizeColor
+        }
+        Text {
+            objectName: figures.objectName + "Caption"
+            visible: figures.caption !== ""
+            width: Math.max(64, implicitWidth)
+            horizontalAlignment: Text.AlignRight
+            text: figures.caption
+            font: Theme.fonts.metadata
+            color: Theme.colors.textTertiary
+        }
     }
 }

@@ -84,6 +84,7 @@ Rectangle {
                     }
                     Text {
                         id: size
+                        objectName: "storageEntrySize_" + entry.modelData.id
                         anchors.verticalCenter: parent.verticalCenter
                         text: entry.modelData.size
                         font: Theme.numbersFont("metadataEmphasis")

@@ -154,6 +154,7 @@ void OverviewViewModel::refresh() {
             {QStringLiteral("trailing"), QString::fromLatin1(trailingName(row.trailing))},
             {QStringLiteral("share"), qs(row.shareText)},
             {QStringLiteral("size"), qs(row.sizeText)},
+            {QStringLiteral("sizeCaption"), qs(row.sizeCaption)},
             {QStringLiteral("recorded"), row.isRecorded},
             {QStringLiteral("shimmers"), row.shimmers},
             {QStringLiteral("tooltip"), qs(row.tooltip)},

@@ -60,9 +60,14 @@ std::optional<std::int64_t> CacheResults::safeCleanupBytes(
 
 std::vector<OverviewSizedItem> CacheResults::sizedItems() const {
     std::vector<OverviewSizedItem> items;
+    // Rows the app cannot identify are not counted, as in the totals.
     for (const CacheItem& item : rows) {
+        if (item.safetyInfo.level == SafetyLevel::unknown) {
+            continue;
+        }
         for (const CacheLocation& location : item.locations()) {
-            items.emplace_back(location.path, location.sizeBytes);
+            items.emplace_back(location.path,
+                               std::max<std::int64_t>(location.sizeBytes, 0));
         }
     }
     return items;

@@ -73,6 +73,9 @@ class CategoryResults {
   protected:
     // A safe verdict that a missing lockfile does not overturn.
     static bool isSafeVerdict(const SafetyInfo& safety, ReinstallSafetyStatus reinstall);
+    // The items without those on other drives (in the folder drives are
+    // mounted under): the storage overview splits the startup disk only.
+    static std::vector<OverviewSizedItem> onThisDisk(std::vector<OverviewSizedItem> items);
 
     const VorloStore& store_;
 

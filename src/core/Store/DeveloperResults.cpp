@@ -1,6 +1,7 @@
 #include "core/Store/DeveloperResults.hpp"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "core/Developer/OldToolVersionScanPolicy.hpp"
 #include "core/Store/VorloStore.hpp"
@@ -15,6 +16,78 @@ namespace {
 
 bool isKnown(const SafetyInfo& safety) {
     return safety.level != SafetyLevel::unknown;
+}
+
+std::int64_t rowBytes(const DevTool& tool) {
+    return tool.sizeBytes;
+}
+std::int64_t rowBytes(const SimulatorDevice& device) {
+    return device.sizeOnDisk.value_or(0);
+}
+std::int64_t rowBytes(const SimulatorRuntime& runtime) {
+    return runtime.sizeBytes;
+}
+std::int64_t rowBytes(const ProjectCacheArtifact& artifact) {
+    return artifact.sizeBytes;
+}
+const std::string& rowPath(const SimulatorDevice& device) {
+    return device.folderURL;
+}
+const std::string& rowPath(const SimulatorRuntime& runtime) {
+    return runtime.locationURL;
+}
+const std::string& rowPath(const ProjectCacheArtifact& artifact) {
+    return artifact.path;
+}
+
+// The rows the category counts, in the order they claim space: detected
+// tools, simulator devices, runtimes, then every project artefact; only
+// rows whose safety is known.
+template <class Visit>
+void forEachCountedRow(const DeveloperResults& results, Visit&& visit) {
+    for (const auto& tool : results.tools) {
+        if (tool.isDetected && isKnown(tool.safetyInfo)) {
+            visit(tool);
+        }
+    }
+    for (const auto& device : results.simulators) {
+        if (isKnown(device.safetyInfo)) {
+            visit(device);
+        }
+    }
+    for (const auto& runtime : results.runtimes) {
+        if (isKnown(runtime.safetyInfo)) {
+            visit(runtime);
+        }
+    }
+    for (const auto& group : results.projectGroups) {
+        for (const auto& artifact : group.artifacts) {
+            if (isKnown(artifact.safetyInfo)) {
+                visit(artifact);
+            }
+        }
+    }
+}
+
+// A tool's folders with their own sizes; while any folder waits for its
+// size, the first carries the tool's whole size and the others none.
+void appendToolItems(const DevTool& tool, std::vector<OverviewSizedItem>& items) {
+    const auto& paths = tool.paths();
+    const auto& standardized = tool.standardizedPaths();
+    const std::size_t pairs = std::min(paths.size(), standardized.size());
+    bool allSized = true;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        allSized = allSized && tool.pathSizeBytesByPath.contains(standardized[i]);
+    }
+    for (std::size_t i = 0; i < pairs; ++i) {
+        std::int64_t bytes = 0;
+        if (allSized) {
+            bytes = tool.pathSizeBytesByPath.at(standardized[i]);
+        } else if (i == 0) {
+            bytes = tool.sizeBytes;
+        }
+        items.emplace_back(paths[i], std::max<std::int64_t>(bytes, 0));
+    }
 }
 
 template <class Rows, class Selected>
@@ -122,32 +195,10 @@ std::vector<DeletionCandidate> DeveloperResults::selectedSimulatorRuntimeCandida
 
 CategoryTotals DeveloperResults::totals() const {
     CategoryTotals totals;
-    for (const auto& tool : tools) {
-        if (tool.isDetected && isKnown(tool.safetyInfo)) {
-            ++totals.count;
-            totals.bytes += tool.sizeBytes;
-        }
-    }
-    for (const auto& device : simulators) {
-        if (isKnown(device.safetyInfo)) {
-            ++totals.count;
-            totals.bytes += device.sizeOnDisk.value_or(0);
-        }
-    }
-    for (const auto& runtime : runtimes) {
-        if (isKnown(runtime.safetyInfo)) {
-            ++totals.count;
-            totals.bytes += runtime.sizeBytes;
-        }
-    }
-    for (const auto& group : projectGroups) {
-        for (const auto& artifact : group.artifacts) {
-            if (isKnown(artifact.safetyInfo)) {
-                ++totals.count;
-                totals.bytes += artifact.sizeBytes;
-            }
-        }
-    }
+    forEachCountedRow(*this, [&](const auto& row) {
+        ++totals.count;
+        totals.bytes += rowBytes(row);
+    });
     return totals;
 }
 
@@ -193,22 +244,15 @@ std::optional<std::int64_t> DeveloperResults::safeCleanupBytes(
 
 std::vector<OverviewSizedItem> DeveloperResults::sizedItems() const {
     std::vector<OverviewSizedItem> items;
-    for (const DevTool& tool : tools) {
-        for (const auto& [path, bytes] : tool.pathSizeBytesByPath) {
-            items.emplace_back(path, bytes);
+    forEachCountedRow(*this, [&](const auto& row) {
+        using Row = std::decay_t<decltype(row)>;
+        if constexpr (std::is_same_v<Row, DevTool>) {
+            appendToolItems(row, items);
+        } else {
+            items.emplace_back(rowPath(row),
+                               std::max<std::int64_t>(rowBytes(row), 0));
         }
-    }
-    for (const SimulatorDevice& device : simulators) {
-        items.emplace_back(device.folderURL, device.sizeOnDisk.value_or(0));
-    }
-    for (const SimulatorRuntime& runtime : runtimes) {
-        items.emplace_back(runtime.locationURL, runtime.sizeBytes);
-    }
-    for (const ProjectGroup& group : projectGroups) {
-        for (const ProjectCacheArtifact& artifact : group.artifacts) {
-            items.emplace_back(artifact.path, artifact.sizeBytes);
-        }
-    }
+    });
     return items;
 }
 

@@ -1,5 +1,7 @@
 #include "core/Store/LargeFileResults.hpp"
 
+#include <algorithm>
+
 #include "core/Store/VorloStore.hpp"
 
 namespace vorlo {
@@ -38,6 +40,16 @@ bool LargeFileResults::recordApplies(const ScanRecord& record) const {
 
 void LargeFileResults::describe(ScanRecord& record) const {
     record.largeFileCategories = ScanRecord::largeFileCategoryTotals(rows);
+}
+
+std::vector<OverviewSizedItem> LargeFileResults::sizedItems() const {
+    std::vector<OverviewSizedItem> items;
+    items.reserve(rows.size());
+    for (const auto& file : rows) {
+        items.emplace_back(file.path,
+                           std::max<std::int64_t>(file.sizeBytes, 0));
+    }
+    return onThisDisk(std::move(items));
 }
 
 }  // namespace vorlo

@@ -34,6 +34,8 @@ class LargeFileResults final : public CategoryResults {
     // A record made with another size or age filter does not stand in.
     bool recordApplies(const ScanRecord& record) const override;
     void describe(ScanRecord& record) const override;
+    // One item per file, without the files on other drives.
+    std::vector<OverviewSizedItem> sizedItems() const override;
 
     std::vector<LargeFile> rows;
     // Raised with every change of `rows`.

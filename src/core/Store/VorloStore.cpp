@@ -49,7 +49,7 @@ VorloStore::VorloStore(UserDefaults& defaults, Dependencies dependencies)
     caches_ = addResults(std::make_unique<CacheResults>(*this));
     developer_ = addResults(std::make_unique<DeveloperResults>(*this));
     largeFileResults_ = addResults(std::make_unique<LargeFileResults>(*this, defaults));
-    addResults(std::make_unique<AwaitedCategoryResults>(*this, OverviewCategory::apps));
+    addResults(std::make_unique<AppsCategoryResults>(*this));
     leftovers_ = addResults(std::make_unique<LeftoverResults>(*this));
     now_ = dependencies.now ? std::move(dependencies.now)
                             : [] { return std::chrono::system_clock::now(); };
@@ -107,6 +107,11 @@ VorloStore::VorloStore(UserDefaults& defaults, Dependencies dependencies)
         return signature ? signature->teamID : std::nullopt;
     };
     postAppFoldersChanged_ = std::move(dependencies.postAppFoldersChanged);
+    watchDriveMounts_ = dependencies.watchDriveMounts
+                            ? std::move(dependencies.watchDriveMounts)
+                            : [](std::function<void()> onChange) -> std::shared_ptr<void> {
+        return std::make_shared<MountTable::Watch>(std::move(onChange));
+    };
     openApplication_ = std::move(dependencies.openApplication);
     openWithSystem_ =
         dependencies.openWithSystem
@@ -328,8 +333,10 @@ bool VorloStore::hasSessionResults(ScanStep step) const {
         // Measurements are never restored: a complete one is this run's.
         return everythingElseMeasurement_ && everythingElseMeasurement_->isComplete;
     }
-    // Steps that fill no category (the everything-else measurement, the
-    // command-line tools) load nothing the session keeps.
+    if (step == ScanStep::commandLineTools) {
+        // The tools fill no overview category: their own scan's completion counts.
+        return commandLineTools_.hasCompletedScan;
+    }
     for (auto category : categories(step)) {
         if (results(category).hasSessionResults()) {
             return true;

@@ -44,7 +44,7 @@
 #include "core/StorageOverview/EverythingElseBreakdown.hpp"
 #include "core/StorageOverview/EverythingElseFolderHint.hpp"
 #include "core/StorageOverview/EverythingElseMeasurement.hpp"
-#include "core/Store/AwaitedCategoryResults.hpp"
+#include "core/Store/AppsCategoryResults.hpp"
 #include "core/Store/CacheResults.hpp"
 #include "core/Store/CategoryTotals.hpp"
 #include "core/Store/CommandLineToolEffects.hpp"
@@ -162,6 +162,10 @@ class VorloStore {
         std::function<std::optional<std::string>(const std::string&)> appTeamIDReader;
         // Tells the watch agent that the app-folder list changed (absent: nobody).
         std::function<void()> postAppFoldersChanged;
+        // Starts watching the mount table: the callback runs, on any thread,
+        // after each mount or unmount, for as long as the returned handle is
+        // kept (absent: the kernel's mount table).
+        std::function<std::shared_ptr<void>(std::function<void()>)> watchDriveMounts;
         // The file store of the previous scan's rows; absent (a hosted run):
         // nothing is restored or written.
         std::shared_ptr<LastScanStore> lastScanStore;
@@ -333,8 +337,6 @@ class VorloStore {
     CategoryTotals appCachesTotals() const { return caches_->totals(); }
     CategoryTotals devToolsTotals() const { return developer_->totals(); }
     CategoryTotals largeFilesTotals() const { return largeFileResults_->totals(); }
-    // The installed-app and leftover scans do not report here yet; until
-    // they do nothing is counted.
     CategoryTotals appsTotals() const { return totals(OverviewCategory::apps); }
     CategoryTotals leftoversTotals() const { return totals(OverviewCategory::leftovers); }
     CategoryTotals totals(OverviewCategory category) const { return results(category).totals(); }
@@ -1134,8 +1136,13 @@ class VorloStore {
     static std::vector<DeletionCandidate> gitCleanCandidates(
         const std::vector<DeletionCandidate>& candidates, const GitStatusMap& statuses,
         const std::vector<std::vector<std::string>>& keptTogether);
-    MainTask<bool> rescanBeforeSafeCleanup();
-    MainTask<void> rescanBody(bool* includeProjects);
+    // Whether the safe projects may be cleaned; nothing when the rescan was
+    // stopped before it finished.
+    MainTask<std::optional<bool>> rescanBeforeSafeCleanup();
+    MainTask<void> rescanBody(std::optional<bool>* includeProjects);
+    // Tells the user a safe cleanup did not run: a notice for a scheduled
+    // one, the window's error line for one the user started.
+    void reportSafeCleanupFailure(bool scheduledNotifications);
     MainTask<ScheduledCleaningSummary> performSafeCleanup(
         CleanupTrigger historyTrigger, bool scheduledNotifications, bool clearSelectionsAfter,
         std::optional<std::vector<DeletionCandidate>> pinnedCandidates,
@@ -1295,7 +1302,8 @@ class VorloStore {
     std::function<std::optional<std::string>(const std::string&)> appTeamIDReader_;
     std::function<void()> postAppFoldersChanged_;
     std::function<void(const std::string&)> openWithSystem_;
-    std::unique_ptr<MountTable::Watch> driveWatch_;
+    std::function<std::shared_ptr<void>(std::function<void()>)> watchDriveMounts_;
+    std::shared_ptr<void> driveWatch_;
 
     // ---- Cleaning ----
     std::shared_ptr<const FileDeleter> fileDeleter_;

@@ -25,7 +25,7 @@ MainTask<void> VorloStore::recordAppFolderRoots(bool compare) {
 
 void VorloStore::startWatchingAppFolderDrives() {
     std::weak_ptr<bool> alive = alive_;
-    driveWatch_ = std::make_unique<MountTable::Watch>([this, alive] {
+    driveWatch_ = watchDriveMounts_([this, alive] {
         MainActor::shared().post([this, alive] {
             if (auto flag = alive.lock(); flag && *flag) {
                 driveMountsChanged();

@@ -155,12 +155,18 @@ std::vector<DeletionCandidate> VorloStore::gitCleanCandidates(
 
 // ---- Runs ----
 
-MainTask<void> VorloStore::rescanBody(bool* includeProjects) {
+MainTask<void> VorloStore::rescanBody(std::optional<bool>* includeProjects) {
     const bool hadCaches = !caches_->rows.empty();
+    // Each scan below takes the next generation; a scan anyone else starts
+    // meanwhile takes one too and leaves the last of ours behind.
+    const std::int64_t lastGeneration = scanGeneration_ + (hadCaches ? 1 : 2);
     if (!hadCaches) {
         co_await scanGeneral();
     }
     co_await scanDeveloper();
+    if (!isCurrent(lastGeneration)) {
+        co_return;
+    }
     if (hadCaches) {
         co_await hydrateCacheSafetyMetadataParallel(scanGeneration_);
     }
@@ -168,11 +174,13 @@ MainTask<void> VorloStore::rescanBody(bool* includeProjects) {
         auto discovery = projectDiscoveryTask_;
         co_await waitForStep(discovery, cacheStepPatience_);
     }
-    *includeProjects = !developer_->isScanningProjects;
+    if (isCurrent(lastGeneration)) {
+        *includeProjects = !developer_->isScanningProjects;
+    }
 }
 
-MainTask<bool> VorloStore::rescanBeforeSafeCleanup() {
-    auto includeProjects = std::make_shared<bool>(false);
+MainTask<std::optional<bool>> VorloStore::rescanBeforeSafeCleanup() {
+    auto includeProjects = std::make_shared<std::optional<bool>>();
     std::function<MainTask<void>()> body = [this, includeProjects] {
         return rescanBody(includeProjects.get());
     };
@@ -184,6 +192,15 @@ void VorloStore::notifyScheduled(ScheduledCleanupNotice notice, std::int64_t byt
                                  std::int64_t count) {
     if (scheduledNotifier_) {
         scheduledNotifier_(notice, bytes, count);
+    }
+}
+
+void VorloStore::reportSafeCleanupFailure(bool scheduledNotifications) {
+    if (scheduledNotifications) {
+        notifyScheduled(ScheduledCleanupNotice::failed);
+    } else {
+        assign(errorMessage_, std::optional<std::string>(Bundle::localizedString(
+                                  "Unable to clean safe items. Please try again.")));
     }
 }
 
@@ -200,8 +217,17 @@ MainTask<ScheduledCleaningSummary> VorloStore::performSafeCleanup(
     if (pinnedCandidates) {
         candidates = std::move(*pinnedCandidates);
     } else {
-        const bool includeProjects = co_await rescanBeforeSafeCleanup();
-        candidates = manualSafeCleanupCandidates(includeProjects);
+        const std::optional<bool> includeProjects = co_await rescanBeforeSafeCleanup();
+        if (!includeProjects) {
+            // A stopped rescan leaves partial lists: cleaning from them would
+            // pass over what it did not reach, and "nothing to clean" would
+            // count as a clean. The attempt failed and is tried again.
+            reportSafeCleanupFailure(scheduledNotifications);
+            ScheduledCleaningSummary failed;
+            failed.failed = true;
+            co_return failed;
+        }
+        candidates = manualSafeCleanupCandidates(*includeProjects);
     }
     applyAccess();
 
@@ -242,12 +268,7 @@ MainTask<ScheduledCleaningSummary> VorloStore::performSafeCleanup(
     const Recording recording{historyTrigger, CleanupSource::clean, true};
     auto report = co_await deleteAndRecord(std::move(batch), recording, std::move(onProgress));
     if (!report) {
-        if (scheduledNotifications) {
-            notifyScheduled(ScheduledCleanupNotice::failed);
-        } else {
-            assign(errorMessage_, std::optional<std::string>(Bundle::localizedString(
-                                      "Unable to clean safe items. Please try again.")));
-        }
+        reportSafeCleanupFailure(scheduledNotifications);
         setIsDeleting(false);
         ScheduledCleaningSummary failed;
         failed.failed = true;

@@ -12,6 +12,8 @@ void VorloStore::scanQueueDidChange() {
 
 void VorloStore::scanEverything() {
     refreshPermission();
+    // The whole-disk walk would compete with the category scans for the disk.
+    stopEverythingElse();
     std::vector<ScanStep> steps;
     for (auto step : allScanSteps()) {
         if (runsOnlyOnDemand(step)) {
@@ -273,7 +275,8 @@ MainTask<void> VorloStore::scanThroughQueue(ScanStep step, bool forced) {
 }
 
 MainTask<bool> VorloStore::withScanQueueHeld(std::function<MainTask<void>()> body) {
-    // The everything-else measurement is stopped here by its own subsystem.
+    // A running whole-disk measurement would keep the loop busy until it ends.
+    stopEverythingElse();
     while ((scanQueueTask_ || isScanQueueHeld_) && !currentTaskIsCancelled()) {
         co_await sleepFor(std::chrono::milliseconds(100));
     }

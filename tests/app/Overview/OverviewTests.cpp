@@ -31,6 +31,8 @@
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
+#include "core/Utilities/ByteFormatter.hpp"
+#include "support/InstalledAppFixture.hpp"
 #include "support/TempDir.hpp"
 
 // The Overview tab and the everything-else screen in the main window on a
@@ -94,6 +96,8 @@ class OverviewWindow : public ::testing::Test {
         deps.ledger = std::make_shared<CleanupLedgerStore>(
             dir_ / "data/ledger", StandardFolders::home(),
             CleanupLedgerStore::fixedOffsetCalendar(std::chrono::seconds(0)));
+        deps.uninstallEffects = uninstallEffects_;
+        deps.leftoverEffects = leftoverEffects_;
         options.storeDependencies = std::move(deps);
         options.diskReader = [] {
             return std::optional<VolumeCapacity>(VolumeCapacity{500 * GB, 120 * GB});
@@ -287,6 +291,9 @@ class OverviewWindow : public ::testing::Test {
     }
 
     TempDir dir_;
+    // How apps are found and their leftovers searched (absent: the live ones).
+    std::optional<UninstallEffects> uninstallEffects_;
+    std::optional<LeftoverEffects> leftoverEffects_;
     std::optional<OverviewDrivesView::Effects> drivesEffects_;
     std::optional<LocalSnapshotStore::Effects> snapshotEffects_;
     std::optional<AppleIntelligenceModelStore::Services> modelSetServices_;
@@ -352,6 +359,165 @@ TEST_F(OverviewWindow, BeforeDuringAndAfterAScanAndTheSafeCleanThroughTheStore) 
     ASSERT_TRUE(eventually([&] { return trashedNames().size() == 2; }, 10000));
     EXPECT_FALSE(std::filesystem::exists(mail));
     EXPECT_FALSE(std::filesystem::exists(web));
+}
+
+// One scan of a fixture home: every screen that shows a category's size shows
+// the same figure, and every count reads in its plural form.
+TEST_F(OverviewWindow, EveryScreenShowsTheSameFigureForACategory) {
+    // Two apps of a fixture home, found and measured on disk by the real scanner.
+    Locations::setSystemRoot(dir_ / "system");
+    vorlo::testing::writeInstalledApp(dir_, "apps-home/Applications/Alpha.app", "com.example.alpha");
+    dir_.writeFile("apps-home/Applications/Alpha.app/Contents/Resources/payload", 3'000'000);
+    vorlo::testing::writeInstalledApp(dir_, "apps-home/Applications/Beta.app", "com.example.beta");
+    uninstallEffects_ = vorlo::testing::fixtureAppScan(dir_ / "apps-home");
+    LeftoverEffects leftovers;
+    leftovers.orphanStream = [] {
+        ScanEventStream<UninstallItem> stream;
+        stream.inbox.finish();
+        return stream;
+    };
+    leftoverEffects_ = leftovers;
+    open();
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewView")); }));
+    click(QStringLiteral("overviewScanButton"));
+
+    // App Caches: a safe row, and one the app cannot identify (counted nowhere).
+    ASSERT_TRUE(eventually([&] { return !fake_.general.empty(); }));
+    auto cacheRow = [](const std::string& path, SafetyLevel level) {
+        SafetyInfo safety;
+        safety.level = level;
+        safety.headline = path;
+        return CacheItem(std::nullopt, CacheLocation{path, 0, {}, path}, path, false, safety,
+                         ReinstallSafetyStatus::notApplicable, GitWorktreeStatus::unknown);
+    };
+    const std::string home = StandardFolders::home();
+    for (const auto& [item, size] :
+         {std::pair{cacheRow(cacheFolder("com.example.Mail"), SafetyLevel::safe), 12 * GB},
+          std::pair{cacheRow(cacheFolder("com.example.Odd"), SafetyLevel::unknown), 5 * GB}}) {
+        fake_.general.back().push(CacheScanEvent::found(item));
+        fake_.general.back().push(
+            CacheScanEvent::sizeResolved(item.standardizedPaths().front(), size, {}));
+    }
+    fake_.general.back().finish();
+    ASSERT_TRUE(eventually([&] { return !fake_.projects.empty(); }));
+    fake_.projects.back().finish();
+    // Developer Tools: a tool of two measured folders, clean in git.
+    ASSERT_TRUE(eventually([&] { return !fake_.developer.empty(); }));
+    folders_.push_back(home + "/.gradle");
+    std::vector<std::string> gradlePaths;
+    for (const char* name : {"modules-2", "transforms-3"}) {
+        gradlePaths.push_back(home + "/.gradle/caches/" + name);
+        std::filesystem::create_directories(gradlePaths.back());
+        fake_.gitAnswers[gradlePaths.back()] = GitWorktreeStatus::clean;
+    }
+    SafetyInfo toolSafety;
+    toolSafety.level = SafetyLevel::safe;
+    toolSafety.headline = "Gradle";
+    const DevTool gradle("gradle-global-cache", "gradle-global-cache", gradlePaths, 0, {}, {},
+                         false, false, toolSafety, ReinstallSafetyStatus::notApplicable);
+    fake_.developer.back().push(DeveloperScanEvents::DevToolFound{gradle});
+    fake_.developer.back().push(DeveloperScanEvents::DevToolSizeResolved{
+        gradle.id(),
+        {{gradle.standardizedPaths()[0], 2 * GB}, {gradle.standardizedPaths()[1], GB}},
+        3 * GB,
+        {}});
+    fake_.developer.back().finish();
+    // Large Files: one file over the size filter, found by the walk after the
+    // known model stores (none here).
+    ASSERT_TRUE(eventually(
+        [&] {
+            for (auto& pass : fake_.knownModelStores) {
+                pass.finish();
+            }
+            return !fake_.largeFiles.empty();
+        },
+        10000));
+    LargeFile::Fields movie;
+    movie.path = home + "/Movies/trip-figures.mov";
+    movie.sizeBytes = 4 * GB;
+    fake_.largeFiles.back().push(LargeFileScanEvent{LargeFile(movie)});
+    fake_.largeFiles.back().push(LargeFileScanEvent{LargeFileScanSummary{}});
+    fake_.largeFiles.back().finish();
+    ASSERT_TRUE(eventually(
+        [&] {
+            for (auto& pass : fake_.knownModelStores) {
+                pass.finish();
+            }
+            for (auto& pass : fake_.looseWeights) {
+                pass.finish();
+            }
+            return store().scanQueue().isIdle() && !store().isScanningAll() &&
+                   store().overviewPhase(OverviewCategory::apps) == OverviewCategoryPhase::ready;
+        },
+        20000));
+    settleEvents();
+
+    const auto& breakdown = store().overviewBreakdown(environment_->diskStore().totalDiskBytes(),
+                                                      environment_->diskStore().freeDiskBytes());
+    // Each category's figure is its own rows' total, and the map's share.
+    const std::map<OverviewCategory, std::int64_t> expected = {
+        {OverviewCategory::appCaches, 12 * GB},
+        {OverviewCategory::devTools, 3 * GB},
+        {OverviewCategory::largeFiles, 4 * GB},
+        {OverviewCategory::apps, store().appsTotals().bytes}};
+    EXPECT_EQ(store().appsTotals().count, 2);
+    EXPECT_GT(store().appsTotals().bytes, 3'000'000);
+    for (const auto& [category, bytes] : expected) {
+        EXPECT_EQ(store().totals(category).bytes, bytes) << rawValue(category);
+        EXPECT_EQ(breakdown.bytes(category), bytes) << rawValue(category);
+        const auto id = QString::fromLatin1(rawValue(category).data());
+        EXPECT_EQ(text(QStringLiteral("categoryFigures_") + id + QStringLiteral("Size")),
+                  QString::fromStdString(formatStorageBytes(bytes)))
+            << rawValue(category);
+    }
+    EXPECT_EQ(text("categoryStatus_apps"), "2 apps");
+    EXPECT_EQ(text("categoryStatus_largeFiles"), "1 file over 100 MB");
+    EXPECT_EQ(text("categoryStatus_appCaches"), "12 GB safe to clean");
+    EXPECT_EQ(text("categoryStatus_devTools"), "3 GB safe to clean");
+    // The row quotes the safe part, so the size says it is the total.
+    EXPECT_EQ(text("categoryFigures_appCachesCaption"), "total");
+    EXPECT_FALSE(shown(QStringLiteral("categoryFigures_appsCaption")));
+    screenshots("overview-figures");
+
+    // The sidebar: the same figure beside each tab.
+    const std::map<QString, std::int64_t> tabs = {
+        {QStringLiteral("App Caches"), 12 * GB},
+        {QStringLiteral("Developer Tools"), 3 * GB},
+        {QStringLiteral("Large Files"), 4 * GB},
+        {QStringLiteral("App Uninstaller"), expected.at(OverviewCategory::apps)}};
+    for (const auto& [tab, bytes] : tabs) {
+        EXPECT_EQ(text(QStringLiteral("navAccessory_") + tab),
+                  QString::fromStdString(formatStorageBytes(bytes)))
+            << tab.toStdString();
+    }
+
+    // The Storage Analyzer's list.
+    click(QStringLiteral("navRow_storage"));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewStorageList")); }));
+    for (const auto& [category, bytes] : expected) {
+        const auto id = QString::fromLatin1(rawValue(category).data());
+        EXPECT_EQ(text(QStringLiteral("storageEntrySize_") + id),
+                  QString::fromStdString(formatStorageBytes(bytes)))
+            << rawValue(category);
+    }
+    screenshots("storage-analyzer-figures");
+
+    // Each tab's own line: the same rows, counted in the plural they need.
+    const std::map<QString, QString> subtitles = {
+        {QStringLiteral("App Caches"),
+         QStringLiteral("1 item · %1 recoverable").arg(QString::fromStdString(formatBytes(12 * GB)))},
+        {QStringLiteral("Developer Tools"),
+         QStringLiteral("1 item · %1 recoverable").arg(QString::fromStdString(formatBytes(3 * GB)))},
+        {QStringLiteral("Large Files"),
+         QStringLiteral("1 file · %1 to review").arg(QString::fromStdString(formatBytes(4 * GB)))},
+        {QStringLiteral("App Uninstaller"),
+         QStringLiteral("2 apps · %1")
+             .arg(QString::fromStdString(formatBytes(expected.at(OverviewCategory::apps))))}};
+    for (const auto& [tab, line] : subtitles) {
+        click(QStringLiteral("navRow_") + tab);
+        EXPECT_TRUE(eventually([&] { return text("pageSubtitle") == line; }))
+            << tab.toStdString() << ": " << text("pageSubtitle").toStdString();
+    }
 }
 
 TEST_F(OverviewWindow, ACoveredPageSkipsTheStoresChangesAndCatchesUpOnceUncovered) {

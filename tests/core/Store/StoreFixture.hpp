@@ -10,7 +10,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -116,6 +118,25 @@ struct FakeScanSources {
     }
 };
 
+// How the installed apps of a fixture home are found: the real scanner over
+// `home` asking no outside program (no app runs, none was opened), and
+// nothing remembered of drives or leftover owners.
+inline UninstallEffects fixtureAppScan(const std::string& home) {
+    AppUninstallScanner::Effects scanning;
+    scanning.runningBundleIDs = [] { return std::set<std::string>{}; };
+    scanning.logicalSize = [](const std::string&) { return std::optional<std::int64_t>(); };
+    scanning.lastOpened = [](const std::string&) {
+        return std::optional<std::chrono::system_clock::time_point>();
+    };
+    UninstallEffects effects;
+    effects.scanner = std::make_shared<AppUninstallScanner>(home, std::vector<std::string>{},
+                                                            scanning, AppDotFolderCatalog{{}});
+    effects.recordDriveApps = [](const std::vector<std::string>&, const std::string&) {};
+    effects.recordLeftoverOwner = [](const std::string&, const std::string&,
+                                     const std::vector<std::string>&, const std::string&) {};
+    return effects;
+}
+
 class StoreFixture : public DevScanFixture {
   protected:
     void SetUp() override {
@@ -169,6 +190,7 @@ class StoreFixture : public DevScanFixture {
             notices.emplace_back(notice, bytes, count);
         };
         deps.openWithSystem = [this](const std::string& target) { opened.push_back(target); };
+        deps.watchDriveMounts = watchDriveMounts;
         store = std::make_unique<VorloStore>(*defaults, std::move(deps));
         scope = std::make_unique<TaskScope>();
         return *store;
@@ -182,6 +204,19 @@ class StoreFixture : public DevScanFixture {
             return stream;
         };
         return effects;
+    }
+
+    // Runs the main actor (moving its clock along) until `done` holds. Bounded
+    // by real time: work off the main actor takes longer on a slow or
+    // instrumented build.
+    void settle(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            actor.runUntilIdle();
+            actor.advance(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        actor.runUntilIdle();
     }
 
     // Starts `task` as a root task; `done` turns true when it ends.
@@ -232,6 +267,8 @@ class StoreFixture : public DevScanFixture {
     // How long the delayed last-scan write converts rows before it yields
     // (absent: the store's own budget).
     std::optional<std::chrono::nanoseconds> lastScanCaptureBudget;
+    // How the store watches the mount table (absent: the kernel's table).
+    std::function<std::shared_ptr<void>(std::function<void()>)> watchDriveMounts;
     // The privileged helper's state and the requests to turn it on.
     bool helperOn = false;
     int helperRequests = 0;

@@ -54,14 +54,7 @@ class UninstallRunFixture : public StoreFixture {
         deleter = std::make_shared<const FileDeleter>(effects);
 
         UninstallEffects uninstall;
-        AppUninstallScanner::Effects scanning;
-        scanning.runningBundleIDs = [] { return std::set<std::string>{}; };
-        scanning.logicalSize = [](const std::string&) { return std::optional<std::int64_t>(); };
-        scanning.lastOpened = [](const std::string&) {
-            return std::optional<std::chrono::system_clock::time_point>();
-        };
-        uninstall.scanner = std::make_shared<AppUninstallScanner>(
-            home, std::vector<std::string>{}, scanning, AppDotFolderCatalog{{}});
+        uninstall.scanner = fixtureAppScan(home).scanner;
         uninstall.protectedApps = [] { return std::vector<InstalledApp>{}; };
         uninstall.rememberedDriveApps = [] { return std::vector<InstalledApp>{}; };
         uninstall.appGroupClaims = [](const std::vector<InstalledApp>&, bool) {
@@ -188,18 +181,6 @@ class UninstallRunFixture : public StoreFixture {
         return runs;
     }
 
-    // Runs the main actor (moving its clock along) until `done` holds.
-    void settle(const std::function<bool()>& done) {
-        // Bounded by real time: quitting apps and moving bundles happen off
-        // the main actor and take longer on a slow or instrumented build.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            actor.runUntilIdle();
-            actor.advance(std::chrono::milliseconds(10));
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        actor.runUntilIdle();
-    }
     // Confirms the plan and waits for the run's end.
     void runPlan(UninstallPlan plan) {
         auto handle = start(store->confirmUninstallPlan(std::move(plan)));

@@ -303,9 +303,12 @@ TEST_F(VorloStoreCommandLineToolsTest, OnlyTheNewestScanPublishes) {
     answerScanAt(0, {{}, {a}});
     EXPECT_TRUE(store->commandLineTools().isEmpty());
     EXPECT_TRUE(store->isScanningCommandLineTools());
+    EXPECT_FALSE(store->hasSessionResults(ScanStep::commandLineTools));
     answerScanAt(1, {{}, {a, b}});
     EXPECT_EQ(store->commandLineTools().managed.size(), 2u);
     EXPECT_TRUE(store->hasCompletedCommandLineToolScan());
+    // The scan-timing labels and the queue take the tools as scanned.
+    EXPECT_TRUE(store->hasSessionResults(ScanStep::commandLineTools));
 
     // A tool gone at the next scan leaves the selection.
     store->toggleCommandLineToolSelected(a.id());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "core/Apps/AppFolders.hpp"
 #include "core/Store/UninstallRunFixture.hpp"
 
 namespace vorlo::testing {
@@ -123,6 +124,57 @@ TEST_F(InstalledAppsScanTest, ANewScanDuringMeasuringRestartsTheLists) {
     EXPECT_EQ(s.uninstall().installedAppsScanGeneration, generation + 1);
     EXPECT_EQ(s.installedApps().size(), 1u);
     EXPECT_TRUE(s.hasMeasuredAllRemovableTotals());
+}
+
+TEST_F(InstalledAppsScanTest, TheAppsCategoryCountsEveryAppAtWhatRemovingItFrees) {
+    installApp("Alpha", "com.example.alpha", 50000);
+    installApp("Beta", "com.example.beta", 20000);
+    leftover("Application Support/com.example.alpha", UninstallCategory::applicationSupport, 7000);
+    auto& s = makeStore();
+    EXPECT_EQ(s.overviewPhase(OverviewCategory::apps), OverviewCategoryPhase::notScanned);
+
+    scan();
+
+    ASSERT_EQ(s.installedApps().size(), 2u);
+    std::int64_t removable = 0;
+    for (const auto& app : s.installedApps()) {
+        removable += s.removableBytes(app);
+    }
+    EXPECT_GT(removable, 0);
+    const auto totals = s.appsTotals();
+    EXPECT_EQ(totals.count, 2);
+    EXPECT_EQ(totals.bytes, removable);
+    const auto& record = s.scanRecords().at(OverviewCategory::apps);
+    EXPECT_EQ(record.count, 2);
+    EXPECT_EQ(record.bytes, removable);
+    EXPECT_EQ(s.overviewPhase(OverviewCategory::apps), OverviewCategoryPhase::ready);
+    EXPECT_TRUE(s.isSettled(OverviewCategory::apps));
+    EXPECT_TRUE(s.hasSessionResults(ScanStep::apps));
+    // The footprints feed the storage map: every app's bundle and leftovers.
+    std::int64_t itemBytes = 0;
+    std::set<std::string> paths;
+    for (const auto& item : s.overviewSizedItems(OverviewCategory::apps)) {
+        itemBytes += item.bytes;
+        paths.insert(item.path);
+    }
+    EXPECT_EQ(itemBytes, removable);
+    EXPECT_TRUE(paths.contains(at("Library/Application Support/com.example.alpha")));
+    constexpr std::int64_t disk = 1'000'000'000;
+    EXPECT_EQ(s.overviewBreakdown(disk, disk / 2).bytes(OverviewCategory::apps), removable);
+
+    // What lies on another drive takes no room on this disk.
+    AppFolders::ScopedVolumes drives{root / "home"};
+    EXPECT_EQ(s.overviewSizedItems(OverviewCategory::apps).size(), 0u);
+}
+
+TEST_F(InstalledAppsScanTest, AFinishedListingWithoutAppsIsSettled) {
+    auto& s = makeStore();
+    scan();
+    EXPECT_TRUE(s.installedApps().empty());
+    EXPECT_TRUE(s.isSettled(OverviewCategory::apps));
+    EXPECT_TRUE(s.hasSessionResults(ScanStep::apps));
+    EXPECT_EQ(s.overviewPhase(OverviewCategory::apps), OverviewCategoryPhase::ready);
+    EXPECT_EQ(s.appsTotals().count, 0);
 }
 
 }  // namespace vorlo::testing

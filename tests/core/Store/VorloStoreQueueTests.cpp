@@ -159,5 +159,36 @@ TEST_F(StoreQueueTest, WaitersSettleWithTheQueueAndACancelledHolderNeverRuns) {
     EXPECT_TRUE(answeredNow);
 }
 
+TEST_F(StoreQueueTest, ScanEverythingAndAHoldStopTheWholeDiskMeasurement) {
+    fake.fullDiskAccess = false;
+    makeStore();
+    auto measure = [&] {
+        store->requestScan({S::everythingElse});
+        actor.runUntilIdle();
+        ASSERT_EQ(store->scanQueue().active, S::everythingElse);
+        ASSERT_TRUE(store->isMeasuringEverythingElse());
+    };
+    measure();
+    store->scanEverything();
+    actor.runUntilIdle();
+    // The walk stops at once and the category scans take the queue.
+    EXPECT_FALSE(store->isMeasuringEverythingElse());
+    EXPECT_EQ(store->scanQueue().active, S::cachesAndDevTools);
+    finishCurrentScan();
+    EXPECT_TRUE(store->scanQueue().isIdle());
+
+    // The rescan before a safe clean holds the queue without waiting for the walk.
+    measure();
+    bool ran = false;
+    bool answered = false;
+    scope->spawn(holdQueue(*store, ran, answered));
+    actor.runUntilIdle();
+    advance(100ms);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(store->isMeasuringEverythingElse());
+    EXPECT_FALSE(store->scanQueue().isQueued(S::everythingElse));
+}
+
 }  // namespace
 }  // namespace vorlo

@@ -218,6 +218,28 @@ TEST_F(StoreSafeCleanupTest, ARunWithNothingEligibleSaysSoWithoutStartingAClean)
     EXPECT_FALSE(sawDeleting);
 }
 
+TEST_F(StoreSafeCleanupTest, ARescanCutShortIsAFailedAttemptThatCleansNothing) {
+    std::optional<ScheduledCleaningSummary> out;
+    const auto developerScans = fake.developer.size();
+    scope->spawn(capture(store->performScheduledClean(scheduling(true)), &out));
+    runUntil([&] { return fake.developer.size() > developerScans; });
+    // The user's own scan takes over while the rescan still lists tools: the
+    // lists it leaves are partial, so nothing may be cleaned from them.
+    scope->spawn(store->scanDeveloper());
+    fake.developer[developerScans].finish();
+    runUntil([&] { return out.has_value(); });
+    EXPECT_TRUE(out->failed);
+    EXPECT_EQ(out->deletedCount, 0);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(std::get<0>(notices[0]), Notice::failed);
+    EXPECT_TRUE(trashed().empty());
+    EXPECT_TRUE(historyOnDisk().empty());
+    auto developer = fake.developer.size();
+    auto projects = fake.projects.size();
+    answerDeveloperRescan(developer, projects);
+    actor.runUntilIdle();
+}
+
 TEST_F(StoreSafeCleanupTest, AScheduledRunWaitsOutAReviewWhileAManualOneGoesAhead) {
     store->presentDeletionSheet();
     auto scheduled = runRescanning(store->performScheduledClean(scheduling(true)));

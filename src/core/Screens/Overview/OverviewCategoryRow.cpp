@@ -140,6 +140,17 @@ OverviewCategoryRow OverviewCategoryRow::make(VorloStore& store, OverviewCategor
     row.showsBadge = OverviewCategoryStyle::isReview(category) && showsFigure && !isEmptyLargeFiles;
     row.shareText = OverviewCategoryStyle::shareText(share);
     row.sizeText = formatStorageBytes(bytes);
+    std::optional<std::int64_t> quotedSafeBytes;
+    if (category == OverviewCategory::appCaches || category == OverviewCategory::devTools) {
+        if (row.phase == Phase::ready) {
+            quotedSafeBytes = store.safeCleanupBytes(category);
+        } else if (row.phase == Phase::notScanned && row.isRecorded && record) {
+            quotedSafeBytes = record->safeBytes;
+        }
+    }
+    if (row.trailing == Trailing::figures && quotedSafeBytes.value_or(0) >= 1) {
+        row.sizeCaption = tr("total");
+    }
     row.shimmers = row.phase == Phase::scanning;
     if ((row.phase == Phase::ready || row.isRecorded) && record) {
         row.tooltip =

@@ -29,6 +29,9 @@ struct OverviewCategoryRow {
     Trailing trailing = Trailing::none;
     std::string shareText;
     std::string sizeText;
+    // "total" when the status line quotes the safe part of the size, so the
+    // two figures are told apart; empty otherwise.
+    std::string sizeCaption;
     bool shimmers = false;
     // "Scanned 3h ago", or empty for no tooltip.
     std::string tooltip;

@@ -51,6 +51,8 @@ bool AppBootstrapper::bootstrapOnce(Context& context) {
             context.activation, [quitsWhenDone] { return quitsWhenDone && quitsWhenDone(); });
     }
     context.store.playScanFinishedSound = context.playScanFinishedSound;
+    // A drive with an Applications folder coming or going refreshes the apps.
+    context.store.startWatchingAppFolderDrives();
     WindowCloseQuitter::start(context.windowQuitter);
 
     // The import runs on the ledger's own queue; nothing waits for it.

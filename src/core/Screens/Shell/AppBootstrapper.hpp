@@ -21,8 +21,9 @@ class VorloStore;
 
 // The app's one-time start-up wiring of its long-lived services to the
 // store: the notification's clean action, scheduled cleaning (with its sweep
-// on every activation), the scan-finished sound, the window-close quitter and
-// the reconciliation of the cleanup ledger with the history. Once per
+// on every activation), the scan-finished sound, the app-folder drive watch,
+// the window-close quitter and the reconciliation of the cleanup ledger with
+// the history. Once per
 // process, and not at all in a hosted run.
 class AppBootstrapper {
   public:

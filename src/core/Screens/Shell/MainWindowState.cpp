@@ -221,12 +221,8 @@ std::int64_t MainWindowState::categoryBytes(OverviewCategory category) const {
     if (sources_.categoryBytes) {
         return sources_.categoryBytes(category, totalDiskBytes_, freeDiskBytes_);
     }
-    if (store_.isShowingRecordedFigure(category)) {
-        if (auto record = store_.applicableRecord(category)) {
-            return record->bytes;
-        }
-    }
-    return store_.totals(category).bytes;
+    // The figure the Overview and the Storage Analyzer show for the category.
+    return store_.overviewBreakdown(totalDiskBytes_, freeDiskBytes_).bytes(category);
 }
 
 MainWindowState::Accessory MainWindowState::navAccessory(Tab tab) const {
@@ -532,7 +528,9 @@ std::string MainWindowState::largeFilesPageSubtitle() const {
     for (auto index : shown) {
         bytes += files[index].sizeBytes;
     }
-    return std::to_string(shown.size()) + tr(" files · ") + formatBytes(bytes) + tr(" to review");
+    const auto count = static_cast<std::int64_t>(shown.size());
+    return countedText(count, "1 file · %2$@ to review", "%lld files · %@ to review",
+                       {std::to_string(count), formatBytes(bytes)});
 }
 
 std::optional<std::string> MainWindowState::uninstallerPageSubtitle() const {
@@ -563,7 +561,9 @@ std::optional<MainWindowState::SubtitleParts> MainWindowState::installedAppsSubt
     for (const auto& app : apps) {
         total += store_.removableBytes(app);
     }
-    const std::string counted = std::to_string(apps.size()) + tr(" apps");
+    const auto count = static_cast<std::int64_t>(apps.size());
+    const std::string counted =
+        countedText(count, "1 app", "%lld apps", {std::to_string(count)});
     return uninstallSubtitleParts(
         counted, total, static_cast<std::int64_t>(store_.selectedApps().size()),
         store_.selectedAppsRemovableBytes(), !store_.hasMeasuredAllRemovableTotals());
@@ -592,7 +592,9 @@ std::optional<std::string> MainWindowState::leftoversSubtitle() const {
         return std::nullopt;
     }
     const auto parts =
-        uninstallSubtitleParts(std::to_string(rows.size()) + tr(" items"), totalBytes(rows),
+        uninstallSubtitleParts(countedText(static_cast<std::int64_t>(rows.size()), "1 item",
+                                           "%lld items", {std::to_string(rows.size())}),
+                               totalBytes(rows),
                                store_.selectedOrphanCount(), store_.selectedOrphanBytes(), false);
     return parts.lead + " · " + parts.tail;
 }
@@ -604,8 +606,9 @@ std::optional<std::string> MainWindowState::commandLineToolsSubtitle() const {
     }
     const auto selected =
         store_.selectedCommandLineTools().size() + store_.selectedPackageManagerTools().size();
+    const auto count = static_cast<std::int64_t>(tools.standalone.size() + tools.managed.size());
     const auto parts = uninstallSubtitleParts(
-        std::to_string(tools.standalone.size() + tools.managed.size()) + tr(" tools"),
+        countedText(count, "1 tool", "%lld tools", {std::to_string(count)}),
         tools.totalBytes(), static_cast<std::int64_t>(selected),
         store_.selectedCommandLineToolBytes(), false);
     return parts.lead + " · " + parts.tail;

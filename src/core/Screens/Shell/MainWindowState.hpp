@@ -23,7 +23,7 @@ class UserDefaults;
 struct WindowSources {
     using TimePoint = std::chrono::system_clock::time_point;
     // The bytes the storage overview counts for a category of the startup
-    // disk. Default: the store's live total, or the record standing in for it.
+    // disk. Default: the store's storage breakdown.
     std::function<std::int64_t(OverviewCategory, std::int64_t totalBytes, std::int64_t freeBytes)>
         categoryBytes;
     // The earliest save time among the sections that still show rows restored

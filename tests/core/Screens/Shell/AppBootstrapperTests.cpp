@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <thread>
 
 #include "core/Scheduling/AppActivationCenter.hpp"
 #include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
@@ -8,6 +10,8 @@
 #include "core/Scheduling/ScheduledNotificationPresentationDelegate.hpp"
 #include "core/Screens/Shell/AppBootstrapper.hpp"
 #include "core/Store/StoreFixture.hpp"
+#include "platform/Locations/Locations.hpp"
+#include "support/InstalledAppFixture.hpp"
 
 namespace vorlo {
 namespace {
@@ -140,6 +144,40 @@ TEST_F(AppBootstrapperTest, TheLedgerRecordTakesOnlyAFirstSeenDateAndVersionOfTh
     record = AppBootstrapper::legacyRecord({}, 0, *defaults, "3.1", wallClock);
     EXPECT_FALSE(record.firstSeenAt);
     EXPECT_FALSE(record.firstSeenVersion);
+}
+
+TEST_F(AppBootstrapperTest, AMountedDriveWithAppsRefreshesTheInstalledApps) {
+    Locations::setSystemRoot(root / "system");
+    testing::writeInstalledApp(root, "home/Applications/Local.app", "com.example.local");
+    uninstallEffects = testing::fixtureAppScan(home);
+    // The mount table as the kernel would report it: the test mounts by
+    // calling the watch from a thread of its own.
+    std::function<void()> mountTableChanged;
+    watchDriveMounts = [&](std::function<void()> onChange) -> std::shared_ptr<void> {
+        mountTableChanged = std::move(onChange);
+        return std::make_shared<int>(0);
+    };
+    makeStore();
+    auto names = [&] {
+        std::set<std::string> result;
+        for (const auto& app : store->installedApps()) {
+            result.insert(app.name);
+        }
+        return result;
+    };
+    auto scan = scope->spawn(store->scanInstalledApps());
+    settle([&] { return scan.isFinished() && store->hasMeasuredAllRemovableTotals(); });
+    ASSERT_EQ(names(), std::set<std::string>{"Local"});
+
+    auto wiring = context();
+    ASSERT_TRUE(AppBootstrapper::bootstrapOnce(wiring));
+    ASSERT_TRUE(mountTableChanged);
+    settle([&] { return !store->lastAppFolderRoots().empty(); });
+
+    testing::writeInstalledApp(root, "system/Volumes/Backup/Applications/Travel.app", "com.example.travel");
+    std::thread(mountTableChanged).join();
+    settle([&] { return names().size() == 2 && store->hasMeasuredAllRemovableTotals(); });
+    EXPECT_EQ(names(), (std::set<std::string>{"Local", "Travel"}));
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ class MainWindowStateTest : public StoreFixture {
             makeStore();
         }
         window = std::make_unique<MainWindowState>(*store, *defaults, std::move(sources));
+        // The sidebar's figures are the storage map's, which splits a disk.
+        window->setDiskFigures(500'000'000'000, 100'000'000'000);
         return *window;
     }
 
