@@ -1,5 +1,7 @@
 #include "VorloAssetWorkerMain.hpp"
 
+#include <cstdio>
+
 #include "UnifiedAssetCalls.hpp"
 #include "platform/FileSystem/BoundedJSON.hpp"
 
@@ -143,6 +145,14 @@ std::string main(const std::vector<std::string>& arguments, AssetCatalog& catalo
     } catch (...) {
         return reply({{"ok", false}, {"error", describe(std::current_exception())}});
     }
+}
+
+int run(int argc, char* argv[], AssetCatalog& catalog) {
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::string text = main(arguments, catalog);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    return 0;
 }
 
 nlohmann::json perform(const std::string& op, const nlohmann::json& payload,

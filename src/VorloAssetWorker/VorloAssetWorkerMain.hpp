@@ -16,6 +16,9 @@ namespace vorlo::VorloAssetWorkerMain {
 
 // Runs the command line (without the program path) and answers the reply text.
 std::string main(const std::vector<std::string>& arguments, AssetCatalog& catalog);
+// The process's run over `catalog`: its reply on standard output, and the
+// exit status (0 after every reply).
+int run(int argc, char* argv[], AssetCatalog& catalog);
 // The result object of one operation; throws the call's failure.
 nlohmann::json perform(const std::string& op, const nlohmann::json& payload, AssetCatalog& catalog);
 // The non-empty text under `key`; throws "worker input has no <key>" otherwise.

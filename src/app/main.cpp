@@ -16,7 +16,6 @@
 #include "app/IntentListener.hpp"
 #include "app/QtMainActor.hpp"
 #include "app/QuitOnSignal.hpp"
-#include "app/TestAutomation.hpp"
 #include "core/Composition/CoreServices.hpp"
 #include "core/EntryPoints/IntentCommand.hpp"
 #include "core/LastScan/LastScanStore.hpp"
@@ -37,6 +36,9 @@
 #include "platform/ServiceRegistry/ServiceRegistry.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
+#ifdef GLIMBROOK_AUTOMATION_DRIVER
+#include "app/TestAutomation.hpp"
+#endif
 
 namespace {
 
@@ -190,7 +192,10 @@ int main(int argc, char* argv[]) {
                 shell.mainWindow()->hide();
             }
             shell.shell().handleOpenRequests(launchArguments);
+#ifdef GLIMBROOK_AUTOMATION_DRIVER
+            // Only the tests' variant of the app takes a driver's commands.
             const auto automation = vorlo::TestAutomation::startIfRequested(shell);
+#endif
             status = QApplication::exec();
         }
         // What the last scan changed reaches its file before the process ends,

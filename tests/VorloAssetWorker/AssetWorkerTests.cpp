@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -12,8 +14,10 @@
 namespace vorlo {
 namespace {
 
-const std::string worker =
+// The bundle's worker, and its test variant that answers from a fake catalogue.
+const std::string bundleWorker =
     std::string(GLIMBROOK_BUNDLE_DIR) + "/Contents/MacOS/local.glimbrook.vavez.orvell.assetworker";
+const std::string fakeCatalogueWorker = GLIMBROOK_TEST_ASSET_WORKER;
 
 struct Reply {
     int status = -1;
@@ -21,10 +25,11 @@ struct Reply {
     nlohmann::json json;
 };
 
-// Runs the real worker; with `fake`, in a hosted run over that fake catalogue.
+// Runs the bundle's worker; with `fake`, the test variant in a hosted run over
+// that fake catalogue (or `worker`, so named).
 Reply runWorker(const std::vector<std::string>& arguments,
                 const std::optional<nlohmann::json>& fake = std::nullopt,
-                const testing::TempDir* dir = nullptr) {
+                const testing::TempDir* dir = nullptr, const std::string* worker = nullptr) {
     auto environment = ProcessRunner::processEnvironment();
     environment.erase("XCTestSessionIdentifier");
     environment.erase("GLIMBROOK_FAKE_ASSET_CATALOG");
@@ -33,7 +38,10 @@ Reply runWorker(const std::vector<std::string>& arguments,
         environment["XCTestSessionIdentifier"] = "worker-test";
         environment["GLIMBROOK_FAKE_ASSET_CATALOG"] = path;
     }
-    const auto output = ProcessRunner::run(worker, arguments, 30, environment);
+    if (worker == nullptr) {
+        worker = fake ? &fakeCatalogueWorker : &bundleWorker;
+    }
+    const auto output = ProcessRunner::run(*worker, arguments, 30, environment);
     Reply reply;
     if (output) {
         reply.status = output->status;
@@ -41,6 +49,12 @@ Reply runWorker(const std::vector<std::string>& arguments,
         reply.json = nlohmann::json::parse(reply.text, nullptr, false);
     }
     return reply;
+}
+
+// A fake catalogue that knows the visual model set and logs what it is sent.
+nlohmann::json visualSetCatalogue(const std::string& log) {
+    const std::string visual = "com.apple.MobileAsset.UAF.FM.Visual";
+    return {{"assetTypes", {{visual, visual}}}, {"log", log}};
 }
 
 // Malformed input of every kind ends in the error reply and status 0.
@@ -86,10 +100,7 @@ TEST(AssetWorkerTest, MalformedInputGetsItsErrorReplyNeverACrash) {
 TEST(AssetWorkerTest, AnswersFromTheCatalogueAndSendsTheServiceItsMessages) {
     testing::TempDir dir;
     const std::string log = dir / "sent.jsonl";
-    const nlohmann::json fake = {
-        {"assetTypes",
-         {{"com.apple.MobileAsset.UAF.FM.Visual", "com.apple.MobileAsset.UAF.FM.Visual"}}},
-        {"log", log}};
+    const nlohmann::json fake = visualSetCatalogue(log);
     auto reply = runWorker({"asset-type", R"({"assetSet":"com.apple.MobileAsset.UAF.FM.Visual"})"},
                            fake, &dir);
     EXPECT_EQ(reply.json,
@@ -157,6 +168,25 @@ TEST(AssetWorkerTest, ServiceErrorsAndSilenceBecomeTheirTexts) {
     // Outside a hosted run the fake is never used.
     reply = runWorker({"load"});
     EXPECT_EQ(reply.json["error"], "UnifiedAssetFramework is missing on this macOS");
+}
+
+// The bundle's worker has no fake catalogue: in a hosted run that names one it
+// still asks the system's, and the fake never hears of it.
+TEST(AssetWorkerTest, TheBundlesWorkerReadsNoFakeCatalogue) {
+    testing::TempDir dir;
+    const std::string log = dir / "sent.jsonl";
+    const nlohmann::json fake = visualSetCatalogue(log);
+    for (const auto& [op, payload] :
+         std::vector<std::pair<std::string, std::string>>{
+             {"asset-type", R"({"assetSet":"com.apple.MobileAsset.UAF.FM.Visual"})"},
+             {"unsubscribe", R"({"subscriber":"s","names":[""]})"}}) {
+        const auto reply = runWorker({op, payload}, fake, &dir, &bundleWorker);
+        EXPECT_EQ(reply.status, 0) << op;
+        EXPECT_EQ(reply.json, (nlohmann::json{{"ok", false},
+                                              {"error", "UnifiedAssetFramework is missing on this macOS"}}))
+            << op;
+    }
+    EXPECT_FALSE(std::filesystem::exists(log));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 
 #include "support/TempDir.hpp"
 
-// The real app executable on a fixture home under the virtual display, driven
+// The app's test variant on a fixture home under the virtual display, driven
 // through its test-only remote control (standard input and output): a first
 // run from the welcome to the main window, with a real scan of the fixture
 // home and a real clean into the freedesktop Trash, checked on disk and in
@@ -29,7 +29,7 @@ class AppDriver {
     explicit AppDriver(const QProcessEnvironment& environment) {
         process_.setProcessEnvironment(environment);
         process_.setProcessChannelMode(QProcess::SeparateChannels);
-        process_.start(QStringLiteral(GLIMBROOK_APP_EXECUTABLE), {});
+        process_.start(QStringLiteral(GLIMBROOK_AUTOMATION_EXECUTABLE), {});
     }
     ~AppDriver() {
         if (process_.state() != QProcess::NotRunning) {
@@ -150,6 +150,29 @@ TEST(OnboardingEndToEnd, TheAppWalksAFirstRunFromTheWelcomeToAClean) {
     std::ifstream settings(root / "config/local.glimbrook.vavez.orvell.app/defaults.json");
     const auto stored = nlohmann::json::parse(settings, nullptr, false);
     EXPECT_EQ(stored.value("hasCompletedOnboarding", false), true) << stored.dump();
+}
+
+// The tests steer the app through a variant built for them; no executable of
+// the app's bundle reads a driver's commands or a fake asset catalogue, nor
+// names the variables that would switch them on.
+TEST(OnboardingEndToEnd, TheBundleCarriesNoTestInputChannel) {
+    const auto bytesOf = [](const fs::path& program) {
+        std::ifstream in(program, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const fs::path automation = GLIMBROOK_AUTOMATION_EXECUTABLE;
+    ASSERT_NE(bytesOf(automation).find("GLIMBROOK_AUTOMATION"), std::string::npos);
+    const fs::path programs = fs::path(GLIMBROOK_BUNDLE_DIR) / "Contents/MacOS";
+    int read = 0;
+    for (const auto& entry : fs::directory_iterator(programs)) {
+        EXPECT_FALSE(fs::equivalent(entry.path(), automation)) << entry.path();
+        const std::string bytes = bytesOf(entry.path());
+        EXPECT_FALSE(bytes.empty()) << entry.path();
+        EXPECT_EQ(bytes.find("GLIMBROOK_AUTOMATION"), std::string::npos) << entry.path();
+        EXPECT_EQ(bytes.find("GLIMBROOK_FAKE_ASSET_CATALOG"), std::string::npos) << entry.path();
+        ++read;
+    }
+    EXPECT_GE(read, 5) << "the app, the agent, the helper, the asset worker, the list reader";
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ using testing::assetID;
 
 const std::string visual = "com.apple.MobileAsset.UAF.FM.Visual";
 const std::string code = "com.apple.MobileAsset.UAF.FM.CodeLM";
-const std::string worker =
-    std::string(GLIMBROOK_BUNDLE_DIR) + "/Contents/MacOS/local.glimbrook.vavez.orvell.assetworker";
+// The worker's test variant, which answers from the fake catalogue.
+const std::string worker = GLIMBROOK_TEST_ASSET_WORKER;
 
 const AppleIntelligenceModelSet& catalogueSet(const std::string& name) {
     for (const auto& set : AppleIntelligenceCatalog::sets()) {

@@ -8,8 +8,9 @@
 namespace vorlo {
 
 // An asset catalogue that answers from a JSON description, for tests that run
-// the real worker: in a hosted run only, "GLIMBROOK_FAKE_ASSET_CATALOG" names
-// the description file. Its keys (all optional):
+// the worker's test variant (AssetWorkerTool): in a hosted run only,
+// "GLIMBROOK_FAKE_ASSET_CATALOG" names the description file. Its keys (all
+// optional):
 //   "assetTypes": set name -> automatic-asset type (a set not listed is unknown)
 //   "errors": "<Operation>" or "<Operation>:<first asset set>" -> a system error
 //             {"domain", "code", "description", "failureReason", "userInfo": [[key, text]]}
