@@ -1,22 +1,19 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
+#include "core/Utilities/FileStamp.hpp"
+
 namespace vorlo {
 
-// What identifies one file's content cheaply: its size, the file it is on
-// disk (device and inode) and its last modification. A duplicate copy is only
-// redundant while it and the copy kept still carry the fingerprint they had
-// when their contents were compared.
-struct DuplicateFileFingerprint {
-    std::int64_t sizeBytes = 0;
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    // Nanoseconds since the epoch.
-    std::int64_t modifiedNanoseconds = 0;
-
+// What identifies one file's content cheaply: its stamp (size, the file it is
+// on disk, its last modification and its last status change). A duplicate
+// copy is only redundant while it and the copy kept still carry the
+// fingerprint they had when their contents were compared; the change time is
+// what catches a copy rewritten in place with its size and modification time
+// put back.
+struct DuplicateFileFingerprint : FileStamp {
     // The fingerprint of a regular file (links not followed); nothing for
     // anything else or a path that cannot be read.
     static std::optional<DuplicateFileFingerprint> of(const std::string& path);

@@ -104,7 +104,7 @@ std::optional<LastScanPathCheck::SplitView> LastScanPathCheck::plainSplit(std::s
         start = slash + 1;
     }
     const std::size_t last = trimmed.rfind('/');
-    return SplitView{last == 0 ? std::string_view("/") : trimmed.substr(0, last),
+    return SplitView{trimmed, last == 0 ? std::string_view("/") : trimmed.substr(0, last),
                      trimmed.substr(last + 1)};
 }
 
@@ -119,6 +119,7 @@ const std::optional<LastScanPathCheck::Split>& LastScanPathCheck::splitOf(const 
             if (!split_) {
                 split_.emplace();
             }
+            split_->path.assign(view->path);
             split_->parent.assign(view->parent);
             split_->leaf.assign(view->leaf);
         }
@@ -209,14 +210,12 @@ bool LastScanPathCheck::isReadable(const std::string& path) {
         return false;
     }
     // Most folders resolve to themselves: the path is then its own candidate.
-    const bool same =
-        *folder.readable == split->parent &&
-        path.size() == split->parent.size() + (split->parent == "/" ? 0 : 1) + split->leaf.size();
+    const bool same = *folder.readable == split->parent;
     std::string elsewhere;
     if (!same) {
         elsewhere = joined(*folder.readable, split->leaf);
     }
-    const std::string& candidate = same ? path : elsewhere;
+    const std::string& candidate = same ? split->path : elsewhere;
     // The candidate is `split->leaf` in the resolved folder.
     if (isAnyOf(split->leaf, folder.readableRootLeaves)) {
         return false;
@@ -245,16 +244,19 @@ std::string LastScanPathCheck::expectedRealPath(const std::string& standardPath)
     return standardPath;
 }
 
+// Judged on the standard form: the place the row names, not what a trailing
+// slash or a ".." step would lead through.
 bool LastScanPathCheck::isGoneUncached(const std::string& path) {
+    const std::string standard = PathContainment::standardized(path);
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || S_ISLNK(info.st_mode)) {
+    if (::lstat(standard.c_str(), &info) != 0 || S_ISLNK(info.st_mode)) {
         return true;
     }
-    const std::optional<std::string> resolved = realPath(path);
+    const std::optional<std::string> resolved = realPath(standard);
     if (!resolved) {
         return true;
     }
-    const std::string expected = expectedRealPath(PathContainment::standardized(path));
+    const std::string expected = expectedRealPath(standard);
     return *resolved != expected && *resolved != "/private" + expected;
 }
 
@@ -286,7 +288,7 @@ bool LastScanPathCheck::isGone(const std::string& path) {
         return isGoneUncached(path);
     }
     bool isLink = false;
-    if (!linkStatus(split->parent, split->leaf, path, isLink) || isLink) {
+    if (!linkStatus(split->parent, split->leaf, split->path, isLink) || isLink) {
         return true;
     }
     // The leaf is no link, so it resolves to itself inside its resolved
@@ -297,7 +299,7 @@ bool LastScanPathCheck::isGone(const std::string& path) {
 LastScanPathCheck::Parent* LastScanPathCheck::resolvingFolder(const std::string& path) {
     const std::optional<Split>& split = splitOf(path);
     bool isLink = false;
-    if (!split || !linkStatus(split->parent, split->leaf, path, isLink) || isLink) {
+    if (!split || !linkStatus(split->parent, split->leaf, split->path, isLink) || isLink) {
         return nullptr;
     }
     Parent& folder = parent(split->parent);

@@ -75,11 +75,16 @@ class LastScanPathCheck {
         };
         std::optional<Exclusion> exclusion;
     };
+    // A plain path taken apart. Trailing slashes are dropped from `path`:
+    // the item is judged as named, so "x/" names the link x, not what it
+    // leads to.
     struct Split {
+        std::string path;
         std::string parent;
         std::string leaf;
     };
     struct SplitView {
+        std::string_view path;
         std::string_view parent;
         std::string_view leaf;
     };

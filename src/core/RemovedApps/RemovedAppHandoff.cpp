@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "core/Apps/HandoffStateFile.hpp"
 #include "core/Utilities/PathContainment.hpp"
@@ -23,6 +24,8 @@ namespace {
 constexpr double referenceDateOffset = 978307200.0;
 // A record is a few hundred bytes; a larger file is no record of ours.
 constexpr off_t maxRecordBytes = 64 * 1024;
+constexpr const char* kPendingName = "pending-removals";
+constexpr const char* kIgnoreName = "ignored-removals.json";
 
 const Log::Logger& logger() {
     static const Log::Logger log{"local.glimbrook.vavez.orvell.app", "removed-apps"};
@@ -173,10 +176,67 @@ std::vector<LoadedRecord> loadPending(int folder, Clock::time_point now) {
     return kept;
 }
 
-// The pending folder opened as a folder (not through a link); -1 when it
-// cannot be.
-int openPendingFolder() {
-    return ::open(pendingFolder().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+// A folder of the hand-off, opened without following a link in its own
+// place; everything below it is reached from the descriptor, so a link put
+// there later leads nowhere. Closed with it.
+class OpenedFolder {
+  public:
+    OpenedFolder() = default;
+    explicit OpenedFolder(int fd) : fd_(fd) {}
+    ~OpenedFolder() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    OpenedFolder(const OpenedFolder&) = delete;
+    OpenedFolder& operator=(const OpenedFolder&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    // A path that names this very folder: code that takes paths (the atomic
+    // write, the locked state file) then works inside it, never through a link
+    // that replaced it since.
+    std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+  private:
+    int fd_ = -1;
+};
+
+constexpr int kOpenFolder = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// Notes why a folder of the hand-off is left alone; a missing one is silent.
+OpenedFolder opened(int fd, int error, const std::string& path) {
+    if (fd < 0 && error != ENOENT) {
+        logger().notice("hand-off: leaving alone " + path +
+                        ", which is no folder: " + std::strerror(error));
+    }
+    return OpenedFolder(fd);
+}
+
+// The hand-off root (made first when `create`); not open when it is missing,
+// a link or anything but a folder.
+OpenedFolder openRoot(bool create) {
+    const std::string path = root();
+    if (create) {
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+        (void)::mkdir(path.c_str(), 0700);
+    }
+    const int fd = ::open(path.c_str(), kOpenFolder);
+    return opened(fd, errno, path);
+}
+
+// The pending folder inside the open root, likewise.
+OpenedFolder openPending(const OpenedFolder& handoff, bool create) {
+    if (!handoff.isOpen()) {
+        return OpenedFolder();
+    }
+    if (create) {
+        (void)::mkdirat(handoff.fd(), kPendingName, 0700);
+    }
+    const int fd = ::openat(handoff.fd(), kPendingName, kOpenFolder);
+    const int error = errno;
+    return opened(fd, error, pendingFolder());
 }
 
 std::vector<Ignored> decodeIgnored(HandoffStateFile::Contents& contents) {
@@ -208,11 +268,11 @@ std::string agentExecutable(const std::string& appBundle) {
 }
 
 std::string pendingFolder() {
-    return root() + "/pending-removals";
+    return root() + "/" + kPendingName;
 }
 
 std::string ignoreFile() {
-    return root() + "/ignored-removals.json";
+    return root() + "/" + kIgnoreName;
 }
 
 bool isRecordFileName(const std::string& name) {
@@ -269,47 +329,60 @@ std::optional<Record> decode(const std::string& bytes) {
 
 std::vector<Record> pending(Clock::time_point now) {
     std::vector<Record> records;
-    const int folder = openPendingFolder();
-    if (folder < 0) {
+    const OpenedFolder folder = openPending(openRoot(false), false);
+    if (!folder.isOpen()) {
         return records;
     }
-    for (LoadedRecord& loaded : loadPending(folder, now)) {
+    for (LoadedRecord& loaded : loadPending(folder.fd(), now)) {
         records.push_back(std::move(loaded.record));
     }
-    ::close(folder);
     return records;
 }
 
 void discard(const std::string& path) {
     const std::string target = PathContainment::standardized(path);
-    const int folder = openPendingFolder();
-    if (folder < 0) {
+    const OpenedFolder folder = openPending(openRoot(false), false);
+    if (!folder.isOpen()) {
         return;
     }
-    for (const LoadedRecord& loaded : loadPending(folder, Clock::now())) {
+    for (const LoadedRecord& loaded : loadPending(folder.fd(), Clock::now())) {
         if (PathContainment::standardized(loaded.record.path) == target) {
-            remove(folder, loaded.name);
+            remove(folder.fd(), loaded.name);
         }
     }
-    ::close(folder);
 }
 
 void clearPending() {
-    const int folder = openPendingFolder();
-    if (folder < 0) {
-        return;
+    const OpenedFolder handoff = openRoot(false);
+    {
+        const OpenedFolder folder = openPending(handoff, false);
+        if (!folder.isOpen()) {
+            return;
+        }
+        // A record file goes only once it was read whole: one that cannot be
+        // read may be anything, and stays.
+        for (const PendingFile& file : listPending(folder.fd())) {
+            std::string bytes;
+            if (readWhole(folder.fd(), file.path, bytes) == ReadResult::read) {
+                remove(folder.fd(), file.path);
+            } else {
+                logger().notice("hand-off: could not read " + pendingFolder() + "/" + file.path +
+                                "; left in place");
+            }
+        }
     }
-    for (const PendingFile& file : listPending(folder)) {
-        remove(folder, file.path);
-    }
-    ::close(folder);
     // Only an empty folder goes; whatever else sits there stays.
-    ::rmdir(pendingFolder().c_str());
+    (void)::unlinkat(handoff.fd(), kPendingName, AT_REMOVEDIR);
 }
 
 void ignore(const std::vector<std::string>& paths, Clock::time_point now) {
+    const OpenedFolder handoff = openRoot(true);
+    if (!handoff.isOpen()) {
+        return;
+    }
     HandoffStateFile::update(
-        ignoreFile(), [&](HandoffStateFile::Contents& contents) -> std::optional<nlohmann::json> {
+        handoff.path() + "/" + kIgnoreName,
+        [&](HandoffStateFile::Contents& contents) -> std::optional<nlohmann::json> {
             std::vector<Ignored> entries = decodeIgnored(contents);
             std::erase_if(entries, [&](const Ignored& entry) { return !(entry.until > now); });
             const Clock::time_point until = now + ignoreLifetime;
@@ -326,7 +399,12 @@ void ignore(const std::vector<std::string>& paths, Clock::time_point now) {
 }
 
 bool isIgnored(const std::string& path, Clock::time_point now) {
-    HandoffStateFile::Contents contents = HandoffStateFile::read(ignoreFile());
+    const OpenedFolder handoff = openRoot(false);
+    if (!handoff.isOpen()) {
+        return false;
+    }
+    HandoffStateFile::Contents contents =
+        HandoffStateFile::read(handoff.path() + "/" + kIgnoreName);
     for (const Ignored& entry : decodeIgnored(contents)) {
         if (entry.path == path && entry.until > now) {
             return true;
@@ -336,10 +414,14 @@ bool isIgnored(const std::string& path, Clock::time_point now) {
 }
 
 void enqueue(const Record& record) {
+    const OpenedFolder folder = openPending(openRoot(true), true);
+    if (!folder.isOpen()) {
+        return;
+    }
     const std::string name = UUID::random().uuidString() + ".json";
-    // The atomic write makes the folder and writes through a hidden temporary
-    // name, which no reader takes for a record.
-    AtomicFile::write(pendingFolder() + "/" + name, encode(record));
+    // The atomic write goes through a hidden temporary name, which no reader
+    // takes for a record.
+    AtomicFile::write(folder.path() + "/" + name, encode(record));
 }
 
 }  // namespace vorlo::RemovedAppHandoff

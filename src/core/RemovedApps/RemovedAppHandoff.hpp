@@ -18,8 +18,10 @@
 // exchange; and the URL the agent opens the app with. No file here is shared
 // under a lock: the agent only adds new, uniquely named records, the app is
 // the only deleter of records and the only writer of the ignore list, and
-// every write replaces a whole file atomically. Nothing here throws or
-// reports errors to the caller.
+// every write replaces a whole file atomically. The folder and its pending
+// folder are opened without following a link in their own place and worked
+// in from there: when either is a link, nothing is read, written or deleted
+// through it. Nothing here throws or reports errors to the caller.
 namespace vorlo::RemovedAppHandoff {
 
 using Clock = std::chrono::system_clock;
@@ -81,8 +83,8 @@ std::optional<Record> decode(const std::string& bytes);
 std::vector<Record> pending(Clock::time_point now);
 // Deletes every pending record of the app at `path` (compared standardized).
 void discard(const std::string& path);
-// Deletes every record file and then the folder when it is empty; other
-// entries stay.
+// Deletes every record file read whole and then the folder when it is
+// empty; a record file that cannot be read, and other entries, stay.
 void clearPending();
 
 // Ignores the paths for the next 600 s; entries that expired are dropped.

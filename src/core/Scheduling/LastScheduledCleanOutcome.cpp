@@ -21,10 +21,13 @@ std::chrono::system_clock::time_point fromReferenceSeconds(double seconds) {
 }  // namespace
 
 std::string LastScheduledCleanOutcome::encoded() const {
-    return nlohmann::json{{"date", referenceSeconds(date)},
+    nlohmann::json object{{"date", referenceSeconds(date)},
                           {"bytesMovedToTrash", bytesMovedToTrash},
-                          {"deletedCount", deletedCount}}
-        .dump();
+                          {"deletedCount", deletedCount}};
+    if (recordingFailure) {
+        object["recordingFailure"] = *recordingFailure;
+    }
+    return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::optional<LastScheduledCleanOutcome> LastScheduledCleanOutcome::decoded(
@@ -47,6 +50,10 @@ std::optional<LastScheduledCleanOutcome> LastScheduledCleanOutcome::decoded(
     outcome.date = fromReferenceSeconds(value["date"].get<double>());
     outcome.bytesMovedToTrash = value[bytesKey].get<std::int64_t>();
     outcome.deletedCount = value["deletedCount"].get<std::int64_t>();
+    if (const auto failure = value.find("recordingFailure");
+        failure != value.end() && failure->is_string()) {
+        outcome.recordingFailure = failure->get<std::string>();
+    }
     return outcome;
 }
 

@@ -262,7 +262,8 @@ MainTask<void> ScheduledCleaningRegistrar::finishSchedule(ScheduledCleaningSumma
 }
 
 void ScheduledCleaningRegistrar::recordOutcome(const ScheduledCleaningSummary& summary, Date at) {
-    lastOutcome_ = LastScheduledCleanOutcome{at, summary.bytesMovedToTrash, summary.deletedCount};
+    lastOutcome_ = LastScheduledCleanOutcome{at, summary.bytesMovedToTrash, summary.deletedCount,
+                                             summary.recordingFailure};
     const std::string json = lastOutcome_->encoded();
     ud_.setData(lastOutcomeKey, std::vector<std::uint8_t>(json.begin(), json.end()));
     outcomeChanged_.notify();

@@ -48,6 +48,16 @@ void notifyScheduledCleanFinished(std::int64_t bytesMovedToTrash, std::int64_t d
                     {std::to_string(deletedCount), formatBytes(bytesMovedToTrash)}));
 }
 
+void notifyScheduledCleanNotRecorded(std::int64_t bytesMovedToTrash, std::int64_t deletedCount) {
+    deliver(Bundle::localizedString("Scheduled clean finished"),
+            countedText(deletedCount,
+                        "Moved 1 item to Trash, about %2$@. This clean was not recorded in your "
+                        "cleaning history, so it will not count in your totals.",
+                        "Moved %lld items to Trash, about %@. This clean was not recorded in your "
+                        "cleaning history, so it will not count in your totals.",
+                        {std::to_string(deletedCount), formatBytes(bytesMovedToTrash)}));
+}
+
 void notifyNothingEligible() {
     deliver(
         Bundle::localizedString("Scheduled clean finished"),

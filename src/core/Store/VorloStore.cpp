@@ -19,6 +19,7 @@
 #include "core/Safety/PermissionChecker.hpp"
 #include "core/Safety/ProtectedLocations.hpp"
 #include "core/Safety/UserOverridesStore.hpp"
+#include "core/Scheduling/ScheduledCleanupNotifier.hpp"
 #include "core/Utilities/BackgroundWork.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
 #include "platform/Bundle/Bundle.hpp"
@@ -32,6 +33,26 @@ namespace vorlo {
 namespace {
 
 constexpr std::int64_t kLargestSingleRecovery = 2'000'000'000'000;
+
+// The live scheduled-clean notices.
+void postScheduledCleanupNotice(VorloStore::ScheduledCleanupNotice notice, std::int64_t bytes,
+                                std::int64_t count) {
+    using Notice = VorloStore::ScheduledCleanupNotice;
+    switch (notice) {
+        case Notice::nothingEligible:
+            ScheduledCleanupNotifier::notifyNothingEligible();
+            break;
+        case Notice::finished:
+            ScheduledCleanupNotifier::notifyScheduledCleanFinished(bytes, count);
+            break;
+        case Notice::finishedNotRecorded:
+            ScheduledCleanupNotifier::notifyScheduledCleanNotRecorded(bytes, count);
+            break;
+        case Notice::failed:
+            ScheduledCleanupNotifier::notifyScheduledCleanFailed();
+            break;
+    }
+}
 
 }  // namespace
 
@@ -99,7 +120,9 @@ VorloStore::VorloStore(UserDefaults& defaults, Dependencies dependencies)
     enableHelper_ = dependencies.enableHelper ? std::move(dependencies.enableHelper) : [] {
         PrivilegedHelperPreferenceStore::shared().setEnabled(true);
     };
-    scheduledNotifier_ = std::move(dependencies.scheduledCleanupNotifier);
+    scheduledNotifier_ = dependencies.scheduledCleanupNotifier
+                             ? std::move(dependencies.scheduledCleanupNotifier)
+                             : postScheduledCleanupNotice;
     appTeamIDReader_ = dependencies.appTeamIDReader
                            ? std::move(dependencies.appTeamIDReader)
                            : [](const std::string& bundle) -> std::optional<std::string> {

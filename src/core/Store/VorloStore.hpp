@@ -117,8 +117,9 @@ class VorloStore {
     using ScheduledCleaningSummary = vorlo::ScheduledCleaningSummary;
 
     // What a scheduled cleanup tells the user, through the scheduled-cleaning
-    // notifications.
-    enum class ScheduledCleanupNotice { nothingEligible, finished, failed };
+    // notifications. `finishedNotRecorded`: items moved, but the clean could
+    // not be written to the history or the ledger.
+    enum class ScheduledCleanupNotice { nothingEligible, finished, finishedNotRecorded, failed };
 
     // The debounce interval of the streamed-result batching.
     static constexpr double kFlushIntervalSeconds = 0.14;
@@ -154,7 +155,8 @@ class VorloStore {
         // shared helper preference store).
         std::function<bool()> helperIsEnabled;
         std::function<void()> enableHelper;
-        // Posts a scheduled cleanup's notification (bytes moved, items deleted).
+        // Posts a scheduled cleanup's notification (bytes moved, items deleted)
+        // (absent: the desktop notices of ScheduledCleanupNotifier).
         std::function<void(ScheduledCleanupNotice, std::int64_t, std::int64_t)>
             scheduledCleanupNotifier;
         // Reads an app bundle's signing team (absent: from its code signature).

@@ -10,6 +10,7 @@
 #include "core/Store/LastScanRowConversion.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "core/Utilities/BackgroundWork.hpp"
+#include "core/Utilities/PathContainment.hpp"
 #include "platform/LargePages/LargePages.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 
@@ -107,10 +108,12 @@ std::optional<LastScanSnapshot> VorloStore::readableLastScan(
         return std::nullopt;
     }
     // A given isGone is asked on this thread, after the check's own answers.
+    // A row not in standard form is refused: where a trailing slash or a
+    // ".." step leads says nothing sure about the place the row names.
     LastScanPathSweep::removeRows(
         *snapshot, home, ExcludedPathsStore::allExcludedPaths(),
         [access, checksGone = !isGone](LastScanPathCheck& check, const std::string& path) {
-            return check.isProtected(path) ||
+            return !PathContainment::isStandardized(path) || check.isProtected(path) ||
                    (access == ScanAccess::limited && !check.isReadable(path)) ||
                    check.isExcluded(path) || (checksGone && check.isGone(path));
         });

@@ -293,8 +293,9 @@ MainTask<ScheduledCleaningSummary> VorloStore::performSafeCleanup(
         if (summary.failed) {
             notifyScheduled(ScheduledCleanupNotice::failed);
         } else {
-            notifyScheduled(ScheduledCleanupNotice::finished, summary.bytesMovedToTrash,
-                            summary.deletedCount);
+            notifyScheduled(summary.recordingFailure ? ScheduledCleanupNotice::finishedNotRecorded
+                                                     : ScheduledCleanupNotice::finished,
+                            summary.bytesMovedToTrash, summary.deletedCount);
         }
     }
     setIsDeleting(false);

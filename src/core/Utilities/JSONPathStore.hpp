@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Utilities/FileStamp.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "platform/FileSystem/StateFileLock.hpp"
 
@@ -50,10 +51,12 @@ std::string path(const std::string& fileName);
 // file holds one object whose member names are paths and whose values are
 // `Entry` objects (coded with nlohmann::json's to_json / from_json; an entry
 // that does not decode throws from nlohmann::json::exception, as StrictJSON
-// does). Reads use the dictionary read first; every update reads the file
-// again and writes the whole dictionary, both under a lock that every process
-// of the user shares, so saves of another process (the watch agent, a
-// command-line action) are never lost.
+// does). Reads use the dictionary read last, after a look at the file's
+// stamp: when another process (the menu, an intent, a second window) saved
+// since, the file is read again, so a read answers what is on disk. Every
+// update reads the file again and writes the whole dictionary, both under a
+// lock that every process of the user shares, so saves of another process
+// are never lost. Changes that could not be saved stay ahead of the file.
 //
 // A damaged file never costs the user data: entries that decode are kept,
 // those that do not (or that the migration merges away) are dropped from what
@@ -94,18 +97,14 @@ class JSONPathStore {
         std::lock_guard guard(lock_);
         JSONPathStoreFile::ensureDirectory();
         StateFileLock shared(fileURL());
-        // Changes that could not be saved stay ahead of the file.
-        if (!lastWriteFailure_) {
-            if (auto fresh = readFromDisk()) {
-                loadedEntries_ = std::move(*fresh);
-            }
-        }
-        Dictionary copy = loadLocked();
+        Dictionary copy = loadLocked(true);
         if (!std::forward<Change>(change)(copy)) {
             return true;
         }
         loadedEntries_ = copy;
         lastWriteFailure_ = write(copy);
+        // Under the shared lock no one else wrote since.
+        loadedStamp_ = FileStamp::of(fileURL());
         return !lastWriteFailure_;
     }
 
@@ -120,14 +119,30 @@ class JSONPathStore {
     void resetForTesting() {
         std::lock_guard guard(lock_);
         loadedEntries_.reset();
+        loadedStamp_.reset();
         fileNeedsMovingAside_ = false;
         lastWriteFailure_.reset();
     }
 
   private:
-    Dictionary& loadLocked() {
-        if (!loadedEntries_) {
-            loadedEntries_ = readFromDisk().value_or(Dictionary{});
+    // The dictionary as the file holds it, read again when the file changed
+    // since it was last read or written (or in any case, when `always`).
+    // Changes that could not be saved stay ahead of the file, and a file that
+    // cannot be read leaves what was read before.
+    Dictionary& loadLocked(bool always = false) {
+        if (loadedEntries_ && lastWriteFailure_) {
+            return *loadedEntries_;
+        }
+        std::optional<FileStamp> now = FileStamp::of(fileURL());
+        if (loadedEntries_ && !always && now == loadedStamp_) {
+            return *loadedEntries_;
+        }
+        std::optional<Dictionary> fresh = readFromDisk();
+        loadedStamp_ = now;
+        if (fresh) {
+            loadedEntries_ = std::move(*fresh);
+        } else if (!loadedEntries_) {
+            loadedEntries_.emplace();
         }
         return *loadedEntries_;
     }
@@ -181,6 +196,9 @@ class JSONPathStore {
     const Migration migrate_;
     std::mutex lock_;
     std::optional<Dictionary> loadedEntries_;
+    // The file's stamp (through a link, the file it leads to) when
+    // `loadedEntries_` was read or written.
+    std::optional<FileStamp> loadedStamp_;
     // The file on disk held something that did not decode: keep it aside
     // before replacing it.
     bool fileNeedsMovingAside_ = false;

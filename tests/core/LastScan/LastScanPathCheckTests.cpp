@@ -173,24 +173,51 @@ TEST_F(LastScanPathCheckTest, PathsAroundProtectedRootsAnswerAsTheFullRules) {
     EXPECT_TRUE(check.isReadable(c + "/com.apple.Musi"));
 }
 
+// Every route gives the same answer: an item looked at by itself, an item of
+// a folder read whole, and the full resolution (a path with a "." step). A
+// trailing slash never lets a link pass for the folder it leads to.
 TEST_F(LastScanPathCheckTest, GoneMeansMissingALinkOrResolvingElsewhere) {
-    LastScanPathCheck check(home());
     struct Case {
         std::string path;
         bool gone;
     };
+    const std::string h = home();
     const std::vector<Case> cases = {
-        {home() + "/Library/Caches/ok", false},        {home() + "/Library/Caches/ok/", false},
-        {home() + "/Library/Caches/ok/inner", false},  {tmp / "real/Library/Caches/ok", false},
-        {home() + "/Library/Caches/./ok", false},      {home() + "/Library/Caches/missing", true},
-        {home() + "/Library/Caches/l", true},          {home() + "/Library/Caches/out/data", true},
-        {home() + "/Library/Caches/docs/notes", true}, {tmp / "elsewhere/data", false},
+        {h + "/Library/Caches/ok", false},        {h + "/Library/Caches/ok/", false},
+        {h + "/Library/Caches/ok//", false},      {h + "/Library/Caches/ok/inner", false},
+        {h + "/Library/Caches/ok/inner/", false}, {tmp / "real/Library/Caches/ok", false},
+        {tmp / "real/Library/Caches/ok/", false}, {h + "/Library/Caches/missing", true},
+        {h + "/Library/Caches/missing/", true},   {h + "/Library/Caches/l", true},
+        {h + "/Library/Caches/l/", true},         {h + "/Library/Caches/docs/", true},
+        {h + "/Library/Caches/chain//", true},    {tmp / "real/Library/Caches/l/", true},
+        {h + "/Library/Caches/out/data", true},   {h + "/Library/Caches/out/data/", true},
+        {h + "/Library/Caches/docs/notes", true}, {h + "/Library/Caches/docs/notes/", true},
+        {tmp / "elsewhere/data", false},          {tmp / "elsewhere/data/", false},
     };
+    // The same place through a "." step, which only the full resolution reads.
+    const auto withDotStep = [](const std::string& path) {
+        const std::size_t slash = path.rfind('/', path.find_last_not_of('/'));
+        return path.substr(0, slash) + "/." + path.substr(slash);
+    };
+    // The Caches folder holds enough items to be read whole once they were
+    // asked about.
+    const std::vector<std::string> many = manyItemsThenPaths();
+    LastScanPathCheck single(home());
+    LastScanPathCheck listed(home());
+    for (const std::string& path : many) {
+        (void)listed.isGone(path);
+    }
     for (int pass = 0; pass < 2; ++pass) {
         for (const Case& c : cases) {
-            EXPECT_EQ(check.isGone(c.path), c.gone) << c.path;
+            EXPECT_EQ(single.isGone(c.path), c.gone) << c.path;
+            EXPECT_EQ(listed.isGone(c.path), c.gone) << "read whole: " << c.path;
+            EXPECT_EQ(single.isGone(withDotStep(c.path)), c.gone) << withDotStep(c.path);
         }
     }
+    // A link in the folder that was read whole, made after the reading.
+    fs::create_symlink(tmp / "real/Documents", tmp / "real/Library/Caches/late");
+    EXPECT_TRUE(listed.isGone(h + "/Library/Caches/late/"));
+    EXPECT_TRUE(LastScanPathCheck(home()).isGone(h + "/Library/Caches/late/"));
 }
 
 TEST_F(LastScanPathCheckTest, AFolderAskedAboutOftenIsReadWholeWithTheSameAnswers) {

@@ -260,10 +260,10 @@ TEST(ApplicationsFolderWatcherIndex, ReusesUnchangedBundlesAndKeepsWhatItCannotL
 
     // A root that cannot be listed keeps what it held.
     ASSERT_EQ(::chmod(rootA.c_str(), 0), 0);
-    // (Root lists it all the same: there the case cannot be made.)
-    std::error_code unlistable;
-    std::filesystem::directory_iterator(rootA, unlistable);
-    if (unlistable) {
+    // The superuser lists it anyway.
+    std::error_code refused;
+    const std::filesystem::directory_iterator listing(rootA, refused);
+    if (refused) {
         EXPECT_EQ(ApplicationsFolderWatcher::index({rootA}, second).apps, second.apps);
     }
     ::chmod(rootA.c_str(), 0755);

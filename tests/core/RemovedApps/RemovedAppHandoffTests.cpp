@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/RemovedApps/RemovedAppHandoff.hpp"
@@ -97,8 +98,9 @@ TEST_F(RemovedAppHandoffTest, PendingKeepsRecentRecordsOldestFirstAndDeletesOldA
 }
 
 // Only what the writer writes is ever deleted: a folder of files, a link, a
-// hidden file, a file of another name and a record that cannot be read all
-// stay, and the records beside them are still read.
+// hidden file, a file of another name and record files that cannot be read
+// whole (too large for a record, or closed to this user) all stay, and the
+// records beside them are still read.
 TEST_F(RemovedAppHandoffTest, ReaderNeverDeletesWhatItDidNotReadWhole) {
     const std::string folder = Handoff::pendingFolder();
     const std::string good =
@@ -113,6 +115,8 @@ TEST_F(RemovedAppHandoffTest, ReaderNeverDeletesWhatItDidNotReadWhole) {
     const std::string other = dir_.writeFile("handoff/pending-removals/readme.json", "{");
     const std::string lower =
         dir_.writeFile("handoff/pending-removals/33333333-3333-4333-8333-33333333333a.json", "{");
+    const std::string oversized =
+        writeRecord("{" + std::string(70 * 1024, ' '), now_ - hours(24 * 8));
     const std::string unreadable = writeRecord("{", now_);
     ASSERT_EQ(::chmod(unreadable.c_str(), 0), 0);
     const bool rootReadsAnyway = ::access(unreadable.c_str(), R_OK) == 0;
@@ -129,10 +133,46 @@ TEST_F(RemovedAppHandoffTest, ReaderNeverDeletesWhatItDidNotReadWhole) {
     EXPECT_TRUE(std::filesystem::exists(hidden));
     EXPECT_TRUE(std::filesystem::exists(other));
     EXPECT_TRUE(std::filesystem::exists(lower));
+    EXPECT_TRUE(std::filesystem::exists(oversized));
     if (!rootReadsAnyway) {
         EXPECT_TRUE(std::filesystem::exists(unreadable));
     }
     EXPECT_FALSE(std::filesystem::exists(good));
+}
+
+// The hand-off folder replaced by a link to a folder of the user's: nothing
+// there is read, deleted or written, whatever it holds.
+TEST_F(RemovedAppHandoffTest, ALinkedHandoffFolderIsLeftAsItIs) {
+    const std::string expired =
+        writeRecord(Handoff::encode(record("/Applications/Old.app", now_ - hours(24 * 8))), now_);
+    const std::string ignored = R"([{"path":"/Applications/Mine.app","until":1}])";
+    dir_.writeFile("handoff/ignored-removals.json", ignored);
+    std::filesystem::create_directories(dir_ / "Documents");
+    std::filesystem::rename(dir_ / "handoff", dir_ / "Documents/handoff");
+    std::filesystem::create_symlink(dir_ / "Documents/handoff", dir_ / "handoff");
+    const std::string target = dir_ / "Documents/handoff";
+    const std::string expiredThere =
+        target + "/pending-removals/" + std::filesystem::path(expired).filename().string();
+
+    EXPECT_TRUE(Handoff::pending(now_).empty());
+    Handoff::discard("/Applications/Old.app");
+    Handoff::clearPending();
+    Handoff::ignore({"/Applications/Foo.app"}, now_);
+    EXPECT_FALSE(Handoff::isIgnored("/Applications/Foo.app", now_));
+    Handoff::enqueue(record("/Applications/Foo.app", now_));
+
+    EXPECT_TRUE(std::filesystem::exists(expiredThere));
+    EXPECT_EQ(AtomicFile::read(target + "/ignored-removals.json"), ignored);
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(target)) {
+        entries.push_back(entry.path().filename());
+    }
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"ignored-removals.json", "pending-removals"}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(target + "/pending-removals"),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "handoff"));
 }
 
 TEST_F(RemovedAppHandoffTest, DiscardRemovesEveryRecordOfTheAppWrittenAnyWay) {

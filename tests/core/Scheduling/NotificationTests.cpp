@@ -72,6 +72,15 @@ TEST_F(NotificationTest, ResultNoticesShowThreeQuartersOfASecondLaterWithTheirTe
     ASSERT_TRUE(nothing && failed);
     EXPECT_EQ(nothing->body, "Nothing matched your safe settings yet. We’ll try again later.");
     EXPECT_EQ(failed->summary, "Scheduled clean");
+
+    ScheduledCleanupNotifier::notifyScheduledCleanNotRecorded(2048, 2);
+    actor.advance(750ms);
+    auto unrecorded = server.waitForNotice(5s);
+    ASSERT_TRUE(unrecorded);
+    EXPECT_EQ(unrecorded->summary, "Scheduled clean finished");
+    EXPECT_EQ(unrecorded->body,
+              "Moved 2 items to Trash, about 2 KB. This clean was not recorded in your cleaning "
+              "history, so it will not count in your totals.");
     EXPECT_TRUE(ScheduledCleanupNotifier::requestAuthorizationIfNeeded());
 }
 

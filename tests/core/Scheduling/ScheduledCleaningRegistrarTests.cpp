@@ -354,6 +354,29 @@ TEST_F(RegistrarTest, StoredOutcomesReadInTheirOldAndNewFormsAndBadOnesReadAsNon
     }
 }
 
+// A clean that moved items but could not be recorded is a run, not a failed
+// attempt; its outcome says it was not recorded, also once read back.
+TEST_F(RegistrarTest, AnUnrecordedCleanKeepsWhyInItsStoredOutcome) {
+    monthlyFromDayZero();
+    auto registrar = make();
+    nextSummary = cleaned(2, 512);
+    nextSummary.recordingFailure = "cannot save /data/cleanup_history.json";
+    sweep(*registrar, at(31));
+    ASSERT_TRUE(registrar->lastOutcome());
+    EXPECT_EQ(registrar->lastOutcome()->recordingFailure, nextSummary.recordingFailure);
+    EXPECT_EQ(defaults.dateForKey(Registrar::lastGraceSweepKey), at(31));
+    EXPECT_FALSE(defaults.object(Registrar::lastFailedAttemptKey));
+    auto reread = make()->lastOutcome();
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(*reread, *registrar->lastOutcome());
+
+    nextSummary = cleaned(1, 10);
+    sweep(*registrar, at(62));
+    ASSERT_TRUE(registrar->lastOutcome());
+    EXPECT_FALSE(registrar->lastOutcome()->recordingFailure);
+    EXPECT_FALSE(make()->lastOutcome()->recordingFailure);
+}
+
 // The live reminder: a systemd user timer written into the unit folder.
 TEST_F(RegistrarTest, TheLiveReminderIsAUserTimerThatStartsTheAppAndGoesWhenTurnedOff) {
     testing::ScopedEnv config("XDG_CONFIG_HOME", dir / "config");

@@ -1,7 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "core/LargeFiles/ICloudDownloadRemover.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
@@ -358,6 +361,43 @@ TEST_F(LargeFileDuplicateTest, ACopyThatChangedStaysWhileTheOthersMove) {
     EXPECT_TRUE(fs::exists(filmB.path));
     EXPECT_EQ(skippedPaths(), std::vector<std::string>{filmB.path});
     EXPECT_NE(std::find(ids().begin(), ids().end(), filmB.id), ids().end());
+}
+
+// A keeper rewritten in place with its size and times put back (as `touch
+// -r` or an editor that keeps times would leave it) is no longer what was
+// compared: the copies are the only place left holding those bytes.
+TEST_F(LargeFileStoreTest, AKeeperRewrittenInPlaceWithItsTimesPutBackLeavesItsSet) {
+    const std::string report(100'000, 'r');
+    const LargeFile keeper = realFile("Documents/Report.pdf", report);
+    const LargeFile copyA = realFile("Downloads/Report.pdf", report);
+    const LargeFile copyB = realFile("Desktop/Report.pdf", report);
+    scan({}, {keeper, copyA, copyB});
+    ASSERT_EQ(index().groups.size(), 1u);
+    store->requestDuplicateCleanup("");
+    ASSERT_TRUE(store->pendingDuplicateCleanup().has_value());
+
+    struct stat before {};
+    ASSERT_EQ(::stat(keeper.path.c_str(), &before), 0);
+    // The kernel stamps changes with a coarse clock: let it tick past the
+    // files' creation, as it long has by the time a user confirms.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    {
+        std::fstream inPlace(keeper.path, std::ios::in | std::ios::out | std::ios::binary);
+        inPlace << std::string(report.size(), 'x');
+    }
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, keeper.path.c_str(), times, 0), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(keeper.path.c_str(), &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+
+    run(store->confirmDuplicateCleanup({{index().groups[0].id, keeper.id}}));
+    EXPECT_TRUE(trashed().empty());
+    EXPECT_TRUE(fs::exists(copyA.path));
+    EXPECT_TRUE(fs::exists(copyB.path));
+    EXPECT_EQ(skippedPaths(), std::vector<std::string>{keeper.path});
 }
 
 TEST_F(LargeFileDuplicateTest, TheSheetMovesTheListItShowedWhenItOpened) {

@@ -128,11 +128,17 @@ TEST_F(StoreLastScanTest, RestoreDropsWhatMayNotBeShownNow) {
     root.makeDir("home/Library/Caches/moved");
     fs::create_symlink(at("Library/Caches/moved"), at("Library/Caches/link"));
     fs::create_symlink(at("Library/Containers/x"), at("Library/Caches/intoProtected"));
+    root.makeDir("home/Documents/kept");
+    fs::create_symlink(at("Documents"), at("Library/Caches/docs"));
     LastScanSnapshot snapshot = snapshotWithCaches({
         savedCache({"Library/Caches/a", "Library/Caches/b"}, "def-ab"),  // b excluded
         savedCache({"Library/Caches/gone"}),                             // no longer exists
         savedCache({"Library/Caches/link"}),                             // now a link
-        savedCache({"Library/Containers/x"}),                            // protected
+        savedCache({"Library/Caches/docs/"}),       // now a link, named with a slash
+        savedCache({"Library/Caches/docs/kept/"}),  // its folder now a link
+        savedCache({"Library/Caches/gone/"}),       // no longer exists
+        savedCache({"Library/Caches/./c"}),         // not in standard form
+        savedCache({"Library/Containers/x"}),       // protected
         savedCache({"Library/Caches/c"}),
     });
     // Written past the file store's own filter, as an older build might have.

@@ -205,6 +205,25 @@ TEST_F(StoreSafeCleanupTest, ARunInWhichEveryItemFailedIsReportedAndNotRecordedA
     EXPECT_EQ(store->totalMovedToTrashBytes(), 0);
 }
 
+// Neither the history (a folder in its place) nor the ledger (a file where
+// its folder should be) can take the run: the notice says the clean was not
+// recorded, and the summary the registrar keeps says why.
+TEST_F(StoreSafeCleanupTest, AScheduledRunThatCouldNotBeRecordedSaysSo) {
+    root.makeDir("data/cleanup_history.json");
+    root.writeFile("data/ledger", "in the way");
+    auto summary = runRescanning(store->performScheduledClean(scheduling(true)));
+    EXPECT_FALSE(summary.failed);
+    EXPECT_EQ(summary.deletedCount, 5);
+    EXPECT_EQ(trashed(), (std::set<std::string>{safeCache, gradleA, gradleB, npm, modules}));
+    ASSERT_TRUE(summary.recordingFailure.has_value());
+    EXPECT_NE(summary.recordingFailure->find(root / "data/ledger"), std::string::npos)
+        << *summary.recordingFailure;
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], std::make_tuple(Notice::finishedNotRecorded, summary.bytesMovedToTrash,
+                                          std::int64_t{5}));
+    EXPECT_TRUE(ledgerSessions().empty());
+}
+
 TEST_F(StoreSafeCleanupTest, ARunWithNothingEligibleSaysSoWithoutStartingAClean) {
     for (const auto& path : {safeCache, gradleA, gradleB, npm, modules}) {
         ASSERT_TRUE(ExcludedPathsStore::write(path, "x", wallClock));

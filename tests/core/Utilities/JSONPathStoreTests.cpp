@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <thread>
 
@@ -121,14 +124,40 @@ TEST_F(DataFolder, ReadingCreatesTheFolderButOnlyAChangeCreatesTheFile) {
     EXPECT_EQ(readAll(reopened), (std::map<std::string, Note>{{"/Users/x/a", {"kept", kDate}}}));
 }
 
-TEST_F(DataFolder, TheFileIsReadOncePerStore) {
+// A store read long ago answers what the file holds now: another process's
+// save, an edit in place that put the size and times back, and a file gone;
+// a file that cannot be read leaves what was read before.
+TEST_F(DataFolder, AReadAnswersWhatTheFileHoldsNow) {
     JSONPathStore<Note> store("notes.json");
     EXPECT_TRUE(readAll(store).empty());
-    dir.writeFile("share/local.glimbrook.vavez.orvell.app/notes.json",
-                  R"({"/a": {"reason": "r", "addedAt": "2025-01-31T08:15:00Z"}})");
+    JSONPathStore<Note> otherProcess("notes.json");
+    ASSERT_TRUE(otherProcess.update([](auto& entries) {
+        entries["/a"] = Note{"r", kDate};
+        return true;
+    }));
+    EXPECT_EQ(readAll(store).count("/a"), 1u);
+
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    std::string text = *vorlo::AtomicFile::read(file);
+    const auto at = text.find("\\/a");
+    ASSERT_NE(at, std::string::npos) << text;
+    text[at + 2] = 'b';
+    // The kernel stamps changes with a coarse clock: let it tick first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    {
+        std::fstream inPlace(file, std::ios::in | std::ios::out | std::ios::binary);
+        inPlace << text;
+    }
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    EXPECT_EQ((std::map<std::string, Note>{{"/b", {"r", kDate}}}), readAll(store));
+
+    fs::remove(file);
+    fs::create_directory(file);
+    EXPECT_EQ(readAll(store).count("/b"), 1u) << "a folder in the file's place is not read";
+    fs::remove(file);
     EXPECT_TRUE(readAll(store).empty());
-    store.resetForTesting();
-    EXPECT_EQ(readAll(store).size(), 1u);
 }
 
 TEST_F(DataFolder, OneBadEntryKeepsTheOthersAndTheOriginalIsMovedAsideBeforeRewriting) {
