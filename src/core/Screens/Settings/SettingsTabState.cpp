@@ -168,8 +168,7 @@ SettingsTabState::SettingsTabState(UserDefaults& defaults, VorloStore& store, St
                             hasTray ? tr("Needs the menu-bar icon.")
                                     : tr("This desktop shows no tray icons, so the window keeps "
                                          "its taskbar entry."),
-                            false,
-                            [startup] { return startup->hidesDockIcon(); },
+                            false, [startup] { return startup->hidesDockIcon(); },
                             [startup](bool on) { startup->setHidesDockIcon(on); }});
         toggles_.push_back({"startup.launchAtLogin", tr("Open at login"),
                             tr("Needs the menu-bar icon."), false,
