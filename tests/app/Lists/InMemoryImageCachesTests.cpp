@@ -29,9 +29,9 @@ TEST(InMemoryImageCaches, ClearRAMCacheEmptiesEveryImageCacheOfTheApp) {
     LargeFileThumbnailProvider thumbnails;
     int glyphLookups = 0;
     BrandIconService::Effects effects;
-    effects.glyphFile = [&](const std::string&) -> std::optional<std::string> {
+    effects.glyphFile = [&](const std::string& slug) -> std::optional<std::string> {
         ++glyphLookups;
-        return std::nullopt;
+        return dir / (slug + ".png");
     };
     effects.applicationFor = [](const std::string&) { return std::nullopt; };
     effects.exists = [](const std::string&) { return false; };

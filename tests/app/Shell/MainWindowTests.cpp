@@ -1110,9 +1110,9 @@ TEST_F(MainWindowTest, EveryEnabledControlOfEveryScreenAndSheetDoesSomething) {
         settle();
         // A hand-off the file manager did not take goes to the opener at once;
         // its refusal is told on the GUI thread once the opener has ended.
-        QTest::qWaitFor([&] { return openerCalls().size() != openedBefore; }, 150);
+        (void)QTest::qWaitFor([&] { return openerCalls().size() != openedBefore; }, 150);
         if (openerCalls().size() != openedBefore) {
-            QTest::qWaitFor([&] { return look() != before; }, 3000);
+            (void)QTest::qWaitFor([&] { return look() != before; }, 3000);
         }
         settle();
         away();
