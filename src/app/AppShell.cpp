@@ -3,8 +3,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQmlContext>
-#include <QSystemTrayIcon>
 #include <QQuickStyle>
+#include <QSystemTrayIcon>
 #include <QtQml>
 
 #include "app/LargeFiles/LargeFileThumbnailProvider.hpp"

@@ -67,8 +67,8 @@ void FakeSettingsPortal::setEnableAnimations(bool value) {
     }
     object_->emitSignal("SettingChanged")
         .onInterface(settingsInterface)
-        .withArguments(std::string("org.gnome.desktop.interface"),
-                       std::string("enable-animations"), sdbus::Variant(value));
+        .withArguments(std::string("org.gnome.desktop.interface"), std::string("enable-animations"),
+                       sdbus::Variant(value));
 }
 
 FakeFileManager::FakeFileManager() {

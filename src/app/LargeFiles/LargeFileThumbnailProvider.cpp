@@ -47,9 +47,9 @@ std::optional<QImage> draw(const QImage& image, const ThumbnailFit& fit) {
     square.fill(Qt::transparent);
     QPainter painter(&square);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(fit.originX, fit.originY, image.width() * fit.scale,
-                             image.height() * fit.scale),
-                      image);
+    painter.drawImage(
+        QRectF(fit.originX, fit.originY, image.width() * fit.scale, image.height() * fit.scale),
+        image);
     return square;
 }
 
@@ -65,8 +65,8 @@ LargeFileThumbnailProvider::LargeFileThumbnailProvider()
 QQuickImageResponse* LargeFileThumbnailProvider::requestImageResponse(const QString& id,
                                                                       const QSize& requestedSize) {
     const int side = std::max(16, std::max(requestedSize.width(), requestedSize.height()));
-    auto* response = new PooledImageResponse(
-        [this, path = QUrl::fromPercentEncoding(id.toUtf8()), side] { return thumbnail(path, side); });
+    auto* response = new PooledImageResponse([this, path = QUrl::fromPercentEncoding(id.toUtf8()),
+                                              side] { return thumbnail(path, side); });
     pool_.start(response);
     return response;
 }

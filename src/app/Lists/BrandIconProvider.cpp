@@ -5,7 +5,6 @@
 
 #include "app/Lists/AppIconImage.hpp"
 #include "app/Lists/PooledImageResponse.hpp"
-#include "core/Utilities/InMemoryImageCaches.hpp"
 
 namespace vorlo {
 namespace {
@@ -16,17 +15,8 @@ QString decoded(const QString& part) {
 
 }  // namespace
 
-BrandIconProvider::BrandIconProvider() : cache_(400) {
+BrandIconProvider::BrandIconProvider() : cache_("the brand icons", 400) {
     pool_.setMaxThreadCount(2);
-    clearToken_ = InMemoryImageCaches::add("the brand icons", [this] {
-        QMutexLocker lock(&mutex_);
-        cache_.clear();
-    });
-}
-
-int BrandIconProvider::cachedCount() {
-    QMutexLocker lock(&mutex_);
-    return static_cast<int>(cache_.count());
 }
 
 QQuickImageResponse* BrandIconProvider::requestImageResponse(const QString& id,
@@ -38,17 +28,8 @@ QQuickImageResponse* BrandIconProvider::requestImageResponse(const QString& id,
 }
 
 QImage BrandIconProvider::image(const QString& id, int side) {
-    const QString key = id + QLatin1Char('@') + QString::number(side);
-    {
-        QMutexLocker lock(&mutex_);
-        if (const QImage* cached = cache_.object(key)) {
-            return *cached;
-        }
-    }
-    const QImage image = render(id, side);
-    QMutexLocker lock(&mutex_);
-    cache_.insert(key, new QImage(image));
-    return image;
+    return cache_.image(id + QLatin1Char('@') + QString::number(side),
+                        [&] { return render(id, side); });
 }
 
 QImage BrandIconProvider::render(const QString& id, int side) {

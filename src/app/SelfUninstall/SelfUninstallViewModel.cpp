@@ -130,8 +130,7 @@ void SelfUninstallViewModel::storeChanged() {
         if (model_) {
             // Where the desktop has no such permission there is nothing to
             // take back in its settings.
-            hadFullDiskAccess_ =
-                store_.hasFullDiskAccess() && FullDiskAccessSettings::isOffered();
+            hadFullDiskAccess_ = store_.hasFullDiskAccess() && FullDiskAccessSettings::isOffered();
             tasks_ = std::make_unique<TaskScope>();
             modelToken_ = model_->observe([this] { refresh(); });
             if (model_->phase().kind == SelfUninstaller::Phase::Kind::reading) {

@@ -83,7 +83,7 @@ QVariantList SettingsViewModel::toggleSettings() const {
     for (const auto& setting : state_.toggleSettings()) {
         list.append(QVariantMap{{QStringLiteral("key"), qs(setting.key)},
                                 {QStringLiteral("title"), qs(setting.title)},
-                                {QStringLiteral("caption"), qs(setting.caption)},
+                                {QStringLiteral("caption"), qs(state_.caption(setting))},
                                 {QStringLiteral("on"), state_.isOn(setting)}});
     }
     return list;

@@ -5,20 +5,11 @@
 
 #include "app/Lists/AppIconImage.hpp"
 #include "app/Lists/PooledImageResponse.hpp"
-#include "core/Utilities/InMemoryImageCaches.hpp"
 
 namespace vorlo {
-AppIconProvider::AppIconProvider() : cache_(600) {
-    pool_.setMaxThreadCount(2);
-    clearToken_ = InMemoryImageCaches::add("the app icons", [this] {
-        QMutexLocker lock(&mutex_);
-        cache_.clear();
-    });
-}
 
-int AppIconProvider::cachedCount() {
-    QMutexLocker lock(&mutex_);
-    return static_cast<int>(cache_.count());
+AppIconProvider::AppIconProvider() : cache_("the app icons", 600) {
+    pool_.setMaxThreadCount(2);
 }
 
 QQuickImageResponse* AppIconProvider::requestImageResponse(const QString& id,
@@ -32,17 +23,8 @@ QQuickImageResponse* AppIconProvider::requestImageResponse(const QString& id,
 
 QImage AppIconProvider::icon(const QString& bundlePath, int side) {
     const QString path = QDir::cleanPath(bundlePath);
-    const QString key = path + QLatin1Char('@') + QString::number(side);
-    {
-        QMutexLocker lock(&mutex_);
-        if (const QImage* cached = cache_.object(key)) {
-            return *cached;
-        }
-    }
-    const QImage image = AppIconImage::of(path, side);
-    QMutexLocker lock(&mutex_);
-    cache_.insert(key, new QImage(image));
-    return image;
+    return cache_.image(path + QLatin1Char('@') + QString::number(side),
+                        [&] { return AppIconImage::of(path, side); });
 }
 
 }  // namespace vorlo

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QCache>
 #include <QImage>
-#include <QMutex>
 #include <QQuickAsyncImageProvider>
 #include <QThreadPool>
 
-#include "platform/Subscription/Subscription.hpp"
+#include "app/Lists/ImageMemoryCache.hpp"
 
 namespace vorlo {
 
@@ -23,14 +21,12 @@ class AppIconProvider final : public QQuickAsyncImageProvider {
     QImage icon(const QString& bundlePath, int side);
 
     // How many images the memory cache holds.
-    int cachedCount();
+    int cachedCount() { return cache_.count(); }
 
   private:
-    QMutex mutex_;
-    QCache<QString, QImage> cache_;
+    ImageMemoryCache cache_;
+    // After the cache: its threads are done before the cache goes.
     QThreadPool pool_;
-    // Last: the memory tools empty the cache while it lives.
-    Subscription clearToken_;
 };
 
 }  // namespace vorlo

@@ -29,9 +29,9 @@ TEST(InMemoryImageCaches, ClearRAMCacheEmptiesEveryImageCacheOfTheApp) {
     LargeFileThumbnailProvider thumbnails;
     int glyphLookups = 0;
     BrandIconService::Effects effects;
-    effects.glyphFile = [&](const std::string&) -> std::optional<std::string> {
+    effects.glyphFile = [&](const std::string& slug) -> std::optional<std::string> {
         ++glyphLookups;
-        return std::nullopt;
+        return dir / (slug + ".png");
     };
     effects.applicationFor = [](const std::string&) { return std::nullopt; };
     effects.exists = [](const std::string&) { return false; };
@@ -41,7 +41,9 @@ TEST(InMemoryImageCaches, ClearRAMCacheEmptiesEveryImageCacheOfTheApp) {
     const auto fill = [&] {
         EXPECT_FALSE(appIcons.icon(bundle, 32).isNull());
         EXPECT_FALSE(
-            brandIcons.image(QStringLiteral("app/") + QString::fromUtf8(QUrl::toPercentEncoding(bundle)), 32)
+            brandIcons
+                .image(QStringLiteral("app/") + QString::fromUtf8(QUrl::toPercentEncoding(bundle)),
+                       32)
                 .isNull());
         const QImage thumbnail = thumbnails.thumbnail(photo, 56);
         EXPECT_EQ(thumbnail.size(), QSize(56, 56)) << "fitted to the row's square";

@@ -6,7 +6,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "app/Protection/ProtectionViewModel.hpp"
@@ -15,8 +17,11 @@
 #include "app/Shell/ThemeViewModel.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "platform/FileReveal/FileReveal.hpp"
 #include "platform/KeyboardReaders/KeyboardReaders.hpp"
+#include "platform/Locations/Locations.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
+#include "support/FakeDesktopServices.hpp"
 #include "support/FixedColorScheme.hpp"
 #include "support/TempDir.hpp"
 
@@ -194,6 +199,39 @@ TEST_F(ProtectionWindow, IdleShowsOnlyTheCardAndItsControlsReachableByTab) {
               QStringLiteral("Active keyboard listeners. Some may be legitimate.\n"
                              "keyd (PID 88)\nProcess (PID 412)"));
     screenshots(QStringLiteral("protection-idle"));
+}
+
+// "Open System Settings" shows the login items: the autostart folder (its
+// config folder while there is none yet). When nothing on the desktop opens
+// it, the line under the button says so and where the folder is.
+TEST_F(ProtectionWindow, StartupItemsShowTheAutostartFolderOrSayThatNothingOpenedIt) {
+    const std::string config = dir_.makeDir("config");
+    ScopedEnv configHome{"XDG_CONFIG_HOME", config};
+    const std::string log = dir_ / "opened.log";
+    Locations::setOverride(
+        "/usr/bin/xdg-open",
+        dir_.writeScript("xdg-open", "printf '%s\\n' \"$1\" >> '" + log + "'\nexit 4\n"));
+    openProtection();
+    EXPECT_FALSE(shown("loginItemsNote"));
+    clickItem(window_.get(), item("openLoginItems"));
+    EXPECT_TRUE_WITHIN(shown("loginItemsNote"), 8000);
+    EXPECT_TRUE(text("loginItemsNote").startsWith("Nothing on this desktop opened the folder."));
+    EXPECT_TRUE(text("loginItemsNote").contains(QString::fromStdString(config)));
+    // What the opener was handed: the folder that holds it, which exists.
+    std::ifstream opened(log);
+    std::string line;
+    ASSERT_TRUE(std::getline(opened, line));
+    EXPECT_EQ(line, std::filesystem::path(config).parent_path().string());
+
+    // A file manager that answers shows the folder itself, and the line goes.
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) {
+        vorlo::testing::FakeFileManager fileManager;
+        clickItem(window_.get(), item("openLoginItems"));
+        EXPECT_EQ(fileManager.waitForShowItems(std::chrono::seconds(5)),
+                  std::vector<std::string>{FileReveal::fileURI(config)});
+        EXPECT_TRUE_WITHIN(!shown("loginItemsNote"), 5000);
+    }
+    Locations::resetForTesting();
 }
 
 TEST_F(ProtectionWindow, AScanInProgressDisablesTheControlsUntilItStops) {

@@ -304,8 +304,8 @@ TEST_F(SelfUninstallWindow, AnInstallIsTurnedOffAndMovedToTheTrashPageByPage) {
     // for it. Quitting closes the sheet first, then asks the app to end.
     EXPECT_FALSE(shown("fullDiskAccessNote"));
     EXPECT_FALSE(shown("button_quitAndOpenFullDiskAccess"));
-    EXPECT_EQ(tabOrder(1), (QStringList{"button_quitOnly"}));
-    press("quitOnly");
+    EXPECT_EQ(tabOrder(1), (QStringList{"button_quit"}));
+    press("quit");
     EXPECT_FALSE(environment_->store().selfUninstall());
     EXPECT_EQ_WITHIN(terminations_, 1, 3000);
 }

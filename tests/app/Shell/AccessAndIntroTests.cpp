@@ -340,6 +340,8 @@ TEST_F(AccessAndIntro, TheLookDeeperSheetAsksAndClosesOnceTheProbeSeesAGrant) {
         probeAnswer_ = false;
         open({.fullDiskAccess = false, .appearance = appearance});
         std::vector<std::string> opened;
+        // As on a desktop that has the permission and its settings.
+        FullDiskAccessSettings::setOfferedForTesting(true);
         FullDiskAccessSettings::setURLOpenerForTesting(
             [&opened](const std::string& url) { opened.push_back(url); });
         VorloStore& store = environment_->store();
@@ -369,6 +371,7 @@ TEST_F(AccessAndIntro, TheLookDeeperSheetAsksAndClosesOnceTheProbeSeesAGrant) {
         EXPECT_TRUE_WITHIN(!shown("lookDeeperSheet"), 2000);
         EXPECT_TRUE_WITHIN(!shown("limitedScanNotice"), 2000);
         FullDiskAccessSettings::setURLOpenerForTesting({});
+        FullDiskAccessSettings::setOfferedForTesting(std::nullopt);
         shell_.reset();
         environment_.reset();
     }

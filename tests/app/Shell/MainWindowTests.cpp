@@ -1039,9 +1039,9 @@ bool namesSomethingReal(const std::string& handed) {
 // everything, and no file manager answers) the user must see that it did.
 TEST_F(MainWindowTest, EveryEnabledControlOfEveryScreenAndSheetDoesSomething) {
     const std::string openerLog = dir_ / "opened.log";
-    Locations::setOverride("/usr/bin/xdg-open",
-                           dir_.writeScript("xdg-open", "printf '%s\\n' \"$1\" >> '" + openerLog +
-                                                            "'\nexit 3\n"));
+    Locations::setOverride(
+        "/usr/bin/xdg-open",
+        dir_.writeScript("xdg-open", "printf '%s\\n' \"$1\" >> '" + openerLog + "'\nexit 3\n"));
     open(true, "light");
     scanCaches({{"com.example.Mail", 1'200'000'000}, {"com.example.Photos", 340'000'000}});
     std::vector<std::string> revealed;
@@ -1110,9 +1110,9 @@ TEST_F(MainWindowTest, EveryEnabledControlOfEveryScreenAndSheetDoesSomething) {
         settle();
         // A hand-off the file manager did not take goes to the opener at once;
         // its refusal is told on the GUI thread once the opener has ended.
-        QTest::qWaitFor([&] { return openerCalls().size() != openedBefore; }, 150);
+        (void)QTest::qWaitFor([&] { return openerCalls().size() != openedBefore; }, 150);
         if (openerCalls().size() != openedBefore) {
-            QTest::qWaitFor([&] { return look() != before; }, 3000);
+            (void)QTest::qWaitFor([&] { return look() != before; }, 3000);
         }
         settle();
         away();
@@ -1191,8 +1191,7 @@ TEST_F(MainWindowTest, EveryEnabledControlOfEveryScreenAndSheetDoesSomething) {
                         continue;
                     }
                     judge(layer[i], what + " > " + describe(layer[i]) + " \"" +
-                                        layer[i]->property("text").toString().toStdString() +
-                                        "\"");
+                                        layer[i]->property("text").toString().toStdString() + "\"");
                 }
             }
             backToScreen();
@@ -1210,8 +1209,8 @@ TEST_F(MainWindowTest, EveryEnabledControlOfEveryScreenAndSheetDoesSomething) {
         return all;
     };
     EXPECT_TRUE(dead.empty()) << "controls that did nothing:\n  " << listed(dead);
-    EXPECT_TRUE(badHandOffs.empty()) << "hand-offs this desktop cannot open:\n  "
-                                     << listed(badHandOffs);
+    EXPECT_TRUE(badHandOffs.empty())
+        << "hand-offs this desktop cannot open:\n  " << listed(badHandOffs);
 }
 
 namespace {

@@ -121,7 +121,7 @@ TEST_F(Shell, AppearanceFollowsTheSettingAndForSystemTheDesktopsScheme) {
 
 TEST_F(Shell, ReduceMotionFollowsTheDesktopWhileTheAppRuns) {
     // What the views bind to: the window's flag and the controls' singleton.
-    QQmlExpression controls(qmlContext(window_->contentItem()), window_->contentItem(),
+    QQmlExpression controls(qmlContext(window_), window_,
                             QStringLiteral("WindowControls.reduceMotion"));
     const auto viewsReduce = [&] { return controls.evaluate().toBool(); };
     EXPECT_FALSE(shell_->window().reduceMotion());

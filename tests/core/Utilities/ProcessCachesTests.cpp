@@ -41,6 +41,7 @@ TEST(ProcessCaches, TheResetForgetsTheSeamsTestsSetAndTheLaunchKind) {
     std::vector<std::string> opened;
     FullDiskAccessSettings::setURLOpenerForTesting(
         [&opened](const std::string& url) { opened.push_back(url); });
+    FullDiskAccessSettings::setOfferedForTesting(true);
     ASSERT_TRUE(LaunchContext::launchedAsLoginItem());
     ASSERT_FALSE(CacheFolderListing::list(folder).has_value());
     ASSERT_EQ(CleanupLedgerLabel::ownerName(ownID, resolver), "Replaced");
@@ -53,6 +54,8 @@ TEST(ProcessCaches, TheResetForgetsTheSeamsTestsSetAndTheLaunchKind) {
     ASSERT_EQ(listed->size(), 1u);
     EXPECT_EQ(listed->front().name, "a");
     EXPECT_EQ(CleanupLedgerLabel::ownerName(ownID, resolver), realOwner);
+    EXPECT_FALSE(FullDiskAccessSettings::isOffered()) << "this desktop's own answer is back";
+    FullDiskAccessSettings::setOfferedForTesting(true);
     // The desktop's opener is back (here a script that records what it was
     // asked to open), waited for so that it has run before the test ends.
     const std::string record = dir / "opened";

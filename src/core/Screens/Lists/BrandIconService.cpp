@@ -57,7 +57,8 @@ BrandIconService::Effects BrandIconService::Effects::live() {
 BrandIconService::BrandIconService(Effects effects)
     : effects_(std::move(effects)),
       // The memory tools run on the main thread, as the service does.
-      clearToken_(InMemoryImageCaches::add("the rows' brand icons", [this] { clearMemoryCache(); })) {}
+      clearToken_(
+          InMemoryImageCaches::add("the rows' brand icons", [this] { clearMemoryCache(); })) {}
 
 BrandIconService& BrandIconService::shared() {
     static BrandIconService service;

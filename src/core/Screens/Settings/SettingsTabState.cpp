@@ -142,7 +142,10 @@ SettingsTabState::SettingsTabState(UserDefaults& defaults, VorloStore& store)
     : SettingsTabState(defaults, store, Stores{}) {}
 
 SettingsTabState::SettingsTabState(UserDefaults& defaults, VorloStore& store, Stores stores)
-    : defaults_(defaults), store_(store), helper_(stores.helper) {
+    : defaults_(defaults),
+      store_(store),
+      helper_(stores.helper),
+      desktopHasTray_(std::move(stores.desktopHasTray)) {
     choices_ = {largeFileSize(), appearance(), staleness()};
     if (auto* schedule = stores.schedule) {
         choices_.push_back(scheduleFrequency(*schedule));
@@ -161,14 +164,8 @@ SettingsTabState::SettingsTabState(UserDefaults& defaults, VorloStore& store, St
                             tr("With it on, closing the window keeps Glimbrook running."), false,
                             [startup] { return startup->showsMenuBarIcon(); },
                             [startup](bool on) { startup->setShowsMenuBarIcon(on); }});
-        // Without a tray the menu-bar icon never shows, and the window keeps
-        // its entry so that it can be found: the switch says why.
-        const bool hasTray = !stores.desktopHasTray || stores.desktopHasTray();
         toggles_.push_back({StartupPreferenceStore::hideDockIconKey, tr("Hide the Dock icon"),
-                            hasTray ? tr("Needs the menu-bar icon.")
-                                    : tr("This desktop shows no tray icons, so the window keeps "
-                                         "its taskbar entry."),
-                            false,
+                            tr("Needs the menu-bar icon."), false,
                             [startup] { return startup->hidesDockIcon(); },
                             [startup](bool on) { startup->setHidesDockIcon(on); }});
         toggles_.push_back({"startup.launchAtLogin", tr("Open at login"),
@@ -228,6 +225,17 @@ void SettingsTabState::setOn(const ToggleSetting& setting, bool on) {
         return;
     }
     defaults_.setBool(setting.key, on);
+}
+
+std::string SettingsTabState::caption(const ToggleSetting& setting) const {
+    // Without a tray the menu-bar icon never shows, and the window keeps its
+    // entry so that it can be found: the switch says why. (Asked when the
+    // tab shows: the desktop's answer is kept from the first question on.)
+    if (setting.key == StartupPreferenceStore::hideDockIconKey && desktopHasTray_ &&
+        !desktopHasTray_()) {
+        return tr("This desktop shows no tray icons, so the window keeps its taskbar entry.");
+    }
+    return setting.caption;
 }
 
 bool SettingsTabState::hasFullDiskAccess() const {

@@ -95,6 +95,8 @@ class SettingsTabState {
     std::optional<std::size_t> selectedIndex(const ChoiceSetting& setting) const;
     void choose(const ChoiceSetting& setting, std::size_t index);
     bool isOn(const ToggleSetting& setting) const;
+    // The line under a switch, as things stand on this desktop now.
+    std::string caption(const ToggleSetting& setting) const;
     void setOn(const ToggleSetting& setting, bool on);
     static bool isShown(const ChoiceSetting& setting) { return !setting.shown || setting.shown(); }
     static bool isShown(const NumberSetting& setting) { return !setting.shown || setting.shown(); }
@@ -120,6 +122,7 @@ class SettingsTabState {
     UserDefaults& defaults_;
     VorloStore& store_;
     HelperPreferenceSource* helper_;
+    std::function<bool()> desktopHasTray_;
     std::vector<ChoiceSetting> choices_;
     std::vector<ToggleSetting> toggles_;
     std::vector<NumberSetting> numbers_;

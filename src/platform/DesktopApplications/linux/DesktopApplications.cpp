@@ -186,8 +186,7 @@ bool LinuxDesktopApplications::requestQuit(const RunningDesktopApp& app) const {
         return false;
     }
     const bool same = processStartTime(app.pid) == app.startTime && isOwnProcess(app.pid);
-    const bool sent =
-        same && ::syscall(SYS_pidfd_send_signal, pidfd, SIGTERM, nullptr, 0) == 0;
+    const bool sent = same && ::syscall(SYS_pidfd_send_signal, pidfd, SIGTERM, nullptr, 0) == 0;
     ::close(pidfd);
     return sent;
 }

@@ -43,8 +43,8 @@ void openEnclosingFolder(const std::string& path, Outcome outcome) {
 while kill -0 "$p" 2>/dev/null && [ "$i" -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
 kill -0 "$p" 2>/dev/null && exit 0
 wait "$p")";
-        const char* argv[] = {"/bin/sh", "-c", script.c_str(), opener.c_str(), folder.c_str(),
-                              nullptr};
+        const char* argv[] = {"/bin/sh",      "-c",           script.c_str(),
+                              opener.c_str(), folder.c_str(), nullptr};
         pid_t pid = 0;
         int status = -1;
         if (::posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) ==

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <map>
 
+#include "platform/CheckedNumbers/CheckedNumbers.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 
@@ -50,8 +51,8 @@ std::optional<Tag> parseTag(std::string_view body) {
         tag.name += body[i++];
     }
     while (i < body.size()) {
-        while (i < body.size() && (std::isspace(static_cast<unsigned char>(body[i])) ||
-                                   body[i] == '/')) {
+        while (i < body.size() &&
+               (std::isspace(static_cast<unsigned char>(body[i])) || body[i] == '/')) {
             ++i;
         }
         const auto equals = body.find('=', i);
@@ -93,30 +94,19 @@ std::optional<TimePoint> dateOf(const std::string& text) {
     return std::chrono::system_clock::from_time_t(seconds);
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // The path of a "file://" address; nothing for another scheme.
 std::optional<std::string> pathOf(const std::string& href) {
     constexpr std::string_view scheme = "file://";
     if (href.compare(0, scheme.size(), scheme) != 0) {
         return std::nullopt;
     }
+    using CheckedNumbers::hexDigitValue;
     std::string path;
     for (std::size_t i = scheme.size(); i < href.size(); ++i) {
-        if (href[i] == '%' && i + 2 < href.size() && hexValue(href[i + 1]) >= 0 &&
-            hexValue(href[i + 2]) >= 0) {
-            path += static_cast<char>(hexValue(href[i + 1]) * 16 + hexValue(href[i + 2]));
+        const int high = href[i] == '%' && i + 2 < href.size() ? hexDigitValue(href[i + 1]) : -1;
+        const int low = high >= 0 ? hexDigitValue(href[i + 2]) : -1;
+        if (low >= 0) {
+            path += static_cast<char>(high * 16 + low);
             i += 2;
         } else {
             path += href[i];

@@ -151,7 +151,7 @@ TEST_F(SettingsTab, WithoutATrayTheHiddenDockIconSaysWhyTheEntryStays) {
         SettingsTabState state(*defaults, *store, stores);
         for (const auto& toggle : state.toggleSettings()) {
             if (toggle.key == StartupPreferenceStore::hideDockIconKey) {
-                return toggle.caption;
+                return state.caption(toggle);
             }
         }
         return std::string("(no switch)");

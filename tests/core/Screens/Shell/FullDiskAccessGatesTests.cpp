@@ -65,12 +65,18 @@ TEST_F(AccessGates, UsingAGateOpensTheSheetOnceAndAgainChangesNothing) {
     EXPECT_EQ(changes, afterFirst);
 }
 
-TEST(FullDiskAccessSettingsTest, TheLinkGoesToTheOpener) {
+TEST(FullDiskAccessSettingsTest, TheLinkGoesToTheOpenerOnlyWhereTheDesktopHasTheSettings) {
     std::vector<std::string> opened;
     FullDiskAccessSettings::setURLOpenerForTesting(
         [&](const std::string& url) { opened.push_back(url); });
+    // This desktop has no such permission: nothing is handed over.
+    EXPECT_FALSE(FullDiskAccessSettings::isOffered());
+    FullDiskAccessSettings::open();
+    EXPECT_TRUE(opened.empty());
+    FullDiskAccessSettings::setOfferedForTesting(true);
     FullDiskAccessSettings::open();
     FullDiskAccessSettings::setURLOpenerForTesting({});
+    FullDiskAccessSettings::setOfferedForTesting(std::nullopt);
     EXPECT_EQ(opened,
               std::vector<std::string>{
                   "x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles"});

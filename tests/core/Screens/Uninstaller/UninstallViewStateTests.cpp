@@ -222,9 +222,9 @@ TEST(UninstallViewState, RecentlyUsedIsOfferedOnlyWhenSomeAppHasAKnownLastUse) {
     // with no "Not opened" labels.
     UninstallViewState none(in, {.selectedSort = AppSortOption::recentlyUsed});
     EXPECT_FALSE(none.offersRecentlyUsed());
-    EXPECT_EQ(none.offeredSorts(), (std::vector<AppSortOption>{AppSortOption::largest,
-                                                               AppSortOption::smallest,
-                                                               AppSortOption::nameAZ}));
+    EXPECT_EQ(none.offeredSorts(),
+              (std::vector<AppSortOption>{AppSortOption::largest, AppSortOption::smallest,
+                                          AppSortOption::nameAZ}));
     EXPECT_EQ(none.currentSort(), AppSortOption::nameAZ);
     EXPECT_EQ(entryNames(none.filteredEntries()), (std::vector<std::string>{"alpha", "Beta"}));
     EXPECT_EQ(none.activityLabel(a, now), std::nullopt);
