@@ -58,6 +58,7 @@ AppEnvironment::AppEnvironment(UserDefaults& defaults, Options options)
     : defaults_(defaults),
       runsStartupMaintenance_(options.runsStartupMaintenance),
       showsLaunchIntro_(options.showsLaunchIntro),
+      restoresLastScan_(options.restoresLastScan),
       now_(options.now ? std::move(options.now) : [] { return std::chrono::system_clock::now(); }),
       timerActor_(options.timerActor != nullptr ? options.timerActor : &MainActor::shared()) {
     VorloStore::Dependencies dependencies = options.storeDependencies
@@ -101,7 +102,11 @@ AppEnvironment::AppEnvironment(UserDefaults& defaults, Options options)
     protection_ = std::make_unique<ProtectionModel>(
         *timerActor_, options.protectionEffects ? std::move(*options.protectionEffects)
                                                 : liveProtectionEffects());
-    if (options.restoresLastScan) {
+}
+
+void AppEnvironment::restoreLastScan() {
+    if (restoresLastScan_) {
+        restoresLastScan_ = false;
         startupTasks_.spawn(store_->loadLastScan());
     }
 }
