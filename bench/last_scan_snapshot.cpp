@@ -8,13 +8,15 @@
 // main actor), and the whole restore on fresh threads, as at launch, also in
 // a process of its own that has done nothing before (as the app's one restore
 // is: no memory let go by earlier rounds to take again), with its steps and
-// the first save that process makes after it. The bench starts itself again
-// with large-page heaps, as the app does when its last scan is this large. The load
+// the first save that process makes after it, and the memory the restored
+// rows hold there, per row. The load
 // runs on the file store's own thread, on fresh memory, as at launch; the
 // stages measured alone reuse memory let go before. The fixture
 // home and data folder are the bench's own; the data folder holds
 // kExclusions exclusions beside the rows (GLIMBROOK_BENCH_EXCLUSIONS changes
 // the count), as a user's may. Run by scripts/bench.
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -73,6 +75,19 @@ double threadCPU() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// This process's resident memory now, in bytes.
+double residentBytes() {
+    long pages = 0;
+    long resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -107,6 +122,9 @@ struct LaunchSteps {
     double check = 0;
     double rows = 0;
     double firstSave = 0;
+    // What the process holds more once the rows are restored than before the
+    // restore started, in bytes.
+    double heldBytes = 0;
 };
 
 // The first save of a session after a launch: the rows a scan found again
@@ -139,6 +157,7 @@ LaunchSteps restoreAsAtLaunch(const std::string& file, const std::string& home,
     using vorlo::bench::seconds;
     const auto begin = Clock::now();
     const double cpu = processCPU();
+    const double residentBefore = residentBytes();
     LastScanStore launched(file, "1", home);
     LaunchSteps steps;
     std::thread worker([&] {
@@ -154,6 +173,7 @@ LaunchSteps restoreAsAtLaunch(const std::string& file, const std::string& home,
             LastScanRows rows(std::move(*shown), {LastScanSection::appCaches});
             steps.rows = seconds(Clock::now() - start);
             steps.whole = {seconds(Clock::now() - begin), processCPU() - cpu};
+            steps.heldBytes = residentBytes() - residentBefore;
             if (thenSave) {
                 steps.firstSave = firstSaveAfter(launched, rows);
             }
@@ -179,9 +199,9 @@ std::optional<LaunchSteps> restoredInFreshProcesses(const std::string& file, int
             return std::nullopt;
         }
         LaunchSteps& steps = runs.emplace_back();
-        const bool read =
-            std::fscanf(child, "%lf %lf %lf %lf %lf %lf", &steps.whole.wall, &steps.whole.cpu,
-                        &steps.load, &steps.check, &steps.rows, &steps.firstSave) == 6;
+        const bool read = std::fscanf(child, "%lf %lf %lf %lf %lf %lf %lf", &steps.whole.wall,
+                                      &steps.whole.cpu, &steps.load, &steps.check, &steps.rows,
+                                      &steps.firstSave, &steps.heldBytes) == 7;
         if (::pclose(child) != 0 || !read) {
             return std::nullopt;
         }
@@ -201,6 +221,7 @@ std::optional<LaunchSteps> restoredInFreshProcesses(const std::string& file, int
     result.check = medianOf([](const LaunchSteps& s) { return s.check; });
     result.rows = medianOf([](const LaunchSteps& s) { return s.rows; });
     result.firstSave = medianOf([](const LaunchSteps& s) { return s.firstSave; });
+    result.heldBytes = medianOf([](const LaunchSteps& s) { return s.heldBytes; });
     return result;
 }
 
@@ -211,16 +232,15 @@ void print(const char* step, Timing timing, const char* aim = "") {
 
 }  // namespace
 
-int main(int, char* argv[]) {
+int main() {
     using namespace vorlo;
     using namespace vorlo::bench;
-    // As the app starts when it has a last scan this large to restore.
-    LargePages::restartWithLargePageHeaps(argv);
+    // As the app sets its heap before any thread starts.
     LargePages::configureHeap();
     if (const char* file = std::getenv(kLaunchFileVariable)) {
         const LaunchSteps steps = restoreAsAtLaunch(file, std::getenv("HOME"), true);
-        std::printf("%f %f %f %f %f %f\n", steps.whole.wall, steps.whole.cpu, steps.load,
-                    steps.check, steps.rows, steps.firstSave);
+        std::printf("%f %f %f %f %f %f %f\n", steps.whole.wall, steps.whole.cpu, steps.load,
+                    steps.check, steps.rows, steps.firstSave, steps.heldBytes);
         return 0;
     }
     const char* requested = std::getenv("GLIMBROOK_BENCH_ROWS");
@@ -376,6 +396,8 @@ int main(int, char* argv[]) {
     std::printf("    of which load %.1f, check %.1f, rows %.1f ms wall\n",
                 freshRestore->load * 1000, freshRestore->check * 1000, freshRestore->rows * 1000);
     std::printf("    then the first save       %8.1f ms wall\n", freshRestore->firstSave * 1000);
+    std::printf("    memory the restored rows hold: %.1f MiB, %.0f bytes a row\n",
+                freshRestore->heldBytes / (1024.0 * 1024.0), freshRestore->heldBytes / rows);
     std::printf("  load average %.1f\n", loadAverage());
     std::printf("  restored rows: %zu\n", restored.cacheItems.size());
     return 0;

@@ -60,6 +60,7 @@ AppEnvironment::AppEnvironment(UserDefaults& defaults, Options options)
     : defaults_(defaults),
       runsStartupMaintenance_(options.runsStartupMaintenance),
       showsLaunchIntro_(options.showsLaunchIntro),
+      restoresLastScan_(options.restoresLastScan),
       now_(options.now ? std::move(options.now) : [] { return std::chrono::system_clock::now(); }),
       timerActor_(options.timerActor != nullptr ? options.timerActor : &MainActor::shared()),
       motion_(options.motion != nullptr ? options.motion : &SystemMotion::live()),
@@ -105,7 +106,11 @@ AppEnvironment::AppEnvironment(UserDefaults& defaults, Options options)
     protection_ = std::make_unique<ProtectionModel>(
         *timerActor_, options.protectionEffects ? std::move(*options.protectionEffects)
                                                 : liveProtectionEffects());
-    if (options.restoresLastScan) {
+}
+
+void AppEnvironment::restoreLastScan() {
+    if (restoresLastScan_) {
+        restoresLastScan_ = false;
         startupTasks_.spawn(store_->loadLastScan());
     }
 }

@@ -39,8 +39,8 @@ class AppEnvironment {
         // The window opens with the launch intro (the app itself, not a
         // hosted run or a screen test).
         bool showsLaunchIntro = false;
-        // The previous scan's rows are restored at launch and its file kept
-        // (the app itself, not a hosted run).
+        // The previous scan's rows are restored (by `restoreLastScan`) and its
+        // file kept (the app itself, not a hosted run).
         bool restoresLastScan = false;
         // Absent: the store's own cleaning pipeline.
         std::unique_ptr<CleaningPresentationSource> cleaning;
@@ -94,6 +94,9 @@ class AppEnvironment {
     MainActor& timerActor() const { return *timerActor_; }
     SystemMotion& motion() const { return *motion_; }
     TaskbarEntry& taskbar() const { return *taskbar_; }
+    // Starts restoring the previous scan's rows, once, where the options ask
+    // for it; the rows reach the store when they are read.
+    void restoreLastScan();
     // The Protection tab's malware scan, one for the window's life.
     ProtectionModel& protection() { return *protection_; }
 
@@ -101,6 +104,7 @@ class AppEnvironment {
     UserDefaults& defaults_;
     bool runsStartupMaintenance_ = false;
     bool showsLaunchIntro_ = false;
+    bool restoresLastScan_ = false;
     std::function<std::chrono::system_clock::time_point()> now_;
     MainActor* timerActor_ = nullptr;
     SystemMotion* motion_ = nullptr;

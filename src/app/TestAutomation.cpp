@@ -1,5 +1,6 @@
 #include "app/TestAutomation.hpp"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -46,6 +47,19 @@ std::unique_ptr<TestAutomation> TestAutomation::startIfRequested(AppShell& shell
 TestAutomation::TestAutomation(AppShell& shell)
     : shell_(shell), notifier_(STDIN_FILENO, QSocketNotifier::Read) {
     connect(&notifier_, &QSocketNotifier::activated, this, &TestAutomation::readCommands);
+    if (QQuickWindow* window = shell_.mainWindow()) {
+        // On the render thread, as the frame is swapped.
+        connect(
+            window, &QQuickWindow::frameSwapped, this,
+            [this] {
+                timespec now{};
+                ::clock_gettime(CLOCK_MONOTONIC, &now);
+                std::int64_t unset = 0;
+                firstFrameNs_.compare_exchange_strong(
+                    unset, std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec);
+            },
+            Qt::DirectConnection);
+    }
     answer(QStringLiteral("ready"));
 }
 
@@ -84,6 +98,8 @@ void TestAutomation::handle(const QString& line) {
         waitFor(name, words.value(2).toInt(), true);
     } else if (command == QStringLiteral("waitgone")) {
         waitFor(name, words.value(2).toInt(), false);
+    } else if (command == QStringLiteral("frame")) {
+        waitForFirstFrame(name.toInt());
     } else if (command == QStringLiteral("text")) {
         QQuickItem* item = visibleItem(name);
         answer(item ? QStringLiteral("ok ") + item->property("text").toString()
@@ -121,6 +137,19 @@ void TestAutomation::waitFor(const QString& name, int remainingMs, bool shown) {
     QTimer::singleShot(pollIntervalMs, this, [this, name, remainingMs, shown] {
         waitFor(name, remainingMs - pollIntervalMs, shown);
     });
+}
+
+void TestAutomation::waitForFirstFrame(int remainingMs) {
+    if (const std::int64_t at = firstFrameNs_.load(); at != 0) {
+        answer(QStringLiteral("ok ") + QString::number(at));
+        return;
+    }
+    if (remainingMs <= 0) {
+        answer(QStringLiteral("timeout"));
+        return;
+    }
+    QTimer::singleShot(pollIntervalMs, this,
+                       [this, remainingMs] { waitForFirstFrame(remainingMs - pollIntervalMs); });
 }
 
 void TestAutomation::answer(const QString& text) {

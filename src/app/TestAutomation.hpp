@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QSocketNotifier>
 #include <QString>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 class QQuickItem;
@@ -20,6 +22,9 @@ class AppShell;
 //   "waitgone <name> <ms>"  the same, once no such item is visible
 //   "click <name>"      clicks the visible item's centre: "ok" or "missing"
 //   "text <name>"       answers "ok " and the item's text, or "missing"
+//   "frame <ms>"        answers "ok " and the monotonic clock's time (ns) at
+//                       which the main window put its first frame on screen
+//                       (waiting for it), else "timeout"
 //   "quit"              ends the app
 class TestAutomation final : public QObject {
     Q_OBJECT
@@ -33,12 +38,16 @@ class TestAutomation final : public QObject {
     void readCommands();
     void handle(const QString& line);
     void waitFor(const QString& name, int remainingMs, bool shown);
+    void waitForFirstFrame(int remainingMs);
     QQuickItem* visibleItem(const QString& name) const;
     void answer(const QString& text);
 
     AppShell& shell_;
     QSocketNotifier notifier_;
     QByteArray pending_;
+    // When the main window's first frame was swapped (0: not yet); set on
+    // the render thread.
+    std::atomic<std::int64_t> firstFrameNs_{0};
 };
 
 }  // namespace vorlo

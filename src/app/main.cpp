@@ -16,9 +16,9 @@
 #include "app/IntentListener.hpp"
 #include "app/QtMainActor.hpp"
 #include "app/QuitOnSignal.hpp"
+#include "app/Shell/FirstFrame.hpp"
 #include "core/Composition/CoreServices.hpp"
 #include "core/EntryPoints/IntentCommand.hpp"
-#include "core/LastScan/LastScanStore.hpp"
 #include "core/RemovedAppWatch/RemovedAppMonitor.hpp"
 #include "core/Scheduling/ScheduledCleanReminderPoster.hpp"
 #include "core/Scheduling/ScheduledCleaningRegistrar.hpp"
@@ -67,19 +67,6 @@ bool takeReminderArguments(std::vector<std::string>& arguments) {
     return false;
 }
 
-// Rows restored at launch fill fresh memory several times faster on heaps
-// backed by large pages, which takes starting the program again (about as
-// long as restoring some 30,000 rows without them, ~15 MiB of last scan):
-// worth it only for a last scan larger than that.
-constexpr std::uintmax_t kLargeLastScanBytes = std::uintmax_t(16) << 20;
-
-bool restoresALargeLastScan() {
-    std::error_code ec;
-    const std::uintmax_t size =
-        std::filesystem::file_size(vorlo::LastScanStore::defaultFileURL(), ec);
-    return !ec && size >= kLargeLastScanBytes;
-}
-
 // How long the reminder waits for the user before its run ends.
 constexpr auto reminderPatience = std::chrono::hours(24);
 
@@ -92,11 +79,7 @@ int main(int argc, char* argv[]) {
     if (vorlo::IntentCommand::isRequested(given)) {
         return vorlo::IntentClient::run(given);
     }
-    // Before any thread starts: a launch that restores a large last scan
-    // decodes its many rows into fresh memory at once.
-    if (restoresALargeLastScan()) {
-        vorlo::LargePages::restartWithLargePageHeaps(argv);
-    }
+    // Before any thread starts.
     vorlo::LargePages::configureHeap();
     // The reminder's run shows it and ends, unless the user opens the app
     // from it: then this run goes on as an ordinary launch.
@@ -191,6 +174,9 @@ int main(int argc, char* argv[]) {
                 vorlo::RemovedAppMonitor::startsWindowless(defaults)) {
                 shell.mainWindow()->hide();
             }
+            // The window shows at once; the previous scan's rows follow when read.
+            vorlo::FirstFrame::then(*shell.mainWindow(),
+                                    [&environment] { environment.restoreLastScan(); });
             shell.shell().handleOpenRequests(launchArguments);
 #ifdef GLIMBROOK_AUTOMATION_DRIVER
             // Only the tests' variant of the app takes a driver's commands.

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 #include "core/Apps/AppFolders.hpp"
@@ -9,6 +11,7 @@
 #include "core/Apps/HomebrewCaskCatalog.hpp"
 #include "core/Apps/InstalledAppBundleSizing.hpp"
 #include "core/Helper/AppBundleReach.hpp"
+#include "core/Utilities/Executor.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "platform/Locations/Locations.hpp"
@@ -146,24 +149,55 @@ void AppUninstallScanner::run(ScanContinuation<InstalledApp>& out, std::stop_tok
     const auto discovered = discoverInstalledApps(home_);
     const auto running = effects_.runningBundleIDs();
     const auto casks = HomebrewCaskCatalog::installedCasks(homebrewPrefixes_);
-    for (const auto& found : discovered) {
-        if (stop.stop_requested()) {
-            return;
-        }
-        InstalledApp app;
-        app.name = found.name;
-        app.bundleURL = found.bundleURL;
-        app.bundleID = found.bundleID;
-        app.bundleSizeBytes = effects_.logicalSize(found.bundleURL).value_or(0);
-        app.isRunning = found.bundleID && running.count(*found.bundleID) > 0;
-        app.lastOpened = effects_.lastOpened(found.bundleURL);
-        const auto cask = casks.find(PathContainment::standardized(found.bundleURL));
-        if (cask != casks.end()) {
-            app.homebrewCask = cask->second;
-        }
-        app.volumeName = driveName(found.bundleURL, home_);
-        out.yield(std::move(app));
+    // What takes the time (each bundle's size) is measured for several apps
+    // side by side; the apps are still sent one at a time, in discovery order.
+    std::vector<std::size_t> starts;
+    for (std::size_t start = 0; start < discovered.size(); start += kAppsPerTask) {
+        starts.push_back(start);
     }
+    std::map<std::size_t, std::vector<InstalledApp>> measured;
+    std::size_t nextStart = 0;
+    runBounded(
+        starts, Executor::shared().workerCount(), stop,
+        [&](std::size_t start, std::stop_token token) {
+            std::vector<InstalledApp> apps;
+            const std::size_t end = std::min(discovered.size(), start + kAppsPerTask);
+            for (std::size_t i = start; i < end && !token.stop_requested(); ++i) {
+                apps.push_back(measuredApp(discovered[i]));
+            }
+            return apps;
+        },
+        [&](std::size_t task, std::vector<InstalledApp> apps) {
+            measured.emplace(starts[task], std::move(apps));
+            for (auto ready = measured.find(nextStart); ready != measured.end();
+                 ready = measured.find(nextStart)) {
+                for (InstalledApp& app : ready->second) {
+                    if (stop.stop_requested()) {
+                        return false;
+                    }
+                    app.isRunning = app.bundleID && running.count(*app.bundleID) > 0;
+                    const auto cask = casks.find(PathContainment::standardized(app.bundleURL));
+                    if (cask != casks.end()) {
+                        app.homebrewCask = cask->second;
+                    }
+                    out.yield(std::move(app));
+                }
+                nextStart += kAppsPerTask;
+                measured.erase(ready);
+            }
+            return true;
+        });
+}
+
+InstalledApp AppUninstallScanner::measuredApp(const DiscoveredApp& found) const {
+    InstalledApp app;
+    app.name = found.name;
+    app.bundleURL = found.bundleURL;
+    app.bundleID = found.bundleID;
+    app.bundleSizeBytes = effects_.logicalSize(found.bundleURL).value_or(0);
+    app.lastOpened = effects_.lastOpened(found.bundleURL);
+    app.volumeName = driveName(found.bundleURL, home_);
+    return app;
 }
 
 }  // namespace vorlo

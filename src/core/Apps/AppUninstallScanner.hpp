@@ -36,6 +36,8 @@ class AppUninstallScanner {
     };
 
     // What the scan asks of the system per scan and per app; live by default.
+    // The per-app effects are asked for several apps at once, from the
+    // executor's threads.
     struct Effects {
         std::function<std::set<std::string>()> runningBundleIDs;
         std::function<std::optional<std::int64_t>(const std::string&)> logicalSize;
@@ -111,7 +113,13 @@ class AppUninstallScanner {
                                                    const AppDotFolderCatalog& catalog);
 
   private:
+    // Apps measured by one task of a scan.
+    static constexpr std::size_t kAppsPerTask = 4;
+
     void run(ScanContinuation<InstalledApp>& out, std::stop_token stop) const;
+    // A discovered app with what the scan measures of it (all but the
+    // running set and the casks, which the scan reads once).
+    InstalledApp measuredApp(const DiscoveredApp& found) const;
     void runLeftoverScan(const InstalledApp& app, std::optional<std::int64_t> knownBundleBytes,
                          const std::optional<LeftoverRootListings>& rootListings,
                          const std::optional<StayingApps>& staying,

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -13,11 +12,12 @@
 #include <string_view>
 #include <tuple>
 
+#include "core/LargeFiles/IdenticalContent.hpp"
+#include "core/LargeFiles/ReadOnlyFile.hpp"
 #include "core/Utilities/Executor.hpp"
 #include "core/Utilities/FileIdentity.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/TextFolding.hpp"
-#include "platform/Sha256/Sha256.hpp"
 
 namespace vorlo {
 
@@ -37,52 +37,6 @@ using Keyer = std::function<std::optional<std::string>(const Candidate&)>;
 // key (and, within a key, as the positions were given).
 using Keyed = std::vector<std::pair<std::string, std::size_t>>;
 
-// A file handle that is closed in every case.
-class ReadOnlyFile {
-  public:
-    // Reading for a comparison is no use of the file: its access time, which
-    // the large-file list shows as "last used", stays as it was. Only the
-    // owner may ask for that; another's file is opened plainly.
-    explicit ReadOnlyFile(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOATIME)) {
-        if (fd_ < 0 && errno == EPERM) {
-            fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        }
-    }
-    ~ReadOnlyFile() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
-    bool isOpen() const { return fd_ >= 0; }
-    // Up to `length` bytes at `offset` (reading on past short reads); -1 on an error.
-    ssize_t readAt(char* buffer, std::size_t length, off_t offset) const {
-        std::size_t done = 0;
-        while (done < length) {
-            const ssize_t got =
-                ::pread(fd_, buffer + done, length - done, offset + static_cast<off_t>(done));
-            if (got < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                return -1;
-            }
-            if (got == 0) {
-                break;
-            }
-            done += static_cast<std::size_t>(got);
-        }
-        return static_cast<ssize_t>(done);
-    }
-    int fd() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
 // One read buffer per hashing thread, reused, never zero-filled.
 char* readBuffer(std::size_t length) {
     thread_local std::unique_ptr<char[]> buffer;
@@ -97,8 +51,8 @@ char* readBuffer(std::size_t length) {
 // The head of a file hashed first: most files of one size already differ
 // there, so neither the samples nor the whole files are read.
 constexpr std::int64_t kFirstBlock = 4'096;
-// A file up to this size is read whole by its sample anyway: its full digest
-// decides at once, and the file is read and hashed only once.
+// A file up to this size is read whole by its sample anyway: its bytes are
+// compared at once, and the file is read only once.
 constexpr std::int64_t kSampledWhole = 2 * DuplicateFileDetector::kSampleWindow;
 // A bucket that needs less reading than this is confirmed on one thread, in a
 // batch with its neighbours: handing a few short reads to other threads costs
@@ -107,13 +61,14 @@ constexpr std::int64_t kSmallBucketBytes = 4 * 1'048'576;
 constexpr std::int64_t kBatchBytes = 8 * 1'048'576;
 constexpr std::size_t kBatchFiles = 512;
 
-// Reading handed to one task when a size's files are shared out: a big file
-// is a task of its own, small ones go many to a task.
-constexpr std::int64_t kTaskBytes = 1'048'576;
+// A quick 64-bit hash of `length` bytes.
+std::size_t quickHash(const char* bytes, std::size_t length) {
+    return std::hash<std::string_view>{}(std::string_view(bytes, length));
+}
 
-// A quick 64-bit hash of the first block (up to 4 KiB). It only narrows:
-// files it tells apart differ, and files it pairs by chance are still told
-// apart by their full digests. Short enough to be kept without allocating.
+// A quick hash of the first block (up to 4 KiB). It only narrows: files it
+// tells apart differ, and files it pairs by chance are still told apart when
+// their bytes are compared. Short enough to be kept without allocating.
 std::optional<std::string> firstBlockKey(const std::string& path) {
     ReadOnlyFile file(path);
     if (!file.isOpen()) {
@@ -124,56 +79,44 @@ std::optional<std::string> firstBlockKey(const std::string& path) {
     if (got < 0) {
         return std::nullopt;
     }
-    const std::size_t hash =
-        std::hash<std::string_view>{}(std::string_view(block, static_cast<std::size_t>(got)));
+    const std::size_t hash = quickHash(block, static_cast<std::size_t>(got));
     return std::string(reinterpret_cast<const char*>(&hash), sizeof hash);
 }
 
-// Reads the key of each chosen candidate (`bytesEach` bytes from each) and
-// groups them by it; a candidate without a key drops out. With `shared`, on
-// the executor at most three tasks at a time; otherwise on this thread.
+// A quick hash of the first and the last 64 KiB of a file of `size` bytes
+// (the bucket's size, not a fresh reading): like the first block's, it only
+// narrows, so no cryptographic digest is spent on it.
+std::optional<std::string> sampleKey(const std::string& path, std::int64_t size) {
+    ReadOnlyFile file(path);
+    if (!file.isOpen()) {
+        return std::nullopt;
+    }
+    const auto window = static_cast<std::size_t>(DuplicateFileDetector::kSampleWindow);
+    char* buffer = readBuffer(window);
+    std::size_t hashes[2] = {0, 0};
+    const off_t offsets[2] = {0, static_cast<off_t>(size - DuplicateFileDetector::kSampleWindow)};
+    for (int i = 0; i < 2; ++i) {
+        const ssize_t got = file.readAt(buffer, window, offsets[i]);
+        if (got < 0) {
+            return std::nullopt;
+        }
+        hashes[i] = quickHash(buffer, static_cast<std::size_t>(got));
+    }
+    return std::string(reinterpret_cast<const char*>(hashes), sizeof hashes);
+}
+
+// Reads the key of each chosen candidate and groups them by it; a candidate
+// without a key drops out.
 Keyed keyed(std::span<const Candidate> candidates, const std::vector<std::size_t>& chosen,
-            const Keyer& keyer, std::int64_t bytesEach, bool shared, const std::stop_token& stop) {
+            const Keyer& keyer, const std::stop_token& stop) {
     Keyed found;
-    if (chosen.empty() || stop.stop_requested()) {
-        return found;
-    }
-    std::vector<std::optional<std::string>> keys(chosen.size());
-    if (shared) {
-        const auto perTask = static_cast<std::size_t>(
-            std::max<std::int64_t>(1, kTaskBytes / std::max<std::int64_t>(1, bytesEach)));
-        std::vector<std::size_t> starts;
-        for (std::size_t start = 0; start < chosen.size(); start += perTask) {
-            starts.push_back(start);
-        }
-        runBounded(
-            starts, DuplicateFileDetector::kParallelHashes, stop,
-            [&](std::size_t start, std::stop_token token) {
-                std::vector<std::optional<std::string>> found;
-                const std::size_t end = std::min(start + perTask, chosen.size());
-                for (std::size_t i = start; i < end && !token.stop_requested(); ++i) {
-                    found.push_back(keyer(candidates[chosen[i]]));
-                }
-                return found;
-            },
-            [&](std::size_t task, std::vector<std::optional<std::string>> found) {
-                for (std::size_t i = 0; i < found.size(); ++i) {
-                    keys[starts[task] + i] = std::move(found[i]);
-                }
-                return true;
-            });
-    } else {
-        for (std::size_t i = 0; i < chosen.size() && !stop.stop_requested(); ++i) {
-            keys[i] = keyer(candidates[chosen[i]]);
-        }
-    }
-    if (stop.stop_requested()) {
-        return {};
-    }
     found.reserve(chosen.size());
     for (std::size_t i = 0; i < chosen.size(); ++i) {
-        if (keys[i]) {
-            found.emplace_back(std::move(*keys[i]), chosen[i]);
+        if (stop.stop_requested()) {
+            return {};
+        }
+        if (auto key = keyer(candidates[chosen[i]])) {
+            found.emplace_back(std::move(*key), chosen[i]);
         }
     }
     std::stable_sort(found.begin(), found.end(),
@@ -208,48 +151,44 @@ std::vector<std::size_t> agreeing(const Keyed& keyed) {
 }
 
 // The duplicate groups of one size bucket: the first blocks, then (for files
-// the samples do not cover whole) the samples must agree before whole files
-// are hashed.
+// the first block does not cover whole) the samples must agree before the
+// files are compared byte for byte.
 std::vector<DuplicateGroup> confirmedGroups(const std::vector<LargeFile>& files,
                                             std::span<const Candidate> candidates,
-                                            std::int64_t size, bool shared,
-                                            const std::stop_token& stop) {
+                                            std::int64_t size, const std::stop_token& stop) {
     std::vector<std::size_t> narrowed(candidates.size());
     for (std::size_t i = 0; i < narrowed.size(); ++i) {
         narrowed[i] = i;
     }
     if (size > kFirstBlock) {
         narrowed = agreeing(keyed(
-            candidates, narrowed, [](const Candidate& c) { return firstBlockKey(*c.path); },
-            kFirstBlock, shared, stop));
+            candidates, narrowed, [](const Candidate& c) { return firstBlockKey(*c.path); }, stop));
     }
     if (size > kSampledWhole && !narrowed.empty()) {
         narrowed = agreeing(keyed(
-            candidates, narrowed,
-            [size](const Candidate& c) {
-                return DuplicateFileDetector::sampleDigest(*c.path, size);
-            },
-            kSampledWhole, shared, stop));
+            candidates, narrowed, [size](const Candidate& c) { return sampleKey(*c.path, size); },
+            stop));
     }
     if (narrowed.size() < 2 || stop.stop_requested()) {
         return {};
     }
-    const Keyed full = keyed(
-        candidates, narrowed,
-        [&stop](const Candidate& c) { return DuplicateFileDetector::fullDigest(*c.path, stop); },
-        size, shared, stop);
+    std::vector<const std::string*> paths;
+    paths.reserve(narrowed.size());
+    for (std::size_t i : narrowed) {
+        paths.push_back(candidates[i].path);
+    }
     std::vector<DuplicateGroup> groups;
-    forEachShared(full, [&](std::size_t first, std::size_t last) {
-        DuplicateGroup group{full[first].first, {}, size};
-        for (std::size_t i = first; i < last; ++i) {
-            group.fileIDs.push_back(files[candidates[full[i].second].row].id);
+    for (IdenticalContent::Set& set : IdenticalContent::sets(paths, size, stop)) {
+        DuplicateGroup group{std::move(set.digest), {}, size};
+        for (std::size_t i : set.members) {
+            group.fileIDs.push_back(files[candidates[narrowed[i]].row].id);
         }
         std::sort(group.fileIDs.begin(), group.fileIDs.end(),
                   [](const std::string& a, const std::string& b) {
                       return TextFolding::compareComposed(a, b) < 0;
                   });
         groups.push_back(std::move(group));
-    });
+    }
     return groups;
 }
 
@@ -282,7 +221,7 @@ std::vector<std::vector<const Bucket*>> smallBatches(const std::vector<Bucket>& 
 }
 
 // The groups of every bucket: small ones in batches side by side on the
-// executor, then each big one with its files hashed three at a time.
+// executor, then the big ones, three at a time.
 std::vector<DuplicateGroup> groupsOfBuckets(const std::vector<LargeFile>& files,
                                             const std::vector<Bucket>& buckets,
                                             const std::stop_token& stop) {
@@ -299,7 +238,7 @@ std::vector<DuplicateGroup> groupsOfBuckets(const std::vector<LargeFile>& files,
                 if (token.stop_requested()) {
                     break;
                 }
-                auto more = confirmedGroups(files, bucket->candidates, bucket->size, false, token);
+                auto more = confirmedGroups(files, bucket->candidates, bucket->size, token);
                 found.insert(found.end(), std::make_move_iterator(more.begin()),
                              std::make_move_iterator(more.end()));
             }
@@ -309,14 +248,23 @@ std::vector<DuplicateGroup> groupsOfBuckets(const std::vector<LargeFile>& files,
             append(std::move(found));
             return true;
         });
+    // Big buckets side by side, each read on one thread: a bucket's files
+    // are compared as they are read, so one task reads them all.
+    std::vector<const Bucket*> big;
     for (const auto& bucket : buckets) {
-        if (stop.stop_requested()) {
-            break;
-        }
         if (bucket.bytes() >= kSmallBucketBytes) {
-            append(confirmedGroups(files, bucket.candidates, bucket.size, true, stop));
+            big.push_back(&bucket);
         }
     }
+    runBounded(
+        big, DuplicateFileDetector::kParallelHashes, stop,
+        [&files](const Bucket* bucket, std::stop_token token) {
+            return confirmedGroups(files, bucket->candidates, bucket->size, token);
+        },
+        [&append](std::size_t, std::vector<DuplicateGroup> found) {
+            append(std::move(found));
+            return true;
+        });
     return groups;
 }
 
@@ -398,72 +346,6 @@ std::vector<std::size_t> takingPart(const std::vector<Status>& statuses) {
 }
 
 }  // namespace
-
-std::optional<std::string> DuplicateFileDetector::sampleDigest(const std::string& path,
-                                                               std::int64_t size) {
-    ReadOnlyFile file(path);
-    if (!file.isOpen()) {
-        return std::nullopt;
-    }
-    Sha256 hash;
-    // The size in little-endian order, as the supported processors hold it.
-    unsigned char sizeBytes[8];
-    for (int i = 0; i < 8; ++i) {
-        sizeBytes[i] = static_cast<unsigned char>(static_cast<std::uint64_t>(size) >> (8 * i));
-    }
-    hash.update(sizeBytes, sizeof sizeBytes);
-    const auto window = static_cast<std::size_t>(kSampleWindow);
-    char* buffer = readBuffer(window);
-    ssize_t got = file.readAt(buffer, window, 0);
-    if (got < 0) {
-        return std::nullopt;
-    }
-    hash.update(buffer, static_cast<std::size_t>(got));
-    if (size > kSampleWindow) {
-        got = file.readAt(buffer, window, static_cast<off_t>(size - kSampleWindow));
-        if (got < 0) {
-            return std::nullopt;
-        }
-        hash.update(buffer, static_cast<std::size_t>(got));
-    }
-    return Sha256::hex(hash.finish());
-}
-
-std::optional<std::string> DuplicateFileDetector::fullDigest(const std::string& path,
-                                                             std::stop_token stop) {
-    ReadOnlyFile file(path);
-    if (!file.isOpen()) {
-        return std::nullopt;
-    }
-    Sha256 hash;
-    if (stop.stop_requested()) {
-        return std::nullopt;
-    }
-    char* buffer = readBuffer(kFullReadLength);
-    off_t offset = 0;
-    while (true) {
-        const ssize_t got = file.readAt(buffer, kFullReadLength, offset);
-        if (got < 0) {
-            return std::nullopt;
-        }
-        if (got == 0) {
-            break;
-        }
-        hash.update(buffer, static_cast<std::size_t>(got));
-        offset += got;
-        if (stop.stop_requested()) {
-            return std::nullopt;
-        }
-        if (static_cast<std::size_t>(got) < kFullReadLength) {
-            break;  // a short read is the end: no further call to learn it
-        }
-        if (offset == static_cast<off_t>(kFullReadLength)) {
-            // A file longer than one read is read on to its end.
-            ::posix_fadvise(file.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
-        }
-    }
-    return Sha256::hex(hash.finish());
-}
 
 DuplicateIndex DuplicateFileDetector::findDuplicates(const std::vector<LargeFile>& files,
                                                      std::stop_token stop) const {

@@ -5,8 +5,8 @@
 // Large buffers that are filled once, right after they are allocated (a
 // document's index, a list of many rows), cost a page fault per page on
 // first touch; on some machines (virtual ones above all) that is most of the
-// cost of filling them. Backing such a buffer, or the heaps many small blocks
-// are carved from, with large pages takes a few faults instead of thousands.
+// cost of filling them. Backing such a buffer with large pages takes a few
+// faults instead of thousands.
 namespace vorlo::LargePages {
 
 // Advises the system to back the whole large pages inside `bytes` bytes at
@@ -14,15 +14,6 @@ namespace vorlo::LargePages {
 // buffer is too small to hold one, nothing changes. Call it before the
 // buffer is written.
 void advise(const void* data, std::size_t bytes);
-
-// Starts the program again, once, in place of this run (same process, same
-// arguments) with the system allocator set to back its heaps with large
-// pages, where that can be set only from the environment as a program starts.
-// The new run gives the environment back as the caller set it before this
-// returns there, so the programs it starts see no change. Returns at once in
-// the new run, and where the program cannot be started again (nothing
-// changed then). Call it first thing in `main`, before any thread starts.
-void restartWithLargePageHeaps(char* argv[]);
 
 // Sets the process's memory allocator to serve blocks up to 32 MiB from its
 // own heaps and to keep up to 64 MiB of freed memory at a heap's end for

@@ -15,7 +15,9 @@ class Sha256 {
 
     Sha256();
     ~Sha256();
-    Sha256(const Sha256&) = delete;
+    // A computation that goes on from the bytes `other` was fed so far, on
+    // its own from then on.
+    Sha256(const Sha256& other);
     Sha256& operator=(const Sha256&) = delete;
 
     void update(const void* data, std::size_t length);

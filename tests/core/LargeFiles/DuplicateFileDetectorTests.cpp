@@ -232,7 +232,6 @@ TEST(DuplicateFileDetector, StopGivesTheEmptyIndex) {
     stop.request_stop();
     EXPECT_TRUE(DuplicateFileDetector().findDuplicates(rows, stop.get_token()).isEmpty());
     EXPECT_EQ(DuplicateFileDetector().findDuplicates(rows).groups.size(), 1u);
-    EXPECT_EQ(DuplicateFileDetector::fullDigest(rows[0].path, stop.get_token()), std::nullopt);
 }
 
 TEST(DuplicateFileDetector, RowsSpelledLooselyAreReadUnderTheirStandardPath) {

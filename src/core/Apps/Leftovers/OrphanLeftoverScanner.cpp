@@ -1,6 +1,8 @@
 #include "core/Apps/Leftovers/OrphanLeftoverScanner.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <unordered_set>
 
 #include "core/Apps/AppUninstallScanPolicy.hpp"
@@ -9,6 +11,7 @@
 #include "core/Records/LeftoverOwnerLedgerStore.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Utilities/DirectoryListing.hpp"
+#include "core/Utilities/Executor.hpp"
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/PathContainment.hpp"
 
@@ -25,6 +28,15 @@ struct Candidate {
     std::vector<std::string> ownerBundleIDs;
     std::chrono::system_clock::time_point modified;
 };
+
+// An entry of a root, before it is judged.
+struct Entry {
+    std::string url;
+    UninstallCategory category;
+};
+
+// Entries one task judges.
+constexpr std::size_t kEntriesPerTask = 8;
 
 }  // namespace
 
@@ -75,6 +87,10 @@ void OrphanLeftoverScanner::run(int staleDays, ScanContinuation<UninstallItem>& 
                seen.insert(PathContainment::standardized(url)).second;
     };
 
+    // Every entry of the roots first; each is judged (its owner, its
+    // content's age: a walk of it) side by side with others, then taken in
+    // root and listing order, so the first path to reach a folder keeps it.
+    std::vector<Entry> entries;
     for (const auto& root : Policy::orphanRoots(home_)) {
         if (stop.stop_requested()) {
             return;
@@ -84,24 +100,41 @@ void OrphanLeftoverScanner::run(int staleDays, ScanContinuation<UninstallItem>& 
             continue;
         }
         for (const std::string& name : *names) {
-            if (stop.stop_requested()) {
-                return;
+            if (name.front() != '.') {
+                entries.push_back({root.url + "/" + name, root.category});
             }
-            if (name.front() == '.') {
-                continue;
-            }
-            const std::string url = root.url + "/" + name;
-            auto found = Policy::orphanCandidate(url, root.category, installed, cutoff, home_,
-                                                 ledger, clues, stop);
-            if (!found || !admissible(url)) {
-                continue;
-            }
-            std::string appName = found->appName
-                                      ? *found->appName
-                                      : Policy::friendlyName(found->owner.displayName(), url);
-            candidates.push_back({url, root.category, std::move(appName), found->evidence,
-                                  std::move(found->ownerBundleIDs), found->lastModified});
         }
+    }
+    std::vector<std::optional<Policy::OrphanCandidate>> judged(entries.size());
+    std::vector<std::size_t> starts;
+    for (std::size_t start = 0; start < entries.size(); start += kEntriesPerTask) {
+        starts.push_back(start);
+    }
+    runBounded(
+        starts, Executor::shared().workerCount(), stop,
+        [&](std::size_t start, std::stop_token token) {
+            const std::size_t end = std::min(entries.size(), start + kEntriesPerTask);
+            for (std::size_t i = start; i < end && !token.stop_requested(); ++i) {
+                judged[i] = Policy::orphanCandidate(entries[i].url, entries[i].category, installed,
+                                                    cutoff, home_, ledger, clues, token);
+            }
+            return true;
+        },
+        [](std::size_t, bool) { return true; });
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (stop.stop_requested()) {
+            return;
+        }
+        auto& found = judged[i];
+        const std::string& url = entries[i].url;
+        if (!found || !admissible(url)) {
+            continue;
+        }
+        std::string appName = found->appName
+                                  ? *found->appName
+                                  : Policy::friendlyName(found->owner.displayName(), url);
+        candidates.push_back({url, entries[i].category, std::move(appName), found->evidence,
+                              std::move(found->ownerBundleIDs), found->lastModified});
     }
     for (auto& folder : Policy::dotFolderCandidates(catalog_, home_, installed, cutoff, stop)) {
         if (stop.stop_requested()) {

@@ -47,6 +47,15 @@ Sha256::Sha256() : state_(std::make_unique<State>()) {
     }
 }
 
+Sha256::Sha256(const Sha256& other) : state_(std::make_unique<State>()) {
+    state_->context = EVP_MD_CTX_new();
+    if (state_->context == nullptr ||
+        EVP_MD_CTX_copy_ex(state_->context, other.state_->context) != 1) {
+        EVP_MD_CTX_free(state_->context);
+        throw std::runtime_error("SHA-256 is not available");
+    }
+}
+
 Sha256::~Sha256() {
     EVP_MD_CTX_free(state_->context);
 }
