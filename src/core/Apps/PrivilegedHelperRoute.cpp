@@ -5,6 +5,7 @@
 
 #include "core/Deletion/FileProtection.hpp"
 #include "core/Deletion/RemovalRun.hpp"
+#include "core/Helper/HelperService.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
 
@@ -124,7 +125,9 @@ bool PrivilegedHelperRoute::helperCanReach(const std::string& path, const Remova
     const std::string standardizedPath = key(path);
     const FileDeleter::AppBundleRules& rules = run.effects.appBundles;
     const std::string& home = run.effects.home;
-    if (!rules.isOnHomeVolume(standardizedPath, home)) {
+    // The helper renames into the Trash of the home folder and refuses what
+    // lies on another volume than that Trash: so does this check.
+    if (!rules.isOnHomeVolume(standardizedPath, HelperService::trashFilesFolder(home))) {
         return false;
     }
     if (!isChosenBundle(path, run)) {
