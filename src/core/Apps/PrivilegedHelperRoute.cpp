@@ -70,6 +70,16 @@ bool isCandidate(const FailedDeletionItem& item, const RemovalRun& run) {
             PrivilegedHelperRoute::isChosenBundle(item.path, run));
 }
 
+// The helper's Trash folder, or while it is not made yet the nearest folder
+// above it (within the home folder): the volume it will be made on.
+std::string helperTrashOrWhereItWillBe(const std::string& home) {
+    std::string folder = HelperService::trashFilesFolder(home);
+    while (folder.size() > home.size() && !targetExists(folder)) {
+        folder = PathContainment::standardized(folder + "/..");
+    }
+    return folder;
+}
+
 }  // namespace
 
 bool PrivilegedHelperRoute::claims(const RemovalItem&, const RemovalRun& run) const {
@@ -127,7 +137,7 @@ bool PrivilegedHelperRoute::helperCanReach(const std::string& path, const Remova
     const std::string& home = run.effects.home;
     // The helper renames into the Trash of the home folder and refuses what
     // lies on another volume than that Trash: so does this check.
-    if (!rules.isOnHomeVolume(standardizedPath, HelperService::trashFilesFolder(home))) {
+    if (!rules.isOnHomeVolume(standardizedPath, helperTrashOrWhereItWillBe(home))) {
         return false;
     }
     if (!isChosenBundle(path, run)) {
