@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -59,11 +61,25 @@ bool parse(int argc, char* argv[], Options& options) {
 }
 
 constexpr std::size_t maxConnections = 32;
+// The app asks one request per connection; a user holding more than this
+// many at once is refused further ones, so one user never locks out another.
+constexpr std::size_t maxConnectionsPerUser = 4;
 
 struct Connection {
+    uid_t uid = 0;
     std::atomic<bool> done{false};
     std::jthread thread;
 };
+
+// The user id the kernel reports for the peer of `fd`, or nothing.
+std::optional<uid_t> peerUID(int fd) {
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) {
+        return std::nullopt;
+    }
+    return credentials.uid;
+}
 
 }  // namespace
 
@@ -130,12 +146,19 @@ int main(int argc, char* argv[]) {
             continue;
         }
         // Only the app talks to the daemon, one request at a time: a flood of
-        // connections from elsewhere gets no thread.
-        if (connections.size() >= maxConnections) {
+        // connections gets no thread.
+        const auto uid = peerUID(accepted);
+        const auto held =
+            uid ? std::count_if(connections.begin(), connections.end(),
+                                [&](const Connection& c) { return c.uid == *uid && !c.done; })
+                : 0;
+        if (!uid || connections.size() >= maxConnections ||
+            static_cast<std::size_t>(held) >= maxConnectionsPerUser) {
             ::close(accepted);
             continue;
         }
         Connection& connection = connections.emplace_back();
+        connection.uid = *uid;
         connection.thread = std::jthread([&delegate, &connection, accepted] {
             delegate.serve(HelperChannel(accepted));
             connection.done = true;

@@ -37,6 +37,7 @@ class SystemdRegistry : public ::testing::Test {
         ServiceRegistry::setSharedForTesting(&registry_);
     }
     void TearDown() override {
+        Bundle::setResourcesDirectoryForTesting(std::nullopt);
         ServiceRegistry::setSharedForTesting(nullptr);
         Locations::resetForTesting();
     }
@@ -150,8 +151,22 @@ TEST(VavezAppServiceStatus, OnlyTheFourKnownNumbersAreStatuses) {
 
 TEST_F(SystemdRegistry, TheHelperBecomesASocketThatStartsItsServiceOnDemand) {
     const std::string plist = "local.glimbrook.vavez.orvell.helper.plist";
+    const std::string actions = dir_.makeDir("polkit-actions");
+    Locations::setOverride("/usr/share/polkit-1/actions", actions);
+    // The resources of the bundle the build lays out.
+    Bundle::setResourcesDirectoryForTesting(GLIMBROOK_BUNDLE_DIR "/Contents/Resources");
+    const std::string action =
+        actions + "/local.glimbrook.vavez.orvell.helper.remove-admin-locked-app.policy";
     auto helper = VavezAppService::daemon(plist);
     EXPECT_FALSE(helper.registerService());
+    // The polkit action comes with the registration, readable by polkit.
+    const auto actionText = AtomicFile::read(action);
+    ASSERT_TRUE(actionText);
+    EXPECT_NE(actionText->find("<action id=\"local.glimbrook.vavez.orvell.helper.remove-admin-"
+                               "locked-app\">"),
+              std::string::npos);
+    EXPECT_EQ(std::filesystem::status(action).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms(0644));
     const auto socket =
         AtomicFile::read(dir_ / "etc-systemd/local.glimbrook.vavez.orvell.helper.socket");
     const auto service =
@@ -167,6 +182,13 @@ TEST_F(SystemdRegistry, TheHelperBecomesASocketThatStartsItsServiceOnDemand) {
               std::string::npos)
         << *service;
     EXPECT_EQ(service->find("[Install]"), std::string::npos);
+    for (const char* hardening :
+         {"\nNoNewPrivileges=yes\n", "\nProtectSystem=full\n", "\nPrivateTmp=yes\n",
+          "\nRestrictAddressFamilies=AF_UNIX\n",
+          "\nCapabilityBoundingSet=CAP_CHOWN CAP_DAC_OVERRIDE CAP_DAC_READ_SEARCH CAP_FOWNER "
+          "CAP_SYS_PTRACE\n"}) {
+        EXPECT_NE(service->find(hardening), std::string::npos) << hardening;
+    }
     EXPECT_EQ(AtomicFile::read(log()),
               "daemon-reload\nenable --now local.glimbrook.vavez.orvell.helper.socket\n");
     EXPECT_EQ(helper.status(), VavezAppService::Status::enabled);
@@ -176,5 +198,6 @@ TEST_F(SystemdRegistry, TheHelperBecomesASocketThatStartsItsServiceOnDemand) {
         std::filesystem::exists(dir_ / "etc-systemd/local.glimbrook.vavez.orvell.helper.socket"));
     EXPECT_FALSE(
         std::filesystem::exists(dir_ / "etc-systemd/local.glimbrook.vavez.orvell.helper.service"));
+    EXPECT_FALSE(std::filesystem::exists(action));
     EXPECT_EQ(helper.status(), VavezAppService::Status::notRegistered);
 }

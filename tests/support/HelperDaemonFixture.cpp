@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -139,6 +141,19 @@ std::string HelperDaemonFixture::recordedApproval() const {
     return text.str();
 }
 
+void HelperDaemonFixture::makeUserAnAdministratorForTheDaemon() {
+    std::ifstream machine("/etc/group");
+    std::stringstream groups;
+    groups << machine.rdbuf();
+    gid_t admin = 64000;
+    while (::getgrgid(admin) != nullptr) {
+        ++admin;
+    }
+    groupFile_ = root() + "/group";
+    std::ofstream(groupFile_) << groups.str() << "admin:x:" << admin << ":" << user_.name << "\n";
+    ::chmod(groupFile_.c_str(), 0644);
+}
+
 void HelperDaemonFixture::startDaemon(const std::optional<std::string>& appExecutable,
                                       double idleSeconds) {
     const std::string app = appExecutable.value_or(selfExecutable());
@@ -146,9 +161,16 @@ void HelperDaemonFixture::startDaemon(const std::optional<std::string>& appExecu
     const std::string socket = socketPath();
     const std::string systemRoot = root();
     const int log = ::open(logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const std::string groupFile = groupFile_;
     daemon_ = ::fork();
     if (daemon_ == 0) {
         ::dup2(log, 2);
+        if (!groupFile.empty() &&
+            (::unshare(CLONE_NEWNS) != 0 ||
+             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+             ::mount(groupFile.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0)) {
+            ::_exit(126);
+        }
         ::execl(daemonExecutable(), daemonExecutable(), "--socket", socket.c_str(),
                 "--app-executable", app.c_str(), "--system-root", systemRoot.c_str(),
                 "--idle-seconds", idle.c_str(), static_cast<char*>(nullptr));
@@ -180,9 +202,7 @@ std::optional<int> HelperDaemonFixture::waitForDaemonExit(double seconds) {
 HelperDaemonFixture::Answer HelperDaemonFixture::requestAs(uid_t uid, gid_t gid,
                                                            const std::string& requestLine) const {
     const std::string line = requestLine + "\n";
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, socketPath().c_str(), sizeof address.sun_path - 1);
+    const sockaddr_un address = socketAddress();
     int result[2];
     if (::pipe(result) != 0) {
         return {};
@@ -195,20 +215,9 @@ HelperDaemonFixture::Answer HelperDaemonFixture::requestAs(uid_t uid, gid_t gid,
             (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) {
             ::_exit(2);
         }
-        // The socket's name appears at bind, a moment before the daemon
-        // listens: a refused connection is tried again for a while.
-        int fd = -1;
-        for (int attempt = 0;; ++attempt) {
-            fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-                break;
-            }
-            if ((errno != ECONNREFUSED && errno != EAGAIN) || attempt == 500) {
-                ::_exit(100 + errno);
-            }
-            ::close(fd);
-            const timespec pause{0, 10'000'000};
-            ::nanosleep(&pause, nullptr);
+        const int fd = connectTo(address);
+        if (fd < 0) {
+            ::_exit(100 + errno);
         }
         [[maybe_unused]] auto sent = ::write(result[1], "C", 1);
         if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
@@ -251,6 +260,44 @@ HelperDaemonFixture::Answer HelperDaemonFixture::requestAs(uid_t uid, gid_t gid,
         }
     }
     return answer;
+}
+
+sockaddr_un HelperDaemonFixture::socketAddress() const {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath().c_str(), sizeof address.sun_path - 1);
+    return address;
+}
+
+int HelperDaemonFixture::connectTo(const sockaddr_un& address) {
+    // The socket's name appears at bind, a moment before the daemon listens:
+    // a refused connection is tried again for a while.
+    for (int attempt = 0;; ++attempt) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            return fd;
+        }
+        const int error = errno;
+        ::close(fd);
+        if ((error != ECONNREFUSED && error != EAGAIN) || attempt == 500) {
+            errno = error;
+            return -1;
+        }
+        const timespec pause{0, 10'000'000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+pid_t HelperDaemonFixture::startAs(uid_t uid, gid_t gid, const std::function<void()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) {
+            ::_exit(2);
+        }
+        work();
+        ::_exit(0);
+    }
+    return child;
 }
 
 std::string HelperDaemonFixture::runAs(uid_t uid, gid_t gid,

@@ -2,6 +2,7 @@
 
 #include <pwd.h>
 #include <sys/types.h>
+#include <sys/un.h>
 
 #include <functional>
 #include <optional>
@@ -50,6 +51,11 @@ class HelperDaemonFixture {
     void fakeApproval(const std::string& body) const;
     std::string recordedApproval() const;
 
+    // The daemon sees a group database that adds the group "admin" with the
+    // fixture user as its member (in a mount namespace of its own: the
+    // machine's database is never touched).
+    void makeUserAnAdministratorForTheDaemon();
+
     // Starts the daemon; `appExecutable` defaults to this test program.
     void startDaemon(const std::optional<std::string>& appExecutable = std::nullopt,
                      double idleSeconds = 20);
@@ -68,6 +74,16 @@ class HelperDaemonFixture {
     // (this program's executable) and reads the reply.
     Answer requestAs(uid_t uid, gid_t gid, const std::string& requestLine) const;
 
+    // The daemon's socket address, and a connection to it (retried while the
+    // daemon starts; -1 with errno on failure). `connectTo` makes no
+    // allocation: it may run in a forked child.
+    sockaddr_un socketAddress() const;
+    static int connectTo(const sockaddr_un& address);
+
+    // Runs `work` in a child process (a fork of this program) as `uid`/`gid`
+    // without waiting for it; the child's pid (the caller reaps it).
+    static pid_t startAs(uid_t uid, gid_t gid, const std::function<void()>& work);
+
     // Runs `work` in a child process (a fork of this program) as `uid`/`gid`
     // and gives what it returned.
     static std::string runAs(uid_t uid, gid_t gid, const std::function<std::string()>& work);
@@ -79,6 +95,7 @@ class HelperDaemonFixture {
     User user_;
     pid_t daemon_ = -1;
     std::string logPath_;
+    std::string groupFile_;
 };
 
 }  // namespace vorlo::testing

@@ -5,6 +5,7 @@
 
 #include "core/Deletion/FileProtection.hpp"
 #include "core/Deletion/RemovalRun.hpp"
+#include "core/Helper/HelperService.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
 
@@ -69,6 +70,16 @@ bool isCandidate(const FailedDeletionItem& item, const RemovalRun& run) {
             PrivilegedHelperRoute::isChosenBundle(item.path, run));
 }
 
+// The helper's Trash folder, or while it is not made yet the nearest folder
+// above it (within the home folder): the volume it will be made on.
+std::string helperTrashOrWhereItWillBe(const std::string& home) {
+    std::string folder = HelperService::trashFilesFolder(home);
+    while (folder.size() > home.size() && !targetExists(folder)) {
+        folder = PathContainment::standardized(folder + "/..");
+    }
+    return folder;
+}
+
 }  // namespace
 
 bool PrivilegedHelperRoute::claims(const RemovalItem&, const RemovalRun& run) const {
@@ -124,7 +135,9 @@ bool PrivilegedHelperRoute::helperCanReach(const std::string& path, const Remova
     const std::string standardizedPath = key(path);
     const FileDeleter::AppBundleRules& rules = run.effects.appBundles;
     const std::string& home = run.effects.home;
-    if (!rules.isOnHomeVolume(standardizedPath, home)) {
+    // The helper renames into the Trash of the home folder and refuses what
+    // lies on another volume than that Trash: so does this check.
+    if (!rules.isOnHomeVolume(standardizedPath, helperTrashOrWhereItWillBe(home))) {
         return false;
     }
     if (!isChosenBundle(path, run)) {

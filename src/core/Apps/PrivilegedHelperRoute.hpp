@@ -21,8 +21,8 @@ class PrivilegedHelperRoute final : public RemovalRoute {
     // An app bundle chosen for removal, real and inside one of the user's
     // application folders.
     static bool isChosenBundle(const std::string& path, const RemovalRun& run);
-    // On the home folder's volume and, for a chosen bundle, within reach of
-    // the roots the helper itself allows.
+    // On the volume of the helper's Trash (the home folder's) and, for a
+    // chosen bundle, within reach of the roots the helper itself allows.
     static bool helperCanReach(const std::string& path, const RemovalRun& run);
 };
 

@@ -93,7 +93,8 @@ class FileDeleter {
         std::function<std::optional<int>(const std::string&, const std::vector<std::string>&,
                                          const std::string&)>
             folderDepth;
-        // The path lies on the home folder's volume (path, home).
+        // The path lies on the volume of the folder (path, folder): the
+        // privileged helper asks it for the Trash it moves into.
         std::function<bool(const std::string&, const std::string&)> isOnHomeVolume;
         // "/Applications" and the home folder's "Applications" (home).
         std::function<std::vector<std::string>(const std::string& home)> builtInRoots;

@@ -87,6 +87,11 @@ std::int64_t HelperIdleTracker::holds() const {
     return holds_;
 }
 
+bool HelperIdleTracker::isExiting() const {
+    std::lock_guard guard(lock_);
+    return exiting_;
+}
+
 std::function<void()> HelperIdleTracker::armLocked() {
     const std::int64_t generation = ++generation_;
     return [this, generation] {

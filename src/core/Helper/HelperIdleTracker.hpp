@@ -33,6 +33,8 @@ class HelperIdleTracker {
     void release();
 
     std::int64_t holds() const;
+    // Whether an idle check decided to end the daemon.
+    bool isExiting() const;
 
   private:
     std::function<void()> armLocked();

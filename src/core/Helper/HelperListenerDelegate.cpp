@@ -9,6 +9,18 @@ namespace {
 // A reply that the peer does not take within this time ends the connection.
 constexpr auto replyDeadline = std::chrono::seconds(30);
 
+std::string described(const std::optional<HelperPeer>& peer) {
+    return peer ? "pid " + std::to_string(peer->pid) + " (" + peer->executablePath + ")"
+                : std::string("an unknown peer");
+}
+
+// The same process as when the connection was accepted: same user, pid and
+// start time.
+bool sameProcess(const HelperPeer& accepted, const std::optional<HelperPeer>& now) {
+    return now && now->uid == accepted.uid && now->gid == accepted.gid &&
+           now->pid == accepted.pid && now->startTime == accepted.startTime;
+}
+
 }  // namespace
 
 HelperListenerDelegate::HelperListenerDelegate(std::string appExecutable, double idleInterval,
@@ -18,26 +30,41 @@ HelperListenerDelegate::HelperListenerDelegate(std::string appExecutable, double
 std::unique_ptr<HelperService> HelperListenerDelegate::shouldAcceptNewConnection(
     const std::optional<HelperPeer>& peer) {
     if (!peer || !peer->runsInstalledExecutable(appExecutable_)) {
-        HelperService::logger().error(
-            "refusing a connection from " +
-            (peer ? "pid " + std::to_string(peer->pid) + " (" + peer->executablePath + ")"
-                  : std::string("an unknown peer")));
+        HelperService::logger().error("refusing a connection from " + described(peer));
         return nullptr;
     }
-    if (!idleTracker_.acquire()) {
+    // An open connection holds nothing: only its requests keep the daemon
+    // alive, so peers that connect and wait cannot keep it from exiting.
+    if (idleTracker_.isExiting()) {
         return nullptr;
     }
     return std::make_unique<HelperService>(idleTracker_, peer);
 }
 
+bool HelperListenerDelegate::stillAccepted(const HelperPeer& accepted, int socketFD) const {
+    const auto now = HelperPeer::of(socketFD);
+    if (!sameProcess(accepted, now) || !now->runsInstalledExecutable(appExecutable_)) {
+        HelperService::logger().error("refusing a request from " + described(now) +
+                                      ": the peer changed since it connected");
+        return false;
+    }
+    return true;
+}
+
 void HelperListenerDelegate::serve(HelperChannel channel) {
-    auto service = shouldAcceptNewConnection(HelperPeer::of(channel.fd()));
+    const auto peer = HelperPeer::of(channel.fd());
+    auto service = shouldAcceptNewConnection(peer);
     if (!service) {
         return;
     }
-    while (auto line = channel.readLine(VorloHelperProtocol::maxMessageBytes)) {
+    for (;;) {
+        const auto line = channel.readLine(VorloHelperProtocol::maxMessageBytes,
+                                           std::chrono::steady_clock::now() + lineDeadline);
+        if (!line) {
+            break;
+        }
         const auto request = VorloHelperProtocol::decodeRequest(*line);
-        if (!request) {
+        if (!request || !stillAccepted(*peer, channel.fd())) {
             break;
         }
         const auto reply = service->handle(*request);
@@ -46,7 +73,6 @@ void HelperListenerDelegate::serve(HelperChannel channel) {
             break;
         }
     }
-    connectionInvalidated();
 }
 
 }  // namespace vorlo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,28 +13,37 @@
 namespace vorlo {
 
 // Vets each connection to the helper daemon and equips it with a service of
-// its own: only the installed app, while the daemon is not idling out. Holds
-// the idle tracker that every service shares.
+// its own: only the installed app, while the daemon is not idling out, and
+// vetted again before each request. Holds the idle tracker that every service
+// shares; connections hold no part of it, requests do.
 class HelperListenerDelegate {
   public:
     // `appExecutable`: the installed app the peer must run. `onIdle` runs
     // once the daemon has been idle for `idleInterval` seconds (counted from
-    // `start`, and from the last connection or request after that).
+    // `start`, and from the end of the last request after that).
     HelperListenerDelegate(std::string appExecutable, double idleInterval,
                            std::function<void()> onIdle);
 
     // Starts the idle countdown.
     void start() { idleTracker_.start(); }
 
-    // The service for a connection from `peer`, holding the daemon alive
-    // until `connectionInvalidated`; nothing when the connection is refused.
+    // The service for a connection from `peer`; nothing when the connection
+    // is refused.
     std::unique_ptr<HelperService> shouldAcceptNewConnection(const std::optional<HelperPeer>& peer);
-    void connectionInvalidated() { idleTracker_.release(); }
+
+    // Whether the peer of `socketFD` is still the process `accepted` was,
+    // running the installed app.
+    bool stillAccepted(const HelperPeer& accepted, int socketFD) const;
 
     // Accepts or refuses one connection and, when accepted, answers its
-    // requests one at a time until the peer hangs up or sends anything but a
-    // request; the socket is closed on return.
+    // requests one at a time until the peer hangs up, sends anything but a
+    // request, changes, or leaves a line unfinished past `lineDeadline`; the
+    // socket is closed on return.
     void serve(HelperChannel channel);
+
+    // How long a peer has to send each request line once the daemon waits
+    // for it.
+    static constexpr auto lineDeadline = std::chrono::seconds(5);
 
     HelperIdleTracker& idleTracker() { return idleTracker_; }
 

@@ -1,8 +1,9 @@
 #include "core/Helper/HelperService.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/Helper/AdministratorMembership.hpp"
+#include "core/Helper/HelperRequestPath.hpp"
 #include "core/Helper/MacOSInstallLeftovers.hpp"
 #include "core/Helper/UserRecord.hpp"
 #include "core/Helper/VorloHelperConstants.hpp"
@@ -96,23 +97,28 @@ HelperService::MoveOutcome HelperService::performMove(
         return MoveOutcome(HelperMoveRefusal::invalidTrash);
     }
 
+    struct stat trashFolder {};
+    if (::fstat(trash->files, &trashFolder) != 0) {
+        return MoveOutcome(HelperMoveRefusal::invalidTrash);
+    }
     MoveOutcome outcome;
-    std::vector<std::string> allowed = allowedSources(paths, home, outcome);
+    std::vector<std::string> allowed = allowedSources(paths, home, trashFolder.st_dev, outcome);
     if (allowed.empty()) {
         return outcome;
     }
-    if (!AdministratorMembership::includes(record->name, record->primaryGID)) {
-        const HelperMoveRefusal approval = administratorApproval(authorization);
-        if (approval != HelperMoveRefusal::accepted) {
-            logger().error("refusing non-administrator peer uid " + std::to_string(uid) +
-                           " (refusal " + std::to_string(static_cast<int>(approval)) + ")");
-            return MoveOutcome(approval);
-        }
-        logger().notice("an administrator approved the request of peer uid " + std::to_string(uid));
-        // The approval may have taken minutes: judge the paths afresh.
-        outcome = MoveOutcome();
-        allowed = allowedSources(paths, home, outcome);
+    // Nothing on this system proves which program speaks on the socket, and
+    // group membership is the administrators' to grant through polkit: every
+    // move is approved there, whoever asks.
+    const HelperMoveRefusal approval = administratorApproval(authorization);
+    if (approval != HelperMoveRefusal::accepted) {
+        logger().error("refusing peer uid " + std::to_string(uid) + " (refusal " +
+                       std::to_string(static_cast<int>(approval)) + ")");
+        return MoveOutcome(approval);
     }
+    logger().notice("an administrator approved the request of peer uid " + std::to_string(uid));
+    // The approval may have taken minutes: judge the paths afresh.
+    outcome = MoveOutcome();
+    allowed = allowedSources(paths, home, trashFolder.st_dev, outcome);
     for (const std::string& path : allowed) {
         const SecureMoveResult result = secureMoveToTrash(path, *trash, uid, gid);
         if (result.moved) {
@@ -121,7 +127,7 @@ HelperService::MoveOutcome HelperService::performMove(
                 outcome.ownershipIncomplete.push_back(path);
             }
         } else {
-            logger().error("move failed for " + path + " (errno " +
+            logger().error("move failed for " + HelperRequestPath::loggable(path) + " (errno " +
                            std::to_string(result.failureErrno) + ")");
             outcome.failureCodes[path] = result.failureErrno;
         }
@@ -131,6 +137,7 @@ HelperService::MoveOutcome HelperService::performMove(
 
 std::vector<std::string> HelperService::allowedSources(const std::vector<std::string>& paths,
                                                        const std::string& homeDirectory,
+                                                       dev_t trashDevice,
                                                        MoveOutcome& outcome) const {
     if (paths.empty()) {
         return {};
@@ -147,11 +154,16 @@ std::vector<std::string> HelperService::allowedSources(const std::vector<std::st
     }
     std::vector<std::string> allowed;
     for (const std::string& path : paths) {
-        if (VorloHelperConstants::isAllowedMoveSource(path, homeDirectory,
-                                                      installLeftoverRuleHolds)) {
+        if (const auto refused = HelperRequestPath::refusal(path, trashDevice)) {
+            logger().error("refusing source " + HelperRequestPath::loggable(path) + " (errno " +
+                           std::to_string(*refused) + ")");
+            outcome.failureCodes[path] = *refused;
+        } else if (VorloHelperConstants::isAllowedMoveSource(path, homeDirectory,
+                                                             installLeftoverRuleHolds)) {
             allowed.push_back(path);
         } else {
-            logger().error("refusing source outside allowed locations " + path);
+            logger().error("refusing source outside allowed locations " +
+                           HelperRequestPath::loggable(path));
             outcome.failureCodes[path] = -1;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -34,8 +35,8 @@ struct HelperTrash {
 
 // The privileged helper's work for one connection: it answers the version and
 // moves what the connected user asked for into that user's Trash, under the
-// location rules, with an administrator's approval for a user who is not one,
-// and through descriptors only. One per connection; it shares only the idle
+// location rules, with an administrator's approval through polkit, and
+// through descriptors only. One per connection; it shares only the idle
 // tracker.
 class HelperService {
   public:
@@ -65,13 +66,15 @@ class HelperService {
     MoveOutcome performMove(const std::vector<std::string>& paths,
                             const std::optional<std::string>& authorization);
 
-    // The request paths the location rules allow, in order; -1 for the others.
+    // The request paths the location rules allow, in order; the others get
+    // the error number of their path check (HelperRequestPath), else -1.
     std::vector<std::string> allowedSources(const std::vector<std::string>& paths,
-                                            const std::string& homeDirectory,
+                                            const std::string& homeDirectory, dev_t trashDevice,
                                             MoveOutcome& outcome) const;
 
     // Whether an administrator approved the request (polkit's answer on the
-    // peer process): accepted, notAdministrator or approvalUnavailable.
+    // peer process): accepted, notAdministrator or approvalUnavailable. Asked
+    // for every request that would move something, administrators' too.
     HelperMoveRefusal administratorApproval(const std::optional<std::string>& authorization) const;
 
     // The user's Trash under `homeDirectory`, when it is safe to use.
@@ -81,10 +84,11 @@ class HelperService {
     static SecureMoveResult secureMoveToTrash(const std::string& source, const HelperTrash& trash,
                                               uid_t uid, gid_t gid);
     // 0, or the error number; the record in "info" comes first and goes again
-    // when the rename fails.
+    // when the rename fails. What arrived must be `vetted` (device and inode):
+    // anything else is moved back and reported as EAGAIN.
     static int renameToUniqueDestination(const std::string& source, int sourceParentFD,
-                                         const std::string& sourceName, const HelperTrash& trash,
-                                         uid_t uid, gid_t gid);
+                                         const std::string& sourceName, const struct stat& vetted,
+                                         const HelperTrash& trash, uid_t uid, gid_t gid);
     // Gives the tree behind the descriptor to the user, children first,
     // without recursion on the call stack; false when some owner was kept.
     static bool chownRecursively(int fileDescriptor, uid_t uid, gid_t gid);
@@ -93,6 +97,10 @@ class HelperService {
     static constexpr int maxOwnershipDepth = 256;
     // The Trash below a home folder.
     static constexpr const char* trashRelativePath = ".local/share/Trash";
+    // The folder of that Trash that items are renamed into.
+    static std::string trashFilesFolder(const std::string& homeDirectory) {
+        return homeDirectory + "/" + trashRelativePath + "/files";
+    }
 
     static const Log::Logger& logger();
 

@@ -3,7 +3,6 @@
 #include "core/Helper/HelperService.hpp"
 #include "core/Helper/VorloHelperConstants.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
-#include "platform/FileSystem/AtomicFile.hpp"
 #include "platform/Locations/Locations.hpp"
 
 namespace vorlo {
@@ -15,11 +14,6 @@ constexpr std::size_t authorizationBytes = 32;
 
 // The app waits at most this long for a non-administrator's request.
 constexpr double approvalDeadlineSeconds = 2100;
-
-std::string actionFilePath() {
-    return Locations::resolve("/usr/share/polkit-1/actions/" +
-                              std::string(VorloHelperConstants::removalRightName) + ".policy");
-}
 
 }  // namespace
 
@@ -38,12 +32,8 @@ HelperMoveRefusal HelperService::administratorApproval(
         logger().error("could not create the helper's own authorization");
         return HelperMoveRefusal::approvalUnavailable;
     }
-    // Written on every approval, so polkit always holds the current rule.
-    if (auto failure =
-            AtomicFile::write(actionFilePath(), VorloHelperConstants::removalRightPolicyText())) {
-        logger().error("could not write the removal right (status " + std::to_string(errno) + ")");
-        return HelperMoveRefusal::approvalUnavailable;
-    }
+    // The action itself is installed with the daemon's registration: polkit
+    // answers for an action it does not know with an error, never a yes.
     const std::string subject = std::to_string(peer_->pid) + "," +
                                 std::to_string(peer_->startTime) + "," + std::to_string(peer_->uid);
     const auto output = ProcessRunner::run(pkcheck,

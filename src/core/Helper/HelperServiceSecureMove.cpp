@@ -10,6 +10,7 @@
 
 #include "core/Helper/HelperDirectory.hpp"
 #include "core/Helper/HelperLinkPolicy.hpp"
+#include "core/Helper/HelperRequestPath.hpp"
 #include "core/Helper/HelperService.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "platform/Trash/Trash.hpp"
@@ -23,6 +24,8 @@ namespace {
 // listing.
 constexpr int itemMode = O_PATH | O_NOFOLLOW | O_CLOEXEC;
 constexpr const char* infoSuffix = ".trashinfo";
+// Reported for an item swapped for another one while it was moved.
+constexpr int itemChangedDuringMove = EAGAIN;
 
 HelperService::SecureMoveResult notMoved(int error) {
     return {false, false, error};
@@ -70,7 +73,8 @@ std::optional<int> openOwnedFolder(int parent, const char* name, uid_t uid) {
     return fd;
 }
 
-// Owner changes on a descriptor opened with itemMode.
+// Owner changes on a descriptor opened with itemMode; for a link, the link
+// itself.
 bool changeOwner(int fd, uid_t uid, gid_t gid) {
     return ::fchownat(fd, "", uid, gid, AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW) == 0;
 }
@@ -102,8 +106,8 @@ std::optional<std::vector<std::string>> entryNames(int folderFD) {
     return names;
 }
 
-// Gives one item to the user after its children: keeps the owner of a file
-// with several links.
+// Gives one item to the user after its children: keeps the owner of a
+// non-folder with several links (a link too may have several names).
 bool changeOwnerOfItem(int fd, const struct stat& st, uid_t uid, gid_t gid) {
     if (!HelperLinkPolicy::mayChangeOwner(st.st_mode, st.st_nlink)) {
         HelperService::logger().error("kept the owner of a file with " +
@@ -111,6 +115,26 @@ bool changeOwnerOfItem(int fd, const struct stat& st, uid_t uid, gid_t gid) {
         return false;
     }
     return changeOwner(fd, uid, gid);
+}
+
+// The name may have been swapped between the checks and the rename: what
+// arrived must be the vetted item itself. Anything else goes back where it
+// came from (when that name is still free) and counts as not moved.
+int confirmMoved(const std::string& source, const struct stat& vetted, int sourceParentFD,
+                 const std::string& sourceName, const HelperTrash& trash,
+                 const std::string& candidate, const std::string& recordName) {
+    struct stat arrived {};
+    if (::fstatat(trash.files, candidate.c_str(), &arrived, AT_SYMLINK_NOFOLLOW) == 0 &&
+        arrived.st_dev == vetted.st_dev && arrived.st_ino == vetted.st_ino) {
+        return 0;
+    }
+    HelperService::logger().error("refusing " + HelperRequestPath::loggable(source) +
+                                  ": it changed while it was moved");
+    if (::renameat2(trash.files, candidate.c_str(), sourceParentFD, sourceName.c_str(),
+                    RENAME_NOREPLACE) == 0) {
+        ::unlinkat(trash.info, recordName.c_str(), 0);
+    }
+    return itemChangedDuringMove;
 }
 
 }  // namespace
@@ -167,25 +191,29 @@ HelperService::SecureMoveResult HelperService::secureMoveToTrash(const std::stri
     }
     const bool appPath = PathText::asciiLowercased(PathText::pathExtension(name)) == "app";
     if (const auto refused = HelperLinkPolicy::refusal(st.st_mode, st.st_nlink, appPath)) {
-        logger().error("refusing " + source + " (type " + std::to_string(st.st_mode & S_IFMT) +
-                       ", links " + std::to_string(st.st_nlink) + ")");
+        logger().error("refusing " + HelperRequestPath::loggable(source) + " (type " +
+                       std::to_string(st.st_mode & S_IFMT) + ", links " +
+                       std::to_string(st.st_nlink) + ")");
         return notMoved(*refused);
     }
-    if (const int error = renameToUniqueDestination(source, parent.get(), name, trash, uid, gid)) {
+    if (const int error =
+            renameToUniqueDestination(source, parent.get(), name, st, trash, uid, gid)) {
         return notMoved(error);
     }
     // The descriptor still holds the item in its new place: no path is looked
     // up again.
     const bool complete = chownRecursively(item.get(), uid, gid);
     if (!complete) {
-        logger().error("moved " + source + " but could not update every owner");
+        logger().error("moved " + HelperRequestPath::loggable(source) +
+                       " but could not update every owner");
     }
     return {true, complete, 0};
 }
 
 int HelperService::renameToUniqueDestination(const std::string& source, int sourceParentFD,
                                              const std::string& sourceName,
-                                             const HelperTrash& trash, uid_t uid, gid_t gid) {
+                                             const struct stat& vetted, const HelperTrash& trash,
+                                             uid_t uid, gid_t gid) {
     const std::string last = PathText::lastComponent(source);
     const std::string ext = PathText::pathExtension(last);
     const std::string base = ext.empty() ? last : last.substr(0, last.size() - ext.size() - 1);
@@ -213,7 +241,8 @@ int HelperService::renameToUniqueDestination(const std::string& source, int sour
         }
         if (::renameat2(sourceParentFD, sourceName.c_str(), trash.files, candidate.c_str(),
                         RENAME_NOREPLACE) == 0) {
-            return 0;
+            return confirmMoved(source, vetted, sourceParentFD, sourceName, trash, candidate,
+                                recordName);
         }
         const int error = errno;
         ::unlinkat(trash.info, recordName.c_str(), 0);
@@ -274,14 +303,6 @@ bool HelperService::chownRecursively(int fileDescriptor, uid_t uid, gid_t gid) {
             complete = false;
             continue;
         }
-        if (S_ISLNK(st.st_mode)) {
-            // The link itself, never its target.
-            if (::fchownat(frame.fd, name.c_str(), uid, gid, AT_SYMLINK_NOFOLLOW) != 0) {
-                complete = false;
-            }
-            ::close(child);
-            continue;
-        }
         if (S_ISDIR(st.st_mode)) {
             if (stack.size() >= static_cast<std::size_t>(maxOwnershipDepth)) {
                 complete = false;
@@ -291,6 +312,8 @@ bool HelperService::chownRecursively(int fileDescriptor, uid_t uid, gid_t gid) {
             push(child, st);
             continue;
         }
+        // Files and links alike change through the descriptor that was
+        // judged: a name swapped meanwhile leads nowhere.
         if (!changeOwnerOfItem(child, st, uid, gid)) {
             complete = false;
         }

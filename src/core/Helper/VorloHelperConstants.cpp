@@ -35,29 +35,6 @@ std::string joined(const std::string& folder, const std::string& name) {
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-std::string xmlEscaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 const std::vector<std::string>& userLeftoverRelativeRoots() {
@@ -170,35 +147,6 @@ const RightDefinition& removalRightDefinition() {
         return d;
     }();
     return definition;
-}
-
-std::string removalRightPolicyText() {
-    const RightDefinition& d = removalRightDefinition();
-    // Credentials of an administrator every time: "auth_admin" keeps none.
-    std::string text =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE policyconfig PUBLIC \"-//freedesktop//DTD PolicyKit Policy Configuration "
-        "1.0//EN\" \"http://www.freedesktop.org/standards/PolicyKit/1/policyconfig.dtd\">\n"
-        "<policyconfig>\n"
-        "  <action id=\"" +
-        std::string(removalRightName) +
-        "\">\n"
-        "    <description>" +
-        xmlEscaped(d.comment) + "</description>\n";
-    for (const auto& [language, prompt] : d.defaultPrompt) {
-        text += "    <message" +
-                (language.empty() ? std::string() : " xml:lang=\"" + language + "\"") + ">" +
-                xmlEscaped(prompt) + "</message>\n";
-    }
-    text +=
-        "    <defaults>\n"
-        "      <allow_any>auth_admin</allow_any>\n"
-        "      <allow_inactive>auth_admin</allow_inactive>\n"
-        "      <allow_active>auth_admin</allow_active>\n"
-        "    </defaults>\n"
-        "  </action>\n"
-        "</policyconfig>\n";
-    return text;
 }
 
 }  // namespace vorlo::VorloHelperConstants

@@ -57,7 +57,7 @@ struct RightDefinition {
 };
 const RightDefinition& removalRightDefinition();
 
-// The right as a polkit action file (the authorization database here).
-std::string removalRightPolicyText();
+// The bundle's resources ship the right as a polkit action file (named after
+// the right, ".policy"); the daemon's registration installs it.
 
 }  // namespace vorlo::VorloHelperConstants

@@ -83,6 +83,35 @@ std::optional<json> parsed(const std::string& line) {
     return value;
 }
 
+// A request as parsed by a daemon that any local user may talk to: only
+// strings are kept below the top object, at most maxPathsPerRequest of them,
+// so a line of four megabytes never grows into a tree many times its size.
+// Anything else there makes the request malformed.
+std::optional<json> parsedRequest(const std::string& line) {
+    if (line.size() > maxMessageBytes) {
+        return std::nullopt;
+    }
+    std::size_t strings = 0;
+    bool malformed = false;
+    const json::parser_callback_t keepWithinBudget = [&](int depth, json::parse_event_t event,
+                                                         json& value) {
+        if (depth < 2) {
+            return true;
+        }
+        const bool keptString = event == json::parse_event_t::value && value.is_string() &&
+                                ++strings <= maxPathsPerRequest;
+        if (!keptString) {
+            malformed = true;
+        }
+        return keptString;
+    };
+    json value = json::parse(line, keepWithinBudget, false);
+    if (malformed || value.is_discarded() || !value.is_object()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 }  // namespace
 
 std::string selector(Operation operation) {
@@ -130,7 +159,7 @@ std::string encode(Operation operation, const Reply& reply) {
 }
 
 std::optional<Request> decodeRequest(const std::string& line) {
-    const auto value = parsed(line);
+    const auto value = parsedRequest(line);
     if (!value || !value->contains("selector") || !(*value)["selector"].is_string()) {
         return std::nullopt;
     }

@@ -43,13 +43,17 @@ struct Reply {
 
 // The longest line either end reads.
 inline constexpr std::size_t maxMessageBytes = 4 * 1024 * 1024;
+// The most paths one request may carry.
+inline constexpr std::size_t maxPathsPerRequest = 10000;
 
 // One line, without its newline.
 std::string encode(const Request& request);
 // Only the fields the operation answers with.
 std::string encode(Operation operation, const Reply& reply);
 
-// Nothing for anything but a well-formed request of a known selector.
+// Nothing for anything but a well-formed request of a known selector, with
+// nothing but strings below its top level and at most maxPathsPerRequest of
+// them.
 std::optional<Request> decodeRequest(const std::string& line);
 // Nothing for a malformed reply or one missing a field the operation answers.
 std::optional<Reply> decodeReply(Operation operation, const std::string& line);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "core/Apps/DriveAppMemory.hpp"
+#include "core/Apps/HelperEligibility.hpp"
 #include "core/Records/LeftoverOwnerLedgerStore.hpp"
 #include "core/RemovedAppWatch/RemovedAppMonitor.hpp"
 #include "core/RemovedApps/RemovedAppWatchPolicy.hpp"
@@ -90,9 +91,9 @@ void UninstallEffects::fillMissingWithLive(const std::string& home) {
     if (!otherCopyExists) {
         otherCopyExists = RemovedAppWatchPolicy::otherCopyExists;
     }
-    if (!isWritableFolder) {
-        isWritableFolder = [](const std::string& folder) {
-            return ::access(folder.c_str(), W_OK) == 0;
+    if (!needsPrivilegedHelper) {
+        needsPrivilegedHelper = [](const std::string& path) {
+            return HelperEligibility::needsHelper(path);
         };
     }
 }

@@ -59,8 +59,8 @@ struct UninstallEffects {
     std::function<void(const std::string&, const std::string&, const std::vector<std::string>&,
                        const std::string&)>
         recordLeftoverOwner;
-    // Whether the user may write into a folder.
-    std::function<bool(const std::string& folder)> isWritableFolder;
+    // Whether only the privileged helper can move the item for the user.
+    std::function<bool(const std::string& path)> needsPrivilegedHelper;
 
     // The live effects for the user's home folder.
     static UninstallEffects live(const std::string& home);

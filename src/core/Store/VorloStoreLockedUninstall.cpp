@@ -105,8 +105,7 @@ MainTask<std::optional<std::int64_t>> VorloStore::completeLockedUninstall(
         move.urls.push_back(item.path);
         move.pathToDisplayName[itemKey] = pending.app.name + " " + displayName(item.category);
         move.pathToExpectedSizeBytes[itemKey] = item.sizeBytes;
-        if (!uninstallEffects_.isWritableFolder(
-                std::filesystem::path(item.path).parent_path().string())) {
+        if (uninstallEffects_.needsPrivilegedHelper(item.path)) {
             move.privilegedEligiblePaths.insert(itemKey);
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/Apps/HelperEligibility.hpp"
 #include "core/Apps/Leftovers/OrphanCandidates.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "core/Utilities/BackgroundWork.hpp"
@@ -16,13 +17,6 @@ namespace {
 
 bool largerFirst(const UninstallItem& a, const UninstallItem& b) {
     return a.sizeBytes > b.sizeBytes;
-}
-
-// The folder holding the item cannot be written by the user: moving the
-// item may need the privileged helper.
-bool pathNeedsPrivilege(const std::string& path) {
-    const auto parent = PathContainment::standardized(path + "/..");
-    return ::access(parent.c_str(), W_OK) != 0;
 }
 
 }  // namespace
@@ -251,7 +245,7 @@ MainTask<void> VorloStore::performLeftoverCleanup(std::vector<UninstallItem> ite
         const auto key = item.id();
         deletion.pathToDisplayName[key] = item.safetyInfo.headline;
         deletion.pathToExpectedSizeBytes[key] = item.sizeBytes;
-        if (pathNeedsPrivilege(item.path)) {
+        if (HelperEligibility::needsHelper(item.path)) {
             deletion.privilegedEligiblePaths.insert(key);
         }
         deletion.totalBytes += item.sizeBytes;

@@ -375,8 +375,7 @@ MainTask<void> VorloStore::moveLeftovers(UninstallRun& run) {
             move.urls.push_back(item.path);
             move.pathToDisplayName[key] = owner.name;
             move.pathToExpectedSizeBytes[key] = item.sizeBytes;
-            const auto parent = std::filesystem::path(item.path).parent_path().string();
-            if (!uninstallEffects_.isWritableFolder(parent)) {
+            if (uninstallEffects_.needsPrivilegedHelper(item.path)) {
                 move.privilegedEligiblePaths.insert(key);
             }
         }

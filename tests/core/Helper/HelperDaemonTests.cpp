@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <climits>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "core/Helper/VorloHelperProtocol.hpp"
 #include "support/HelperDaemonFixture.hpp"
@@ -238,6 +243,203 @@ TEST(HelperDaemon, NeverMovesTheTargetOfAPathSwappedForALinkAfterTheRequest) {
     EXPECT_TRUE(exists(secret + "/Contents/Info.plist"));
     EXPECT_EQ(ownerOf(secret), 0u);
     EXPECT_TRUE(fs::is_empty(fx.trashFiles()));
+}
+
+// A root-owned program the daemon is told is the installed app.
+std::string installTrustedCopy(const HelperDaemonFixture& fx, const std::string& program) {
+    const std::string trusted = fx.root() + "/trusted-app";
+    fs::copy_file(program, trusted);
+    ::chmod(trusted.c_str(), 0755);
+    return trusted;
+}
+
+TEST(HelperDaemon, AProgramThatExecsTheAppAfterWritingItsRequestMovesNothingWithoutApproval) {
+    SKIP_UNLESS_ROOT();
+    HelperDaemonFixture fx;
+    fx.fakeApproval("exit 1");
+    // Even a member of "admin" is asked: the group is no approval.
+    fx.makeUserAnAdministratorForTheDaemon();
+    const std::string app = fx.makeAppBundle(fx.root() + "/Applications/Example.app");
+    const std::string trusted = installTrustedCopy(fx, "/bin/sleep");
+    fx.startDaemon(trusted);
+    const std::string line = moveRequest({app}) + "\n";
+    const sockaddr_un address = fx.socketAddress();
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const pid_t child = HelperDaemonFixture::startAs(fx.user().uid, fx.user().gid, [&] {
+            const int fd = HelperDaemonFixture::connectTo(address);
+            if (fd >= 0 && ::write(fd, line.data(), line.size()) > 0) {
+                ::execl(trusted.c_str(), "trusted-app", "0.1", static_cast<char*>(nullptr));
+            }
+        });
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    }
+    // Give the last request time to be answered.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(exists(app + "/Contents/Info.plist")) << fx.daemonLog();
+    EXPECT_TRUE(fs::is_empty(fx.trashFiles()));
+    EXPECT_EQ(ownerOf(app), 0u);
+}
+
+TEST(HelperDaemon, APeerThatIsNoLongerTheAppWhenItAsksIsRefused) {
+    SKIP_UNLESS_ROOT();
+    HelperDaemonFixture fx;
+    fx.fakeApproval("exit 0");
+    const std::string app = fx.makeAppBundle(fx.root() + "/Applications/Example.app");
+    fx.startDaemon();
+    const std::string line = moveRequest({app});
+    const sockaddr_un address = fx.socketAddress();
+    // Connects as the app, is accepted, then becomes a shell that sends the
+    // request on the same connection.
+    const pid_t child = HelperDaemonFixture::startAs(fx.user().uid, fx.user().gid, [&] {
+        const int fd = HelperDaemonFixture::connectTo(address);
+        if (fd < 0 || ::dup2(fd, 3) != 3) {
+            return;
+        }
+        const timespec accepted{0, 300'000'000};
+        ::nanosleep(&accepted, nullptr);
+        ::execl("/bin/sh", "sh", "-c", "printf '%s\\n' \"$0\" >&3; sleep 1", line.c_str(),
+                static_cast<char*>(nullptr));
+    });
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(exists(app + "/Contents/Info.plist"));
+    EXPECT_TRUE(fs::is_empty(fx.trashFiles()));
+    EXPECT_NE(fx.daemonLog().find("the peer changed since it connected"), std::string::npos)
+        << fx.daemonLog();
+}
+
+TEST(HelperDaemon, RefusesMalformedAndUnreachablePathsBeforeAskingAnyone) {
+    SKIP_UNLESS_ROOT();
+    HelperDaemonFixture fx;
+    fx.fakeApproval("exit 0");
+    const std::string app = fx.makeAppBundle(fx.root() + "/Applications/Example.app");
+    const std::string applications = fx.root() + "/Applications";
+    std::map<std::string, std::int64_t> expected = {
+        {applications + "/../Applications/Example.app", EINVAL},
+        {applications + "//Example.app", EINVAL},
+        {applications + "/./Example.app", EINVAL},
+        {app + "/", EINVAL},
+        {app + std::string(1, '\0') + "/Contents", EINVAL},
+        {"Applications/Example.app", EINVAL},
+        {applications + "/" + std::string(NAME_MAX + 1, 'n') + ".app", ENAMETOOLONG},
+    };
+    // Names of a fair length, past PATH_MAX together.
+    std::string longPath = applications;
+    while (longPath.size() < PATH_MAX) {
+        longPath += "/" + std::string(200, 'd');
+    }
+    expected[longPath + "/Example.app"] = ENAMETOOLONG;
+    // An app on another volume than the Trash: a rename could never take it.
+    std::string otherVolume;
+    struct stat home {
+    }, memory{};
+    if (::stat(fx.trashFiles().c_str(), &home) == 0 && ::stat("/dev/shm", &memory) == 0 &&
+        home.st_dev != memory.st_dev) {
+        otherVolume = "/dev/shm/glimbrook-helper-" + std::to_string(::getpid()) + ".app";
+        fx.makeAppBundle(otherVolume);
+        expected[otherVolume] = EXDEV;
+    }
+    std::vector<std::string> paths;
+    for (const auto& [path, code] : expected) {
+        paths.push_back(path);
+    }
+    fx.startDaemon();
+    const auto reply = moveReply(fx.requestAs(fx.user().uid, fx.user().gid, moveRequest(paths)));
+    if (!otherVolume.empty()) {
+        fs::remove_all(otherVolume);
+    }
+    ASSERT_TRUE(reply) << fx.daemonLog();
+    EXPECT_EQ(reply->refusal, 0);
+    EXPECT_TRUE(reply->moved.empty());
+    EXPECT_EQ(reply->failures, expected);
+    // Nobody was asked, and the path with a NUL is logged whole.
+    EXPECT_EQ(fx.recordedApproval(), "");
+    EXPECT_NE(fx.daemonLog().find("/Example.app\\x00/Contents"), std::string::npos)
+        << fx.daemonLog();
+    EXPECT_TRUE(exists(app + "/Contents/Info.plist"));
+}
+
+TEST(HelperDaemon, IdleConnectionsNeitherLockOthersOutNorKeepTheDaemonAlive) {
+    SKIP_UNLESS_ROOT();
+    HelperDaemonFixture fx;
+    fx.startDaemon(std::nullopt, 1);
+    // Another user, running the app, opens 32 connections and sends nothing.
+    const auto holder = HelperDaemonFixture::nobody(fx.root());
+    const sockaddr_un address = fx.socketAddress();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = HelperDaemonFixture::startAs(holder.uid, holder.gid, [&] {
+        for (int i = 0; i < 32; ++i) {
+            HelperDaemonFixture::connectTo(address);
+        }
+        [[maybe_unused]] auto written = ::write(ready[1], "R", 1);
+        const timespec hold{30, 0};
+        ::nanosleep(&hold, nullptr);
+    });
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+
+    Protocol::Request version;
+    const auto answer = fx.requestAs(fx.user().uid, fx.user().gid, Protocol::encode(version));
+    EXPECT_TRUE(answer.reply) << fx.daemonLog();
+    const auto status = fx.waitForDaemonExit(10);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_TRUE(status) << "still running with idle connections open";
+    EXPECT_EQ(*status, 0);
+}
+
+// The high-water mark of a process's resident memory, in bytes.
+std::int64_t peakResidentBytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stoll(line.substr(6)) * 1024;
+        }
+    }
+    return -1;
+}
+
+TEST(HelperDaemon, ParallelRequestsOfNumbersStayWithinAFewMegabytesEach) {
+    SKIP_UNLESS_ROOT();
+    HelperDaemonFixture fx;
+    fx.startDaemon();
+    // Nearly four megabytes of numbers where paths belong.
+    std::string line = "{\"selector\":\"moveToTrashWithPaths:withReply:\",\"paths\":[1";
+    while (line.size() < Protocol::maxMessageBytes - 16) {
+        line += ",1";
+    }
+    line += "]}\n";
+    const sockaddr_un address = fx.socketAddress();
+    std::vector<pid_t> senders;
+    // 32 users at once, so no limit per user thins them out.
+    for (uid_t uid = 40000; uid < 40032; ++uid) {
+        senders.push_back(HelperDaemonFixture::startAs(uid, uid, [&] {
+            const int fd = HelperDaemonFixture::connectTo(address);
+            std::size_t sent = 0;
+            while (fd >= 0 && sent < line.size()) {
+                const ssize_t n = ::write(fd, line.data() + sent, line.size() - sent);
+                if (n <= 0) {
+                    break;
+                }
+                sent += static_cast<std::size_t>(n);
+            }
+            char reply = 0;
+            [[maybe_unused]] auto got = ::read(fd, &reply, 1);
+        }));
+    }
+    for (const pid_t sender : senders) {
+        ::waitpid(sender, nullptr, 0);
+    }
+    const std::int64_t peak = peakResidentBytes(fx.daemonPid());
+    std::printf("daemon peak resident memory: %lld MiB\n",
+                static_cast<long long>(peak / (1024 * 1024)));
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 256ll * 1024 * 1024);
 }
 
 TEST(HelperDaemon, EndsItselfWhenIdle) {

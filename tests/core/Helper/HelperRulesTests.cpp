@@ -2,12 +2,16 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <climits>
+
 #include <filesystem>
 #include <fstream>
 
 #include "core/Helper/AdministratorMembership.hpp"
 #include "core/Helper/HelperIdleTracker.hpp"
 #include "core/Helper/HelperLinkPolicy.hpp"
+#include "core/Helper/HelperRequestPath.hpp"
 #include "core/Helper/VorloHelperConstants.hpp"
 #include "core/Helper/VorloHelperProtocol.hpp"
 #include "platform/Locations/Locations.hpp"
@@ -89,17 +93,28 @@ TEST_F(HelperLocationRules, InstallerEntriesPassOnlyWhileTheRuleHolds) {
     EXPECT_FALSE(Constants::isAllowedMoveSource(installRoot + "/Update/deeper", home, true));
 }
 
-TEST(HelperRemovalRight, AsksForAnAdministratorEveryTimeWithThePrompts) {
-    const std::string policy = Constants::removalRightPolicyText();
-    EXPECT_NE(policy.find("<action id=\"local.glimbrook.vavez.orvell.helper.remove-admin-locked-"
-                          "app\">"),
+TEST(HelperRemovalRight, TheShippedActionAsksForAnAdministratorEveryTimeWithThePrompts) {
+    const std::string file = GLIMBROOK_BUNDLE_DIR "/Contents/Resources/" +
+                             std::string(Constants::removalRightName) + ".policy";
+    std::ifstream in(file);
+    const std::string policy((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(policy.empty()) << file;
+    EXPECT_NE(policy.find("<action id=\"" + std::string(Constants::removalRightName) + "\">"),
               std::string::npos);
-    EXPECT_NE(policy.find("<allow_active>auth_admin</allow_active>"), std::string::npos);
+    for (const char* answer : {"allow_any", "allow_inactive", "allow_active"}) {
+        EXPECT_NE(policy.find("<" + std::string(answer) + ">auth_admin</" + answer + ">"),
+                  std::string::npos)
+            << answer;
+    }
     EXPECT_EQ(policy.find("auth_admin_keep"), std::string::npos);
-    EXPECT_NE(policy.find("<message>Glimbrook wants to move apps or files an administrator "
-                          "installed to the Trash.</message>"),
+    const auto& definition = Constants::removalRightDefinition();
+    EXPECT_NE(policy.find("<description>" + definition.comment + "</description>"),
               std::string::npos);
-    EXPECT_NE(policy.find("<message xml:lang=\"zh-Hans\">"), std::string::npos);
+    for (const auto& [language, prompt] : definition.defaultPrompt) {
+        const std::string tag =
+            language.empty() ? "<message>" : "<message xml:lang=\"" + language + "\">";
+        EXPECT_NE(policy.find(tag + prompt + "</message>"), std::string::npos) << language;
+    }
 }
 
 TEST(HelperLinkPolicy, RefusesOddTypesAndHardLinksAndKeepsOwnersOfLinkedFiles) {
@@ -175,6 +190,64 @@ TEST(VorloHelperProtocol, RequestsAndRepliesSurviveTheLineAndBadLinesAreRefused)
     }
     EXPECT_FALSE(Protocol::decodeReply(Protocol::Operation::moveToTrashReportingFailures,
                                        "{\"moved\":[],\"ownershipIncomplete\":[]}"));
+}
+
+TEST(VorloHelperProtocol, ARequestKeepsOnlyStringsBelowItsTopAndAtMostTheCapOfThem) {
+    const std::string head = "{\"selector\":\"moveToTrashWithPaths:withReply:\",";
+    const auto paths = [](std::size_t count) {
+        std::string list = "[";
+        for (std::size_t i = 0; i < count; ++i) {
+            list += (i == 0 ? "\"/p" : ",\"/p") + std::to_string(i) + "\"";
+        }
+        return list + "]";
+    };
+    const auto atCap =
+        Protocol::decodeRequest(head + "\"paths\":" + paths(Protocol::maxPathsPerRequest) + "}");
+    ASSERT_TRUE(atCap);
+    EXPECT_EQ(atCap->paths.size(), Protocol::maxPathsPerRequest);
+    EXPECT_EQ(atCap->paths.back(), "/p" + std::to_string(Protocol::maxPathsPerRequest - 1));
+    // Unknown fields of plain values pass, as before.
+    EXPECT_TRUE(Protocol::decodeRequest(head + "\"note\":1,\"paths\":[\"/a\"]}"));
+    for (const std::string& bad : {
+             head + "\"paths\":" + paths(Protocol::maxPathsPerRequest + 1) + "}",
+             head + "\"paths\":[\"/a\",[\"/b\"]]}",
+             head + "\"paths\":[\"/a\",{\"x\":\"/b\"}]}",
+             head + "\"paths\":[\"/a\"],\"junk\":[1,2,3]}",
+             head + "\"paths\":[\"/a\"],\"junk\":{\"x\":\"y\"}}",
+         }) {
+        EXPECT_FALSE(Protocol::decodeRequest(bad)) << bad.substr(0, 120);
+    }
+}
+
+TEST(HelperRequestPath, RefusesPathsNotInStandardFormOrPastTheLimitsAndEscapesThemForTheLog) {
+    TempDir dir;
+    struct stat folder {};
+    ASSERT_EQ(::stat(dir.path().c_str(), &folder), 0);
+    const std::string item = dir.writeFile("Library/item", "x");
+    std::string longPath = dir.path();
+    while (longPath.size() < PATH_MAX) {
+        longPath += "/" + std::string(200, 'd');
+    }
+    const std::vector<std::pair<std::string, std::optional<int>>> cases = {
+        {item, std::nullopt},
+        {dir / "Library/missing", std::nullopt},
+        {dir / "Library/../Library/item", EINVAL},
+        {dir / "Library//item", EINVAL},
+        {dir / "Library/./item", EINVAL},
+        {item + "/", EINVAL},
+        {"Library/item", EINVAL},
+        {item + std::string(1, '\0') + "x", EINVAL},
+        {dir / std::string(NAME_MAX, 'n'), std::nullopt},
+        {dir / std::string(NAME_MAX + 1, 'n'), ENAMETOOLONG},
+        {longPath, ENAMETOOLONG},
+    };
+    for (const auto& [path, refusal] : cases) {
+        EXPECT_EQ(vorlo::HelperRequestPath::refusal(path, folder.st_dev), refusal)
+            << vorlo::HelperRequestPath::loggable(path);
+    }
+    EXPECT_EQ(vorlo::HelperRequestPath::refusal(item, folder.st_dev + 1), EXDEV);
+    EXPECT_EQ(vorlo::HelperRequestPath::loggable(std::string("/a\0b\n\\c", 7)),
+              "/a\\x00b\\x0a\\x5cc");
 }
 
 // The tracker with a schedule the test runs by hand.

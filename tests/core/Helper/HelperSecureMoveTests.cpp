@@ -9,6 +9,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "core/Helper/HelperDirectory.hpp"
@@ -178,6 +179,103 @@ TEST_F(HelperSecureMove, AParentSwappedForALinkAgainAndAgainNeverLetsTheTargetMo
     EXPECT_TRUE(fs::exists(target + "/Example.app/Contents/Info.plist"));
     EXPECT_TRUE(fs::is_empty(files()));
     EXPECT_TRUE(fs::is_empty(info()));
+}
+
+// Swaps two names of a folder atomically, again and again, until stopped.
+class NameSwapper {
+  public:
+    // `next` gives the pair of names to swap on each turn.
+    NameSwapper(const std::string& folder,
+                std::function<std::pair<std::string, std::string>()> next)
+        : folderFD_(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)),
+          thread_([this, next = std::move(next)] {
+              while (!stop_) {
+                  const auto [a, b] = next();
+                  ::renameat2(folderFD_, a.c_str(), folderFD_, b.c_str(), RENAME_EXCHANGE);
+              }
+          }) {}
+    ~NameSwapper() {
+        stop_ = true;
+        thread_.join();
+        ::close(folderFD_);
+    }
+    NameSwapper(const NameSwapper&) = delete;
+    NameSwapper& operator=(const NameSwapper&) = delete;
+
+  private:
+    int folderFD_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST_F(HelperSecureMove, AHardLinkSwappedThroughTheLinksOfAMovedFolderKeepsItsOwner) {
+    // A root-owned file anyone may write: a hard link to it may be made by
+    // anyone, even under protected hard links.
+    const std::string outside = dir.writeFile("outside/root-file", "x");
+    ::chmod(outside.c_str(), 0666);
+    constexpr int links = 400;
+    const auto linkName = [](int i) { return "l" + std::to_string(i); };
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE(round);
+        const std::string folder = dir.makeDir("Library/Race " + std::to_string(round));
+        ASSERT_EQ(::link(outside.c_str(), (folder + "/" + linkName(0)).c_str()), 0);
+        for (int i = 1; i < links; ++i) {
+            ::symlink("target", (folder + "/" + linkName(i)).c_str());
+        }
+        {
+            // The hard link bubbles up and down through the links' names.
+            int at = 0;
+            int step = 1;
+            const NameSwapper swapper(folder, [&] {
+                if (at + step < 0 || at + step >= links) {
+                    step = -step;
+                }
+                const int from = at;
+                at += step;
+                return std::pair{linkName(from), linkName(at)};
+            });
+            const auto result = HelperService::secureMoveToTrash(folder, *trash, user, group);
+            EXPECT_TRUE(result.moved);
+        }
+        ASSERT_EQ(ownerOf(outside), 0u);
+    }
+}
+
+TEST_F(HelperSecureMove, ALeafSwappedForALinkBeforeTheRenameGoesBackAndIsNotReportedMoved) {
+    const std::string secret = dir.makeDir("Secret/Kept");
+    const std::string parent = dir.makeDir("Library/Swap");
+    const std::string item = parent + "/Item";
+    const std::string other = parent + "/Other";
+    int swappedBack = 0;
+    constexpr int rounds = 500;
+    for (int round = 0; round < rounds; ++round) {
+        fs::create_directory(item);
+        fs::create_directory_symlink(secret, other);
+        HelperService::SecureMoveResult result;
+        {
+            const NameSwapper swapper(parent, [] { return std::pair{"Item", "Other"}; });
+            result = HelperService::secureMoveToTrash(item, *trash, user, group);
+        }
+        // Whatever was moved is the folder that was checked; the link and,
+        // when not moved, the folder stay behind untouched.
+        int foldersLeft = 0;
+        for (const std::string& name : {item, other}) {
+            struct stat st {};
+            if (::lstat(name.c_str(), &st) == 0) {
+                foldersLeft += S_ISDIR(st.st_mode) ? 1 : 0;
+                ASSERT_EQ(st.st_uid, 0u) << name;
+            }
+        }
+        ASSERT_EQ(foldersLeft, result.moved ? 0 : 1) << round;
+        swappedBack += result.failureErrno == EAGAIN ? 1 : 0;
+        fs::remove_all(item);
+        fs::remove_all(other);
+    }
+    for (const auto& entry : fs::directory_iterator(files())) {
+        EXPECT_FALSE(entry.is_symlink()) << entry.path();
+    }
+    EXPECT_EQ(ownerOf(secret), 0u);
+    std::printf("swapped back in %d of %d rounds\n", swappedBack, rounds);
 }
 
 TEST_F(HelperSecureMove, TrashChecksRefuseLinksForeignOwnersAndFiles) {

@@ -161,12 +161,20 @@ bool HelperChannel::writeLine(const std::string& line,
 
 std::optional<std::string> HelperChannel::readLine(
     std::size_t maxBytes, std::optional<std::chrono::steady_clock::time_point> deadline) {
+    // Only what arrived since the last look is searched for the newline.
+    std::size_t searched = 0;
     for (;;) {
-        if (const auto newline = pending_.find('\n'); newline != std::string::npos) {
+        if (const auto newline = pending_.find('\n', searched); newline != std::string::npos) {
+            if (newline + 1 == pending_.size()) {
+                // The usual case: the line is all that came; no copy of it.
+                pending_.pop_back();
+                return std::exchange(pending_, std::string());
+            }
             std::string line = pending_.substr(0, newline);
             pending_.erase(0, newline + 1);
             return line;
         }
+        searched = pending_.size();
         if (pending_.size() > maxBytes) {
             return std::nullopt;
         }
@@ -180,6 +188,12 @@ std::optional<std::string> HelperChannel::readLine(
         }
         if (n <= 0) {
             return std::nullopt;
+        }
+        // A long line gets its whole room at once: growing step by step
+        // would hold the old and the new copy together, again and again.
+        if (pending_.size() + static_cast<std::size_t>(n) > sizeof buffer &&
+            pending_.capacity() < maxBytes + sizeof buffer) {
+            pending_.reserve(maxBytes + sizeof buffer);
         }
         pending_.append(buffer, static_cast<std::size_t>(n));
     }

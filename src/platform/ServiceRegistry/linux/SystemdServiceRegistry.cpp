@@ -156,6 +156,51 @@ bool exists(const std::string& path) {
     return std::filesystem::exists(path, ec);
 }
 
+// The folder polkit reads its actions from.
+std::string polkitActionsFolder() {
+    return Locations::resolve("/usr/share/polkit-1/actions");
+}
+
+// The polkit actions a daemon's bundle ships: "<daemon>.<action>.policy" in
+// its resources, by file name.
+std::vector<std::string> shippedActions(const std::string& name) {
+    const std::string prefix = executableName(name) + ".";
+    const std::string suffix = ".policy";
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(Bundle::resourcesDirectory(), ec)) {
+        const std::string file = entry.path().filename().string();
+        if (file.size() > prefix.size() + suffix.size() && file.rfind(prefix, 0) == 0 &&
+            file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            names.push_back(file);
+        }
+    }
+    return names;
+}
+
+std::optional<PlatformError> installActions(const std::string& name) {
+    for (const std::string& file : shippedActions(name)) {
+        const auto text = AtomicFile::read(Bundle::resourcesDirectory() + "/" + file);
+        const std::string target = polkitActionsFolder() + "/" + file;
+        if (!text) {
+            return PlatformError::posix(EIO, "could not read the action " + file);
+        }
+        if (auto failure = AtomicFile::write(target, *text)) {
+            return PlatformError::posix(EIO, "could not write " + target + ": " + *failure);
+        }
+        ::chmod(target.c_str(), 0644);
+    }
+    return std::nullopt;
+}
+
+void removeActions(const std::string& name) {
+    for (const std::string& file : shippedActions(name)) {
+        std::error_code ec;
+        std::filesystem::remove(polkitActionsFolder() + "/" + file, ec);
+    }
+}
+
 }  // namespace
 
 std::string SystemdServiceRegistry::entryPath(ServiceKind kind, const std::string& name) {
@@ -185,7 +230,16 @@ std::string SystemdServiceRegistry::entryText(ServiceKind kind, const std::strin
     const std::string exec =
         "ExecStart=" + unitArgument(macOSFolder + "/" + executableName(name)) + "\n";
     if (kind == ServiceKind::daemon) {
-        return service + "Requires=" + socketUnitName(name) + "\n\n[Service]\n" + exec;
+        // What the daemon needs: to read and move any user's files, change
+        // their owners, name its peers' executables (another user's
+        // /proc/<pid>/exe), and its socket; nothing else.
+        return service + "Requires=" + socketUnitName(name) + "\n\n[Service]\n" + exec +
+               "NoNewPrivileges=yes\n"
+               "ProtectSystem=full\n"
+               "PrivateTmp=yes\n"
+               "RestrictAddressFamilies=AF_UNIX\n"
+               "CapabilityBoundingSet=CAP_CHOWN CAP_DAC_OVERRIDE CAP_DAC_READ_SEARCH CAP_FOWNER "
+               "CAP_SYS_PTRACE\n";
     }
     // The agent ends with status 0 when it steps aside for another copy of
     // the app or its executable was replaced; systemd starts the unit's
@@ -343,6 +397,9 @@ std::optional<PlatformError> SystemdServiceRegistry::registerService(ServiceKind
         if (auto failure = AtomicFile::write(socket, socketEntryText(name))) {
             return PlatformError::posix(EIO, "could not write " + socket + ": " + *failure);
         }
+        if (auto error = installActions(name)) {
+            return error;
+        }
     }
     if (auto error = run(kind, {"daemon-reload"})) {
         return error;
@@ -364,6 +421,7 @@ std::optional<PlatformError> SystemdServiceRegistry::unregisterService(ServiceKi
     std::error_code ec;
     if (kind == ServiceKind::daemon) {
         run(kind, {"stop", unitName(name)});
+        removeActions(name);
         std::filesystem::remove(socketEntryPath(name), ec);
     }
     std::filesystem::remove(path, ec);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+
+// What the privileged helper can tell of a requested path from its text and
+// its volume alone, before anyone is asked to approve the request.
+namespace vorlo::HelperRequestPath {
+
+// The error number the path is refused with, or nothing when it may go on to
+// the location rules: EINVAL for a path that holds a NUL or is not in its
+// standard form (relative, "." or ".." segments, repeated or trailing
+// slashes), ENAMETOOLONG for a name past NAME_MAX or a path past PATH_MAX,
+// EXDEV for an item on another volume than `trashDevice` (a rename cannot
+// take it there). An item that is gone is left to the move to report.
+std::optional<int> refusal(const std::string& path, dev_t trashDevice);
+
+// The path for a log line: control bytes, NUL among them, as "\xNN", so the
+// line shows the whole path.
+std::string loggable(const std::string& path);
+
+}  // namespace vorlo::HelperRequestPath
