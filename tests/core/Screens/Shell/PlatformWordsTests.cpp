@@ -18,6 +18,22 @@ TEST(PlatformWords, MacServicesAndKeysReadWithThisDesktopsWords) {
         {"Find (\u2318F)", "Find (Ctrl+F)"},
         {"Finder right-click item", "File manager right-click item"},
         {"Still in Finder\u2019s menu", "Still in the file manager\u2019s menu"},
+        // macOS acting is the system here, capitalised where a sentence starts.
+        {"macOS could not list keyboard listeners.",
+         "The system could not list keyboard listeners."},
+        {"No active keyboard event taps reported by macOS.",
+         "No active keyboard event taps reported by the system."},
+        {"Scan for malware. macOS permissions and engine limits may restrict coverage.",
+         "Scan for malware. System permissions and engine limits may restrict coverage."},
+        {"Manage login items and extensions in macOS.",
+         "Manage login items and extensions in the system."},
+        {"Finder could not open it.", "The file manager could not open it."},
+        {"Hide the Dock icon", "Hide the taskbar entry"},
+        {"Show Glimbrook in the menu bar", "Show Glimbrook in the system tray"},
+        // The Mac's own items keep their names.
+        {"Leftover macOS update files", "Leftover macOS update files"},
+        {"macOS Install Data", "macOS Install Data"},
+        {"Install macOS Sonoma", "Install macOS Sonoma"},
         // Nothing else changes: other words, other symbols, an empty text.
         {"Macintosh HD \u2022 Finders keepers", "Macintosh HD \u2022 Finders keepers"},
         {"2 GB moved to the Trash", "2 GB moved to the Trash"},
