@@ -102,7 +102,7 @@ Rectangle {
                 }
                 Text {
                     width: parent.width
-                    text: Words.onThisDesktop(qsTr("A quick scan for the things that take up space on your Mac."))
+                    text: qsTr("A quick scan for the things that take up space on your Mac.")
                     wrapMode: Text.WordWrap
                     font.pixelSize: 15
                     font.family: Theme.fonts.body.family
@@ -147,7 +147,8 @@ Rectangle {
             enabled: !hero.scanning
             focusPolicy: Qt.StrongFocus
             Accessible.role: Accessible.Button
-            Accessible.name: hero.scanning ? qsTr("Scanning") : qsTr("Scan Everything")
+            // Heard as it reads.
+            Accessible.name: scanTitle.text
             Accessible.description: qsTr("Scans supported categories without removing files")
             onClicked: hero.viewModel.scanEverything()
             background: Rectangle {
@@ -171,6 +172,7 @@ Rectangle {
                     color: "white"
                 }
                 Text {
+                    id: scanTitle
                     objectName: "overviewScanButtonTitle"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: hero.scanning ? qsTr("Scanning…") : qsTr("Scan")

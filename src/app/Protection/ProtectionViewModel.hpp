@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 #include <memory>
@@ -47,6 +48,8 @@ class ProtectionViewModel final : public QObject {
     Q_PROPERTY(QString removalPath READ removalPath NOTIFY changed)
     Q_PROPERTY(QVariantMap receipt READ receipt NOTIFY changed)
     Q_PROPERTY(QString keyboardResult READ keyboardResult NOTIFY changed)
+    // Where the folder chooser starts: the user's home folder.
+    Q_PROPERTY(QUrl homeFolder READ homeFolder CONSTANT)
 
   public:
     ProtectionViewModel(ProtectionModel& model, const KeyboardReaders& keyboards,
@@ -57,6 +60,7 @@ class ProtectionViewModel final : public QObject {
     QString scanMode() const;
     void setScanMode(const QString& mode);
     QString modeDescription() const;
+    QUrl homeFolder() const;
     bool controlsEnabled() const { return state_.controlsEnabled(); }
     bool isScanning() const { return model_.isScanning(); }
     QString progressLabel() const;

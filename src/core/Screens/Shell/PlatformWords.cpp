@@ -11,8 +11,10 @@ namespace {
 // Longer phrases first: each is replaced before a shorter one inside it. The
 // Mac's own items the app models (its installers, update and restore files)
 // keep their names; macOS as the system that acts reads as the system here.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 30> kPhrases = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 34> kPhrases = {{
     {"Finder right-click item", "File manager right-click item"},
+    // The app's own tool, not the Mac's file manager.
+    {"Duplicate File Finder", "Duplicate File Finder"},
     {"Show in Finder", "Show in File Manager"},
     {"Reveal in Finder", "Reveal in File Manager"},
     {"Open System Settings", "Open Settings"},
@@ -32,6 +34,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 30> kPhrases
     {"menu bar icon", "tray icon"},
     {"macOS Install Data", "macOS Install Data"},
     {"macOS installers", "macOS installers"},
+    {"macOS installation", "macOS installation"},
+    {"macOS version", "macOS version"},
+    {"macOS Software Update", "macOS Software Update"},
     {"macOS Installer", "macOS Installer"},
     {"macOS install", "macOS install"},
     {"macOS updates", "macOS updates"},
@@ -106,10 +111,12 @@ bool sentenceStartsAt(std::string_view text, std::size_t at) {
     return before < at && (mark == '.' || mark == '!' || mark == '?');
 }
 
-// The desktop's words for a phrase, capitalised where a sentence starts.
-std::string wordsFor(std::string_view text, std::size_t at, std::string_view here) {
+// The desktop's words for a phrase, capitalised where a sentence starts; a
+// phrase kept as it is stays as written.
+std::string wordsFor(std::string_view text, std::size_t at, std::string_view mac,
+                     std::string_view here) {
     std::string words(here);
-    if (!words.empty() && sentenceStartsAt(text, at)) {
+    if (here != mac && !words.empty() && sentenceStartsAt(text, at)) {
         words[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(words[0])));
     }
     return words;
@@ -130,7 +137,7 @@ std::string onThisDesktop(std::string_view text) {
         bool replaced = false;
         for (const auto& [mac, here] : kPhrases) {
             if (phraseAt(text, i, mac)) {
-                out += wordsFor(text, i, here);
+                out += wordsFor(text, i, mac, here);
                 i += mac.size();
                 replaced = true;
                 break;

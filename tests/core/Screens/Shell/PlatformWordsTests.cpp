@@ -30,10 +30,14 @@ TEST(PlatformWords, MacServicesAndKeysReadWithThisDesktopsWords) {
         {"Finder could not open it.", "The file manager could not open it."},
         {"Hide the Dock icon", "Hide the taskbar entry"},
         {"Show Glimbrook in the menu bar", "Show Glimbrook in the system tray"},
-        // The Mac's own items keep their names.
+        // The Mac's own items and the app's own tools keep their names.
+        {"Duplicate File Finder", "Duplicate File Finder"},
         {"Leftover macOS update files", "Leftover macOS update files"},
         {"macOS Install Data", "macOS Install Data"},
         {"Install macOS Sonoma", "Install macOS Sonoma"},
+        {"Files a finished macOS installation left behind.",
+         "Files a finished macOS installation left behind."},
+        {"A downloaded installer for a macOS version.", "A downloaded installer for a macOS version."},
         // Nothing else changes: other words, other symbols, an empty text.
         {"Macintosh HD \u2022 Finders keepers", "Macintosh HD \u2022 Finders keepers"},
         {"2 GB moved to the Trash", "2 GB moved to the Trash"},
