@@ -18,13 +18,6 @@ Popup {
     width: 580
     padding: 32
 
-    // Screen readers hear the pop-up itself as a dialog: it has the sheet's name.
-    Binding {
-        target: sheet.contentItem ? sheet.contentItem.parent : null
-        property: "Accessible.name"
-        value: deeper.model.texts.title
-    }
-
     // From the good-state fill at the top leading corner to the page colour
     // at the bottom trailing one.
     background: backgroundBody
@@ -56,9 +49,6 @@ Popup {
     }
 
     contentItem: LookDeeperView {
-        id: deeper
-        Accessible.role: Accessible.Dialog
-        Accessible.name: deeper.model.texts.title
         factory: sheet.factory
         context: "sheet"
         onNotNow: sheet.windowModel.dismissSheet("lookDeeper")

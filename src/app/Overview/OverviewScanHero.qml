@@ -148,7 +148,7 @@ Rectangle {
             focusPolicy: Qt.StrongFocus
             Accessible.role: Accessible.Button
             // Heard as it reads.
-            Accessible.name: scanTitle.text
+            Accessible.name: hero.scanning ? qsTr("Scanning…") : qsTr("Scan")
             Accessible.description: qsTr("Scans supported categories without removing files")
             onClicked: hero.viewModel.scanEverything()
             background: Rectangle {
@@ -172,7 +172,6 @@ Rectangle {
                     color: "white"
                 }
                 Text {
-                    id: scanTitle
                     objectName: "overviewScanButtonTitle"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: hero.scanning ? qsTr("Scanning…") : qsTr("Scan")

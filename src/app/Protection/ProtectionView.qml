@@ -26,7 +26,7 @@ Item {
         anchors.fill: parent
         reduceMotion: view.reduceMotion
         // The insect walks only below the page's texts and controls.
-        floor: page.y + page.height - scroll.contentItem.contentY + 12
+        floor: page.y + page.height - (scroll.contentItem as Flickable).contentY + 12
     }
 
     // Tab scrolls whatever it reaches into sight.
