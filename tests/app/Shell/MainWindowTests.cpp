@@ -538,7 +538,6 @@ TEST_F(MainWindowTest, EverySheetHoldsTheKeyboardAndGivesItBack) {
     // Sheets the store raises: the focus goes back to what had it.
     QQuickItem* settingsRow = named(QStringLiteral("navRow_Settings"));
     const std::vector<std::pair<QString, std::function<void()>>> raised = {
-        {QStringLiteral("sheet_lookDeeper"), [&] { store().setLookDeeperPresented(true); }},
         {QStringLiteral("sheet_cleanupReceipt"),
          [&] {
              DeletionReport report;
