@@ -107,6 +107,7 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, AppEnvironment* borrow
           }}),
       menuBar_(menuModel_, MenuBarViewModel::Actions{[this] { revealForOutsideRequest(); },
                                                      [this] { emit shell_.quitRequested(); }}) {
+    QCoreApplication::installTranslator(&words_);
     connectViewModels();
     connectSelfUninstall();
     connectEntryPoints();

@@ -32,6 +32,7 @@
 #include "app/Shell/AppFoldersViewModel.hpp"
 #include "app/Shell/DeletedAppsWatcherNoticeViewModel.hpp"
 #include "app/Shell/DeletionSheetViewModel.hpp"
+#include "app/Shell/DesktopWordsTranslator.hpp"
 #include "app/Shell/MainWindowViewModel.hpp"
 #include "app/Shell/QuitGuardViewModel.hpp"
 #include "app/Shell/ShellViewModel.hpp"
@@ -184,6 +185,8 @@ class AppShell final : public QObject {
     std::unique_ptr<StatusItemController> statusItem_;
     // The store's sheets and cleaning, as the menu's commands read them.
     Subscription storeFlagsToken_;
+    // Installed while the shell lives; outlives the engine whose texts it reads.
+    DesktopWordsTranslator words_;
     QQmlApplicationEngine engine_;
     QuickLookPreview preview_{engine_};
 };

@@ -151,6 +151,88 @@ inline QStringList tabOrder(QQuickWindow* window, int presses, TabWalk walk = {}
     return names;
 }
 
+// The item a sheet or dialog of that name draws in: the item itself, or a
+// pop-up's own item.
+inline QQuickItem* layerNamed(QQuickWindow* window, const QString& name) {
+    QObject* found = findObject(window, name);
+    if (found == nullptr) {
+        found = findObject(window->contentItem(), name);
+    }
+    if (auto* item = qobject_cast<QQuickItem*>(found)) {
+        return item;
+    }
+    if (found != nullptr) {
+        if (auto* content = qvariant_cast<QQuickItem*>(found->property("contentItem"))) {
+            return content->parentItem();
+        }
+    }
+    return nullptr;
+}
+
+inline bool holdsFocus(QQuickItem* layer, QQuickItem* focused) {
+    return layer != nullptr && focused != nullptr &&
+           (focused == layer || layer->isAncestorOf(focused));
+}
+
+// The sheet or dialog named `name`, open now, holds the keyboard: the focus
+// lies inside it, Tab and Shift+Tab go round at least `stops` controls of its
+// own and never leave it, and Escape after those presses closes it. The focus
+// then goes back to `opener` when one is given. Returns the controls reached.
+inline QStringList expectHoldsTheKeyboard(QQuickWindow* window, const QString& name, int stops,
+                                          QQuickItem* opener = nullptr) {
+    QStringList reached;
+    QQuickItem* layer = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            layer = layerNamed(window, name);
+            return layer != nullptr && layer->isVisible() &&
+                   holdsFocus(layer, window->activeFocusItem());
+        },
+        3000);
+    if (layer == nullptr) {
+        ADD_FAILURE() << name.toStdString() << " is not open";
+        return reached;
+    }
+    EXPECT_TRUE(holdsFocus(layer, window->activeFocusItem()))
+        << name.toStdString() << " opened without the focus";
+    for (const auto key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        for (int i = 0; i < 2 * stops + 2; ++i) {
+            QTest::keyClick(window, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            settleEvents();
+            QQuickItem* focused = window->activeFocusItem();
+            if (!holdsFocus(layer, focused)) {
+                ADD_FAILURE() << name.toStdString() << ": Tab left for "
+                              << (focused ? focused->objectName().toStdString() +
+                                                " " + focused->metaObject()->className()
+                                          : std::string("nothing"));
+                return reached;
+            }
+            const QString control = focused->objectName().isEmpty()
+                                        ? QString::fromLatin1(focused->metaObject()->className())
+                                        : focused->objectName();
+            if (!reached.contains(control)) {
+                reached.append(control);
+            }
+        }
+    }
+    EXPECT_GE(reached.size(), stops) << name.toStdString() << ": " << reached.join(',').toStdString();
+    QTest::keyClick(window, Qt::Key_Escape);
+    const bool closed = QTest::qWaitFor(
+        [&] {
+            QQuickItem* still = layerNamed(window, name);
+            return still == nullptr || !still->isVisible();
+        },
+        3000);
+    EXPECT_TRUE(closed) << name.toStdString() << " stayed open after Escape";
+    if (closed && opener != nullptr) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->activeFocusItem() == opener; }, 2000))
+            << name.toStdString() << " gave the focus to "
+            << (window->activeFocusItem() ? window->activeFocusItem()->objectName().toStdString()
+                                          : std::string("nothing"));
+    }
+    return reached;
+}
+
 // Collects the warnings of the app's own QML files (qrc:/qml) while it lives.
 class QmlWarnings {
   public:

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "app/Lists/ScanListValues.hpp"
+#include "app/Shell/DesktopWordsViewModel.hpp"
 #include "core/Screens/Lists/BrandIconService.hpp"
 #include "core/Screens/Lists/EmptyFilterPlaceholder.hpp"
 #include "core/Store/VorloStore.hpp"
@@ -73,8 +74,8 @@ void AppCachesViewModel::refresh() {
     const auto empty = content == AppCachesContent::emptyFilterState
                            ? EmptyFilterPlaceholder::texts()
                            : AppCachesState::emptyStateTexts(store_.scanPhase());
-    emptyTitle_ = text(empty.first);
-    emptySubtitle_ = text(empty.second);
+    emptyTitle_ = desktopText(empty.first);
+    emptySubtitle_ = desktopText(empty.second);
     showsCleaningOverlay_ = state_.showsCleaningOverlay(plan);
 
     // Every live row is built (once, and again only when it changes), so a

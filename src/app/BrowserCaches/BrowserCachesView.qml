@@ -19,7 +19,10 @@ Rectangle {
     Component.onCompleted: viewModel.refresh()
     onVisibleChanged: if (visible) viewModel.refresh()
 
+    // Tab scrolls whatever it reaches into sight.
+    FocusInView { view: scroll.contentItem as Flickable }
     ScrollView {
+        id: scroll
         anchors.fill: parent
         contentWidth: availableWidth
 

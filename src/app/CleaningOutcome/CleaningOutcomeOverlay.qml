@@ -59,9 +59,12 @@ CelebrationBlur {
     }
     Component.onCompleted: apply()
 
-    Item {
+    // While it shows, the overlay holds the keyboard; after "Done" the focus
+    // goes back to where the clean was started from.
+    FocusTrap {
         id: layer
         anchors.fill: parent
+        active: host.shown
         enabled: host.shown && host.hasView
         focus: host.shown
 

@@ -175,7 +175,7 @@ Rectangle {
                         VorloButton {
                             visible: rowItem.extra.showsFinder === true
                             size: "small"
-                            text: Words.onThisDesktop(qsTr("Show in Finder"))
+                            text: qsTr("Show in Finder")
                             Accessible.description: rowItem.title
                             onClicked: root.viewModel.showInFinder(rowItem.rowId)
                         }

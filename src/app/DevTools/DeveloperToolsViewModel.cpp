@@ -1,5 +1,6 @@
 #include "app/DevTools/DeveloperToolsViewModel.hpp"
 
+#include "app/Shell/DesktopWordsViewModel.hpp"
 #include "app/Shell/SettingRefresh.hpp"
 #include "core/Screens/Lists/BrandIconService.hpp"
 #include "core/Screens/Lists/EmptyFilterPlaceholder.hpp"
@@ -135,8 +136,8 @@ void DeveloperToolsViewModel::refresh() {
     const auto texts = content == DeveloperToolsContent::emptyFilter
                            ? EmptyFilterPlaceholder::texts()
                            : DeveloperToolsState::noDataTexts(store_.scanPhase());
-    emptyTitle_ = text(texts.first);
-    emptySubtitle_ = text(texts.second);
+    emptyTitle_ = desktopText(texts.first);
+    emptySubtitle_ = desktopText(texts.second);
     const bool scanning = content == DeveloperToolsContent::scanning;
     placeholder_ = ScanListValues::placeholder(
         ScanStatusPlaceholder::make(scanWaitStatus(store_.scanQueue(), ScanStep::cachesAndDevTools,

@@ -156,11 +156,26 @@ Item {
             }
         }
 
+        // The chevron is the card's open/close button for the keyboard too.
         Item {
+            id: expandButton
+            objectName: "projectExpand"
             width: 12
             height: 12
             anchors.verticalCenter: parent.verticalCenter
-            Accessible.ignored: true
+            activeFocusOnTab: !card.isFromLastScan
+            Accessible.role: Accessible.Button
+            Accessible.name: card.expandLabel
+            Accessible.description: card.expandValue
+            Accessible.onPressAction: card.expandToggled(card.rowId)
+            Keys.onSpacePressed: card.expandToggled(card.rowId)
+            Keys.onReturnPressed: card.expandToggled(card.rowId)
+            Keys.onEnterPressed: card.expandToggled(card.rowId)
+            FocusRing {
+                shown: expandButton.activeFocus
+                anchors.margins: -5
+                parentRadius: 6
+            }
             SymbolIcon {
                 objectName: "projectChevron"
                 visible: !card.isFromLastScan

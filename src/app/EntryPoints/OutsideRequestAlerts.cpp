@@ -1,27 +1,19 @@
 #include "app/EntryPoints/OutsideRequestAlerts.hpp"
 
-#include "core/Screens/Shell/PlatformWords.hpp"
+#include "app/Shell/DesktopWordsViewModel.hpp"
 #include "platform/Bundle/Bundle.hpp"
 
 namespace vorlo {
-
-namespace {
-
-QString onThisDesktop(const std::string& text) {
-    return QString::fromStdString(PlatformWords::onThisDesktop(text));
-}
-
-}  // namespace
 
 OutsideRequestAlerts::OutsideRequestAlerts(std::function<void()> activate, QObject* parent)
     : QObject(parent), activate_(std::move(activate)) {}
 
 QString OutsideRequestAlerts::title() const {
-    return queue_.empty() ? QString() : onThisDesktop(queue_.front().texts.title);
+    return queue_.empty() ? QString() : desktopText(queue_.front().texts.title);
 }
 
 QString OutsideRequestAlerts::detail() const {
-    return queue_.empty() ? QString() : onThisDesktop(queue_.front().texts.detail);
+    return queue_.empty() ? QString() : desktopText(queue_.front().texts.detail);
 }
 
 QStringList OutsideRequestAlerts::buttons() const {

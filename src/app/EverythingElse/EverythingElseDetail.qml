@@ -113,7 +113,7 @@ Column {
             VorloButton {
                 objectName: "detailShowInFinder"
                 visible: panel.detail.actions === "folder"
-                text: Words.onThisDesktop(qsTr("Show in Finder"))
+                text: qsTr("Show in Finder")
                 role: "secondary"
                 size: "small"
                 onClicked: panel.viewModel.reveal(panel.detail.folderPath)
@@ -176,12 +176,12 @@ Column {
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: "folder"
                     text: ""
-                    Accessible.name: Words.onThisDesktop(qsTr("Show in Finder"))
+                    Accessible.name: qsTr("Show in Finder")
                     role: "quiet"
                     size: "small"
                     widthMode: "square"
                     ToolTip.visible: hovered
-                    ToolTip.text: Words.onThisDesktop(qsTr("Show in Finder"))
+                    ToolTip.text: qsTr("Show in Finder")
                     onClicked: panel.viewModel.reveal(item.modelData.path)
                 }
             }

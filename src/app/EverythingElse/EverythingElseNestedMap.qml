@@ -151,7 +151,7 @@ Column {
                 property string path: ""
                 property string hintTitle: ""
                 property string tileID: ""
-                MenuItem { text: Words.onThisDesktop(qsTr("Show in Finder")); onTriggered: root.viewModel.reveal(tileMenu.path) }
+                MenuItem { text: qsTr("Show in Finder"); onTriggered: root.viewModel.reveal(tileMenu.path) }
                 MenuItem { text: qsTr("Copy Path"); onTriggered: root.viewModel.copyPath(tileMenu.path) }
                 MenuItem {
                     objectName: "tileMenuHint"

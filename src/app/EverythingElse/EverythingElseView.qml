@@ -16,6 +16,7 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
     Component.onCompleted: page.viewModel.setReduceMotion(reduceMotion)
+    FocusInView { view: page }
 
     Column {
         id: column

@@ -162,7 +162,7 @@ FocusScope {
                     color: Theme.colors.textSecondary
                     elide: Text.ElideMiddle
                     Accessible.role: Accessible.Link
-                    Accessible.name: Words.onThisDesktop("Reveal in Finder, ") + row.location
+                    Accessible.name: qsTr("Reveal in Finder, ") + row.location
                     MouseArea {
                         id: locationMouse
                         anchors.fill: parent

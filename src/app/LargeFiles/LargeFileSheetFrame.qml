@@ -34,6 +34,13 @@ Popup {
     onClosed: if (showsCancel) frame.cancelled()
     Component.onCompleted: confirm.forceActiveFocus()
 
+    // Screen readers hear the pop-up itself as a dialog: it has the sheet's name.
+    Binding {
+        target: frame.contentItem ? frame.contentItem.parent : null
+        property: "Accessible.name"
+        value: frame.title
+    }
+
     background: Rectangle {
         radius: 16
         color: Theme.colors.fileCleanupSurface
@@ -45,6 +52,8 @@ Popup {
         id: layout
         anchors.fill: parent
         spacing: 16
+        Accessible.role: Accessible.Dialog
+        Accessible.name: frame.title
 
         Column {
             id: header

@@ -106,7 +106,8 @@ Rectangle {
                         countToken: modelData.countColor
                         backgroundToken: modelData.background
                         reduceMotion: tab.reduceMotion
-                        enabled: tab.viewModel.chipsEnabled
+                        // The view goes before its chips when the tab closes.
+                        enabled: tab !== null && tab.viewModel.chipsEnabled
                         opacity: enabled ? 1 : 0.6
                         activeFocusOnTab: true
                         Accessible.role: Accessible.Button

@@ -13,7 +13,7 @@ LargeFileSheetFrame {
     showsCancel: false
     confirmTitle: "Done"
     confirmRole: "primary"
-    secondaryTitle: (sheetData.removed || []).length > 0 ? Words.onThisDesktop("Show in Finder") : ""
+    secondaryTitle: (sheetData.removed || []).length > 0 ? qsTr("Show in Finder") : ""
     minimumHeight: 360
     minimumWidth: 560
 

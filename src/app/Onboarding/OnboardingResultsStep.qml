@@ -37,7 +37,7 @@ Item {
                 Text {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: Words.onThisDesktop(qsTr("ready to clean on your Mac"))
+                    text: qsTr("ready to clean on your Mac")
                     font.family: Theme.fonts.sectionTitle.family
                     font.pixelSize: Theme.fonts.sectionTitle.pixelSize
                     font.weight: Font.Medium

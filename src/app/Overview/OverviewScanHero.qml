@@ -102,7 +102,7 @@ Rectangle {
                 }
                 Text {
                     width: parent.width
-                    text: Words.onThisDesktop(qsTr("A quick scan for the things that take up space on your Mac."))
+                    text: qsTr("A quick scan for the things that take up space on your Mac.")
                     wrapMode: Text.WordWrap
                     font.pixelSize: 15
                     font.family: Theme.fonts.body.family
@@ -147,7 +147,8 @@ Rectangle {
             enabled: !hero.scanning
             focusPolicy: Qt.StrongFocus
             Accessible.role: Accessible.Button
-            Accessible.name: hero.scanning ? qsTr("Scanning") : qsTr("Scan Everything")
+            // Heard as it reads.
+            Accessible.name: hero.scanning ? qsTr("Scanning…") : qsTr("Scan")
             Accessible.description: qsTr("Scans supported categories without removing files")
             onClicked: hero.viewModel.scanEverything()
             background: Rectangle {

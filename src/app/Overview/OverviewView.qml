@@ -21,6 +21,7 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
     Component.onCompleted: page.viewModel.refreshReadings()
+    FocusInView { view: page }
     // Under a clean's overlay the page is not seen: it skips the store's
     // changes until the overlay goes.
     Binding {

@@ -1,6 +1,7 @@
 #include "app/Overview/OverviewViewModel.hpp"
 
 #include "app/AppEnvironment.hpp"
+#include "app/Shell/DesktopWordsViewModel.hpp"
 #include "core/LargeFiles/LargeFileFilterSnapshot.hpp"
 #include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
 #include "core/Scheduling/ScheduledCleaningRegistrar.hpp"
@@ -149,7 +150,7 @@ void OverviewViewModel::refresh() {
             {QStringLiteral("name"), qs(row.name)},
             {QStringLiteral("symbol"), qs(OverviewCategoryStyle::symbol(category))},
             {QStringLiteral("tileColor"), qs(OverviewCategoryStyle::tileColor(category))},
-            {QStringLiteral("status"), qs(row.statusText)},
+            {QStringLiteral("status"), desktopText(row.statusText)},
             {QStringLiteral("badge"), row.showsBadge},
             {QStringLiteral("trailing"), QString::fromLatin1(trailingName(row.trailing))},
             {QStringLiteral("share"), qs(row.shareText)},
@@ -157,7 +158,7 @@ void OverviewViewModel::refresh() {
             {QStringLiteral("sizeCaption"), qs(row.sizeCaption)},
             {QStringLiteral("recorded"), row.isRecorded},
             {QStringLiteral("shimmers"), row.shimmers},
-            {QStringLiteral("tooltip"), qs(row.tooltip)},
+            {QStringLiteral("tooltip"), desktopText(row.tooltip)},
             {QStringLiteral("emphasized"), row.linkedState == OverviewLinkedRowState::emphasized},
         });
     }
@@ -165,7 +166,7 @@ void OverviewViewModel::refresh() {
         OverviewEverythingElseRow::make(breakdown_, store.everythingElsePhase());
     everythingElseRow_ = {{QStringLiteral("size"), qs(everything.sizeText)},
                           {QStringLiteral("share"), qs(everything.shareText)},
-                          {QStringLiteral("detail"), qs(everything.detail)},
+                          {QStringLiteral("detail"), desktopText(everything.detail)},
                           {QStringLiteral("shimmers"), everything.shimmers},
                           {QStringLiteral("emphasized"), state_.linkedRowState("everythingElse") ==
                                                              OverviewLinkedRowState::emphasized}};
@@ -178,7 +179,7 @@ void OverviewViewModel::refresh() {
         trailing = "diskUtility";
     }
     snapshotRowShown_ = snapshot.shown;
-    snapshotRow_ = {{QStringLiteral("detail"), qs(snapshot.detail)},
+    snapshotRow_ = {{QStringLiteral("detail"), desktopText(snapshot.detail)},
                     {QStringLiteral("trailing"), QString::fromLatin1(trailing)},
                     {QStringLiteral("removeTitle"), qs(snapshot.removeTitle)},
                     {QStringLiteral("isRemoving"), snapshot.isRemoving}};
@@ -195,7 +196,7 @@ void OverviewViewModel::refresh() {
     }
     footnotes_.clear();
     for (const auto& line : OverviewState::footnoteLines(now, inputs)) {
-        footnotes_.append(qs(line));
+        footnotes_.append(desktopText(line));
     }
     sections_.clear();
     for (auto section : state_.sections(breakdown_, !footnotes_.isEmpty())) {

@@ -3,11 +3,34 @@ import Glimbrook
 
 // The Protection tab's decorative background: the page colour, a soft pink
 // wash in light appearance, and a small insect walking slowly about (standing
-// still with Reduce Motion). Ignores clicks; hidden from accessibility.
+// still with Reduce Motion) in the free room below `floor`, where it crosses
+// no text; without such room it stays away. Ignores clicks; hidden from
+// accessibility.
 Item {
     id: background
     property bool reduceMotion: false
     property real seconds: 0
+    // Where the page's content ends, in this item's coordinates.
+    property real floor: 0
+    // How far the insect reaches from its centre, legs included.
+    readonly property real reachX: 40
+    readonly property real reachY: 28
+    readonly property bool insectShown: height - floor >= 2 * reachY + 8
+
+    onFloorChanged: insect.requestPaint()
+
+    // The insect's centre at `t` seconds: it wanders across the right of the
+    // free room, never nearer its edges than its reach.
+    function insectAt(t) {
+        const top = floor + reachY
+        const bottom = height - reachY
+        const middle = (top + bottom) / 2
+        const swing = Math.max(0, (bottom - top) / 2)
+        if (reduceMotion) {
+            return Qt.point(0.68 * width, middle)
+        }
+        return Qt.point(width * (0.68 + 0.18 * Math.sin(0.25 * t)), middle + swing * Math.cos(t / 5))
+    }
 
     Accessible.ignored: true
 
@@ -28,7 +51,7 @@ Item {
     Timer {
         interval: 1000 / 24
         repeat: true
-        running: background.visible && !background.reduceMotion
+        running: background.visible && background.insectShown && !background.reduceMotion
         onTriggered: {
             background.seconds = Date.now() / 1000
             insect.requestPaint()
@@ -38,14 +61,14 @@ Item {
         id: insect
         objectName: "protectionInsect"
         anchors.fill: parent
+        visible: background.insectShown
         onPaint: {
             const ctx = getContext("2d")
             ctx.reset()
             const t = background.reduceMotion ? 0 : background.seconds
-            const w = width
-            const h = height
-            const x = background.reduceMotion ? 0.68 * w : w * (0.68 + 0.18 * Math.sin(0.25 * t))
-            const y = background.reduceMotion ? 0.82 * h : h * (0.68 + 0.14 * Math.cos(t / 5))
+            const centre = background.insectAt(t)
+            const x = centre.x
+            const y = centre.y
             ctx.strokeStyle = Qt.rgba(1, 0.18, 0.33, 0.4)
             ctx.fillStyle = Qt.rgba(1, 0.18, 0.33, 0.4)
             ctx.lineWidth = 2.5

@@ -14,11 +14,23 @@ Item {
     required property ProtectionViewModel viewModel
     property bool reduceMotion: false
 
-    ProtectionBackground {
-        anchors.fill: parent
-        reduceMotion: view.reduceMotion
+    FontMetrics { id: calloutMetrics; font: Theme.fonts.callout }
+    FontMetrics {
+        id: fileMetrics
+        font.family: "monospace"
+        font.pixelSize: Theme.fonts.callout.pixelSize
     }
 
+    ProtectionBackground {
+        objectName: "protectionBackground"
+        anchors.fill: parent
+        reduceMotion: view.reduceMotion
+        // The insect walks only below the page's texts and controls.
+        floor: page.y + page.height - (scroll.contentItem as Flickable).contentY + 12
+    }
+
+    // Tab scrolls whatever it reaches into sight.
+    FocusInView { view: scroll.contentItem as Flickable }
     ScrollView {
         id: scroll
         objectName: "protectionScroll"
@@ -111,80 +123,202 @@ Item {
                                 onClicked: folderDialog.open()
                             }
                         }
-                        Row {
-                            objectName: "timingLabel"
-                            visible: timing.text !== ""
-                            spacing: 4
-                            SymbolIcon {
-                                visible: view.viewModel.timingComplete
-                                symbol: "checkmark.circle.fill"
-                                size: Theme.fonts.callout.pixelSize
-                                anchors.verticalCenter: parent.verticalCenter
-                            }
-                            Text {
-                                id: timing
-                                objectName: "timingText"
-                                text: view.viewModel.timingText
-                                font.family: Theme.fonts.callout.family
-                                font.pixelSize: Theme.fonts.callout.pixelSize
-                                font.weight: Font.DemiBold
-                                color: Theme.colors.textSecondary
-                            }
-                        }
-                        Row {
-                            objectName: "progressRow"
-                            visible: view.viewModel.isScanning
-                            spacing: 10
-                            BusyIndicator {
-                                width: 18
-                                height: 18
-                                running: parent.visible
-                                palette.dark: Theme.colors.textSecondary
-                                anchors.verticalCenter: parent.verticalCenter
-                                Accessible.ignored: true
-                            }
-                            Text {
-                                objectName: "progressLabel"
-                                text: view.viewModel.progressLabel
-                                font: Theme.fonts.callout
-                                color: Theme.colors.textPrimary
-                                anchors.verticalCenter: parent.verticalCenter
-                            }
-                            VorloButton {
-                                objectName: "stopScan"
-                                size: "small"
-                                text: qsTr("Stop Scan")
-                                enabled: view.viewModel.stopEnabled
-                                reduceMotion: view.reduceMotion
-                                onClicked: view.viewModel.stopScan()
-                            }
-                        }
-                        Text {
-                            objectName: "currentFile"
-                            visible: text !== ""
+                        // The status lines take a place of their own, kept
+                        // whether or not they show, so the controls around
+                        // them never move under the pointer.
+                        Column {
+                            objectName: "statusSlot"
                             width: parent.width
-                            text: view.viewModel.currentFile
-                            font.family: "monospace"
-                            font.pixelSize: Theme.fonts.callout.pixelSize
-                            color: Theme.colors.textSecondary
-                            elide: Text.ElideMiddle
-                            maximumLineCount: 2
-                            ToolTip.visible: fileHover.hovered && text !== ""
-                            ToolTip.text: text
-                            HoverHandler { id: fileHover }
+                            spacing: 4
+                            Item {
+                                width: parent.width
+                                height: calloutMetrics.height
+                                Row {
+                                    objectName: "timingLabel"
+                                    visible: timing.text !== ""
+                                    spacing: 4
+                                    SymbolIcon {
+                                        visible: view.viewModel.timingComplete
+                                        symbol: "checkmark.circle.fill"
+                                        size: Theme.fonts.callout.pixelSize
+                                        anchors.verticalCenter: parent.verticalCenter
+                                    }
+                                    Text {
+                                        id: timing
+                                        objectName: "timingText"
+                                        text: view.viewModel.timingText
+                                        font.family: Theme.fonts.callout.family
+                                        font.pixelSize: Theme.fonts.callout.pixelSize
+                                        font.weight: Font.DemiBold
+                                        color: Theme.colors.textSecondary
+                                    }
+                                }
+                            }
+                            Item {
+                                width: parent.width
+                                height: stopButton.implicitHeight + 4 + 2 * fileMetrics.height
+                                Column {
+                                    width: parent.width
+                                    spacing: 4
+                                    visible: view.viewModel.isScanning
+                                    Row {
+                                        objectName: "progressRow"
+                                        spacing: 10
+                                        BusyIndicator {
+                                            width: 18
+                                            height: 18
+                                            running: parent.visible
+                                            palette.dark: Theme.colors.textSecondary
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            Accessible.ignored: true
+                                        }
+                                        Text {
+                                            objectName: "progressLabel"
+                                            text: view.viewModel.progressLabel
+                                            font: Theme.fonts.callout
+                                            color: Theme.colors.textPrimary
+                                            anchors.verticalCenter: parent.verticalCenter
+                                        }
+                                        VorloButton {
+                                            id: stopButton
+                                            objectName: "stopScan"
+                                            size: "small"
+                                            text: qsTr("Stop Scan")
+                                            enabled: view.viewModel.stopEnabled
+                                            reduceMotion: view.reduceMotion
+                                            onClicked: view.viewModel.stopScan()
+                                        }
+                                    }
+                                    Text {
+                                        objectName: "currentFile"
+                                        visible: text !== ""
+                                        width: parent.width
+                                        text: view.viewModel.currentFile
+                                        font: fileMetrics.font
+                                        color: Theme.colors.textSecondary
+                                        elide: Text.ElideMiddle
+                                        maximumLineCount: 2
+                                        ToolTip.visible: fileHover.hovered && text !== ""
+                                        ToolTip.text: text
+                                        HoverHandler { id: fileHover }
+                                    }
+                                }
+                                // Why the scan could not start or finish, in
+                                // the room the progress leaves while idle.
+                                Text {
+                                    objectName: "protectionMessage"
+                                    visible: !view.viewModel.isScanning && text !== ""
+                                    width: parent.width
+                                    height: parent.height
+                                    wrapMode: Text.WordWrap
+                                    elide: Text.ElideRight
+                                    text: view.viewModel.message
+                                    font: Theme.fonts.callout
+                                    color: Theme.colors.textPrimary
+                                    ToolTip.visible: messageHover.hovered && truncated
+                                    ToolTip.text: text
+                                    HoverHandler { id: messageHover }
+                                }
+                            }
                         }
                     }
                 }
             }
 
+            // ---- The toolbox ----
             Text {
-                objectName: "protectionMessage"
+                text: qsTr("Security Toolbox")
+                font.family: Theme.fonts.pageTitle.family
+                font.pixelSize: Theme.fonts.pageTitle.pixelSize
+                font.weight: Font.Bold
+                color: Theme.colors.textPrimary
+            }
+            Item {
+                width: parent.width
+                height: keyboardButton.height
+                Row {
+                    spacing: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    SymbolIcon { symbol: "keyboard"; size: 18; anchors.verticalCenter: parent.verticalCenter }
+                    Text {
+                        text: qsTr("Keystroke Monitor")
+                        font: Theme.fonts.headline
+                        color: Theme.colors.textPrimary
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+                VorloButton {
+                    id: keyboardButton
+                    objectName: "checkKeyboard"
+                    anchors.right: parent.right
+                    text: qsTr("Check Keyboard Listeners")
+                    reduceMotion: view.reduceMotion
+                    onClicked: view.viewModel.checkKeyboardListeners()
+                }
+            }
+            Rectangle {
+                width: parent.width
+                height: 1
+                color: Theme.colors.borderSubtle
+            }
+            Item {
+                width: parent.width
+                height: Math.max(startupText.implicitHeight, settingsButton.height)
+                Column {
+                    id: startupText
+                    spacing: 4
+                    width: parent.width - settingsButton.width - 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    Row {
+                        spacing: 8
+                        SymbolIcon { symbol: "power"; size: 18; anchors.verticalCenter: parent.verticalCenter }
+                        Text {
+                            text: qsTr("Startup Items")
+                            font: Theme.fonts.headline
+                            color: Theme.colors.textPrimary
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                    }
+                    Text {
+                        width: parent.width
+                        wrapMode: Text.WordWrap
+                        text: qsTr("Manage login items, background apps, and extensions in macOS.")
+                        font: Theme.fonts.callout
+                        color: Theme.colors.textSecondary
+                    }
+                }
+                VorloButton {
+                    id: settingsButton
+                    objectName: "openLoginItems"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Open System Settings")
+                    reduceMotion: view.reduceMotion
+                    onClicked: view.viewModel.openLoginItems()
+                }
+            }
+            TextEdit {
+                objectName: "keyboardResult"
                 visible: text !== ""
                 width: parent.width
-                wrapMode: Text.WordWrap
-                text: view.viewModel.message
+                readOnly: true
+                selectByMouse: true
+                wrapMode: TextEdit.WordWrap
+                text: view.viewModel.keyboardResult
                 font: Theme.fonts.body
                 color: Theme.colors.textSecondary
+                selectionColor: Theme.colors.actionPrimary
+            }
+            Text {
+                objectName: "loginItemsNote"
+                visible: text !== ""
+                width: parent.width
+                text: view.viewModel.loginItemsNote
+                font: Theme.fonts.callout
+                color: Theme.colors.statusCheckText
+                wrapMode: Text.WordWrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
 
             // ---- The results of the latest scan ----
@@ -236,102 +370,6 @@ Item {
                     }
                 }
             }
-
-            // ---- The toolbox ----
-            Text {
-                text: qsTr("Security Toolbox")
-                font.family: Theme.fonts.pageTitle.family
-                font.pixelSize: Theme.fonts.pageTitle.pixelSize
-                font.weight: Font.Bold
-                color: Theme.colors.textPrimary
-            }
-            Item {
-                width: parent.width
-                height: keyboardButton.height
-                Row {
-                    spacing: 8
-                    anchors.verticalCenter: parent.verticalCenter
-                    SymbolIcon { symbol: "keyboard"; size: 18; anchors.verticalCenter: parent.verticalCenter }
-                    Text {
-                        text: qsTr("Keystroke Monitor")
-                        font: Theme.fonts.headline
-                        color: Theme.colors.textPrimary
-                        anchors.verticalCenter: parent.verticalCenter
-                    }
-                }
-                VorloButton {
-                    id: keyboardButton
-                    objectName: "checkKeyboard"
-                    anchors.right: parent.right
-                    text: qsTr("Check Keyboard Listeners")
-                    reduceMotion: view.reduceMotion
-                    onClicked: view.viewModel.checkKeyboardListeners()
-                }
-            }
-            TextEdit {
-                objectName: "keyboardResult"
-                visible: text !== ""
-                width: parent.width
-                readOnly: true
-                selectByMouse: true
-                wrapMode: TextEdit.WordWrap
-                text: view.viewModel.keyboardResult
-                font: Theme.fonts.body
-                color: Theme.colors.textSecondary
-                selectionColor: Theme.colors.actionPrimary
-            }
-            Rectangle {
-                width: parent.width
-                height: 1
-                color: Theme.colors.borderSubtle
-            }
-            Item {
-                width: parent.width
-                height: Math.max(startupText.implicitHeight, settingsButton.height)
-                Column {
-                    id: startupText
-                    spacing: 4
-                    width: parent.width - settingsButton.width - 16
-                    anchors.verticalCenter: parent.verticalCenter
-                    Row {
-                        spacing: 8
-                        SymbolIcon { symbol: "power"; size: 18; anchors.verticalCenter: parent.verticalCenter }
-                        Text {
-                            text: qsTr("Startup Items")
-                            font: Theme.fonts.headline
-                            color: Theme.colors.textPrimary
-                            anchors.verticalCenter: parent.verticalCenter
-                        }
-                    }
-                    Text {
-                        width: parent.width
-                        wrapMode: Text.WordWrap
-                        text: qsTr("Manage login items, background apps, and extensions in macOS.")
-                        font: Theme.fonts.callout
-                        color: Theme.colors.textSecondary
-                    }
-                }
-                VorloButton {
-                    id: settingsButton
-                    objectName: "openLoginItems"
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: qsTr("Open System Settings")
-                    reduceMotion: view.reduceMotion
-                    onClicked: view.viewModel.openLoginItems()
-                }
-            }
-            Text {
-                objectName: "loginItemsNote"
-                visible: text !== ""
-                width: parent.width
-                text: view.viewModel.loginItemsNote
-                font: Theme.fonts.callout
-                color: Theme.colors.statusCheckText
-                wrapMode: Text.WordWrap
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
-            }
             Item { width: 1; height: 10 }
         }
     }
@@ -340,6 +378,8 @@ Item {
         id: folderDialog
         objectName: "folderDialog"
         acceptLabel: qsTr("Scan")
+        // It starts in the home folder, not wherever the app was started from.
+        currentFolder: view.viewModel.homeFolder
         onAccepted: view.viewModel.scanFolder(String(selectedFolder))
     }
 

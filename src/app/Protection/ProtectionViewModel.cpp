@@ -5,7 +5,9 @@
 #include "app/Shell/CleanupReceiptValues.hpp"
 #include "app/Shell/DesktopHandOffRelay.hpp"
 #include "core/Screens/Shell/DesktopHandOff.hpp"
+#include "app/Shell/DesktopWordsViewModel.hpp"
 #include "platform/ServiceRegistry/ServiceRegistry.hpp"
+#include "platform/StandardFolders/StandardFolders.hpp"
 
 namespace vorlo {
 
@@ -56,7 +58,7 @@ void ProtectionViewModel::setScanMode(const QString& mode) {
 }
 
 QString ProtectionViewModel::modeDescription() const {
-    return qs(state_.selectedMode().description);
+    return desktopText(state_.selectedMode().description);
 }
 
 QString ProtectionViewModel::progressLabel() const {
@@ -80,7 +82,7 @@ QString ProtectionViewModel::countLine() const {
 }
 
 QString ProtectionViewModel::note() const {
-    return results_ ? qs(results_->note) : QString();
+    return results_ && results_->note ? desktopText(*results_->note) : QString();
 }
 
 QString ProtectionViewModel::removalPath() const {
@@ -94,8 +96,12 @@ QVariantMap ProtectionViewModel::receipt() const {
     return cleanupReceiptValues(*model_.cleanupReceipt());
 }
 
+QUrl ProtectionViewModel::homeFolder() const {
+    return QUrl::fromLocalFile(QString::fromStdString(StandardFolders::home()));
+}
+
 QString ProtectionViewModel::keyboardResult() const {
-    return qs(state_.keyboardResult());
+    return state_.keyboardResult() ? desktopText(*state_.keyboardResult()) : QString();
 }
 
 void ProtectionViewModel::startScan() {

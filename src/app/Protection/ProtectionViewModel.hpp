@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 #include <memory>
@@ -49,6 +50,8 @@ class ProtectionViewModel final : public QObject {
     Q_PROPERTY(QString keyboardResult READ keyboardResult NOTIFY changed)
     // Said by the startup-items button when the desktop showed nothing.
     Q_PROPERTY(QString loginItemsNote READ loginItemsNote NOTIFY changed)
+    // Where the folder chooser starts: the user's home folder.
+    Q_PROPERTY(QUrl homeFolder READ homeFolder CONSTANT)
 
   public:
     ProtectionViewModel(ProtectionModel& model, const KeyboardReaders& keyboards,
@@ -59,6 +62,7 @@ class ProtectionViewModel final : public QObject {
     QString scanMode() const;
     void setScanMode(const QString& mode);
     QString modeDescription() const;
+    QUrl homeFolder() const;
     bool controlsEnabled() const { return state_.controlsEnabled(); }
     bool isScanning() const { return model_.isScanning(); }
     QString progressLabel() const;

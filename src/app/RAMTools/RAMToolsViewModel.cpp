@@ -54,7 +54,8 @@ QString RAMToolsViewModel::pendingQuitName() const {
 }
 
 void RAMToolsViewModel::appear() {
-    refresh();
+    state_.show();
+    publish();
     watch_.start();
 }
 

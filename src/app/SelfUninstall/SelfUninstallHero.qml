@@ -12,7 +12,8 @@ Row {
 
     spacing: 12
     Accessible.role: Accessible.Heading
-    Accessible.name: subtitle === "" ? title : title + ". " + subtitle
+    Accessible.name: title
+    Accessible.description: subtitle
 
     Item {
         width: 40

@@ -33,6 +33,13 @@ Popup {
     padding: 24
     height: layout.implicitHeight + 48
 
+    // Screen readers hear the pop-up itself as a dialog: it has the sheet's name.
+    Binding {
+        target: sheet.contentItem ? sheet.contentItem.parent : null
+        property: "Accessible.name"
+        value: sheet.viewModel.heroTitle
+    }
+
     background: Rectangle {
         radius: 16
         color: Theme.colors.surfaceBase
@@ -45,6 +52,8 @@ Popup {
         objectName: "selfUninstallSheet"
         width: parent.width
         spacing: 16
+        Accessible.role: Accessible.Dialog
+        Accessible.name: sheet.viewModel.heroTitle
 
         SelfUninstallHero {
             objectName: "selfUninstallHero"

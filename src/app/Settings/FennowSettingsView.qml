@@ -17,6 +17,8 @@ Item {
         color: Theme.colors.surfaceBase
     }
 
+    // Tab scrolls whatever it reaches into sight.
+    FocusInView { view: scroll.contentItem as Flickable }
     ScrollView {
         id: scroll
         objectName: "settingsScroll"

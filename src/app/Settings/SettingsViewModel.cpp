@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include "app/Shell/DesktopWordsViewModel.hpp"
 #include "core/Screens/Shell/FullDiskAccessSettings.hpp"
 #include "core/Screens/Shell/HelperPreference.hpp"
 #include "core/Store/VorloStore.hpp"
@@ -13,8 +14,9 @@ namespace vorlo {
 
 namespace {
 
+// The Settings texts are written for the Mac: they read in this desktop's words.
 QString qs(const std::string& text) {
-    return QString::fromStdString(text);
+    return desktopText(text);
 }
 
 }  // namespace

@@ -49,6 +49,18 @@ Item {
         anchors.fill: parent
         Accessible.name: dropdown.accessibleName !== "" ? dropdown.accessibleName : text
         onClicked: dropdown.toggle()
+        // A pill, as the chips, the search field and the buttons beside it.
+        background: Rectangle {
+            objectName: "dropdownTriggerBackground"
+            implicitWidth: 80
+            implicitHeight: 28
+            radius: height / 2
+            color: trigger.down ? Theme.colors.fillSecondaryPressed
+                 : trigger.hovered ? Theme.colors.fillSecondaryHover : Theme.colors.fillSecondary
+            border.width: 1
+            border.color: Theme.colors.borderSubtle
+            FocusRing { shown: trigger.visualFocus; parentRadius: parent.radius }
+        }
     }
 
     Popup {

@@ -69,10 +69,18 @@ Rectangle {
         selectionColor: Theme.colors.actionPrimary
         selectedTextColor: Theme.colors.onActionPrimary
         Accessible.name: field.accessibleName
+        // Tab reaches the field as it reaches every control; its ring is
+        // drawn round the whole capsule.
+        activeFocusOnTab: true
         onTextEdited: model.query = text
         onActiveFocusChanged: model.focusChanged(activeFocus)
         Keys.onEscapePressed: model.escapePressed()
 
+        FocusRing {
+            parent: field
+            shown: editor.activeFocus
+            parentRadius: field.radius
+        }
         Text {
             anchors.fill: parent
             visible: editor.text === ""

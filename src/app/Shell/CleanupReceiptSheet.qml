@@ -31,6 +31,8 @@ Item {
         color: Theme.colors.surfaceCard
         border.width: 1
         border.color: Theme.colors.borderSubtle
+        Accessible.role: Accessible.Dialog
+        Accessible.name: sheet.receipt.title || ""
         focus: true
         Keys.onReturnPressed: sheet.close()
         Keys.onEnterPressed: sheet.close()

@@ -2,8 +2,9 @@ import QtQuick
 import Glimbrook
 
 // A question over a scrim: a title, a message, "Cancel" and one action.
-// Escape, "Cancel" or a click outside closes it without the action.
-Item {
+// Escape, "Cancel" or a click outside closes it without the action. While
+// open it holds the keyboard, and gives the focus back on closing.
+FocusTrap {
     id: dialog
     property string title: ""
     property string message: ""
@@ -13,6 +14,7 @@ Item {
     signal closed()
 
     visible: false
+    active: visible
     function open() {
         visible = true
         cancelButton.forceActiveFocus(Qt.TabFocusReason)

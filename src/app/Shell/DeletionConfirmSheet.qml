@@ -24,6 +24,13 @@ Popup {
     padding: 24
     onClosed: if (viewModel.shown) viewModel.cancel()
 
+    // Screen readers hear the pop-up itself as a dialog: it has the sheet's name.
+    Binding {
+        target: sheet.contentItem ? sheet.contentItem.parent : null
+        property: "Accessible.name"
+        value: sheet.viewModel.title
+    }
+
     background: Rectangle {
         radius: 16
         color: Theme.colors.surfaceBase
@@ -75,6 +82,8 @@ Popup {
             clip: true
             spacing: 12
             model: sheet.viewModel.rows
+            Accessible.role: Accessible.List
+            Accessible.name: sheet.viewModel.title
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
             // A row by its kind: a group's header, a note, a line of text or a
             // candidate's card.
@@ -132,6 +141,12 @@ Popup {
                         color: Theme.colors.surfaceCard
                         border.width: 1
                         border.color: Theme.colors.borderSubtle
+                        // Screen readers hear each item as a line of the list.
+                        Accessible.role: Accessible.ListItem
+                        Accessible.name: [card.modelData.text, card.modelData.location,
+                                          card.modelData.size, card.modelData.levelText]
+                                         .filter((part) => part !== undefined && part !== "").join(", ")
+                        Accessible.description: card.modelData.explanation || ""
                         Column {
                             id: cardColumn
                             x: 12

@@ -4,8 +4,12 @@
 
 namespace vorlo {
 
+QString desktopText(const std::string& text) {
+    return QString::fromStdString(PlatformWords::onThisDesktop(text));
+}
+
 QString DesktopWordsViewModel::onThisDesktop(const QString& text) const {
-    return QString::fromStdString(PlatformWords::onThisDesktop(text.toStdString()));
+    return desktopText(text.toStdString());
 }
 
 }  // namespace vorlo

@@ -3,8 +3,12 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
+#include <string>
 
 namespace vorlo {
+
+// A text of the core, written for the Mac, as this desktop's screen shows it.
+QString desktopText(const std::string& text);
 
 // Texts written for the Mac in the words of this desktop, for QML (the "Words"
 // singleton). It holds no state, so each engine makes its own.

@@ -4,8 +4,10 @@ import Glimbrook
 // One sheet the window presents, by its name: the body given to it, or a blank
 // card, which closes on Escape or a click outside. The body lies in its own
 // focus scope, so a field that asks for the focus inside it gets it only once
-// the body takes the focus itself.
-Item {
+// the body takes the focus itself. While it shows, the sheet holds the
+// keyboard: it takes the focus, Tab goes round its own controls, Escape closes
+// it however far Tab went, and the focus goes back where it came from.
+FocusTrap {
     id: sheet
     required property string modelData
     required property MainWindowViewModel windowModel
@@ -44,5 +46,4 @@ Item {
         MouseArea { anchors.fill: parent }
     }
     Keys.onEscapePressed: sheet.windowModel.dismissSheet(sheet.modelData)
-    Component.onCompleted: if (sheet.blank) sheet.forceActiveFocus()
 }

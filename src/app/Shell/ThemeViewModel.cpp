@@ -103,6 +103,10 @@ void ThemeViewModel::refresh() {
 
 QString ThemeViewModel::glyph(const QString& systemName) const {
     const std::string name = systemName.toStdString();
+    if (name.empty()) {
+        // No symbol asked for (a busy button, a row without one): nothing to draw.
+        return {};
+    }
     if (auto glyph = SystemSymbols::materialGlyph(name)) {
         return QString::fromUtf8(glyph->data(), static_cast<int>(glyph->size()));
     }

@@ -41,6 +41,8 @@ Item {
         color: Theme.colors.surfaceBase
         border.width: 1
         border.color: Theme.colors.borderSubtle
+        Accessible.role: Accessible.Dialog
+        Accessible.name: sheet.viewModel.title
         MouseArea { anchors.fill: parent }
 
         Column {

@@ -31,6 +31,8 @@ Item {
         color: Theme.colors.fileCleanupSurface
         border.width: 1
         border.color: Theme.colors.borderSubtle
+        Accessible.role: Accessible.Dialog
+        Accessible.name: sheet.viewModel.title
         MouseArea { anchors.fill: parent }
 
         Column {

@@ -31,7 +31,19 @@ bool isInsideRoot(const std::string& file, const std::string& root) {
     return root == "/" ? PathText::beginsWith(file, "/") : PathText::beginsWith(file, root + "/");
 }
 
+// ClamAV's own words when it found no signature database to load.
+bool lacksSignatures(const std::string& output) {
+    return output.find("No supported database files found") != std::string::npos ||
+           output.find("cli_loaddbdir") != std::string::npos;
+}
+
 std::string failureMessage(const std::string& output) {
+    if (lacksSignatures(output)) {
+        // The engine's own error means nothing to most users; say what is
+        // missing and how to get it.
+        return "ClamAV has no signatures yet. Fetch them with freshclam (in a terminal: "
+               "sudo freshclam), then start the scan again.";
+    }
     const auto lines = nonEmptyLines(output);
     return "ClamAV could not complete the scan. " +
            (lines.empty()

@@ -6,6 +6,7 @@
 
 #include "core/SelfUninstall/SelfUninstallState.hpp"
 #include "core/Utilities/BackgroundWork.hpp"
+#include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
@@ -42,6 +43,26 @@ std::string infoRecordOf(const std::string& trashedPath) {
 // The file manager would refuse to remove it: its folder is not writable.
 bool isDeletable(const std::string& path) {
     return ::access(parentOf(path).c_str(), W_OK | X_OK) == 0;
+}
+
+// The toolkit's cache folder of the app, only ever a folder of that name in
+// the caches folder; empty when there is none to move.
+std::string toolkitCache(const SelfUninstallPolicy::DataRoots& roots) {
+    const std::string& name = roots.toolkitCacheName;
+    if (roots.caches.empty() || name.empty() || name.find('/') != std::string::npos ||
+        name == "." || name == "..") {
+        return {};
+    }
+    return roots.caches + "/" + name;
+}
+
+// On this desktop the settings live in a folder named for the app that holds
+// nothing else of anyone's (the settings file and its neighbours).
+bool settingsHaveOwnFolder(const SelfUninstallPolicy::DataRoots& roots,
+                           const std::string& bundleIdentifier) {
+    return !roots.preferencesFileName.empty() && !roots.preferences.empty() &&
+           PathText::lastComponent(PathContainment::standardized(roots.preferences)) ==
+               bundleIdentifier;
 }
 
 SelfUninstallPolicy::MoveActions liveActions(Trash& trash) {
@@ -146,8 +167,22 @@ SelfUninstallDataMove LiveSelfUninstallFileMover::moveDataFiles(
         }
         items.push_back(SelfUninstallPolicy::DataItem::folder(folder));
     }
-    const std::string preferences = SelfUninstallPolicy::preferencesFile(roots, bundleIdentifier);
-    if (exists(preferences)) {
+    if (const std::string cache = toolkitCache(roots); !cache.empty() && exists(cache)) {
+        if (!isDeletable(cache)) {
+            return SelfUninstallDataMove::failed;
+        }
+        items.push_back(SelfUninstallPolicy::DataItem::folder(cache));
+    }
+    if (settingsHaveOwnFolder(roots, bundleIdentifier)) {
+        // Nothing here rewrites the settings behind the app's back, so the
+        // folder itself goes, and Restore puts it back where it was; the app
+        // quits right after and removes whatever it wrote there meanwhile.
+        if (exists(roots.preferences)) {
+            items.push_back(SelfUninstallPolicy::DataItem::folder(roots.preferences));
+        }
+    } else if (const std::string preferences =
+                   SelfUninstallPolicy::preferencesFile(roots, bundleIdentifier);
+               exists(preferences)) {
         items.push_back(SelfUninstallPolicy::DataItem::copyOf(preferences));
     }
     return SelfUninstallPolicy::moveAllOrNothing(items, liveActions(trash));

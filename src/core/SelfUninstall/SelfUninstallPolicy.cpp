@@ -52,6 +52,8 @@ DataRoots DataRoots::live() {
     // The settings file's own folder holds nothing but the settings.
     roots.preferences = parentPath(UserDefaults::standardFilePath());
     roots.preferencesFileName = PathText::lastComponent(UserDefaults::standardFilePath());
+    // Qt's cache folder for the app, named after the application.
+    roots.toolkitCacheName = "Glimbrook";
     return roots;
 }
 

@@ -57,6 +57,9 @@ struct DataRoots {
     std::string preferences;
     // The settings file inside `preferences`; empty: "<identifier>.plist".
     std::string preferencesFileName;
+    // The folder inside `caches` where the window toolkit keeps the app's
+    // compiled views and shaders on this desktop ("Glimbrook"); empty: none.
+    std::string toolkitCacheName;
 
     // The Library folders of `home`.
     static DataRoots underLibrary(const std::string& home);

@@ -33,7 +33,8 @@ inline constexpr ColorPair surfaceBase = Color(0xFFF2F7, 0x21121B);
 // does not stand out as the one untinted page.
 inline constexpr ColorPair browserCleanupSurface = Color(0xE3F1D9, 0x21121B);
 inline constexpr ColorPair fileCleanupSurface = Color(0xF9E6EF, 0x2A1824);
-inline constexpr ColorPair surfaceCard = Color(0xFFFFFF, 0x000000);
+// Dark: a card a shade above the tinted body, never a pure black hole in it.
+inline constexpr ColorPair surfaceCard = Color(0xFFFFFF, 0x2A1824);
 inline constexpr ColorPair surfaceRaised = Color(0xFFFFFF, 0x20212B);
 inline constexpr ColorPair surfaceCardHover = Color(0xF0F0FA, 0x1D1F2B);
 inline constexpr ColorPair fillSecondary = Color(0xE9E9FD, 0x2A2D50);

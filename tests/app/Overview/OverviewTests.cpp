@@ -703,7 +703,7 @@ TEST_F(OverviewWindow, LocalSnapshotsGoAfterTheQuestionAndTheNewestStays) {
     snapshotEffects_ = FakeSnapshotTool::effects(tool);
     open();
     // Coming on screen read the list.
-    ASSERT_TRUE(eventually([&] { return text("snapshotDetail").startsWith("3 on this Mac"); }))
+    ASSERT_TRUE(eventually([&] { return text("snapshotDetail").startsWith("3 on this computer"); }))
         << text("snapshotDetail").toStdString();
     scrollTo(QStringLiteral("overviewSystemData"));
     ASSERT_TRUE(shown(QStringLiteral("snapshotRemove")));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -186,7 +187,8 @@ TEST_F(ProtectionWindow, IdleShowsOnlyTheCardAndItsControlsReachableByTab) {
     EXPECT_FALSE(shown("detectionCount"));
     EXPECT_EQ(text("modeDescription"), QStringLiteral("Scan your home folder."));
     clickItem(window_.get(), item("segment_full"));
-    EXPECT_EQ(text("modeDescription"), QStringLiteral("Scan accessible files across this Mac."));
+    EXPECT_EQ(text("modeDescription"),
+              QStringLiteral("Scan accessible files across this computer."));
 
     const QStringList order = tabOrder(7);
     for (const char* control : {"segment_lite", "segment_full", "startScan", "chooseFolder",
@@ -318,6 +320,122 @@ TEST_F(ProtectionWindow, WithoutClamAVStartingAScanShowsTheInstallHint) {
     EXPECT_FALSE(shown("progressRow"));
 }
 
+// Every status line (a failure, the progress and its file, the results, the
+// keyboard check) takes a place of its own: no control moves under the pointer.
+TEST_F(ProtectionWindow, StatusLinesTakeTheirPlaceWithoutMovingAnyControl) {
+    const std::string infected = dir_.writeFile("scan/invoice.pdf.exe", "x");
+    openProtection();
+    const auto controlsAt = [&] {
+        QList<QPointF> at;
+        for (const char* control : {"startScan", "chooseFolder", "checkKeyboard", "openLoginItems"}) {
+            at.append(item(control)->mapToScene(QPointF(0, 0)));
+        }
+        return at;
+    };
+    const QList<QPointF> idle = controlsAt();
+
+    // Without signatures the scan says so in plain words, in its own place.
+    answer("LibClamAV Error: cli_loaddbdir(): No supported database files found in "
+           "/var/lib/clamav\nERROR: Can't open file or directory\n",
+           2);
+    protection_->scanFolder(QString::fromStdString(root_));
+    EXPECT_TRUE_WITHIN(shown("protectionMessage"), 5000);
+    EXPECT_EQ(text("protectionMessage"),
+              QStringLiteral("ClamAV has no signatures yet. Fetch them with freshclam (in a "
+                             "terminal: sudo freshclam), then start the scan again."));
+    EXPECT_FALSE(item("protectionMessage")->property("truncated").toBool());
+    EXPECT_EQ(controlsAt(), idle);
+    screenshots(QStringLiteral("protection-no-signatures"));
+
+    answer(infected + ": Win.Trojan.Agent-1 FOUND\n", 0);
+    dir_.writeFile("control/hold", "");
+    protection_->scanFolder(QString::fromStdString(root_));
+    EXPECT_TRUE_WITHIN(text("currentFile") == QString::fromStdString(infected), 5000);
+    EXPECT_TRUE(shown("progressRow"));
+    EXPECT_EQ(controlsAt(), idle);
+
+    clickItem(window_.get(), item("stopScan"));
+    EXPECT_TRUE_WITHIN(shown("detectionCount"), 5000);
+    EXPECT_TRUE(shown("reportNote"));
+    EXPECT_EQ(controlsAt(), idle);
+
+    clickItem(window_.get(), item("checkKeyboard"));
+    EXPECT_TRUE(shown("keyboardResult"));
+    EXPECT_EQ(controlsAt(), idle);
+}
+
+namespace {
+
+// The scene rectangles of the visible texts under `item`.
+void collectTextRects(QQuickItem* item, QList<QRectF>& rects) {
+    if (!item->isVisible()) {
+        return;
+    }
+    if ((item->inherits("QQuickText") || item->inherits("QQuickTextEdit")) &&
+        !item->property("text").toString().isEmpty()) {
+        rects.append(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+    }
+    const auto children = item->childItems();
+    for (QQuickItem* child : children) {
+        collectTextRects(child, rects);
+    }
+}
+
+}  // namespace
+
+// The background's insect walks only through room that holds no text, with or
+// without results below the page's controls.
+TEST_F(ProtectionWindow, TheInsectNeverCrossesAText) {
+    const std::string infected = dir_.writeFile("scan/invoice.pdf.exe", "x");
+    openProtection();
+    QQuickItem* background = item("protectionBackground");
+    ASSERT_NE(background, nullptr);
+    background->setProperty("reduceMotion", false);
+    const auto crossings = [&] {
+        QList<QRectF> texts;
+        collectTextRects(window_->contentItem(), texts);
+        const qreal reachX = background->property("reachX").toReal();
+        const qreal reachY = background->property("reachY").toReal();
+        QStringList crossed;
+        for (double t = 0; t < 120; t += 0.5) {
+            QVariant at;
+            EXPECT_TRUE(QMetaObject::invokeMethod(background, "insectAt", Q_RETURN_ARG(QVariant, at),
+                                                  Q_ARG(QVariant, t)));
+            const QPointF centre = background->mapToScene(at.toPointF());
+            const QRectF insect(centre.x() - reachX, centre.y() - reachY, 2 * reachX, 2 * reachY);
+            for (const QRectF& text : texts) {
+                if (insect.intersects(text)) {
+                    crossed.append(QStringLiteral("t=%1").arg(t));
+                    break;
+                }
+            }
+        }
+        return crossed;
+    };
+    settleEvents();
+    ASSERT_TRUE(background->property("insectShown").toBool());
+    EXPECT_TRUE(crossings().isEmpty()) << crossings().join(',').toStdString();
+
+    answer(infected + ": Win.Trojan.Agent-1 FOUND\n", 1);
+    protection_->scanFolder(QString::fromStdString(root_));
+    EXPECT_TRUE_WITHIN(shown("detectionCount"), 5000);
+    clickItem(window_.get(), item("checkKeyboard"));
+    settleEvents();
+    if (background->property("insectShown").toBool()) {
+        EXPECT_TRUE(crossings().isEmpty()) << crossings().join(',').toStdString();
+    }
+}
+
+// "Choose Folder…" starts in the home folder, not where the app was started.
+TEST_F(ProtectionWindow, ChooseFolderStartsInTheHomeFolder) {
+    openProtection();
+    QObject* chooser = vorlo::testing::findObject(window_.get(), QStringLiteral("folderDialog"));
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->property("currentFolder").toUrl(),
+              QUrl::fromLocalFile(QString::fromLocal8Bit(qgetenv("HOME"))));
+    EXPECT_NE(QDir::currentPath(), QString::fromLocal8Bit(qgetenv("HOME")));
+}
+
 TEST_F(ProtectionWindow, TheRAMSheetListsAppsAndAsksOneToQuitAfterAConfirmation) {
     RAMToolsState::Effects effects;
     effects.readMemory = [] {
@@ -330,7 +448,7 @@ TEST_F(ProtectionWindow, TheRAMSheetListsAppsAndAsksOneToQuitAfterAConfirmation)
     ram_ = std::make_unique<RAMToolsViewModel>(effects);
     load(ramHost, "ramTools", ram_.get());
     EXPECT_TRUE(shown("app_303"));
-    EXPECT_TRUE(shown("metric_Compressed"));
+    EXPECT_TRUE(shown("metric_Compressed (zswap)"));
     screenshots(QStringLiteral("ram-booster"));
 
     clickItem(window_.get(), item("quit_302"));
@@ -353,6 +471,12 @@ TEST_F(ProtectionWindow, TheRAMSheetListsAppsAndAsksOneToQuitAfterAConfirmation)
     item("ramToolsCard")->forceActiveFocus();
     QTest::keyClick(window_.get(), Qt::Key_Escape);
     EXPECT_TRUE(window_->property("sheetClosed").toBool());
+
+    // Opened again, the sheet keeps nothing of the last showing's message.
+    ram_->appear();
+    settleEvents();
+    EXPECT_FALSE(shown("ramMessage"));
+    EXPECT_EQ(ram_->message(), QString());
 }
 
 }  // namespace

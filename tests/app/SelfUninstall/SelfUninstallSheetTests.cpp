@@ -4,7 +4,9 @@
 #include <QQuickItem>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
 
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
@@ -145,6 +147,7 @@ class SelfUninstallWindow : public ::testing::Test {
         executable_ = dir_.writeFile("Applications/Glimbrook.app/Contents/MacOS/Glimbrook", "app");
         dir_.writeFile(std::string("data/") + ownID + "/cleanup_history.json", "[]");
         dir_.writeFile(std::string("cache/") + ownID + "/thumbnails", "t");
+        dir_.writeFile("cache/Glimbrook/qmlcache/Main.qmlc", "c");
     }
 
     // The uninstaller over the fixture: the live controls, with the watch and
@@ -178,7 +181,7 @@ class SelfUninstallWindow : public ::testing::Test {
         mover.bundleIdentifier = ownID;
         mover.roots = SelfUninstallPolicy::DataRoots{dir_ / "data", dir_ / "cache", "",
                                                      dir_ / (std::string("config/") + ownID),
-                                                     "defaults.json"};
+                                                     "defaults.json", "Glimbrook"};
         mover.runningExecutable = executable_;
         mover.otherCopies = [] { return std::vector<std::string>{}; };
         return std::make_shared<SelfUninstaller>(
@@ -294,7 +297,21 @@ TEST_F(SelfUninstallWindow, AnInstallIsTurnedOffAndMovedToTheTrashPageByPage) {
     EXPECT_TRUE(fs::exists(trashed("local.glimbrook.vavez.orvell.app.desktop")));
     EXPECT_TRUE(fs::exists(trashed(std::string(ownID) + "/cleanup_history.json")));
     EXPECT_FALSE(fs::exists(dir_ / (std::string("cache/") + ownID)));
-    EXPECT_TRUE(fs::exists(trashed("defaults.json")));
+    // The settings folder itself, not a copy, with its real place as the
+    // origin (what the app writes there until it quits goes at quit), and
+    // the toolkit's cache.
+    std::set<std::string> origins;
+    for (const auto& record : fs::directory_iterator(dir_ / "data/Trash/info")) {
+        std::ifstream in(record.path());
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("Path=", 0) == 0) {
+                origins.insert(line.substr(5));
+            }
+        }
+    }
+    EXPECT_EQ(origins.count(dir_ / (std::string("config/") + ownID)), 1u);
+    EXPECT_EQ(origins.count(dir_ / "cache/Glimbrook"), 1u);
+    EXPECT_FALSE(fs::exists(dir_ / "cache/Glimbrook"));
     EXPECT_TRUE(fs::exists(trashed("Glimbrook.app/Contents/Info.plist")));
     EXPECT_TRUE(fs::exists(dir_ / "data/Trash/info/Glimbrook.app.trashinfo"));
     EXPECT_FALSE(fs::exists(bundle_));

@@ -33,6 +33,7 @@
 #include "app/WindowTestSupport.hpp"
 #include "core/Deletion/DeletionSession.hpp"
 #include "core/Store/StoreFixture.hpp"
+#include "core/Screens/Shell/PlatformWords.hpp"
 #include "core/Theme/AppColors.hpp"
 #include "core/Utilities/FinderReveal.hpp"
 #include "platform/Locations/Locations.hpp"
@@ -516,6 +517,100 @@ TEST_F(MainWindowTest, SheetsAndAlertsComeAndGoWithTheStoresValues) {
     EXPECT_TRUE(eventually([&] { return !named(QStringLiteral("layout"))->isEnabled(); }, 2000));
 }
 
+// Every sheet the window raises holds the keyboard from the moment it opens:
+// the focus inside, Tab and Shift+Tab round its own controls only (never the
+// sidebar or the page under it), Escape closing it after any number of Tabs,
+// and the focus back on the control it came from.
+TEST_F(MainWindowTest, EverySheetHoldsTheKeyboardAndGivesItBack) {
+    // Without full access the look-deeper sheet stays up and asks.
+    open(false, "light");
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    using vorlo::testing::expectHoldsTheKeyboard;
+
+    // The RAM Booster, opened from its sidebar row by the keyboard.
+    QQuickItem* memoryRow = named(QStringLiteral("navRow_memory"));
+    memoryRow->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_, Qt::Key_Return);
+    const QStringList ram =
+        expectHoldsTheKeyboard(window_, QStringLiteral("sheet_ramTools"), 3, memoryRow);
+    for (const char* control : {"clearRAMCache", "ramRefresh", "ramDone"}) {
+        EXPECT_TRUE(ram.contains(QLatin1String(control))) << control << " " << ram.join(',').toStdString();
+    }
+    screenshot(QStringLiteral("window-ram-sheet-light.png"));
+
+    // Sheets the store raises: the focus goes back to what had it.
+    QQuickItem* settingsRow = named(QStringLiteral("navRow_Settings"));
+    const std::vector<std::pair<QString, std::function<void()>>> raised = {
+        {QStringLiteral("sheet_cleanupReceipt"),
+         [&] {
+             DeletionReport report;
+             report.deletedItems.emplace_back("/x/a", 10, std::nullopt, true);
+             cleaning_->values.lastDeletionReport = report;
+             cleaning_->publish();
+         }},
+    };
+    for (const auto& [name, raise] : raised) {
+        SCOPED_TRACE(name.toStdString());
+        settingsRow->forceActiveFocus(Qt::TabFocusReason);
+        raise();
+        expectHoldsTheKeyboard(window_, name, 1, settingsRow);
+    }
+}
+
+namespace {
+
+// The texts drawn now: every visible item's text, in tree order.
+void collectDrawnTexts(QQuickItem* item, QStringList& texts) {
+    if (!item->isVisible() || item->opacity() <= 0) {
+        return;
+    }
+    const QVariant text = item->property("text");
+    if (text.typeId() == QMetaType::QString && !text.toString().trimmed().isEmpty()) {
+        texts.append(text.toString());
+    }
+    const auto children = item->childItems();
+    for (QQuickItem* child : children) {
+        collectDrawnTexts(child, texts);
+    }
+}
+
+}  // namespace
+
+// Every screen and sheet reads in this desktop's words: no drawn text still
+// holds a Mac word of the words table ("Finder", "System Settings", "this
+// Mac", "macOS" acting, the Dock, the menu bar, the modifier glyphs).
+TEST_F(MainWindowTest, EveryScreenReadsInThisDesktopsWords) {
+    open(true, "light");
+    scanCaches({{"com.example.Mail", 1'200'000'000}, {"com.example.Photos", 340'000'000}});
+    QStringList macTexts;
+    const auto sweep = [&](const QString& where) {
+        settle();
+        QStringList texts;
+        collectDrawnTexts(window_->contentItem(), texts);
+        if (QQuickItem* overlay = window_->property("overlay").value<QQuickItem*>()) {
+            collectDrawnTexts(overlay, texts);
+        }
+        EXPECT_GT(texts.size(), 5) << where.toStdString();
+        for (const QString& text : texts) {
+            if (QString::fromStdString(PlatformWords::onThisDesktop(text.toStdString())) != text) {
+                macTexts.append(where + ": " + text);
+            }
+        }
+    };
+    for (const char* nav : {"Overview", "App Caches", "Browser Caches", "Developer Tools",
+                            "Large Files", "App Uninstaller", "Protection", "Settings", "storage"}) {
+        click(named(QStringLiteral("navRow_") + QLatin1String(nav)));
+        sweep(QLatin1String(nav));
+    }
+    click(named(QStringLiteral("navRow_memory")));
+    sweep(QStringLiteral("RAM Booster"));
+    QTest::keyClick(window_, Qt::Key_Escape);
+    store().setLookDeeperPresented(true);
+    sweep(QStringLiteral("Look Deeper"));
+    EXPECT_TRUE(macTexts.isEmpty()) << macTexts.join('\n').toStdString();
+}
+
 // Another launch is the user's and brings the window up; the watch agent's
 // URL alone leaves that to the review it asks for.
 TEST_F(MainWindowTest, OnlyTheUsersRelaunchBringsAHiddenWindowUp) {
@@ -726,11 +821,17 @@ TEST_F(MainWindowTest, TheCacheScreensSitInTheirTabsAndTheHeaderBarOpensTheDelet
     EXPECT_TRUE(eventually([&] { return !sheetOpen(); }, 2000));
     EXPECT_FALSE(store().showDeletionSheet());
     EXPECT_EQ(store().cacheItems().size(), 2u);
-    // So does Escape, wherever Tab has put the focus in the sheet.
-    click(named(QStringLiteral("header_primary")));
+    // So does Escape, wherever Tab has put the focus in the sheet, which
+    // keeps Tab among its own buttons and gives the focus back on closing.
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QQuickItem* cleanButton = named(QStringLiteral("header_primary"));
+    cleanButton->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_, Qt::Key_Space);
     ASSERT_TRUE(eventually(sheetOpen, 2000));
-    QTest::keyClick(window_, Qt::Key_Tab);
-    QTest::keyClick(window_, Qt::Key_Escape);
+    EXPECT_EQ(vorlo::testing::expectHoldsTheKeyboard(window_, QStringLiteral("deletionSheet"), 2,
+                                                     cleanButton),
+              (QStringList{QStringLiteral("sheetCancel"), QStringLiteral("sheetConfirm")}));
     EXPECT_TRUE(eventually([&] { return !sheetOpen(); }, 2000));
     EXPECT_FALSE(store().showDeletionSheet());
     EXPECT_EQ(store().cacheItems().size(), 2u);
@@ -805,6 +906,52 @@ TEST_F(MainWindowTest, TabScrollsEachRowItReachesIntoView) {
     }
     EXPECT_EQ(rows.size(), 24u);
     screenshot(QStringLiteral("window-row-focus-scrolled-light.png"));
+}
+
+// On a short window every scrolling page shows what Tab reaches: each stop
+// in the page's body lies whole inside the body once focused, and no stop
+// is a container (a panel, a scroll area) rather than a control.
+TEST_F(MainWindowTest, TabScrollsEveryStopOfEveryPageIntoView) {
+    open(true, "light");
+    scanCaches({{"com.example.Mail", 1'200'000'000}, {"com.example.Photos", 340'000'000}});
+    window_->resize(window_->width(), 600);
+    EXPECT_TRUE(eventually([&] { return window_->height() == 600; }, 2000));
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    for (const char* nav : {"Overview", "Settings", "Protection", "Browser Caches"}) {
+        SCOPED_TRACE(nav);
+        QQuickItem* navRow = named(QStringLiteral("navRow_") + QLatin1String(nav));
+        click(navRow);
+        navRow->forceActiveFocus(Qt::TabFocusReason);
+        settle();
+        QQuickItem* body = named(QStringLiteral("tabBody"));
+        ASSERT_NE(body, nullptr);
+        int inBody = 0;
+        for (int i = 0; i < 120; ++i) {
+            QTest::keyClick(window_, Qt::Key_Tab);
+            settle();
+            QQuickItem* focused = window_->activeFocusItem();
+            ASSERT_NE(focused, nullptr);
+            if (focused == navRow) {
+                break;
+            }
+            if (!body->isAncestorOf(focused)) {
+                continue;
+            }
+            ++inBody;
+            EXPECT_FALSE(focused->inherits("QQuickFlickable") || focused->inherits("QQuickPane") ||
+                         focused->inherits("QQuickScrollView") ||
+                         focused->metaObject()->className() == QByteArray("QQuickFocusScope"))
+                << describe(focused) << " is a container";
+            QTest::qWait(50);
+            const QRectF area = body->mapRectToScene(QRectF(0, 0, body->width(), body->height()));
+            const QRectF stop =
+                focused->mapRectToScene(QRectF(0, 0, focused->width(), focused->height()));
+            EXPECT_TRUE(area.adjusted(-4, -4, 4, 4).contains(stop))
+                << describe(focused) << " is focused out of view";
+        }
+        EXPECT_GT(inBody, 0);
+    }
 }
 
 // In the dark appearance every tab's body is tinted: Browser Caches lies on
@@ -1372,6 +1519,58 @@ TEST_F(MainWindowTest, AScreenReaderHearsOnlyTheLayerOnTop) {
              "Glimbrook is busy", [&] { shell_->outsideAlerts().respond(0); }},
         },
         true);
+}
+
+// Every sheet and dialog is heard as a dialog with a name, and the deletion
+// sheet's candidates as the lines of a list, as the Large Files sheets' are.
+TEST_F(MainWindowTest, AScreenReaderHearsEverySheetByNameAndItsLines) {
+    if (const auto why = startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    storeCleaning_ = true;
+    open(true, "light");
+    scanCaches({{"com.example.Mail", 1'200'000'000}, {"com.example.Photos", 340'000'000}});
+    click(named(QStringLiteral("navRow_App Caches")));
+    click(named(QStringLiteral("selectAllBox")));
+    ASSERT_EQ(store().selectedCount(), 2);
+    struct Sheet {
+        const char* what;
+        std::function<void()> show;
+        std::function<void()> hide;
+        const char* listItem;
+    };
+    const std::vector<Sheet> sheets = {
+        {"RAM Booster", [&] { click(named(QStringLiteral("navRow_memory"))); },
+         [&] { QTest::keyClick(window_, Qt::Key_Escape); }, nullptr},
+        {"deletion", [&] { click(named(QStringLiteral("header_primary"))); },
+         [&] { QTest::keyClick(window_, Qt::Key_Escape); }, "com.example.Mail"},
+    };
+    for (const Sheet& sheet : sheets) {
+        SCOPED_TRACE(sheet.what);
+        sheet.show();
+        settle();
+        QTest::qWait(600);
+        const auto tree = vorlo::testing::readAccessibleTree();
+        ASSERT_TRUE(tree.has_value());
+        int dialogs = 0;
+        bool listed = sheet.listItem == nullptr;
+        QStringList heard;
+        for (const SpokenElement& element : *tree) {
+            heard.append(element.role + ":" + element.name);
+            if (element.role == QStringLiteral("dialog")) {
+                ++dialogs;
+                EXPECT_FALSE(element.name.isEmpty()) << "an unnamed dialog";
+            }
+            if (sheet.listItem != nullptr && element.role == QStringLiteral("list item") &&
+                element.name.startsWith(QLatin1String(sheet.listItem))) {
+                listed = true;
+            }
+        }
+        EXPECT_GE(dialogs, 1) << heard.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(listed) << heard.join(QStringLiteral(" | ")).toStdString();
+        sheet.hide();
+        settle();
+    }
 }
 
 // Onboarding lies over the main window's content, which is not read; while

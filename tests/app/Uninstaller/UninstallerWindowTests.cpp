@@ -727,6 +727,24 @@ TEST_F(UninstallerWindow, ReviewSheetShowsTheAppWithItsLeftovers) {
     click("reviewCancel");
     EXPECT_FALSE(store().uninstall().uninstallPlan.has_value());
     EXPECT_FALSE(shown("uninstallReviewSheet"));
+
+    // Opened again from the keyboard, the sheet holds it: the check boxes and
+    // buttons, never the sidebar behind; Escape after any Tab closes it and
+    // the focus goes back to the tile.
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QQuickItem* tile = named("tile_" + QString::fromStdString(id(1)));
+    ASSERT_NE(tile, nullptr);
+    tile->forceActiveFocus(Qt::TabFocusReason);
+    scope_->spawn(store().requestUninstallSelectedApps());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("uninstallReviewSheet"); }, 10000));
+    const QStringList reached =
+        vorlo::testing::expectHoldsTheKeyboard(window_, QStringLiteral("uninstallReviewSheet"), 3, tile);
+    for (const char* control : {"reviewCancel", "reviewConfirm"}) {
+        EXPECT_TRUE(reached.contains(QLatin1String(control)))
+            << control << " " << reached.join(',').toStdString();
+    }
+    EXPECT_FALSE(store().uninstall().uninstallPlan.has_value());
 }
 
 TEST_F(UninstallerWindow, AnUninstallEndsInTheOutcomeWithTheBundleInTheTrash) {

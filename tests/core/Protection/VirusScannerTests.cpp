@@ -158,13 +158,27 @@ TEST_F(VirusScannerTest, AcceptsTheRootItselfAndEverythingUnderSlash) {
 
 TEST_F(VirusScannerTest, AStatusOtherThanZeroOrOneFailsWithTheScannersFirstLine) {
     VirusScanner::Cancellation cancellation;
-    answer("\nLibClamAV Error: cli_loaddbdir: No supported database files found\nmore\n", 2);
+    answer("\nLibClamAV Error: cl_load(): Can't get status of /x/clamav.hdb\nmore\n", 2);
     auto failed = scanner.scan(root, cancellation);
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().kind, VirusScanner::Failure::Kind::scan);
     EXPECT_EQ(failed.error().message,
-              "ClamAV could not complete the scan. LibClamAV Error: cli_loaddbdir: No supported "
-              "database files found");
+              "ClamAV could not complete the scan. LibClamAV Error: cl_load(): Can't get status "
+              "of /x/clamav.hdb");
+
+    // Without signatures the engine's error gives way to what to do.
+    for (const char* output :
+         {"LibClamAV Error: cli_loaddbdir(): No supported database files found in "
+          "/var/lib/clamav\nERROR: Can't open file or directory\n",
+          "LibClamAV Error: cli_loaddbdir(): Can't open directory /var/lib/clamav\n"}) {
+        answer(output, 2);
+        failed = scanner.scan(root, cancellation);
+        ASSERT_FALSE(failed);
+        EXPECT_EQ(failed.error().message,
+                  "ClamAV has no signatures yet. Fetch them with freshclam (in a terminal: sudo "
+                  "freshclam), then start the scan again.")
+            << output;
+    }
 
     answer("", 40);
     failed = scanner.scan(root, cancellation);

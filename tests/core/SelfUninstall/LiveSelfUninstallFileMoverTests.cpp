@@ -2,6 +2,9 @@
 #include <sys/mount.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <thread>
 
 #include "core/SelfUninstall/CleanupReminderPart.hpp"
@@ -54,6 +57,8 @@ class SelfUninstallMoverTest : public ::testing::Test {
         supportFile = dir.writeFile(std::string("data/") + ownID + "/cleanup_history.json", "[]");
         cacheFile = dir.writeFile(std::string("cache/") + ownID + "/thumbs", "t");
         settings = dir.writeFile(std::string("config/") + ownID + "/defaults.json", "{}");
+        serviceStatus = dir.writeFile(std::string("config/") + ownID + "/pbs.json", "{}");
+        toolkitCacheFile = dir.writeFile("cache/Glimbrook/qmlcache/Main.qmlc", "c");
     }
     void TearDown() override {
         SelfUninstallState::setDefaultsDomainToClear(std::nullopt);
@@ -65,7 +70,8 @@ class SelfUninstallMoverTest : public ::testing::Test {
         o.bundleURL = bundle;
         o.bundleIdentifier = ownID;
         o.roots = SelfUninstallPolicy::DataRoots{dir / "data", dir / "cache", "",
-                                                 dir / "config/" + ownID, "defaults.json"};
+                                                 dir / "config/" + ownID, "defaults.json",
+                                                 "Glimbrook"};
         o.runningExecutable = executable;
         o.otherCopies = [this] { return copies; };
         o.trash = trash;
@@ -92,7 +98,8 @@ class SelfUninstallMoverTest : public ::testing::Test {
     ScopedEnv home{"HOME", dir / "home"};
     ManualMainActor actor;
     TaskScope scope;
-    std::string bundle, executable, supportFile, cacheFile, settings;
+    std::string bundle, executable, supportFile, cacheFile, settings, serviceStatus,
+        toolkitCacheFile;
     std::vector<std::string> copies;
 };
 
@@ -103,12 +110,26 @@ TEST_F(SelfUninstallMoverTest, DataAndBundleGoToTheTrashAndTheSettingsGoAtQuit) 
     EXPECT_FALSE(fs::exists(dir / (std::string("data/") + ownID)));
     EXPECT_TRUE(fs::exists(trashed(ownID) + "/cleanup_history.json"));
     EXPECT_FALSE(fs::exists(dir / (std::string("cache/") + ownID)));
-    // Both folders and the settings copy, each with its Trash record.
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "data/Trash/files"), {}), 3);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "data/Trash/info"), {}), 3);
-    // A copy of the settings is in the Trash; the file itself stays until quit.
-    EXPECT_TRUE(fs::exists(trashed("defaults.json")));
-    EXPECT_TRUE(fs::exists(settings));
+    // Everything the app writes goes, each item with its Trash record naming
+    // where it was: the data and cache folders, the toolkit's cache, and the
+    // settings folder itself (the settings and the file-manager status
+    // beside them), so Restore puts each back in its place.
+    EXPECT_FALSE(fs::exists(settings));
+    EXPECT_FALSE(fs::exists(serviceStatus));
+    EXPECT_FALSE(fs::exists(toolkitCacheFile));
+    std::set<std::string> origins;
+    for (const auto& record : fs::directory_iterator(dir / "data/Trash/info")) {
+        std::ifstream in(record.path());
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        const auto at = text.find("Path=");
+        ASSERT_NE(at, std::string::npos);
+        origins.insert(text.substr(at + 5, text.find('\n', at) - at - 5));
+    }
+    EXPECT_EQ(origins, (std::set<std::string>{dir / (std::string("data/") + ownID),
+                                              dir / (std::string("cache/") + ownID),
+                                              dir / "cache/Glimbrook",
+                                              dir / (std::string("config/") + ownID)}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "data/Trash/files"), {}), 4);
     EXPECT_EQ(SelfUninstallState::defaultsDomainToClear(), std::optional<std::string>(ownID));
 
     EXPECT_EQ(await(mover.moveApp()), SelfUninstallAppMove::moved());
@@ -124,6 +145,7 @@ TEST_F(SelfUninstallMoverTest, AFailureMidwayPutsEverythingBack) {
     EXPECT_TRUE(fs::exists(supportFile));
     EXPECT_TRUE(fs::exists(cacheFile));
     EXPECT_TRUE(fs::exists(settings));
+    EXPECT_TRUE(fs::exists(toolkitCacheFile));
     EXPECT_FALSE(fs::exists(trashed(ownID)));
     EXPECT_FALSE(fs::exists(dir / (std::string("data/Trash/info/") + ownID + ".trashinfo")));
     EXPECT_FALSE(SelfUninstallState::clearsDefaultsOnQuit());

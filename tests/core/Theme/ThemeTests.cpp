@@ -33,6 +33,19 @@ TEST(ThemePalette, PairsResolvePerSchemeAndFixedPairsDrawAlikeInBoth) {
     }
 }
 
+// In the dark the surfaces share the body's tint: no card, page or raised
+// layer fills with pure black.
+TEST(ThemePalette, NoDarkSurfaceIsPureBlack) {
+    int surfaces = 0;
+    for (const auto& entry : AppColors::palette()) {
+        if (std::string_view(entry.name).find("urface") != std::string_view::npos) {
+            ++surfaces;
+            EXPECT_NE(entry.color.resolved(ColorScheme::dark), 0x000000u) << entry.name;
+        }
+    }
+    EXPECT_GE(surfaces, 5);
+}
+
 TEST(ThemePalette, TablesNameEveryColourOnceAndGradientsKeepTheirStops) {
     for (const auto* table : {&AppColors::palette(), &AppColors::chartPalette()}) {
         std::set<std::string_view> names;

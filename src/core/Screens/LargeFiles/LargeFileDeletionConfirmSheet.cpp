@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/Screens/Shell/RemovalSizeLine.hpp"
+#include "core/Utilities/FilePathDisplay.hpp"
 #include "platform/Bundle/Bundle.hpp"
 
 namespace vorlo {
@@ -66,7 +67,7 @@ std::string LargeFileDeletionConfirmSheet::confirmTitle() const {
 }
 
 std::string LargeFileDeletionConfirmSheet::folderOf(const LargeFile& file) {
-    return std::filesystem::path(file.path).parent_path().string();
+    return displayDirectoryPath(std::filesystem::path(file.path).parent_path().string());
 }
 
 }  // namespace vorlo

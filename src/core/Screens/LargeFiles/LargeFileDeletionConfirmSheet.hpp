@@ -24,7 +24,8 @@ struct LargeFileDeletionConfirmSheet {
     std::string groupLabel(const DuplicateGroup& group) const;
     std::string sizeLine() const;
     std::string confirmTitle() const;
-    // The folder line of a file card (its path without the last component).
+    // The folder line of a file card: its path without the last component,
+    // the home written as "~".
     static std::string folderOf(const LargeFile& file);
 
     static constexpr const char* title = "Move selected files to Trash?";

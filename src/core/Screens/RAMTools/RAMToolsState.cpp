@@ -27,10 +27,18 @@ RAMToolsState::RAMToolsState(Effects effects)
 std::vector<RAMToolsState::Metric> RAMToolsState::metrics() const {
     std::vector<Metric> metrics = {{tr("Physical memory"), bytes(effects_.physicalMemory())}};
     if (snapshot_) {
-        metrics.push_back({tr("Free pages"), bytes(snapshot_->free)});
-        metrics.push_back({tr("Compressed"), bytes(snapshot_->compressed)});
+        // Named as this desktop's kernel counts them: its free memory
+        // (MemFree) and what zswap holds compressed.
+        metrics.push_back({tr("Free memory"), bytes(snapshot_->free)});
+        metrics.push_back({tr("Compressed (zswap)"), bytes(snapshot_->compressed)});
     }
     return metrics;
+}
+
+void RAMToolsState::show() {
+    message_.reset();
+    pendingQuit_.reset();
+    refresh();
 }
 
 void RAMToolsState::refresh() {

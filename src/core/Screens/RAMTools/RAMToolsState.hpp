@@ -40,7 +40,7 @@ class RAMToolsState {
     // The figures are read at once; the app list waits for the first refresh.
     explicit RAMToolsState(Effects effects);
 
-    // "Physical memory", then "Free pages" and "Compressed" while the
+    // "Physical memory", then "Free memory" and "Compressed (zswap)" while the
     // statistics read.
     std::vector<Metric> metrics() const;
     const std::vector<RunningDesktopApp>& apps() const { return apps_; }
@@ -48,6 +48,9 @@ class RAMToolsState {
 
     // Re-reads the figures and the app list.
     void refresh();
+    // The sheet opens again: a fresh read, without the last showing's
+    // message or question.
+    void show();
     // Whether a listed app has ended since the last refresh.
     bool hasListedAppEnded(const std::function<bool(int pid)>& isAlive) const;
 

@@ -8,9 +8,13 @@ namespace vorlo::PlatformWords {
 
 namespace {
 
-// Longer phrases first: each is replaced before a shorter one inside it.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 13> kPhrases = {{
+// Longer phrases first: each is replaced before a shorter one inside it. The
+// Mac's own items the app models (its installers, update and restore files)
+// keep their names; macOS as the system that acts reads as the system here.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 34> kPhrases = {{
     {"Finder right-click item", "File manager right-click item"},
+    // The app's own tool, not the Mac's file manager.
+    {"Duplicate File Finder", "Duplicate File Finder"},
     {"Show in Finder", "Show in File Manager"},
     {"Reveal in Finder", "Reveal in File Manager"},
     {"Open System Settings", "Open Settings"},
@@ -23,6 +27,26 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 13> kPhrases
     {"your Mac", "this computer"},
     {"this Mac", "this computer"},
     {"Your Mac", "This computer"},
+    {"the Dock icon", "the taskbar entry"},
+    {"Dock icon", "taskbar entry"},
+    {"the Dock", "the taskbar"},
+    {"in the menu bar", "in the system tray"},
+    {"menu bar icon", "tray icon"},
+    {"macOS Install Data", "macOS Install Data"},
+    {"macOS installers", "macOS installers"},
+    {"macOS installation", "macOS installation"},
+    {"macOS version", "macOS version"},
+    {"macOS Software Update", "macOS Software Update"},
+    {"macOS Installer", "macOS Installer"},
+    {"macOS install", "macOS install"},
+    {"macOS updates", "macOS updates"},
+    {"macOS update", "macOS update"},
+    {"macOS restore", "macOS restore"},
+    {"Install macOS", "Install macOS"},
+    {"macOS permissions", "System permissions"},
+    {"part of macOS", "part of the system"},
+    {"in macOS", "in the system"},
+    {"macOS", "the system"},
 }};
 
 // The modifier glyphs, in the order this desktop writes them.
@@ -74,6 +98,30 @@ std::pair<std::size_t, std::string> modifierRun(std::string_view text, std::size
     return {end - at, words};
 }
 
+// A sentence starts at `at`: the text's start, or after its full stop.
+bool sentenceStartsAt(std::string_view text, std::size_t at) {
+    std::size_t before = at;
+    while (before > 0 && text[before - 1] == ' ') {
+        --before;
+    }
+    if (before == 0) {
+        return true;
+    }
+    const char mark = text[before - 1];
+    return before < at && (mark == '.' || mark == '!' || mark == '?');
+}
+
+// The desktop's words for a phrase, capitalised where a sentence starts; a
+// phrase kept as it is stays as written.
+std::string wordsFor(std::string_view text, std::size_t at, std::string_view mac,
+                     std::string_view here) {
+    std::string words(here);
+    if (here != mac && !words.empty() && sentenceStartsAt(text, at)) {
+        words[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(words[0])));
+    }
+    return words;
+}
+
 }  // namespace
 
 std::string onThisDesktop(std::string_view text) {
@@ -89,7 +137,7 @@ std::string onThisDesktop(std::string_view text) {
         bool replaced = false;
         for (const auto& [mac, here] : kPhrases) {
             if (phraseAt(text, i, mac)) {
-                out += here;
+                out += wordsFor(text, i, mac, here);
                 i += mac.size();
                 replaced = true;
                 break;

@@ -12,6 +12,7 @@
 #include "core/Screens/ScreensStoreFixture.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
+#include "support/TempDir.hpp"
 
 namespace vorlo {
 namespace {
@@ -232,6 +233,20 @@ TEST_F(LargeFilesStateTest, DuplicateSetsShowAsSectionsAndFeedTheCleanupSheet) {
     EXPECT_TRUE(sheet.isKeeper(set, other));
     EXPECT_EQ(sheet.deleteCount(), 2);
     EXPECT_EQ(DuplicateCleanupSheet::setSize(set), formatBytes(200'000) + " each");
+}
+
+// A card's folder reads as every other sheet writes paths: the home as "~".
+TEST(LargeFileSheets, AFileCardsFolderWritesTheHomeAsATilde) {
+    vorlo::testing::ScopedEnv home{"HOME", "/h"};
+    for (const auto& [path, folder] : std::vector<std::pair<std::string, std::string>>{
+             {"/h/Movies/a.mov", "~/Movies"},
+             {"/h/a.mov", "~"},
+             {"/hx/a.mov", "/hx"},
+             {"/Volumes/Disk/a.mov", "/Volumes/Disk"}}) {
+        LargeFile::Fields fields;
+        fields.path = path;
+        EXPECT_EQ(LargeFileDeletionConfirmSheet::folderOf(LargeFile(fields, "/h")), folder) << path;
+    }
 }
 
 TEST(LargeFileSheets, TheMoveSheetWarnsAboutSetsLeftWithoutACopy) {

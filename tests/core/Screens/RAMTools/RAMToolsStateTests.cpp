@@ -61,7 +61,7 @@ TEST_F(RAMToolsStateTest, ShowsTheFreeAndCompressedFiguresOnlyWhileTheyRead) {
     EXPECT_EQ(memoryReads, 1);
     EXPECT_EQ(state.metrics(),
               (std::vector<RAMToolsState::Metric>{
-                  {"Physical memory", "8.59 GB"}, {"Free pages", "2 KB"}, {"Compressed", "1 KB"}}));
+                  {"Physical memory", "8.59 GB"}, {"Free memory", "2 KB"}, {"Compressed (zswap)", "1 KB"}}));
     figures.reset();
     state.refresh();
     ASSERT_EQ(state.metrics().size(), 1U);

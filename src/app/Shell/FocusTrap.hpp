@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QPointer>
+#include <QQuickItem>
+
+namespace vorlo {
+
+// A layer that holds the keyboard while it is `active` (a sheet, a dialog,
+// an overlay): on opening it takes the focus (its first Tab stop, or itself
+// when it has none), Tab and Shift+Tab go round its own controls only, and
+// on closing the focus goes back to the control that had it before, so the
+// keyboard never walks the window hidden under it. A trap opened inside
+// another one holds the keyboard until it closes.
+class FocusTrap : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+    // Where the focus goes on closing when the control that had it is gone.
+    Q_PROPERTY(QQuickItem* fallbackFocus READ fallbackFocus WRITE setFallbackFocus NOTIFY
+                   fallbackFocusChanged)
+
+  public:
+    explicit FocusTrap(QQuickItem* parent = nullptr);
+    ~FocusTrap() override;
+
+    bool active() const { return active_; }
+    void setActive(bool active);
+    QQuickItem* fallbackFocus() const { return fallback_; }
+    void setFallbackFocus(QQuickItem* item);
+
+    // Moves the focus onto the first control inside, unless it is inside already.
+    Q_INVOKABLE void takeFocus();
+
+  signals:
+    void activeChanged();
+    void fallbackFocusChanged();
+
+  protected:
+    void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    static void giveBack(QQuickWindow* window, QQuickItem* back);
+    bool holds(const QQuickItem* item) const;
+    QQuickItem* stopAfter(QQuickItem* from, bool forward) const;
+    void open();
+    void close();
+
+    bool active_ = true;
+    bool open_ = false;
+    QPointer<QQuickWindow> watched_;
+    QPointer<QQuickItem> opener_;
+    QPointer<QQuickItem> fallback_;
+};
+
+}  // namespace vorlo
