@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "BenchSupport.hpp"
+#include "app/AutomatedAppEnvironment.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -96,15 +97,8 @@ std::optional<Start> startOnce(bool onboarded) {
         root.writeFile("config/local.glimbrook.vavez.orvell.app/defaults.json",
                        R"({"hasCompletedOnboarding": true})");
     }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", QString::fromStdString(home));
-    environment.insert("XDG_CONFIG_HOME", QString::fromStdString(root / "config"));
-    environment.insert("XDG_DATA_HOME", QString::fromStdString(root / "data"));
-    environment.insert("XDG_CACHE_HOME", QString::fromStdString(root / "cache"));
-    environment.insert("XDG_STATE_HOME", QString::fromStdString(root / "state"));
-    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime));
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("GLIMBROOK_AUTOMATION", "1");
+    const QProcessEnvironment environment =
+        vorlo::testing::automatedAppEnvironment(root, home, runtime);
     QProcess app;
     app.setProcessEnvironment(environment);
     app.setProcessChannelMode(QProcess::SeparateChannels);

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "app/AutomatedAppEnvironment.hpp"
 #include "support/TempDir.hpp"
 
 // The app's test variant on a fixture home under the virtual display, driven
@@ -84,15 +85,8 @@ TEST(OnboardingEndToEnd, TheAppWalksAFirstRunFromTheWelcomeToAClean) {
         caches.push_back(folder);
     }
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", QString::fromStdString(home));
-    environment.insert("XDG_CONFIG_HOME", QString::fromStdString(root / "config"));
-    environment.insert("XDG_DATA_HOME", QString::fromStdString(root / "data"));
-    environment.insert("XDG_CACHE_HOME", QString::fromStdString(root / "cache"));
-    environment.insert("XDG_STATE_HOME", QString::fromStdString(root / "state"));
-    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime));
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("GLIMBROOK_AUTOMATION", "1");
+    const QProcessEnvironment environment =
+        vorlo::testing::automatedAppEnvironment(root, home, runtime);
 
     AppDriver app(environment);
     ASSERT_EQ(app.readLine(), "ready");

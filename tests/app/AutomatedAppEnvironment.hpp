@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <string>
+
+#include "support/TempDir.hpp"
+
+namespace vorlo::testing {
+
+// The environment the app's automation variant is started in: a home, settings,
+// data, caches and runtime folder of the fixture's own, a real window, and the
+// driver listening on standard input.
+inline QProcessEnvironment automatedAppEnvironment(const TempDir& root, const std::string& home,
+                                                   const std::string& runtime) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", QString::fromStdString(home));
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString(root / "config"));
+    environment.insert("XDG_DATA_HOME", QString::fromStdString(root / "data"));
+    environment.insert("XDG_CACHE_HOME", QString::fromStdString(root / "cache"));
+    environment.insert("XDG_STATE_HOME", QString::fromStdString(root / "state"));
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime));
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("GLIMBROOK_AUTOMATION", "1");
+    return environment;
+}
+
+}  // namespace vorlo::testing
