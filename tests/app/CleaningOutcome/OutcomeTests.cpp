@@ -233,7 +233,7 @@ TEST_F(OutcomeOverlayTest, FailuresShowTheirCardsAndARetryRunsThroughTheFooter) 
         EXPECT_EQ(text(QStringLiteral("failureCardHeader")),
                   QStringLiteral("3 items couldn't be cleaned"));
         EXPECT_EQ(text(QStringLiteral("failureExplanation_1")),
-                  QStringLiteral("macOS protects this one and won't let it be removed."));
+                  QStringLiteral("The system protects this one and won't let it be removed."));
         EXPECT_TRUE(eventually([&] { return shown(QStringLiteral("failureCardRetryAll")); }));
         EXPECT_TRUE(shown(QStringLiteral("administratorPanelResults")));
         EXPECT_FALSE(shown(QStringLiteral("administratorPanelHeader")));
