@@ -138,8 +138,7 @@ void run(const testing::TempDir& dir, int rowCount, const Earlier& earlier) {
         std::printf("  load average %.1f; median of %d rounds\n", bench::loadAverage(), kRounds);
         for (const auto& step : steps) {
             std::printf("  %-26s %8.1f ms wall %8.1f ms CPU  (%d rows shown; earlier %s)\n",
-                        step.what, median(step.wall), median(step.cpu), step.shown,
-                        step.earlier);
+                        step.what, median(step.wall), median(step.cpu), step.shown, step.earlier);
         }
         std::printf("  model resets: %d\n", resets);
     }

@@ -4,8 +4,8 @@
 
 #include "app/Shell/CleanupReceiptValues.hpp"
 #include "app/Shell/DesktopHandOffRelay.hpp"
-#include "core/Screens/Shell/DesktopHandOff.hpp"
 #include "app/Shell/DesktopWordsViewModel.hpp"
+#include "core/Screens/Shell/DesktopHandOff.hpp"
 #include "platform/ServiceRegistry/ServiceRegistry.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 

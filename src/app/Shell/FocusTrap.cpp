@@ -17,7 +17,9 @@ std::vector<FocusTrap*>& openTraps() {
     return traps;
 }
 
-FocusTrap* topTrap() { return openTraps().empty() ? nullptr : openTraps().back(); }
+FocusTrap* topTrap() {
+    return openTraps().empty() ? nullptr : openTraps().back();
+}
 
 // Menus and pop-up lists lie in the window's overlay and keep their own keys.
 bool inPopup(const QQuickItem* item) {
@@ -106,7 +108,9 @@ FocusTrap::FocusTrap(QQuickItem* parent) : QQuickItem(parent) {
     setFlag(ItemIsFocusScope);
 }
 
-FocusTrap::~FocusTrap() { close(); }
+FocusTrap::~FocusTrap() {
+    close();
+}
 
 void FocusTrap::setActive(bool active) {
     if (active == active_) {

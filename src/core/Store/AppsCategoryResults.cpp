@@ -40,8 +40,7 @@ std::vector<OverviewSizedItem> AppsCategoryResults::sizedItems() const {
         if (footprint != footprints.end()) {
             items.insert(items.end(), footprint->second.begin(), footprint->second.end());
         } else {
-            items.emplace_back(app.bundleURL,
-                               std::max<std::int64_t>(app.bundleSizeBytes, 0));
+            items.emplace_back(app.bundleURL, std::max<std::int64_t>(app.bundleSizeBytes, 0));
         }
     }
     return onThisDisk(std::move(items));

@@ -66,8 +66,7 @@ std::vector<OverviewSizedItem> CacheResults::sizedItems() const {
             continue;
         }
         for (const CacheLocation& location : item.locations()) {
-            items.emplace_back(location.path,
-                               std::max<std::int64_t>(location.sizeBytes, 0));
+            items.emplace_back(location.path, std::max<std::int64_t>(location.sizeBytes, 0));
         }
     }
     return items;

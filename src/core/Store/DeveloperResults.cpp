@@ -249,8 +249,7 @@ std::vector<OverviewSizedItem> DeveloperResults::sizedItems() const {
         if constexpr (std::is_same_v<Row, DevTool>) {
             appendToolItems(row, items);
         } else {
-            items.emplace_back(rowPath(row),
-                               std::max<std::int64_t>(rowBytes(row), 0));
+            items.emplace_back(rowPath(row), std::max<std::int64_t>(rowBytes(row), 0));
         }
     });
     return items;

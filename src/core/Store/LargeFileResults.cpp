@@ -46,8 +46,7 @@ std::vector<OverviewSizedItem> LargeFileResults::sizedItems() const {
     std::vector<OverviewSizedItem> items;
     items.reserve(rows.size());
     for (const auto& file : rows) {
-        items.emplace_back(file.path,
-                           std::max<std::int64_t>(file.sizeBytes, 0));
+        items.emplace_back(file.path, std::max<std::int64_t>(file.sizeBytes, 0));
     }
     return onThisDisk(std::move(items));
 }

@@ -155,8 +155,9 @@ std::vector<StagedCacheRows::Redone> StagedCacheRows::redo(
     for (auto& entry : redone) {
         std::optional<CacheItem> row = std::move(entry.row);
         bool displaced = false;
-        if (trimmed(row, displaced,
-                    [&](const CacheItem& r) { return CacheRowMerging::withoutSeenPaths(r, seen); }) &&
+        if (trimmed(
+                row, displaced,
+                [&](const CacheItem& r) { return CacheRowMerging::withoutSeenPaths(r, seen); }) &&
             trimmed(row, displaced,
                     [&](const CacheItem& r) {
                         return DeletionSafetyPolicy::filterCacheItem(r, gate);
@@ -168,10 +169,12 @@ std::vector<StagedCacheRows::Redone> StagedCacheRows::redo(
     return result;
 }
 
-std::vector<std::size_t> StagedCacheRows::flush(std::vector<CacheItem> found, const CacheSizeUpdates& sizes,
-                            const DeletionGate& gate,
-                            const std::unordered_set<std::string>& claimed,
-                            std::vector<CacheItem>& shown, bool shownUnchanged) {
+std::vector<std::size_t> StagedCacheRows::flush(std::vector<CacheItem> found,
+                                                const CacheSizeUpdates& sizes,
+                                                const DeletionGate& gate,
+                                                const std::unordered_set<std::string>& claimed,
+                                                std::vector<CacheItem>& shown,
+                                                bool shownUnchanged) {
     const bool everyRow = !indexed_ || !shownUnchanged || claimed != claimed_;
     claimed_ = claimed;
 
@@ -224,9 +227,9 @@ std::vector<std::size_t> StagedCacheRows::flush(std::vector<CacheItem> found, co
         if (!everyRow && meta.shown) {
             shownIndex = nextShown++;
         }
-        const bool redoRow = everyRow || meta.displaced ||
-                             (touchedHashes.count(meta.idHash) != 0 &&
-                              touched.count(rows_[index].id()) != 0);
+        const bool redoRow =
+            everyRow || meta.displaced ||
+            (touchedHashes.count(meta.idHash) != 0 && touched.count(rows_[index].id()) != 0);
         if (!redoRow) {
             untouched.push_back({index, shownIndex});
             continue;

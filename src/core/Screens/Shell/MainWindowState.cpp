@@ -562,8 +562,7 @@ std::optional<MainWindowState::SubtitleParts> MainWindowState::installedAppsSubt
         total += store_.removableBytes(app);
     }
     const auto count = static_cast<std::int64_t>(apps.size());
-    const std::string counted =
-        countedText(count, "1 app", "%lld apps", {std::to_string(count)});
+    const std::string counted = countedText(count, "1 app", "%lld apps", {std::to_string(count)});
     return uninstallSubtitleParts(
         counted, total, static_cast<std::int64_t>(store_.selectedApps().size()),
         store_.selectedAppsRemovableBytes(), !store_.hasMeasuredAllRemovableTotals());
@@ -591,11 +590,10 @@ std::optional<std::string> MainWindowState::leftoversSubtitle() const {
     if (rows.empty()) {
         return std::nullopt;
     }
-    const auto parts =
-        uninstallSubtitleParts(countedText(static_cast<std::int64_t>(rows.size()), "1 item",
-                                           "%lld items", {std::to_string(rows.size())}),
-                               totalBytes(rows),
-                               store_.selectedOrphanCount(), store_.selectedOrphanBytes(), false);
+    const auto parts = uninstallSubtitleParts(
+        countedText(static_cast<std::int64_t>(rows.size()), "1 item", "%lld items",
+                    {std::to_string(rows.size())}),
+        totalBytes(rows), store_.selectedOrphanCount(), store_.selectedOrphanBytes(), false);
     return parts.lead + " · " + parts.tail;
 }
 
@@ -608,9 +606,8 @@ std::optional<std::string> MainWindowState::commandLineToolsSubtitle() const {
         store_.selectedCommandLineTools().size() + store_.selectedPackageManagerTools().size();
     const auto count = static_cast<std::int64_t>(tools.standalone.size() + tools.managed.size());
     const auto parts = uninstallSubtitleParts(
-        countedText(count, "1 tool", "%lld tools", {std::to_string(count)}),
-        tools.totalBytes(), static_cast<std::int64_t>(selected),
-        store_.selectedCommandLineToolBytes(), false);
+        countedText(count, "1 tool", "%lld tools", {std::to_string(count)}), tools.totalBytes(),
+        static_cast<std::int64_t>(selected), store_.selectedCommandLineToolBytes(), false);
     return parts.lead + " · " + parts.tail;
 }
 
