@@ -176,14 +176,14 @@ TEST(AssetWorkerTest, TheBundlesWorkerReadsNoFakeCatalogue) {
     testing::TempDir dir;
     const std::string log = dir / "sent.jsonl";
     const nlohmann::json fake = visualSetCatalogue(log);
-    for (const auto& [op, payload] :
-         std::vector<std::pair<std::string, std::string>>{
+    for (const auto& [op, payload] : std::vector<std::pair<std::string, std::string>>{
              {"asset-type", R"({"assetSet":"com.apple.MobileAsset.UAF.FM.Visual"})"},
              {"unsubscribe", R"({"subscriber":"s","names":[""]})"}}) {
         const auto reply = runWorker({op, payload}, fake, &dir, &bundleWorker);
         EXPECT_EQ(reply.status, 0) << op;
-        EXPECT_EQ(reply.json, (nlohmann::json{{"ok", false},
-                                              {"error", "UnifiedAssetFramework is missing on this macOS"}}))
+        EXPECT_EQ(reply.json,
+                  (nlohmann::json{{"ok", false},
+                                  {"error", "UnifiedAssetFramework is missing on this macOS"}}))
             << op;
     }
     EXPECT_FALSE(std::filesystem::exists(log));

@@ -197,13 +197,14 @@ inline QStringList expectHoldsTheKeyboard(QQuickWindow* window, const QString& n
         << name.toStdString() << " opened without the focus";
     for (const auto key : {Qt::Key_Tab, Qt::Key_Backtab}) {
         for (int i = 0; i < 2 * stops + 2; ++i) {
-            QTest::keyClick(window, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QTest::keyClick(window, key,
+                            key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
             settleEvents();
             QQuickItem* focused = window->activeFocusItem();
             if (!holdsFocus(layer, focused)) {
                 ADD_FAILURE() << name.toStdString() << ": Tab left for "
-                              << (focused ? focused->objectName().toStdString() +
-                                                " " + focused->metaObject()->className()
+                              << (focused ? focused->objectName().toStdString() + " " +
+                                                focused->metaObject()->className()
                                           : std::string("nothing"));
                 return reached;
             }
@@ -215,7 +216,8 @@ inline QStringList expectHoldsTheKeyboard(QQuickWindow* window, const QString& n
             }
         }
     }
-    EXPECT_GE(reached.size(), stops) << name.toStdString() << ": " << reached.join(',').toStdString();
+    EXPECT_GE(reached.size(), stops)
+        << name.toStdString() << ": " << reached.join(',').toStdString();
     QTest::keyClick(window, Qt::Key_Escape);
     const bool closed = QTest::qWaitFor(
         [&] {

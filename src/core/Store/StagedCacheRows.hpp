@@ -39,8 +39,9 @@ class StagedCacheRows {
     // Returns the positions in `shown` of the rows it made anew; the others
     // are the rows shown before, moved.
     std::vector<std::size_t> flush(std::vector<CacheItem> found, const CacheSizeUpdates& sizes,
-               const DeletionGate& gate, const std::unordered_set<std::string>& claimed,
-               std::vector<CacheItem>& shown, bool shownUnchanged);
+                                   const DeletionGate& gate,
+                                   const std::unordered_set<std::string>& claimed,
+                                   std::vector<CacheItem>& shown, bool shownUnchanged);
 
     // Every row, staged and in `shown`, trimmed to the locations outside
     // `claimed`; rows left without locations go.

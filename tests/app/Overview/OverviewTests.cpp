@@ -26,12 +26,12 @@
 #include "core/StorageOverview/OverviewSizedItem.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "core/Store/VorloStore.hpp"
+#include "core/Utilities/ByteFormatter.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
-#include "core/Utilities/ByteFormatter.hpp"
 #include "support/InstalledAppFixture.hpp"
 #include "support/TempDir.hpp"
 
@@ -366,7 +366,8 @@ TEST_F(OverviewWindow, BeforeDuringAndAfterAScanAndTheSafeCleanThroughTheStore) 
 TEST_F(OverviewWindow, EveryScreenShowsTheSameFigureForACategory) {
     // Two apps of a fixture home, found and measured on disk by the real scanner.
     Locations::setSystemRoot(dir_ / "system");
-    vorlo::testing::writeInstalledApp(dir_, "apps-home/Applications/Alpha.app", "com.example.alpha");
+    vorlo::testing::writeInstalledApp(dir_, "apps-home/Applications/Alpha.app",
+                                      "com.example.alpha");
     dir_.writeFile("apps-home/Applications/Alpha.app/Contents/Resources/payload", 3'000'000);
     vorlo::testing::writeInstalledApp(dir_, "apps-home/Applications/Beta.app", "com.example.beta");
     uninstallEffects_ = vorlo::testing::fixtureAppScan(dir_ / "apps-home");
@@ -504,10 +505,10 @@ TEST_F(OverviewWindow, EveryScreenShowsTheSameFigureForACategory) {
 
     // Each tab's own line: the same rows, counted in the plural they need.
     const std::map<QString, QString> subtitles = {
-        {QStringLiteral("App Caches"),
-         QStringLiteral("1 item · %1 recoverable").arg(QString::fromStdString(formatBytes(12 * GB)))},
-        {QStringLiteral("Developer Tools"),
-         QStringLiteral("1 item · %1 recoverable").arg(QString::fromStdString(formatBytes(3 * GB)))},
+        {QStringLiteral("App Caches"), QStringLiteral("1 item · %1 recoverable")
+                                           .arg(QString::fromStdString(formatBytes(12 * GB)))},
+        {QStringLiteral("Developer Tools"), QStringLiteral("1 item · %1 recoverable")
+                                                .arg(QString::fromStdString(formatBytes(3 * GB)))},
         {QStringLiteral("Large Files"),
          QStringLiteral("1 file · %1 to review").arg(QString::fromStdString(formatBytes(4 * GB)))},
         {QStringLiteral("App Uninstaller"),

@@ -327,7 +327,8 @@ TEST_F(ProtectionWindow, StatusLinesTakeTheirPlaceWithoutMovingAnyControl) {
     openProtection();
     const auto controlsAt = [&] {
         QList<QPointF> at;
-        for (const char* control : {"startScan", "chooseFolder", "checkKeyboard", "openLoginItems"}) {
+        for (const char* control :
+             {"startScan", "chooseFolder", "checkKeyboard", "openLoginItems"}) {
             at.append(item(control)->mapToScene(QPointF(0, 0)));
         }
         return at;
@@ -335,9 +336,10 @@ TEST_F(ProtectionWindow, StatusLinesTakeTheirPlaceWithoutMovingAnyControl) {
     const QList<QPointF> idle = controlsAt();
 
     // Without signatures the scan says so in plain words, in its own place.
-    answer("LibClamAV Error: cli_loaddbdir(): No supported database files found in "
-           "/var/lib/clamav\nERROR: Can't open file or directory\n",
-           2);
+    answer(
+        "LibClamAV Error: cli_loaddbdir(): No supported database files found in "
+        "/var/lib/clamav\nERROR: Can't open file or directory\n",
+        2);
     protection_->scanFolder(QString::fromStdString(root_));
     EXPECT_TRUE_WITHIN(shown("protectionMessage"), 5000);
     EXPECT_EQ(text("protectionMessage"),
@@ -399,8 +401,8 @@ TEST_F(ProtectionWindow, TheInsectNeverCrossesAText) {
         QStringList crossed;
         for (double t = 0; t < 120; t += 0.5) {
             QVariant at;
-            EXPECT_TRUE(QMetaObject::invokeMethod(background, "insectAt", Q_RETURN_ARG(QVariant, at),
-                                                  Q_ARG(QVariant, t)));
+            EXPECT_TRUE(QMetaObject::invokeMethod(background, "insectAt",
+                                                  Q_RETURN_ARG(QVariant, at), Q_ARG(QVariant, t)));
             const QPointF centre = background->mapToScene(at.toPointF());
             const QRectF insect(centre.x() - reachX, centre.y() - reachY, 2 * reachX, 2 * reachY);
             for (const QRectF& text : texts) {

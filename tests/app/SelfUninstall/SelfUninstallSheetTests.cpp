@@ -179,9 +179,9 @@ class SelfUninstallWindow : public ::testing::Test {
         LiveSelfUninstallFileMover::Options mover;
         mover.bundleURL = bundle_;
         mover.bundleIdentifier = ownID;
-        mover.roots = SelfUninstallPolicy::DataRoots{dir_ / "data", dir_ / "cache", "",
-                                                     dir_ / (std::string("config/") + ownID),
-                                                     "defaults.json", "Glimbrook"};
+        mover.roots = SelfUninstallPolicy::DataRoots{
+            dir_ / "data",   dir_ / "cache", "", dir_ / (std::string("config/") + ownID),
+            "defaults.json", "Glimbrook"};
         mover.runningExecutable = executable_;
         mover.otherCopies = [] { return std::vector<std::string>{}; };
         return std::make_shared<SelfUninstaller>(

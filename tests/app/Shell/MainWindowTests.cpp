@@ -32,8 +32,8 @@
 #include "app/Shell/QuitGuardViewModel.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Deletion/DeletionSession.hpp"
-#include "core/Store/StoreFixture.hpp"
 #include "core/Screens/Shell/PlatformWords.hpp"
+#include "core/Store/StoreFixture.hpp"
 #include "core/Theme/AppColors.hpp"
 #include "core/Utilities/FinderReveal.hpp"
 #include "platform/Locations/Locations.hpp"
@@ -535,7 +535,8 @@ TEST_F(MainWindowTest, EverySheetHoldsTheKeyboardAndGivesItBack) {
     const QStringList ram =
         expectHoldsTheKeyboard(window_, QStringLiteral("sheet_ramTools"), 3, memoryRow);
     for (const char* control : {"clearRAMCache", "ramRefresh", "ramDone"}) {
-        EXPECT_TRUE(ram.contains(QLatin1String(control))) << control << " " << ram.join(',').toStdString();
+        EXPECT_TRUE(ram.contains(QLatin1String(control)))
+            << control << " " << ram.join(',').toStdString();
     }
     screenshot(QStringLiteral("window-ram-sheet-light.png"));
 
@@ -598,8 +599,9 @@ TEST_F(MainWindowTest, EveryScreenReadsInThisDesktopsWords) {
             }
         }
     };
-    for (const char* nav : {"Overview", "App Caches", "Browser Caches", "Developer Tools",
-                            "Large Files", "App Uninstaller", "Protection", "Settings", "storage"}) {
+    for (const char* nav :
+         {"Overview", "App Caches", "Browser Caches", "Developer Tools", "Large Files",
+          "App Uninstaller", "Protection", "Settings", "storage"}) {
         click(named(QStringLiteral("navRow_") + QLatin1String(nav)));
         sweep(QLatin1String(nav));
     }

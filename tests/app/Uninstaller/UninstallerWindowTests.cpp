@@ -738,8 +738,8 @@ TEST_F(UninstallerWindow, ReviewSheetShowsTheAppWithItsLeftovers) {
     tile->forceActiveFocus(Qt::TabFocusReason);
     scope_->spawn(store().requestUninstallSelectedApps());
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("uninstallReviewSheet"); }, 10000));
-    const QStringList reached =
-        vorlo::testing::expectHoldsTheKeyboard(window_, QStringLiteral("uninstallReviewSheet"), 3, tile);
+    const QStringList reached = vorlo::testing::expectHoldsTheKeyboard(
+        window_, QStringLiteral("uninstallReviewSheet"), 3, tile);
     for (const char* control : {"reviewCancel", "reviewConfirm"}) {
         EXPECT_TRUE(reached.contains(QLatin1String(control)))
             << control << " " << reached.join(',').toStdString();

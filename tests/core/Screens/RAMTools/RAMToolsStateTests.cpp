@@ -60,8 +60,9 @@ TEST_F(RAMToolsStateTest, ShowsTheFreeAndCompressedFiguresOnlyWhileTheyRead) {
     auto state = make();
     EXPECT_EQ(memoryReads, 1);
     EXPECT_EQ(state.metrics(),
-              (std::vector<RAMToolsState::Metric>{
-                  {"Physical memory", "8.59 GB"}, {"Free memory", "2 KB"}, {"Compressed (zswap)", "1 KB"}}));
+              (std::vector<RAMToolsState::Metric>{{"Physical memory", "8.59 GB"},
+                                                  {"Free memory", "2 KB"},
+                                                  {"Compressed (zswap)", "1 KB"}}));
     figures.reset();
     state.refresh();
     ASSERT_EQ(state.metrics().size(), 1U);

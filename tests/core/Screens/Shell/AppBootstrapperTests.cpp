@@ -174,7 +174,8 @@ TEST_F(AppBootstrapperTest, AMountedDriveWithAppsRefreshesTheInstalledApps) {
     ASSERT_TRUE(mountTableChanged);
     settle([&] { return !store->lastAppFolderRoots().empty(); });
 
-    testing::writeInstalledApp(root, "system/Volumes/Backup/Applications/Travel.app", "com.example.travel");
+    testing::writeInstalledApp(root, "system/Volumes/Backup/Applications/Travel.app",
+                               "com.example.travel");
     std::thread(mountTableChanged).join();
     settle([&] { return names().size() == 2 && store->hasMeasuredAllRemovableTotals(); });
     EXPECT_EQ(names(), (std::set<std::string>{"Local", "Travel"}));
