@@ -261,7 +261,6 @@ void LargeFilesViewModel::refresh() {
 
     // The rows: single files, or each duplicate set's header and copies.
     const auto& selected = store_.largeFileSelection().ids;
-    const auto& index = store_.largeFileDuplicates().index;
     std::vector<ScanRowListModel::RowPointer> items;
     if (content == LargeFilesContent::results) {
         if (state_.isDuplicatesFilterActive()) {
@@ -273,11 +272,10 @@ void LargeFilesViewModel::refresh() {
                 }
             }
         } else {
+            const auto& rows = listRows();
             items.reserve(visible.size());
             for (auto position : visible) {
-                const auto& file = files[position];
-                items.push_back(
-                    row(file, index.copyCount(file.id), false, selected.count(file.id) != 0));
+                items.push_back(rows[position]);
             }
         }
     }
@@ -299,6 +297,53 @@ ScanRowListModel::RowPointer LargeFilesViewModel::row(const LargeFile& file,
         entry.basis = basis;
     }
     return entry.row;
+}
+
+const std::vector<ScanRowListModel::RowPointer>& LargeFilesViewModel::listRows() {
+    const auto& files = store_.largeFiles();
+    const auto& selection = store_.largeFileSelection().ids;
+    const auto& copies = store_.largeFileDuplicates().index.copyCountByFileID;
+    if (listRows_.revision != store_.largeFilesRevision() ||
+        listRows_.rows.size() != files.size() || listRows_.copies != copies) {
+        listRows_ = {store_.largeFilesRevision(), selection, copies, {}, {}};
+        listRows_.rows.reserve(files.size());
+        for (const auto& file : files) {
+            listRows_.rows.push_back(row(file,
+                                         store_.largeFileDuplicates().index.copyCount(file.id),
+                                         false, selection.count(file.id) != 0));
+        }
+    } else if (listRows_.selection != selection) {
+        // A tick changes the rows of the files it ticks or unticks only.
+        std::set<std::string> changed;
+        std::set_symmetric_difference(listRows_.selection.begin(), listRows_.selection.end(),
+                                      selection.begin(), selection.end(),
+                                      std::inserter(changed, changed.end()));
+        listRows_.selection = selection;
+        rebuildListRowsOf(changed);
+    }
+    return listRows_.rows;
+}
+
+void LargeFilesViewModel::rebuildListRowsOf(const std::set<std::string>& ids) {
+    if (listRows_.rows.empty()) {
+        return;
+    }
+    const auto& files = store_.largeFiles();
+    auto& positions = listRows_.positionByID;
+    if (positions.empty()) {
+        positions.reserve(files.size());
+        for (std::size_t at = 0; at < files.size(); ++at) {
+            positions.emplace(files[at].id, at);
+        }
+    }
+    for (const auto& id : ids) {
+        if (auto found = positions.find(id); found != positions.end()) {
+            const auto& file = files[found->second];
+            listRows_.rows[found->second] =
+                row(file, store_.largeFileDuplicates().index.copyCount(file.id), false,
+                    listRows_.selection.count(id) != 0);
+        }
+    }
 }
 
 ScanRowListModel::RowPointer LargeFilesViewModel::setHeader(const std::string& groupID,

@@ -7,10 +7,13 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "app/LargeFiles/LargeFileEmptyStateValue.hpp"
 #include "app/Lists/ChipValue.hpp"
@@ -137,6 +140,8 @@ class LargeFilesViewModel final : public QObject {
                                      bool nested, bool isSelected);
     ScanRowListModel::RowPointer setHeader(const std::string& groupID, std::size_t count);
     void forgetRowsOfGoneFiles();
+    const std::vector<ScanRowListModel::RowPointer>& listRows();
+    void rebuildListRowsOf(const std::set<std::string>& ids);
 
     // A file's built rows (in the list, and nested in its duplicate set) with
     // what each was built from.
@@ -160,11 +165,24 @@ class LargeFilesViewModel final : public QObject {
         std::size_t count = 0;
     };
 
+    // Every file's row in the single-file list, by the file's position in the
+    // store's list, with what they were built from: a filter, sort or search
+    // step only picks from them.
+    struct ListRows {
+        std::int64_t revision = -1;
+        std::set<std::string> selection;
+        std::map<std::string, std::size_t> copies;
+        std::vector<ScanRowListModel::RowPointer> rows;
+        // Filled when a selection change needs it.
+        std::unordered_map<std::string, std::size_t> positionByID;
+    };
+
     VorloStore& store_;
     LargeFilesState state_;
     ScanRowListModel rows_;
     std::unordered_map<std::string, BuiltRows> builtRows_;
     std::unordered_map<std::string, BuiltHeader> builtHeaders_;
+    ListRows listRows_;
     std::vector<ScanRowMenuEntry> menu_;
     Content content_{};
     QVariantMap values_;

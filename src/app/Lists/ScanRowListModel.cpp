@@ -1,8 +1,8 @@
 #include "app/Lists/ScanRowListModel.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
-#include <unordered_map>
 
 namespace vorlo {
 
@@ -80,38 +80,87 @@ QHash<int, QByteArray> ScanRowListModel::roleNames() const {
             {ExtraRole, "extra"}};
 }
 
-class ScanRowListModel::Ranks {
+namespace {
+
+// Positions in a list by a hash of their row, in one flat array: a list of
+// many thousands of rows builds, looks up and frees it without a node a row.
+class PositionTable {
   public:
-    explicit Ranks(const std::vector<RowPointer>& next) : next_(next) {
-        byRow_.reserve(next.size());
-        for (std::size_t i = 0; i < next.size(); ++i) {
-            byRow_.emplace(next[i].get(), i);
+    template <class HashAt>
+    PositionTable(std::size_t count, HashAt hashAt) {
+        std::size_t capacity = 16;
+        while (capacity < 2 * count) {
+            capacity *= 2;
+        }
+        mask_ = capacity - 1;
+        slots_.assign(capacity, Slot{});
+        for (std::size_t position = 0; position < count; ++position) {
+            const std::size_t hash = hashAt(position);
+            std::size_t at = hash & mask_;
+            while (slots_[at].position != kEmpty) {
+                at = (at + 1) & mask_;
+            }
+            slots_[at] = {hash, position};
         }
     }
 
-    // The place in the new list of a current row; none when its id is gone.
-    std::optional<std::size_t> of(const RowPointer& row) const {
-        if (auto found = byRow_.find(row.get()); found != byRow_.end()) {
-            return found->second;
-        }
-        if (!byIDBuilt_) {
-            byID_.reserve(next_.size());
-            for (std::size_t i = 0; i < next_.size(); ++i) {
-                byID_.emplace(next_[i]->id, i);
+    // The position of the first entry of `hash` that `matches` accepts.
+    template <class Matches>
+    std::optional<std::size_t> find(std::size_t hash, Matches matches) const {
+        for (std::size_t at = hash & mask_; slots_[at].position != kEmpty; at = (at + 1) & mask_) {
+            if (slots_[at].hash == hash && matches(slots_[at].position)) {
+                return slots_[at].position;
             }
-            byIDBuilt_ = true;
-        }
-        if (auto found = byID_.find(row->id); found != byID_.end()) {
-            return found->second;
         }
         return std::nullopt;
     }
 
   private:
+    static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
+    struct Slot {
+        std::size_t hash = 0;
+        std::size_t position = kEmpty;
+    };
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+};
+
+// Rows are aligned in memory, so their addresses are mixed before the low
+// bits pick a slot.
+std::size_t hashOf(const ScanRowItem* row) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(row) >> 4) *
+                                    0x9E3779B97F4A7C15ULL) >>
+           8;
+}
+
+}  // namespace
+
+class ScanRowListModel::Ranks {
+  public:
+    explicit Ranks(const std::vector<RowPointer>& next)
+        : next_(next),
+          byRow_(next.size(), [&](std::size_t at) { return hashOf(next[at].get()); }) {}
+
+    std::size_t size() const { return next_.size(); }
+
+    // The place in the new list of a current row; none when its id is gone.
+    std::optional<std::size_t> of(const RowPointer& row) const {
+        const ScanRowItem* item = row.get();
+        if (auto found = byRow_.find(hashOf(item),
+                                     [&](std::size_t at) { return next_[at].get() == item; })) {
+            return found;
+        }
+        if (!byID_) {
+            byID_.emplace(next_.size(), [&](std::size_t at) { return qHash(next_[at]->id); });
+        }
+        return byID_->find(qHash(item->id),
+                           [&](std::size_t at) { return next_[at]->id == item->id; });
+    }
+
+  private:
     const std::vector<RowPointer>& next_;
-    std::unordered_map<const ScanRowItem*, std::size_t> byRow_;
-    mutable std::unordered_map<QString, std::size_t> byID_;
-    mutable bool byIDBuilt_ = false;
+    PositionTable byRow_;
+    mutable std::optional<PositionTable> byID_;
 };
 
 const ScanRowItem& ScanRowListModel::at(std::size_t index) const {
@@ -181,21 +230,27 @@ void ScanRowListModel::reorderKept(const Ranks& ranks) {
     if (std::is_sorted(order.begin(), order.end())) {
         return;
     }
-    std::vector<std::size_t> sorted = order;
-    std::sort(sorted.begin(), sorted.end());
-    int misplaced = 0;
+    // The new ranks are distinct places in the new list, so one pass over
+    // those places puts the kept rows in order (no comparison sort).
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> rowAtRank(ranks.size(), kNone);
     for (std::size_t i = 0; i < order.size(); ++i) {
-        misplaced += order[i] != sorted[i] ? 1 : 0;
+        rowAtRank[order[i]] = i;
+    }
+    std::vector<std::size_t> permutation;  // the current row that goes to each place
+    permutation.reserve(order.size());
+    for (auto row : rowAtRank) {
+        if (row != kNone) {
+            permutation.push_back(row);
+        }
+    }
+    int misplaced = 0;
+    for (std::size_t i = 0; i < permutation.size(); ++i) {
+        misplaced += permutation[i] != i ? 1 : 0;
     }
     if (misplaced > kMaxAnimatedMoves) {
         emit layoutAboutToBeChanged();
         const QModelIndexList persistent = persistentIndexList();
-        std::vector<std::size_t> permutation(rows_.size());
-        for (std::size_t i = 0; i < permutation.size(); ++i) {
-            permutation[i] = i;
-        }
-        std::stable_sort(permutation.begin(), permutation.end(),
-                         [&](std::size_t a, std::size_t b) { return order[a] < order[b]; });
         std::vector<int> newPosition(rows_.size());
         std::vector<RowPointer> reordered;
         reordered.reserve(rows_.size());
@@ -211,6 +266,11 @@ void ScanRowListModel::reorderKept(const Ranks& ranks) {
         return;
     }
     // Selection by rank: only the misplaced rows cost a search.
+    std::vector<std::size_t> sorted;
+    sorted.reserve(permutation.size());
+    for (auto row : permutation) {
+        sorted.push_back(order[row]);
+    }
     for (std::size_t target = 0; target < rows_.size(); ++target) {
         if (order[target] == sorted[target]) {
             continue;
@@ -244,7 +304,8 @@ void ScanRowListModel::insertAndUpdate(std::vector<RowPointer>& next) {
     };
     std::size_t i = 0;
     while (i < next.size()) {
-        if (pending_ < rows_.size() && rows_[pending_]->id == next[i]->id) {
+        if (pending_ < rows_.size() &&
+            (rows_[pending_] == next[i] || rows_[pending_]->id == next[i]->id)) {
             auto& current = rows_[pending_];
             const auto place = static_cast<int>(done_.size());
             if (current != next[i] && !(*current == *next[i])) {
