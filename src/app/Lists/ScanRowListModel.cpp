@@ -128,18 +128,31 @@ class PositionTable {
 // Rows are aligned in memory, so their addresses are mixed before the low
 // bits pick a slot.
 std::size_t hashOf(const ScanRowItem* row) {
-    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(row) >> 4) *
-                                    0x9E3779B97F4A7C15ULL) >>
-           8;
+    auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(row));
+    bits ^= bits >> 33;
+    bits *= 0xff51afd7ed558ccdULL;
+    bits ^= bits >> 33;
+    return static_cast<std::size_t>(bits);
 }
 
 }  // namespace
 
 class ScanRowListModel::Ranks {
   public:
-    explicit Ranks(const std::vector<RowPointer>& next)
-        : next_(next),
-          byRow_(next.size(), [&](std::size_t at) { return hashOf(next[at].get()); }) {}
+    Ranks(const std::vector<RowPointer>& current, const std::vector<RowPointer>& next)
+        : next_(next), byRow_(next.size(), [&](std::size_t at) { return hashOf(next[at].get()); }) {
+        // Only rows built anew can stand for a current row of the same id; when
+        // there are none, a current row missing by pointer is gone.
+        const PositionTable currentRows(current.size(),
+                                        [&](std::size_t at) { return hashOf(current[at].get()); });
+        for (std::size_t at = 0; at < next.size(); ++at) {
+            const ScanRowItem* item = next[at].get();
+            if (!currentRows.find(hashOf(item),
+                                  [&](std::size_t i) { return current[i].get() == item; })) {
+                fresh_.push_back(at);
+            }
+        }
+    }
 
     std::size_t size() const { return next_.size(); }
 
@@ -150,16 +163,24 @@ class ScanRowListModel::Ranks {
                                      [&](std::size_t at) { return next_[at].get() == item; })) {
             return found;
         }
-        if (!byID_) {
-            byID_.emplace(next_.size(), [&](std::size_t at) { return qHash(next_[at]->id); });
+        if (fresh_.empty()) {
+            return std::nullopt;
         }
-        return byID_->find(qHash(item->id),
-                           [&](std::size_t at) { return next_[at]->id == item->id; });
+        if (!byID_) {
+            byID_.emplace(fresh_.size(),
+                          [&](std::size_t at) { return qHash(next_[fresh_[at]]->id); });
+        }
+        auto found = byID_->find(qHash(item->id),
+                                 [&](std::size_t at) { return next_[fresh_[at]]->id == item->id; });
+        return found ? std::optional<std::size_t>(fresh_[*found]) : std::nullopt;
     }
 
   private:
     const std::vector<RowPointer>& next_;
     PositionTable byRow_;
+    // The rows of `next` not in the current list, and (once a current row is
+    // missed by pointer) their places by id.
+    std::vector<std::size_t> fresh_;
     mutable std::optional<PositionTable> byID_;
 };
 
@@ -188,7 +209,7 @@ int ScanRowListModel::indexOf(const QString& id) const {
 void ScanRowListModel::apply(std::vector<RowPointer> next) {
     const int before = count();
     {
-        const Ranks ranks(next);
+        const Ranks ranks(rows_, next);
         removeMissing(ranks);
         reorderKept(ranks);
     }
