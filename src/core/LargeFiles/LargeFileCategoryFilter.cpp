@@ -81,19 +81,37 @@ std::vector<std::size_t> visibleIndices(const std::vector<LargeFile>& files,
         }
         return visible;
     }
+    return categoryIndices(files, rawValue, searchMatches(files, query), duplicates);
+}
+
+std::vector<std::size_t> categoryIndices(const std::vector<LargeFile>& files,
+                                         const std::string& rawValue,
+                                         const std::vector<char>& matches,
+                                         const DuplicateIndex& duplicates) {
+    std::vector<std::size_t> visible;
     const std::string active = activeRawValue(rawValue, files, duplicates);
-    const auto terms = TextFolding::foldedSearchTerms(query);
     for (std::size_t i = 0; i < files.size(); ++i) {
         const LargeFile& file = files[i];
         const bool inCategory =
             active == "all" ||
             (active == "icloud" ? file.canRemoveDownload
                                 : LargeFileCategories::rawValue(file.category) == active);
-        if (inCategory && file.matchesFoldedTerms(terms)) {
+        if (inCategory && matches[i] != 0) {
             visible.push_back(i);
         }
     }
     return visible;
+}
+
+std::vector<char> searchMatches(const std::vector<LargeFile>& files, const std::string& query) {
+    const auto terms = TextFolding::foldedSearchTerms(query);
+    std::vector<char> matches(files.size(), 1);
+    if (!terms.empty()) {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            matches[i] = files[i].matchesFoldedTerms(terms) ? 1 : 0;
+        }
+    }
+    return matches;
 }
 
 }  // namespace vorlo::LargeFileCategoryFilter

@@ -39,6 +39,15 @@ std::string activeRawValue(const std::string& rawValue, const std::vector<LargeF
 std::vector<std::size_t> visibleIndices(const std::vector<LargeFile>& files,
                                         const std::string& rawValue, const std::string& query,
                                         const DuplicateIndex& duplicates);
+// The positions of the rows of a category filter (not the duplicates one) in
+// the store's order, with the search worked out already: `matches` holds one
+// flag a row.
+std::vector<std::size_t> categoryIndices(const std::vector<LargeFile>& files,
+                                         const std::string& rawValue,
+                                         const std::vector<char>& matches,
+                                         const DuplicateIndex& duplicates);
+// Whether each row matches the search text, one flag a row.
+std::vector<char> searchMatches(const std::vector<LargeFile>& files, const std::string& query);
 // The duplicate sets with at least two rows present, in the index's order; a
 // set stays whole when any of its rows matches the search.
 std::vector<Section> duplicateSections(const std::vector<LargeFile>& files,

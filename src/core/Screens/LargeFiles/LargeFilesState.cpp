@@ -8,7 +8,6 @@
 #include "core/LargeFiles/LargeFileFilterSnapshot.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
 #include "core/Utilities/RelativeDateText.hpp"
-#include "core/Utilities/TextFolding.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 
@@ -202,11 +201,12 @@ std::vector<std::size_t> LargeFilesState::visibleIndices() const {
         }
         return members;
     }
-    auto indices = LargeFileCategoryFilter::visibleIndices(
-        files, activeCategoryFilter(), searchQuery, store_.largeFileDuplicates().index);
     if (isDuplicatesFilterActive()) {
-        return indices;
+        return LargeFileCategoryFilter::visibleIndices(files, activeCategoryFilter(), searchQuery,
+                                                       store_.largeFileDuplicates().index);
     }
+    const auto indices = LargeFileCategoryFilter::categoryIndices(
+        files, activeCategoryFilter(), searchMatches(), store_.largeFileDuplicates().index);
     const auto& sorted = sortedPositions(currentSort());
     if (indices.size() == files.size()) {
         return sorted;
@@ -223,6 +223,16 @@ std::vector<std::size_t> LargeFilesState::visibleIndices() const {
         }
     }
     return result;
+}
+
+const std::vector<char>& LargeFilesState::searchMatches() const {
+    const auto& files = store_.largeFiles();
+    if (matches_.revision != store_.largeFilesRevision() || matches_.query != searchQuery ||
+        matches_.matches.size() != files.size()) {
+        matches_ = {store_.largeFilesRevision(), searchQuery,
+                    LargeFileCategoryFilter::searchMatches(files, searchQuery)};
+    }
+    return matches_.matches;
 }
 
 const std::vector<std::size_t>& LargeFilesState::sortedPositions(SortOption sort) const {
@@ -259,15 +269,16 @@ std::vector<LargeFileChip> LargeFilesState::chips() const {
     const auto& files = store_.largeFiles();
     // One pass over the rows counts every chip; a category's chip shows
     // while any row has it, whatever the search.
-    const auto terms = TextFolding::foldedSearchTerms(searchQuery);
+    const auto& matching = searchMatches();
     std::int64_t matches = 0;
     std::int64_t iCloud = 0;
     std::array<std::int64_t, kCategoryCount> perCategory{};
     std::array<bool, kCategoryCount> present{};
-    for (const auto& file : files) {
+    for (std::size_t at = 0; at < files.size(); ++at) {
+        const auto& file = files[at];
         const auto category = static_cast<std::size_t>(file.category);
         present[category] = true;
-        if (file.matchesFoldedTerms(terms)) {
+        if (matching[at] != 0) {
             ++matches;
             iCloud += file.canRemoveDownload ? 1 : 0;
             ++perCategory[category];

@@ -119,6 +119,10 @@ class LargeFilesState {
     // the rows and the sort stay the same, so a filter or a search only picks
     // from it.
     const std::vector<std::size_t>& sortedPositions(SortOption sort) const;
+    // Whether each of the store's rows matches the search text; kept while
+    // the rows and the text stay the same, so the chips' counts and the list
+    // share one pass.
+    const std::vector<char>& searchMatches() const;
     void requestScan();
     VorloStore& store_;
     UserDefaults& defaults_;
@@ -128,6 +132,12 @@ class LargeFilesState {
         std::vector<std::size_t> positions;
     };
     mutable SortedPositions sorted_;
+    struct SearchMatches {
+        std::int64_t revision = -1;
+        std::string query;
+        std::vector<char> matches;
+    };
+    mutable SearchMatches matches_;
 };
 
 }  // namespace vorlo
