@@ -2,7 +2,10 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <algorithm>
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -142,4 +145,74 @@ TEST(ScanRowListModel, OnlyRowsWhoseContentChangedReportIt) {
     EXPECT_EQ(model.data(model.index(1), ScanRowListModel::FormattedSizeRole).toString(),
               QStringLiteral("2 KB"));
     EXPECT_EQ(spy.inserted.count() + spy.removed.count() + spy.moved.count(), 0);
+}
+
+// A list view model hands over the rows it built before (found by pointer)
+// mixed with rows built anew for the same id (found by id): on generated
+// steps of filters, reorders and rebuilt rows, the list reads as handed over,
+// and only rows whose id came or went are inserted or removed.
+TEST(ScanRowListModel, SharedAndRebuiltRowsReachTheNewListOnGeneratedSteps) {
+    std::vector<ScanRowListModel::RowPointer> pool;
+    for (int i = 0; i < 300; ++i) {
+        pool.push_back(row("row" + std::to_string(i)));
+    }
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        ScanRowListModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        std::set<QString> shownIDs;
+        for (int step = 0; step < 30; ++step) {
+            // A subset of the pool, in the pool's order, reversed or shuffled
+            // (a few or many rows out of place), some rows rebuilt.
+            std::vector<ScanRowListModel::RowPointer> next;
+            const auto keep = std::uniform_int_distribution<int>(20, 100)(random);
+            for (auto& pooled : pool) {
+                if (std::uniform_int_distribution<int>(0, 99)(random) < keep) {
+                    if (std::uniform_int_distribution<int>(0, 9)(random) == 0) {
+                        pooled = row(pooled->id.toStdString(), std::to_string(step) + " KB");
+                    }
+                    next.push_back(pooled);
+                }
+            }
+            switch (step % 3) {
+                case 1:
+                    std::reverse(next.begin(), next.end());
+                    break;
+                case 2:
+                    std::swap(next.front(), next.back());
+                    break;
+                default:
+                    break;
+            }
+            std::vector<std::string> expected;
+            std::set<QString> nextIDs;
+            for (const auto& item : next) {
+                expected.push_back(item->id.toStdString());
+                nextIDs.insert(item->id);
+            }
+            int cameOrWent = 0;
+            for (const auto& id : nextIDs) {
+                cameOrWent += shownIDs.count(id) == 0 ? 1 : 0;
+            }
+            for (const auto& id : shownIDs) {
+                cameOrWent += nextIDs.count(id) == 0 ? 1 : 0;
+            }
+            Signals spy(model);
+            model.apply(next);
+            ASSERT_EQ(ids(model), expected);
+            for (std::size_t i = 0; i < next.size(); ++i) {
+                ASSERT_EQ(*model.rows()[i], *next[i]);
+            }
+            int insertedOrRemoved = 0;
+            for (const auto* spied : {&spy.inserted, &spy.removed}) {
+                for (const auto& arguments : *spied) {
+                    insertedOrRemoved += arguments[2].toInt() - arguments[1].toInt() + 1;
+                }
+            }
+            EXPECT_EQ(insertedOrRemoved, cameOrWent);
+            shownIDs = nextIDs;
+        }
+    }
 }
