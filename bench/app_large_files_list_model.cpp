@@ -4,8 +4,9 @@
 // the call to the model's last insertion or removal (a diff, never a reset).
 // Each step runs five times; the median wall time and the median CPU time of
 // the main thread are printed (the CPU time is the better guide on a loaded
-// machine), beside the figures measured before the list was published by
-// merging and applied front to back.
+// machine), beside the figures measured before the steps picked prebuilt rows
+// and the list model found rows in flat tables. The aim is every step under
+// 50 ms of main-thread time at 100,000 rows.
 
 #include <time.h>
 
@@ -152,10 +153,10 @@ void run(const testing::TempDir& dir, int rowCount, const Earlier& earlier) {
 int main(int argc, char** argv) {
     const bench::SandboxHome home;
     if (bench::runsRows(argc, argv, 10'000)) {
-        run(home.dir(), 10'000, {"not measured", "a few ms", "a few ms", "a few ms"});
+        run(home.dir(), 10'000, {"84 us a row", "7-12 ms", "15-20 ms", "10-13 ms"});
     }
     if (bench::runsRows(argc, argv, 100'000)) {
-        run(home.dir(), 100'000, {"806 s", "147-350 ms", "430-494 ms", "221-354 ms"});
+        run(home.dir(), 100'000, {"5.58 s", "171-211 ms", "193-249 ms", "157-259 ms"});
     }
     return 0;
 }
