@@ -2,11 +2,13 @@
 // large-file rows: the time the scan's rows take to reach the store, then the
 // time one category filter change, one sort change and one search take, from
 // the call to the model's last insertion or removal (a diff, never a reset).
-// Each step runs five times; the median wall time and the median CPU time of
-// the main thread are printed (the CPU time is the better guide on a loaded
-// machine), beside the figures measured before the steps picked prebuilt rows
-// and the list model found rows in flat tables. The aim is every step under
-// 50 ms of main-thread time at 100,000 rows.
+// Each step runs five times; printed are the medians of the wall time (until
+// the rows are in place; a long list is sorted off the main actor), of the
+// main thread's CPU time (the better guide on a loaded machine) and of the
+// longest single turn of the main actor, beside the figures measured before
+// the steps picked prebuilt rows and the list model found rows in flat
+// tables. The aim is every step under 50 ms of main-thread time at 100,000
+// rows.
 
 #include <time.h>
 
@@ -109,6 +111,7 @@ void run(const testing::TempDir& dir, int rowCount, const Earlier& earlier) {
             std::function<void()> change;
             std::vector<double> wall;
             std::vector<double> cpu;
+            std::vector<double> turn;
             int shown = 0;
         };
         std::vector<Step> steps = {
@@ -125,10 +128,24 @@ void run(const testing::TempDir& dir, int rowCount, const Earlier& earlier) {
             for (auto& step : steps) {
                 const double cpuStart = threadCpuMs();
                 const auto start = bench::Clock::now();
-                step.change();
-                actor.runUntilIdle();
+                double longest = 0;
+                auto turn = [&](const std::function<void()>& work) {
+                    const double turnStart = threadCpuMs();
+                    work();
+                    longest = std::max(longest, threadCpuMs() - turnStart);
+                };
+                turn([&] {
+                    step.change();
+                    actor.runUntilIdle();
+                });
+                // A long list's new order comes in from off the main actor.
+                while (model.state().isSorting()) {
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                    turn([&] { actor.runUntilIdle(); });
+                }
                 step.wall.push_back(bench::seconds(bench::Clock::now() - start) * 1000);
                 step.cpu.push_back(threadCpuMs() - cpuStart);
+                step.turn.push_back(longest);
                 step.shown = model.rowModel().count();
             }
         }
@@ -138,8 +155,11 @@ void run(const testing::TempDir& dir, int rowCount, const Earlier& earlier) {
         };
         std::printf("  load average %.1f; median of %d rounds\n", bench::loadAverage(), kRounds);
         for (const auto& step : steps) {
-            std::printf("  %-26s %8.1f ms wall %8.1f ms CPU  (%d rows shown; earlier %s)\n",
-                        step.what, median(step.wall), median(step.cpu), step.shown, step.earlier);
+            std::printf(
+                "  %-26s %7.1f ms wall %7.1f ms CPU, longest turn %6.1f ms  (%d rows shown; "
+                "earlier %s)\n",
+                step.what, median(step.wall), median(step.cpu), median(step.turn), step.shown,
+                step.earlier);
         }
         std::printf("  model resets: %d\n", resets);
     }

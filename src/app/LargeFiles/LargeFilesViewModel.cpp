@@ -78,6 +78,8 @@ ScanRowItem fileRow(const LargeFile& file, std::optional<std::size_t> copyCount,
 
 LargeFilesViewModel::LargeFilesViewModel(VorloStore& store, UserDefaults& defaults, QObject* parent)
     : QObject(parent), store_(store), state_(store, defaults), rows_(this) {
+    // A long list's new sort comes in from off the main actor.
+    state_.onSortReady = [this] { refresh(); };
     storeToken_ = store_.subscribe([this] { refresh(); });
     defaultsToken_ = defaults.onChange([this](const std::string& key) {
         if (key == LargeFilesState::sortKey || key == LargeFileFilterDefaults::kSizeKey ||

@@ -207,6 +207,10 @@ int ScanRowListModel::indexOf(const QString& id) const {
 }
 
 void ScanRowListModel::apply(std::vector<RowPointer> next) {
+    // A refresh that changed nothing shown costs one pass over the pointers.
+    if (next == rows_) {
+        return;
+    }
     const int before = count();
     {
         const Ranks ranks(rows_, next);

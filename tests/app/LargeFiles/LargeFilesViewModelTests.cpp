@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -67,48 +68,83 @@ class LargeFilesViewModelSteps : public vorlo::testing::StoreFixture {
     }
 };
 
+// The table of steps runs twice: sorted on the main actor, and with every new
+// sort worked out off it (as a long list's is).
 TEST_F(LargeFilesViewModelSteps, EveryStepShowsTheRowsOfAModelBuiltAfresh) {
+    for (const bool offMainActor : {false, true}) {
+        SCOPED_TRACE(offMainActor ? "sorted off the main actor" : "sorted on the main actor");
+        scan(files(240, 1024));
+        LargeFilesViewModel model(*store, *defaults);
+        model.state().backgroundSortRows = offMainActor ? 0 : 1'000'000;
+        model.selectCategory("all");
+        model.selectSort("sizeDesc");
+        model.setSearchQuery("");
+        const auto& rows = store->largeFiles();
+        struct Step {
+            const char* what;
+            std::function<void()> apply;
+        };
+        const std::vector<Step> steps = {
+            {"category video", [&] { model.selectCategory("video"); }},
+            {"sort by name", [&] { model.selectSort("nameAZ"); }},
+            {"tick two rows",
+             [&] {
+                 model.toggleRow(QString::fromStdString(rows[0].id));
+                 model.toggleRow(QString::fromStdString(rows[9].id));
+             }},
+            {"category all", [&] { model.selectCategory("all"); }},
+            {"search", [&] { model.setSearchQuery("folder3 CLIP"); }},
+            {"sort oldest first", [&] { model.selectSort("dateOldest"); }},
+            {"untick one, select all shown",
+             [&] {
+                 model.toggleRow(QString::fromStdString(rows[0].id));
+                 model.toggleSelectAll();
+             }},
+            {"search cleared", [&] { model.setSearchQuery(""); }},
+            {"sort smallest first", [&] { model.selectSort("sizeAsc"); }},
+            {"a new scan with other sizes", [&] { scan(files(200, 4096)); }},
+            {"category image", [&] { model.selectCategory("image"); }},
+            {"a sort, and a new scan before its order is in",
+             [&] {
+                 model.selectSort("dateNewest");
+                 scan(files(220, 2048));
+             }},
+            {"search again", [&] { model.setSearchQuery("clip 1"); }},
+            {"sort largest first", [&] { model.selectSort("sizeDesc"); }},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.apply();
+            settle([&] { return !model.state().isSorting(); });
+            LargeFilesViewModel afresh(*store, *defaults);
+            afresh.setSearchQuery(model.searchQuery());
+            const auto expected = shown(afresh);
+            ASSERT_FALSE(expected.empty());
+            EXPECT_EQ(shown(model), expected);
+            EXPECT_EQ(model.selectAll(), afresh.selectAll());
+        }
+    }
+}
+
+// Until a long list's new order is in, its rows keep the order they had; of
+// two sorts asked one after the other, only the later one's order is applied.
+TEST_F(LargeFilesViewModelSteps, ASortOffTheMainActorKeepsTheOldOrderAndOnlyTheLatestIsApplied) {
     scan(files(240, 1024));
     LargeFilesViewModel model(*store, *defaults);
-    const auto& rows = store->largeFiles();
-    struct Step {
-        const char* what;
-        std::function<void()> apply;
-    };
-    const std::vector<Step> steps = {
-        {"category video", [&] { model.selectCategory("video"); }},
-        {"sort by name", [&] { model.selectSort("nameAZ"); }},
-        {"tick two rows",
-         [&] {
-             model.toggleRow(QString::fromStdString(rows[0].id));
-             model.toggleRow(QString::fromStdString(rows[9].id));
-         }},
-        {"category all", [&] { model.selectCategory("all"); }},
-        {"search", [&] { model.setSearchQuery("folder3 CLIP"); }},
-        {"sort oldest first", [&] { model.selectSort("dateOldest"); }},
-        {"untick one, select all shown",
-         [&] {
-             model.toggleRow(QString::fromStdString(rows[0].id));
-             model.toggleSelectAll();
-         }},
-        {"search cleared", [&] { model.setSearchQuery(""); }},
-        {"sort smallest first", [&] { model.selectSort("sizeAsc"); }},
-        {"a new scan with other sizes", [&] { scan(files(200, 4096)); }},
-        {"category image", [&] { model.selectCategory("image"); }},
-        {"search again", [&] { model.setSearchQuery("clip 1"); }},
-        {"sort largest first", [&] { model.selectSort("sizeDesc"); }},
-    };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.what);
-        step.apply();
-        actor.runUntilIdle();
-        LargeFilesViewModel afresh(*store, *defaults);
-        afresh.setSearchQuery(model.searchQuery());
-        const auto expected = shown(afresh);
-        ASSERT_FALSE(expected.empty());
-        EXPECT_EQ(shown(model), expected);
-        EXPECT_EQ(model.selectAll(), afresh.selectAll());
-    }
+    model.state().backgroundSortRows = 0;
+    const auto before = shown(model);
+    QSignalSpy reorders(&model.rowModel(), &QAbstractItemModel::layoutChanged);
+    QSignalSpy moves(&model.rowModel(), &QAbstractItemModel::rowsMoved);
+    model.selectSort("nameAZ");
+    model.selectSort("dateOldest");
+    EXPECT_TRUE(model.state().isSorting());
+    EXPECT_EQ(shown(model), before);
+    EXPECT_EQ(model.sort(), QStringLiteral("dateOldest"));
+    settle([&] { return !model.state().isSorting(); });
+    EXPECT_EQ(reorders.count() + moves.count(), 1);
+    LargeFilesViewModel afresh(*store, *defaults);
+    EXPECT_EQ(shown(model), shown(afresh));
+    EXPECT_NE(shown(model), before);
 }
 
 TEST_F(LargeFilesViewModelSteps, ATickedRowStaysTickedAcrossFilterSortAndSearch) {

@@ -9,6 +9,7 @@
 #include "core/Utilities/ByteFormatter.hpp"
 #include "core/Utilities/RelativeDateText.hpp"
 #include "platform/Bundle/Bundle.hpp"
+#include "platform/MainActor/MainActor.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 
 namespace vorlo {
@@ -27,6 +28,26 @@ bool isBlank(const std::string& text) {
 
 SortKey keyOf(const LargeFile& file, SortOption sort) {
     return makeSortKeyFromSortableName(sort, file.sizeBytes, file.lastUsed, file.sortableName);
+}
+
+std::vector<SortKey> keysOf(const std::vector<LargeFile>& files, SortOption sort) {
+    std::vector<SortKey> keys;
+    keys.reserve(files.size());
+    for (const auto& file : files) {
+        keys.push_back(keyOf(file, sort));
+    }
+    return keys;
+}
+
+// The positions of the rows of `keys` in the order of `sort`. Stable: rows of
+// equal keys keep the store's order, in any subset too.
+std::vector<std::size_t> positionsInOrder(const std::vector<SortKey>& keys, SortOption sort) {
+    std::vector<std::size_t> positions(keys.size());
+    std::iota(positions.begin(), positions.end(), std::size_t{0});
+    std::stable_sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
+        return sortsBefore(keys[a], keys[b], sort);
+    });
+    return positions;
 }
 
 SortKey keyOf(const LargeFileCategoryFilter::Section& section, const std::vector<LargeFile>& files,
@@ -237,23 +258,48 @@ const std::vector<char>& LargeFilesState::searchMatches() const {
 
 const std::vector<std::size_t>& LargeFilesState::sortedPositions(SortOption sort) const {
     const auto& files = store_.largeFiles();
-    if (sorted_.revision == store_.largeFilesRevision() && sorted_.sort == sort &&
-        sorted_.positions.size() == files.size()) {
+    const auto revision = store_.largeFilesRevision();
+    const bool sameRows = sorted_.revision == revision && sorted_.positions.size() == files.size();
+    if (sameRows && sorted_.sort == sort) {
         return sorted_.positions;
     }
-    std::vector<SortKey> keys;
-    keys.reserve(files.size());
-    for (const auto& file : files) {
-        keys.push_back(keyOf(file, sort));
+    if (sameRows && onSortReady && files.size() >= backgroundSortRows) {
+        if (!pendingSort_.active || pendingSort_.revision != revision ||
+            pendingSort_.sort != sort) {
+            sortOffMainActor(sort);
+        }
+        return sorted_.positions;
     }
-    std::vector<std::size_t> positions(files.size());
-    std::iota(positions.begin(), positions.end(), std::size_t{0});
-    // Stable: rows of equal keys keep the store's order, in any subset too.
-    std::stable_sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
-        return sortsBefore(keys[a], keys[b], sort);
-    });
-    sorted_ = {store_.largeFilesRevision(), sort, std::move(positions)};
+    sorted_ = {revision, sort, positionsInOrder(keysOf(files, sort), sort)};
     return sorted_.positions;
+}
+
+void LargeFilesState::sortOffMainActor(SortOption sort) const {
+    const auto revision = store_.largeFilesRevision();
+    pendingSort_ = {true, pendingSort_.ticket + 1, revision, sort};
+    const auto ticket = pendingSort_.ticket;
+    // The keys are read here: the rows may change on the main actor meanwhile.
+    background_.run([keys = keysOf(store_.largeFiles(), sort), sort, revision, ticket,
+                     self = std::weak_ptr<const LargeFilesState*>(self_)](std::stop_token stop) {
+        auto positions = positionsInOrder(keys, sort);
+        if (stop.stop_requested()) {
+            return;
+        }
+        MainActor::postIfInstalled(
+            [self, positions = std::move(positions), sort, revision, ticket]() mutable {
+                const auto alive = self.lock();
+                if (!alive || (*alive)->pendingSort_.ticket != ticket) {
+                    return;
+                }
+                const LargeFilesState& state = **alive;
+                state.pendingSort_.active = false;
+                if (state.store_.largeFilesRevision() != revision || state.currentSort() != sort) {
+                    return;
+                }
+                state.sorted_ = {revision, sort, std::move(positions)};
+                state.onSortReady();
+            });
+    });
 }
 
 std::vector<std::string> LargeFilesState::visibleIDs() const {

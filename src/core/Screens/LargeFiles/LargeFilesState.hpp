@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/Screens/Lists/SortOption.hpp"
 #include "core/Screens/Shell/ScanWaitStatus.hpp"
 #include "core/Store/VorloStore.hpp"
+#include "core/Utilities/BackgroundWork.hpp"
 
 namespace vorlo {
 
@@ -68,6 +70,13 @@ class LargeFilesState {
     // Given by the window.
     std::string searchQuery;
     bool duplicatesOnly = false;
+    // Set by a view that refreshes on it: a list of `backgroundSortRows` rows
+    // or more then takes a new sort off the main actor, and this runs on the
+    // main actor once the new order is in. Until then the rows keep the order
+    // they had; an order asked for rows or a sort replaced since is dropped.
+    std::function<void()> onSortReady;
+    std::size_t backgroundSortRows = 20'000;
+    bool isSorting() const { return pendingSort_.active; }
 
     SortOption currentSort() const;
     void setSort(SortOption sort);
@@ -119,6 +128,7 @@ class LargeFilesState {
     // the rows and the sort stay the same, so a filter or a search only picks
     // from it.
     const std::vector<std::size_t>& sortedPositions(SortOption sort) const;
+    void sortOffMainActor(SortOption sort) const;
     // Whether each of the store's rows matches the search text; kept while
     // the rows and the text stay the same, so the chips' counts and the list
     // share one pass.
@@ -132,12 +142,23 @@ class LargeFilesState {
         std::vector<std::size_t> positions;
     };
     mutable SortedPositions sorted_;
+    struct PendingSort {
+        bool active = false;
+        std::uint64_t ticket = 0;
+        std::int64_t revision = -1;
+        SortOption sort = SortOption::sizeDesc;
+    };
+    mutable PendingSort pendingSort_;
+    // Gone with this state, so an order that comes in later finds no one.
+    std::shared_ptr<const LargeFilesState*> self_ = std::make_shared<const LargeFilesState*>(this);
     struct SearchMatches {
         std::int64_t revision = -1;
         std::string query;
         std::vector<char> matches;
     };
     mutable SearchMatches matches_;
+    // Last, so it is the first to go: it waits for a sort under way.
+    mutable BackgroundWork background_;
 };
 
 }  // namespace vorlo
