@@ -12,11 +12,20 @@ Popup {
     required property LookDeeperFactory factory
     objectName: "lookDeeperSheet"
     modal: true
+    // Opened, it takes the keyboard: Tab goes round its own buttons.
+    focus: true
     visible: true
     closePolicy: Popup.NoAutoClose
     anchors.centerIn: Overlay.overlay
     width: 580
     padding: 32
+
+    // Screen readers hear the pop-up itself as a dialog: it has the sheet's name.
+    Binding {
+        target: sheet.contentItem ? sheet.contentItem.parent : null
+        property: "Accessible.name"
+        value: lookDeeper.model.texts.title
+    }
 
     // From the good-state fill at the top leading corner to the page colour
     // at the bottom trailing one.
@@ -49,6 +58,7 @@ Popup {
     }
 
     contentItem: LookDeeperView {
+        id: lookDeeper
         factory: sheet.factory
         context: "sheet"
         onNotNow: sheet.windowModel.dismissSheet("lookDeeper")

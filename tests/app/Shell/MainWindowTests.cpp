@@ -542,20 +542,32 @@ TEST_F(MainWindowTest, EverySheetHoldsTheKeyboardAndGivesItBack) {
 
     // Sheets the store raises: the focus goes back to what had it.
     QQuickItem* settingsRow = named(QStringLiteral("navRow_Settings"));
-    const std::vector<std::pair<QString, std::function<void()>>> raised = {
-        {QStringLiteral("sheet_cleanupReceipt"),
+    struct Raised {
+        const char* layer;
+        int stops;
+        std::function<void()> raise;
+        std::function<bool()> closed;
+    };
+    const std::vector<Raised> raised = {
+        {"sheet_cleanupReceipt", 1,
          [&] {
              DeletionReport report;
              report.deletedItems.emplace_back("/x/a", 10, std::nullopt, true);
              cleaning_->values.lastDeletionReport = report;
              cleaning_->publish();
-         }},
+         },
+         [] { return true; }},
+        // A pop-up of its own: its two buttons, "Not now" for Escape.
+        {"lookDeeperSheet", 2, [&] { store().setLookDeeperPresented(true); },
+         [&] { return !store().isLookDeeperPresented(); }},
     };
-    for (const auto& [name, raise] : raised) {
-        SCOPED_TRACE(name.toStdString());
+    for (const Raised& sheet : raised) {
+        SCOPED_TRACE(sheet.layer);
         settingsRow->forceActiveFocus(Qt::TabFocusReason);
-        raise();
-        expectHoldsTheKeyboard(window_, name, 1, settingsRow);
+        sheet.raise();
+        expectHoldsTheKeyboard(window_, QString::fromLatin1(sheet.layer), sheet.stops,
+                               settingsRow);
+        EXPECT_TRUE(sheet.closed());
     }
 }
 
@@ -874,6 +886,31 @@ TEST_F(MainWindowTest, TheCacheScreensSitInTheirTabsAndTheHeaderBarOpensTheDelet
 
 // On a short window a long list scrolls as Tab walks it: every row the
 // focus reaches shows whole, with its ring.
+// The App Caches rows run exactly as wide as the chips, the select-all row
+// and the sort menu above them.
+TEST_F(MainWindowTest, CacheRowsRunAsWideAsTheHeaderAbove) {
+    open(true, "light");
+    scanCaches({{"com.example.Mail", 1'200'000'000}, {"com.example.Photos", 340'000'000}});
+    click(named(QStringLiteral("navRow_App Caches")));
+    auto* list = named(QStringLiteral("cacheList"));
+    ASSERT_NE(list, nullptr);
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(eventually([&] {
+        const auto children = list->property("contentItem").value<QQuickItem*>()->childItems();
+        for (QQuickItem* child : children) {
+            if (child->objectName().startsWith(QStringLiteral("row_")) && child->isVisible()) {
+                row = child;
+            }
+        }
+        return row != nullptr;
+    }));
+    vorlo::testing::expectSpansTheHeader(row, named(QStringLiteral("safetyChips")));
+    // The sort menu ends where the rows end.
+    auto* sort = named(QStringLiteral("sortMenu"));
+    EXPECT_DOUBLE_EQ(sort->mapToScene(QPointF(sort->width(), 0)).x(),
+                     row->mapToScene(QPointF(row->width(), 0)).x());
+}
+
 TEST_F(MainWindowTest, TabScrollsEachRowItReachesIntoView) {
     open(true, "light");
     std::vector<std::pair<std::string, std::int64_t>> found;

@@ -470,11 +470,20 @@ TEST_F(UninstallerWindow, LeftoversAreTickedReviewedAndMovedToTheTrash) {
     // The header's action follows the segment.
     EXPECT_FALSE(shown("appFoldersLink"));
 
-    // "Remove" opens the review; Escape leaves everything where it is.
-    click("header_primary");
+    // "Remove", pressed from the keyboard, opens the review, which holds the
+    // keyboard; Escape after any Tab leaves everything where it is and the
+    // focus goes back to "Remove".
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QQuickItem* remove = named("header_primary");
+    ASSERT_NE(remove, nullptr);
+    remove->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_, Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("orphanReviewSheet"); }, 5000));
     EXPECT_EQ(shell_->orphanReview().confirmTitle(), QStringLiteral("Move 2 to Trash"));
-    QTest::keyClick(window_, Qt::Key_Escape);
+    const QStringList reached =
+        vorlo::testing::expectHoldsTheKeyboard(window_, "orphanReviewSheet", 4, remove);
+    EXPECT_TRUE(reached.contains("leftoverReviewConfirm")) << reached.join(',').toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("orphanReviewSheet"); }, 5000));
     EXPECT_FALSE(store().orphanCleanupPlan().has_value());
     EXPECT_TRUE(std::filesystem::exists(live[0].path));
@@ -560,6 +569,20 @@ TEST_F(UninstallerWindow, CommandLineToolsAreTickedAndRemovedThroughTheirReview)
     screenshots("uninstaller-command-line-tools");
     const auto order = tabOrder(30);
     EXPECT_TRUE(order.contains("toolsSelectAll")) << order.join(", ").toStdString();
+
+    // The review holds the keyboard until Escape, which leaves every tool.
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QQuickItem* remove = named("header_primary");
+    ASSERT_NE(remove, nullptr);
+    remove->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("toolReviewSheet"); }, 5000));
+    const QStringList reached =
+        vorlo::testing::expectHoldsTheKeyboard(window_, "toolReviewSheet", 2, remove);
+    EXPECT_TRUE(reached.contains("toolReviewAction")) << reached.join(',').toStdString();
+    EXPECT_FALSE(store().commandLineToolRemovalPlan().has_value());
+    EXPECT_TRUE(managerRuns_.empty());
 
     click("header_primary");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("toolReviewSheet"); }, 5000));
