@@ -12,8 +12,6 @@ Popup {
     required property LookDeeperFactory factory
     objectName: "lookDeeperSheet"
     modal: true
-    // Opened, it takes the keyboard: Tab goes round its own buttons.
-    focus: true
     visible: true
     closePolicy: Popup.NoAutoClose
     anchors.centerIn: Overlay.overlay

@@ -31,7 +31,9 @@
 #include "app/Shell/MainWindowViewModel.hpp"
 #include "app/Shell/QuitGuardViewModel.hpp"
 #include "app/WindowTestSupport.hpp"
+#include "core/Apps/Leftovers/RemovedAppLeftoverPlan.hpp"
 #include "core/Deletion/DeletionSession.hpp"
+#include "core/LargeFiles/LargeFile.hpp"
 #include "core/Screens/Shell/PlatformWords.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "core/Theme/AppColors.hpp"
@@ -1578,11 +1580,44 @@ TEST_F(MainWindowTest, AScreenReaderHearsEverySheetByNameAndItsLines) {
         std::function<void()> hide;
         const char* listItem;
     };
+    const auto escape = [&] { QTest::keyClick(window_, Qt::Key_Escape); };
+    // A file iCloud could take back, and the leftovers of an app removed
+    // elsewhere: the store raises their sheets as it would for real rows.
+    LargeFile::Fields cloudFields;
+    cloudFields.path = StandardFolders::home() + "/Documents/Trip.mov";
+    cloudFields.sizeBytes = 250'000'000;
+    cloudFields.category = LargeFileCategory::video;
+    LargeFile cloud(cloudFields);
+    cloud.syncsWithICloud = true;
+    cloud.canRemoveDownload = true;
+    RemovedAppLeftoverPlan leftovers;
+    leftovers.app.name = "Gone";
+    leftovers.app.bundleID = "com.gone.app";
+    leftovers.app.bundleURL = "/Applications/Gone.app";
+    UninstallItem preferences;
+    preferences.path = StandardFolders::home() + "/Library/Preferences/com.gone.app.plist";
+    preferences.sizeBytes = 4'000;
+    preferences.category = UninstallCategory::preferences;
+    preferences.matchReason = MatchReason::bundleID;
+    preferences.isSelected = true;
+    leftovers.items = {preferences};
     const std::vector<Sheet> sheets = {
-        {"RAM Booster", [&] { click(named(QStringLiteral("navRow_memory"))); },
-         [&] { QTest::keyClick(window_, Qt::Key_Escape); }, nullptr},
-        {"deletion", [&] { click(named(QStringLiteral("header_primary"))); },
-         [&] { QTest::keyClick(window_, Qt::Key_Escape); }, "com.example.Mail"},
+        {"RAM Booster", [&] { click(named(QStringLiteral("navRow_memory"))); }, escape, nullptr},
+        {"deletion", [&] { click(named(QStringLiteral("header_primary"))); }, escape,
+         "com.example.Mail"},
+        {"look deeper",
+         [&] {
+             fake_.fullDiskAccess = false;
+             store().setLookDeeperPresented(true);
+         },
+         [&] {
+             escape();
+             fake_.fullDiskAccess = true;
+         },
+         nullptr},
+        {"remove download", [&] { store().requestRemoveDownloads(cloud); }, escape, "Trip.mov"},
+        {"removed app's leftovers", [&] { store().setRemovedAppLeftoverPlan(leftovers); }, escape,
+         nullptr},
     };
     for (const Sheet& sheet : sheets) {
         SCOPED_TRACE(sheet.what);
