@@ -1385,6 +1385,87 @@ TEST_F(MainWindowTest, EveryEnabledControlOfEveryScreenAndSheetDoesSomething) {
             backToScreen();
         }
     }
+    // The sheets the store raises rather than a control of a screen: each of
+    // their controls in turn, the sheet raised afresh for each.
+    LargeFile::Fields cloudFields;
+    cloudFields.path = dir_.writeFile("Trip.mov", std::string(1000, 't'));
+    cloudFields.sizeBytes = 1000;
+    cloudFields.category = LargeFileCategory::video;
+    LargeFile cloud(cloudFields);
+    cloud.syncsWithICloud = true;
+    cloud.canRemoveDownload = true;
+    RemovedAppLeftoverPlan leftovers;
+    leftovers.app.name = "Gone";
+    leftovers.app.bundleID = "com.gone.app";
+    leftovers.app.bundleURL = "/Applications/Gone.app";
+    UninstallItem preferences;
+    preferences.path = dir_.writeFile("home/Library/Preferences/com.gone.app.plist", "p");
+    preferences.sizeBytes = 1;
+    preferences.category = UninstallCategory::preferences;
+    preferences.matchReason = MatchReason::bundleID;
+    preferences.isSelected = true;
+    leftovers.items = {preferences};
+    const std::vector<std::pair<std::string, std::function<void()>>> raisedSheets = {
+        {"look deeper",
+         [&] {
+             fake_.fullDiskAccess = false;
+             store().setLookDeeperPresented(true);
+         }},
+        {"remove download", [&] { store().requestRemoveDownloads(cloud); }},
+        {"removed app's leftovers", [&] { store().setRemovedAppLeftoverPlan(leftovers); }},
+        {"cleanup receipt",
+         [&] {
+             DeletionReport report;
+             report.deletedItems.emplace_back(dir_ / "gone", 10, std::nullopt, true);
+             cleaning_->values.lastDeletionReport = report;
+             cleaning_->publish();
+         }},
+    };
+    QQuickItem* overview = named(QStringLiteral("navRow_Overview"));
+    for (const auto& [sheet, raise] : raisedSheets) {
+        const auto underIt = [&] {
+            for (int i = 0; i < 3; ++i) {
+                QTest::keyClick(window_, Qt::Key_Escape);
+            }
+            cleaning_->values.lastDeletionReport.reset();
+            cleaning_->publish();
+            fake_.fullDiskAccess = true;
+            settle();
+            click(overview);
+            away();
+        };
+        underIt();
+        std::set<QQuickItem*> screenControls;
+        for (const auto& known : controlsNow()) {
+            screenControls.insert(known.data());
+        }
+        const auto sheetControls = [&] {
+            raise();
+            timers_.advance(1s);
+            settle();
+            away();
+            std::vector<QPointer<QQuickItem>> controls;
+            for (const auto& now : controlsNow()) {
+                if (!screenControls.contains(now.data()) && clickable(now)) {
+                    controls.push_back(now);
+                }
+            }
+            return controls;
+        };
+        const std::size_t count = sheetControls().size();
+        EXPECT_GT(count, 0u) << sheet << " has no control to press";
+        std::cout << sheet << ": " << count << " controls" << std::endl;
+        for (std::size_t i = 0; i < count; ++i) {
+            underIt();
+            const auto controls = sheetControls();
+            if (i < controls.size() && !controls[i].isNull()) {
+                judge(controls[i], sheet + " > " + describe(controls[i]) + " \"" +
+                                       controls[i]->property("text").toString().toStdString() +
+                                       "\"");
+            }
+        }
+        underIt();
+    }
     FinderReveal::effects() = savedReveal;
     Locations::resetForTesting();
     std::cout << "clicked " << clicked << " controls" << std::endl;
