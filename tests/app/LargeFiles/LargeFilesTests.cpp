@@ -309,8 +309,7 @@ TEST_F(LargeFilesWindow, EverySheetHoldsTheKeyboardAndGivesItBack) {
         std::function<bool()> gone;
     };
     const std::vector<Case> cases = {
-        {"largeFileDeletionSheet", "sortMenu", 2,
-         [&] { store().presentLargeFileDeletionSheet(); },
+        {"largeFileDeletionSheet", "sortMenu", 2, [&] { store().presentLargeFileDeletionSheet(); },
          [&] { return !store().showLargeFileDeletionSheet(); }},
         {"removeDownloadSheet", "sortMenu", 2, [&] { store().requestRemoveDownloads(cloud); },
          [&] { return !store().pendingRemoveDownload().has_value(); }},

@@ -206,9 +206,8 @@ TEST_F(OverviewAppleIntelligenceWindow, RemoveAsksFirstThenTheStoreRuns) {
     // it until Escape, and give the focus back to the button that opened them.
     window_->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    for (const auto& [button, popup, stops] :
-         {std::tuple{"modelsRemove", "modelsConfirmPopup", 2},
-          std::tuple{"modelsInfo", "modelsInfoPopup", 1}}) {
+    for (const auto& [button, popup, stops] : {std::tuple{"modelsRemove", "modelsConfirmPopup", 2},
+                                               std::tuple{"modelsInfo", "modelsInfoPopup", 1}}) {
         SCOPED_TRACE(popup);
         QQuickItem* opener = item(button);
         ASSERT_NE(opener, nullptr);

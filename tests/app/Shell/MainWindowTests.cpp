@@ -153,6 +153,34 @@ class MainWindowTest : public ::testing::Test {
         settle();
     }
 
+    // A file of the test's own that iCloud could take back: the store raises
+    // the remove-download sheet for it.
+    LargeFile downloadedFromICloud() {
+        LargeFile::Fields fields;
+        fields.path = dir_.writeFile("Trip.mov", std::string(1000, 't'));
+        fields.sizeBytes = 1000;
+        fields.category = LargeFileCategory::video;
+        LargeFile file(fields);
+        file.syncsWithICloud = true;
+        file.canRemoveDownload = true;
+        return file;
+    }
+    // What an app removed elsewhere left behind: one settings file.
+    RemovedAppLeftoverPlan leftoversOfAGoneApp() {
+        RemovedAppLeftoverPlan plan;
+        plan.app.name = "Gone";
+        plan.app.bundleID = "com.gone.app";
+        plan.app.bundleURL = "/Applications/Gone.app";
+        UninstallItem preferences;
+        preferences.path = dir_.writeFile("home/Library/Preferences/com.gone.app.plist", "p");
+        preferences.sizeBytes = 1;
+        preferences.category = UninstallCategory::preferences;
+        preferences.matchReason = MatchReason::bundleID;
+        preferences.isSelected = true;
+        plan.items = {preferences};
+        return plan;
+    }
+
     static QObject* search(QObject* object, const QString& name) {
         return vorlo::testing::findObject(object, name);
     }
@@ -567,8 +595,7 @@ TEST_F(MainWindowTest, EverySheetHoldsTheKeyboardAndGivesItBack) {
         SCOPED_TRACE(sheet.layer);
         settingsRow->forceActiveFocus(Qt::TabFocusReason);
         sheet.raise();
-        expectHoldsTheKeyboard(window_, QString::fromLatin1(sheet.layer), sheet.stops,
-                               settingsRow);
+        expectHoldsTheKeyboard(window_, QString::fromLatin1(sheet.layer), sheet.stops, settingsRow);
         EXPECT_TRUE(sheet.closed());
     }
 }
@@ -1387,24 +1414,8 @@ TEST_F(MainWindowTest, EveryEnabledControlOfEveryScreenAndSheetDoesSomething) {
     }
     // The sheets the store raises rather than a control of a screen: each of
     // their controls in turn, the sheet raised afresh for each.
-    LargeFile::Fields cloudFields;
-    cloudFields.path = dir_.writeFile("Trip.mov", std::string(1000, 't'));
-    cloudFields.sizeBytes = 1000;
-    cloudFields.category = LargeFileCategory::video;
-    LargeFile cloud(cloudFields);
-    cloud.syncsWithICloud = true;
-    cloud.canRemoveDownload = true;
-    RemovedAppLeftoverPlan leftovers;
-    leftovers.app.name = "Gone";
-    leftovers.app.bundleID = "com.gone.app";
-    leftovers.app.bundleURL = "/Applications/Gone.app";
-    UninstallItem preferences;
-    preferences.path = dir_.writeFile("home/Library/Preferences/com.gone.app.plist", "p");
-    preferences.sizeBytes = 1;
-    preferences.category = UninstallCategory::preferences;
-    preferences.matchReason = MatchReason::bundleID;
-    preferences.isSelected = true;
-    leftovers.items = {preferences};
+    const LargeFile cloud = downloadedFromICloud();
+    const RemovedAppLeftoverPlan leftovers = leftoversOfAGoneApp();
     const std::vector<std::pair<std::string, std::function<void()>>> raisedSheets = {
         {"look deeper",
          [&] {
@@ -1664,24 +1675,8 @@ TEST_F(MainWindowTest, AScreenReaderHearsEverySheetByNameAndItsLines) {
     const auto escape = [&] { QTest::keyClick(window_, Qt::Key_Escape); };
     // A file iCloud could take back, and the leftovers of an app removed
     // elsewhere: the store raises their sheets as it would for real rows.
-    LargeFile::Fields cloudFields;
-    cloudFields.path = StandardFolders::home() + "/Documents/Trip.mov";
-    cloudFields.sizeBytes = 250'000'000;
-    cloudFields.category = LargeFileCategory::video;
-    LargeFile cloud(cloudFields);
-    cloud.syncsWithICloud = true;
-    cloud.canRemoveDownload = true;
-    RemovedAppLeftoverPlan leftovers;
-    leftovers.app.name = "Gone";
-    leftovers.app.bundleID = "com.gone.app";
-    leftovers.app.bundleURL = "/Applications/Gone.app";
-    UninstallItem preferences;
-    preferences.path = StandardFolders::home() + "/Library/Preferences/com.gone.app.plist";
-    preferences.sizeBytes = 4'000;
-    preferences.category = UninstallCategory::preferences;
-    preferences.matchReason = MatchReason::bundleID;
-    preferences.isSelected = true;
-    leftovers.items = {preferences};
+    const LargeFile cloud = downloadedFromICloud();
+    const RemovedAppLeftoverPlan leftovers = leftoversOfAGoneApp();
     const std::vector<Sheet> sheets = {
         {"RAM Booster", [&] { click(named(QStringLiteral("navRow_memory"))); }, escape, nullptr},
         {"deletion", [&] { click(named(QStringLiteral("header_primary"))); }, escape,

@@ -165,6 +165,20 @@ class UninstallerWindow : public ::testing::Test {
     std::string id(int index) const { return InstalledApp{.bundleURL = paths_[index]}.id(); }
     std::string suiteID() const { return dir_ / "system/Applications/Studio Suite"; }
 
+    // Presses the control from the keyboard (the focus on it, then Space);
+    // returns it.
+    QQuickItem* pressFromTheKeyboard(const QString& name) {
+        window_->requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_));
+        QQuickItem* control = named(name);
+        EXPECT_NE(control, nullptr) << name.toStdString();
+        if (control != nullptr) {
+            control->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(window_, Qt::Key_Space);
+        }
+        return control;
+    }
+
     // The controls Tab reaches from the window's start; each focused one
     // shows its ring and has a name for screen readers.
     QStringList tabOrder(int presses) { return vorlo::testing::tabOrder(window_, presses); }
@@ -473,12 +487,7 @@ TEST_F(UninstallerWindow, LeftoversAreTickedReviewedAndMovedToTheTrash) {
     // "Remove", pressed from the keyboard, opens the review, which holds the
     // keyboard; Escape after any Tab leaves everything where it is and the
     // focus goes back to "Remove".
-    window_->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-    QQuickItem* remove = named("header_primary");
-    ASSERT_NE(remove, nullptr);
-    remove->forceActiveFocus(Qt::TabFocusReason);
-    QTest::keyClick(window_, Qt::Key_Space);
+    QQuickItem* remove = pressFromTheKeyboard("header_primary");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("orphanReviewSheet"); }, 5000));
     EXPECT_EQ(shell_->orphanReview().confirmTitle(), QStringLiteral("Move 2 to Trash"));
     const QStringList reached =
@@ -571,12 +580,7 @@ TEST_F(UninstallerWindow, CommandLineToolsAreTickedAndRemovedThroughTheirReview)
     EXPECT_TRUE(order.contains("toolsSelectAll")) << order.join(", ").toStdString();
 
     // The review holds the keyboard until Escape, which leaves every tool.
-    window_->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-    QQuickItem* remove = named("header_primary");
-    ASSERT_NE(remove, nullptr);
-    remove->forceActiveFocus(Qt::TabFocusReason);
-    QTest::keyClick(window_, Qt::Key_Space);
+    QQuickItem* remove = pressFromTheKeyboard("header_primary");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("toolReviewSheet"); }, 5000));
     const QStringList reached =
         vorlo::testing::expectHoldsTheKeyboard(window_, "toolReviewSheet", 2, remove);
