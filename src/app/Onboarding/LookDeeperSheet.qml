@@ -22,7 +22,7 @@ Popup {
     Binding {
         target: sheet.contentItem ? sheet.contentItem.parent : null
         property: "Accessible.name"
-        value: lookDeeper.model.texts.title
+        value: sheet.contentItem ? (sheet.contentItem as LookDeeperView).model.texts.title : ""
     }
 
     // From the good-state fill at the top leading corner to the page colour
@@ -56,7 +56,6 @@ Popup {
     }
 
     contentItem: LookDeeperView {
-        id: lookDeeper
         factory: sheet.factory
         context: "sheet"
         onNotNow: sheet.windowModel.dismissSheet("lookDeeper")
