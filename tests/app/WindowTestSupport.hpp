@@ -151,6 +151,28 @@ inline QStringList tabOrder(QQuickWindow* window, int presses, TabWalk walk = {}
     return names;
 }
 
+// A list row's card runs exactly as wide as the header above the list (the
+// chips, the select-all row and the sort menu): same left and right edges in
+// the window, once the row's arrival (a fade and a slight growth) is over.
+inline void expectSpansTheHeader(QQuickItem* card, QQuickItem* header) {
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(header, nullptr);
+    const auto span = [](QQuickItem* item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
+    (void)QTest::qWaitFor(
+        [&] {
+            return qFuzzyCompare(span(card).left(), span(header).left()) &&
+                   qFuzzyCompare(span(card).right(), span(header).right());
+        },
+        1000);
+    const QRectF row = span(card);
+    const QRectF top = span(header);
+    EXPECT_GT(row.width(), 0);
+    EXPECT_DOUBLE_EQ(row.left(), top.left()) << card->objectName().toStdString();
+    EXPECT_DOUBLE_EQ(row.right(), top.right()) << card->objectName().toStdString();
+}
+
 // The item a sheet or dialog of that name draws in: the item itself, or a
 // pop-up's own item.
 inline QQuickItem* layerNamed(QQuickWindow* window, const QString& name) {

@@ -70,8 +70,9 @@ Rectangle {
             clip: true
             model: tab.viewModel.rows
             spacing: 8
-            leftMargin: 16
-            rightMargin: 16
+            // Rows line up with the chips and the sort menu above them.
+            leftMargin: 24
+            rightMargin: 24
             bottomMargin: 24
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
@@ -96,7 +97,7 @@ Rectangle {
                 rowOpacity: model.rowOpacity
                 leadingIcon: model.icon
                 objectName: "row_" + rowId
-                width: list.width - 32
+                width: list.width - 48
                 lastScanHelp: tab.viewModel.lastScanHelp
                 reduceMotion: tab.reduceMotion
                 menuActive: tab.menuRowId === rowId

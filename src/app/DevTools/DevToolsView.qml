@@ -111,8 +111,8 @@ Rectangle {
                         height: skeleton.implicitHeight
                         ProjectSkeletonCard {
                             id: skeleton
-                            x: 16
-                            width: skeletonEntry.width - 32
+                            x: 24
+                            width: skeletonEntry.width - 48
                             titleWidth: skeletonEntry.model.extra.titleWidth
                             reduceMotion: tab.reduceMotion
                         }
@@ -128,8 +128,8 @@ Rectangle {
                         height: project.implicitHeight
                         ProjectGroupCard {
                             id: project
-                            x: 16
-                            width: projectEntry.width - 32
+                            x: 24
+                            width: projectEntry.width - 48
                             rowId: projectEntry.model.rowId
                             title: projectEntry.model.title
                             summary: projectEntry.model.extra.summary
@@ -165,8 +165,8 @@ Rectangle {
                         height: row.implicitHeight
                         ScanResultRow {
                             id: row
-                            x: rowEntry.isArtifact ? 52 : 16
-                            width: rowEntry.width - x - (rowEntry.isArtifact ? 24 : 16)
+                            x: rowEntry.isArtifact ? 60 : 24
+                            width: rowEntry.width - x - (rowEntry.isArtifact ? 32 : 24)
                             rowId: rowEntry.model.rowId
                             title: rowEntry.model.title
                             explanation: rowEntry.model.explanation

@@ -17,9 +17,9 @@ Item {
 
     Row {
         id: row
-        x: 16
+        x: 24
         y: header.isFirst ? 0 : 16
-        width: header.width - 32
+        width: header.width - 48
         spacing: 12
 
         Text {

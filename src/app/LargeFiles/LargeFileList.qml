@@ -11,7 +11,7 @@ ListView {
     footer: Column {
         id: footer
         readonly property var view: ListView.view
-        width: view ? view.width - 32 : 0
+        width: view ? view.width - view.leftMargin - view.rightMargin : 0
         topPadding: 8
         spacing: 12
         visible: view ? view.summaryLines.length > 0 : false

@@ -4,7 +4,7 @@ import Glimbrook
 
 // The frame every Large Files sheet shares: a modal card with the title and
 // its message, the sheet's own content, and a footer line with its buttons.
-// Escape cancels; Return confirms.
+// Escape cancels (or closes a sheet that has only its confirm); Return confirms.
 Popup {
     id: frame
     property string title: ""
@@ -25,13 +25,14 @@ Popup {
 
     modal: true
     visible: true
-    closePolicy: showsCancel ? Popup.CloseOnEscape : Popup.NoAutoClose
+    // Escape cancels; a sheet without Cancel (a result) takes it as its button.
+    closePolicy: Popup.CloseOnEscape
     anchors.centerIn: Overlay.overlay
     width: Math.min(minimumWidth + 40, (Overlay.overlay ? Overlay.overlay.width : 800) - 40)
     height: Math.min(Math.max(minimumHeight, layout.implicitHeight + 48),
                      (Overlay.overlay ? Overlay.overlay.height : 700) - 40)
     padding: 24
-    onClosed: if (showsCancel) frame.cancelled()
+    onClosed: showsCancel ? frame.cancelled() : frame.confirmed()
     Component.onCompleted: confirm.forceActiveFocus()
 
     // Screen readers hear the pop-up itself as a dialog: it has the sheet's name.

@@ -80,6 +80,7 @@ Rectangle {
         }
 
         Flickable {
+            objectName: "categoryChips"
             x: 24
             width: parent.width - 48
             height: 34
@@ -207,8 +208,9 @@ Rectangle {
             clip: true
             model: tab.viewModel.rows
             spacing: 6
-            leftMargin: 16
-            rightMargin: 16
+            // Rows line up with the chips and the sort menu above them.
+            leftMargin: 24
+            rightMargin: 24
             bottomMargin: 24
             boundsBehavior: Flickable.StopAtBounds
             keyNavigationEnabled: true
@@ -225,7 +227,7 @@ Rectangle {
                         id: setHeader
                         required property var model
                         objectName: "setHeader_" + model.rowId
-                        width: list.width - 32
+                        width: list.width - 48
                         height: 30
                         spacing: 6
                         topPadding: 8
@@ -239,7 +241,7 @@ Rectangle {
                     LargeFileRow {
                         id: fileRow
                         required property var model
-                        width: list.width - 32
+                        width: list.width - 48
                         quickLook: tab.quickLook
                         objectName: "row_" + model.rowId
                         rowId: model.rowId

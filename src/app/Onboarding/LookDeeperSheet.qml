@@ -18,6 +18,13 @@ Popup {
     width: 580
     padding: 32
 
+    // Screen readers hear the pop-up itself as a dialog: it has the sheet's name.
+    Binding {
+        target: sheet.contentItem ? sheet.contentItem.parent : null
+        property: "Accessible.name"
+        value: sheet.contentItem ? (sheet.contentItem as LookDeeperView).model.texts.title : ""
+    }
+
     // From the good-state fill at the top leading corner to the page colour
     // at the bottom trailing one.
     background: backgroundBody

@@ -53,15 +53,22 @@ Item {
                 interactive: false
                 spacing: 8
                 model: step.viewModel.findings
+                // A row slides by its own offset, never by its place: the
+                // place is the list's, and a row that slid from another
+                // row's place would cross it.
                 add: Transition {
                     enabled: !step.viewModel.reduceMotion
                     NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 400; easing.type: Easing.OutQuad }
-                    NumberAnimation { property: "y"; from: ViewTransition.destination.y + 8; duration: 400; easing.type: Easing.OutQuad }
+                    NumberAnimation { property: "slide"; from: 8; to: 0; duration: 400; easing.type: Easing.OutQuad }
                 }
                 delegate: Rectangle {
+                    id: finding
                     required property string title
                     required property string formattedSize
                     required property string symbol
+                    // How far below its place the row is drawn while it slides in.
+                    property real slide: 0
+                    transform: Translate { y: finding.slide }
                     width: ListView.view.width
                     height: 56
                     radius: 12

@@ -295,6 +295,27 @@ TEST_F(DeveloperToolsWindow, ToolsThenProjectsWithChipCountsAndNoSimulatorSectio
     EXPECT_EQ(textOf(storefront, "projectSize"), QString::fromStdString(formatBytes(812'000'000)));
 }
 
+// A tool's row, a project's card and the section titles line up with the
+// chips above the list.
+TEST_F(DeveloperToolsWindow, RowsAndCardsRunAsWideAsTheChipsAbove) {
+    open(knownRows());
+    const auto rows = drawnRows();
+    ASSERT_EQ(rows.size(), 7u);
+    QQuickItem* chips = item("safetyChips");
+    for (const std::string& row : {rows[0], rows[4], rows[5]}) {
+        SCOPED_TRACE(row);
+        QQuickItem* entry = item("row_" + row);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_FALSE(entry->childItems().isEmpty());
+        QQuickItem* card = entry->childItems().front();
+        // A section header lays its title row out inside itself.
+        if (row == rows[4]) {
+            card = card->childItems().front();
+        }
+        vorlo::testing::expectSpansTheHeader(card, chips);
+    }
+}
+
 TEST_F(DeveloperToolsWindow, SelectAllGoesSafeFirstThenOffersTheCheckFirstRows) {
     open(knownRows());
     clickItem(window_.get(), item("selectAllBox"));

@@ -247,6 +247,20 @@ TEST_F(LargeFilesWindow, AfterAScanTheRowsChipsAndSummaryShowAndTheSelectionMove
     EXPECT_FALSE(std::filesystem::is_empty(CleanupLedgerStore::defaultDirectory()));
 }
 
+// The file rows and the summary card under them run exactly as wide as the
+// menus, chips and select-all row above the list.
+TEST_F(LargeFilesWindow, RowsRunAsWideAsTheHeaderAbove) {
+    open();
+    scanKnownFiles();
+    ASSERT_TRUE(eventually([&] { return shown("largeFileList"); }));
+    QQuickItem* chips = named("categoryChips");
+    const QString row = "row_" + QString::fromStdString(film_.id);
+    ASSERT_TRUE(eventually([&] { return shown(row); }));
+    vorlo::testing::expectSpansTheHeader(named(row), chips);
+    ASSERT_TRUE(eventually([&] { return shown("scanSummaryCard"); }));
+    vorlo::testing::expectSpansTheHeader(named("scanSummaryCard"), chips);
+}
+
 TEST_F(LargeFilesWindow, TabReachesTheTabsControlsAndStaysInsideTheSheet) {
     open();
     scanKnownFiles();
@@ -267,6 +281,69 @@ TEST_F(LargeFilesWindow, TabReachesTheTabsControlsAndStaysInsideTheSheet) {
     for (const QString& name : inSheet) {
         EXPECT_TRUE(name.startsWith("sheet")) << "focus left the sheet for " << name.toStdString();
     }
+}
+
+// Each Large Files sheet, opened while a control of the tab has the focus,
+// holds the keyboard: the focus inside, Tab and Shift+Tab round its own
+// controls, Escape after any number of Tabs closes it (the result sheet as
+// its Done does), and the focus goes back to that control.
+TEST_F(LargeFilesWindow, EverySheetHoldsTheKeyboardAndGivesItBack) {
+    open();
+    LargeFile cloud = file("Cloud/Trip.mov", 250'000, 'c', LargeFileCategory::video);
+    cloud.syncsWithICloud = true;
+    cloud.canRemoveDownload = true;
+    film_ = file("Film.mov", 300'000, 'f', LargeFileCategory::video);
+    copy_ = file("Old/Film copy.mov", 300'000, 'f', LargeFileCategory::video);
+    scan({film_, copy_, cloud}, std::nullopt);
+    ASSERT_TRUE(eventually([&] { return shown("largeFileList"); }));
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    click(named("selectAll"));
+    ASSERT_FALSE(store().selectedLargeFiles().empty());
+
+    struct Case {
+        const char* sheet;
+        const char* opener;
+        int stops;
+        std::function<void()> raise;
+        std::function<bool()> gone;
+    };
+    const std::vector<Case> cases = {
+        {"largeFileDeletionSheet", "sortMenu", 2, [&] { store().presentLargeFileDeletionSheet(); },
+         [&] { return !store().showLargeFileDeletionSheet(); }},
+        {"removeDownloadSheet", "sortMenu", 2, [&] { store().requestRemoveDownloads(cloud); },
+         [&] { return !store().pendingRemoveDownload().has_value(); }},
+        // The removal ends in its result, which the keyboard reaches too.
+        {"removeDownloadResultSheet", "sortMenu", 1,
+         [&] {
+             store().requestRemoveDownloads(cloud);
+             ASSERT_TRUE(eventually([&] {
+                 QQuickItem* sheet = vorlo::testing::layerNamed(window_, "removeDownloadSheet");
+                 return sheet != nullptr && sheet->isVisible();
+             }));
+             QTest::keyClick(window_, Qt::Key_Return);
+             ASSERT_TRUE(
+                 eventually([&] { return store().removeDownloadResult().has_value(); }, 5000));
+         },
+         [&] { return !store().removeDownloadResult().has_value(); }},
+        {"duplicateCleanupSheet", "keepOneOfEach", 3,
+         [&] { QTest::keyClick(window_, Qt::Key_Space); },
+         [&] { return !store().pendingDuplicateCleanup().has_value(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        if (QLatin1String(c.opener) == QLatin1String("keepOneOfEach")) {
+            click(named("chip_duplicates"));
+        }
+        ASSERT_TRUE(eventually([&] { return shown(c.opener); }));
+        QQuickItem* opener = named(c.opener);
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        c.raise();
+        vorlo::testing::expectHoldsTheKeyboard(window_, QString::fromLatin1(c.sheet), c.stops,
+                                               opener);
+        EXPECT_TRUE(eventually(c.gone)) << "closing left the store's request open";
+    }
+    EXPECT_TRUE(std::filesystem::exists(film_.path) && std::filesystem::exists(copy_.path));
 }
 
 TEST_F(LargeFilesWindow, TheDuplicateSheetLeavesASetWhoseKeeperChanged) {

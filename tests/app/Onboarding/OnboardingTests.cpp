@@ -299,6 +299,59 @@ TEST_P(OnboardingWindowTest, AFirstRunScansCleansAndEndsInTheMainWindow) {
     screenshot("home");
 }
 
+// The first scan's findings slide in one after another, each from a little
+// below its place: sampled all through their animations, no two rows ever
+// cover each other, however quickly they follow.
+TEST_P(OnboardingWindowTest, FindingsSlideInWithoutCoveringEachOther) {
+    open();
+    click("onboardingPrimary");
+    ASSERT_TRUE(shown("firstScanStep"));
+    answerFirstScan();
+    auto* list = qobject_cast<QQuickItem*>(find("findingsList"));
+    ASSERT_NE(list, nullptr);
+    auto* content = qvariant_cast<QQuickItem*>(list->property("contentItem"));
+    ASSERT_NE(content, nullptr);
+    std::vector<std::string> overlaps;
+    int samples = 0;
+    // A row seen drawn below its place: the rows still slide in.
+    bool slid = false;
+    const auto sample = [&] {
+        std::vector<QRectF> rows;
+        const auto children = content->childItems();
+        for (QQuickItem* row : children) {
+            // The rows are the list's delegates; the list keeps items of its own there.
+            if (row->property("title").isValid() && row->isVisible() && row->opacity() > 0 &&
+                row->height() > 0) {
+                rows.push_back(row->mapRectToScene(QRectF(0, 0, row->width(), row->height())));
+                slid = slid || row->mapToItem(content, QPointF(0, 0)).y() > row->y() + 0.5;
+            }
+        }
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            for (std::size_t j = i + 1; j < rows.size(); ++j) {
+                if (rows[i].intersected(rows[j]).height() > 0.5) {
+                    overlaps.push_back(std::to_string(rows[i].top()) + "/" +
+                                       std::to_string(rows[j].top()));
+                }
+            }
+        }
+        ++samples;
+    };
+    // The reveal lets a row through at once, then one every 0.55 s of its
+    // clock; here that clock runs faster than the rows' animations.
+    for (const auto step : {10ms, 540ms, 550ms}) {
+        advance(step);
+        for (int i = 0; i < 12; ++i) {
+            sample();
+            QTest::qWait(40);
+        }
+    }
+    EXPECT_EQ(list->property("count").toInt(), 3);
+    EXPECT_GE(samples, 36);
+    EXPECT_TRUE(slid);
+    EXPECT_TRUE(overlaps.empty()) << overlaps.size() << " overlapping samples, first rows at "
+                                  << (overlaps.empty() ? "" : overlaps.front());
+}
+
 // While the first clean's overlay lies over the results step, a screen
 // reader hears the overlay's done button and not the step's buttons below.
 TEST_P(OnboardingWindowTest, AScreenReaderHearsTheFirstCleansOverlayNotTheStepBelow) {

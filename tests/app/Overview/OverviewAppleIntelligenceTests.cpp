@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTest>
 #include <memory>
+#include <tuple>
 
 #include "app/Overview/OverviewAppleIntelligenceRowViewModel.hpp"
 #include "app/Overview/SettingsGuidePanelViewModel.hpp"
@@ -198,6 +199,23 @@ TEST_F(OverviewAppleIntelligenceWindow, RemoveAsksFirstThenTheStoreRuns) {
     // Escape cancels and starts nothing.
     QTest::keyClick(window_.get(), Qt::Key_Escape);
     settleEvents();
+    EXPECT_FALSE(row_->hasPlan());
+    EXPECT_TRUE(operations_.empty());
+
+    // Asked from the keyboard, the question and the explanation each hold
+    // it until Escape, and give the focus back to the button that opened them.
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    for (const auto& [button, popup, stops] : {std::tuple{"modelsRemove", "modelsConfirmPopup", 2},
+                                               std::tuple{"modelsInfo", "modelsInfoPopup", 1}}) {
+        SCOPED_TRACE(popup);
+        QQuickItem* opener = item(button);
+        ASSERT_NE(opener, nullptr);
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window_.get(), Qt::Key_Space);
+        vorlo::testing::expectHoldsTheKeyboard(window_.get(), QString::fromLatin1(popup), stops,
+                                               opener);
+    }
     EXPECT_FALSE(row_->hasPlan());
     EXPECT_TRUE(operations_.empty());
 

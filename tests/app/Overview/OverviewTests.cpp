@@ -348,6 +348,17 @@ TEST_F(OverviewWindow, BeforeDuringAndAfterAScanAndTheSafeCleanThroughTheStore) 
     scrollTo(QStringLiteral("overviewRestOfDisk"));
     screenshots("overview-after-scan-cards");
 
+    // The question holds the keyboard; Escape after any Tab moves nothing and
+    // gives the focus back.
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QQuickItem* overviewRow = named(QStringLiteral("navRow_Overview"));
+    overviewRow->forceActiveFocus(Qt::TabFocusReason);
+    emit shell_->headerActions().safeCleanConfirmationRequested();
+    vorlo::testing::expectHoldsTheKeyboard(window_, QStringLiteral("cleanSafeConfirmation"), 2,
+                                           overviewRow);
+    EXPECT_TRUE(trashedNames().empty());
+
     // The header's clean asks first; confirming moves the safe items to the Trash.
     emit shell_->headerActions().safeCleanConfirmationRequested();
     ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("cleanSafePanel")); }));
@@ -732,6 +743,15 @@ TEST_F(OverviewWindow, LocalSnapshotsGoAfterTheQuestionAndTheNewestStays) {
     }
     QTest::keyClick(window_, Qt::Key_Escape);
     ASSERT_TRUE(eventually([&] { return !shown(QStringLiteral("snapshotConfirmationPanel")); }));
+    EXPECT_EQ(shell_->overview().snapshotPlanCount(), 0);
+
+    // Asked from the keyboard, the question holds it, and Escape after any
+    // Tab gives the focus back to the button that asked.
+    QQuickItem* remove = named(QStringLiteral("snapshotRemove"));
+    remove->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_, Qt::Key_Space);
+    vorlo::testing::expectHoldsTheKeyboard(window_, QStringLiteral("snapshotConfirmation"), 3,
+                                           remove);
     EXPECT_EQ(shell_->overview().snapshotPlanCount(), 0);
 
     click(QStringLiteral("snapshotRemove"));

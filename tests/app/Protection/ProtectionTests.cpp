@@ -286,6 +286,17 @@ TEST_F(ProtectionWindow, ResultsLeadToAConfirmedMoveIntoTheTrashAndItsReceipt) {
     EXPECT_FALSE(shown("moveDialog"));
     EXPECT_FALSE(model_->removal());
     EXPECT_TRUE(std::filesystem::exists(first));
+    // Asked from the keyboard, the question holds it until Escape, and the
+    // focus goes back to the row's button.
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    auto* move = qobject_cast<QQuickItem*>(
+        vorlo::testing::findObject(firstRow, QStringLiteral("moveToTrash")));
+    move->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_.get(), Qt::Key_Space);
+    vorlo::testing::expectHoldsTheKeyboard(window_.get(), "moveDialog", 2, move);
+    EXPECT_FALSE(model_->removal());
+    EXPECT_TRUE(std::filesystem::exists(first));
 
     answer(first + ": Osx.Trojan.Generic FOUND\n", 1);
     clickItem(window_.get(), qobject_cast<QQuickItem*>(vorlo::testing::findObject(
@@ -452,6 +463,16 @@ TEST_F(ProtectionWindow, TheRAMSheetListsAppsAndAsksOneToQuitAfterAConfirmation)
     EXPECT_TRUE(shown("app_303"));
     EXPECT_TRUE(shown("metric_Compressed (zswap)"));
     screenshots(QStringLiteral("ram-booster"));
+
+    // Asked from the keyboard, the question holds it until Escape, and the
+    // focus goes back to the app's quit button.
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QQuickItem* quit = item("quit_302");
+    quit->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_.get(), Qt::Key_Space);
+    vorlo::testing::expectHoldsTheKeyboard(window_.get(), "quitDialog", 2, quit);
+    EXPECT_TRUE(applications_.asked.empty());
 
     clickItem(window_.get(), item("quit_302"));
     EXPECT_TRUE(shown("quitDialog"));

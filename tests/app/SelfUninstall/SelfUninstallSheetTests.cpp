@@ -364,7 +364,9 @@ TEST_F(SelfUninstallWindow, EscapeCancelsTheConfirmPageAndTheMenuOpensTheSheet) 
     EXPECT_EQ_WITHIN(page(), Page::Confirm, 5000);
     window_->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-    QTest::keyClick(window_, Qt::Key_Escape);
+    // The sheet holds the keyboard: Tab goes round its own controls, and
+    // Escape after any Tab cancels.
+    vorlo::testing::expectHoldsTheKeyboard(window_, QStringLiteral("selfUninstallPopup"), 2);
     EXPECT_TRUE_WITHIN(environment_->store().selfUninstall() == nullptr, 3000);
     EXPECT_FALSE(shown("selfUninstallSheet"));
     EXPECT_EQ(page(), Page::Closed);

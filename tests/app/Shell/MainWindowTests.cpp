@@ -31,7 +31,9 @@
 #include "app/Shell/MainWindowViewModel.hpp"
 #include "app/Shell/QuitGuardViewModel.hpp"
 #include "app/WindowTestSupport.hpp"
+#include "core/Apps/Leftovers/RemovedAppLeftoverPlan.hpp"
 #include "core/Deletion/DeletionSession.hpp"
+#include "core/LargeFiles/LargeFile.hpp"
 #include "core/Screens/Shell/PlatformWords.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "core/Theme/AppColors.hpp"
@@ -149,6 +151,34 @@ class MainWindowTest : public ::testing::Test {
         fake_.developer.back().finish();
         EXPECT_TRUE(eventually([&] { return task.isFinished(); }, 5000));
         settle();
+    }
+
+    // A file of the test's own that iCloud could take back: the store raises
+    // the remove-download sheet for it.
+    LargeFile downloadedFromICloud() {
+        LargeFile::Fields fields;
+        fields.path = dir_.writeFile("Trip.mov", std::string(1000, 't'));
+        fields.sizeBytes = 1000;
+        fields.category = LargeFileCategory::video;
+        LargeFile file(fields);
+        file.syncsWithICloud = true;
+        file.canRemoveDownload = true;
+        return file;
+    }
+    // What an app removed elsewhere left behind: one settings file.
+    RemovedAppLeftoverPlan leftoversOfAGoneApp() {
+        RemovedAppLeftoverPlan plan;
+        plan.app.name = "Gone";
+        plan.app.bundleID = "com.gone.app";
+        plan.app.bundleURL = "/Applications/Gone.app";
+        UninstallItem preferences;
+        preferences.path = dir_.writeFile("home/Library/Preferences/com.gone.app.plist", "p");
+        preferences.sizeBytes = 1;
+        preferences.category = UninstallCategory::preferences;
+        preferences.matchReason = MatchReason::bundleID;
+        preferences.isSelected = true;
+        plan.items = {preferences};
+        return plan;
     }
 
     static QObject* search(QObject* object, const QString& name) {
@@ -542,20 +572,31 @@ TEST_F(MainWindowTest, EverySheetHoldsTheKeyboardAndGivesItBack) {
 
     // Sheets the store raises: the focus goes back to what had it.
     QQuickItem* settingsRow = named(QStringLiteral("navRow_Settings"));
-    const std::vector<std::pair<QString, std::function<void()>>> raised = {
-        {QStringLiteral("sheet_cleanupReceipt"),
+    struct Raised {
+        const char* layer;
+        int stops;
+        std::function<void()> raise;
+        std::function<bool()> closed;
+    };
+    const std::vector<Raised> raised = {
+        {"sheet_cleanupReceipt", 1,
          [&] {
              DeletionReport report;
              report.deletedItems.emplace_back("/x/a", 10, std::nullopt, true);
              cleaning_->values.lastDeletionReport = report;
              cleaning_->publish();
-         }},
+         },
+         [] { return true; }},
+        // A pop-up of its own: its two buttons, "Not now" for Escape.
+        {"lookDeeperSheet", 2, [&] { store().setLookDeeperPresented(true); },
+         [&] { return !store().isLookDeeperPresented(); }},
     };
-    for (const auto& [name, raise] : raised) {
-        SCOPED_TRACE(name.toStdString());
+    for (const Raised& sheet : raised) {
+        SCOPED_TRACE(sheet.layer);
         settingsRow->forceActiveFocus(Qt::TabFocusReason);
-        raise();
-        expectHoldsTheKeyboard(window_, name, 1, settingsRow);
+        sheet.raise();
+        expectHoldsTheKeyboard(window_, QString::fromLatin1(sheet.layer), sheet.stops, settingsRow);
+        EXPECT_TRUE(sheet.closed());
     }
 }
 
@@ -874,6 +915,31 @@ TEST_F(MainWindowTest, TheCacheScreensSitInTheirTabsAndTheHeaderBarOpensTheDelet
 
 // On a short window a long list scrolls as Tab walks it: every row the
 // focus reaches shows whole, with its ring.
+// The App Caches rows run exactly as wide as the chips, the select-all row
+// and the sort menu above them.
+TEST_F(MainWindowTest, CacheRowsRunAsWideAsTheHeaderAbove) {
+    open(true, "light");
+    scanCaches({{"com.example.Mail", 1'200'000'000}, {"com.example.Photos", 340'000'000}});
+    click(named(QStringLiteral("navRow_App Caches")));
+    auto* list = named(QStringLiteral("cacheList"));
+    ASSERT_NE(list, nullptr);
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(eventually([&] {
+        const auto children = list->property("contentItem").value<QQuickItem*>()->childItems();
+        for (QQuickItem* child : children) {
+            if (child->objectName().startsWith(QStringLiteral("row_")) && child->isVisible()) {
+                row = child;
+            }
+        }
+        return row != nullptr;
+    }));
+    vorlo::testing::expectSpansTheHeader(row, named(QStringLiteral("safetyChips")));
+    // The sort menu ends where the rows end.
+    auto* sort = named(QStringLiteral("sortMenu"));
+    EXPECT_DOUBLE_EQ(sort->mapToScene(QPointF(sort->width(), 0)).x(),
+                     row->mapToScene(QPointF(row->width(), 0)).x());
+}
+
 TEST_F(MainWindowTest, TabScrollsEachRowItReachesIntoView) {
     open(true, "light");
     std::vector<std::pair<std::string, std::int64_t>> found;
@@ -1346,6 +1412,71 @@ TEST_F(MainWindowTest, EveryEnabledControlOfEveryScreenAndSheetDoesSomething) {
             backToScreen();
         }
     }
+    // The sheets the store raises rather than a control of a screen: each of
+    // their controls in turn, the sheet raised afresh for each.
+    const LargeFile cloud = downloadedFromICloud();
+    const RemovedAppLeftoverPlan leftovers = leftoversOfAGoneApp();
+    const std::vector<std::pair<std::string, std::function<void()>>> raisedSheets = {
+        {"look deeper",
+         [&] {
+             fake_.fullDiskAccess = false;
+             store().setLookDeeperPresented(true);
+         }},
+        {"remove download", [&] { store().requestRemoveDownloads(cloud); }},
+        {"removed app's leftovers", [&] { store().setRemovedAppLeftoverPlan(leftovers); }},
+        {"cleanup receipt",
+         [&] {
+             DeletionReport report;
+             report.deletedItems.emplace_back(dir_ / "gone", 10, std::nullopt, true);
+             cleaning_->values.lastDeletionReport = report;
+             cleaning_->publish();
+         }},
+    };
+    QQuickItem* overview = named(QStringLiteral("navRow_Overview"));
+    for (const auto& [sheet, raise] : raisedSheets) {
+        const auto underIt = [&] {
+            for (int i = 0; i < 3; ++i) {
+                QTest::keyClick(window_, Qt::Key_Escape);
+            }
+            cleaning_->values.lastDeletionReport.reset();
+            cleaning_->publish();
+            fake_.fullDiskAccess = true;
+            settle();
+            click(overview);
+            away();
+        };
+        underIt();
+        std::set<QQuickItem*> screenControls;
+        for (const auto& known : controlsNow()) {
+            screenControls.insert(known.data());
+        }
+        const auto sheetControls = [&] {
+            raise();
+            timers_.advance(1s);
+            settle();
+            away();
+            std::vector<QPointer<QQuickItem>> controls;
+            for (const auto& now : controlsNow()) {
+                if (!screenControls.contains(now.data()) && clickable(now)) {
+                    controls.push_back(now);
+                }
+            }
+            return controls;
+        };
+        const std::size_t count = sheetControls().size();
+        EXPECT_GT(count, 0u) << sheet << " has no control to press";
+        std::cout << sheet << ": " << count << " controls" << std::endl;
+        for (std::size_t i = 0; i < count; ++i) {
+            underIt();
+            const auto controls = sheetControls();
+            if (i < controls.size() && !controls[i].isNull()) {
+                judge(controls[i], sheet + " > " + describe(controls[i]) + " \"" +
+                                       controls[i]->property("text").toString().toStdString() +
+                                       "\"");
+            }
+        }
+        underIt();
+    }
     FinderReveal::effects() = savedReveal;
     Locations::resetForTesting();
     std::cout << "clicked " << clicked << " controls" << std::endl;
@@ -1541,11 +1672,28 @@ TEST_F(MainWindowTest, AScreenReaderHearsEverySheetByNameAndItsLines) {
         std::function<void()> hide;
         const char* listItem;
     };
+    const auto escape = [&] { QTest::keyClick(window_, Qt::Key_Escape); };
+    // A file iCloud could take back, and the leftovers of an app removed
+    // elsewhere: the store raises their sheets as it would for real rows.
+    const LargeFile cloud = downloadedFromICloud();
+    const RemovedAppLeftoverPlan leftovers = leftoversOfAGoneApp();
     const std::vector<Sheet> sheets = {
-        {"RAM Booster", [&] { click(named(QStringLiteral("navRow_memory"))); },
-         [&] { QTest::keyClick(window_, Qt::Key_Escape); }, nullptr},
-        {"deletion", [&] { click(named(QStringLiteral("header_primary"))); },
-         [&] { QTest::keyClick(window_, Qt::Key_Escape); }, "com.example.Mail"},
+        {"RAM Booster", [&] { click(named(QStringLiteral("navRow_memory"))); }, escape, nullptr},
+        {"deletion", [&] { click(named(QStringLiteral("header_primary"))); }, escape,
+         "com.example.Mail"},
+        {"look deeper",
+         [&] {
+             fake_.fullDiskAccess = false;
+             store().setLookDeeperPresented(true);
+         },
+         [&] {
+             escape();
+             fake_.fullDiskAccess = true;
+         },
+         nullptr},
+        {"remove download", [&] { store().requestRemoveDownloads(cloud); }, escape, "Trip.mov"},
+        {"removed app's leftovers", [&] { store().setRemovedAppLeftoverPlan(leftovers); }, escape,
+         nullptr},
     };
     for (const Sheet& sheet : sheets) {
         SCOPED_TRACE(sheet.what);

@@ -123,6 +123,13 @@ class RemovedAppLeftoverSheetWindow : public ::testing::Test {
 }  // namespace
 
 TEST_F(RemovedAppLeftoverSheetWindow, KeepsTheFilesOrMovesWhatStaysTicked) {
+    // The sheet comes while the user is elsewhere in the window; closed, it
+    // gives the focus back there.
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QQuickItem* elsewhere = named("navRow_Settings");
+    ASSERT_NE(elsewhere, nullptr);
+    elsewhere->forceActiveFocus(Qt::TabFocusReason);
     review();
     LeftoverReviewSheetViewModel& sheet = shell_->removedAppLeftovers();
     EXPECT_EQ(sheet.title(), QStringLiteral("Gone left files behind"));
@@ -141,8 +148,8 @@ TEST_F(RemovedAppLeftoverSheetWindow, KeepsTheFilesOrMovesWhatStaysTicked) {
                                   QStringLiteral("leftoverReviewConfirm"), support}));
     vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_, "removed-app-leftovers");
 
-    // Escape keeps the files.
-    QTest::keyClick(window_, Qt::Key_Escape);
+    // Escape after any Tab keeps the files.
+    vorlo::testing::expectHoldsTheKeyboard(window_, "removedAppLeftoverSheet", 4, elsewhere);
     settleEvents();
     EXPECT_FALSE(store().removedAppLeftoverPlan());
     EXPECT_FALSE(shown("removedAppLeftoverSheet"));

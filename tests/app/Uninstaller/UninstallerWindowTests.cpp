@@ -165,6 +165,20 @@ class UninstallerWindow : public ::testing::Test {
     std::string id(int index) const { return InstalledApp{.bundleURL = paths_[index]}.id(); }
     std::string suiteID() const { return dir_ / "system/Applications/Studio Suite"; }
 
+    // Presses the control from the keyboard (the focus on it, then Space);
+    // returns it.
+    QQuickItem* pressFromTheKeyboard(const QString& name) {
+        window_->requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_));
+        QQuickItem* control = named(name);
+        EXPECT_NE(control, nullptr) << name.toStdString();
+        if (control != nullptr) {
+            control->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(window_, Qt::Key_Space);
+        }
+        return control;
+    }
+
     // The controls Tab reaches from the window's start; each focused one
     // shows its ring and has a name for screen readers.
     QStringList tabOrder(int presses) { return vorlo::testing::tabOrder(window_, presses); }
@@ -470,11 +484,15 @@ TEST_F(UninstallerWindow, LeftoversAreTickedReviewedAndMovedToTheTrash) {
     // The header's action follows the segment.
     EXPECT_FALSE(shown("appFoldersLink"));
 
-    // "Remove" opens the review; Escape leaves everything where it is.
-    click("header_primary");
+    // "Remove", pressed from the keyboard, opens the review, which holds the
+    // keyboard; Escape after any Tab leaves everything where it is and the
+    // focus goes back to "Remove".
+    QQuickItem* remove = pressFromTheKeyboard("header_primary");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("orphanReviewSheet"); }, 5000));
     EXPECT_EQ(shell_->orphanReview().confirmTitle(), QStringLiteral("Move 2 to Trash"));
-    QTest::keyClick(window_, Qt::Key_Escape);
+    const QStringList reached =
+        vorlo::testing::expectHoldsTheKeyboard(window_, "orphanReviewSheet", 4, remove);
+    EXPECT_TRUE(reached.contains("leftoverReviewConfirm")) << reached.join(',').toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("orphanReviewSheet"); }, 5000));
     EXPECT_FALSE(store().orphanCleanupPlan().has_value());
     EXPECT_TRUE(std::filesystem::exists(live[0].path));
@@ -560,6 +578,15 @@ TEST_F(UninstallerWindow, CommandLineToolsAreTickedAndRemovedThroughTheirReview)
     screenshots("uninstaller-command-line-tools");
     const auto order = tabOrder(30);
     EXPECT_TRUE(order.contains("toolsSelectAll")) << order.join(", ").toStdString();
+
+    // The review holds the keyboard until Escape, which leaves every tool.
+    QQuickItem* remove = pressFromTheKeyboard("header_primary");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("toolReviewSheet"); }, 5000));
+    const QStringList reached =
+        vorlo::testing::expectHoldsTheKeyboard(window_, "toolReviewSheet", 2, remove);
+    EXPECT_TRUE(reached.contains("toolReviewAction")) << reached.join(',').toStdString();
+    EXPECT_FALSE(store().commandLineToolRemovalPlan().has_value());
+    EXPECT_TRUE(managerRuns_.empty());
 
     click("header_primary");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("toolReviewSheet"); }, 5000));
