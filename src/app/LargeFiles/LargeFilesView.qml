@@ -170,7 +170,7 @@ Rectangle {
                     symbol: "icloud"
                     enabled: tab.viewModel.removeDownloadEnabled
                     ToolTip.visible: hovered
-                    ToolTip.text: "Free the space on this Mac and keep the selected files in iCloud Drive"
+                    ToolTip.text: qsTr("Free the space on this Mac and keep the selected files in iCloud Drive")
                     onClicked: tab.viewModel.removeSelectedDownloads()
                 }
                 FocusRingButton {

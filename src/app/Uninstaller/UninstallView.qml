@@ -466,7 +466,7 @@ Item {
             popup(item, mx, my)
         }
         MenuItem {
-            text: "Show in Finder"
+            text: qsTr("Show in Finder")
             onTriggered: tab.viewModel.showInFinder(bundleMenu.path)
         }
         MenuItem {
