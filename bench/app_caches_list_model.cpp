@@ -5,7 +5,9 @@
 // diff, never a reset). Each figure is printed beside the one measured before
 // the scan's publishing merged only what each flush changed.
 
+#include <atomic>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -22,6 +24,38 @@
 using namespace vorlo;
 
 namespace {
+
+// The General scan as the live scanner sends it: from a thread of its own,
+// each folder found as the walk meets it and each size as its measure ends,
+// so the store reads them in the turns its inbox allows.
+void sendFromAThread(ScanSources& sources, std::vector<testing::CannedCacheRow> rows) {
+    auto shared = std::make_shared<const std::vector<testing::CannedCacheRow>>(std::move(rows));
+    sources.general = [shared](ScanAccess) {
+        ScanEventStream<CacheScanEvent> stream;
+        auto inbox = stream.inbox;
+        auto producer = std::make_shared<std::jthread>([shared, inbox](std::stop_token stop) {
+            for (const auto& row : *shared) {
+                if (stop.stop_requested()) {
+                    return;
+                }
+                inbox.push(CacheScanEvent::found(row.item));
+            }
+            for (const auto& row : *shared) {
+                if (stop.stop_requested()) {
+                    return;
+                }
+                inbox.push(CacheScanEvent::sizeResolved(row.item.standardizedPaths().front(),
+                                                        row.sizeBytes, row.lastModified));
+            }
+            inbox.finish();
+        });
+        stream.stop = [producer] {
+            producer->request_stop();
+            producer->join();
+        };
+        return stream;
+    };
+}
 
 void run(const testing::TempDir& dir, int rowCount, const char* earlierScan) {
     const std::string home = dir / "home";
@@ -46,7 +80,8 @@ void run(const testing::TempDir& dir, int rowCount, const char* earlierScan) {
         }
         VorloStore::Dependencies deps;
         deps.services = services;
-        deps.scanSources = testing::cannedCacheSources(std::move(rows));
+        deps.scanSources = testing::cannedCacheSources({});
+        sendFromAThread(*deps.scanSources, std::move(rows));
         deps.initialFullDiskAccess = [] { return true; };
         VorloStore store(defaults, std::move(deps));
         TaskScope scope;
@@ -67,7 +102,6 @@ void run(const testing::TempDir& dir, int rowCount, const char* earlierScan) {
         std::printf("  store rows %zu, flushes %lld, events %lld\n", store.cacheItems().size(),
                     static_cast<long long>(store.flushCount()),
                     static_cast<long long>(store.flushedEventCount()));
-        // The canned source queues every event of the scan in one turn.
         std::printf(
             "  scan: %.2f s wall, %.2f s on the main thread (%.1f us a row), longest turns "
             "%.1f and %.1f ms of %lld  (earlier: %s)\n",
