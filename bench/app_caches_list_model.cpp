@@ -3,9 +3,13 @@
 // turn), then the time one filter change and one sort change take in the list
 // model, from the new setting to the model's last insertion or removal (a
 // diff, never a reset). Each figure is printed beside the one measured before
-// the scan's publishing merged only what each flush changed.
+// the scan's publishing merged only what each flush changed. Each size runs
+// twice: the list made after the scan (the store's own figure), then the list
+// open through the scan, refreshed after every flush as the app's tab is.
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -23,14 +27,49 @@ using namespace vorlo;
 
 namespace {
 
-void run(const testing::TempDir& dir, int rowCount, const char* earlierScan) {
+// The General scan as the live scanner sends it: from a thread of its own,
+// each folder found as the walk meets it and each size as its measure ends,
+// so the store reads them in the turns its inbox allows.
+void sendFromAThread(ScanSources& sources, std::vector<testing::CannedCacheRow> rows) {
+    auto shared = std::make_shared<const std::vector<testing::CannedCacheRow>>(std::move(rows));
+    sources.general = [shared](ScanAccess) {
+        ScanEventStream<CacheScanEvent> stream;
+        auto inbox = stream.inbox;
+        auto producer = std::make_shared<std::jthread>([shared, inbox](std::stop_token stop) {
+            for (const auto& row : *shared) {
+                if (stop.stop_requested()) {
+                    return;
+                }
+                inbox.push(CacheScanEvent::found(row.item));
+            }
+            for (const auto& row : *shared) {
+                if (stop.stop_requested()) {
+                    return;
+                }
+                inbox.push(CacheScanEvent::sizeResolved(row.item.standardizedPaths().front(),
+                                                        row.sizeBytes, row.lastModified));
+            }
+            inbox.finish();
+        });
+        stream.stop = [producer] {
+            producer->request_stop();
+            producer->join();
+        };
+        return stream;
+    };
+}
+
+// With `listOpen`, the App Caches list follows the store through the scan, as
+// in the app with the tab shown; otherwise it is made once the scan has ended.
+void run(const testing::TempDir& dir, int rowCount, bool listOpen, const char* earlierScan) {
     const std::string home = dir / "home";
     const auto services =
         std::make_shared<const Composition::CoreServices>(Composition::CoreServices::live());
     bench::TimedMainActor actor;
     MainActor::setShared(&actor);
     {
-        UserDefaults defaults(dir / ("defaults" + std::to_string(rowCount) + ".json"));
+        UserDefaults defaults(
+            dir / ("defaults" + std::to_string(rowCount) + (listOpen ? "-open" : "") + ".json"));
         std::vector<testing::CannedCacheRow> rows;
         rows.reserve(static_cast<std::size_t>(rowCount));
         const auto base =
@@ -46,9 +85,14 @@ void run(const testing::TempDir& dir, int rowCount, const char* earlierScan) {
         }
         VorloStore::Dependencies deps;
         deps.services = services;
-        deps.scanSources = testing::cannedCacheSources(std::move(rows));
+        deps.scanSources = testing::cannedCacheSources({});
+        sendFromAThread(*deps.scanSources, std::move(rows));
         deps.initialFullDiskAccess = [] { return true; };
         VorloStore store(defaults, std::move(deps));
+        std::optional<AppCachesViewModel> model;
+        if (listOpen) {
+            model.emplace(store, defaults, AppCachesState::Hooks{});
+        }
         TaskScope scope;
         const auto start = bench::Clock::now();
         actor.turn([&] { scope.spawn(store.scanGeneral()); });
@@ -63,11 +107,12 @@ void run(const testing::TempDir& dir, int rowCount, const char* earlierScan) {
         }
         actor.runUntilIdle();
         const double wall = bench::seconds(bench::Clock::now() - start);
-        std::printf("%d rows, load average %.1f\n", rowCount, bench::loadAverage());
+        std::printf("%d rows, %s, load average %.1f\n", rowCount,
+                    listOpen ? "the list open through the scan" : "the list made after the scan",
+                    bench::loadAverage());
         std::printf("  store rows %zu, flushes %lld, events %lld\n", store.cacheItems().size(),
                     static_cast<long long>(store.flushCount()),
                     static_cast<long long>(store.flushedEventCount()));
-        // The canned source queues every event of the scan in one turn.
         std::printf(
             "  scan: %.2f s wall, %.2f s on the main thread (%.1f us a row), longest turns "
             "%.1f and %.1f ms of %lld  (earlier: %s)\n",
@@ -75,22 +120,24 @@ void run(const testing::TempDir& dir, int rowCount, const char* earlierScan) {
             actor.longestTurnMs(), actor.secondLongestTurnMs(),
             static_cast<long long>(actor.turns()), earlierScan);
 
-        AppCachesViewModel model(store, defaults, {});
-        std::printf("  rows shown under \"safe\": %d\n", model.rowModel().count());
+        if (!model) {
+            model.emplace(store, defaults, AppCachesState::Hooks{});
+        }
+        std::printf("  rows shown under \"safe\": %d\n", model->rowModel().count());
         int resets = 0;
-        QObject::connect(&model.rowModel(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+        QObject::connect(&model->rowModel(), &QAbstractItemModel::modelReset, [&] { ++resets; });
 
         auto timed = [&](const char* what, auto change) {
             const auto stepStart = bench::Clock::now();
             change();
             const double ms = bench::seconds(bench::Clock::now() - stepStart) * 1000;
-            std::printf("  %-32s %8.1f ms  (%d rows shown)\n", what, ms, model.rowModel().count());
+            std::printf("  %-32s %8.1f ms  (%d rows shown)\n", what, ms, model->rowModel().count());
         };
-        timed("filter safe -> all", [&] { model.selectFilter("all"); });
-        timed("filter all -> checkFirst", [&] { model.selectFilter("checkFirst"); });
-        timed("filter checkFirst -> safe", [&] { model.selectFilter("safe"); });
-        timed("sort largest -> name", [&] { model.selectSort("nameAZ"); });
-        timed("sort name -> largest", [&] { model.selectSort("sizeDesc"); });
+        timed("filter safe -> all", [&] { model->selectFilter("all"); });
+        timed("filter all -> checkFirst", [&] { model->selectFilter("checkFirst"); });
+        timed("filter checkFirst -> safe", [&] { model->selectFilter("safe"); });
+        timed("sort largest -> name", [&] { model->selectSort("nameAZ"); });
+        timed("sort name -> largest", [&] { model->selectSort("sizeDesc"); });
         std::printf("  model resets: %d\n", resets);
     }
     actor.runUntilIdle();
@@ -103,10 +150,12 @@ void run(const testing::TempDir& dir, int rowCount, const char* earlierScan) {
 int main(int argc, char** argv) {
     const bench::SandboxHome home;
     if (bench::runsRows(argc, argv, 10'000)) {
-        run(home.dir(), 10'000, "34 s, nearly all of it filling the store");
+        run(home.dir(), 10'000, false, "34 s, nearly all of it filling the store");
+        run(home.dir(), 10'000, true, "not measured");
     }
     if (bench::runsRows(argc, argv, 100'000)) {
-        run(home.dir(), 100'000, "stopped after 5 min 20 s, still filling the store");
+        run(home.dir(), 100'000, false, "stopped after 5 min 20 s, still filling the store");
+        run(home.dir(), 100'000, true, "not measured");
     }
     return 0;
 }

@@ -155,6 +155,21 @@ class FrameClock {
         }
     }
 
+    // The calling thread's CPU time so far.
+    static double threadCpuSeconds() {
+        timespec time{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+    }
+    static double percentile(std::vector<double> values, double p) {
+        if (values.empty()) {
+            return 0;
+        }
+        std::sort(values.begin(), values.end());
+        const auto at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1));
+        return values[at];
+    }
+
     void report(const char* what) const {
         std::vector<double> intervals;
         std::vector<double> work;
@@ -207,12 +222,6 @@ class FrameClock {
         lastSwap_ = now;
         workStart_ = -1;
     }
-    // The calling thread's CPU time so far.
-    static double threadCpuSeconds() {
-        timespec time{};
-        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
-    }
     // The render thread's CPU time so far (0 until it drew a frame; with a
     // render loop on the GUI thread it is the GUI thread's). Called under the lock.
     double renderThreadCpuSeconds() const {
@@ -229,14 +238,6 @@ class FrameClock {
         return static_cast<std::size_t>(
             std::count_if(intervals.begin(), intervals.end(),
                           [](double ms) { return ms > kFrameBudgetMs * 1.5; }));
-    }
-    static double percentile(std::vector<double> values, double p) {
-        if (values.empty()) {
-            return 0;
-        }
-        std::sort(values.begin(), values.end());
-        const auto at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1));
-        return values[at];
     }
 
     QMetaObject::Connection connections_[3];
@@ -515,18 +516,41 @@ int main(int argc, char** argv) {
 
         // Typing a search one letter at a time, then deleting it again.
         if (runs("search")) {
+            // Per keystroke: the filter itself (the new query to the list's
+            // last change) and all the GUI thread's CPU until the next key
+            // (the filter, then laying out and preparing the frames it asks).
             const QString query = QStringLiteral("atlas beacon");
+            std::vector<double> filterMs;
+            std::vector<double> guiMs;
+            auto type = [&](const QString& text) {
+                const double cpuStart = FrameClock::threadCpuSeconds();
+                QElapsedTimer filter;
+                filter.start();
+                tab.setSearchQuery(text);
+                filterMs.push_back(static_cast<double>(filter.nsecsElapsed()) / 1e6);
+                QTest::qWait(50);
+                guiMs.push_back((FrameClock::threadCpuSeconds() - cpuStart) * 1000);
+            };
             frames->start();
             for (int i = 1; i <= query.size(); ++i) {
-                tab.setSearchQuery(query.left(i));
-                QTest::qWait(50);
+                type(query.left(i));
             }
             for (int i = static_cast<int>(query.size()) - 1; i >= 0; --i) {
-                tab.setSearchQuery(query.left(i));
-                QTest::qWait(50);
+                type(query.left(i));
             }
             frames->stop();
             frames->report("list, search typed");
+            auto over = [](const std::vector<double>& ms) {
+                return std::count_if(ms.begin(), ms.end(),
+                                     [](double v) { return v > kFrameBudgetMs; });
+            };
+            std::printf(
+                "%-22s %zu keystrokes  filter p50 %5.1f max %5.1f ms (over one frame: %td)  "
+                "gui thread a keystroke p50 %5.1f max %5.1f ms (over one frame: %td)\n",
+                "", filterMs.size(), FrameClock::percentile(filterMs, 0.5),
+                FrameClock::percentile(filterMs, 1.0), over(filterMs),
+                FrameClock::percentile(guiMs, 0.5), FrameClock::percentile(guiMs, 1.0),
+                over(guiMs));
         }
 
         if (runs("grid")) {

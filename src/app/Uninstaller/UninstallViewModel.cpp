@@ -1,6 +1,7 @@
 #include "app/Uninstaller/UninstallViewModel.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/Lists/ScanListValues.hpp"
 #include "app/Uninstaller/UninstallItemRowValues.hpp"
@@ -169,10 +170,15 @@ void UninstallViewModel::refresh() {
         store_.setUninstallerFocus(std::nullopt);
     }
     inputs_ = sources_.read(store_);
-    UninstallViewState state(inputs_, view_);
-    applyChangeHandlers(state);
-    inputs_ = sources_.read(store_);
-    UninstallViewState settled(inputs_, view_);
+    // Read again only when a change handler moved the section or the sort: a
+    // keystroke in the search reads and filters the apps once.
+    std::optional<UninstallViewState> settledState(std::in_place, inputs_, view_);
+    if (applyChangeHandlers(*settledState)) {
+        settledState.reset();
+        inputs_ = sources_.read(store_);
+        settledState.emplace(inputs_, view_);
+    }
+    const UninstallViewState& settled = *settledState;
 
     section_ = text(rawValue(inputs_.section));
     showsControls_ = settled.showsControls();
@@ -221,22 +227,27 @@ void UninstallViewModel::refresh() {
     emit changed();
 }
 
-void UninstallViewModel::applyChangeHandlers(const UninstallViewState& state) {
+bool UninstallViewModel::applyChangeHandlers(const UninstallViewState& state) {
     const bool leftovers = state.showsLeftoversSegment();
     const bool tools = state.showsCommandLineToolsSegment();
+    bool changed = false;
     if (showedLeftovers_ && !leftovers && inputs_.section == UninstallSection::leftovers) {
         store_.setUninstallSection(UninstallSection::installedApps);
+        changed = true;
     }
     if (showedTools_ && !tools && inputs_.section == UninstallSection::commandLineTools) {
         store_.setUninstallSection(UninstallSection::installedApps);
+        changed = true;
     }
     const bool measured = inputs_.hasMeasuredAllRemovableTotals;
     if (hadMeasuredAll_ && !measured && needsFullMeasurement(view_.selectedSort)) {
         view_.selectedSort = AppSortOption::nameAZ;
+        changed = true;
     }
     showedLeftovers_ = leftovers;
     showedTools_ = tools;
     hadMeasuredAll_ = measured;
+    return changed;
 }
 
 QVariantMap UninstallViewModel::appValues(const UninstallViewState& state,

@@ -140,7 +140,8 @@ class UninstallViewModel final : public QObject {
     void chooseFolderRequested();
 
   private:
-    void applyChangeHandlers(const UninstallViewState& state);
+    // Whether it changed the section or the sort.
+    bool applyChangeHandlers(const UninstallViewState& state);
     void buildApps(const UninstallViewState& state);
     void buildLeftovers(const UninstallerInputs& inputs);
     QVariantMap appValues(const UninstallViewState& state, const InstalledApp& app) const;

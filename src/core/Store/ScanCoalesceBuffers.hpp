@@ -57,6 +57,9 @@ class ScanCoalesceBuffer {
     // When the buffer was last flushed; none before its first flush.
     std::optional<VavezClock::Instant> lastFlushAt;
     virtual std::size_t eventCount() const = 0;
+    // Whether a flush of this buffer moves every row staged so far (and so
+    // should come less often as they grow) rather than only its own events.
+    virtual bool flushMovesEveryStagedRow() const { return false; }
 };
 
 // Keyed entries in arrival order; a later entry with the same key replaces
@@ -95,6 +98,7 @@ class CacheScanCoalesceBuffers final : public ScanCoalesceBuffer {
     std::size_t eventCount() const override {
         return pendingFound_.size() + pendingSizeUpdates_.size();
     }
+    bool flushMovesEveryStagedRow() const override { return true; }
     std::pair<std::vector<CacheItem>, CacheSizeUpdates> takeSnapshot() {
         return {std::exchange(pendingFound_, {}), std::exchange(pendingSizeUpdates_, {})};
     }

@@ -85,6 +85,7 @@ void StagedCacheRows::replace(std::vector<CacheItem> rows) {
     ownerByPath_.clear();
     ids_.clear();
     indexed_ = false;
+    keepAsSpare({}, {}, {});
 }
 
 void StagedCacheRows::forget(const CacheItem& row) {
@@ -249,10 +250,13 @@ std::vector<std::size_t> StagedCacheRows::flush(std::vector<CacheItem> found,
     }
     auto redone = redo(std::move(input), order, sizes, gate, claimed);
 
-    // Merge the redone rows into the untouched ones, which are in order.
-    std::vector<CacheItem> rows;
-    std::vector<Meta> meta;
-    std::vector<CacheItem> nowShown;
+    // Merge the redone rows into the untouched ones, which are in order. The
+    // lists are built in the storage of the lists before, kept for this: a
+    // fresh list of every row each flush costs more in page faults than the
+    // moves themselves.
+    auto rows = std::exchange(spareRows_, {});
+    auto meta = std::exchange(spareMeta_, {});
+    auto nowShown = std::exchange(spareShown_, {});
     std::vector<std::size_t> made;
     rows.reserve(untouched.size() + redone.size());
     meta.reserve(untouched.size() + redone.size());
@@ -291,11 +295,22 @@ std::vector<std::size_t> StagedCacheRows::flush(std::vector<CacheItem> found,
     for (; next < untouched.size(); ++next) {
         takeUntouched(untouched[next]);
     }
-    rows_ = std::move(rows);
-    meta_ = std::move(meta);
-    shown = std::move(nowShown);
+    std::swap(rows_, rows);
+    std::swap(meta_, meta);
+    std::swap(shown, nowShown);
+    keepAsSpare(std::move(rows), std::move(meta), std::move(nowShown));
     indexed_ = true;
     return made;
+}
+
+void StagedCacheRows::keepAsSpare(std::vector<CacheItem> rows, std::vector<Meta> meta,
+                                  std::vector<CacheItem> shown) {
+    rows.clear();
+    meta.clear();
+    shown.clear();
+    spareRows_ = std::move(rows);
+    spareMeta_ = std::move(meta);
+    spareShown_ = std::move(shown);
 }
 
 void StagedCacheRows::withdrawClaimed(const std::unordered_set<std::string>& claimed,

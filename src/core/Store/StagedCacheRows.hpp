@@ -66,6 +66,8 @@ class StagedCacheRows {
     std::vector<Redone> redo(std::vector<CacheItem> input, const std::vector<std::size_t>& order,
                              const CacheSizeUpdates& sizes, const DeletionGate& gate,
                              const std::unordered_set<std::string>& claimed) const;
+    void keepAsSpare(std::vector<CacheItem> rows, std::vector<Meta> meta,
+                     std::vector<CacheItem> shown);
     void forget(const CacheItem& row);
     void remember(const CacheItem& row);
 
@@ -76,6 +78,10 @@ class StagedCacheRows {
     std::unordered_set<std::string> ids_;
     std::unordered_set<std::string> claimed_;
     bool indexed_ = false;
+    // Emptied lists that keep their storage for the next flush.
+    std::vector<CacheItem> spareRows_;
+    std::vector<Meta> spareMeta_;
+    std::vector<CacheItem> spareShown_;
 };
 
 }  // namespace vorlo

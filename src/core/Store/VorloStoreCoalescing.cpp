@@ -16,7 +16,7 @@ constexpr std::size_t kCacheRowsPerBurst = 32;
 void VorloStore::scheduleFlush(const std::shared_ptr<ScanCoalesceBuffer>& buffer,
                                std::int64_t generation, std::function<void(VorloStore&)> flush) {
     auto burst = kFlushThreshold;
-    if (dynamic_cast<const CacheScanCoalesceBuffers*>(buffer.get()) != nullptr) {
+    if (buffer->flushMovesEveryStagedRow()) {
         burst = std::max(burst, caches_->staged.rows().size() / kCacheRowsPerBurst);
     }
     if (buffer->eventCount() >= burst) {

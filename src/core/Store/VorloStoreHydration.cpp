@@ -43,7 +43,9 @@ MainTask<void> VorloStore::hydrateCacheSafetyMetadataParallel(std::int64_t gener
         }
         co_return;
     }
-    auto rows = caches_->rows;
+    // Updated in place: a copy of every row would cost the main actor more
+    // than the statuses themselves.
+    auto rows = std::move(caches_->rows);
     for (auto& row : rows) {
         auto reinstall = ReinstallSafetyStatus::notApplicable;
         auto git = GitWorktreeStatus::clean;

@@ -69,18 +69,6 @@ bool appNameSortsBefore(std::string_view a, std::string_view b) {
                        makeSortKey(SortOption::nameAZ, 0, {}, b), SortOption::nameAZ);
 }
 
-bool usedMoreRecently(const std::optional<std::chrono::system_clock::time_point>& a,
-                      const std::optional<std::chrono::system_clock::time_point>& b,
-                      std::string_view aName, std::string_view bName) {
-    if (a && b && *a != *b) {
-        return *a > *b;
-    }
-    if (a.has_value() != b.has_value()) {
-        return a.has_value();
-    }
-    return appNameSortsBefore(aName, bName);
-}
-
 std::optional<std::string> activityLabel(AppSortOption option, const InstalledApp& app,
                                          std::chrono::system_clock::time_point now) {
     if (option != AppSortOption::recentlyUsed) {
@@ -101,6 +89,55 @@ std::optional<std::string> activityLabel(AppSortOption option, const InstalledAp
     return Bundle::localizedFormat("Opened %@", {relative});
 }
 
+namespace {
+
+// What an app is ordered by under the name and recently-used sorts: its name
+// folded once (not once per comparison) and its last use.
+struct AppOrderKey {
+    SortKey name;
+    std::optional<std::chrono::system_clock::time_point> lastOpened;
+};
+
+bool usedMoreRecently(const AppOrderKey& a, const AppOrderKey& b) {
+    if (a.lastOpened && b.lastOpened && *a.lastOpened != *b.lastOpened) {
+        return *a.lastOpened > *b.lastOpened;
+    }
+    if (a.lastOpened.has_value() != b.lastOpened.has_value()) {
+        return a.lastOpened.has_value();
+    }
+    return sortsBefore(a.name, b.name, SortOption::nameAZ);
+}
+
+// `apps` stably ordered by `before` over each app's key, computed once per
+// app; each app moves once.
+template <class Before>
+std::vector<InstalledApp> sortedByKey(std::vector<InstalledApp> apps, Before before) {
+    std::vector<std::pair<AppOrderKey, std::size_t>> keys;
+    keys.reserve(apps.size());
+    for (std::size_t index = 0; index < apps.size(); ++index) {
+        keys.push_back(
+            {{makeSortKey(SortOption::nameAZ, 0, {}, apps[index].name), apps[index].lastOpened},
+             index});
+    }
+    std::ranges::stable_sort(
+        keys, [&](const auto& a, const auto& b) { return before(a.first, b.first); });
+    std::vector<InstalledApp> result;
+    result.reserve(apps.size());
+    for (const auto& key : keys) {
+        result.push_back(std::move(apps[key.second]));
+    }
+    return result;
+}
+
+}  // namespace
+
+bool usedMoreRecently(const std::optional<std::chrono::system_clock::time_point>& a,
+                      const std::optional<std::chrono::system_clock::time_point>& b,
+                      std::string_view aName, std::string_view bName) {
+    return usedMoreRecently(AppOrderKey{makeSortKey(SortOption::nameAZ, 0, {}, aName), a},
+                            AppOrderKey{makeSortKey(SortOption::nameAZ, 0, {}, bName), b});
+}
+
 std::vector<InstalledApp> sorted(AppSortOption option, std::vector<InstalledApp> apps) {
     switch (option) {
         case AppSortOption::largest:
@@ -114,15 +151,13 @@ std::vector<InstalledApp> sorted(AppSortOption option, std::vector<InstalledApp>
             });
             break;
         case AppSortOption::nameAZ:
-            std::ranges::stable_sort(apps, [](const auto& a, const auto& b) {
-                return appNameSortsBefore(a.name, b.name);
+            return sortedByKey(std::move(apps), [](const AppOrderKey& a, const AppOrderKey& b) {
+                return sortsBefore(a.name, b.name, SortOption::nameAZ);
             });
-            break;
         case AppSortOption::recentlyUsed:
-            std::ranges::stable_sort(apps, [](const auto& a, const auto& b) {
-                return usedMoreRecently(a.lastOpened, b.lastOpened, a.name, b.name);
+            return sortedByKey(std::move(apps), [](const AppOrderKey& a, const AppOrderKey& b) {
+                return usedMoreRecently(a, b);
             });
-            break;
     }
     return apps;
 }
