@@ -560,11 +560,14 @@ std::vector<ProjectGroup> DevScanner::buildProjectGroups(
             return found;
         },
         [&](std::size_t, std::vector<ProjectGroup> found) {
+            // A group sent on is the receiver's to keep: holding it here too
+            // would make the scan's memory grow with the projects it finds.
             for (auto& group : found) {
                 if (continuation) {
-                    continuation->yield(DeveloperScanEvents::ProjectGroupFound{group});
+                    continuation->yield(DeveloperScanEvents::ProjectGroupFound{std::move(group)});
+                } else {
+                    groups.push_back(std::move(group));
                 }
-                groups.push_back(std::move(group));
             }
             return true;
         });

@@ -348,14 +348,24 @@ TEST_F(DevScannerProjects, DiscoverySendsEachGroupAndStopsWhenCancelled) {
     vorlo::testing::EventLog events;
     DeveloperScanContinuation continuation(events.onEvent());
     FakeProcessTable processes;
-    const auto groups = DevScanner::discoverProjects(ScanAccess::full, 4, std::nullopt, home,
-                                                     &continuation, {}, {}, *gate, processes);
-    EXPECT_EQ(groups.size(), 6u);
-    const auto sent = events.all<DeveloperScanEvents::ProjectGroupFound>();
-    ASSERT_EQ(sent.size(), 6u);
-    for (std::size_t i = 0; i < sent.size(); ++i) {
-        EXPECT_EQ(sent[i].group, groups[i]);  // sent in the order sizing ended
+    // Sent groups are the receiver's alone: none are kept to come back.
+    EXPECT_TRUE(DevScanner::discoverProjects(ScanAccess::full, 4, std::nullopt, home, &continuation,
+                                             {}, {}, *gate, processes)
+                    .empty());
+    std::vector<ProjectGroup> sent;
+    for (const auto& found : events.all<DeveloperScanEvents::ProjectGroupFound>()) {
+        sent.push_back(found.group);
     }
+    // Without a receiver, the same groups come back.
+    auto groups = DevScanner::discoverProjects(ScanAccess::full, 4, std::nullopt, home, nullptr, {},
+                                               {}, *gate, processes);
+    ASSERT_EQ(groups.size(), 6u);
+    const auto byRoot = [](const ProjectGroup& a, const ProjectGroup& b) {
+        return a.rootPath < b.rootPath;
+    };
+    std::sort(sent.begin(), sent.end(), byRoot);
+    std::sort(groups.begin(), groups.end(), byRoot);
+    EXPECT_EQ(sent, groups);
 
     // Cancelled during the walk: nothing is sized or sent.
     vorlo::testing::EventLog cancelled;
@@ -376,7 +386,7 @@ TEST_F(DevScannerProjects, DiscoveryFindsWhatEachProjectSizedOnItsOwnFinds) {
         const char* project;
         std::vector<std::pair<const char*, std::int64_t>> files;
         std::vector<std::pair<const char*, const char*>> links;  // link, target
-        std::vector<const char*> artefacts;                       // none: no group
+        std::vector<const char*> artefacts;                      // none: no group
     };
     const std::vector<Case> cases = {
         {"web", {{"package.json", 2}, {"node_modules/a/index.js", 5000}}, {}, {"node_modules"}},
@@ -420,8 +430,9 @@ TEST_F(DevScannerProjects, DiscoveryFindsWhatEachProjectSizedOnItsOwnFinds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.project);
         const std::string project = home + "/Code/" + c.project;
-        const auto found = std::find_if(groups.begin(), groups.end(),
-                                        [&](const ProjectGroup& g) { return g.rootPath == project; });
+        const auto found = std::find_if(groups.begin(), groups.end(), [&](const ProjectGroup& g) {
+            return g.rootPath == project;
+        });
         if (c.artefacts.empty()) {
             EXPECT_EQ(found, groups.end());
             continue;
