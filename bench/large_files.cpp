@@ -175,7 +175,8 @@ void walkBenchmark(const std::string& base) {
         });
     });
     const auto lines = std::count(find.output.begin(), find.output.end(), '\n');
-    std::printf("best of %d warm runs:\n", kRounds);
+    std::printf("best of %d warm runs (load average %.2f):\n", kRounds,
+                vorlo::bench::loadAverage());
     print("du -sk (reference)", du, du.seconds, du.output.substr(0, du.output.find('\t')) + " KB");
     print("find -type f -size +64k", find, du.seconds, std::to_string(lines) + " files");
     print("large-file walk", walk, du.seconds, walk.output + " rows");

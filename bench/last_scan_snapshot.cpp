@@ -39,7 +39,6 @@
 #include "core/Utilities/JSONTape.hpp"
 #include "core/Utilities/ShellQuoting.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
-#include "platform/LargePages/LargePages.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -235,8 +234,6 @@ void print(const char* step, Timing timing, const char* aim = "") {
 int main() {
     using namespace vorlo;
     using namespace vorlo::bench;
-    // As the app sets its heap before any thread starts.
-    LargePages::configureHeap();
     if (const char* file = std::getenv(kLaunchFileVariable)) {
         const LaunchSteps steps = restoreAsAtLaunch(file, std::getenv("HOME"), true);
         std::printf("%f %f %f %f %f %f %f\n", steps.whole.wall, steps.whole.cpu, steps.load,

@@ -119,18 +119,27 @@ void run(const Setup& setup, const std::string& home, const vorlo::DeletionGate&
         "find '" + home +
         "' -type d \\( -name node_modules -o -name target -o -name .venv -o -name "
         ".build \\) -prune -print0 | xargs -0 du -sk";
+    // The groups are streamed as the app receives them; the peak is the
+    // memory discovery adds to the process.
+    vorlo::bench::resetOwnPeak();
+    const double peakBefore = vorlo::bench::ownPeakMiB();
+    double peerPeak = 0;
     for (int round = 0; round < kRounds; ++round) {
         const double cpuBefore = vorlo::bench::ownCpuSeconds();
         ours.push_back(vorlo::bench::median(1, [&] {
-            groups = vorlo::DevScanner::discoverProjects(vorlo::ScanAccess::full, 4, std::nullopt,
-                                                         home, nullptr, {}, {}, gate)
-                         .size();
+            groups = 0;
+            vorlo::DeveloperScanContinuation continuation(
+                [&groups](const vorlo::DeveloperScanEvent&) { ++groups; });
+            vorlo::DevScanner::discoverProjects(vorlo::ScanAccess::full, 4, std::nullopt, home,
+                                                &continuation, {}, {}, gate);
         }));
         ourCpu.push_back(vorlo::bench::ownCpuSeconds() - cpuBefore);
         const auto peer = vorlo::bench::runPeer(peerCommand);
         peers.push_back(peer.seconds);
         peerCpu.push_back(peer.cpuSeconds);
+        peerPeak = std::max(peerPeak, peer.peakMiB);
     }
+    const double ourPeak = vorlo::bench::ownPeakMiB() - peakBefore;
     auto middle = [](std::vector<double> values) {
         std::sort(values.begin(), values.end());
         return values[values.size() / 2];
@@ -138,11 +147,13 @@ void run(const Setup& setup, const std::string& home, const vorlo::DeletionGate&
     const double discovery = middle(ours);
     const double peer = middle(peers);
     std::printf(
-        "discovery: %zu project groups collected, checked and sized, median %.3f s "
+        "discovery: %zu project groups sent, checked and sized, median %.3f s "
         "(%.3f s of CPU)\n",
         groups, discovery, middle(ourCpu));
     std::printf("peer:      find | xargs du -sk, median %.3f s (%.3f s of CPU)\n", peer,
                 middle(peerCpu));
+    std::printf("memory:    discovery %.1f MiB more at its peak, peer %.1f MiB peak\n", ourPeak,
+                peerPeak);
     std::printf("ratio:     %.2fx the peer (load average %.2f)\n", discovery / peer,
                 vorlo::bench::loadAverage());
 }
@@ -176,8 +187,9 @@ int main(int argc, char** argv) {
         for (int i = 0; i < std::atoi(argv[3]); ++i) {
             const double cpu = vorlo::bench::ownCpuSeconds();
             const auto started = Clock::now();
+            vorlo::DeveloperScanContinuation continuation([](const vorlo::DeveloperScanEvent&) {});
             vorlo::DevScanner::discoverProjects(vorlo::ScanAccess::full, 4, std::nullopt, home,
-                                                nullptr, {}, {}, gate);
+                                                &continuation, {}, {}, gate);
             std::printf("run %d: %.3f s (%.3f s of CPU)\n", i + 1, seconds(Clock::now() - started),
                         vorlo::bench::ownCpuSeconds() - cpu);
             std::fflush(stdout);

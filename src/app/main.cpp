@@ -31,7 +31,6 @@
 #include "core/Utilities/LaunchContext.hpp"
 #include "core/Utilities/TestHost.hpp"
 #include "platform/AppInstance/AppInstance.hpp"
-#include "platform/LargePages/LargePages.hpp"
 #include "platform/Notifications/Notifications.hpp"
 #include "platform/ServiceRegistry/ServiceRegistry.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
@@ -79,8 +78,6 @@ int main(int argc, char* argv[]) {
     if (vorlo::IntentCommand::isRequested(given)) {
         return vorlo::IntentClient::run(given);
     }
-    // Before any thread starts.
-    vorlo::LargePages::configureHeap();
     // The reminder's run shows it and ends, unless the user opens the app
     // from it: then this run goes on as an ordinary launch.
     if (takeReminderArguments(given) && !vorlo::ScheduledCleanReminderPoster::postAndWaitForOpen(

@@ -29,7 +29,9 @@ Item {
     Item {
         id: holder
         anchors.fill: parent
-        layer.enabled: !host.reduceMotion && host.presence < 1
+        // Only while it passes between hidden and shown: a hidden layer makes
+        // no blur (nor the shaders a blur needs) until it first shows.
+        layer.enabled: !host.reduceMotion && host.presence > 0 && host.presence < 1
         layer.effect: FastBlur {
             radius: 18 * (1 - host.presence)
         }

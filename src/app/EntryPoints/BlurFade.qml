@@ -31,7 +31,9 @@ Item {
         transform: Translate {
             y: (fade.shown ? 5 : -5) * (1 - fade.presence)
         }
-        layer.enabled: fade.presence < 1
+        // Only while it passes between hidden and shown: hidden content makes
+        // no blur (nor the shaders a blur needs).
+        layer.enabled: fade.presence > 0 && fade.presence < 1
         layer.effect: FastBlur {
             radius: 6 * (1 - fade.presence)
         }

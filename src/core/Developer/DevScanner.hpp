@@ -187,9 +187,9 @@ class DevScanner : public std::enable_shared_from_this<DevScanner> {
     using VisitCallback = std::function<void(const std::string&)>;
 
     // Finds the projects under the search roots (the default ones when none
-    // are given) and sizes them, with the artefacts `gate` offers; sends each
-    // group through `continuation` when there is one. The groups come back in
-    // the order their sizing ended.
+    // are given) and sizes them, with the artefacts `gate` offers, in the order
+    // their sizing ends: sent through `continuation` when there is one (and
+    // then not kept here: none come back), else given back.
     static std::vector<ProjectGroup> discoverProjects(
         ScanAccess access, int maxDepth, const std::optional<std::vector<std::string>>& roots,
         const std::string& home, DeveloperScanContinuation* continuation,

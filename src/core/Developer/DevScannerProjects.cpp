@@ -53,19 +53,6 @@ std::size_t characterCount(const std::string& text) {
     }));
 }
 
-// Whether a rule's folder may be in the root, by the walk's listing of the
-// root when there is one: its first part must be listed, case ignored (as a
-// file system that ignores case would find it).
-bool mayHoldFolder(const std::vector<std::string>* rootNames, std::string_view folder) {
-    if (rootNames == nullptr) {
-        return true;
-    }
-    const std::string first = PathText::asciiLowercased(folder.substr(0, folder.find('/')));
-    return std::any_of(rootNames->begin(), rootNames->end(), [&](const std::string& name) {
-        return name.size() == first.size() && PathText::asciiLowercased(name) == first;
-    });
-}
-
 // Folders the walk never enters, besides hidden ones and artefact folders.
 bool isNeverWalked(const std::string& name) {
     return name == ".git" || name == "DerivedData" || name == "android" || name == "ios" ||
@@ -430,10 +417,9 @@ std::vector<DevScanner::SizedArtifactIntermediate> DevScanner::collectArtifacts(
     const std::string root = PathContainment::standardized(projectRoot);
     const std::string home = PathContainment::standardized(StandardFolders::home());
     std::map<std::string, SizedArtifactIntermediate> byPath;
-    const std::vector<std::string>* rootNames = DirectoryListingMemo::find(root);
     for (const auto& rule : ProjectArtifactCatalog::rules()) {
         if (std::find(types.begin(), types.end(), rule.projectType) == types.end() ||
-            !mayHoldFolder(rootNames, rule.folder)) {
+            !DirectoryListingMemo::mayHold(root, rule.folder)) {
             continue;
         }
         // Only a real folder (no link) is offered: most rules' folders are
@@ -574,11 +560,14 @@ std::vector<ProjectGroup> DevScanner::buildProjectGroups(
             return found;
         },
         [&](std::size_t, std::vector<ProjectGroup> found) {
+            // A group sent on is the receiver's to keep: holding it here too
+            // would make the scan's memory grow with the projects it finds.
             for (auto& group : found) {
                 if (continuation) {
-                    continuation->yield(DeveloperScanEvents::ProjectGroupFound{group});
+                    continuation->yield(DeveloperScanEvents::ProjectGroupFound{std::move(group)});
+                } else {
+                    groups.push_back(std::move(group));
                 }
-                groups.push_back(std::move(group));
             }
             return true;
         });

@@ -1,4 +1,5 @@
 #include "core/Developer/ProjectArtifactCatalog.hpp"
+#include "core/Utilities/DirectoryListingMemo.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
@@ -162,8 +163,9 @@ std::vector<ProjectArtifactRule> buildRules() {
 }  // namespace
 
 bool ProjectArtifactRule::matchesRoot(const std::string& root) const {
+    // A marker the walk's listing of the root lacks is not looked for.
     for (const auto& marker : rootMarkers) {
-        if (targetExists(root + "/" + marker)) {
+        if (DirectoryListingMemo::mayHold(root, marker) && targetExists(root + "/" + marker)) {
             return true;
         }
     }

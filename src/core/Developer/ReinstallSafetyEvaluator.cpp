@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Developer/ProjectArtifactCatalog.hpp"
+#include "core/Utilities/DirectoryListingMemo.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
@@ -15,9 +16,11 @@ namespace {
 using PathText::asciiLowercased;
 using PathText::lastComponent;
 
+// A name the walk's listing of the folder lacks is not looked for.
 bool anyExists(const std::string& folder, const std::vector<std::string>& names) {
+    const std::string base = PathContainment::standardized(folder);
     for (const auto& name : names) {
-        if (targetExists(PathContainment::standardized(folder) + "/" + name)) {
+        if (DirectoryListingMemo::mayHold(base, name) && targetExists(base + "/" + name)) {
             return true;
         }
     }

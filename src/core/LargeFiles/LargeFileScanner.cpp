@@ -1,11 +1,11 @@
 #include "core/LargeFiles/LargeFileScanner.hpp"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
 #include <system_error>
 #include <unordered_set>
 
@@ -21,8 +21,10 @@
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
+#include "core/Utilities/SubfolderSharing.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/CloudItems/CloudItems.hpp"
+#include "platform/FileSystem/DirectoryStream.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/Workspace/Workspace.hpp"
 
@@ -50,7 +52,10 @@ struct ListedEntryHash {
     }
 };
 
-// One scan: the state shared by its walks.
+// One scan: the state shared by its walks. A big tree's subfolders are walked
+// side by side; what a walk decides about an item it found (the user's and
+// the deletion gate's verdicts, the cloud's answers, the rows and the
+// summary) is decided one item at a time, under `decisions_`.
 class Scan {
   public:
     Scan(const LargeFileScanner::Options& options, const LargeFileScanner::Yield& yield,
@@ -106,12 +111,19 @@ class Scan {
         std::optional<FileIdentity> identity;
     };
 
+    // A folder being read.
+    struct Folder {
+        int fd = -1;
+        const std::string& path;      // "" for the root of the file system
+        const std::string& relative;  // below the walked folder
+        std::optional<FileIdentity> identity;
+    };
+
+    // A folder found in one.
     struct Item {
         std::string path;
         std::string relative;  // below the walked folder
         std::string name;
-        struct stat st {};
-        bool hasValues = false;
     };
 
     std::vector<std::string> walkedFoldersOfScanRoots() const {
@@ -207,7 +219,10 @@ class Scan {
             }
             return;
         }
-        const int rootError = enumerate(fd, folder == "/" ? "" : folder, "");
+        SubfolderSharing sharing(true, stop_);
+        sharing_ = &sharing;
+        const int rootError = enumerate(fd, folder == "/" ? "" : folder, "", true);
+        sharing.wait();
         if (reports) {
             if (rootError != 0) {
                 summary_.unreadableRoots.push_back(
@@ -219,55 +234,61 @@ class Scan {
     }
 
     // Enumerates the open folder `fd` (closed here), depth first, hidden
-    // items and package contents left out. Returns the error of reading this
-    // folder itself, 0 when none.
-    int enumerate(int fd, const std::string& path, const std::string& relative) {
-        DIR* dir = ::fdopendir(fd);
-        if (dir == nullptr) {
-            const int error = errno;
-            ::close(fd);
-            return error;
-        }
+    // items and package contents left out; subfolders may go to the pool.
+    // `startsSharing` on the walk's own thread. Returns the error of reading
+    // this folder itself, 0 when none.
+    int enumerate(int fd, const std::string& path, const std::string& relative,
+                  bool startsSharing) {
+        DirectoryStream stream(fd);
+        Folder folder{stream.fd(), path, relative, std::nullopt};
         struct stat self {};
-        std::optional<FileIdentity> folderIdentity;
-        if (::fstat(fd, &self) == 0) {
-            folderIdentity = FileIdentity{static_cast<std::int64_t>(self.st_dev),
-                                          static_cast<std::uint64_t>(self.st_ino)};
+        if (::fstat(folder.fd, &self) == 0) {
+            folder.identity = FileIdentity{static_cast<std::int64_t>(self.st_dev),
+                                           static_cast<std::uint64_t>(self.st_ino)};
         }
-        int failure = 0;
-        while (true) {
-            errno = 0;
-            struct dirent* entry = ::readdir(dir);
-            if (entry == nullptr) {
-                failure = errno;
-                break;
-            }
-            if (entry->d_name[0] == '.') {
-                continue;  // hidden items, "." and ".."
+        while (const auto entry = stream.next()) {
+            if (entry->name.front() == '.') {
+                continue;  // hidden items
             }
             if (stop_.stop_requested()) {
-                break;
+                return 0;
             }
-            Item item;
-            item.name = entry->d_name;
-            item.path = path + "/" + item.name;
-            item.relative = relative.empty() ? item.name : relative + "/" + item.name;
-            item.hasValues = ::fstatat(fd, entry->d_name, &item.st, AT_SYMLINK_NOFOLLOW) == 0;
-            if (item.hasValues && S_ISDIR(item.st.st_mode)) {
-                folderItem(fd, item);
-            } else {
-                plainItem(item, folderIdentity);
+            if (startsSharing) {
+                sharing_->countStartingItem();
+            }
+            // The entry's name ends where the folder's record of it does.
+            const char* name = entry->name.data();
+            using Type = DirectoryStream::Type;
+            if (entry->type == Type::directory) {
+                folderItem(folder, name, startsSharing);
+                continue;
+            }
+            if (entry->type != Type::regular && entry->type != Type::unknown) {
+                continue;  // links are never followed; special files are no rows
+            }
+            struct stat st {};
+            if (::fstatat(folder.fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                continue;
+            }
+            if (S_ISDIR(st.st_mode)) {
+                folderItem(folder, name, startsSharing);
+            } else if (S_ISREG(st.st_mode)) {
+                plainItem(folder, name, st);
             }
         }
-        ::closedir(dir);
-        return failure;
+        return stream.failed() ? errno : 0;
     }
 
-    bool isUserExcluded(const Item& item) const {
-        return !scoped_->isEmpty() && scoped_->contains(item.relative);
+    static std::string below(const std::string& folder, const char* name) {
+        return folder.empty() ? std::string(name) : folder + "/" + name;
     }
 
-    void folderItem(int parentFD, const Item& item) {
+    bool isUserExcluded(const std::string& relative) const {
+        return !scoped_->isEmpty() && scoped_->contains(relative);
+    }
+
+    void folderItem(const Folder& parent, const char* name, bool startsSharing) {
+        const Item item{parent.path + "/" + name, below(parent.relative, name), name};
         const std::string ext = PathText::asciiLowercased(PathText::pathExtension(item.name));
         const bool ordinary = !walk_->bundlesOnly;
         if (virtualMachineApp(ext)) {
@@ -279,19 +300,25 @@ class Scan {
             bundle(item, false);
             return;
         }
-        if (ordinary && !isUserExcluded(item) &&
+        if (ordinary && !isUserExcluded(item.relative) &&
             LargeFileScanSummary::SkippedLibrary::extensions().count(ext) > 0) {
             mediaLibrary(item);
             return;
         }
-        if (LargeFileScanPolicy::isExcludedDirectoryName(item.name) || isUserExcluded(item) ||
-            FolderSizing::isPackageFolderName(item.name) || modelRoots_.count(item.path) > 0) {
+        if (LargeFileScanPolicy::isExcludedDirectoryName(item.name) ||
+            isUserExcluded(item.relative) || FolderSizing::isPackageFolderName(item.name) ||
+            modelRoots_.count(item.path) > 0) {
             return;
         }
         const int fd =
-            ::openat(parentFD, item.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0) {
-            enumerate(fd, item.path, item.relative);
+            ::openat(parent.fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            return;
+        }
+        if (!sharing_->handOut([this, fd, path = item.path, relative = item.relative] {
+                enumerate(fd, path, relative, false);
+            })) {
+            enumerate(fd, item.path, item.relative, startsSharing);
         }
     }
 
@@ -300,14 +327,17 @@ class Scan {
     }
 
     void bundle(const Item& item, bool isVirtualMachine) {
-        if (isUserExcluded(item)) {
+        if (isUserExcluded(item.relative)) {
             return;
         }
-        if (isVirtualMachine &&
-            LargeFileScanPolicy::virtualMachineIsInUse(item.path, isAppRunning_)) {
-            return;
+        if (isVirtualMachine) {
+            std::lock_guard deciding(decisions_);
+            if (LargeFileScanPolicy::virtualMachineIsInUse(item.path, isAppRunning_)) {
+                return;
+            }
         }
         const auto measured = measure(item.path);
+        std::lock_guard deciding(decisions_);
         if (measured.bytes < options_.minBytes ||
             !LargeFileScanner::passesStaleFilter(measured.lastUsed, options_.staleDays, now_) ||
             FileProtection::blocksRemoval(item.path) || isExcluded_(item.path)) {
@@ -317,47 +347,58 @@ class Scan {
     }
 
     void mediaLibrary(const Item& item) {
-        if (isExcluded_(item.path)) {
-            return;
+        {
+            std::lock_guard deciding(decisions_);
+            if (isExcluded_(item.path)) {
+                return;
+            }
         }
         const auto measured = measure(item.path);
+        std::lock_guard deciding(decisions_);
         if (measured.bytes >= options_.minBytes) {
             summary_.skippedLibraries.push_back({item.path, measured.bytes});
         }
     }
 
-    void plainItem(const Item& item, const std::optional<FileIdentity>& folderIdentity) {
-        if (walk_->bundlesOnly || !item.hasValues || !S_ISREG(item.st.st_mode)) {
+    // A regular file: a row at or above the floor on disk; a file that lives
+    // only in the cloud is counted in the summary. Most files are neither, and
+    // cost no path.
+    void plainItem(const Folder& parent, const char* name, const struct stat& st) {
+        if (walk_->bundlesOnly) {
             return;
         }
-        if (isUserExcluded(item)) {
+        const std::int64_t allocated = static_cast<std::int64_t>(st.st_blocks) * 512;
+        // Below the floor on disk: counted only as a file that lives in the
+        // cloud (nothing here, its logical size at or above the floor).
+        const bool cloudOnly = allocated == 0 && st.st_size >= options_.minBytes;
+        if (allocated < options_.minBytes && !cloudOnly) {
             return;
         }
-        const std::int64_t allocated = static_cast<std::int64_t>(item.st.st_blocks) * 512;
-        const Clock::time_point lastUsed =
-            std::max(timeOf(item.st.st_atim), timeOf(item.st.st_mtim));
-        if (allocated < options_.minBytes) {
-            // Below the floor on disk: counted only as a file that lives in the
-            // cloud (nothing here, its logical size at or above the floor).
-            if (allocated == 0 && item.st.st_size >= options_.minBytes &&
-                LargeFileScanner::passesStaleFilter(lastUsed, options_.staleDays, now_) &&
-                !isExcluded_(item.path)) {
-                const auto values = CloudItems::shared().values(item.path);
+        const Clock::time_point lastUsed = std::max(timeOf(st.st_atim), timeOf(st.st_mtim));
+        if (isUserExcluded(below(parent.relative, name)) ||
+            !LargeFileScanner::passesStaleFilter(lastUsed, options_.staleDays, now_)) {
+            return;
+        }
+        const std::string path = parent.path + "/" + name;
+        std::lock_guard deciding(decisions_);
+        if (cloudOnly) {
+            if (!isExcluded_(path)) {
+                const auto values = CloudItems::shared().values(path);
                 const bool ubiquitous = values && values->isUbiquitous.value_or(false);
                 summary_.addCloudOnly(
-                    LargeFileScanSummary::CloudProvider::provider(item.path, ubiquitous, home_),
-                    item.st.st_size);
+                    LargeFileScanSummary::CloudProvider::provider(path, ubiquitous, home_),
+                    st.st_size);
             }
             return;
         }
-        if (!LargeFileScanner::passesStaleFilter(lastUsed, options_.staleDays, now_) ||
-            FileProtection::blocksRemoval(item.path) || isExcluded_(item.path)) {
+        if (FileProtection::blocksRemoval(path) || isExcluded_(path)) {
             return;
         }
-        list(item.path, allocated, lastUsed, folderIdentity);
+        list(path, allocated, lastUsed, parent.identity);
     }
 
-    // Decides the iCloud flags, builds the row and yields it once per file.
+    // Decides the iCloud flags, builds the row and yields it once per file,
+    // unless the scan was stopped meanwhile. Under `decisions_`.
     void list(const std::string& path, std::int64_t bytes, Clock::time_point lastUsed,
               const std::optional<FileIdentity>& knownFolder) {
         bool syncs = false;
@@ -394,7 +435,7 @@ class Scan {
             const auto slash = row.id.rfind('/');
             folder = FileIdentity::forPath(slash == 0 ? "/" : row.id.substr(0, slash));
         }
-        if (folder && !listed_.insert({*folder, name}).second) {
+        if ((folder && !listed_.insert({*folder, name}).second) || stop_.stop_requested()) {
             return;
         }
         yield_(LargeFileScanEvent{std::move(row)});
@@ -417,6 +458,8 @@ class Scan {
     std::unordered_set<ListedEntry, ListedEntryHash> listed_;
     const LargeFileScanner::Walk* walk_ = nullptr;
     const ScanExclusions::Scoped* scoped_ = nullptr;
+    SubfolderSharing* sharing_ = nullptr;
+    std::mutex decisions_;
 };
 
 }  // namespace

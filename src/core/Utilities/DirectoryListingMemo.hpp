@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +27,10 @@ class DirectoryListingMemo {
     // The listing of the folder held by the memo open on this thread; nothing
     // when no memo is open or it does not hold the folder.
     static const std::vector<std::string>* find(const std::string& folder);
+    // Whether `relative` may be found in `folder`: true unless the memo holds
+    // the folder's listing and that lacks the first part of `relative`, case
+    // ignored (as a file system that ignores case would find it).
+    static bool mayHold(const std::string& folder, std::string_view relative);
 
   private:
     const Listings& listings_;

@@ -13,6 +13,7 @@
 #include "core/Utilities/Executor.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/ProcessCaches.hpp"
+#include "core/Utilities/SubfolderSharing.hpp"
 #include "platform/FileSystem/DirectoryStream.hpp"
 
 namespace vorlo::FolderSizing {
@@ -91,39 +92,27 @@ struct WalkRules {
     std::stop_token stop;
 };
 
-// Tasks a walk keeps queued for idle workers; a folder found while fewer wait
-// is handed to the pool, otherwise walked on the spot.
-constexpr std::size_t kQueuedFolders = 16;
-// Items a walk reads on the calling thread before it shares out subfolders:
-// most folders (a build folder of a few files) are sized in less time than
-// handing one task to another thread takes.
-constexpr std::size_t kItemsBeforeSharing = 512;
-
 // One walk below a folder. Each open folder is read by its own descriptor and
 // its items are stat'ed relative to it, so no path is ever rebuilt. A shared
-// walk starts on the calling thread and, once the tree proves big, hands
-// subfolders it finds to the pool while the pool has too little queued,
-// otherwise it goes deeper itself.
+// walk hands big trees' subfolders to the pool as `SubfolderSharing` decides.
 class Walk {
   public:
     Walk(const WalkRules& rules, dev_t device, bool shared)
-        : rules_(rules), device_(device), shared_(shared) {}
+        : rules_(rules), device_(device), sharing_(shared, rules.stop) {}
 
     // Walks the open folder `fd` (and takes it over) on this thread, then
     // waits for the subfolders it handed out.
     Tally walkFrom(int fd) {
-        folder(fd, shared_);
-        if (group_) {
-            group_->wait();
-        }
+        folder(fd, true);
+        sharing_.wait();
         std::lock_guard guard(lock_);
         return total_;
     }
 
   private:
     // Walks the open folder `fd` (and takes it over). Only the walk's first
-    // call may start sharing: no task runs before the group exists.
-    void folder(int fd, bool mayStartSharing) {
+    // call counts the items that start the sharing.
+    void folder(int fd, bool startsSharing) {
         if (rules_.stop.stop_requested()) {
             ::close(fd);
             return;
@@ -131,7 +120,6 @@ class Walk {
         Tally local;
         std::vector<std::unique_ptr<DirectoryStream>> open;
         open.push_back(std::make_unique<DirectoryStream>(fd));
-        std::size_t items = 0;
         while (!open.empty()) {
             DirectoryStream& current = *open.back();
             const auto entry = current.next();
@@ -144,8 +132,8 @@ class Walk {
             if (rules_.isCancelled != nullptr && (*rules_.isCancelled)()) {
                 break;
             }
-            if (mayStartSharing && !group_ && ++items > kItemsBeforeSharing) {
-                group_.emplace(rules_.stop);
+            if (startsSharing) {
+                sharing_.countStartingItem();
             }
             const int parentFD = current.fd();
             if (entry->type == DirectoryStream::Type::directory) {
@@ -206,8 +194,7 @@ class Walk {
         if (fd < 0) {
             return true;
         }
-        if (group_ && group_->queued() < kQueuedFolders) {
-            group_->run([this, fd] { folder(fd, false); });
+        if (sharing_.handOut([this, fd] { folder(fd, false); })) {
             return true;
         }
         open.push_back(std::make_unique<DirectoryStream>(fd));
@@ -216,9 +203,7 @@ class Walk {
 
     const WalkRules& rules_;
     dev_t device_;
-    // Whether subfolders may be shared out to the pool at all.
-    bool shared_;
-    std::optional<TaskGroup> group_;
+    SubfolderSharing sharing_;
     std::mutex lock_;
     Tally total_;
 };

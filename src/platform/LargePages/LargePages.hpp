@@ -15,12 +15,4 @@ namespace vorlo::LargePages {
 // buffer is written.
 void advise(const void* data, std::size_t bytes);
 
-// Sets the process's memory allocator to serve blocks up to 32 MiB from its
-// own heaps and to keep up to 64 MiB of freed memory at a heap's end for
-// reuse, so that the large row lists of each save and restore reuse memory
-// already filled instead of mapping fresh memory every time: where glibc's
-// own thresholds come by themselves once blocks that large were freed, set
-// from the start. Called once at start, before any thread is started.
-void configureHeap();
-
 }  // namespace vorlo::LargePages

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "app/AppEnvironment.hpp"
@@ -155,6 +156,32 @@ class OutcomeOverlayTest : public ::testing::Test {
     QQuickWindow* window_ = nullptr;
     std::shared_ptr<DeletionSession> session_;
 };
+
+// The overlay's blur (an effect whose shaders are made with it) exists only
+// while the overlay stands between hidden and shown: none at rest behind the
+// window, one halfway, none again once it is in place. The overlay is held
+// halfway by hand, as no frame may fall inside its short transition.
+TEST_F(OutcomeOverlayTest, TheOverlayBlursOnlyBetweenHiddenAndShown) {
+    open("light");
+    // The shader effects among the items shown in the window (an effect is
+    // the child of the item it draws, not of its QObject).
+    std::function<int(const QQuickItem*)> effectsBelow = [&](const QQuickItem* item) {
+        int count = item->inherits("QQuickShaderEffect") ? 1 : 0;
+        for (const QQuickItem* child : item->childItems()) {
+            count += effectsBelow(child);
+        }
+        return count;
+    };
+    auto effects = [&] { return effectsBelow(window_->contentItem()); };
+    QQuickItem* overlay = named(QStringLiteral("outcomeOverlay"));
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_FALSE(overlay->property("reduceMotion").toBool());
+    EXPECT_EQ(effects(), 0);
+    overlay->setProperty("presence", 0.5);
+    EXPECT_TRUE(eventually([&] { return effects() > 0; }));
+    overlay->setProperty("presence", 1.0);
+    EXPECT_TRUE(eventually([&] { return effects() == 0; }));
+}
 
 TEST_F(OutcomeOverlayTest, ALiveCleanCountsUpPollByPollThenEndsOnItsCheckmark) {
     for (const std::string appearance : {"light", "dark"}) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stop_token>
 
@@ -347,14 +348,24 @@ TEST_F(DevScannerProjects, DiscoverySendsEachGroupAndStopsWhenCancelled) {
     vorlo::testing::EventLog events;
     DeveloperScanContinuation continuation(events.onEvent());
     FakeProcessTable processes;
-    const auto groups = DevScanner::discoverProjects(ScanAccess::full, 4, std::nullopt, home,
-                                                     &continuation, {}, {}, *gate, processes);
-    EXPECT_EQ(groups.size(), 6u);
-    const auto sent = events.all<DeveloperScanEvents::ProjectGroupFound>();
-    ASSERT_EQ(sent.size(), 6u);
-    for (std::size_t i = 0; i < sent.size(); ++i) {
-        EXPECT_EQ(sent[i].group, groups[i]);  // sent in the order sizing ended
+    // Sent groups are the receiver's alone: none are kept to come back.
+    EXPECT_TRUE(DevScanner::discoverProjects(ScanAccess::full, 4, std::nullopt, home, &continuation,
+                                             {}, {}, *gate, processes)
+                    .empty());
+    std::vector<ProjectGroup> sent;
+    for (const auto& found : events.all<DeveloperScanEvents::ProjectGroupFound>()) {
+        sent.push_back(found.group);
     }
+    // Without a receiver, the same groups come back.
+    auto groups = DevScanner::discoverProjects(ScanAccess::full, 4, std::nullopt, home, nullptr, {},
+                                               {}, *gate, processes);
+    ASSERT_EQ(groups.size(), 6u);
+    const auto byRoot = [](const ProjectGroup& a, const ProjectGroup& b) {
+        return a.rootPath < b.rootPath;
+    };
+    std::sort(sent.begin(), sent.end(), byRoot);
+    std::sort(groups.begin(), groups.end(), byRoot);
+    EXPECT_EQ(sent, groups);
 
     // Cancelled during the walk: nothing is sized or sent.
     vorlo::testing::EventLog cancelled;
@@ -365,4 +376,80 @@ TEST_F(DevScannerProjects, DiscoverySendsEachGroupAndStopsWhenCancelled) {
         [&stop](const std::string&) { stop.request_stop(); }, stop.get_token(), *gate, processes);
     EXPECT_TRUE(none.empty());
     EXPECT_TRUE(cancelled.events.empty());
+}
+
+// The walk's listings spare looking for markers and folders a project does not
+// have; what discovery finds must stay what each project sized on its own (with
+// no listings at hand) finds, links and all.
+TEST_F(DevScannerProjects, DiscoveryFindsWhatEachProjectSizedOnItsOwnFinds) {
+    struct Case {
+        const char* project;
+        std::vector<std::pair<const char*, std::int64_t>> files;
+        std::vector<std::pair<const char*, const char*>> links;  // link, target
+        std::vector<const char*> artefacts;                      // none: no group
+    };
+    const std::vector<Case> cases = {
+        {"web", {{"package.json", 2}, {"node_modules/a/index.js", 5000}}, {}, {"node_modules"}},
+        // One of the two python markers is missing: the other still counts.
+        {"py", {{"pyproject.toml", 1}, {".venv/lib/site.py", 9000}}, {}, {".venv"}},
+        // A marker that is a link to a file counts; a dangling one does not.
+        {"linked-marker",
+         {{".venv/bin/python", 300}},
+         {{"requirements.txt", "../shared/reqs.txt"}},
+         {".venv"}},
+        {"dangling-marker",
+         {{"node_modules/x.js", 10}},
+         {{"package.json", "../shared/missing.json"}},
+         {}},
+        // A linked build folder is never followed.
+        {"linked-target", {{"Cargo.toml", 1}}, {{"target", "../shared/real-target"}}, {}},
+        // A marker inside a folder the walk does not enter.
+        {"droid",
+         {{"android/build.gradle", 1}, {"android/.gradle/caches/c.bin", 4000}},
+         {},
+         {"android/.gradle"}},
+        // A rule matched by a file name's extension.
+        {"infra", {{"main.tf", 1}, {".terraform/providers/p", 7000}}, {}, {".terraform"}},
+    };
+    root.writeFile("home/Code/shared/reqs.txt", "x");
+    root.writeFile("home/Code/shared/real-target/debug/app", 6000);
+    for (const auto& c : cases) {
+        const std::string project = home + "/Code/" + c.project;
+        fs::create_directories(project);
+        for (const auto& [file, size] : c.files) {
+            root.writeFile("home/Code/" + std::string(c.project) + "/" + file, size);
+        }
+        for (const auto& [link, target] : c.links) {
+            fs::create_symlink(target, project + "/" + link);
+        }
+    }
+    age(home + "/Code", 400);
+    FakeProcessTable processes;
+    const auto groups = DevScanner::discoverProjects(ScanAccess::full, 4, std::nullopt, home,
+                                                     nullptr, {}, {}, *gate, processes);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.project);
+        const std::string project = home + "/Code/" + c.project;
+        const auto found = std::find_if(groups.begin(), groups.end(), [&](const ProjectGroup& g) {
+            return g.rootPath == project;
+        });
+        if (c.artefacts.empty()) {
+            EXPECT_EQ(found, groups.end());
+            continue;
+        }
+        ASSERT_NE(found, groups.end());
+        std::vector<std::string> paths;
+        for (const auto& artifact : found->artifacts) {
+            paths.push_back(artifact.path);
+            EXPECT_GT(artifact.sizeBytes, 0);
+        }
+        std::vector<std::string> expected;
+        for (const char* artefact : c.artefacts) {
+            expected.push_back(project + "/" + artefact);
+        }
+        EXPECT_EQ(paths, expected);
+        const auto alone = group(project, filter(0));
+        ASSERT_TRUE(alone.has_value());
+        EXPECT_EQ(*found, *alone);
+    }
 }

@@ -307,6 +307,49 @@ TEST(LargeFileWalk, StopsPromptlyWithoutSummary) {
     EXPECT_TRUE(nothing.summary);
 }
 
+// A tree big enough that its subfolders are walked side by side: every file
+// at or above the floor is listed once, whatever thread found it, and the
+// folders the walk leaves out stay out; a stop from the first row still ends
+// the walk with that row alone.
+TEST(LargeFileWalk, ABigTreeWalkedSideBySideListsEachFileOnce) {
+    TempDir home;
+    std::set<std::string> expected;
+    for (int folder = 0; folder < 60; ++folder) {
+        const std::string dir = "Documents/t" + std::to_string(folder % 6) + "/m" +
+                                std::to_string(folder);
+        for (int file = 0; file < 20; ++file) {
+            const std::string name = dir + "/f" + std::to_string(file) + ".bin";
+            if (file % 7 == 3) {
+                expected.insert(allocated(home, name, kFloor));
+            } else {
+                home.writeFile(name, "");
+            }
+        }
+    }
+    const std::string linked = *expected.begin();
+    ASSERT_EQ(::link(linked.c_str(), (home / "Documents/t0/second-name.bin").c_str()), 0);
+    expected.insert(home / "Documents/t0/second-name.bin");
+    for (const char* left : {"Documents/t1/.hidden/a.bin", "Documents/t2/Skip/a.bin",
+                             "Documents/t3/Tool.app/a.bin", "Documents/t4/node_modules/a.bin"}) {
+        allocated(home, left, kFloor);
+    }
+    auto o = options(home, {home / "Documents"});
+    o.exclusions = ScanExclusions{{home / "Documents/t2/Skip"}};
+    const Result all = scan(o);
+    ASSERT_TRUE(all.summary);
+    EXPECT_EQ(all.order.size(), expected.size());
+    std::set<std::string> listed;
+    for (const auto& [path, row] : all.rows) {
+        listed.insert(path);
+    }
+    EXPECT_EQ(listed, expected);
+
+    std::stop_source stop;
+    const Result stopped = scan(o, &stop);
+    EXPECT_EQ(stopped.events, 1);
+    EXPECT_FALSE(stopped.summary);
+}
+
 TEST(LargeFileScanPolicy, LinkedRootsAndDeletionGate) {
     TempDir home;
     const std::string h = home.path();

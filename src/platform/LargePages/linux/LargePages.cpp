@@ -1,6 +1,5 @@
 #include "platform/LargePages/LargePages.hpp"
 
-#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -11,9 +10,6 @@ namespace {
 
 // The transparent large page of x86-64 and most arm64 kernels.
 constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
-
-constexpr int kMmapThreshold = 32 << 20;
-constexpr int kTrimThreshold = 64 << 20;
 
 }  // namespace
 
@@ -30,13 +26,6 @@ void advise(const void* data, std::size_t bytes) {
 #else
     (void)data;
     (void)bytes;
-#endif
-}
-
-void configureHeap() {
-#ifdef M_MMAP_THRESHOLD
-    ::mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
-    ::mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
 #endif
 }
 
