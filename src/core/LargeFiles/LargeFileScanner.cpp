@@ -310,8 +310,7 @@ class Scan {
             modelRoots_.count(item.path) > 0) {
             return;
         }
-        const int fd =
-            ::openat(parent.fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = ::openat(parent.fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) {
             return;
         }

@@ -315,8 +315,8 @@ TEST(LargeFileWalk, ABigTreeWalkedSideBySideListsEachFileOnce) {
     TempDir home;
     std::set<std::string> expected;
     for (int folder = 0; folder < 60; ++folder) {
-        const std::string dir = "Documents/t" + std::to_string(folder % 6) + "/m" +
-                                std::to_string(folder);
+        const std::string dir =
+            "Documents/t" + std::to_string(folder % 6) + "/m" + std::to_string(folder);
         for (int file = 0; file < 20; ++file) {
             const std::string name = dir + "/f" + std::to_string(file) + ".bin";
             if (file % 7 == 3) {
