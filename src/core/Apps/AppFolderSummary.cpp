@@ -17,7 +17,8 @@ std::string name(const std::string& path, AppFolderSummary::Kind kind,
     switch (kind) {
         case AppFolderSummary::Kind::builtIn:
             if (path == home || PathText::beginsWith(path, home + "/")) {
-                return "~" + path.substr(home.size());
+                std::string shown = "~";
+                return shown.append(path, home.size());
             }
             return path;
         case AppFolderSummary::Kind::drive: {

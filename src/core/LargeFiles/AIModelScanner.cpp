@@ -273,7 +273,7 @@ std::vector<LargeFile> huggingFaceHubModels(const std::string& home,
         }
         std::string name = entry.name.substr(8);
         for (auto at = name.find("--"); at != std::string::npos; at = name.find("--", at + 1)) {
-            name.replace(at, 2, "/");
+            name.replace(at, 2, 1, '/');
         }
         rows.push_back(modelRow(entry.path, {walked.bytes, walked.lastUsed}, Store::huggingFaceHub,
                                 name, {entry.path}, home));

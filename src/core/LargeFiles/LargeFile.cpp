@@ -56,10 +56,10 @@ LargeFile::LargeFile(Fields fields, const std::string& home)
     std::string haystack = displayName();
     haystack += "\n" + folder;
     if (sourceLabel) {
-        haystack += "\n" + *sourceLabel;
+        haystack.append("\n").append(*sourceLabel);
     }
     if (kind) {
-        haystack += "\n" + kind->badgeText();
+        haystack.append("\n").append(kind->badgeText());
     }
     searchHaystack = TextFolding::foldedForSearch(haystack);
     sortableName = TextFolding::sortableName(displayName());

@@ -145,7 +145,7 @@ std::string VorloStore::highRiskDeletionSecondConfirmMessage() const {
         "them back, but check that nothing depends on them before you clean.");
     if (confirmationRemovesSimulators(
             highRiskDeletionStagingCandidates_.value_or(std::vector<DeletionCandidate>{}))) {
-        message += " " + Bundle::localizedString(kSimulatorSentence);
+        message.append(" ").append(Bundle::localizedString(kSimulatorSentence));
     }
     return message;
 }

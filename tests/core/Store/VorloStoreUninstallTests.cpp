@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "core/Store/StoreFixture.hpp"
@@ -63,6 +65,9 @@ class VorloStoreUninstallTest : public StoreFixture {
                                                                 AppUninstallScanner::Effects{},
                                                                 AppDotFolderCatalog{{}});
         effects.protectedApps = [this] {
+            std::unique_lock lock(planningGate);
+            planningOpened.wait_for(lock, std::chrono::seconds(10),
+                                    [this] { return !planningHeld; });
             ++protectedReads;
             return protectedApps;
         };
@@ -83,6 +88,20 @@ class VorloStoreUninstallTest : public StoreFixture {
         actor.runUntilIdle();
     }
 
+    // Holds the plan's background read of protected apps until released, so
+    // a test sees the plan while it is being built however fast the machine.
+    void holdPlanning() {
+        std::lock_guard lock(planningGate);
+        planningHeld = true;
+    }
+    void releasePlanning() {
+        {
+            std::lock_guard lock(planningGate);
+            planningHeld = false;
+        }
+        planningOpened.notify_all();
+    }
+
     const UninstallItem& found(const UninstallAppPlan& plan, const std::string& suffix) {
         auto it = std::find_if(plan.items.begin(), plan.items.end(),
                                [&](const UninstallItem& i) { return i.path.ends_with(suffix); });
@@ -97,6 +116,9 @@ class VorloStoreUninstallTest : public StoreFixture {
     AppGroupClaims claims;
     int protectedReads = 0;
     std::vector<std::pair<std::size_t, bool>> claimRequests;
+    std::mutex planningGate;
+    std::condition_variable planningOpened;
+    bool planningHeld = false;
 };
 
 TEST_F(VorloStoreUninstallTest, SelectionTicksOnlyInstalledAppsAndKeepsInstalledOrder) {
@@ -154,8 +176,10 @@ TEST_F(VorloStoreUninstallTest, PlanOrdersItemsAndKeepsLeftoversStayingAppsStill
     s.setInstalledApps({editor, editorPro, viewer, copy});
     s.toggleAppSelected(editor.id());
 
+    holdPlanning();
     start(s.requestUninstallSelectedApps());
     EXPECT_TRUE(s.uninstall().isBuildingUninstallPlan);
+    releasePlanning();
     settle([&] { return s.uninstall().uninstallPlan.has_value(); });
     ASSERT_TRUE(s.uninstall().uninstallPlan);
     EXPECT_FALSE(s.uninstall().isBuildingUninstallPlan);
@@ -221,9 +245,11 @@ TEST_F(VorloStoreUninstallTest, RefusedAndCancelledRequestsLeaveThePlanAlone) {
     const auto earlier = *s.uninstall().uninstallPlan;
 
     s.toggleAppSelected(editor.id());
+    holdPlanning();
     auto handle = start(s.requestUninstallSelectedApps());
     EXPECT_TRUE(s.uninstall().isBuildingUninstallPlan);
     handle.cancel();
+    releasePlanning();
     settle([&] { return !s.uninstall().isBuildingUninstallPlan; });
     EXPECT_FALSE(s.uninstall().isBuildingUninstallPlan);
     EXPECT_EQ(s.uninstall().uninstallPlan, earlier);

@@ -304,7 +304,8 @@ std::string SystemdServiceRegistry::timerServiceText(const std::string& name,
                                                      const std::vector<std::string>& arguments) {
     std::string command = unitArgument(Bundle::executablePath());
     for (const auto& argument : arguments) {
-        command += " " + unitArgument(argument);
+        command += ' ';
+        command += unitArgument(argument);
     }
     return "[Unit]\n"
            "Description=" +
