@@ -104,21 +104,9 @@ void syncFolder(const fs::path& folder) {
     }
 }
 
-// GCC 12 at -O2 and above warns that the inlined copy in `"." + name` may
-// overlap itself (-Wrestrict): a known false positive of that compiler, GCC bug
-// 105329 ("Bogus restrict warning when assigning 1-char string literal to
-// std::string"). Nothing here overlaps; the warning is silenced for this
-// function alone so every build type stays free of warnings.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 std::string temporaryPrefix(const fs::path& target) {
     return "." + target.filename().string() + ".tmp-";
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 // A hidden name no reader of the folder takes for a record, carrying the
 // writer's process id so a later write can tell a dead writer's leftover from
