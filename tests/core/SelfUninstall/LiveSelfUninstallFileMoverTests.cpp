@@ -69,9 +69,8 @@ class SelfUninstallMoverTest : public ::testing::Test {
         LiveSelfUninstallFileMover::Options o;
         o.bundleURL = bundle;
         o.bundleIdentifier = ownID;
-        o.roots = SelfUninstallPolicy::DataRoots{dir / "data", dir / "cache", "",
-                                                 dir / "config/" + ownID, "defaults.json",
-                                                 "Glimbrook"};
+        o.roots = SelfUninstallPolicy::DataRoots{
+            dir / "data", dir / "cache", "", dir / "config/" + ownID, "defaults.json", "Glimbrook"};
         o.runningExecutable = executable;
         o.otherCopies = [this] { return copies; };
         o.trash = trash;
@@ -125,10 +124,10 @@ TEST_F(SelfUninstallMoverTest, DataAndBundleGoToTheTrashAndTheSettingsGoAtQuit) 
         ASSERT_NE(at, std::string::npos);
         origins.insert(text.substr(at + 5, text.find('\n', at) - at - 5));
     }
-    EXPECT_EQ(origins, (std::set<std::string>{dir / (std::string("data/") + ownID),
-                                              dir / (std::string("cache/") + ownID),
-                                              dir / "cache/Glimbrook",
-                                              dir / (std::string("config/") + ownID)}));
+    EXPECT_EQ(origins,
+              (std::set<std::string>{dir / (std::string("data/") + ownID),
+                                     dir / (std::string("cache/") + ownID), dir / "cache/Glimbrook",
+                                     dir / (std::string("config/") + ownID)}));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "data/Trash/files"), {}), 4);
     EXPECT_EQ(SelfUninstallState::defaultsDomainToClear(), std::optional<std::string>(ownID));
 

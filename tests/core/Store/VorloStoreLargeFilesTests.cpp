@@ -145,7 +145,6 @@ TEST_F(LargeFileStoreTest, TheThreeStreamsMergeLargestFirstInBatchesOf25) {
             {"video", 1, 900}, {"aiModel", 4, 500 + 501 + 502 + 800}, {"other", 21, 21 * 700}}));
 }
 
-
 // Once the list is long, a batch waits until a sixteenth of the rows shown has
 // come, at the next multiple of 25 rows found.
 TEST_F(LargeFileStoreTest, ALongListGrowsByASixteenthOfItselfAtATime) {

@@ -37,7 +37,8 @@ TEST(PlatformWords, MacServicesAndKeysReadWithThisDesktopsWords) {
         {"Install macOS Sonoma", "Install macOS Sonoma"},
         {"Files a finished macOS installation left behind.",
          "Files a finished macOS installation left behind."},
-        {"A downloaded installer for a macOS version.", "A downloaded installer for a macOS version."},
+        {"A downloaded installer for a macOS version.",
+         "A downloaded installer for a macOS version."},
         // Nothing else changes: other words, other symbols, an empty text.
         {"Macintosh HD \u2022 Finders keepers", "Macintosh HD \u2022 Finders keepers"},
         {"2 GB moved to the Trash", "2 GB moved to the Trash"},
