@@ -46,19 +46,6 @@ class LargeFilesViewModelSteps : public vorlo::testing::StoreFixture {
         return list;
     }
 
-    void scan(const std::vector<LargeFile>& walked) {
-        auto task = start(store->scanLargeFiles());
-        fake.knownModelStores.back().finish();
-        actor.runUntilIdle();
-        for (const auto& file : walked) {
-            fake.largeFiles.back().push(LargeFileScanEvent{file});
-        }
-        fake.largeFiles.back().push(LargeFileScanEvent{LargeFileScanSummary{}});
-        fake.largeFiles.back().finish();
-        fake.looseWeights.back().finish();
-        settle([&] { return task.isFinished() && !store->largeFileDuplicates().isChecking; });
-    }
-
     static std::vector<ScanRowItem> shown(LargeFilesViewModel& model) {
         std::vector<ScanRowItem> rows;
         for (const auto& row : model.rowModel().rows()) {
@@ -73,7 +60,7 @@ class LargeFilesViewModelSteps : public vorlo::testing::StoreFixture {
 TEST_F(LargeFilesViewModelSteps, EveryStepShowsTheRowsOfAModelBuiltAfresh) {
     for (const bool offMainActor : {false, true}) {
         SCOPED_TRACE(offMainActor ? "sorted off the main actor" : "sorted on the main actor");
-        scan(files(240, 1024));
+        scanLargeFiles(files(240, 1024));
         LargeFilesViewModel model(*store, *defaults);
         model.state().backgroundSortRows = offMainActor ? 0 : 1'000'000;
         model.selectCategory("all");
@@ -102,12 +89,12 @@ TEST_F(LargeFilesViewModelSteps, EveryStepShowsTheRowsOfAModelBuiltAfresh) {
              }},
             {"search cleared", [&] { model.setSearchQuery(""); }},
             {"sort smallest first", [&] { model.selectSort("sizeAsc"); }},
-            {"a new scan with other sizes", [&] { scan(files(200, 4096)); }},
+            {"a new scan with other sizes", [&] { scanLargeFiles(files(200, 4096)); }},
             {"category image", [&] { model.selectCategory("image"); }},
             {"a sort, and a new scan before its order is in",
              [&] {
                  model.selectSort("dateNewest");
-                 scan(files(220, 2048));
+                 scanLargeFiles(files(220, 2048));
              }},
             {"search again", [&] { model.setSearchQuery("clip 1"); }},
             {"sort largest first", [&] { model.selectSort("sizeDesc"); }},
@@ -129,7 +116,7 @@ TEST_F(LargeFilesViewModelSteps, EveryStepShowsTheRowsOfAModelBuiltAfresh) {
 // Until a long list's new order is in, its rows keep the order they had; of
 // two sorts asked one after the other, only the later one's order is applied.
 TEST_F(LargeFilesViewModelSteps, ASortOffTheMainActorKeepsTheOldOrderAndOnlyTheLatestIsApplied) {
-    scan(files(240, 1024));
+    scanLargeFiles(files(240, 1024));
     LargeFilesViewModel model(*store, *defaults);
     model.state().backgroundSortRows = 0;
     const auto before = shown(model);
@@ -148,7 +135,7 @@ TEST_F(LargeFilesViewModelSteps, ASortOffTheMainActorKeepsTheOldOrderAndOnlyTheL
 }
 
 TEST_F(LargeFilesViewModelSteps, ATickedRowStaysTickedAcrossFilterSortAndSearch) {
-    scan(files(60, 1024));
+    scanLargeFiles(files(60, 1024));
     LargeFilesViewModel model(*store, *defaults);
     const auto ticked = QString::fromStdString(store->largeFiles()[3].id);
     model.toggleRow(ticked);

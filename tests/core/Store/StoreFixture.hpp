@@ -226,6 +226,26 @@ class StoreFixture : public DevScanFixture {
         return handle;
     }
 
+    // Runs a whole Large Files scan that finds `walked` (the walk closed by
+    // `summary` when there is one; no known model stores, no loose weights);
+    // returns once the scan and its duplicate check have ended.
+    void scanLargeFiles(const std::vector<LargeFile>& walked,
+                        std::optional<LargeFileScanSummary> summary = LargeFileScanSummary{}) {
+        auto task = start(store->scanLargeFiles());
+        fake.knownModelStores.back().finish();
+        actor.runUntilIdle();
+        for (const auto& file : walked) {
+            fake.largeFiles.back().push(LargeFileScanEvent{file});
+        }
+        if (summary) {
+            fake.largeFiles.back().push(LargeFileScanEvent{*summary});
+        }
+        fake.largeFiles.back().finish();
+        fake.looseWeights.back().finish();
+        settle([&] { return task.isFinished() && !store->largeFileDuplicates().isChecking; });
+        ASSERT_TRUE(task.isFinished()) << "the large-file scan did not end";
+    }
+
     void advance(std::chrono::milliseconds by) { actor.advance(by); }
 
     // A cache row as the cache scan sends it: one folder, size 0.

@@ -41,28 +41,6 @@ class LargeFileStoreTest : public CleaningFixture {
 
     // Starts a scan; the test then answers its streams.
     TaskHandle beginScan() { return start(store->scanLargeFiles()); }
-    // Runs a whole scan: the known stores, the walk (with its summary) and the
-    // loose weights each bring their rows.
-    void scan(const std::vector<LargeFile>& models, const std::vector<LargeFile>& walked,
-              const std::vector<LargeFile>& loose = {}) {
-        auto task = beginScan();
-        for (const auto& file : models) {
-            fake.knownModelStores.back().push(file);
-        }
-        fake.knownModelStores.back().finish();
-        actor.runUntilIdle();
-        for (const auto& file : walked) {
-            fake.largeFiles.back().push(LargeFileScanEvent{file});
-        }
-        fake.largeFiles.back().push(LargeFileScanEvent{LargeFileScanSummary{}});
-        fake.largeFiles.back().finish();
-        for (const auto& file : loose) {
-            fake.looseWeights.back().push(file);
-        }
-        fake.looseWeights.back().finish();
-        runUntil([&] { return task.isFinished(); });
-        runUntil([&] { return !store->largeFileDuplicates().isChecking; });
-    }
     void run(MainTask<void> task) {
         auto handle = scope->spawn(std::move(task));
         runUntil([&] { return handle.isFinished(); });
@@ -172,7 +150,7 @@ TEST_F(LargeFileStoreTest, ALongListGrowsByASixteenthOfItselfAtATime) {
     runUntil([&] { return task.isFinished(); });
 }
 TEST_F(LargeFileStoreTest, WithoutFullDiskAccessNothingChanges) {
-    scan({}, {row("Documents/a", 300)});
+    scanLargeFiles({row("Documents/a", 300)});
     store->setLargeFileSelected(at("Documents/a"), true);
     fake.fullDiskAccess = false;
     run(store->scanLargeFiles());
@@ -183,7 +161,7 @@ TEST_F(LargeFileStoreTest, WithoutFullDiskAccessNothingChanges) {
 }
 
 TEST_F(LargeFileStoreTest, AScanIfNeededAfterACompletedScanDoesNothingEvenForANewFilter) {
-    scan({}, {row("Documents/a", 300)});
+    scanLargeFiles({row("Documents/a", 300)});
     defaults->setInteger("filter.largeFiles.size", 5);
     run(store->scanLargeFilesIfNeeded());
     EXPECT_EQ(fake.largeFiles.size(), 1u);
@@ -229,7 +207,7 @@ TEST_F(LargeFileStoreTest, SelectionFiguresCountOnlyWhatCanGoToTheTrash) {
     auto cloud = row("Documents/cloud", 1000);
     cloud.canMoveToTrash = false;
     cloud.canRemoveDownload = true;
-    scan({}, {row("Documents/a", 300), row("Documents/b", 200), cloud});
+    scanLargeFiles({row("Documents/a", 300), row("Documents/b", 200), cloud});
     EXPECT_TRUE(store->hasRemovableDownloads());
     store->setAllLargeFilesSelected(true,
                                     {at("Documents/a"), at("Documents/cloud"), at("nowhere")});
@@ -259,7 +237,7 @@ class LargeFileDuplicateTest : public LargeFileStoreTest {
         songA = realFile("Documents/Song.mp3", song);
         songB = realFile("Desktop/Song.mp3", song);
         other = realFile("Documents/Other.mov", std::string(300'000, 'o'));
-        scan({}, {filmA, filmB, songA, songB, other});
+        scanLargeFiles({filmA, filmB, songA, songB, other});
     }
 
     LargeFile filmA{row("x", 0)}, filmB{row("x", 0)}, songA{row("x", 0)}, songB{row("x", 0)},
@@ -370,7 +348,7 @@ TEST_F(LargeFileStoreTest, AKeeperRewrittenInPlaceWithItsTimesPutBackLeavesItsSe
     const LargeFile keeper = realFile("Documents/Report.pdf", report);
     const LargeFile copyA = realFile("Downloads/Report.pdf", report);
     const LargeFile copyB = realFile("Desktop/Report.pdf", report);
-    scan({}, {keeper, copyA, copyB});
+    scanLargeFiles({keeper, copyA, copyB});
     ASSERT_EQ(index().groups.size(), 1u);
     store->requestDuplicateCleanup("");
     ASSERT_TRUE(store->pendingDuplicateCleanup().has_value());
@@ -466,7 +444,7 @@ TEST_F(LargeFileStoreTest, ARowLeavesOnlyWhenEveryPieceOfItIsGone) {
     fields.componentPaths = std::vector<std::string>{at("Documents/Bundle.download/a"),
                                                      at("Documents/Bundle.download/b")};
     root.writeFile("home/Documents/Bundle.download/b", "b");
-    scan({}, {LargeFile(fields, home), row("Documents/single", 300)});
+    scanLargeFiles({LargeFile(fields, home), row("Documents/single", 300)});
     store->setAllLargeFilesSelected(true, ids());
     store->removeUserSelectedRows({at("Documents/Bundle.download/a")});
     EXPECT_EQ(store->largeFiles().size(), 2u) << "piece b is still on disk";
@@ -538,7 +516,7 @@ TEST_F(LargeFileDownloadTest, ASelectionRequestCountsTheRowsThatStay) {
         cloudRow("Documents/c1", true, true), cloudRow("Documents/c2", true, true),
         cloudRow("Documents/c3", true, true), cloudRow("Documents/l1", false, false),
         cloudRow("Documents/l2", false, false)};
-    scan({}, rows);
+    scanLargeFiles(rows);
     store->requestRemoveDownloads(rows[3]);
     EXPECT_FALSE(store->pendingRemoveDownload().has_value());
     store->setAllLargeFilesSelected(true, {rows[3].id, rows[4].id});
@@ -566,7 +544,7 @@ TEST_F(LargeFileDownloadTest, ASelectionRequestCountsTheRowsThatStay) {
 
 TEST_F(LargeFileDownloadTest, NothingEvictedWritesNoHistoryButStillAnswers) {
     auto file = cloudRow("Documents/c1", true, true);
-    scan({}, {file});
+    scanLargeFiles({file});
     refuse.insert(file.path);
     store->requestRemoveDownloads(file);
     run(store->confirmRemoveDownloads());

@@ -17,7 +17,6 @@
 namespace vorlo {
 namespace {
 
-using namespace std::chrono_literals;
 using testing::ScreensStoreFixture;
 
 class LargeFilesStateTest : public ScreensStoreFixture {
@@ -36,24 +35,8 @@ class LargeFilesStateTest : public ScreensStoreFixture {
         if (!store) {
             makeStore();
         }
-        auto task = start(store->scanLargeFiles());
-        fake.knownModelStores.back().finish();
-        actor.runUntilIdle();
-        for (const auto& row : rows) {
-            fake.largeFiles.back().push(LargeFileScanEvent{row});
-        }
-        if (withSummary) {
-            fake.largeFiles.back().push(LargeFileScanEvent{LargeFileScanSummary(104'857'600)});
-        }
-        fake.largeFiles.back().finish();
-        fake.looseWeights.back().finish();
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while ((!task.isFinished() || store->largeFileDuplicates().isChecking) &&
-               std::chrono::steady_clock::now() < deadline) {
-            actor.advance(20ms);
-            std::this_thread::sleep_for(1ms);
-        }
-        ASSERT_TRUE(task.isFinished());
+        scanLargeFiles(
+            rows, withSummary ? std::optional(LargeFileScanSummary(104'857'600)) : std::nullopt);
     }
     std::vector<std::string> visibleNames(const LargeFilesState& state) const {
         std::vector<std::string> names;
