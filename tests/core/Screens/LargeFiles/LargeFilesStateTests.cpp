@@ -17,6 +17,7 @@
 namespace vorlo {
 namespace {
 
+using namespace std::chrono_literals;
 using testing::ScreensStoreFixture;
 
 class LargeFilesStateTest : public ScreensStoreFixture {
