@@ -84,6 +84,7 @@ void StagedCacheRows::replace(std::vector<CacheItem> rows) {
     meta_.assign(rows_.size(), Meta{});
     ownerByPath_.clear();
     ids_.clear();
+    offeredByPath_.clear();
     indexed_ = false;
     keepAsSpare({}, {}, {});
 }
@@ -122,10 +123,21 @@ std::optional<CacheItem> StagedCacheRows::shownRow(const CacheItem& staged,
     return row;
 }
 
+std::optional<CacheItem> StagedCacheRows::offered(const CacheItem& row, const DeletionGate& gate) {
+    return row.keepingLocations([&](const CacheLocation& location) {
+        auto known = offeredByPath_.find(location.path);
+        if (known == offeredByPath_.end()) {
+            known = offeredByPath_.emplace(location.path, gate.isOfferedForCleanup(location.path))
+                        .first;
+        }
+        return known->second;
+    });
+}
+
 std::vector<StagedCacheRows::Redone> StagedCacheRows::redo(
     std::vector<CacheItem> input, const std::vector<std::size_t>& order,
     const CacheSizeUpdates& sizes, const DeletionGate& gate,
-    const std::unordered_set<std::string>& claimed) const {
+    const std::unordered_set<std::string>& claimed) {
     std::vector<std::size_t> kept;
     if (!sizes.empty()) {
         std::vector<CacheItem> sized;
@@ -160,9 +172,7 @@ std::vector<StagedCacheRows::Redone> StagedCacheRows::redo(
                 row, displaced,
                 [&](const CacheItem& r) { return CacheRowMerging::withoutSeenPaths(r, seen); }) &&
             trimmed(row, displaced,
-                    [&](const CacheItem& r) {
-                        return DeletionSafetyPolicy::filterCacheItem(r, gate);
-                    }) &&
+                    [&](const CacheItem& r) { return offered(r, gate); }) &&
             trimmed(row, displaced, [&](const CacheItem& r) { return unclaimed(r, claimed); })) {
             result.push_back({std::move(*row), entry.key, displaced});
         }
@@ -272,7 +282,8 @@ std::vector<std::size_t> StagedCacheRows::flush(std::vector<CacheItem> found,
     auto takeRedone = [&](Redone& entry) {
         auto before = previous.find(entry.row.id());
         auto row = shownRow(entry.row, before == previous.end() ? nullptr : &before->second);
-        Meta fresh{hashOf(entry.row.id()), entry.displaced, row.has_value()};
+        Meta fresh{hashOf(entry.row.id()), entry.key.sizeBytes, entry.key.keyed, entry.displaced,
+                   row.has_value()};
         if (row) {
             made.push_back(nowShown.size());
             nowShown.push_back(std::move(*row));
@@ -284,8 +295,8 @@ std::vector<std::size_t> StagedCacheRows::flush(std::vector<CacheItem> found,
     std::size_t next = 0;
     for (auto& entry : redone) {
         for (; next < untouched.size(); ++next) {
-            const auto& row = rows_[untouched[next].index];
-            if (!(sortKeyOf(row, untouched[next].index) < entry.key)) {
+            const auto& placed = meta_[untouched[next].index];
+            if (!(SortKey{placed.sizeBytes, placed.keyed, untouched[next].index} < entry.key)) {
                 break;
             }
             takeUntouched(untouched[next]);
