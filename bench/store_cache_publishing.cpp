@@ -5,6 +5,8 @@
 // before each folder kept its gate answer and a flush took a bounded share of
 // a burst.
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -22,6 +24,15 @@
 using namespace vorlo;
 
 namespace {
+
+// The CPU time this thread has used, in seconds: on a loaded machine the
+// turns' wall time also counts the time the thread waited for a core.
+double threadCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 // Row `index` of a scan below `home`: a third need a look first, sizes spread.
 CacheItem rowAt(const std::string& home, int index) {
@@ -73,6 +84,7 @@ void run(const testing::TempDir& dir, int rows, const char* earlier) {
         VorloStore store(defaults, std::move(deps));
         TaskScope scope;
         const auto start = bench::Clock::now();
+        const double cpuBefore = threadCpuSeconds();
         actor.turn([&] { scope.spawn(store.scanGeneral()); });
         actor.runUntilIdle();
         // The producer answers in real time; the store's timers run on the
@@ -84,6 +96,7 @@ void run(const testing::TempDir& dir, int rows, const char* earlier) {
             }
         }
         actor.runUntilIdle();
+        const double cpu = threadCpuSeconds() - cpuBefore;
         std::printf("%d rows, load average %.1f\n", rows, bench::loadAverage());
         std::printf("  store rows %zu, flushes %lld, events %lld\n", store.cacheItems().size(),
                     static_cast<long long>(store.flushCount()),
@@ -94,6 +107,7 @@ void run(const testing::TempDir& dir, int rows, const char* earlier) {
             bench::seconds(bench::Clock::now() - start), actor.totalSeconds(),
             actor.totalSeconds() * 1e6 / rows, actor.longestTurnMs(), actor.secondLongestTurnMs(),
             static_cast<long long>(actor.turns()), earlier);
+        std::printf("  main thread CPU: %.2f s (%.1f us a row)\n", cpu, cpu * 1e6 / rows);
     }
     actor.runUntilIdle();
     MainActor::setShared(nullptr);
