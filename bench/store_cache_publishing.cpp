@@ -53,7 +53,8 @@ ScanEventStream<CacheScanEvent> threadedScan(const std::string& home, int rows) 
             paths.push_back(item.standardizedPaths().front());
             inbox.push(CacheScanEvent::found(std::move(item)));
         }
-        const auto base = std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000));
+        const auto base =
+            std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000));
         for (int i = 0; i < static_cast<int>(paths.size()) && !stop.stop_requested(); ++i) {
             inbox.push(CacheScanEvent::sizeResolved(
                 paths[static_cast<std::size_t>(i)],

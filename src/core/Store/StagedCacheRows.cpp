@@ -172,8 +172,7 @@ std::vector<StagedCacheRows::Redone> StagedCacheRows::redo(
         if (trimmed(
                 row, displaced,
                 [&](const CacheItem& r) { return CacheRowMerging::withoutSeenPaths(r, seen); }) &&
-            trimmed(row, displaced,
-                    [&](const CacheItem& r) { return offered(r, gate); }) &&
+            trimmed(row, displaced, [&](const CacheItem& r) { return offered(r, gate); }) &&
             trimmed(row, displaced, [&](const CacheItem& r) { return unclaimed(r, claimed); })) {
             result.push_back({std::move(*row), entry.key, displaced});
         }

@@ -79,7 +79,9 @@ struct FullRebuild {
 
 class StagedCacheRowsTest : public ::testing::Test {
   protected:
-    std::string at(const std::string& name) const { return home.path() + "/Library/Caches/" + name; }
+    std::string at(const std::string& name) const {
+        return home.path() + "/Library/Caches/" + name;
+    }
 
     CacheItem row(std::optional<std::string> key, const std::string& name, std::int64_t size = 0,
                   SafetyLevel level = SafetyLevel::safe) const {
@@ -255,8 +257,7 @@ TEST_F(StagedCacheRowsTest, AFolderKeepsItsAnswerForTheScanWhileTheGateAnswersAf
     gate.forgetMemo();
     ASSERT_FALSE(gate.isOfferedForCleanup(at("a")));
 
-    staged.flush({row("k", "d")}, sized({{"a", 30}, {"b", 20}, {"d", 10}}), gate, {}, shown,
-                 true);
+    staged.flush({row("k", "d")}, sized({{"a", 30}, {"b", 20}, {"d", 10}}), gate, {}, shown, true);
     ASSERT_EQ(shown.size(), 2U);
     EXPECT_EQ(shown[0].path(), at("a"));
     EXPECT_EQ(shown[1].paths(), (std::vector<std::string>{at("b"), at("d")}));
