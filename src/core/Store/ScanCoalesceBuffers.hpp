@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -96,15 +97,46 @@ class CacheScanCoalesceBuffers final : public ScanCoalesceBuffer {
         pendingSizeUpdates_[path] = {sizeBytes, lastModified};
     }
     std::size_t eventCount() const override {
-        return pendingFound_.size() + pendingSizeUpdates_.size();
+        return pendingFound_.size() - firstPending_ + pendingSizeUpdates_.size();
     }
     bool flushMovesEveryStagedRow() const override { return true; }
-    std::pair<std::vector<CacheItem>, CacheSizeUpdates> takeSnapshot() {
-        return {std::exchange(pendingFound_, {}), std::exchange(pendingSizeUpdates_, {})};
+    // At most `limit` events: found rows first, in arrival order, and sizes
+    // only once every found row is taken, as a size may be for a folder found
+    // in the same batch.
+    std::pair<std::vector<CacheItem>, CacheSizeUpdates> takeSnapshot(std::size_t limit) {
+        std::vector<CacheItem> found;
+        if (pendingFound_.size() - firstPending_ > limit) {
+            // Taken from the front without moving the rest up.
+            const auto begin = pendingFound_.begin() + static_cast<std::ptrdiff_t>(firstPending_);
+            const auto end = begin + static_cast<std::ptrdiff_t>(limit);
+            found.assign(std::make_move_iterator(begin), std::make_move_iterator(end));
+            firstPending_ += limit;
+            return {std::move(found), {}};
+        }
+        if (firstPending_ == 0) {
+            found = std::exchange(pendingFound_, {});
+        } else {
+            found.assign(std::make_move_iterator(pendingFound_.begin() +
+                                                 static_cast<std::ptrdiff_t>(firstPending_)),
+                         std::make_move_iterator(pendingFound_.end()));
+            pendingFound_.clear();
+            firstPending_ = 0;
+        }
+        const std::size_t room = limit - found.size();
+        if (pendingSizeUpdates_.size() <= room) {
+            return {std::move(found), std::exchange(pendingSizeUpdates_, {})};
+        }
+        CacheSizeUpdates sizes;
+        while (sizes.size() < room) {
+            sizes.insert(pendingSizeUpdates_.extract(pendingSizeUpdates_.begin()));
+        }
+        return {std::move(found), std::move(sizes)};
     }
 
   private:
     std::vector<CacheItem> pendingFound_;
+    // The found rows before this one were taken already.
+    std::size_t firstPending_ = 0;
     CacheSizeUpdates pendingSizeUpdates_;
 };
 

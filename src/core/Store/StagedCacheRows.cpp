@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <tuple>
 
 #include "core/Caches/DefinitionCacheGrouper.hpp"
@@ -84,6 +85,7 @@ void StagedCacheRows::replace(std::vector<CacheItem> rows) {
     meta_.assign(rows_.size(), Meta{});
     ownerByPath_.clear();
     ids_.clear();
+    offeredByPath_.clear();
     indexed_ = false;
     keepAsSpare({}, {}, {});
 }
@@ -122,10 +124,21 @@ std::optional<CacheItem> StagedCacheRows::shownRow(const CacheItem& staged,
     return row;
 }
 
+std::optional<CacheItem> StagedCacheRows::offered(const CacheItem& row, const DeletionGate& gate) {
+    return row.keepingLocations([&](const CacheLocation& location) {
+        auto known = offeredByPath_.find(location.path);
+        if (known == offeredByPath_.end()) {
+            known = offeredByPath_.emplace(location.path, gate.isOfferedForCleanup(location.path))
+                        .first;
+        }
+        return known->second;
+    });
+}
+
 std::vector<StagedCacheRows::Redone> StagedCacheRows::redo(
     std::vector<CacheItem> input, const std::vector<std::size_t>& order,
     const CacheSizeUpdates& sizes, const DeletionGate& gate,
-    const std::unordered_set<std::string>& claimed) const {
+    const std::unordered_set<std::string>& claimed) {
     std::vector<std::size_t> kept;
     if (!sizes.empty()) {
         std::vector<CacheItem> sized;
@@ -159,10 +172,7 @@ std::vector<StagedCacheRows::Redone> StagedCacheRows::redo(
         if (trimmed(
                 row, displaced,
                 [&](const CacheItem& r) { return CacheRowMerging::withoutSeenPaths(r, seen); }) &&
-            trimmed(row, displaced,
-                    [&](const CacheItem& r) {
-                        return DeletionSafetyPolicy::filterCacheItem(r, gate);
-                    }) &&
+            trimmed(row, displaced, [&](const CacheItem& r) { return offered(r, gate); }) &&
             trimmed(row, displaced, [&](const CacheItem& r) { return unclaimed(r, claimed); })) {
             result.push_back({std::move(*row), entry.key, displaced});
         }
@@ -250,42 +260,62 @@ std::vector<std::size_t> StagedCacheRows::flush(std::vector<CacheItem> found,
     }
     auto redone = redo(std::move(input), order, sizes, gate, claimed);
 
-    // Merge the redone rows into the untouched ones, which are in order. The
-    // lists are built in the storage of the lists before, kept for this: a
-    // fresh list of every row each flush costs more in page faults than the
-    // moves themselves.
-    auto rows = std::exchange(spareRows_, {});
-    auto meta = std::exchange(spareMeta_, {});
-    auto nowShown = std::exchange(spareShown_, {});
+    // Rows before the first change, and before where the first redone row
+    // goes, stay where they are: a flush of rows found without a size yet
+    // only appends.
+    auto placedKey = [&](const Untouched& entry) {
+        const auto& placed = meta_[entry.index];
+        return SortKey{placed.sizeBytes, placed.keyed, entry.index};
+    };
+    std::size_t kept = 0;
+    std::size_t shownKept = 0;
+    while (kept < untouched.size() && untouched[kept].index == kept &&
+           (redone.empty() || placedKey(untouched[kept]) < redone.front().key)) {
+        shownKept += untouched[kept].shownIndex ? 1 : 0;
+        ++kept;
+    }
+    // The rest is moved aside and merged back with the redone rows, which are
+    // in order as the untouched ones are. The lists aside reuse the storage
+    // of the lists before: fresh lists each flush cost more in page faults
+    // than the moves themselves.
+    auto rest = std::exchange(spareRows_, {});
+    auto restMeta = std::exchange(spareMeta_, {});
+    auto restShown = std::exchange(spareShown_, {});
+    rest.assign(std::make_move_iterator(rows_.begin() + static_cast<std::ptrdiff_t>(kept)),
+                std::make_move_iterator(rows_.end()));
+    restMeta.assign(meta_.begin() + static_cast<std::ptrdiff_t>(kept), meta_.end());
+    restShown.assign(
+        std::make_move_iterator(shown.begin() + static_cast<std::ptrdiff_t>(shownKept)),
+        std::make_move_iterator(shown.end()));
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(kept), rows_.end());
+    meta_.erase(meta_.begin() + static_cast<std::ptrdiff_t>(kept), meta_.end());
+    shown.erase(shown.begin() + static_cast<std::ptrdiff_t>(shownKept), shown.end());
     std::vector<std::size_t> made;
-    rows.reserve(untouched.size() + redone.size());
-    meta.reserve(untouched.size() + redone.size());
-    nowShown.reserve(std::min(shown.size() + redone.size(), rows.capacity()));
     auto takeUntouched = [&](const Untouched& entry) {
-        Meta carried = meta_[entry.index];
         if (entry.shownIndex) {
-            nowShown.push_back(std::move(shown[*entry.shownIndex]));
+            shown.push_back(std::move(restShown[*entry.shownIndex - shownKept]));
         }
-        rows.push_back(std::move(rows_[entry.index]));
-        meta.push_back(carried);
+        rows_.push_back(std::move(rest[entry.index - kept]));
+        meta_.push_back(restMeta[entry.index - kept]);
     };
     auto takeRedone = [&](Redone& entry) {
         auto before = previous.find(entry.row.id());
         auto row = shownRow(entry.row, before == previous.end() ? nullptr : &before->second);
-        Meta fresh{hashOf(entry.row.id()), entry.displaced, row.has_value()};
+        Meta fresh{hashOf(entry.row.id()), entry.key.sizeBytes, entry.key.keyed, entry.displaced,
+                   row.has_value()};
         if (row) {
-            made.push_back(nowShown.size());
-            nowShown.push_back(std::move(*row));
+            made.push_back(shown.size());
+            shown.push_back(std::move(*row));
         }
         remember(entry.row);
-        rows.push_back(std::move(entry.row));
-        meta.push_back(fresh);
+        rows_.push_back(std::move(entry.row));
+        meta_.push_back(fresh);
     };
-    std::size_t next = 0;
+    std::size_t next = kept;
     for (auto& entry : redone) {
         for (; next < untouched.size(); ++next) {
-            const auto& row = rows_[untouched[next].index];
-            if (!(sortKeyOf(row, untouched[next].index) < entry.key)) {
+            const auto& placed = restMeta[untouched[next].index - kept];
+            if (!(SortKey{placed.sizeBytes, placed.keyed, untouched[next].index} < entry.key)) {
                 break;
             }
             takeUntouched(untouched[next]);
@@ -295,10 +325,7 @@ std::vector<std::size_t> StagedCacheRows::flush(std::vector<CacheItem> found,
     for (; next < untouched.size(); ++next) {
         takeUntouched(untouched[next]);
     }
-    std::swap(rows_, rows);
-    std::swap(meta_, meta);
-    std::swap(shown, nowShown);
-    keepAsSpare(std::move(rows), std::move(meta), std::move(nowShown));
+    keepAsSpare(std::move(rest), std::move(restMeta), std::move(restShown));
     indexed_ = true;
     return made;
 }

@@ -56,6 +56,9 @@ class StagedCacheRows {
   private:
     struct Meta {
         std::size_t idHash = 0;
+        // The row's place in the sort when it was last put in order.
+        std::int64_t sizeBytes = 0;
+        bool keyed = false;
         // The size changed after the sort: the next flush puts it in place.
         bool displaced = false;
         // Its row is in the shown list, which follows the staged order.
@@ -65,7 +68,8 @@ class StagedCacheRows {
 
     std::vector<Redone> redo(std::vector<CacheItem> input, const std::vector<std::size_t>& order,
                              const CacheSizeUpdates& sizes, const DeletionGate& gate,
-                             const std::unordered_set<std::string>& claimed) const;
+                             const std::unordered_set<std::string>& claimed);
+    std::optional<CacheItem> offered(const CacheItem& row, const DeletionGate& gate);
     void keepAsSpare(std::vector<CacheItem> rows, std::vector<Meta> meta,
                      std::vector<CacheItem> shown);
     void forget(const CacheItem& row);
@@ -77,6 +81,10 @@ class StagedCacheRows {
     std::unordered_map<std::string, std::string> ownerByPath_;
     std::unordered_set<std::string> ids_;
     std::unordered_set<std::string> claimed_;
+    // The gate's answer for each folder met since `replace`: a row re-sized or
+    // regrouped keeps the answer its folder got, so each folder is judged once
+    // a scan. Only what is listed rides on it; a removal asks the gate again.
+    std::unordered_map<std::string, bool> offeredByPath_;
     bool indexed_ = false;
     // Emptied lists that keep their storage for the next flush.
     std::vector<CacheItem> spareRows_;

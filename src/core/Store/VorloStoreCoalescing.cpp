@@ -10,6 +10,9 @@ namespace {
 // burst flushes once per this share of them instead of once per 100 events,
 // so that a scan's flushes together stay linear in its rows.
 constexpr std::size_t kCacheRowsPerBurst = 32;
+// The most cache events one flush takes: a longer burst goes on in the turns
+// after it, so that no turn holds the main actor for long.
+constexpr std::size_t kCacheEventsPerFlush = 1000;
 
 }  // namespace
 
@@ -24,6 +27,11 @@ void VorloStore::scheduleFlush(const std::shared_ptr<ScanCoalesceBuffer>& buffer
         buffer->debounceTask = {};
         buffer->lastFlushAt = monotonicNow_();
         flush(*this);
+        if (buffer->eventCount() > 0) {
+            // A bounded flush left the rest of the burst to the next turns.
+            buffer->debounceTask = tasks_.spawn(
+                delayedFlush(buffer, generation, std::move(flush), MainActor::Duration::zero()));
+        }
         return;
     }
     if (buffer->debounceTask) {
@@ -46,16 +54,25 @@ MainTask<void> VorloStore::delayedFlush(std::weak_ptr<ScanCoalesceBuffer> weakBu
     if (delay > MainActor::Duration::zero()) {
         co_await sleepFor(delay);
     }
-    auto buffer = weakBuffer.lock();
-    if (!buffer || currentTaskIsCancelled()) {
-        co_return;
+    for (;;) {
+        auto buffer = weakBuffer.lock();
+        if (!buffer || currentTaskIsCancelled()) {
+            co_return;
+        }
+        if (generation != scanGeneration_) {
+            buffer->debounceTask = {};
+            co_return;
+        }
+        buffer->lastFlushAt = monotonicNow_();
+        flush(*this);
+        if (buffer->eventCount() == 0) {
+            buffer->debounceTask = {};
+            co_return;
+        }
+        // A bounded flush: the rest goes in the next turn, after what waits.
+        buffer.reset();
+        co_await yieldToMainActor();
     }
-    buffer->debounceTask = {};
-    if (generation != scanGeneration_) {
-        co_return;
-    }
-    buffer->lastFlushAt = monotonicNow_();
-    flush(*this);
 }
 
 void VorloStore::scheduleCacheScanFlush(const std::shared_ptr<CacheScanCoalesceBuffers>& buffer,
@@ -89,13 +106,12 @@ void VorloStore::scheduleProjectGroupFlush(
 }
 
 void VorloStore::flushCacheScanBuffers(CacheScanCoalesceBuffers& buffer, bool animate) {
-    auto count = buffer.eventCount();
-    if (count == 0) {
+    if (buffer.eventCount() == 0) {
         return;
     }
+    auto [found, sizes] = buffer.takeSnapshot(kCacheEventsPerFlush);
     ++flushCount_;
-    flushedEventCount_ += static_cast<std::int64_t>(count);
-    auto [found, sizes] = buffer.takeSnapshot();
+    flushedEventCount_ += static_cast<std::int64_t>(found.size() + sizes.size());
     flushCacheScanBuffers(std::move(found), std::move(sizes), animate);
 }
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "core/Developer/ReinstallSafetyEvaluator.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Store/VorloStore.hpp"
@@ -20,6 +22,31 @@ GitWorktreeStatus lookUp(const GitStatusMap& answer, const std::string& path) {
     return found == answer.end() ? GitWorktreeStatus::unknown : found->second;
 }
 
+struct CacheRowStatuses {
+    ReinstallSafetyStatus reinstall = ReinstallSafetyStatus::notApplicable;
+    GitWorktreeStatus git = GitWorktreeStatus::clean;
+};
+
+// The rows whose verdicts one turn works out.
+constexpr std::size_t kRowsPerSlice = 2000;
+
+// A row's verdicts: the most severe of its folders'.
+CacheRowStatuses cacheRowStatuses(const CacheItem& row, const GitStatusMap& answer) {
+    CacheRowStatuses statuses;
+    for (const auto& location : row.locations()) {
+        auto standardized = PathContainment::standardized(location.path);
+        auto reinstall = cacheReinstallStatus(standardized);
+        if (severityRank(reinstall) > severityRank(statuses.reinstall)) {
+            statuses.reinstall = reinstall;
+        }
+        auto git = lookUp(answer, standardized);
+        if (severityRank(git) > severityRank(statuses.git)) {
+            statuses.git = git;
+        }
+    }
+    return statuses;
+}
+
 }  // namespace
 
 MainTask<void> VorloStore::hydrateCacheSafetyMetadataParallel(std::int64_t generation) {
@@ -28,43 +55,59 @@ MainTask<void> VorloStore::hydrateCacheSafetyMetadataParallel(std::int64_t gener
     }
     assign(caches_->isEnriching, true);
     auto request = ++caches_->hydrationRequests;
-    std::vector<std::string> paths;
-    for (const auto& item : caches_->rows) {
-        for (const auto& location : item.locations()) {
-            paths.push_back(location.path);
+    // A newer scan or a newer request asked since: this answer must not
+    // overwrite what the newer one brings.
+    auto superseded = [&] {
+        if (isCurrent(generation) && request == caches_->hydrationRequests) {
+            return false;
         }
-    }
-    auto answer = co_await scanSources_.gitStatuses(std::move(paths));
-    if (!isCurrent(generation) || request != caches_->hydrationRequests) {
-        // A newer scan or a newer request asked since: this answer must not
-        // overwrite what the newer one brings.
         if (request == caches_->hydrationRequests) {
             assign(caches_->isEnriching, false);
         }
-        co_return;
-    }
-    // Updated in place: a copy of every row would cost the main actor more
-    // than the statuses themselves.
-    auto rows = std::move(caches_->rows);
-    for (auto& row : rows) {
-        auto reinstall = ReinstallSafetyStatus::notApplicable;
-        auto git = GitWorktreeStatus::clean;
-        for (const auto& location : row.locations()) {
-            auto standardized = PathContainment::standardized(location.path);
-            auto candidate = cacheReinstallStatus(standardized);
-            if (severityRank(candidate) > severityRank(reinstall)) {
-                reinstall = candidate;
-            }
-            auto status = lookUp(answer, standardized);
-            if (severityRank(status) > severityRank(git)) {
-                git = status;
+        return true;
+    };
+    for (;;) {
+        const auto revision = caches_->revision;
+        std::vector<std::string> paths;
+        for (const auto& item : caches_->rows) {
+            for (const auto& location : item.locations()) {
+                paths.push_back(location.path);
             }
         }
-        row.reinstallSafety = reinstall;
-        row.gitStatus = git;
+        auto answer = co_await scanSources_.gitStatuses(std::move(paths));
+        if (superseded()) {
+            co_return;
+        }
+        // A slice of rows a turn, so that many rows never hold the main actor
+        // for long; rows changed meanwhile are asked about again.
+        std::vector<CacheRowStatuses> statuses;
+        statuses.reserve(caches_->rows.size());
+        while (revision == caches_->revision && statuses.size() < caches_->rows.size()) {
+            if (!statuses.empty()) {
+                co_await yieldToMainActor();
+                if (superseded()) {
+                    co_return;
+                }
+            }
+            const auto end = std::min(caches_->rows.size(), statuses.size() + kRowsPerSlice);
+            for (auto index = statuses.size(); index < end; ++index) {
+                statuses.push_back(cacheRowStatuses(caches_->rows[index], answer));
+            }
+        }
+        if (revision != caches_->revision) {
+            continue;
+        }
+        // Updated in place: a copy of every row would cost the main actor
+        // more than the statuses themselves.
+        auto rows = std::move(caches_->rows);
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            rows[index].reinstallSafety = statuses[index].reinstall;
+            rows[index].gitStatus = statuses[index].git;
+        }
+        setCacheItems(std::move(rows));
+        assign(caches_->isEnriching, false);
+        co_return;
     }
-    setCacheItems(std::move(rows));
-    assign(caches_->isEnriching, false);
 }
 
 MainTask<void> VorloStore::hydrateDeveloperToolRepoStatusesParallel(std::int64_t generation) {

@@ -236,6 +236,14 @@ MainTask<void> VorloStore::runGeneralScan(std::int64_t generation, ScanAccess ac
     }
     buffer->debounceTask.cancel();
     flushCacheScanBuffers(*buffer, true);
+    // A long last burst is published a bounded flush a turn.
+    while (buffer->eventCount() > 0) {
+        co_await yieldToMainActor();
+        if (!isCurrent(generation)) {
+            break;
+        }
+        flushCacheScanBuffers(*buffer, true);
+    }
     if (isCurrent(generation)) {
         co_await hydrateCacheSafetyMetadataParallel(generation);
         if (isCurrent(generation)) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/Composition/Composition.hpp"
 #include "core/Safety/DeletionGate.hpp"
 #include "core/Store/CacheRowMerging.hpp"
+#include "core/Store/ScanCoalesceBuffers.hpp"
 #include "core/Store/StagedCacheRows.hpp"
 #include "support/TempDir.hpp"
 
@@ -77,7 +79,9 @@ struct FullRebuild {
 
 class StagedCacheRowsTest : public ::testing::Test {
   protected:
-    std::string at(const std::string& name) const { return home.path() + "/Library/Caches/" + name; }
+    std::string at(const std::string& name) const {
+        return home.path() + "/Library/Caches/" + name;
+    }
 
     CacheItem row(std::optional<std::string> key, const std::string& name, std::int64_t size = 0,
                   SafetyLevel level = SafetyLevel::safe) const {
@@ -237,6 +241,69 @@ TEST_F(StagedCacheRowsTest, WithdrawingClaimedFoldersTrimsStagedAndShownRows) {
     ASSERT_EQ(shown.size(), 2U);
     EXPECT_EQ(shown[0].path(), at("e"));
     EXPECT_EQ(shown[1].path(), at("a"));
+}
+
+// A folder is judged once a scan: a row re-sized or regrouped keeps the answer
+// its folder got, while the gate itself, which every removal asks, answers
+// afresh; the next scan judges the folder again.
+TEST_F(StagedCacheRowsTest, AFolderKeepsItsAnswerForTheScanWhileTheGateAnswersAfresh) {
+    StagedCacheRows staged;
+    std::vector<CacheItem> shown;
+    staged.flush({row({}, "a"), row("k", "b"), row({}, "c")}, {}, gate, {}, shown, true);
+    // "a" becomes a link into the user's documents after it was found.
+    std::filesystem::create_directories(home.path() + "/Documents/mine");
+    std::filesystem::create_directories(home.path() + "/Library/Caches");
+    std::filesystem::create_directory_symlink(home.path() + "/Documents/mine", at("a"));
+    gate.forgetMemo();
+    ASSERT_FALSE(gate.isOfferedForCleanup(at("a")));
+
+    staged.flush({row("k", "d")}, sized({{"a", 30}, {"b", 20}, {"d", 10}}), gate, {}, shown, true);
+    ASSERT_EQ(shown.size(), 2U);
+    EXPECT_EQ(shown[0].path(), at("a"));
+    EXPECT_EQ(shown[1].paths(), (std::vector<std::string>{at("b"), at("d")}));
+    staged.flush({}, sized({{"a", 5}}), gate, {}, shown, true);
+    ASSERT_EQ(shown.size(), 2U);
+    EXPECT_EQ(shown[1].path(), at("a"));
+
+    staged.replace({});
+    shown.clear();
+    staged.flush({row({}, "a", 30), row({}, "c", 10)}, {}, gate, {}, shown, true);
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_EQ(shown[0].path(), at("c"));
+}
+
+// A burst is taken in bounded parts: found rows first in arrival order, sizes
+// only once no found row waits (a size may be for a folder found with it).
+TEST(CacheScanCoalesceBuffersTest, ABoundedSnapshotTakesFoundRowsBeforeSizes) {
+    auto item = [](const std::string& name) {
+        return CacheItem({}, CacheLocation{"/h/" + name, 0, {}, name}, name, false, SafetyInfo{},
+                         ReinstallSafetyStatus::notApplicable, GitWorktreeStatus::clean);
+    };
+    CacheScanCoalesceBuffers buffer;
+    for (const auto* name : {"a", "b", "c", "d", "e"}) {
+        buffer.ingestFound(item(name));
+    }
+    for (const auto* name : {"e", "a", "c"}) {
+        buffer.ingestSize(std::string("/h/") + name, 10, {});
+    }
+    const std::vector<std::pair<std::size_t, std::vector<std::string>>> parts = {
+        {2, {"/h/a", "/h/b"}},
+        {2, {"/h/c", "/h/d"}},
+        {3, {"/h/e", "size /h/a", "size /h/c"}},
+        {3, {"size /h/e"}},
+    };
+    for (const auto& [limit, expected] : parts) {
+        auto [found, sizes] = buffer.takeSnapshot(limit);
+        std::vector<std::string> taken;
+        for (const auto& row : found) {
+            taken.push_back(row.path());
+        }
+        for (const auto& entry : sizes) {
+            taken.push_back("size " + entry.first);
+        }
+        EXPECT_EQ(taken, expected);
+    }
+    EXPECT_EQ(buffer.eventCount(), 0U);
 }
 
 }  // namespace

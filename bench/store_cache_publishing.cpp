@@ -1,0 +1,129 @@
+// The store alone publishing a General scan of 10,000 and of 100,000 cache
+// rows: every folder found first, then every size, sent from a thread of
+// their own as the live scanner sends them. Prints the main thread's total
+// time, its time per row and its longest turns, beside the figures measured
+// before each folder kept its gate answer and a flush took a bounded share of
+// a burst.
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "BenchSupport.hpp"
+#include "SandboxHome.hpp"
+#include "TimedMainActor.hpp"
+#include "core/Composition/CoreServices.hpp"
+#include "core/Store/VorloStore.hpp"
+#include "platform/UserDefaults/UserDefaults.hpp"
+#include "support/CannedCacheScan.hpp"
+#include "support/TempDir.hpp"
+
+using namespace vorlo;
+
+namespace {
+
+// The CPU time this thread has used, in seconds: on a loaded machine the
+// turns' wall time also counts the time the thread waited for a core.
+double threadCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Row `index` of a scan below `home`: a third need a look first, sizes spread.
+CacheItem rowAt(const std::string& home, int index) {
+    const SafetyLevel level = index % 3 == 0 ? SafetyLevel::medium : SafetyLevel::safe;
+    return testing::cannedCacheItem(home, "Library/Caches/com.example.app" + std::to_string(index),
+                                    "App " + std::to_string(index), level,
+                                    "Temporary files the app makes again.");
+}
+
+ScanEventStream<CacheScanEvent> threadedScan(const std::string& home, int rows) {
+    ScanEventStream<CacheScanEvent> stream;
+    auto inbox = stream.inbox;
+    auto producer = std::make_shared<std::jthread>([home, rows, inbox](std::stop_token stop) {
+        std::vector<std::string> paths;
+        paths.reserve(static_cast<std::size_t>(rows));
+        for (int i = 0; i < rows && !stop.stop_requested(); ++i) {
+            auto item = rowAt(home, i);
+            paths.push_back(item.standardizedPaths().front());
+            inbox.push(CacheScanEvent::found(std::move(item)));
+        }
+        const auto base =
+            std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000));
+        for (int i = 0; i < static_cast<int>(paths.size()) && !stop.stop_requested(); ++i) {
+            inbox.push(CacheScanEvent::sizeResolved(
+                paths[static_cast<std::size_t>(i)],
+                static_cast<std::int64_t>((i * 7919) % 100'000 + 1) * 1024,
+                base + std::chrono::seconds(i * 37 % 5000)));
+        }
+        inbox.finish();
+    });
+    stream.stop = [producer] {
+        producer->request_stop();
+        producer->join();
+    };
+    return stream;
+}
+
+void run(const testing::TempDir& dir, int rows, const char* earlier) {
+    const std::string home = dir / "home";
+    bench::TimedMainActor actor;
+    MainActor::setShared(&actor);
+    {
+        UserDefaults defaults(dir / ("defaults" + std::to_string(rows) + ".json"));
+        VorloStore::Dependencies deps;
+        deps.services =
+            std::make_shared<const Composition::CoreServices>(Composition::CoreServices::live());
+        deps.scanSources = testing::cannedCacheSources({});
+        deps.scanSources->general = [home, rows](ScanAccess) { return threadedScan(home, rows); };
+        deps.initialFullDiskAccess = [] { return true; };
+        VorloStore store(defaults, std::move(deps));
+        TaskScope scope;
+        const auto start = bench::Clock::now();
+        const double cpuBefore = threadCpuSeconds();
+        actor.turn([&] { scope.spawn(store.scanGeneral()); });
+        actor.runUntilIdle();
+        // The producer answers in real time; the store's timers run on the
+        // actor's own clock.
+        while (store.isScanningGeneral()) {
+            actor.advance(std::chrono::milliseconds(200));
+            if (store.isScanningGeneral()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        actor.runUntilIdle();
+        const double cpu = threadCpuSeconds() - cpuBefore;
+        std::printf("%d rows, load average %.1f\n", rows, bench::loadAverage());
+        std::printf("  store rows %zu, flushes %lld, events %lld\n", store.cacheItems().size(),
+                    static_cast<long long>(store.flushCount()),
+                    static_cast<long long>(store.flushedEventCount()));
+        std::printf(
+            "  scan: %.2f s wall, %.2f s on the main thread (%.1f us a row), longest turns %.1f "
+            "and %.1f ms of %lld\n  earlier: %s\n",
+            bench::seconds(bench::Clock::now() - start), actor.totalSeconds(),
+            actor.totalSeconds() * 1e6 / rows, actor.longestTurnMs(), actor.secondLongestTurnMs(),
+            static_cast<long long>(actor.turns()), earlier);
+        std::printf("  main thread CPU: %.2f s (%.1f us a row)\n", cpu, cpu * 1e6 / rows);
+    }
+    actor.runUntilIdle();
+    MainActor::setShared(nullptr);
+}
+
+}  // namespace
+
+// With a number of rows, runs that one size only.
+int main(int argc, char** argv) {
+    const bench::SandboxHome home;
+    if (bench::runsRows(argc, argv, 10'000)) {
+        run(home.dir(), 10'000, "196 us a row, longest turn 67 ms (load 11.8)");
+    }
+    if (bench::runsRows(argc, argv, 100'000)) {
+        run(home.dir(), 100'000, "326 us a row, longest turn 1,758 ms (load 11.8)");
+    }
+    return 0;
+}
