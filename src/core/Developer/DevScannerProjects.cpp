@@ -1,17 +1,17 @@
 // Project discovery: a shallow, bounded walk of the usual code folders for
-// project roots, then, four projects at a time, their build artefacts with
-// verdicts, activity checks and sizes.
+// project roots and, while it goes on, a few projects at a time, their build
+// artefacts with verdicts, activity checks and sizes.
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <memory>
-#include <system_error>
 #include <deque>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -686,16 +686,13 @@ std::optional<ProjectGroup> DevScanner::sizeProjectGroup(const std::string& root
     return ProjectGroup{lastComponent(root), root, types, std::move(artifacts)};
 }
 
-std::vector<ProjectGroup> DevScanner::buildProjectGroups(const std::vector<ProjectRoot>& roots,
-                                                         ScanAccess access,
-                                                         const ProjectListingFilter& filter,
-                                                         const DeletionGate& gate,
-                                                         DeveloperScanContinuation* continuation,
-                                                         std::stop_token stop) {
+std::vector<ProjectGroup> DevScanner::buildProjectGroups(
+    const std::vector<ProjectRoot>& roots, ScanAccess access, const ProjectListingFilter& filter,
+    const DeletionGate& gate, DeveloperScanContinuation* continuation, std::stop_token stop) {
     ProjectSizing sizing(access, filter, gate, continuation, stop);
     for (std::size_t first = 0; first < roots.size(); first += kProjectsPerTask) {
         const auto end = roots.begin() + static_cast<std::ptrdiff_t>(
-                                              std::min(roots.size(), first + kProjectsPerTask));
+                                             std::min(roots.size(), first + kProjectsPerTask));
         sizing.add({{roots.begin() + static_cast<std::ptrdiff_t>(first), end}, {}});
     }
     return sizing.finish();

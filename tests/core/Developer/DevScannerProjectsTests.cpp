@@ -390,7 +390,10 @@ TEST_F(DevScannerProjects, DiscoveryFindsWhatEachProjectSizedOnItsOwnFinds) {
         std::vector<const char*> artefacts;                      // none: no group
     };
     const std::vector<Case> cases = {
-        {"Code/web", {{"package.json", 2}, {"node_modules/a/index.js", 5000}}, {}, {"node_modules"}},
+        {"Code/web",
+         {{"package.json", 2}, {"node_modules/a/index.js", 5000}},
+         {},
+         {"node_modules"}},
         // One of the two python markers is missing: the other still counts.
         {"Code/py", {{"pyproject.toml", 1}, {".venv/lib/site.py", 9000}}, {}, {".venv"}},
         // A marker that is a link to a file counts; a dangling one does not.
@@ -414,10 +417,7 @@ TEST_F(DevScannerProjects, DiscoveryFindsWhatEachProjectSizedOnItsOwnFinds) {
         // Projects nested in a project, two deep, are their own groups.
         {"Code/outer", {{"package.json", 1}, {"node_modules/o.js", 800}}, {}, {"node_modules"}},
         {"Code/outer/tools", {{"Cargo.toml", 1}, {"target/debug/t", 700}}, {}, {"target"}},
-        {"Code/outer/tools/gen",
-         {{"pyproject.toml", 1}, {".venv/lib/g.py", 600}},
-         {},
-         {".venv"}},
+        {"Code/outer/tools/gen", {{"pyproject.toml", 1}, {".venv/lib/g.py", 600}}, {}, {".venv"}},
         // A search root that is a project itself is reached from the home
         // folder and again as a search root; the project inside it only then.
         {"Developer", {{"package.json", 1}, {"node_modules/d.js", 500}}, {}, {"node_modules"}},
