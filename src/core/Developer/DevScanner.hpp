@@ -210,12 +210,14 @@ class DevScanner : public std::enable_shared_from_this<DevScanner> {
 
     // ---- Project groups ----
 
-    // With `listings` (the walk's), folders listed there are not read again.
-    static std::vector<ProjectGroup> buildProjectGroups(
-        const std::vector<ProjectRoot>& roots, ScanAccess access,
-        const ProjectListingFilter& filter, const DeletionGate& gate,
-        DeveloperScanContinuation* continuation, std::stop_token stop = {},
-        const DirectoryListingMemo::Listings* listings = nullptr);
+    // Sizes the projects, a few at a time, sending each group through
+    // `continuation` as its sizing ends (else giving them back).
+    static std::vector<ProjectGroup> buildProjectGroups(const std::vector<ProjectRoot>& roots,
+                                                        ScanAccess access,
+                                                        const ProjectListingFilter& filter,
+                                                        const DeletionGate& gate,
+                                                        DeveloperScanContinuation* continuation,
+                                                        std::stop_token stop = {});
     static std::optional<ProjectGroup> sizeProjectGroup(const std::string& root,
                                                         const std::vector<ProjectType>& types,
                                                         ScanAccess access,

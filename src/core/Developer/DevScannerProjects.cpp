@@ -1,15 +1,20 @@
 // Project discovery: a shallow, bounded walk of the usual code folders for
-// project roots, then, four projects at a time, their build artefacts with
-// verdicts, activity checks and sizes.
+// project roots and, while it goes on, a few projects at a time, their build
+// artefacts with verdicts, activity checks and sizes.
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "core/Developer/DevScanner.hpp"
 #include "core/Developer/DevToolsStalenessOption.hpp"
@@ -59,6 +64,24 @@ bool isNeverWalked(const std::string& name) {
            ProjectArtifactCatalog::artifactFolderNames().count(name) > 0;
 }
 
+// The first sighting of each project folder, by path and by file identity
+// (the same folder reached under another name or through another search
+// root). A folder whose identity reads is known by it alone, so a project
+// costs one identity, not its path, however many are found.
+class SeenProjects {
+  public:
+    bool isFirst(const std::string& path) {
+        if (const auto identity = FileIdentity::forPath(path)) {
+            return identities_.insert(*identity).second && unidentified_.count(path) == 0;
+        }
+        return unidentified_.insert(path).second;
+    }
+
+  private:
+    std::unordered_set<FileIdentity> identities_;
+    std::unordered_set<std::string> unidentified_;
+};
+
 struct Walk {
     const std::string& home;
     const std::vector<std::string>& protectedRoots;
@@ -67,9 +90,14 @@ struct Walk {
     // Where the listings of the folders in projects and above them are kept,
     // when they are.
     DirectoryListingMemo::Listings* listings;
-    std::vector<DevScanner::ProjectRoot> found;
+    // Told each time the walk leaves a project that lies in no other one:
+    // that project and those nested in it are found, and their folders listed.
+    std::function<void()> onProjectLeft = {};
+    std::vector<DevScanner::ProjectRoot> found = {};
+    SeenProjects seen = {};
     // The folders the walk is in, outermost first, with their listings.
-    std::vector<std::pair<const std::string*, const std::vector<DevScanner::ListingEntry>*>> open;
+    std::vector<std::pair<const std::string*, const std::vector<DevScanner::ListingEntry>*>> open =
+        {};
 
     void folder(const std::string& path, const std::optional<std::string>& realPath, int depth,
                 int budget, bool inProject = false) {
@@ -83,8 +111,12 @@ struct Walk {
         auto types = DevScanner::projectTypes(path, listing);
         // A project root lies strictly inside the home folder: a stray marker
         // file in the home folder itself must not offer ~/build or ~/Library.
+        const bool opensProject =
+            !inProject && !types.empty() && PathContainment::isInside(path, home);
         if (!types.empty() && PathContainment::isInside(path, home)) {
-            found.push_back({path, std::move(types)});
+            if (seen.isFirst(path)) {
+                found.push_back({path, std::move(types)});
+            }
             inProject = true;
             // The project's checks look up its parent folders too.
             for (const auto& [above, aboveListing] : open) {
@@ -96,11 +128,20 @@ struct Walk {
         if (inProject && listings && listing) {
             keep(path, *listing);
         }
-        if (depth >= budget || !listing || listing->size() > kMaxListingToDescend) {
-            return;
+        if (depth < budget && listing && listing->size() <= kMaxListingToDescend) {
+            open.emplace_back(&path, &*listing);
+            entries(*listing, realPath, depth, budget, inProject);
+            open.pop_back();
         }
-        open.emplace_back(&path, &*listing);
-        for (const auto& entry : *listing) {
+        if (opensProject && onProjectLeft) {
+            onProjectLeft();
+        }
+    }
+
+    void entries(const std::vector<DevScanner::ListingEntry>& listing,
+                 const std::optional<std::string>& realPath, int depth, int budget,
+                 bool inProject) {
+        for (const auto& entry : listing) {
             if (entry.name.empty() || entry.name.front() == '.' || isNeverWalked(entry.name)) {
                 continue;
             }
@@ -116,7 +157,6 @@ struct Walk {
             }
             folder(entry.path, entryRealPath, depth + 1, budget, inProject);
         }
-        open.pop_back();
     }
 
     // The listing's names, in the listing's order (by name, as every reader
@@ -130,6 +170,147 @@ struct Walk {
         listings->insert_or_assign(path, std::move(names));
     }
 };
+
+// Projects handed on together, with the walk's listings of their folders and
+// the folders above them.
+struct ProjectBatch {
+    std::vector<DevScanner::ProjectRoot> roots;
+    DirectoryListingMemo::Listings listings;
+};
+
+// Sizes batches of projects as they are handed on, at most
+// kProjectsSizedAtOnce batches at a time, and sends each group on from the
+// thread that hands batches on, as its batch ends: the walk that finds the
+// projects waits only when every sizing slot is taken. A batch's roots and
+// listings are let go as soon as it is sized.
+class ProjectSizing {
+  public:
+    ProjectSizing(ScanAccess access, const DevScanner::ProjectListingFilter& filter,
+                  const DeletionGate& gate, DeveloperScanContinuation* continuation,
+                  std::stop_token stop)
+        : access_(access),
+          filter_(filter),
+          gate_(gate),
+          continuation_(continuation),
+          group_(Executor::shared(), stop) {}
+
+    void add(ProjectBatch batch) {
+        sendFinished();
+        while (inFlight_ >= kProjectsSizedAtOnce && !group_.stopRequested()) {
+            if (!group_.waitUntil([this] { return hasFinished(); })) {
+                return;  // a task threw: finish() rethrows it
+            }
+            sendFinished();
+        }
+        if (batch.roots.empty() || group_.stopRequested()) {
+            return;
+        }
+        ++inFlight_;
+        auto shared = std::make_shared<ProjectBatch>(std::move(batch));
+        group_.run([this, shared](std::stop_token token) {
+            std::vector<ProjectGroup> groups = size(*shared, token);
+            *shared = {};
+            std::lock_guard guard(lock_);
+            finished_.push_back(std::move(groups));
+        });
+    }
+
+    // Waits for every batch and sends the last groups; without a receiver,
+    // gives back every group.
+    std::vector<ProjectGroup> finish() {
+        while (inFlight_ > 0) {
+            if (!group_.waitUntil([this] { return hasFinished(); })) {
+                break;
+            }
+            sendFinished();
+        }
+        group_.wait();
+        return std::move(kept_);
+    }
+
+  private:
+    std::vector<ProjectGroup> size(const ProjectBatch& batch, std::stop_token token) const {
+        const DirectoryListingMemo memo(batch.listings);
+        std::vector<ProjectGroup> groups;
+        for (const auto& root : batch.roots) {
+            if (token.stop_requested()) {
+                break;
+            }
+            if (auto group =
+                    DevScanner::sizeProjectGroup(root.path, root.types, access_, filter_, gate_)) {
+                groups.push_back(std::move(*group));
+            }
+        }
+        return groups;
+    }
+
+    bool hasFinished() {
+        std::lock_guard guard(lock_);
+        return !finished_.empty();
+    }
+
+    void sendFinished() {
+        std::deque<std::vector<ProjectGroup>> taken;
+        {
+            std::lock_guard guard(lock_);
+            taken.swap(finished_);
+        }
+        inFlight_ -= taken.size();
+        for (auto& groups : taken) {
+            // A group sent on is the receiver's to keep: holding it here too
+            // would make the scan's memory grow with the projects it finds.
+            for (auto& group : groups) {
+                if (continuation_) {
+                    continuation_->yield(DeveloperScanEvents::ProjectGroupFound{std::move(group)});
+                } else {
+                    kept_.push_back(std::move(group));
+                }
+            }
+        }
+    }
+
+    const ScanAccess access_;
+    const DevScanner::ProjectListingFilter& filter_;
+    const DeletionGate& gate_;
+    DeveloperScanContinuation* const continuation_;
+    std::mutex lock_;
+    std::deque<std::vector<ProjectGroup>> finished_;
+    std::size_t inFlight_ = 0;
+    std::vector<ProjectGroup> kept_;
+    TaskGroup group_;
+};
+
+// Walks each search root in turn, skipping one that cannot be read with the
+// access given, is missing, or was walked already at least as deep.
+void walkSearchRoots(Walk& walk, const std::vector<std::string>& roots, ScanAccess access,
+                     int maxDepth) {
+    std::unordered_map<FileIdentity, int> walked;
+    for (const auto& given : roots) {
+        if (walk.stop.stop_requested()) {
+            continue;
+        }
+        const std::string root = PathContainment::standardized(given);
+        std::optional<std::string> realPath;
+        if (access == ScanAccess::limited) {
+            realPath = ProtectedLocations::readablePath(root, walk.home);
+            if (!realPath) {
+                continue;
+            }
+        }
+        if (!targetExists(root)) {
+            continue;
+        }
+        const int budget = root == walk.home ? 1 : maxDepth;
+        if (const auto identity = FileIdentity::forPath(root)) {
+            const auto previous = walked.find(*identity);
+            if (previous != walked.end() && previous->second >= budget) {
+                continue;
+            }
+            walked[*identity] = budget;
+        }
+        walk.folder(root, realPath, 0, budget);
+    }
+}
 
 }  // namespace
 
@@ -158,14 +339,6 @@ std::vector<ProjectGroup> DevScanner::discoverProjects(
     const VisitCallback& onDirectory, std::stop_token stop, const DeletionGate& gate,
     const ProcessTable& processes) {
     const std::vector<std::string> searchRoots = roots ? *roots : projectSearchRoots(home);
-    // The projects' folders are read once: the checks after the walk use its
-    // listings.
-    DirectoryListingMemo::Listings listings;
-    const auto found =
-        findProjectRoots(searchRoots, home, access, maxDepth, onDirectory, stop, &listings);
-    if (stop.stop_requested()) {
-        return {};
-    }
     ProjectListingFilter filter;
     filter.staleDays = devToolsStalenessThresholdDays(UserDefaults::standard());
     filter.now = std::chrono::system_clock::now();
@@ -173,7 +346,25 @@ std::vector<ProjectGroup> DevScanner::discoverProjects(
         ProcessWorkingDirectories::allDirectoriesIfReadable(processes).value_or(
             std::set<std::string>{});
     filter.activityEntryLimit = 20000;
-    return buildProjectGroups(found, access, filter, gate, continuation, stop, &listings);
+    // Each project is sized while the walk goes on, as soon as the walk has
+    // left it: its folders are listed by then, and it is checked with the
+    // walk's listings (read once), which are let go when it is sized. A
+    // project nested in another is handed on just after the one holding it.
+    ProjectSizing sizing(access, filter, gate, continuation, stop);
+    DirectoryListingMemo::Listings listings;
+    const std::string homePath = PathContainment::standardized(home);
+    const std::vector<std::string> protectedRoots = ProtectedLocations::resolvedRootPaths(homePath);
+    Walk walk{homePath, protectedRoots, onDirectory, stop, &listings};
+    walk.onProjectLeft = [&] {
+        if (walk.found.size() >= kProjectsPerTask) {
+            sizing.add({std::exchange(walk.found, {}), std::exchange(listings, {})});
+        }
+    };
+    walkSearchRoots(walk, searchRoots, access, maxDepth);
+    if (!stop.stop_requested()) {
+        sizing.add({std::exchange(walk.found, {}), std::exchange(listings, {})});
+    }
+    return sizing.finish();
 }
 
 std::vector<std::string> DevScanner::projectSearchRoots(const std::string& home) {
@@ -332,19 +523,12 @@ std::vector<ProjectType> DevScanner::projectTypes(
 
 std::vector<DevScanner::ProjectRoot> DevScanner::firstOfEachProject(
     const std::vector<ProjectRoot>& roots) {
-    std::set<std::string> paths;
-    std::set<std::pair<std::int64_t, std::uint64_t>> identities;
+    SeenProjects seen;
     std::vector<ProjectRoot> kept;
     for (const auto& root : roots) {
-        if (!paths.insert(root.path).second) {
-            continue;
+        if (seen.isFirst(root.path)) {
+            kept.push_back(root);
         }
-        if (const auto identity = FileIdentity::forPath(root.path)) {
-            if (!identities.insert({identity->device, identity->inode}).second) {
-                continue;
-            }
-        }
-        kept.push_back(root);
     }
     return kept;
 }
@@ -355,34 +539,10 @@ std::vector<DevScanner::ProjectRoot> DevScanner::findProjectRoots(
     DirectoryListingMemo::Listings* listings) {
     const std::string homePath = PathContainment::standardized(home);
     const std::vector<std::string> protectedRoots = ProtectedLocations::resolvedRootPaths(homePath);
-    Walk walk{homePath, protectedRoots, onDirectory, stop, listings, {}, {}};
-    std::unordered_map<FileIdentity, int> walked;
-    for (const auto& given : roots) {
-        if (stop.stop_requested()) {
-            continue;
-        }
-        const std::string root = PathContainment::standardized(given);
-        std::optional<std::string> realPath;
-        if (access == ScanAccess::limited) {
-            realPath = ProtectedLocations::readablePath(root, homePath);
-            if (!realPath) {
-                continue;
-            }
-        }
-        if (!targetExists(root)) {
-            continue;
-        }
-        const int budget = root == homePath ? 1 : maxDepth;
-        if (const auto identity = FileIdentity::forPath(root)) {
-            const auto previous = walked.find(*identity);
-            if (previous != walked.end() && previous->second >= budget) {
-                continue;
-            }
-            walked[*identity] = budget;
-        }
-        walk.folder(root, realPath, 0, budget);
-    }
-    auto result = firstOfEachProject(walk.found);
+    Walk walk{homePath, protectedRoots, onDirectory, stop, listings};
+    walkSearchRoots(walk, roots, access, maxDepth);
+    // The walk keeps the first sighting of each project.
+    auto result = std::move(walk.found);
     std::stable_sort(result.begin(), result.end(), [](const ProjectRoot& a, const ProjectRoot& b) {
         return characterCount(a.path) < characterCount(b.path);
     });
@@ -528,50 +688,14 @@ std::optional<ProjectGroup> DevScanner::sizeProjectGroup(const std::string& root
 
 std::vector<ProjectGroup> DevScanner::buildProjectGroups(
     const std::vector<ProjectRoot>& roots, ScanAccess access, const ProjectListingFilter& filter,
-    const DeletionGate& gate, DeveloperScanContinuation* continuation, std::stop_token stop,
-    const DirectoryListingMemo::Listings* listings) {
-    std::vector<ProjectGroup> groups;
-    if (roots.empty()) {
-        return groups;
+    const DeletionGate& gate, DeveloperScanContinuation* continuation, std::stop_token stop) {
+    ProjectSizing sizing(access, filter, gate, continuation, stop);
+    for (std::size_t first = 0; first < roots.size(); first += kProjectsPerTask) {
+        const auto end = roots.begin() + static_cast<std::ptrdiff_t>(
+                                             std::min(roots.size(), first + kProjectsPerTask));
+        sizing.add({{roots.begin() + static_cast<std::ptrdiff_t>(first), end}, {}});
     }
-    std::vector<std::vector<const ProjectRoot*>> batches;
-    for (std::size_t i = 0; i < roots.size(); ++i) {
-        if (i % kProjectsPerTask == 0) {
-            batches.emplace_back();
-        }
-        batches.back().push_back(&roots[i]);
-    }
-    runBounded(
-        batches, kProjectsSizedAtOnce, stop,
-        [&](const std::vector<const ProjectRoot*>& batch, std::stop_token token) {
-            std::optional<DirectoryListingMemo> memo;
-            if (listings) {
-                memo.emplace(*listings);
-            }
-            std::vector<ProjectGroup> found;
-            for (const ProjectRoot* root : batch) {
-                if (token.stop_requested()) {
-                    break;
-                }
-                if (auto group = sizeProjectGroup(root->path, root->types, access, filter, gate)) {
-                    found.push_back(std::move(*group));
-                }
-            }
-            return found;
-        },
-        [&](std::size_t, std::vector<ProjectGroup> found) {
-            // A group sent on is the receiver's to keep: holding it here too
-            // would make the scan's memory grow with the projects it finds.
-            for (auto& group : found) {
-                if (continuation) {
-                    continuation->yield(DeveloperScanEvents::ProjectGroupFound{std::move(group)});
-                } else {
-                    groups.push_back(std::move(group));
-                }
-            }
-            return true;
-        });
-    return groups;
+    return sizing.finish();
 }
 
 }  // namespace vorlo

@@ -379,65 +379,82 @@ TEST_F(DevScannerProjects, DiscoverySendsEachGroupAndStopsWhenCancelled) {
 }
 
 // The walk's listings spare looking for markers and folders a project does not
-// have; what discovery finds must stay what each project sized on its own (with
-// no listings at hand) finds, links and all.
+// have, and projects are sized while the walk goes on; what discovery finds
+// must stay what each project sized on its own (with no listings at hand)
+// finds, links and all, each project once.
 TEST_F(DevScannerProjects, DiscoveryFindsWhatEachProjectSizedOnItsOwnFinds) {
     struct Case {
-        const char* project;
+        const char* project;  // below the home folder
         std::vector<std::pair<const char*, std::int64_t>> files;
         std::vector<std::pair<const char*, const char*>> links;  // link, target
         std::vector<const char*> artefacts;                      // none: no group
     };
     const std::vector<Case> cases = {
-        {"web", {{"package.json", 2}, {"node_modules/a/index.js", 5000}}, {}, {"node_modules"}},
+        {"Code/web",
+         {{"package.json", 2}, {"node_modules/a/index.js", 5000}},
+         {},
+         {"node_modules"}},
         // One of the two python markers is missing: the other still counts.
-        {"py", {{"pyproject.toml", 1}, {".venv/lib/site.py", 9000}}, {}, {".venv"}},
+        {"Code/py", {{"pyproject.toml", 1}, {".venv/lib/site.py", 9000}}, {}, {".venv"}},
         // A marker that is a link to a file counts; a dangling one does not.
-        {"linked-marker",
+        {"Code/linked-marker",
          {{".venv/bin/python", 300}},
          {{"requirements.txt", "../shared/reqs.txt"}},
          {".venv"}},
-        {"dangling-marker",
+        {"Code/dangling-marker",
          {{"node_modules/x.js", 10}},
          {{"package.json", "../shared/missing.json"}},
          {}},
         // A linked build folder is never followed.
-        {"linked-target", {{"Cargo.toml", 1}}, {{"target", "../shared/real-target"}}, {}},
+        {"Code/linked-target", {{"Cargo.toml", 1}}, {{"target", "../shared/real-target"}}, {}},
         // A marker inside a folder the walk does not enter.
-        {"droid",
+        {"Code/droid",
          {{"android/build.gradle", 1}, {"android/.gradle/caches/c.bin", 4000}},
          {},
          {"android/.gradle"}},
         // A rule matched by a file name's extension.
-        {"infra", {{"main.tf", 1}, {".terraform/providers/p", 7000}}, {}, {".terraform"}},
+        {"Code/infra", {{"main.tf", 1}, {".terraform/providers/p", 7000}}, {}, {".terraform"}},
+        // Projects nested in a project, two deep, are their own groups.
+        {"Code/outer", {{"package.json", 1}, {"node_modules/o.js", 800}}, {}, {"node_modules"}},
+        {"Code/outer/tools", {{"Cargo.toml", 1}, {"target/debug/t", 700}}, {}, {"target"}},
+        {"Code/outer/tools/gen", {{"pyproject.toml", 1}, {".venv/lib/g.py", 600}}, {}, {".venv"}},
+        // A search root that is a project itself is reached from the home
+        // folder and again as a search root; the project inside it only then.
+        {"Developer", {{"package.json", 1}, {"node_modules/d.js", 500}}, {}, {"node_modules"}},
+        {"Developer/app", {{"Cargo.toml", 1}, {"target/debug/a", 400}}, {}, {"target"}},
     };
     root.writeFile("home/Code/shared/reqs.txt", "x");
     root.writeFile("home/Code/shared/real-target/debug/app", 6000);
     for (const auto& c : cases) {
-        const std::string project = home + "/Code/" + c.project;
+        const std::string project = home + "/" + c.project;
         fs::create_directories(project);
         for (const auto& [file, size] : c.files) {
-            root.writeFile("home/Code/" + std::string(c.project) + "/" + file, size);
+            root.writeFile("home/" + std::string(c.project) + "/" + file, size);
         }
         for (const auto& [link, target] : c.links) {
             fs::create_symlink(target, project + "/" + link);
         }
     }
+    // "work", a later search root, reaches the nested projects again.
+    fs::create_symlink("Code/outer", home + "/work");
     age(home + "/Code", 400);
+    age(home + "/Developer", 400);
     FakeProcessTable processes;
     const auto groups = DevScanner::discoverProjects(ScanAccess::full, 4, std::nullopt, home,
                                                      nullptr, {}, {}, *gate, processes);
+    std::size_t offered = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.project);
-        const std::string project = home + "/Code/" + c.project;
-        const auto found = std::find_if(groups.begin(), groups.end(), [&](const ProjectGroup& g) {
-            return g.rootPath == project;
-        });
+        const std::string project = home + "/" + c.project;
+        const auto isProject = [&](const ProjectGroup& g) { return g.rootPath == project; };
+        const auto found = std::find_if(groups.begin(), groups.end(), isProject);
         if (c.artefacts.empty()) {
             EXPECT_EQ(found, groups.end());
             continue;
         }
+        ++offered;
         ASSERT_NE(found, groups.end());
+        EXPECT_EQ(std::count_if(groups.begin(), groups.end(), isProject), 1);
         std::vector<std::string> paths;
         for (const auto& artifact : found->artifacts) {
             paths.push_back(artifact.path);
@@ -451,5 +468,52 @@ TEST_F(DevScannerProjects, DiscoveryFindsWhatEachProjectSizedOnItsOwnFinds) {
         const auto alone = group(project, filter(0));
         ASSERT_TRUE(alone.has_value());
         EXPECT_EQ(*found, *alone);
+    }
+    // Nothing else: no project twice under the second name.
+    EXPECT_EQ(groups.size(), offered);
+}
+
+// Stopped part-way through the walk, discovery walks no further, sizes no
+// project found after the stop, and sends only whole groups.
+TEST_F(DevScannerProjects, DiscoveryStoppedMidWalkSizesNothingFoundAfter) {
+    constexpr int kProjects = 24;
+    constexpr int kStopAt = 14;
+    auto name = [](int i) { return std::string(i < 10 ? "p0" : "p") + std::to_string(i); };
+    for (int i = 0; i < kProjects; ++i) {
+        root.writeFile("home/Projects/" + name(i) + "/Cargo.toml", "");
+        root.writeFile("home/Projects/" + name(i) + "/target/debug/bin", "x");
+    }
+    age(home + "/Projects", 400);
+    FakeProcessTable processes;
+    const auto all = DevScanner::discoverProjects(ScanAccess::full, 4, std::nullopt, home, nullptr,
+                                                  {}, {}, *gate, processes);
+    ASSERT_EQ(all.size(), static_cast<std::size_t>(kProjects));
+
+    vorlo::testing::EventLog events;
+    DeveloperScanContinuation continuation(events.onEvent());
+    std::stop_source stop;
+    const std::string stopAt = home + "/Projects/" + name(kStopAt);
+    std::vector<std::string> visitedAfterStop;
+    DevScanner::discoverProjects(
+        ScanAccess::full, 4, std::nullopt, home, &continuation,
+        [&](const std::string& folder) {
+            if (stop.stop_requested()) {
+                visitedAfterStop.push_back(folder);
+            } else if (folder == stopAt) {
+                stop.request_stop();
+            }
+        },
+        stop.get_token(), *gate, processes);
+    EXPECT_EQ(visitedAfterStop, std::vector<std::string>{});
+    const auto sent = events.all<DeveloperScanEvents::ProjectGroupFound>();
+    EXPECT_LE(sent.size(), static_cast<std::size_t>(kStopAt));
+    for (const auto& found : sent) {
+        SCOPED_TRACE(found.group.rootPath);
+        EXPECT_LT(found.group.rootPath, stopAt);
+        const auto same = std::find_if(all.begin(), all.end(), [&](const ProjectGroup& g) {
+            return g.rootPath == found.group.rootPath;
+        });
+        ASSERT_NE(same, all.end());
+        EXPECT_EQ(found.group, *same);
     }
 }
