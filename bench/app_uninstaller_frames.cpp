@@ -561,11 +561,12 @@ int main(int argc, char** argv) {
             // wide list's.
             const auto slowest = static_cast<std::size_t>(
                 std::max_element(filterMs.begin(), filterMs.end()) - filterMs.begin());
-            std::printf("%-22s slowest filter: keystroke %zu (\"%s\"), %.1f ms; filter CPU p50 %5.1f "
-                        "max %5.1f ms (over one frame: %td)\n",
-                        "", slowest + 1, queries[slowest].toUtf8().constData(), filterMs[slowest],
-                        FrameClock::percentile(filterCpuMs, 0.5),
-                        FrameClock::percentile(filterCpuMs, 1.0), over(filterCpuMs));
+            std::printf(
+                "%-22s slowest filter: keystroke %zu (\"%s\"), %.1f ms; filter CPU p50 %5.1f "
+                "max %5.1f ms (over one frame: %td)\n",
+                "", slowest + 1, queries[slowest].toUtf8().constData(), filterMs[slowest],
+                FrameClock::percentile(filterCpuMs, 0.5), FrameClock::percentile(filterCpuMs, 1.0),
+                over(filterCpuMs));
         }
 
         if (runs("grid")) {
