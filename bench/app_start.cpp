@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,24 @@ Memory memoryOf(qint64 pid) {
     return memory;
 }
 
+// The CPU time (user and system, every thread) a process has used so far:
+// on a busy machine the steadier figure beside the wall time.
+double cpuSecondsOf(qint64 pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The fields after the command's name, which ends at the last ')'.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int index = 3; fields >> field && index <= 15; ++index) {
+        if (index == 14 || index == 15) {
+            ticks += std::stod(field);
+        }
+    }
+    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
 int threadsOf(qint64 pid) {
     int threads = 0;
     for ([[maybe_unused]] const auto& entry :
@@ -73,6 +92,7 @@ int threadsOf(qint64 pid) {
 
 struct Start {
     double firstFrame = 0;
+    double firstFrameCpu = 0;
     Memory memory;
     int threads = 0;
 };
@@ -112,6 +132,7 @@ std::optional<Start> startOnce(bool onboarded) {
         if (frame.rfind("ok ", 0) == 0) {
             Start start;
             start.firstFrame = static_cast<double>(std::stoll(frame.substr(3)) - started) / 1e9;
+            start.firstFrameCpu = cpuSecondsOf(app.processId());
             ::usleep(kRestMs * 1000);
             start.memory = memoryOf(app.processId());
             start.threads = threadsOf(app.processId());
@@ -133,6 +154,7 @@ double median(std::vector<double> values) {
 
 bool measure(const char* screen, bool onboarded) {
     std::vector<double> frames;
+    std::vector<double> frameCpu;
     std::vector<double> rss;
     std::vector<double> pss;
     std::vector<double> threads;
@@ -143,6 +165,7 @@ bool measure(const char* screen, bool onboarded) {
             return false;
         }
         frames.push_back(start->firstFrame);
+        frameCpu.push_back(start->firstFrameCpu);
         rss.push_back(start->memory.rss);
         pss.push_back(start->memory.pss);
         threads.push_back(start->threads);
@@ -152,6 +175,7 @@ bool measure(const char* screen, bool onboarded) {
     std::printf("  first frame after start  %6.2f s   (aim: at most %.1f s; range %.2f-%.2f)\n",
                 median(frames), kFirstFrameAim, *std::min_element(frames.begin(), frames.end()),
                 *std::max_element(frames.begin(), frames.end()));
+    std::printf("  CPU until the first frame %6.2f s   (every thread)\n", median(frameCpu));
     std::printf(
         "  memory at rest           %6.1f MiB resident, %.1f MiB proportional "
         "(aim: at most %.0f MiB), %.0f threads\n",

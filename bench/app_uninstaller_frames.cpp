@@ -522,12 +522,18 @@ int main(int argc, char** argv) {
             const QString query = QStringLiteral("atlas beacon");
             std::vector<double> filterMs;
             std::vector<double> guiMs;
+            // The filter's own CPU time: on a busy machine the wall time also
+            // holds the turns other processes took.
+            std::vector<double> filterCpuMs;
+            QStringList queries;
             auto type = [&](const QString& text) {
+                queries.append(text);
                 const double cpuStart = FrameClock::threadCpuSeconds();
                 QElapsedTimer filter;
                 filter.start();
                 tab.setSearchQuery(text);
                 filterMs.push_back(static_cast<double>(filter.nsecsElapsed()) / 1e6);
+                filterCpuMs.push_back((FrameClock::threadCpuSeconds() - cpuStart) * 1000);
                 QTest::qWait(50);
                 guiMs.push_back((FrameClock::threadCpuSeconds() - cpuStart) * 1000);
             };
@@ -551,6 +557,16 @@ int main(int argc, char** argv) {
                 FrameClock::percentile(filterMs, 1.0), over(filterMs),
                 FrameClock::percentile(guiMs, 0.5), FrameClock::percentile(guiMs, 1.0),
                 over(guiMs));
+            // Which keystroke took longest, to tell a first-time cost from a
+            // wide list's.
+            const auto slowest = static_cast<std::size_t>(
+                std::max_element(filterMs.begin(), filterMs.end()) - filterMs.begin());
+            std::printf(
+                "%-22s slowest filter: keystroke %zu (\"%s\"), %.1f ms; filter CPU p50 %5.1f "
+                "max %5.1f ms (over one frame: %td)\n",
+                "", slowest + 1, queries[slowest].toUtf8().constData(), filterMs[slowest],
+                FrameClock::percentile(filterCpuMs, 0.5), FrameClock::percentile(filterCpuMs, 1.0),
+                over(filterCpuMs));
         }
 
         if (runs("grid")) {

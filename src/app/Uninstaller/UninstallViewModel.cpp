@@ -356,7 +356,16 @@ void UninstallViewModel::buildApps(const UninstallViewState& state) {
             : ScanStatusPlaceholder::make(scanWaitStatus(store_.scanQueue(), ScanStep::apps, false),
                                           ScanWaitCopy::apps()));
     entries_ = state.filteredEntries();
+    // Only the view mode shown gets its rows: the other view holds no model
+    // while hidden, and takes its rows, unanimated, when it is shown.
+    if (viewMode_ == text(rawValue(UninstallAppViewMode::list))) {
+        buildListRows(state);
+    } else {
+        buildGridRows(state);
+    }
+}
 
+void UninstallViewModel::buildListRows(const UninstallViewState& state) {
     std::vector<RowPointer> list;
     for (const auto& entry : entries_) {
         if (!entry.isGroup()) {
@@ -382,7 +391,9 @@ void UninstallViewModel::buildApps(const UninstallViewState& state) {
         }
     }
     listRows_.apply(std::move(list));
+}
 
+void UninstallViewModel::buildGridRows(const UninstallViewState& state) {
     std::vector<RowPointer> grid;
     for (const auto& gridRow : state.gridRows()) {
         QVariantList cells;

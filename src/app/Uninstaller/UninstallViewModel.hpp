@@ -143,6 +143,8 @@ class UninstallViewModel final : public QObject {
     // Whether it changed the section or the sort.
     bool applyChangeHandlers(const UninstallViewState& state);
     void buildApps(const UninstallViewState& state);
+    void buildListRows(const UninstallViewState& state);
+    void buildGridRows(const UninstallViewState& state);
     void buildLeftovers(const UninstallerInputs& inputs);
     QVariantMap appValues(const UninstallViewState& state, const InstalledApp& app) const;
     QVariantMap groupValues(const UninstallViewState& state, const AppListEntry& entry) const;

@@ -295,6 +295,37 @@ TEST_F(UninstallerWindow, ListExpandsASuiteAndSearchFindsOne) {
     screenshots("uninstaller-no-match");
 }
 
+// Only the view shown follows the search: the other one, shown next, still
+// shows what the search finds then, and nothing it found before.
+TEST_F(UninstallerWindow, TheOtherViewShowsTheSearchMadeWhileItWasHidden) {
+    open();
+    const QString alphaRow = "listRow_" + QString::fromStdString(id(0));
+    const QString betaRow = "listRow_" + QString::fromStdString(id(1));
+    const QString alphaTile = "tile_" + QString::fromStdString(id(0));
+    const QString betaTile = "tile_" + QString::fromStdString(id(1));
+    click("viewMode_list");
+    ASSERT_TRUE(shown("appList"));
+    ASSERT_TRUE(shown(alphaRow));
+
+    shell_->uninstall().setSearchQuery(QStringLiteral("beta"));
+    settleEvents();
+    click("viewMode_grid");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("appGrid"); }, 2000));
+    settleEvents();
+    EXPECT_TRUE(shown(betaTile));
+    EXPECT_FALSE(shown(alphaTile));
+
+    shell_->uninstall().setSearchQuery(QStringLiteral("alpha"));
+    settleEvents();
+    EXPECT_TRUE(shown(alphaTile));
+    EXPECT_FALSE(shown(betaTile));
+    click("viewMode_list");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("appList"); }, 2000));
+    settleEvents();
+    EXPECT_TRUE(shown(alphaRow));
+    EXPECT_FALSE(shown(betaRow));
+}
+
 // Rows and tiles that scroll out are handed to the apps scrolling in: each
 // one on show carries its own app, none shows twice (the ones set aside are
 // hidden), and a grid cell turning from an app into the suite and back does
