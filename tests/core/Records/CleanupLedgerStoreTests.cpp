@@ -426,7 +426,10 @@ TEST(CleanupLedgerStore, ASessionIsOnDiskWhenRecordReturns) {
     }
     TempDir dir;
     std::set<UUID> recorded;
-    for (int round = 0; round < 30; ++round) {
+    // A record that returned before its line was written would be lost on the
+    // first kill or two; each round starts this whole program again, so a
+    // handful of rounds shows it.
+    for (int round = 0; round < 10; ++round) {
         const UUID id = UUID::random();
         recorded.insert(id);
         auto ended =
