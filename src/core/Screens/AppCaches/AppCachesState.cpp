@@ -68,12 +68,6 @@ const std::vector<CacheItem>& AppCachesState::followedSavedItems() const {
     return hooks_.savedItems ? savedFromHook_ : store_.lastScanRows().cacheItems;
 }
 
-const CacheItem* AppCachesState::row(const AppCachesListPlan::Entry& entry,
-                                     const std::vector<CacheItem>& saved) const {
-    const auto& list = entry.isFromLastScan ? saved : store_.cacheItems();
-    return entry.index < list.size() ? &list[entry.index] : nullptr;
-}
-
 SafeFirstSelectAll<std::string> AppCachesState::selectAll(const AppCachesListPlan& plan) const {
     const auto& items = store_.cacheItems();
     const auto& selected = store_.scanSelection().cacheIDs;

@@ -82,9 +82,6 @@ class AppCachesState : public ScreenListSettings {
     const AppCachesListPlan& followedPlan(const AppCachesListFollower::Revision& revision);
     // The saved rows `followedPlan` planned; its entries index them.
     const std::vector<CacheItem>& followedSavedItems() const;
-    // The row an entry stands for; nothing when its index is out of range.
-    const CacheItem* row(const AppCachesListPlan::Entry& entry,
-                         const std::vector<CacheItem>& saved) const;
 
     SafeFirstSelectAll<std::string> selectAll(const AppCachesListPlan& plan) const;
     // Selects the change's ids (the store keeps only existing rows) and
