@@ -1,12 +1,14 @@
 // The App Caches list over a store filled by a scan of 10,000 and of 100,000
-// cache rows: the scan's main-thread time (its total, per row, and its longest
-// turn), then the time one filter change and one sort change take in the list
-// model, from the new setting to the model's last insertion or removal (a
-// diff, never a reset). Each figure is printed beside the one measured before
-// the scan's publishing merged only what each flush changed. Each size runs
-// twice: the list made after the scan (the store's own figure), then the list
-// open through the scan, refreshed after every flush as the app's tab is.
+// cache rows: the scan's main-thread time (its total, per row, per flush, and
+// its longest turns), then the time one filter change and one sort change take
+// in the list model, from the new setting to the model's last insertion or
+// removal (a diff, never a reset). Each size runs twice: the list made after
+// the scan (the store's own figure), then the list open through the scan,
+// refreshed after every flush as the app's tab is, its refreshes timed. Each figure is printed
+// beside the one measured before the list applied only what each flush changed.
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -19,6 +21,7 @@
 #include "app/AppCaches/AppCachesViewModel.hpp"
 #include "core/Composition/CoreServices.hpp"
 #include "core/Store/VorloStore.hpp"
+#include "platform/Subscription/Subscription.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 #include "support/CannedCacheScan.hpp"
 #include "support/TempDir.hpp"
@@ -61,7 +64,8 @@ void sendFromAThread(ScanSources& sources, std::vector<testing::CannedCacheRow> 
 
 // With `listOpen`, the App Caches list follows the store through the scan, as
 // in the app with the tab shown; otherwise it is made once the scan has ended.
-void run(const testing::TempDir& dir, int rowCount, bool listOpen, const char* earlierScan) {
+void run(const testing::TempDir& dir, int rowCount, bool listOpen, const char* earlierScan,
+         const char* earlierList = "") {
     const std::string home = dir / "home";
     const auto services =
         std::make_shared<const Composition::CoreServices>(Composition::CoreServices::live());
@@ -89,10 +93,23 @@ void run(const testing::TempDir& dir, int rowCount, bool listOpen, const char* e
         sendFromAThread(*deps.scanSources, std::move(rows));
         deps.initialFullDiskAccess = [] { return true; };
         VorloStore store(defaults, std::move(deps));
+        // The store tells its observers in the order they subscribed, so two
+        // around the list's time its refreshes.
+        bench::Clock::time_point refreshStart;
+        double listSeconds = 0;
+        double longestRefreshMs = 0;
+        std::int64_t refreshes = 0;
+        const Subscription before = store.subscribe([&] { refreshStart = bench::Clock::now(); });
         std::optional<AppCachesViewModel> model;
         if (listOpen) {
             model.emplace(store, defaults, AppCachesState::Hooks{});
         }
+        const Subscription after = store.subscribe([&] {
+            const double seconds = bench::seconds(bench::Clock::now() - refreshStart);
+            listSeconds += seconds;
+            longestRefreshMs = std::max(longestRefreshMs, seconds * 1e3);
+            ++refreshes;
+        });
         TaskScope scope;
         const auto start = bench::Clock::now();
         actor.turn([&] { scope.spawn(store.scanGeneral()); });
@@ -119,6 +136,16 @@ void run(const testing::TempDir& dir, int rowCount, bool listOpen, const char* e
             wall, actor.totalSeconds(), actor.totalSeconds() * 1e6 / rowCount,
             actor.longestTurnMs(), actor.secondLongestTurnMs(),
             static_cast<long long>(actor.turns()), earlierScan);
+        const auto flushes = static_cast<double>(std::max<std::int64_t>(store.flushCount(), 1));
+        std::printf("  per flush: %.1f ms on the main thread",
+                    actor.totalSeconds() * 1e3 / flushes);
+        if (listOpen) {
+            std::printf(
+                "; the list: %.1f ms a flush, longest refresh %.1f ms of %lld  (earlier: %s)",
+                listSeconds * 1e3 / flushes, longestRefreshMs, static_cast<long long>(refreshes),
+                earlierList);
+        }
+        std::printf("\n");
 
         if (!model) {
             model.emplace(store, defaults, AppCachesState::Hooks{});
@@ -150,12 +177,14 @@ void run(const testing::TempDir& dir, int rowCount, bool listOpen, const char* e
 int main(int argc, char** argv) {
     const bench::SandboxHome home;
     if (bench::runsRows(argc, argv, 10'000)) {
-        run(home.dir(), 10'000, false, "34 s, nearly all of it filling the store");
-        run(home.dir(), 10'000, true, "not measured");
+        run(home.dir(), 10'000, false, "1.96 s, 196 us a row, longest turn 67 ms");
+        run(home.dir(), 10'000, true, "3.00 s, 300 us a row, longest turn 97 ms",
+            "about 1.0 s more than without the list");
     }
     if (bench::runsRows(argc, argv, 100'000)) {
-        run(home.dir(), 100'000, false, "stopped after 5 min 20 s, still filling the store");
-        run(home.dir(), 100'000, true, "not measured");
+        run(home.dir(), 100'000, false, "32.6 s, 326 us a row, longest turn 1,758 ms");
+        run(home.dir(), 100'000, true, "42.0 s, 420 us a row, longest turn 586 ms",
+            "about 9.4 s more than without the list");
     }
     return 0;
 }

@@ -58,8 +58,14 @@ QString AppCachesViewModel::lastScanHelp() const {
 void AppCachesViewModel::refresh() {
     const SafetyFilter filter = state_.currentFilter();
     const SortOption sort = state_.currentSort();
-    const AppCachesListPlan plan = state_.plan();
-    const std::vector<CacheItem> saved = state_.savedItems();
+    // Building a row is what tells its revision, so every row is built
+    // (once, and again only when it changes) and a filter change shows rows
+    // that are ready.
+    const AppCachesListPlan& plan =
+        state_.followedPlan([this](const CacheItem& item, bool isFromLastScan) {
+            return builtRow(item, isFromLastScan).revision;
+        });
+    const std::vector<CacheItem>& saved = state_.followedSavedItems();
 
     chips_ = ScanListValues::chips(filter, plan.chipCounts);
     filter_ = text(rawValue(filter));
@@ -78,20 +84,11 @@ void AppCachesViewModel::refresh() {
     emptySubtitle_ = desktopText(empty.second);
     showsCleaningOverlay_ = state_.showsCleaningOverlay(plan);
 
-    // Every live row is built (once, and again only when it changes), so a
-    // filter change shows rows that are ready.
-    for (const auto& item : store_.cacheItems()) {
-        builtRow(item, false);
-    }
     std::vector<ScanRowListModel::RowPointer> items;
     items.reserve(plan.sortedEntries.size());
     for (const auto& entry : plan.sortedEntries) {
-        if (!entry.isFromLastScan) {
-            if (const auto* found = built_.find(entry.id)) {
-                items.push_back(found->view);
-            }
-        } else if (const CacheItem* item = state_.row(entry, saved)) {
-            items.push_back(builtRow(*item, true).view);
+        if (const auto* found = built_.find(entry.id)) {
+            items.push_back(found->view);
         }
     }
     // Rows hidden by the filter stay built; rows gone from the store leave.

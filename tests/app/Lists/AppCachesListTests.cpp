@@ -47,9 +47,11 @@ void settle() {
 }  // namespace
 
 // The App Caches list follows a scan flush by flush, each flush applied to
-// the rows it shows as keyed changes; after every flush it shows what a list
+// the rows it shows as keyed changes; after every step it shows what a list
 // made fresh over the same store shows: new folders, sizes found later, a
-// size that changes the order, a folder found twice, and the scan's end.
+// size that changes the order, equal sizes, a folder found twice, an emptied
+// folder, a ticked row, filter and sort changes between flushes, and the
+// scan's end.
 TEST(AppCachesList, FollowingAScanShowsWhatAFreshListShows) {
     vorlo::testing::TempDir dir;
     const std::string home = std::getenv("HOME");
@@ -71,7 +73,7 @@ TEST(AppCachesList, FollowingAScanShowsWhatAFreshListShows) {
     const std::vector<CacheItem> items = {
         item("Mail", SafetyLevel::safe),   item("Photos", SafetyLevel::medium),
         item("Notes", SafetyLevel::safe),  item("Slack", SafetyLevel::safe),
-        item("Zoom", SafetyLevel::medium),
+        item("Zoom", SafetyLevel::medium), item("Keynote", SafetyLevel::safe),
     };
     auto found = [&](std::size_t index) {
         fake.general.back().push(CacheScanEvent::found(items[index]));
@@ -80,40 +82,87 @@ TEST(AppCachesList, FollowingAScanShowsWhatAFreshListShows) {
         fake.general.back().push(CacheScanEvent::sizeResolved(
             items[index].standardizedPaths().front(), bytes, std::chrono::system_clock::now()));
     };
-    auto expectSameAsFresh = [&](const char* step) {
-        settle();
-        AppCachesViewModel fresh(store, defaults, AppCachesState::Hooks{});
-        EXPECT_EQ(shownRows(following.rowModel()), shownRows(fresh.rowModel())) << step;
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        int rowsShown = -1;  // checked where not -1
+    };
+    const std::vector<Step> steps = {
+        {"found, no sizes yet",
+         [&] {
+             found(0);
+             found(1);
+             found(2);
+             found(3);
+         },
+         0},
+        {"two sized, one more found",
+         [&] {
+             sized(0, 40'000'000);
+             sized(1, 90'000'000);
+             found(4);
+         }},
+        {"every row sized, one resized past the others, one found twice",
+         [&] {
+             sized(2, 10'000'000);
+             sized(3, 70'000'000);
+             sized(4, 5'000'000);
+             sized(0, 120'000'000);
+             found(2);
+         },
+         5},
+        {"filter: safe", [&] { following.selectFilter("safe"); }, 3},
+        {"a safe row shrinks below the others while filtered",
+         [&] {
+             sized(3, 1'000'000);
+             found(5);
+         }},
+        {"the new row sized the same as another", [&] { sized(5, 10'000'000); }, 4},
+        {"sort: name", [&] { following.selectSort("nameAZ"); }},
+        {"a row ticked", [&] { store.setCacheSelected(items[0].id(), true); }},
+        {"filter: check first, sort: smallest",
+         [&] {
+             following.selectFilter("checkFirst");
+             following.selectSort("sizeAsc");
+         },
+         2},
+        {"a hidden row grows, a shown one is emptied",
+         [&] {
+             sized(2, 300'000'000);
+             sized(1, 0);
+         },
+         1},
+        {"filter: all, sort: largest",
+         [&] {
+             following.selectFilter("all");
+             following.selectSort("sizeDesc");
+         },
+         5},
+        {"the scan's end",
+         [&] {
+             fake.general.back().finish();
+             for (auto& stream : fake.developer) {
+                 stream.finish();
+             }
+             for (auto& stream : fake.projects) {
+                 stream.finish();
+             }
+         },
+         5},
     };
 
     TaskScope scope;
     auto scan = scope.spawn(store.scanGeneral());
     settle();
     ASSERT_FALSE(fake.general.empty());
-    found(0);
-    found(1);
-    found(2);
-    found(3);
-    expectSameAsFresh("found, no sizes yet");
-    sized(0, 40'000'000);
-    sized(1, 90'000'000);
-    found(4);
-    expectSameAsFresh("two sized, one more found");
-    sized(2, 10'000'000);
-    sized(3, 70'000'000);
-    sized(4, 5'000'000);
-    sized(0, 120'000'000);  // grows past the others
-    found(2);               // the same folder again
-    expectSameAsFresh("every row sized, one resized, one found twice");
-    EXPECT_EQ(following.rowModel().count(), 5);
-    sized(1, 0);  // emptied: it leaves
-    fake.general.back().finish();
-    for (auto& stream : fake.developer) {
-        stream.finish();
+    for (const auto& step : steps) {
+        step.act();
+        settle();
+        AppCachesViewModel fresh(store, defaults, AppCachesState::Hooks{});
+        EXPECT_EQ(shownRows(following.rowModel()), shownRows(fresh.rowModel())) << step.name;
+        EXPECT_EQ(following.chips(), fresh.chips()) << step.name;
+        if (step.rowsShown >= 0) {
+            EXPECT_EQ(following.rowModel().count(), step.rowsShown) << step.name;
+        }
     }
-    for (auto& stream : fake.projects) {
-        stream.finish();
-    }
-    expectSameAsFresh("the scan's end");
-    EXPECT_EQ(following.rowModel().count(), 4);
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <QEventLoop>
 #include <QQuickItem>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -21,10 +23,12 @@
 #include "support/OwnCleanupRecords.hpp"
 #include "support/TempDir.hpp"
 
-// An app left alone draws nothing: the window on a virtual display, once its
-// transitions have ended, swaps no more than a handful of frames in two
-// seconds, on the welcome screen, over a scan's results and after a clean.
-// Each test also records the process's CPU time over that idle span.
+// An app left alone draws nothing and barely runs: the window on a virtual
+// display, once its transitions have ended (a finished scan's completed state
+// among them), swaps no frame and the whole process uses under 1% of a core
+// over four seconds, on the welcome screen, over a scan's results and after a
+// clean. The test waits in a plain event loop, which sleeps until something
+// wakes the process, so the CPU figure is the app's own.
 
 using namespace vorlo;
 using namespace std::chrono_literals;
@@ -37,8 +41,15 @@ using vorlo::testing::TempDir;
 
 namespace {
 
-// Frames a window may still swap while idle (a late cursor or focus repaint).
-constexpr int kHandfulOfFrames = 5;
+constexpr auto kIdleSpan = 4s;
+// The share of one core the whole process may use over the idle span. Code
+// built with the address and undefined-behaviour checks runs a few times
+// slower, so it gets more.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kIdleCpuShare = 0.03;
+#else
+constexpr double kIdleCpuShare = 0.01;
+#endif
 
 double cpuSeconds() {
     rusage usage{};
@@ -135,23 +146,31 @@ class IdleFramesTest : public ::testing::Test {
         settleEvents();
     }
 
-    // Lets transitions end, then counts the frames swapped over two idle
-    // seconds and fails above a handful; records the CPU time spent meanwhile.
+    // Lets transitions end, then counts the frames swapped and the CPU time
+    // used over the idle span, waiting in an event loop that polls nothing.
     void expectIdle(const char* where) {
         QTest::mouseMove(window_, QPoint(window_->width() - 4, window_->height() - 4));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return environment_->store().scanPhase() != VorloStore::ScanPhase::completed; },
+            5000))
+            << "a finished scan shows its completed state for a while only";
         QTest::qWait(1500);
         std::atomic<int> frames{0};
         const auto connection = QObject::connect(
             window_, &QQuickWindow::frameSwapped, window_, [&] { ++frames; }, Qt::DirectConnection);
         const double cpuBefore = cpuSeconds();
-        QTest::qWait(2000);
+        QEventLoop idle;
+        QTimer::singleShot(kIdleSpan, &idle, &QEventLoop::quit);
+        idle.exec();
         const double cpu = cpuSeconds() - cpuBefore;
         QObject::disconnect(connection);
+        const double share = cpu / std::chrono::duration<double>(kIdleSpan).count();
         RecordProperty("idleFrames", frames.load());
         RecordProperty("idleCpuMilliseconds", static_cast<int>(cpu * 1000));
-        std::printf("idle %s: %d frames, %.0f ms of CPU in 2 s\n", where, frames.load(),
-                    cpu * 1000);
-        EXPECT_LE(frames.load(), kHandfulOfFrames) << where;
+        std::printf("idle %s: %d frames, %.0f ms of CPU in %lld s (%.2f%%)\n", where, frames.load(),
+                    cpu * 1000, static_cast<long long>(kIdleSpan.count()), share * 100);
+        EXPECT_EQ(frames.load(), 0) << where;
+        EXPECT_LT(share, kIdleCpuShare) << where;
     }
 
     TempDir dir_;

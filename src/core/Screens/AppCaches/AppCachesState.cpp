@@ -1,7 +1,7 @@
 #include "core/Screens/AppCaches/AppCachesState.hpp"
 
 #include <algorithm>
-#include <unordered_set>
+#include <set>
 
 #include "core/Apps/PrivilegedHelperPreferenceStore.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
@@ -11,69 +11,15 @@
 #include "platform/UserDefaults/UserDefaults.hpp"
 
 namespace vorlo {
-namespace {
-
-using Entry = AppCachesListPlan::Entry;
-
-void countChips(const CacheItem& row, std::map<SafetyFilter, int>& counts) {
-    for (SafetyFilter filter : allSafetyFilters) {
-        if (matches(filter, row.safetyInfo)) {
-            ++counts[filter];
-        }
-    }
-}
-
-SortKey keyOf(const CacheItem& row, SortOption sort) {
-    return makeSortKey(sort, row.sizeBytes(), row.lastModified(), row.appName);
-}
-
-}  // namespace
 
 AppCachesListPlan AppCachesListPlan::make(
     const std::vector<CacheItem>& items, const std::vector<CacheItem>& savedItems,
     SafetyFilter filter, SortOption sort,
     const std::function<bool(const std::vector<std::string>&)>& isVisuallyRemoved) {
     AppCachesListPlan plan;
-    if (items.empty() && savedItems.empty()) {
-        return plan;
-    }
-    std::vector<std::pair<Entry, SortKey>> keyed;
-    keyed.reserve(items.size() + savedItems.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const CacheItem& row = items[i];
-        countChips(row, plan.chipCounts);
-        if (matches(filter, row.safetyInfo) &&
-            !(isVisuallyRemoved && isVisuallyRemoved(row.standardizedPaths()))) {
-            keyed.push_back({Entry{row.id(), i, false}, keyOf(row, sort)});
-        }
-    }
-    if (!savedItems.empty()) {
-        std::unordered_set<std::string> liveIDs;
-        liveIDs.reserve(items.size());
-        for (const auto& row : items) {
-            liveIDs.insert(row.id());
-        }
-        for (std::size_t j = 0; j < savedItems.size(); ++j) {
-            const CacheItem& row = savedItems[j];
-            if (liveIDs.contains(row.id())) {
-                continue;
-            }
-            countChips(row, plan.chipCounts);
-            if (matches(filter, row.safetyInfo)) {
-                keyed.push_back({Entry{row.id(), j, true}, keyOf(row, sort)});
-            }
-        }
-    }
-    std::stable_sort(keyed.begin(), keyed.end(), [sort](const auto& a, const auto& b) {
-        return sortsBefore(a.second, b.second, sort);
-    });
-    plan.sortedEntries.reserve(keyed.size());
-    for (auto& [entry, key] : keyed) {
-        if (!entry.isFromLastScan) {
-            plan.sortedVisibleIndices.push_back(entry.index);
-        }
-        plan.sortedEntries.push_back(std::move(entry));
-    }
+    AppCachesListFollower().follow(
+        {items, savedItems, filter, sort, isVisuallyRemoved},
+        [](const CacheItem&, bool) { return std::uint64_t{0}; }, plan);
     return plan;
 }
 
@@ -87,22 +33,39 @@ std::vector<CacheItem> AppCachesState::savedItems() const {
     return hooks_.savedItems ? hooks_.savedItems() : store_.lastScanRows().cacheItems;
 }
 
-AppCachesListPlan AppCachesState::plan() const {
-    if (hooks_.isVisuallyRemovedBySafeCleanup) {
-        return AppCachesListPlan::make(store_.cacheItems(), savedItems(), currentFilter(),
-                                       currentSort(), hooks_.isVisuallyRemovedBySafeCleanup);
-    }
-    const VorloStore& store = store_;
-    return AppCachesListPlan::make(store_.cacheItems(), savedItems(), currentFilter(),
-                                   currentSort(), [&store](const std::vector<std::string>& paths) {
-                                       return store.isVisuallyRemovedBySafeCleanup(paths);
-                                   });
+bool AppCachesState::hasSavedItems() const {
+    return hooks_.savedItems ? !hooks_.savedItems().empty()
+                             : !store_.lastScanRows().cacheItems.empty();
 }
 
-const CacheItem* AppCachesState::row(const AppCachesListPlan::Entry& entry,
-                                     const std::vector<CacheItem>& saved) const {
-    const auto& list = entry.isFromLastScan ? saved : store_.cacheItems();
-    return entry.index < list.size() ? &list[entry.index] : nullptr;
+std::function<bool(const std::vector<std::string>&)> AppCachesState::isVisuallyRemoved() const {
+    if (hooks_.isVisuallyRemovedBySafeCleanup) {
+        return hooks_.isVisuallyRemovedBySafeCleanup;
+    }
+    const VorloStore& store = store_;
+    return [&store](const std::vector<std::string>& paths) {
+        return store.isVisuallyRemovedBySafeCleanup(paths);
+    };
+}
+
+AppCachesListPlan AppCachesState::plan() const {
+    return AppCachesListPlan::make(store_.cacheItems(), savedItems(), currentFilter(),
+                                   currentSort(), isVisuallyRemoved());
+}
+
+const AppCachesListPlan& AppCachesState::followedPlan(
+    const AppCachesListFollower::Revision& revision) {
+    if (hooks_.savedItems) {
+        savedFromHook_ = hooks_.savedItems();
+    }
+    follower_.follow({store_.cacheItems(), followedSavedItems(), currentFilter(), currentSort(),
+                      isVisuallyRemoved()},
+                     revision, followedPlan_);
+    return followedPlan_;
+}
+
+const std::vector<CacheItem>& AppCachesState::followedSavedItems() const {
+    return hooks_.savedItems ? savedFromHook_ : store_.lastScanRows().cacheItems;
 }
 
 SafeFirstSelectAll<std::string> AppCachesState::selectAll(const AppCachesListPlan& plan) const {
@@ -145,7 +108,7 @@ bool AppCachesState::isLoading() const {
 }
 
 AppCachesContent AppCachesState::content(const AppCachesListPlan& plan) const {
-    const bool hasAnyRows = !store_.cacheItems().empty() || !savedItems().empty();
+    const bool hasAnyRows = !store_.cacheItems().empty() || hasSavedItems();
     return content(hasAnyRows, plan.isEmpty(), isLoading());
 }
 
@@ -231,9 +194,9 @@ bool AppCachesState::isUserOverride(const CacheItem& item) const {
                        [&](const std::string& path) { return overrides.contains(path); });
 }
 
-AppCachesState::RowShown AppCachesState::rowShown(const CacheItem& item,
-                                                  bool isFromLastScan) const {
-    RowShown shown{item, isFromLastScan};
+AppCachesState::RowShown::Outside AppCachesState::outside(const CacheItem& item,
+                                                          bool isFromLastScan) const {
+    RowShown::Outside shown{isFromLastScan};
     if (!isFromLastScan) {
         // A restored row shows none of the live state.
         shown.isSelected = store_.scanSelection().cacheIDs.contains(item.id());
@@ -245,7 +208,13 @@ AppCachesState::RowShown AppCachesState::rowShown(const CacheItem& item,
 }
 
 ListRow AppCachesState::listRow(const CacheItem& item, bool isFromLastScan) {
-    return revisions_.row(item.id(), rowShown(item, isFromLastScan));
+    const RowShown::Outside now = outside(item, isFromLastScan);
+    // The row is copied only when it shows something new.
+    return revisions_.row(
+        item.id(), [&](const RowShown& kept) { return kept.outside == now && kept.item == item; },
+        [&] {
+            return RowShown{item, now};
+        });
 }
 
 void AppCachesState::forgetRowsOtherThan(const std::vector<CacheItem>& saved) {

@@ -12,6 +12,7 @@
 #include "core/Caches/CacheItem.hpp"
 #include "core/Safety/SafeFirstSelectAll.hpp"
 #include "core/Safety/SafetyFilter.hpp"
+#include "core/Screens/AppCaches/AppCachesListFollower.hpp"
 #include "core/Screens/Lists/ListRowRevisions.hpp"
 #include "core/Screens/Lists/ScanResultRowState.hpp"
 #include "core/Screens/Lists/ScreenListSettings.hpp"
@@ -40,7 +41,8 @@ struct AppCachesListPlan {
     bool isEmpty() const { return sortedEntries.empty(); }
 
     // `isVisuallyRemoved` answers whether a running safe cleanup has taken a
-    // live row's paths away (those rows still count in the chips).
+    // live row's paths away (those rows still count in the chips). Rows with
+    // equal sort keys go live before restored, then in the order of their ids.
     static AppCachesListPlan make(
         const std::vector<CacheItem>& items, const std::vector<CacheItem>& savedItems,
         SafetyFilter filter, SortOption sort,
@@ -75,9 +77,11 @@ class AppCachesState : public ScreenListSettings {
 
     std::vector<CacheItem> savedItems() const;
     AppCachesListPlan plan() const;
-    // The row an entry stands for; nothing when its index is out of range.
-    const CacheItem* row(const AppCachesListPlan::Entry& entry,
-                         const std::vector<CacheItem>& saved) const;
+    // The same plan, brought up to the store's rows from the one made last:
+    // only rows whose `revision` moved are placed again (what a refresh uses).
+    const AppCachesListPlan& followedPlan(const AppCachesListFollower::Revision& revision);
+    // The saved rows `followedPlan` planned; its entries index them.
+    const std::vector<CacheItem>& followedSavedItems() const;
 
     SafeFirstSelectAll<std::string> selectAll(const AppCachesListPlan& plan) const;
     // Selects the change's ids (the store keeps only existing rows) and
@@ -102,14 +106,16 @@ class AppCachesState : public ScreenListSettings {
     // badges, progress and caption read.
     struct RowShown {
         CacheItem item;
-        bool isFromLastScan = false;
-        bool isSelected = false;
-        bool isPending = false;
-        bool isUserOverride = false;
-        bool helperIsEnabled = false;
+        struct Outside {
+            bool isFromLastScan = false;
+            bool isSelected = false;
+            bool isPending = false;
+            bool isUserOverride = false;
+            bool helperIsEnabled = false;
+            friend bool operator==(const Outside&, const Outside&) = default;
+        } outside;
         friend bool operator==(const RowShown&, const RowShown&) = default;
     };
-    RowShown rowShown(const CacheItem& item, bool isFromLastScan) const;
     // The row's id and a revision that changes whenever anything it shows does.
     ListRow listRow(const CacheItem& item, bool isFromLastScan);
     // Forgets the revisions of rows that are gone from the store and the saved rows.
@@ -118,12 +124,18 @@ class AppCachesState : public ScreenListSettings {
     std::optional<std::string> scrollTargetAfterScan(const AppCachesListPlan& plan) const;
 
   private:
+    RowShown::Outside outside(const CacheItem& item, bool isFromLastScan) const;
+    bool hasSavedItems() const;
+    std::function<bool(const std::vector<std::string>&)> isVisuallyRemoved() const;
     bool helperIsEnabled() const;
     bool isUserOverride(const CacheItem& item) const;
 
     VorloStore& store_;
     Hooks hooks_;
     ListRowRevisions<RowShown> revisions_;
+    AppCachesListFollower follower_;
+    AppCachesListPlan followedPlan_;
+    std::vector<CacheItem> savedFromHook_;
 };
 
 }  // namespace vorlo

@@ -25,6 +25,17 @@ class ListRowRevisions {
         return ListRow{id, found->second.revision};
     }
 
+    // The same, for rows costly to copy: `same` compares the kept state in
+    // place and `make` builds a new one only when it differs.
+    template <class Same, class Make>
+    ListRow row(const std::string& id, Same same, Make make) {
+        auto found = rows_.find(id);
+        if (found != rows_.end() && same(found->second.shown)) {
+            return ListRow{id, found->second.revision};
+        }
+        return row(id, make());
+    }
+
     // Forgets the rows `keep` turns down.
     template <class Keep>
     void retain(Keep keep) {

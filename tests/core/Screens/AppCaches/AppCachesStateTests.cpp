@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <set>
+
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Screens/AppCaches/AppCachesState.hpp"
 #include "core/Screens/ScreensStoreFixture.hpp"
@@ -43,8 +47,9 @@ TEST(AppCachesListPlan, FilterAndSortWithChipCountsUnknownRowsNeverCount) {
         std::vector<std::string> names;
     };
     const std::vector<Case> cases = {
-        {SafetyFilter::all, SortOption::sizeDesc, {"beta", "Alpha", "charlie"}},
-        {SafetyFilter::all, SortOption::sizeAsc, {"charlie", "beta", "Alpha"}},
+        // Equal sizes go by id (the folder).
+        {SafetyFilter::all, SortOption::sizeDesc, {"Alpha", "beta", "charlie"}},
+        {SafetyFilter::all, SortOption::sizeAsc, {"charlie", "Alpha", "beta"}},
         {SafetyFilter::all, SortOption::dateNewest, {"Alpha", "beta", "charlie"}},
         {SafetyFilter::all, SortOption::dateOldest, {"charlie", "beta", "Alpha"}},
         {SafetyFilter::all, SortOption::nameAZ, {"Alpha", "beta", "charlie"}},
@@ -83,6 +88,91 @@ TEST(AppCachesListPlan, RowsTakenByASafeCleanupLeaveTheListButStillCount) {
         [&](const std::vector<std::string>& paths) { return paths[0] == gone; });
     EXPECT_EQ(order(plan, live), (std::vector<std::string>{"a"}));
     EXPECT_EQ(plan.chipCounts.at(SafetyFilter::safe), 2);
+}
+
+// A list followed step by step is the list planned fresh over the same rows,
+// on generated steps: rows found, resized, re-rated, emptied away, reordered
+// by the store, taken by a running cleanup, saved rows coming, going and
+// shadowed by live ones, and filter and sort changes between them. Sizes and
+// dates come from small sets, so equal keys are common.
+TEST(AppCachesListFollower, EveryStepGivesTheListAFreshPlanGives) {
+    std::mt19937 random(61);
+    auto pick = [&](int count) { return static_cast<int>(random() % count); };
+    const SafetyLevel levels[] = {SafetyLevel::safe, SafetyLevel::medium, SafetyLevel::unknown};
+    auto made = [&](int name) {
+        return row("r" + std::to_string(name), levels[pick(3)], 10 * pick(4), pick(3),
+                   "n" + std::to_string(pick(5)));
+    };
+    std::vector<CacheItem> live;
+    std::vector<CacheItem> saved;
+    std::set<std::string> taken;  // paths a running cleanup has removed
+    SafetyFilter filter = SafetyFilter::all;
+    SortOption sort = SortOption::sizeDesc;
+    const auto revision = [](const CacheItem& item, bool isFromLastScan) {
+        return std::hash<CacheItem>()(item) * 2 + (isFromLastScan ? 1 : 0);
+    };
+    const auto isTaken = [&](const std::vector<std::string>& paths) {
+        return taken.contains(paths[0]);
+    };
+    AppCachesListFollower follower;
+    AppCachesListPlan followed;
+    for (int step = 0; step < 400; ++step) {
+        for (int change = pick(4); change >= 0; --change) {
+            const std::size_t at =
+                live.empty() ? 0 : static_cast<std::size_t>(pick(static_cast<int>(live.size())));
+            switch (pick(9)) {
+                case 0:
+                case 1:
+                    live.push_back(made(pick(40)));
+                    break;
+                case 2:  // resized or re-rated, kept in place
+                    if (!live.empty()) {
+                        const std::string& path = live[at].path();
+                        live[at] = made(std::stoi(path.substr(path.rfind("/r") + 2)));
+                    }
+                    break;
+                case 3:
+                    if (!live.empty()) {
+                        live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+                    }
+                    break;
+                case 4:
+                    std::shuffle(live.begin(), live.end(), random);
+                    break;
+                case 5:
+                    if (pick(2) == 0 || saved.empty()) {
+                        saved.push_back(made(pick(40)));
+                    } else {
+                        saved.erase(saved.begin() + pick(static_cast<int>(saved.size())));
+                    }
+                    break;
+                case 6:
+                    if (!live.empty()) {
+                        taken.insert(live[at].standardizedPaths()[0]);
+                    } else {
+                        taken.clear();
+                    }
+                    break;
+                case 7:
+                    filter = allSafetyFilters[static_cast<std::size_t>(pick(3))];
+                    break;
+                default:
+                    sort = allSortOptions[static_cast<std::size_t>(pick(5))];
+                    break;
+            }
+        }
+        // The store never holds one folder twice.
+        std::set<std::string> ids;
+        std::erase_if(live, [&](const CacheItem& item) { return !ids.insert(item.id()).second; });
+        ids.clear();
+        std::erase_if(saved, [&](const CacheItem& item) { return !ids.insert(item.id()).second; });
+
+        follower.follow({live, saved, filter, sort, isTaken}, revision, followed);
+        const auto fresh = AppCachesListPlan::make(live, saved, filter, sort, isTaken);
+        ASSERT_EQ(followed.sortedEntries, fresh.sortedEntries) << "step " << step;
+        ASSERT_EQ(followed.sortedVisibleIndices, fresh.sortedVisibleIndices) << "step " << step;
+        ASSERT_EQ(followed.chipCounts, fresh.chipCounts) << "step " << step;
+    }
 }
 
 TEST(AppCachesContent, PlaceholdersFollowRowsFilterAndLoading) {
