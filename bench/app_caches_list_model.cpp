@@ -13,10 +13,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "BenchSupport.hpp"
 #include "SandboxHome.hpp"
+#include "ThreadedCacheScan.hpp"
 #include "TimedMainActor.hpp"
 #include "app/AppCaches/AppCachesViewModel.hpp"
 #include "core/Composition/CoreServices.hpp"
@@ -30,38 +30,6 @@ using namespace vorlo;
 
 namespace {
 
-// The General scan as the live scanner sends it: from a thread of its own,
-// each folder found as the walk meets it and each size as its measure ends,
-// so the store reads them in the turns its inbox allows.
-void sendFromAThread(ScanSources& sources, std::vector<testing::CannedCacheRow> rows) {
-    auto shared = std::make_shared<const std::vector<testing::CannedCacheRow>>(std::move(rows));
-    sources.general = [shared](ScanAccess) {
-        ScanEventStream<CacheScanEvent> stream;
-        auto inbox = stream.inbox;
-        auto producer = std::make_shared<std::jthread>([shared, inbox](std::stop_token stop) {
-            for (const auto& row : *shared) {
-                if (stop.stop_requested()) {
-                    return;
-                }
-                inbox.push(CacheScanEvent::found(row.item));
-            }
-            for (const auto& row : *shared) {
-                if (stop.stop_requested()) {
-                    return;
-                }
-                inbox.push(CacheScanEvent::sizeResolved(row.item.standardizedPaths().front(),
-                                                        row.sizeBytes, row.lastModified));
-            }
-            inbox.finish();
-        });
-        stream.stop = [producer] {
-            producer->request_stop();
-            producer->join();
-        };
-        return stream;
-    };
-}
-
 // With `listOpen`, the App Caches list follows the store through the scan, as
 // in the app with the tab shown; otherwise it is made once the scan has ended.
 void run(const testing::TempDir& dir, int rowCount, bool listOpen, const char* earlierScan,
@@ -74,23 +42,10 @@ void run(const testing::TempDir& dir, int rowCount, bool listOpen, const char* e
     {
         UserDefaults defaults(
             dir / ("defaults" + std::to_string(rowCount) + (listOpen ? "-open" : "") + ".json"));
-        std::vector<testing::CannedCacheRow> rows;
-        rows.reserve(static_cast<std::size_t>(rowCount));
-        const auto base =
-            std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000));
-        for (int i = 0; i < rowCount; ++i) {
-            const SafetyLevel level = i % 3 == 0 ? SafetyLevel::medium : SafetyLevel::safe;
-            rows.push_back(
-                {testing::cannedCacheItem(
-                     home, "Library/Caches/com.example.app" + std::to_string(i),
-                     "App " + std::to_string(i), level, "Temporary files the app makes again."),
-                 static_cast<std::int64_t>((i * 7919) % 100'000) * 1024,
-                 base + std::chrono::seconds(i * 37 % 5000)});
-        }
         VorloStore::Dependencies deps;
         deps.services = services;
         deps.scanSources = testing::cannedCacheSources({});
-        sendFromAThread(*deps.scanSources, std::move(rows));
+        bench::sendFromAThread(*deps.scanSources, bench::cacheRows(home, rowCount));
         deps.initialFullDiskAccess = [] { return true; };
         VorloStore store(defaults, std::move(deps));
         // The store tells its observers in the order they subscribed, so two
@@ -112,17 +67,7 @@ void run(const testing::TempDir& dir, int rowCount, bool listOpen, const char* e
         });
         TaskScope scope;
         const auto start = bench::Clock::now();
-        actor.turn([&] { scope.spawn(store.scanGeneral()); });
-        actor.runUntilIdle();
-        // The scan's own threads answer in real time; the store's timers run on
-        // the virtual clock.
-        while (store.isScanningGeneral()) {
-            actor.advance(std::chrono::milliseconds(200));
-            if (store.isScanningGeneral()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        }
-        actor.runUntilIdle();
+        bench::runGeneralScan(actor, store, scope);
         const double wall = bench::seconds(bench::Clock::now() - start);
         std::printf("%d rows, %s, load average %.1f\n", rowCount,
                     listOpen ? "the list open through the scan" : "the list made after the scan",

@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "BenchSupport.hpp"
 #include "SandboxHome.hpp"
+#include "ThreadedCacheScan.hpp"
 #include "TimedMainActor.hpp"
 #include "core/Composition/CoreServices.hpp"
 #include "core/Store/VorloStore.hpp"
@@ -34,42 +34,6 @@ double threadCpuSeconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Row `index` of a scan below `home`: a third need a look first, sizes spread.
-CacheItem rowAt(const std::string& home, int index) {
-    const SafetyLevel level = index % 3 == 0 ? SafetyLevel::medium : SafetyLevel::safe;
-    return testing::cannedCacheItem(home, "Library/Caches/com.example.app" + std::to_string(index),
-                                    "App " + std::to_string(index), level,
-                                    "Temporary files the app makes again.");
-}
-
-ScanEventStream<CacheScanEvent> threadedScan(const std::string& home, int rows) {
-    ScanEventStream<CacheScanEvent> stream;
-    auto inbox = stream.inbox;
-    auto producer = std::make_shared<std::jthread>([home, rows, inbox](std::stop_token stop) {
-        std::vector<std::string> paths;
-        paths.reserve(static_cast<std::size_t>(rows));
-        for (int i = 0; i < rows && !stop.stop_requested(); ++i) {
-            auto item = rowAt(home, i);
-            paths.push_back(item.standardizedPaths().front());
-            inbox.push(CacheScanEvent::found(std::move(item)));
-        }
-        const auto base =
-            std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000));
-        for (int i = 0; i < static_cast<int>(paths.size()) && !stop.stop_requested(); ++i) {
-            inbox.push(CacheScanEvent::sizeResolved(
-                paths[static_cast<std::size_t>(i)],
-                static_cast<std::int64_t>((i * 7919) % 100'000 + 1) * 1024,
-                base + std::chrono::seconds(i * 37 % 5000)));
-        }
-        inbox.finish();
-    });
-    stream.stop = [producer] {
-        producer->request_stop();
-        producer->join();
-    };
-    return stream;
-}
-
 void run(const testing::TempDir& dir, int rows, const char* earlier) {
     const std::string home = dir / "home";
     bench::TimedMainActor actor;
@@ -80,23 +44,13 @@ void run(const testing::TempDir& dir, int rows, const char* earlier) {
         deps.services =
             std::make_shared<const Composition::CoreServices>(Composition::CoreServices::live());
         deps.scanSources = testing::cannedCacheSources({});
-        deps.scanSources->general = [home, rows](ScanAccess) { return threadedScan(home, rows); };
+        bench::sendFromAThread(*deps.scanSources, bench::cacheRows(home, rows));
         deps.initialFullDiskAccess = [] { return true; };
         VorloStore store(defaults, std::move(deps));
         TaskScope scope;
         const auto start = bench::Clock::now();
         const double cpuBefore = threadCpuSeconds();
-        actor.turn([&] { scope.spawn(store.scanGeneral()); });
-        actor.runUntilIdle();
-        // The producer answers in real time; the store's timers run on the
-        // actor's own clock.
-        while (store.isScanningGeneral()) {
-            actor.advance(std::chrono::milliseconds(200));
-            if (store.isScanningGeneral()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        }
-        actor.runUntilIdle();
+        bench::runGeneralScan(actor, store, scope);
         const double cpu = threadCpuSeconds() - cpuBefore;
         std::printf("%d rows, load average %.1f\n", rows, bench::loadAverage());
         std::printf("  store rows %zu, flushes %lld, events %lld\n", store.cacheItems().size(),
