@@ -36,8 +36,12 @@ class StoreLiveScanTest : public testing::StoreFixture {
         }
     }
 
-    static MainTask<void> scanAndMark(VorloStore& store, bool& done) {
+    // The phase is read as the scan returns: "completed" shows for a while
+    // only, and the loop below moves the clock on while discovery ends.
+    static MainTask<void> scanAndMark(VorloStore& store, bool& done,
+                                      VorloStore::ScanPhase& phaseAtEnd) {
         co_await store.scanAll();
+        phaseAtEnd = store.scanPhase();
         done = true;
     }
 
@@ -50,7 +54,7 @@ class StoreLiveScanTest : public testing::StoreFixture {
     // project discovery have ended, while the scanners work on their threads.
     void runFullScan() {
         bool done = false;
-        scope->spawn(scanAndMark(*store, done));
+        scope->spawn(scanAndMark(*store, done, phaseAtEnd));
         const auto deadline = std::chrono::steady_clock::now() + 60s;
         while (!(done && !store->isScanningProjects() && !store->isEnrichingDeveloper()) &&
                std::chrono::steady_clock::now() < deadline) {
@@ -59,6 +63,8 @@ class StoreLiveScanTest : public testing::StoreFixture {
         }
         ASSERT_TRUE(done) << "the scan did not end";
     }
+
+    VorloStore::ScanPhase phaseAtEnd{};
 };
 
 TEST_F(StoreLiveScanTest, AFullScanOfAFixtureHomePublishesDeveloperAndProjectRows) {
@@ -103,7 +109,7 @@ TEST_F(StoreLiveScanTest, AFullScanOfAFixtureHomePublishesDeveloperAndProjectRow
     EXPECT_EQ(group.artifacts[0].sizeBytes, 5 * 1024);
 
     // Figures and records.
-    EXPECT_EQ(store->scanPhase(), VorloStore::ScanPhase::completed);
+    EXPECT_EQ(phaseAtEnd, VorloStore::ScanPhase::completed);
     EXPECT_TRUE(store->pendingCacheSizePaths().empty());
     EXPECT_TRUE(store->pendingDevToolSizeIDs().empty());
     EXPECT_EQ(store->scanRecords().at(OverviewCategory::appCaches).bytes,
