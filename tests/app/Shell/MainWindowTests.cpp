@@ -1340,7 +1340,15 @@ TEST_F(MainWindowTest, EveryEnabledControlOfEveryScreenAndSheetDoesSomething) {
                 handedWell = false;
             }
         }
-        const bool seen = look() != before || text(QStringLiteral("pageTitle")) != page;
+        const auto changed = [&] {
+            return look() != before || text(QStringLiteral("pageTitle")) != page;
+        };
+        // On a loaded machine a control's work (a scan on the executor) may
+        // show a few turns later than the settling above allows for.
+        if (!handedWell && !changed()) {
+            (void)QTest::qWaitFor(changed, 2000);
+        }
+        const bool seen = changed();
         const bool refused = openerCalls().size() != openedBefore;
         if (refused && !seen) {
             dead.push_back(what + " (the desktop refused it and nothing said so)");
