@@ -6,7 +6,6 @@
 #include <tuple>
 
 #include "core/Caches/DefinitionCacheGrouper.hpp"
-#include "core/Caches/OfferedCacheRows.hpp"
 #include "core/Safety/DeletionGate.hpp"
 #include "core/Safety/SafetyInfo.hpp"
 #include "core/Store/CacheRowMerging.hpp"
