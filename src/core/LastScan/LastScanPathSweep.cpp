@@ -84,7 +84,10 @@ void LastScanPathSweep::removeRows(LastScanSnapshot& snapshot, const std::string
     {
         TaskGroup reading;
         for (auto& [folder, listing] : listings) {
-            reading.run([&folder, &listing] { listing = FolderListing::read(folder); });
+            // Bound by name: clang 14 cannot capture a structured binding.
+            reading.run([&folder = folder, &listing = listing] {
+                listing = FolderListing::read(folder);
+            });
         }
         reading.wait();
     }

@@ -20,16 +20,24 @@
 
 namespace vorlo {
 
+// One section of the last-scan file: when it was saved and its rows. Known to
+// the snapshot as `LastScanSnapshot::Section`; defined out here because clang 14
+// silently drops the default member initializer of a member class template
+// that its enclosing class instantiates (here through std::optional), and
+// then crashes generating code that reads the member.
+template <class Row>
+struct LastScanSnapshotSection {
+    LastScanCoding::Date savedAt = 0;
+    std::vector<Row> rows;
+    friend bool operator==(const LastScanSnapshotSection&, const LastScanSnapshotSection&) = default;
+};
+
 // The previous scan's rows, section by section, as "last-scan.json" holds
 // them. An absent section records nothing; a present one with no rows records
 // a scan that found nothing.
 struct LastScanSnapshot {
     template <class Row>
-    struct Section {
-        LastScanCoding::Date savedAt = 0;
-        std::vector<Row> rows;
-        friend bool operator==(const Section&, const Section&) = default;
-    };
+    using Section = LastScanSnapshotSection<Row>;
 
     static constexpr std::int64_t currentVersion = 1;
 
