@@ -186,7 +186,7 @@ TEST_F(DevScannerProjects, SearchRootsReachedTwiceAreWalkedOnce) {
     int visits = 0;
     const auto roots =
         DevScanner::findProjectRoots(DevScanner::projectSearchRoots(home), home, ScanAccess::full,
-                                     4, [&visits, this](const std::string& folder) {
+                                     4, [&visits](const std::string& folder) {
                                          visits += folder.find("/tool") != std::string::npos;
                                      });
     ASSERT_EQ(roots.size(), 1u);
