@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <optional>
 #include <set>
 #include <string>
@@ -35,7 +37,15 @@ inline std::optional<std::vector<SpokenElement>> readAccessibleTree() {
     if (!walker.waitForStarted(5000)) {
         return std::nullopt;
     }
-    (void)QTest::qWaitFor([&] { return walker.state() == QProcess::NotRunning; }, 60000);
+    // The walker asks this process for each element over the bus: an event
+    // loop answers each question as it comes (a wait that polls would sleep
+    // between answers, and the walk takes seconds longer).
+    if (walker.state() != QProcess::NotRunning) {
+        QEventLoop loop;
+        QObject::connect(&walker, &QProcess::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     if (walker.state() != QProcess::NotRunning || walker.exitCode() != 0) {
         walker.kill();
         walker.waitForFinished(2000);

@@ -1202,9 +1202,11 @@ bool isTextField(QQuickItem* item) {
 
 // The controls a user can press on the window now: buttons of every kind and
 // whatever Tab reaches, visible, enabled and not under a scrolled-out edge.
+// With `disabledToo`, also those shown but disabled now (a screen's own
+// controls while its scan runs).
 void collectControls(QQuickWindow* window, QQuickItem* item,
-                     std::vector<QPointer<QQuickItem>>& out) {
-    if (!item->isVisible() || !item->isEnabled() || item->opacity() <= 0) {
+                     std::vector<QPointer<QQuickItem>>& out, bool disabledToo = false) {
+    if (!item->isVisible() || (!item->isEnabled() && !disabledToo) || item->opacity() <= 0) {
         return;
     }
     const bool control = item->inherits("QQuickAbstractButton") || item->activeFocusOnTab();
@@ -1215,7 +1217,7 @@ void collectControls(QQuickWindow* window, QQuickItem* item,
     }
     const auto children = item->childItems();
     for (QQuickItem* child : children) {
-        collectControls(window, child, out);
+        collectControls(window, child, out, disabledToo);
     }
 }
 
@@ -1294,6 +1296,18 @@ TEST_F(MainWindowTest, EveryEnabledControlOfEveryScreenAndSheetDoesSomething) {
         std::vector<QPointer<QQuickItem>> controls;
         collectControls(window_, window_->contentItem(), controls);
         return controls;
+    };
+    // The controls of what lies under a layer, disabled ones included: a
+    // screen's control that its own earlier click disabled for a while (a
+    // scan still running) is not one of the layer's when it comes back.
+    const auto controlsBelow = [&] {
+        std::vector<QPointer<QQuickItem>> controls;
+        collectControls(window_, window_->contentItem(), controls, true);
+        std::set<QQuickItem*> below;
+        for (const auto& known : controls) {
+            below.insert(known.data());
+        }
+        return below;
     };
     const auto clickable = [&](QQuickItem* control) {
         // "Refresh" reads the disk again: with the disk as it was, the
@@ -1376,10 +1390,7 @@ TEST_F(MainWindowTest, EveryEnabledControlOfEveryScreenAndSheetDoesSomething) {
             const std::string what = navName.mid(7).toStdString() + ": " + describe(control) +
                                      " \"" + control->property("text").toString().toStdString() +
                                      "\"";
-            std::set<QQuickItem*> screenControls;
-            for (const auto& known : controlsNow()) {
-                screenControls.insert(known.data());
-            }
+            const std::set<QQuickItem*> screenControls = controlsBelow();
             judge(control, what);
             // A sheet, dialog or menu the click opened: each of its controls
             // in turn, the layer opened afresh for each.
@@ -1454,10 +1465,7 @@ TEST_F(MainWindowTest, EveryEnabledControlOfEveryScreenAndSheetDoesSomething) {
             away();
         };
         underIt();
-        std::set<QQuickItem*> screenControls;
-        for (const auto& known : controlsNow()) {
-            screenControls.insert(known.data());
-        }
+        const std::set<QQuickItem*> screenControls = controlsBelow();
         const auto sheetControls = [&] {
             raise();
             timers_.advance(1s);
