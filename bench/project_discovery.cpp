@@ -195,8 +195,8 @@ int main(int argc, char** argv) {
             } else {
                 vorlo::DeveloperScanContinuation continuation(
                     [](const vorlo::DeveloperScanEvent&) {});
-                vorlo::DevScanner::discoverProjects(vorlo::ScanAccess::full, 4, std::nullopt,
-                                                    home, &continuation, {}, {}, gate);
+                vorlo::DevScanner::discoverProjects(vorlo::ScanAccess::full, 4, std::nullopt, home,
+                                                    &continuation, {}, {}, gate);
             }
             std::printf("run %d: %.3f s (%.3f s of CPU)\n", i + 1, seconds(Clock::now() - started),
                         vorlo::bench::ownCpuSeconds() - cpu);
