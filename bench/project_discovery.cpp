@@ -161,9 +161,10 @@ void run(const Setup& setup, const std::string& home, const vorlo::DeletionGate&
 }  // namespace
 
 // With arguments (projects, files per build folder) one setup runs alone;
-// a third argument N runs only the discovery, N times, after a pause of two
-// seconds in which a profiler can attach, and prints "done" a second before
-// the tree is removed.
+// a third argument N runs only the discovery (or, with a fourth argument
+// "walk", only the walk that finds the project roots), N times, after a pause
+// of two seconds in which a profiler can attach, and prints "done" a second
+// before the tree is removed.
 int main(int argc, char** argv) {
     vorlo::testing::TempDir root;
     const std::string home = root / "home";
@@ -180,6 +181,7 @@ int main(int argc, char** argv) {
         setups = {{std::atoi(argv[1]), std::atoi(argv[2])}};
     }
     if (argc > 3) {
+        const bool walkOnly = argc > 4 && std::string(argv[4]) == "walk";
         generate(home, setups.front());
         std::printf("generated; pid %d\n", static_cast<int>(::getpid()));
         std::fflush(stdout);
@@ -187,9 +189,15 @@ int main(int argc, char** argv) {
         for (int i = 0; i < std::atoi(argv[3]); ++i) {
             const double cpu = vorlo::bench::ownCpuSeconds();
             const auto started = Clock::now();
-            vorlo::DeveloperScanContinuation continuation([](const vorlo::DeveloperScanEvent&) {});
-            vorlo::DevScanner::discoverProjects(vorlo::ScanAccess::full, 4, std::nullopt, home,
-                                                &continuation, {}, {}, gate);
+            if (walkOnly) {
+                vorlo::DevScanner::findProjectRoots(vorlo::DevScanner::projectSearchRoots(home),
+                                                    home, vorlo::ScanAccess::full, 4, {});
+            } else {
+                vorlo::DeveloperScanContinuation continuation(
+                    [](const vorlo::DeveloperScanEvent&) {});
+                vorlo::DevScanner::discoverProjects(vorlo::ScanAccess::full, 4, std::nullopt, home,
+                                                    &continuation, {}, {}, gate);
+            }
             std::printf("run %d: %.3f s (%.3f s of CPU)\n", i + 1, seconds(Clock::now() - started),
                         vorlo::bench::ownCpuSeconds() - cpu);
             std::fflush(stdout);

@@ -159,7 +159,6 @@ class DevScanner : public std::enable_shared_from_this<DevScanner> {
 
     // One entry of a folder listing, with the values the walk prefetches.
     struct ListingEntry {
-        std::string path;
         std::string name;
         std::optional<bool> isDirectory;  // links followed; nothing when unreadable
         std::optional<bool> isSymlink;

@@ -95,9 +95,14 @@ struct Walk {
     std::function<void()> onProjectLeft = {};
     std::vector<DevScanner::ProjectRoot> found = {};
     SeenProjects seen = {};
-    // The folders the walk is in, outermost first, with their listings.
-    std::vector<std::pair<const std::string*, const std::vector<DevScanner::ListingEntry>*>> open =
-        {};
+    // A folder the walk is in, with its listing and, once kept, its names.
+    struct OpenFolder {
+        const std::string* path;
+        const std::vector<DevScanner::ListingEntry>* listing;
+        DirectoryListingMemo::Names names = nullptr;
+    };
+    // The folders the walk is in, outermost first.
+    std::vector<OpenFolder> open = {};
 
     void folder(const std::string& path, const std::optional<std::string>& realPath, int depth,
                 int budget, bool inProject = false) {
@@ -118,19 +123,21 @@ struct Walk {
                 found.push_back({path, std::move(types)});
             }
             inProject = true;
-            // The project's checks look up its parent folders too.
-            for (const auto& [above, aboveListing] : open) {
-                if (listings && listings->count(*above) == 0) {
-                    keep(*above, *aboveListing);
+            // The project's checks look up its parent folders too. Their
+            // names are made once and shared by every batch that needs them.
+            for (auto& above : open) {
+                if (listings && listings->count(*above.path) == 0) {
+                    listings->emplace(*above.path, keep(above));
                 }
             }
         }
+        OpenFolder here{&path, listing ? &*listing : nullptr, nullptr};
         if (inProject && listings && listing) {
-            keep(path, *listing);
+            listings->insert_or_assign(path, keep(here));
         }
         if (depth < budget && listing && listing->size() <= kMaxListingToDescend) {
-            open.emplace_back(&path, &*listing);
-            entries(*listing, realPath, depth, budget, inProject);
+            open.push_back(std::move(here));
+            entries(path, *listing, realPath, depth, budget, inProject);
             open.pop_back();
         }
         if (opensProject && onProjectLeft) {
@@ -138,7 +145,7 @@ struct Walk {
         }
     }
 
-    void entries(const std::vector<DevScanner::ListingEntry>& listing,
+    void entries(const std::string& path, const std::vector<DevScanner::ListingEntry>& listing,
                  const std::optional<std::string>& realPath, int depth, int budget,
                  bool inProject) {
         for (const auto& entry : listing) {
@@ -155,19 +162,22 @@ struct Walk {
             if (!entry.isDirectory || !entry.isSymlink || *entry.isSymlink || !*entry.isDirectory) {
                 continue;
             }
-            folder(entry.path, entryRealPath, depth + 1, budget, inProject);
+            folder(path + "/" + entry.name, entryRealPath, depth + 1, budget, inProject);
         }
     }
 
-    // The listing's names, in the listing's order (by name, as every reader
-    // of a folder's names sorts them).
-    void keep(const std::string& path, const std::vector<DevScanner::ListingEntry>& listing) {
-        std::vector<std::string> names;
-        names.reserve(listing.size());
-        for (const auto& entry : listing) {
-            names.push_back(entry.name);
+    // The folder's names, in the listing's order (by name, as every reader
+    // of a folder's names sorts them), made the first time they are kept.
+    static DirectoryListingMemo::Names keep(OpenFolder& folder) {
+        if (!folder.names) {
+            std::vector<std::string> names;
+            names.reserve(folder.listing->size());
+            for (const auto& entry : *folder.listing) {
+                names.push_back(entry.name);
+            }
+            folder.names = std::make_shared<const std::vector<std::string>>(std::move(names));
         }
-        listings->insert_or_assign(path, std::move(names));
+        return folder.names;
     }
 };
 
@@ -390,7 +400,6 @@ std::optional<std::vector<DevScanner::ListingEntry>> DevScanner::listFolder(
     while (const auto found = stream.next()) {
         ListingEntry entry;
         entry.name = std::string(found->name);
-        entry.path = folder + "/" + entry.name;
         entry.isHidden = entry.name.front() == '.';
         // The listing's own type saves a stat per entry; only a file system
         // that does not give it is asked.
@@ -420,11 +429,14 @@ std::optional<std::vector<DevScanner::ListingEntry>> DevScanner::listFolder(
 
 std::vector<ProjectType> DevScanner::projectTypes(
     const std::string& folder, const std::optional<std::vector<ListingEntry>>& listing) {
-    std::set<std::string> names;
+    // Each name lowercased once, kept sorted for lookups.
+    std::vector<std::string> names;
     if (listing) {
+        names.reserve(listing->size());
         for (const auto& entry : *listing) {
-            names.insert(PathText::asciiLowercased(entry.name));
+            names.push_back(PathText::asciiLowercased(entry.name));
         }
+        std::sort(names.begin(), names.end());
     }
     auto exists = [&](const std::string& marker) {
         if (listing && marker.find('/') == std::string::npos) {
@@ -440,7 +452,7 @@ std::vector<ProjectType> DevScanner::projectTypes(
         }
         if (listing) {
             const std::string first = PathText::asciiLowercased(marker.substr(0, marker.find('/')));
-            if (names.count(first) == 0) {
+            if (!std::binary_search(names.begin(), names.end(), first)) {
                 return false;
             }
         }
@@ -542,10 +554,20 @@ std::vector<DevScanner::ProjectRoot> DevScanner::findProjectRoots(
     Walk walk{homePath, protectedRoots, onDirectory, stop, listings};
     walkSearchRoots(walk, roots, access, maxDepth);
     // The walk keeps the first sighting of each project.
-    auto result = std::move(walk.found);
-    std::stable_sort(result.begin(), result.end(), [](const ProjectRoot& a, const ProjectRoot& b) {
-        return characterCount(a.path) < characterCount(b.path);
-    });
+    // Shortest paths first, each path's characters counted once.
+    std::vector<std::pair<std::size_t, ProjectRoot>> counted;
+    counted.reserve(walk.found.size());
+    for (auto& root : walk.found) {
+        const std::size_t count = characterCount(root.path);
+        counted.emplace_back(count, std::move(root));
+    }
+    std::stable_sort(counted.begin(), counted.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<ProjectRoot> result;
+    result.reserve(counted.size());
+    for (auto& [count, root] : counted) {
+        result.push_back(std::move(root));
+    }
     return result;
 }
 

@@ -26,7 +26,7 @@ const std::vector<std::string>* DirectoryListingMemo::find(const std::string& fo
         return nullptr;
     }
     const auto found = currentMemo->listings_.find(folder);
-    return found == currentMemo->listings_.end() ? nullptr : &found->second;
+    return found == currentMemo->listings_.end() ? nullptr : found->second.get();
 }
 
 bool DirectoryListingMemo::mayHold(const std::string& folder, std::string_view relative) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,8 +17,10 @@ namespace vorlo {
 // inner one ends.
 class DirectoryListingMemo {
   public:
-    // Folder path, exactly as it will be asked for, to its entry names.
-    using Listings = std::unordered_map<std::string, std::vector<std::string>>;
+    // Folder path, exactly as it will be asked for, to its entry names. The
+    // names are shared, so one listing may serve several sets without copies.
+    using Names = std::shared_ptr<const std::vector<std::string>>;
+    using Listings = std::unordered_map<std::string, Names>;
 
     explicit DirectoryListingMemo(const Listings& listings);
     ~DirectoryListingMemo();

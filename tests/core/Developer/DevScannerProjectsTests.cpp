@@ -172,7 +172,7 @@ TEST_F(DevScannerProjects, TheWalkKeepsTheListingsOfProjectsAndTheFoldersAboveTh
     for (const auto& [folder, names] : listings) {
         folders.insert(folder);
         // As a later reader of the folder would list it.
-        EXPECT_EQ(names, directoryEntryNames(folder)) << folder;
+        EXPECT_EQ(*names, directoryEntryNames(folder)) << folder;
     }
     // Neither the folder beside the project nor the artefact folder the walk
     // never enters.

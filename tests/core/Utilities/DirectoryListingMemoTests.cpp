@@ -22,8 +22,10 @@ TEST(DirectoryListingMemo, HeldFoldersAreAnsweredFromTheListingOnThisThreadOnly)
     dir.writeFile("other/a", "");
     const std::string missing = dir / "missing";
 
-    const DirectoryListingMemo::Listings outerListings = {{held, {"listed"}}, {missing, {}}};
-    const DirectoryListingMemo::Listings innerListings = {{other, {"inner"}}};
+    auto names = [](Names listed) { return std::make_shared<const Names>(std::move(listed)); };
+    const DirectoryListingMemo::Listings outerListings = {{held, names({"listed"})},
+                                                          {missing, names({})}};
+    const DirectoryListingMemo::Listings innerListings = {{other, names({"inner"})}};
     {
         const DirectoryListingMemo outer(outerListings);
         EXPECT_EQ(directoryEntryNames(held), Names{"listed"});
