@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/Lists/ScanRowListModel.hpp"
-#include "core/Apps/InstalledApp.hpp"
 #include "core/Screens/Uninstaller/AppRowSize.hpp"
+#include "core/Screens/Uninstaller/UninstallViewState.hpp"
 
 namespace vorlo {
 
