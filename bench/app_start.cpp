@@ -1,10 +1,15 @@
 // The app's start and its memory at rest: the real executable started on a
 // fresh sandbox home, the time from its start to its main window's first
-// frame on screen, and its resident memory once it has rested a few
-// seconds, on the welcome screen and on the main window. Each figure is the
-// median of several starts. Run under a private session bus and a virtual
-// display (it starts them itself when there are none):
-//   dbus-run-session -- xvfb-run -a build/bench_app_start
+// frame on screen, and its memory once it has rested a few seconds, on the
+// welcome screen and on the main window (which runs its launch scans on the
+// sandbox home first). Each home sees two starts: the first one, and a later
+// one that finds the caches the first left (the renderer's compiled shaders
+// among them). Each figure is the median of several homes. Run under a
+// private session bus and a virtual display (it starts them itself when there
+// are none):
+//   dbus-run-session -- xvfb-run -a build/bench_app_start [APP ...]
+// Given several builds of the app, it starts them in turn, round by round, so
+// that a change of the machine's load meets each of them alike.
 // Run by scripts/bench.
 
 #include <fcntl.h>
@@ -43,10 +48,11 @@ std::int64_t monotonicNs() {
     return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-// A process's resident and proportional memory, in MiB.
+// A process's resident, proportional and private anonymous memory, in MiB.
 struct Memory {
     double rss = 0;
     double pss = 0;
+    double anonymous = 0;
 };
 
 Memory memoryOf(qint64 pid) {
@@ -58,6 +64,8 @@ Memory memoryOf(qint64 pid) {
             memory.rss = value();
         } else if (line.rfind("Pss:", 0) == 0) {
             memory.pss = value();
+        } else if (line.rfind("Anonymous:", 0) == 0) {
+            memory.anonymous = value();
         }
     }
     return memory;
@@ -106,17 +114,21 @@ std::string readLine(QProcess& process, int timeoutMs) {
     return process.readLine().trimmed().toStdString();
 }
 
-// One start of the app on a fresh home; nothing when it failed.
-std::optional<Start> startOnce(bool onboarded) {
-    vorlo::testing::TempDir root;
-    const std::string home = root.makeDir("home");
-    const std::string runtime = root.makeDir("run");
-    ::chmod(runtime.c_str(), 0700);
+// A sandbox home, on the welcome screen or past it.
+void prepareHome(vorlo::testing::TempDir& root, bool onboarded) {
+    root.makeDir("home");
+    ::chmod(root.makeDir("run").c_str(), 0700);
     if (onboarded) {
         root.makeDir("config/local.glimbrook.vavez.orvell.app");
         root.writeFile("config/local.glimbrook.vavez.orvell.app/defaults.json",
                        R"({"hasCompletedOnboarding": true})");
     }
+}
+
+// One start of the app on a home; nothing when it failed.
+std::optional<Start> startOnce(const vorlo::testing::TempDir& root, const QString& executable) {
+    const std::string home = root / "home";
+    const std::string runtime = root / "run";
     const QProcessEnvironment environment =
         vorlo::testing::automatedAppEnvironment(root, home, runtime);
     QProcess app;
@@ -124,7 +136,7 @@ std::optional<Start> startOnce(bool onboarded) {
     app.setProcessChannelMode(QProcess::SeparateChannels);
     app.setStandardErrorFile(QProcess::nullDevice());
     const std::int64_t started = monotonicNs();
-    app.start(QStringLiteral(GLIMBROOK_AUTOMATION_EXECUTABLE), {});
+    app.start(executable, {});
     std::optional<Start> result;
     if (app.waitForStarted(10000) && readLine(app, 30000) == "ready") {
         app.write("frame 30000\n");
@@ -152,34 +164,82 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-bool measure(const char* screen, bool onboarded) {
-    std::vector<double> frames;
-    std::vector<double> frameCpu;
-    std::vector<double> rss;
-    std::vector<double> pss;
-    std::vector<double> threads;
-    for (int round = 0; round < kRounds; ++round) {
-        const auto start = startOnce(onboarded);
-        if (!start) {
-            std::fprintf(stderr, "the app did not start on the %s\n", screen);
-            return false;
-        }
-        frames.push_back(start->firstFrame);
-        frameCpu.push_back(start->firstFrameCpu);
-        rss.push_back(start->memory.rss);
-        pss.push_back(start->memory.pss);
-        threads.push_back(start->threads);
+// One figure over the homes: its median and range.
+struct Figure {
+    std::vector<double> values;
+
+    void print(const char* format) const {
+        std::printf(format, median(values));
+        std::printf(" (%.2f-%.2f)", *std::min_element(values.begin(), values.end()),
+                    *std::max_element(values.begin(), values.end()));
     }
-    std::printf("%s (median of %d starts, load average %.1f):\n", screen, kRounds,
-                vorlo::bench::loadAverage());
-    std::printf("  first frame after start  %6.2f s   (aim: at most %.1f s; range %.2f-%.2f)\n",
-                median(frames), kFirstFrameAim, *std::min_element(frames.begin(), frames.end()),
-                *std::max_element(frames.begin(), frames.end()));
-    std::printf("  CPU until the first frame %6.2f s   (every thread)\n", median(frameCpu));
+};
+
+// What one build of the app gave on one screen, first and later starts.
+struct Starts {
+    QString executable;
+    Figure frame[2];
+    Figure frameCpu[2];
+    Figure rss[2];
+    Figure pss[2];
+    Figure anonymous[2];
+    Figure threads;
+
+    void add(int later, const Start& start) {
+        frame[later].values.push_back(start.firstFrame);
+        frameCpu[later].values.push_back(start.firstFrameCpu);
+        rss[later].values.push_back(start.memory.rss);
+        pss[later].values.push_back(start.memory.pss);
+        anonymous[later].values.push_back(start.memory.anonymous);
+        if (later == 0) {
+            threads.values.push_back(start.threads);
+        }
+    }
+
+    void print() const {
+        std::printf("  %s\n", executable.toUtf8().constData());
+        static const char* const kinds[] = {"first start", "later start"};
+        for (int later = 0; later < 2; ++later) {
+            std::printf("    %s: first frame ", kinds[later]);
+            frame[later].print("%.2f s");
+            frameCpu[later].print(", CPU until it %.2f s");
+            rss[later].print("\n      at rest: resident %.1f MiB");
+            pss[later].print(", proportional %.1f");
+            anonymous[later].print(", private anonymous %.1f");
+            std::printf("\n");
+        }
+        threads.print("    threads %.0f");
+        std::printf("\n");
+    }
+};
+
+bool measure(const char* screen, bool onboarded, const QStringList& executables) {
+    std::vector<Starts> results(static_cast<std::size_t>(executables.size()));
+    const double loadBefore = vorlo::bench::loadAverage();
+    for (int round = 0; round < kRounds; ++round) {
+        for (qsizetype app = 0; app < executables.size(); ++app) {
+            auto& result = results[static_cast<std::size_t>(app)];
+            result.executable = executables[app];
+            vorlo::testing::TempDir root;
+            prepareHome(root, onboarded);
+            for (int later = 0; later < 2; ++later) {
+                const auto start = startOnce(root, executables[app]);
+                if (!start) {
+                    std::fprintf(stderr, "%s did not start on the %s\n",
+                                 executables[app].toUtf8().constData(), screen);
+                    return false;
+                }
+                result.add(later, *start);
+            }
+        }
+    }
     std::printf(
-        "  memory at rest           %6.1f MiB resident, %.1f MiB proportional "
-        "(aim: at most %.0f MiB), %.0f threads\n",
-        median(rss), median(pss), kIdleAimMiB, median(threads));
+        "%s (median and range of %d homes, load average %.1f before, %.1f after; aims: first "
+        "frame at most %.1f s, at most %.0f MiB at rest):\n",
+        screen, kRounds, loadBefore, vorlo::bench::loadAverage(), kFirstFrameAim, kIdleAimMiB);
+    for (const auto& result : results) {
+        result.print();
+    }
     return true;
 }
 
@@ -190,13 +250,21 @@ int main(int argc, char** argv) {
         // A private session bus and a virtual display of its own.
         ::setenv("GLIMBROOK_BENCH_SANDBOXED", "1", 1);
         const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-        ::execlp("dbus-run-session", "dbus-run-session", "--", "xvfb-run", "-a", "-s",
-                 "-screen 0 1600x1200x24", self.c_str(), static_cast<char*>(nullptr));
+        std::vector<const char*> command = {
+            "dbus-run-session",       "--",        "xvfb-run", "-a", "-s",
+            "-screen 0 1600x1200x24", self.c_str()};
+        command.insert(command.end(), argv + 1, argv + argc);
+        command.push_back(nullptr);
+        ::execvp(command.front(), const_cast<char* const*>(command.data()));
         std::perror("dbus-run-session");
         return 1;
     }
     QCoreApplication application(argc, argv);
-    const bool welcome = measure("welcome screen", false);
-    const bool main = measure("main window", true);
+    QStringList executables = application.arguments().mid(1);
+    if (executables.isEmpty()) {
+        executables.append(QStringLiteral(GLIMBROOK_AUTOMATION_EXECUTABLE));
+    }
+    const bool welcome = measure("welcome screen", false, executables);
+    const bool main = measure("main window", true, executables);
     return welcome && main ? 0 : 1;
 }

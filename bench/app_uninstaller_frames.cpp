@@ -550,23 +550,24 @@ int main(int argc, char** argv) {
                 return std::count_if(ms.begin(), ms.end(),
                                      [](double v) { return v > kFrameBudgetMs; });
             };
-            std::printf(
-                "%-22s %zu keystrokes  filter p50 %5.1f max %5.1f ms (over one frame: %td)  "
-                "gui thread a keystroke p50 %5.1f max %5.1f ms (over one frame: %td)\n",
-                "", filterMs.size(), FrameClock::percentile(filterMs, 0.5),
-                FrameClock::percentile(filterMs, 1.0), over(filterMs),
-                FrameClock::percentile(guiMs, 0.5), FrameClock::percentile(guiMs, 1.0),
-                over(guiMs));
-            // Which keystroke took longest, to tell a first-time cost from a
-            // wide list's.
-            const auto slowest = static_cast<std::size_t>(
-                std::max_element(filterMs.begin(), filterMs.end()) - filterMs.begin());
-            std::printf(
-                "%-22s slowest filter: keystroke %zu (\"%s\"), %.1f ms; filter CPU p50 %5.1f "
-                "max %5.1f ms (over one frame: %td)\n",
-                "", slowest + 1, queries[slowest].toUtf8().constData(), filterMs[slowest],
-                FrameClock::percentile(filterCpuMs, 0.5), FrameClock::percentile(filterCpuMs, 1.0),
-                over(filterCpuMs));
+            // Each figure's median, 95th percentile and maximum, with the
+            // keystroke that took the longest, to tell a first-time cost
+            // from a wide list's.
+            auto line = [&](const char* what, const std::vector<double>& ms) {
+                const auto slowest =
+                    static_cast<std::size_t>(std::max_element(ms.begin(), ms.end()) - ms.begin());
+                std::printf(
+                    "%-22s %-34s p50 %5.1f p95 %5.1f max %5.1f ms (over one frame: %td; "
+                    "slowest: keystroke %zu, \"%s\")\n",
+                    "", what, FrameClock::percentile(ms, 0.5), FrameClock::percentile(ms, 0.95),
+                    FrameClock::percentile(ms, 1.0), over(ms), slowest + 1,
+                    queries[slowest].toUtf8().constData());
+            };
+            std::printf("%-22s %zu keystrokes, load %.2f\n", "", filterMs.size(),
+                        bench::loadAverage());
+            line("filter wall", filterMs);
+            line("filter CPU", filterCpuMs);
+            line("gui thread CPU to the next key", guiMs);
         }
 
         if (runs("grid")) {

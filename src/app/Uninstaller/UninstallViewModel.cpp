@@ -250,29 +250,66 @@ bool UninstallViewModel::applyChangeHandlers(const UninstallViewState& state) {
     return changed;
 }
 
+AppRowCache::Inputs UninstallViewModel::appRowInputs(const UninstallViewState& state,
+                                                     const InstalledApp& app) const {
+    AppRowCache::Inputs inputs;
+    inputs.app = app;
+    inputs.fromLastScan = state.isFromLastScan(app);
+    inputs.size = state.displayedSize(app, inputs.fromLastScan);
+    inputs.activity = state.activityLabel(app, now());
+    inputs.selected = state.isSelected(app);
+    return inputs;
+}
+
 QVariantMap UninstallViewModel::appValues(const UninstallViewState& state,
                                           const InstalledApp& app) const {
-    const bool fromLastScan = state.isFromLastScan(app);
-    const AppRowSize size = state.displayedSize(app, fromLastScan);
-    const auto activity = state.activityLabel(app, now());
-    const bool selected = state.isSelected(app);
-    return {{QStringLiteral("id"), q(app.id())},
-            {QStringLiteral("kind"), QStringLiteral("app")},
-            {QStringLiteral("name"), q(app.name)},
-            {QStringLiteral("bundlePath"), q(app.bundleURL)},
-            {QStringLiteral("location"), q(AppListRow::locationLine(app))},
-            {QStringLiteral("sizeText"), q(AppListRow::sizeText(size))},
-            {QStringLiteral("sizeMuted"), size.isFromLastScan},
-            {QStringLiteral("activity"), optionalText(activity)},
-            {QStringLiteral("isSelected"), selected},
-            {QStringLiteral("isFromLastScan"), fromLastScan},
-            {QStringLiteral("hasDrive"), app.volumeName.has_value()},
-            {QStringLiteral("rowLabel"), q(AppListRow::accessibilityLabel(app, size, activity))},
-            {QStringLiteral("tileLabel"), q(AppTile::accessibilityLabel(app, size, activity))},
-            {QStringLiteral("accessibleValue"),
-             q(AppListRow::accessibilityValue(selected, fromLastScan))},
-            {QStringLiteral("rowHelp"), fromLastScan ? lastScanHelp() : q(app.name)},
-            {QStringLiteral("tileHelp"), q(AppTile::help(app, activity, fromLastScan))}};
+    return appValues(appRowInputs(state, app));
+}
+
+QVariantMap UninstallViewModel::appValues(const AppRowCache::Inputs& inputs) const {
+    const InstalledApp& app = inputs.app;
+    const bool fromLastScan = inputs.fromLastScan;
+    const AppRowSize& size = inputs.size;
+    const auto& activity = inputs.activity;
+    const bool selected = inputs.selected;
+    QVariantMap values{
+        {QStringLiteral("id"), q(app.id())},
+        {QStringLiteral("kind"), QStringLiteral("app")},
+        {QStringLiteral("name"), q(app.name)},
+        {QStringLiteral("bundlePath"), q(app.bundleURL)},
+        {QStringLiteral("location"), q(AppListRow::locationLine(app))},
+        {QStringLiteral("sizeText"), q(AppListRow::sizeText(size))},
+        {QStringLiteral("sizeMuted"), size.isFromLastScan},
+        {QStringLiteral("activity"), optionalText(activity)},
+        {QStringLiteral("isSelected"), selected},
+        {QStringLiteral("isFromLastScan"), fromLastScan},
+        {QStringLiteral("hasDrive"), app.volumeName.has_value()},
+        {QStringLiteral("rowLabel"), q(AppListRow::accessibilityLabel(app, size, activity))},
+        {QStringLiteral("tileLabel"), q(AppTile::accessibilityLabel(app, size, activity))},
+        {QStringLiteral("accessibleValue"),
+         q(AppListRow::accessibilityValue(selected, fromLastScan))},
+        {QStringLiteral("rowHelp"), fromLastScan ? lastScanHelp() : q(app.name)},
+        {QStringLiteral("tileHelp"), q(AppTile::help(app, activity, fromLastScan))}};
+    if (inputs.isMember) {
+        values.insert(QStringLiteral("isMember"), true);
+    }
+    return values;
+}
+
+// Room for a row of every app, and as many again for rows of apps that moved
+// into or out of a suite: the rows kept stay in proportion to the apps.
+qsizetype UninstallViewModel::keptAppRows() const {
+    return 2 * static_cast<qsizetype>(inputs_.installedApps.size() + inputs_.lastScanApps.size());
+}
+
+RowPointer UninstallViewModel::appRow(AppRowCache& cache, const QString& id,
+                                      const UninstallViewState& state, const InstalledApp& app,
+                                      bool isMember) const {
+    AppRowCache::Inputs inputs = appRowInputs(state, app);
+    inputs.isMember = isMember;
+    return cache.row(id, std::move(inputs), [this, &id](const AppRowCache::Inputs& made) {
+        return row(id, QStringLiteral("app"), appValues(made));
+    });
 }
 
 QVariantMap UninstallViewModel::groupValues(const UninstallViewState& state,
@@ -369,8 +406,7 @@ void UninstallViewModel::buildListRows(const UninstallViewState& state) {
     std::vector<RowPointer> list;
     for (const auto& entry : entries_) {
         if (!entry.isGroup()) {
-            list.push_back(
-                row(q(entry.id()), QStringLiteral("app"), appValues(state, entry.apps().front())));
+            list.push_back(appRow(listAppRows_, q(entry.id()), state, entry.apps().front(), false));
             continue;
         }
         QVariantMap group = groupValues(state, entry);
@@ -384,12 +420,11 @@ void UninstallViewModel::buildListRows(const UninstallViewState& state) {
                                group.value(QStringLiteral("note")).toMap()));
         }
         for (const auto& app : entry.apps()) {
-            QVariantMap member = appValues(state, app);
-            member.insert(QStringLiteral("isMember"), true);
-            list.push_back(row(q(entry.id()) + QStringLiteral("/") + q(app.id()),
-                               QStringLiteral("app"), member));
+            list.push_back(appRow(listAppRows_, q(entry.id()) + QStringLiteral("/") + q(app.id()),
+                                  state, app, true));
         }
     }
+    listAppRows_.settle(keptAppRows());
     listRows_.apply(std::move(list));
 }
 
@@ -405,7 +440,8 @@ void UninstallViewModel::buildGridRows(const UninstallViewState& state) {
                     open = &entry;
                 }
             } else {
-                cells.push_back(appValues(state, entry.apps().front()));
+                cells.push_back(
+                    appRow(gridCells_, q(entry.id()), state, entry.apps().front(), false)->extra);
             }
         }
         grid.push_back(row(
@@ -416,6 +452,7 @@ void UninstallViewModel::buildGridRows(const UninstallViewState& state) {
                                QStringLiteral("tray"), trayValues(state, *open)));
         }
     }
+    gridCells_.settle(keptAppRows());
     gridRows_.apply(std::move(grid));
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/Lists/ScanRowListModel.hpp"
 #include "app/Lists/SelectAllValue.hpp"
+#include "app/Uninstaller/AppRowCache.hpp"
 #include "app/Uninstaller/CommandLineToolsViewModel.hpp"
 #include "core/Screens/Uninstaller/UninstallViewState.hpp"
 #include "core/Screens/Uninstaller/UninstallerSources.hpp"
@@ -146,7 +147,15 @@ class UninstallViewModel final : public QObject {
     void buildListRows(const UninstallViewState& state);
     void buildGridRows(const UninstallViewState& state);
     void buildLeftovers(const UninstallerInputs& inputs);
+    AppRowCache::Inputs appRowInputs(const UninstallViewState& state,
+                                     const InstalledApp& app) const;
     QVariantMap appValues(const UninstallViewState& state, const InstalledApp& app) const;
+    QVariantMap appValues(const AppRowCache::Inputs& inputs) const;
+    qsizetype keptAppRows() const;
+    // The row of an app in the list or a cell of the grid, as kept by `cache`.
+    ScanRowListModel::RowPointer appRow(AppRowCache& cache, const QString& id,
+                                        const UninstallViewState& state, const InstalledApp& app,
+                                        bool isMember) const;
     QVariantMap groupValues(const UninstallViewState& state, const AppListEntry& entry) const;
     QVariantMap trayValues(const UninstallViewState& state, const AppListEntry& entry) const;
     std::optional<AppListEntry> entryOf(const QString& groupID) const;
@@ -159,6 +168,9 @@ class UninstallViewModel final : public QObject {
     UninstallerInputs inputs_;
     ScanRowListModel listRows_;
     ScanRowListModel gridRows_;
+    // The list's app rows and the grid's app cells of their last build.
+    AppRowCache listAppRows_;
+    AppRowCache gridCells_;
     ScanRowListModel leftoverRows_;
     CommandLineToolsViewModel tools_;
     std::vector<AppListEntry> entries_;

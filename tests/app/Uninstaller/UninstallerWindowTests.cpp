@@ -326,6 +326,44 @@ TEST_F(UninstallerWindow, TheOtherViewShowsTheSearchMadeWhileItWasHidden) {
     EXPECT_FALSE(shown(betaRow));
 }
 
+// A keystroke in the search hands back the rows of apps that did not change
+// (the list model finds them by pointer) and builds anew only the rows of apps
+// that did: after a search, a tick made meanwhile and the search cleared, the
+// list reads as a list built afresh from the same store.
+TEST_F(UninstallerWindow, ASearchKeepsTheRowsOfUnchangedAppsAndRebuildsChangedOnes) {
+    open();
+    click("viewMode_list");
+    ASSERT_TRUE(shown("appList"));
+    auto& rows = *qobject_cast<ScanRowListModel*>(shell_->uninstall().listRows());
+    const auto rowOf = [&rows](const std::string& id) {
+        const int at = rows.indexOf(QString::fromStdString(id));
+        return at < 0 ? nullptr : rows.rows()[static_cast<std::size_t>(at)];
+    };
+    const auto alpha = rowOf(id(0));
+    const auto beta = rowOf(id(1));
+    ASSERT_TRUE(alpha && beta);
+
+    shell_->uninstall().setSearchQuery(QStringLiteral("beta"));
+    settleEvents();
+    ASSERT_EQ(rowOf(id(0)), nullptr);
+    EXPECT_EQ(rowOf(id(1)), beta);
+    shell_->uninstall().toggleApp(QString::fromStdString(id(1)));
+    settleEvents();
+    shell_->uninstall().setSearchQuery(QString());
+    settleEvents();
+
+    EXPECT_EQ(rowOf(id(0)), alpha);
+    ASSERT_NE(rowOf(id(1)), nullptr);
+    EXPECT_NE(rowOf(id(1)), beta);
+    EXPECT_TRUE(rowOf(id(1))->extra.value(QStringLiteral("isSelected")).toBool());
+    UninstallViewModel fresh(store(), *defaults_, {});
+    const auto& freshRows = qobject_cast<ScanRowListModel*>(fresh.listRows())->rows();
+    ASSERT_EQ(freshRows.size(), rows.rows().size());
+    for (std::size_t i = 0; i < freshRows.size(); ++i) {
+        EXPECT_EQ(*freshRows[i], *rows.rows()[i]) << freshRows[i]->id.toStdString();
+    }
+}
+
 // Rows and tiles that scroll out are handed to the apps scrolling in: each
 // one on show carries its own app, none shows twice (the ones set aside are
 // hidden), and a grid cell turning from an app into the suite and back does
