@@ -79,6 +79,9 @@ template <class Row>
 std::size_t setAside(std::vector<Row>& list, std::vector<Row>& aside, std::size_t from) {
     if (2 * from < list.size()) {
         std::swap(list, aside);
+        // The storage taken may be a smaller list's: grow it once, not as
+        // rows come back.
+        list.reserve(aside.capacity());
         list.assign(std::make_move_iterator(aside.begin()),
                     std::make_move_iterator(aside.begin() + static_cast<std::ptrdiff_t>(from)));
         return 0;
