@@ -8,6 +8,7 @@
 
 #include "core/Caches/CacheItem.hpp"
 #include "core/Safety/ScanAccess.hpp"
+#include "core/Store/CacheRowChangeLog.hpp"
 #include "core/Store/CategoryResults.hpp"
 #include "core/Store/StagedCacheRows.hpp"
 
@@ -40,6 +41,8 @@ class CacheResults final : public CategoryResults {
     std::vector<CacheItem> rows;
     // Raised with every change of `rows`.
     std::int64_t revision = 0;
+    // Which rows the last revisions changed.
+    CacheRowChangeLog changes;
     // Folders whose size is still being measured.
     std::set<std::string> pendingSizePaths;
     // What a scan found before its rows are published (the flush buffer).

@@ -71,6 +71,27 @@ std::optional<CacheItem> unclaimed(const CacheItem& row,
     return row.withLocations(std::move(kept));
 }
 
+// Moves the rows of `list` from `from` on to `aside` (empty), leaving the
+// rows before; returns the place in `list` where `aside` starts. When the rows
+// before are the fewer, the whole list goes aside without a move and they
+// come back, so that no row moves twice.
+template <class Row>
+std::size_t setAside(std::vector<Row>& list, std::vector<Row>& aside, std::size_t from) {
+    if (2 * from < list.size()) {
+        std::swap(list, aside);
+        // The storage taken may be a smaller list's: grow it once, not as
+        // rows come back.
+        list.reserve(aside.capacity());
+        list.assign(std::make_move_iterator(aside.begin()),
+                    std::make_move_iterator(aside.begin() + static_cast<std::ptrdiff_t>(from)));
+        return 0;
+    }
+    const auto at = list.begin() + static_cast<std::ptrdiff_t>(from);
+    aside.assign(std::make_move_iterator(at), std::make_move_iterator(list.end()));
+    list.erase(at, list.end());
+    return from;
+}
+
 }  // namespace
 
 struct StagedCacheRows::Redone {
@@ -179,7 +200,7 @@ std::vector<StagedCacheRows::Redone> StagedCacheRows::redo(
     return result;
 }
 
-std::vector<std::size_t> StagedCacheRows::flush(std::vector<CacheItem> found,
+StagedCacheRows::Flushed StagedCacheRows::flush(std::vector<CacheItem> found,
                                                 const CacheSizeUpdates& sizes,
                                                 const DeletionGate& gate,
                                                 const std::unordered_set<std::string>& claimed,
@@ -273,29 +294,31 @@ std::vector<std::size_t> StagedCacheRows::flush(std::vector<CacheItem> found,
         shownKept += untouched[kept].shownIndex ? 1 : 0;
         ++kept;
     }
-    // The rest is moved aside and merged back with the redone rows, which are
+    // The rest is set aside and merged back with the redone rows, which are
     // in order as the untouched ones are. The lists aside reuse the storage
     // of the lists before: fresh lists each flush cost more in page faults
     // than the moves themselves.
     auto rest = std::exchange(spareRows_, {});
     auto restMeta = std::exchange(spareMeta_, {});
     auto restShown = std::exchange(spareShown_, {});
-    rest.assign(std::make_move_iterator(rows_.begin() + static_cast<std::ptrdiff_t>(kept)),
-                std::make_move_iterator(rows_.end()));
-    restMeta.assign(meta_.begin() + static_cast<std::ptrdiff_t>(kept), meta_.end());
-    restShown.assign(
-        std::make_move_iterator(shown.begin() + static_cast<std::ptrdiff_t>(shownKept)),
-        std::make_move_iterator(shown.end()));
-    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(kept), rows_.end());
-    meta_.erase(meta_.begin() + static_cast<std::ptrdiff_t>(kept), meta_.end());
-    shown.erase(shown.begin() + static_cast<std::ptrdiff_t>(shownKept), shown.end());
-    std::vector<std::size_t> made;
+    const std::size_t base = setAside(rows_, rest, kept);
+    setAside(meta_, restMeta, kept);
+    const std::size_t shownBase = setAside(shown, restShown, shownKept);
+    Flushed flushed;
+    if (!everyRow) {
+        // The rows shown before for what was redone, and the rows made below.
+        flushed.changedIDs.emplace();
+        flushed.changedIDs->reserve(previous.size() + redone.size());
+        for (const auto& entry : previous) {
+            flushed.changedIDs->push_back(entry.first);
+        }
+    }
     auto takeUntouched = [&](const Untouched& entry) {
         if (entry.shownIndex) {
-            shown.push_back(std::move(restShown[*entry.shownIndex - shownKept]));
+            shown.push_back(std::move(restShown[*entry.shownIndex - shownBase]));
         }
-        rows_.push_back(std::move(rest[entry.index - kept]));
-        meta_.push_back(restMeta[entry.index - kept]);
+        rows_.push_back(std::move(rest[entry.index - base]));
+        meta_.push_back(restMeta[entry.index - base]);
     };
     auto takeRedone = [&](Redone& entry) {
         auto before = previous.find(entry.row.id());
@@ -303,7 +326,10 @@ std::vector<std::size_t> StagedCacheRows::flush(std::vector<CacheItem> found,
         Meta fresh{hashOf(entry.row.id()), entry.key.sizeBytes, entry.key.keyed, entry.displaced,
                    row.has_value()};
         if (row) {
-            made.push_back(shown.size());
+            flushed.made.push_back(shown.size());
+            if (flushed.changedIDs) {
+                flushed.changedIDs->push_back(row->id());
+            }
             shown.push_back(std::move(*row));
         }
         remember(entry.row);
@@ -313,7 +339,7 @@ std::vector<std::size_t> StagedCacheRows::flush(std::vector<CacheItem> found,
     std::size_t next = kept;
     for (auto& entry : redone) {
         for (; next < untouched.size(); ++next) {
-            const auto& placed = restMeta[untouched[next].index - kept];
+            const auto& placed = restMeta[untouched[next].index - base];
             if (!(SortKey{placed.sizeBytes, placed.keyed, untouched[next].index} < entry.key)) {
                 break;
             }
@@ -326,7 +352,7 @@ std::vector<std::size_t> StagedCacheRows::flush(std::vector<CacheItem> found,
     }
     keepAsSpare(std::move(rest), std::move(restMeta), std::move(restShown));
     indexed_ = true;
-    return made;
+    return flushed;
 }
 
 void StagedCacheRows::keepAsSpare(std::vector<CacheItem> rows, std::vector<Meta> meta,

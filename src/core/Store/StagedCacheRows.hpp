@@ -32,16 +32,21 @@ class StagedCacheRows {
     // Replaces every row; the next flush regroups them all.
     void replace(std::vector<CacheItem> rows);
 
+    struct Flushed {
+        // The positions in `shown` of the rows made anew; the others are the
+        // rows shown before, moved.
+        std::vector<std::size_t> made;
+        // The ids of the shown rows that came, changed or left; nothing when
+        // every row was redone.
+        std::optional<std::vector<std::string>> changedIDs;
+    };
     // One flush: `found` goes after the rows, `sizes` apply, then the rows are
     // grouped, de-duplicated by path, filtered through `gate` and trimmed to
     // the locations outside `claimed`. `shown` (the rows shown now; unchanged
     // since the last flush when `shownUnchanged`) becomes the rows to show.
-    // Returns the positions in `shown` of the rows it made anew; the others
-    // are the rows shown before, moved.
-    std::vector<std::size_t> flush(std::vector<CacheItem> found, const CacheSizeUpdates& sizes,
-                                   const DeletionGate& gate,
-                                   const std::unordered_set<std::string>& claimed,
-                                   std::vector<CacheItem>& shown, bool shownUnchanged);
+    Flushed flush(std::vector<CacheItem> found, const CacheSizeUpdates& sizes,
+                  const DeletionGate& gate, const std::unordered_set<std::string>& claimed,
+                  std::vector<CacheItem>& shown, bool shownUnchanged);
 
     // Every row, staged and in `shown`, trimmed to the locations outside
     // `claimed`; rows left without locations go.

@@ -228,21 +228,31 @@ void VorloStore::setCacheItems(std::vector<CacheItem> items) {
 }
 
 void VorloStore::publishCacheItems(std::vector<CacheItem> items,
-                                   const std::vector<std::size_t>* made) {
+                                   const StagedCacheRows::Flushed* flushed) {
     assign(caches_->rows, std::move(items));
     invalidateSafeCleanupSummary();
     ++caches_->revision;
+    if (flushed != nullptr && flushed->changedIDs) {
+        caches_->changes.record(caches_->revision, *flushed->changedIDs);
+    } else {
+        caches_->changes.breakChain();
+    }
     categoryInputsDidChange();
-    if (made == nullptr) {
+    if (flushed == nullptr) {
         lastScanListDidChange(LastScanSection::appCaches);
         return;
     }
     std::vector<const CacheItem*> newRows;
-    newRows.reserve(made->size());
-    for (auto at : *made) {
+    newRows.reserve(flushed->made.size());
+    for (auto at : flushed->made) {
         newRows.push_back(&caches_->rows[at]);
     }
     lastScanListDidChange(LastScanSection::appCaches, &newRows);
+}
+
+std::optional<std::unordered_set<std::string>> VorloStore::cacheItemChangesSince(
+    std::int64_t revision) const {
+    return caches_->changes.since(revision, caches_->revision);
 }
 
 void VorloStore::setDevTools(std::vector<DevTool> tools) {

@@ -221,6 +221,10 @@ class VorloStore {
 
     const std::vector<CacheItem>& cacheItems() const { return caches_->rows; }
     std::int64_t cacheItemsRevision() const { return caches_->revision; }
+    // The ids of the App Caches rows that came, changed or left after
+    // `revision`; nothing when the store cannot name them all.
+    std::optional<std::unordered_set<std::string>> cacheItemChangesSince(
+        std::int64_t revision) const;
     const std::vector<DevTool>& devTools() const { return developer_->tools; }
     const std::vector<SimulatorDevice>& simulatorDevices() const { return developer_->simulators; }
     const std::vector<SimulatorDevice>& runningSimulatorDevices() const {
@@ -883,9 +887,9 @@ class VorloStore {
     }
     void didChange();
     void setCacheItems(std::vector<CacheItem> items);
-    // The same, for a flush's rows when `made` names the positions of the
-    // rows it made anew (the rest were shown before).
-    void publishCacheItems(std::vector<CacheItem> items, const std::vector<std::size_t>* made);
+    // The same, for a flush's rows when `flushed` tells which rows it made
+    // anew and which ids it changed (the rest were shown before).
+    void publishCacheItems(std::vector<CacheItem> items, const StagedCacheRows::Flushed* flushed);
     void setDevTools(std::vector<DevTool> tools);
     void setSimulatorDevices(std::vector<SimulatorDevice> devices);
     void setRunningSimulatorDevices(std::vector<SimulatorDevice> devices);

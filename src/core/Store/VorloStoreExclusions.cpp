@@ -209,8 +209,15 @@ void VorloStore::pruneExcludedResults() {
         it = excluded(it->second.folderURL) ? developer_->stagedSimulatorsByID.erase(it)
                                             : std::next(it);
     }
+    const auto pendingBefore = caches_->pendingSizePaths.size();
     for (auto it = caches_->pendingSizePaths.begin(); it != caches_->pendingSizePaths.end();) {
         it = excluded(*it) ? caches_->pendingSizePaths.erase(it) : std::next(it);
+    }
+    if (caches_->pendingSizePaths.size() != pendingBefore) {
+        // A shown row may have waited for one of those folders: the rows read
+        // differently now, though none of them changed.
+        ++caches_->revision;
+        caches_->changes.breakChain();
     }
     std::set<std::string> cacheIDs;
     for (const auto& item : caches_->rows) {

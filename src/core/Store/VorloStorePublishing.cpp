@@ -26,10 +26,10 @@ void VorloStore::flushCacheScanBuffers(std::vector<CacheItem> found, CacheSizeUp
         caches_->pendingSizePaths.erase(path);
     }
     auto shown = std::move(caches_->rows);
-    const auto made =
+    const auto flushed =
         caches_->staged.flush(std::move(found), sizes, *services_->gate, claimedDeveloperPaths(),
                               shown, caches_->publishedRevision == caches_->revision);
-    publishCacheItems(std::move(shown), &made);
+    publishCacheItems(std::move(shown), &flushed);
     caches_->publishedRevision = caches_->revision;
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -15,6 +17,7 @@
 #include "core/Store/CacheRowMerging.hpp"
 #include "core/Store/ScanCoalesceBuffers.hpp"
 #include "core/Store/StagedCacheRows.hpp"
+#include "support/ChangedCacheRows.hpp"
 #include "support/TempDir.hpp"
 
 using namespace vorlo;
@@ -104,6 +107,7 @@ class StagedCacheRowsTest : public ::testing::Test {
         StagedCacheRows incremental;
         std::vector<CacheItem> shown;
         bool shownUnchanged = true;
+        Claimed lastClaimed;
         FullRebuild full;
         for (std::size_t index = 0; index < scan.size(); ++index) {
             const auto& step = scan[index];
@@ -112,11 +116,33 @@ class StagedCacheRowsTest : public ::testing::Test {
                 step.touchShown(full.shown);
                 shownUnchanged = false;
             }
-            incremental.flush(step.found, step.sizes, gate, step.claimed, shown, shownUnchanged);
+            const auto before = shown;
+            const auto flushed = incremental.flush(step.found, step.sizes, gate, step.claimed,
+                                                   shown, shownUnchanged);
+            if (flushed.changedIDs) {
+                expectOnlyNamedRowsChanged(before, shown, *flushed.changedIDs, index);
+            } else {
+                // Only a flush that redoes every row may leave its changes unnamed.
+                EXPECT_TRUE(!shownUnchanged || step.claimed != lastClaimed || index == 0)
+                    << "flush " << index;
+            }
+            lastClaimed = step.claimed;
             shownUnchanged = true;
             full.flush(step, gate);
             ASSERT_EQ(incremental.rows(), full.staged) << "staged rows after flush " << index;
             ASSERT_EQ(shown, full.shown) << "shown rows after flush " << index;
+        }
+    }
+
+    // Every shown row that came, left or differs from the one shown under its
+    // id before is named.
+    static void expectOnlyNamedRowsChanged(const std::vector<CacheItem>& before,
+                                           const std::vector<CacheItem>& after,
+                                           const std::vector<std::string>& named,
+                                           std::size_t index) {
+        const std::unordered_set<std::string> listed(named.begin(), named.end());
+        for (const auto& id : vorlo::testing::changedCacheRowIDs(before, after)) {
+            EXPECT_TRUE(listed.contains(id)) << id << " changed unnamed in flush " << index;
         }
     }
 
@@ -224,6 +250,31 @@ TEST_F(StagedCacheRowsTest, GivesTheRowsOfAFullRebuildOnGeneratedScans) {
         }
         expectSameAsFullRebuild(scan);
     }
+}
+
+TEST_F(StagedCacheRowsTest, AFlushNamesOnlyTheRowsItChanged) {
+    StagedCacheRows staged;
+    std::vector<CacheItem> shown;
+    staged.flush({row({}, "a", 10), row({}, "b", 20), row({}, "c", 30), row({}, "d")}, {}, gate, {},
+                 shown, true);
+    ASSERT_EQ(shown.size(), 3u);
+    const auto idOf = [&](const std::string& name) {
+        auto found = std::find_if(shown.begin(), shown.end(),
+                                  [&](const CacheItem& r) { return r.path() == at(name); });
+        return found == shown.end() ? std::string() : found->id();
+    };
+    const std::string b = idOf("b");
+
+    auto flushed = staged.flush({}, sized({{"b", 40}, {"d", 5}}), gate, {}, shown, true);
+    ASSERT_TRUE(flushed.changedIDs.has_value());
+    std::set<std::string> named(flushed.changedIDs->begin(), flushed.changedIDs->end());
+    EXPECT_EQ(named, (std::set<std::string>{b, idOf("d")}));
+
+    const std::string a = idOf("a");
+    flushed = staged.flush({}, sized({{"a", 0}}), gate, {}, shown, true);
+    ASSERT_TRUE(flushed.changedIDs.has_value());
+    EXPECT_EQ(*flushed.changedIDs, std::vector<std::string>{a});
+    EXPECT_EQ(idOf("a"), "");
 }
 
 TEST_F(StagedCacheRowsTest, WithdrawingClaimedFoldersTrimsStagedAndShownRows) {

@@ -28,8 +28,13 @@ void AppCachesListFollower::follow(const Input& input, const Revision& revision,
     ++pass_;
     seenCount_ = 0;
     changed_.clear();
+    const bool onlyChanged = input.changedIDs != nullptr && !whole;
     for (std::size_t i = 0; i < input.items.size(); ++i) {
-        visit(input.items[i], i, false, input, revision, whole);
+        const CacheItem& item = input.items[i];
+        if (onlyChanged && !input.changedIDs->contains(item.id()) && keep(item, i)) {
+            continue;
+        }
+        visit(item, i, false, input, revision, whole);
     }
     for (std::size_t j = 0; j < input.savedItems.size(); ++j) {
         const CacheItem& row = input.savedItems[j];
@@ -53,11 +58,7 @@ void AppCachesListFollower::visit(const CacheItem& item, std::size_t index, bool
                                   const Input& input, const Revision& revision, bool whole) {
     auto [found, isNew] = rows_.try_emplace(item.id());
     Row& row = found->second;
-    if (row.seen != pass_) {
-        ++seenCount_;
-    }
-    row.seen = pass_;
-    row.index = index;
+    see(row, index);
     const std::uint64_t now = revision(item, isFromLastScan);
     const bool changed =
         whole || isNew || row.revision != now || row.isFromLastScan != isFromLastScan;
@@ -77,6 +78,23 @@ void AppCachesListFollower::visit(const CacheItem& item, std::size_t index, bool
         changed_.push_back(&*found);
     }
     row.isVisible = visible;
+}
+
+bool AppCachesListFollower::keep(const CacheItem& item, std::size_t index) {
+    const auto found = rows_.find(item.id());
+    if (found == rows_.end() || found->second.isFromLastScan) {
+        return false;
+    }
+    see(found->second, index);
+    return true;
+}
+
+void AppCachesListFollower::see(Row& row, std::size_t index) {
+    if (row.seen != pass_) {
+        ++seenCount_;
+    }
+    row.seen = pass_;
+    row.index = index;
 }
 
 void AppCachesListFollower::count(unsigned chips, int by) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/Caches/CacheItem.hpp"
@@ -34,6 +35,11 @@ class AppCachesListFollower {
         SortOption sort = SortOption::sizeDesc;
         // Whether a running safe cleanup has taken a live row's paths away.
         std::function<bool(const std::vector<std::string>&)> isVisuallyRemoved;
+        // When given, the ids of the live rows that may show anything new
+        // since the last pass (rows added, changed or gone); every other live
+        // row is taken as it was, its revision not asked. Saved rows are
+        // always compared. Without it every row is compared.
+        const std::unordered_set<std::string>* changedIDs = nullptr;
     };
     // A number that moves whenever anything the row shows does; asked once
     // for each live row and each saved row not shadowed by a live one.
@@ -59,6 +65,10 @@ class AppCachesListFollower {
 
     void visit(const CacheItem& item, std::size_t index, bool isFromLastScan, const Input& input,
                const Revision& revision, bool whole);
+    // Marks a live row kept as it was seen; false when it must be visited.
+    bool keep(const CacheItem& item, std::size_t index);
+    // Counts the row as seen in this pass, at `index`.
+    void see(Row& row, std::size_t index);
     void count(unsigned chips, int by);
     void place();
     void dropUnseen();

@@ -58,10 +58,26 @@ const AppCachesListPlan& AppCachesState::followedPlan(
     if (hooks_.savedItems) {
         savedFromHook_ = hooks_.savedItems();
     }
+    const auto changes = liveChangesSinceFollowed();
     follower_.follow({store_.cacheItems(), followedSavedItems(), currentFilter(), currentSort(),
-                      isVisuallyRemoved()},
+                      isVisuallyRemoved(), changes ? &*changes : nullptr},
                      revision, followedPlan_);
     return followedPlan_;
+}
+
+std::optional<std::unordered_set<std::string>> AppCachesState::liveChangesSinceFollowed() {
+    Followed now{store_.cacheItemsRevision(), store_.scanSelection().cacheIDs,
+                 store_.userOverridePaths(), helperIsEnabled(),
+                 hooks_.isVisuallyRemovedBySafeCleanup != nullptr ||
+                     !store_.interactiveSafeCleanupTargetPaths().empty()};
+    std::optional<std::unordered_set<std::string>> changes;
+    if (followed_ && !followed_->mayHideRows && !now.mayHideRows &&
+        followed_->selected == now.selected && followed_->overrides == now.overrides &&
+        followed_->helperIsEnabled == now.helperIsEnabled) {
+        changes = store_.cacheItemChangesSince(followed_->revision);
+    }
+    followed_ = std::move(now);
+    return changes;
 }
 
 const std::vector<CacheItem>& AppCachesState::followedSavedItems() const {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -124,6 +126,20 @@ class AppCachesState : public ScreenListSettings {
     std::optional<std::string> scrollTargetAfterScan(const AppCachesListPlan& plan) const;
 
   private:
+    // What the live rows showed beyond their items when the plan was last
+    // followed, and the store's rows then.
+    struct Followed {
+        std::int64_t revision = 0;
+        std::set<std::string> selected;
+        std::set<std::string> overrides;
+        bool helperIsEnabled = false;
+        // A running or finished safe cleanup may hide live rows.
+        bool mayHideRows = true;
+    };
+    // The ids of the live rows that may show something new since the plan was
+    // last followed: the store's changed rows when nothing else a live row
+    // shows has moved; nothing when every row must be compared.
+    std::optional<std::unordered_set<std::string>> liveChangesSinceFollowed();
     RowShown::Outside outside(const CacheItem& item, bool isFromLastScan) const;
     bool hasSavedItems() const;
     std::function<bool(const std::vector<std::string>&)> isVisuallyRemoved() const;
@@ -136,6 +152,7 @@ class AppCachesState : public ScreenListSettings {
     AppCachesListFollower follower_;
     AppCachesListPlan followedPlan_;
     std::vector<CacheItem> savedFromHook_;
+    std::optional<Followed> followed_;
 };
 
 }  // namespace vorlo

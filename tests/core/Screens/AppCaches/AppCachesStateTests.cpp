@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <set>
+#include <unordered_set>
 
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Screens/AppCaches/AppCachesState.hpp"
 #include "core/Screens/ScreensStoreFixture.hpp"
+#include "support/ChangedCacheRows.hpp"
 
 namespace vorlo {
 namespace {
@@ -94,7 +97,9 @@ TEST(AppCachesListPlan, RowsTakenByASafeCleanupLeaveTheListButStillCount) {
 // on generated steps: rows found, resized, re-rated, emptied away, reordered
 // by the store, taken by a running cleanup, saved rows coming, going and
 // shadowed by live ones, and filter and sort changes between them. Sizes and
-// dates come from small sets, so equal keys are common.
+// dates come from small sets, so equal keys are common. A second list is told
+// which live rows each step changed (except when a cleanup takes rows) and
+// must ask only for those and the saved rows.
 TEST(AppCachesListFollower, EveryStepGivesTheListAFreshPlanGives) {
     std::mt19937 random(61);
     auto pick = [&](int count) { return static_cast<int>(random() % count); };
@@ -116,7 +121,18 @@ TEST(AppCachesListFollower, EveryStepGivesTheListAFreshPlanGives) {
     };
     AppCachesListFollower follower;
     AppCachesListPlan followed;
+    AppCachesListFollower byChanges;
+    AppCachesListPlan followedByChanges;
+    int asked = 0;
+    const auto countedRevision = [&](const CacheItem& item, bool isFromLastScan) {
+        ++asked;
+        return revision(item, isFromLastScan);
+    };
     for (int step = 0; step < 400; ++step) {
+        const auto before = live;
+        const auto takenBefore = taken;
+        const auto sortBefore = sort;
+        const auto filterBefore = filter;
         for (int change = pick(4); change >= 0; --change) {
             const std::size_t at =
                 live.empty() ? 0 : static_cast<std::size_t>(pick(static_cast<int>(live.size())));
@@ -172,6 +188,20 @@ TEST(AppCachesListFollower, EveryStepGivesTheListAFreshPlanGives) {
         ASSERT_EQ(followed.sortedEntries, fresh.sortedEntries) << "step " << step;
         ASSERT_EQ(followed.sortedVisibleIndices, fresh.sortedVisibleIndices) << "step " << step;
         ASSERT_EQ(followed.chipCounts, fresh.chipCounts) << "step " << step;
+
+        // What the store would name: live rows that came, changed or left.
+        const auto changed = testing::changedCacheRowIDs(before, live);
+        const bool named = taken == takenBefore;
+        asked = 0;
+        byChanges.follow({live, saved, filter, sort, isTaken, named ? &changed : nullptr},
+                         countedRevision, followedByChanges);
+        ASSERT_EQ(followedByChanges.sortedEntries, fresh.sortedEntries) << "step " << step;
+        ASSERT_EQ(followedByChanges.sortedVisibleIndices, fresh.sortedVisibleIndices)
+            << "step " << step;
+        ASSERT_EQ(followedByChanges.chipCounts, fresh.chipCounts) << "step " << step;
+        if (named && sort == sortBefore && filter == filterBefore) {
+            ASSERT_LE(asked, static_cast<int>(changed.size() + saved.size())) << "step " << step;
+        }
     }
 }
 
@@ -207,6 +237,57 @@ TEST_F(AppCachesStateTest, StoredFilterAndSortReadBackWithTheirDefaults) {
     EXPECT_EQ(defaults->stringForKey("filter.appCaches"), "checkFirst");
     EXPECT_EQ(defaults->stringForKey("sort.appCaches"), "nameAZ");
     EXPECT_EQ(visitsEnded, 1);
+}
+
+// A refresh after a flush asks only for the rows the flush changed; once
+// something else a row shows moves (a tick), it asks for every row again.
+TEST_F(AppCachesStateTest, AFollowedPlanAsksOnlyForTheRowsAFlushChanged) {
+    makeStore();
+    defaults->setString("filter.appCaches", "all");
+    AppCachesState state(*store, *defaults);
+    auto scan = start(store->scanGeneral());
+    std::vector<CacheItem> rows;
+    for (const char* name : {"Library/Caches/a", "Library/Caches/b", "Library/Caches/c"}) {
+        root.writeFile(std::string("home/") + name + "/data", "x");
+        rows.push_back(cacheRow(name));
+    }
+    auto flush = [&](const std::vector<std::pair<std::size_t, std::int64_t>>& sizes) {
+        for (const auto& [index, bytes] : sizes) {
+            fake.general.back().push(
+                CacheScanEvent::sizeResolved(rows[index].standardizedPaths().front(), bytes, {}));
+        }
+        actor.runUntilIdle();
+        advance(std::chrono::milliseconds(500));
+        actor.runUntilIdle();
+    };
+    for (const auto& row : rows) {
+        fake.general.back().push(CacheScanEvent::found(row));
+    }
+    flush({{0, 100}, {1, 200}, {2, 300}});
+    std::vector<std::string> asked;
+    const auto revision = [&](const CacheItem& item, bool) {
+        asked.push_back(item.id());
+        return std::hash<CacheItem>()(item);
+    };
+    auto follow = [&] {
+        asked.clear();
+        const auto& followed = state.followedPlan(revision);
+        EXPECT_EQ(followed.sortedEntries, state.plan().sortedEntries);
+        return asked.size();
+    };
+    EXPECT_EQ(follow(), 3u);
+
+    flush({{0, 400}});
+    EXPECT_EQ(follow(), 1u);
+    EXPECT_EQ(asked, std::vector<std::string>{rows[0].id()});
+    EXPECT_EQ(follow(), 0u) << "nothing changed";
+
+    store->setCacheSelected(rows[1].id(), true);
+    flush({{2, 50}});
+    EXPECT_EQ(follow(), 3u) << "a tick is not among the flush's changes";
+    EXPECT_EQ(store->cacheItems().size(), 3u);
+    fake.general.back().finish();
+    actor.runUntilIdle();
 }
 
 TEST_F(AppCachesStateTest, SelectAllPicksSafeRowsFirstThenOffersCheckFirstOnes) {

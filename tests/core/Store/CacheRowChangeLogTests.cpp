@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <unordered_set>
+
+#include "core/Store/CacheRowChangeLog.hpp"
+
+using namespace vorlo;
+
+namespace {
+
+using IDs = std::unordered_set<std::string>;
+
+}  // namespace
+
+TEST(CacheRowChangeLog, NamesTheRowsChangedSinceARevisionOnlyWhileItCoversThemAll) {
+    CacheRowChangeLog log;
+    EXPECT_EQ(log.since(0, 0), IDs{});
+    EXPECT_EQ(log.since(0, 1), std::nullopt) << "a revision nobody named";
+
+    log.record(1, {"a", "b"});
+    log.record(2, {"b", "c"});
+    log.record(3, {});
+    EXPECT_EQ(log.since(0, 3), (IDs{"a", "b", "c"}));
+    EXPECT_EQ(log.since(1, 3), (IDs{"b", "c"}));
+    EXPECT_EQ(log.since(3, 3), IDs{});
+    EXPECT_EQ(log.since(3, 4), std::nullopt) << "the store moved on unnamed";
+    EXPECT_EQ(log.since(4, 3), std::nullopt);
+
+    log.breakChain();
+    log.record(5, {"d"});
+    EXPECT_EQ(log.since(4, 5), IDs{"d"});
+    EXPECT_EQ(log.since(3, 5), std::nullopt) << "revision 4 changed rows unnamed";
+
+    log.record(7, {"e"});
+    EXPECT_EQ(log.since(5, 7), std::nullopt) << "a gap is a break";
+    EXPECT_EQ(log.since(6, 7), IDs{"e"});
+
+    for (std::int64_t revision = 8; revision < 40; ++revision) {
+        log.record(revision, {"r" + std::to_string(revision)});
+    }
+    EXPECT_EQ(log.since(6, 39), std::nullopt) << "older than the entries kept";
+    EXPECT_EQ(log.since(37, 39), (IDs{"r38", "r39"}));
+}
