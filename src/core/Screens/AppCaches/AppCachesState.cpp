@@ -61,7 +61,21 @@ const AppCachesListPlan& AppCachesState::followedPlan(
     follower_.follow({store_.cacheItems(), followedSavedItems(), currentFilter(), currentSort(),
                       isVisuallyRemoved()},
                      revision, followedPlan_);
+    followedRevision_ = store_.cacheItemsRevision();
     return followedPlan_;
+}
+
+const AppCachesListPlan* AppCachesState::reorderedPlan() {
+    if (!follower_.hasFollowed() || followedRevision_ != store_.cacheItemsRevision()) {
+        return nullptr;
+    }
+    follower_.reorder(currentFilter(), currentSort(), followedPlan_);
+    return &followedPlan_;
+}
+
+void AppCachesState::placeLongListsOffMainActor(std::function<void()> onPlaced, std::size_t rows) {
+    follower_.onPlaced = std::move(onPlaced);
+    follower_.backgroundRows = rows;
 }
 
 const std::vector<CacheItem>& AppCachesState::followedSavedItems() const {

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Screens/AppCaches/AppCachesState.hpp"
 #include "core/Screens/ScreensStoreFixture.hpp"
+#include "platform/MainActor/ManualMainActor.hpp"
 
 namespace vorlo {
 namespace {
@@ -93,9 +95,23 @@ TEST(AppCachesListPlan, RowsTakenByASafeCleanupLeaveTheListButStillCount) {
 // A list followed step by step is the list planned fresh over the same rows,
 // on generated steps: rows found, resized, re-rated, emptied away, reordered
 // by the store, taken by a running cleanup, saved rows coming, going and
-// shadowed by live ones, and filter and sort changes between them. Sizes and
-// dates come from small sets, so equal keys are common.
-TEST(AppCachesListFollower, EveryStepGivesTheListAFreshPlanGives) {
+// shadowed by live ones, and filter and sort changes between them (alone, a
+// step reorders the rows seen last without visiting them). Sizes and dates
+// come from small sets, so equal keys are common. Run on the main actor, and
+// with lists of 12 rows or more filtered and sorted off it: there some steps
+// go on before the new order is in, so orders asked for rows or settings that
+// changed since come in late (and must be dropped), and lists cross the
+// threshold both ways while an order is under way.
+class AppCachesListFollowerSteps : public ::testing::TestWithParam<bool> {};
+
+TEST_P(AppCachesListFollowerSteps, EveryStepGivesTheListAFreshPlanGives) {
+    const bool offMainActor = GetParam();
+    ManualMainActor actor;
+    const struct Installed {
+        MainActor* previous = MainActor::isOnMainThread() ? &MainActor::shared() : nullptr;
+        explicit Installed(MainActor& actor) { MainActor::setShared(&actor); }
+        ~Installed() { MainActor::setShared(previous); }
+    } installed(actor);
     std::mt19937 random(61);
     auto pick = [&](int count) { return static_cast<int>(random() % count); };
     const SafetyLevel levels[] = {SafetyLevel::safe, SafetyLevel::medium, SafetyLevel::unknown};
@@ -116,11 +132,22 @@ TEST(AppCachesListFollower, EveryStepGivesTheListAFreshPlanGives) {
     };
     AppCachesListFollower follower;
     AppCachesListPlan followed;
+    int orders = 0;
+    if (offMainActor) {
+        follower.backgroundRows = 12;
+        follower.onPlaced = [&] {
+            ++orders;
+            follower.reorder(filter, sort, followed);
+        };
+    }
     for (int step = 0; step < 400; ++step) {
+        bool rowsChanged = false;
         for (int change = pick(4); change >= 0; --change) {
             const std::size_t at =
                 live.empty() ? 0 : static_cast<std::size_t>(pick(static_cast<int>(live.size())));
-            switch (pick(9)) {
+            const int kind = pick(9);
+            rowsChanged = rowsChanged || kind < 7;
+            switch (kind) {
                 case 0:
                 case 1:
                     live.push_back(made(pick(40)));
@@ -167,13 +194,33 @@ TEST(AppCachesListFollower, EveryStepGivesTheListAFreshPlanGives) {
         ids.clear();
         std::erase_if(saved, [&](const CacheItem& item) { return !ids.insert(item.id()).second; });
 
-        follower.follow({live, saved, filter, sort, isTaken}, revision, followed);
+        if (rowsChanged || !follower.hasFollowed()) {
+            follower.follow({live, saved, filter, sort, isTaken}, revision, followed);
+        } else {
+            follower.reorder(filter, sort, followed);
+        }
+        if (offMainActor && pick(3) == 0) {
+            continue;  // the next step comes before the order
+        }
+        while (follower.isPlacing()) {
+            actor.runUntilIdle();
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        actor.runUntilIdle();
         const auto fresh = AppCachesListPlan::make(live, saved, filter, sort, isTaken);
         ASSERT_EQ(followed.sortedEntries, fresh.sortedEntries) << "step " << step;
         ASSERT_EQ(followed.sortedVisibleIndices, fresh.sortedVisibleIndices) << "step " << step;
         ASSERT_EQ(followed.chipCounts, fresh.chipCounts) << "step " << step;
     }
+    if (offMainActor) {
+        EXPECT_GT(orders, 20);  // orders did come in from off the main actor
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(AppCachesListFollower, AppCachesListFollowerSteps,
+                         ::testing::Values(false, true), [](const auto& info) {
+                             return info.param ? "OffTheMainActor" : "OnTheMainActor";
+                         });
 
 TEST(AppCachesContent, PlaceholdersFollowRowsFilterAndLoading) {
     using C = AppCachesContent;
