@@ -67,22 +67,30 @@ void AppCachesViewModel::refresh() {
 }
 
 void AppCachesViewModel::refreshForSettings() {
-    if (const AppCachesListPlan* plan = state_.reorderedPlan()) {
-        show(*plan);
-    } else {
+    const AppCachesListPlan* plan = state_.reorderedPlan();
+    if (plan == nullptr) {
         refresh();
+    } else if (state_.isPlacing()) {
+        // The rows stay as they are until the new order is in.
+        showSettings(*plan);
+        emit changed();
+    } else {
+        show(*plan);
     }
 }
 
-void AppCachesViewModel::show(const AppCachesListPlan& plan) {
+void AppCachesViewModel::showSettings(const AppCachesListPlan& plan) {
     const SafetyFilter filter = state_.currentFilter();
     const SortOption sort = state_.currentSort();
-    const std::vector<CacheItem>& saved = state_.followedSavedItems();
-
     chips_ = ScanListValues::chips(filter, plan.chipCounts);
     filter_ = text(rawValue(filter));
     sort_ = text(rawValue(sort));
     sortLabel_ = text(shortDisplayName(sort));
+}
+
+void AppCachesViewModel::show(const AppCachesListPlan& plan) {
+    const std::vector<CacheItem>& saved = state_.followedSavedItems();
+    showSettings(plan);
 
     selectAllModel_.emplace(state_.selectAll(plan));
     selectAll_ = ScanListValues::selectAll(*selectAllModel_);

@@ -95,6 +95,8 @@ class AppCachesViewModel final : public QObject {
 
   private:
     void show(const AppCachesListPlan& plan);
+    // The chips and the sort's label, for the current filter and sort.
+    void showSettings(const AppCachesListPlan& plan);
     const ScanResultRowState* rowState(const QString& id) const;
 
     VorloStore& store_;

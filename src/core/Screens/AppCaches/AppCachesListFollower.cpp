@@ -83,10 +83,11 @@ void AppCachesListFollower::reorder(SafetyFilter filter, SortOption sort, AppCac
     asked_ = {filter, sort};
     if (applied_ && *applied_ != asked_) {
         if (placesOffMainActor()) {
+            // The plan stays as it was written last until the order is in.
             placeOffMainActor();
-        } else {
-            take(placeAll(placing(asked_), asked_), asked_);
+            return;
         }
+        take(placeAll(placing(asked_), asked_), asked_);
     }
     write(plan);
 }

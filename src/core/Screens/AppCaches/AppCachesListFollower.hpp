@@ -56,7 +56,9 @@ class AppCachesListFollower {
     // Whether `follow` has run: `reorder` works from what it saw.
     bool hasFollowed() const { return applied_.has_value(); }
     // A new filter or sort over the rows seen by the last `follow`, none of
-    // them visited again; for a refresh no row can have changed for.
+    // them visited again; for a refresh no row can have changed for. `plan`
+    // must be the one written last: it is left as it is while a new order is
+    // worked out off the main actor.
     void reorder(SafetyFilter filter, SortOption sort, AppCachesListPlan& plan);
 
   private:
