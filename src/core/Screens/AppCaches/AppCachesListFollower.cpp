@@ -46,7 +46,8 @@ void AppCachesListFollower::follow(const Input& input, const Revision& revision,
     asked_ = {input.filter, input.sort};
     // A long list takes new settings off the main actor: this pass keeps the
     // ones in effect.
-    const bool later = applied_ && *applied_ != asked_ && placesOffMainActor();
+    const bool later = applied_ && *applied_ != asked_ &&
+                       placesOffMainActor(input.items.size() + input.savedItems.size());
     const bool whole = !later && applied_ != asked_;
     if (!later) {
         applied_ = asked_;
@@ -82,7 +83,7 @@ void AppCachesListFollower::follow(const Input& input, const Revision& revision,
 void AppCachesListFollower::reorder(SafetyFilter filter, SortOption sort, AppCachesListPlan& plan) {
     asked_ = {filter, sort};
     if (applied_ && *applied_ != asked_) {
-        if (placesOffMainActor()) {
+        if (placesOffMainActor(rows_.size())) {
             // The plan stays as it was written last until the order is in.
             placeOffMainActor();
             return;
@@ -180,8 +181,8 @@ void AppCachesListFollower::dropUnseen() {
     }
 }
 
-bool AppCachesListFollower::placesOffMainActor() const {
-    return onPlaced && rows_.size() >= backgroundRows;
+bool AppCachesListFollower::placesOffMainActor(std::size_t rows) const {
+    return onPlaced && rows >= backgroundRows;
 }
 
 std::vector<AppCachesListFollower::Placing> AppCachesListFollower::placing(

@@ -114,7 +114,7 @@ class AppCachesListFollower {
     void dropUnseen();
     void write(AppCachesListPlan& plan) const;
     bool before(const Node* a, const Node* b) const;
-    bool placesOffMainActor() const;
+    bool placesOffMainActor(std::size_t rows) const;
     std::vector<Placing> placing(const Settings& settings);
     static Placed placeAll(const std::vector<Placing>& rows, const Settings& settings);
     void take(Placed placed, const Settings& settings);

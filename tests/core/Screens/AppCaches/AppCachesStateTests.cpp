@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <set>
 #include <thread>
@@ -221,6 +222,85 @@ INSTANTIATE_TEST_SUITE_P(AppCachesListFollower, AppCachesListFollowerSteps,
                          ::testing::Values(false, true), [](const auto& info) {
                              return info.param ? "OffTheMainActor" : "OnTheMainActor";
                          });
+
+// An order worked out off the main actor is taken only while it is the
+// latest asked for and neither the rows nor the settings changed since; the
+// list shows its old rows until then, and a dropped order is never taken.
+TEST(AppCachesListFollower, AnOrderWorkedOutOffTheMainActorIsTakenOnlyWhileItStillHolds) {
+    const std::vector<CacheItem> four = {row("a", SafetyLevel::safe, 40, 0, "Delta"),
+                                         row("b", SafetyLevel::safe, 30, 1, "Alpha"),
+                                         row("c", SafetyLevel::medium, 20, 2, "Charlie"),
+                                         row("d", SafetyLevel::safe, 10, 3, "Bravo")};
+    std::vector<CacheItem> resized = four;
+    resized[3] = row("d", SafetyLevel::safe, 50, 3, "Bravo");
+    const std::vector<CacheItem> two(four.begin(), four.begin() + 2);
+    const std::vector<CacheItem> none;
+    const auto revision = [](const CacheItem& item, bool) { return std::hash<CacheItem>()(item); };
+    struct Case {
+        const char* name;
+        // Between asking for the name order and the order coming in.
+        std::function<void(AppCachesListFollower&, AppCachesListPlan&)> meanwhile;
+        const std::vector<CacheItem>& rows;
+        SortOption sort;
+        int ordersTaken;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](auto&, auto&) {}, four, SortOption::nameAZ, 1},
+        {"a second sort asked for",
+         [](auto& follower, auto& plan) {
+             follower.reorder(SafetyFilter::all, SortOption::dateOldest, plan);
+         },
+         four, SortOption::dateOldest, 1},
+        {"the sort set back",
+         [](auto& follower, auto& plan) {
+             follower.reorder(SafetyFilter::all, SortOption::sizeDesc, plan);
+         },
+         four, SortOption::sizeDesc, 0},
+        {"a row resized: asked again",
+         [&](auto& follower, auto& plan) {
+             follower.follow({resized, none, SafetyFilter::all, SortOption::nameAZ}, revision,
+                             plan);
+         },
+         resized, SortOption::nameAZ, 1},
+        {"rows gone below the length sorted off the main actor",
+         [&](auto& follower, auto& plan) {
+             follower.follow({two, none, SafetyFilter::all, SortOption::nameAZ}, revision, plan);
+         },
+         two, SortOption::nameAZ, 0},
+    };
+    for (const auto& test : cases) {
+        ManualMainActor actor;
+        const struct Installed {
+            MainActor* previous = MainActor::isOnMainThread() ? &MainActor::shared() : nullptr;
+            explicit Installed(MainActor& actor) { MainActor::setShared(&actor); }
+            ~Installed() { MainActor::setShared(previous); }
+        } installed(actor);
+        AppCachesListFollower follower;
+        AppCachesListPlan plan;
+        int orders = 0;
+        follower.backgroundRows = 3;
+        follower.onPlaced = [&] { ++orders; };
+        follower.follow({four, none, SafetyFilter::all, SortOption::sizeDesc}, revision, plan);
+        const auto bySize = plan.sortedEntries;
+        follower.reorder(SafetyFilter::all, SortOption::nameAZ, plan);
+        EXPECT_TRUE(follower.isPlacing()) << test.name;
+        EXPECT_EQ(plan.sortedEntries, bySize) << test.name;
+        test.meanwhile(follower, plan);
+        while (follower.isPlacing()) {
+            actor.runUntilIdle();
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        actor.runUntilIdle();
+        EXPECT_EQ(orders, test.ordersTaken) << test.name;
+        if (orders > 0) {
+            follower.reorder(SafetyFilter::all, test.sort, plan);  // as the view's refresh does
+        }
+        EXPECT_EQ(
+            plan.sortedEntries,
+            AppCachesListPlan::make(test.rows, none, SafetyFilter::all, test.sort).sortedEntries)
+            << test.name;
+    }
+}
 
 TEST(AppCachesContent, PlaceholdersFollowRowsFilterAndLoading) {
     using C = AppCachesContent;
