@@ -27,6 +27,15 @@ CacheItem row(const std::string& name, SafetyLevel level, std::int64_t size, int
                      ReinstallSafetyStatus::notApplicable, GitWorktreeStatus::unknown);
 }
 
+// The actor results worked out off the main actor come back to, while it lives.
+struct InstalledActor {
+    MainActor* previous = MainActor::isOnMainThread() ? &MainActor::shared() : nullptr;
+    explicit InstalledActor(MainActor& actor) { MainActor::setShared(&actor); }
+    ~InstalledActor() { MainActor::setShared(previous); }
+    InstalledActor(const InstalledActor&) = delete;
+    InstalledActor& operator=(const InstalledActor&) = delete;
+};
+
 std::vector<std::string> order(const AppCachesListPlan& plan, const std::vector<CacheItem>& live,
                                const std::vector<CacheItem>& saved = {}) {
     std::vector<std::string> names;
@@ -108,11 +117,7 @@ class AppCachesListFollowerSteps : public ::testing::TestWithParam<bool> {};
 TEST_P(AppCachesListFollowerSteps, EveryStepGivesTheListAFreshPlanGives) {
     const bool offMainActor = GetParam();
     ManualMainActor actor;
-    const struct Installed {
-        MainActor* previous = MainActor::isOnMainThread() ? &MainActor::shared() : nullptr;
-        explicit Installed(MainActor& actor) { MainActor::setShared(&actor); }
-        ~Installed() { MainActor::setShared(previous); }
-    } installed(actor);
+    const InstalledActor installed(actor);
     std::mt19937 random(61);
     auto pick = [&](int count) { return static_cast<int>(random() % count); };
     const SafetyLevel levels[] = {SafetyLevel::safe, SafetyLevel::medium, SafetyLevel::unknown};
@@ -270,11 +275,7 @@ TEST(AppCachesListFollower, AnOrderWorkedOutOffTheMainActorIsTakenOnlyWhileItSti
     };
     for (const auto& test : cases) {
         ManualMainActor actor;
-        const struct Installed {
-            MainActor* previous = MainActor::isOnMainThread() ? &MainActor::shared() : nullptr;
-            explicit Installed(MainActor& actor) { MainActor::setShared(&actor); }
-            ~Installed() { MainActor::setShared(previous); }
-        } installed(actor);
+        const InstalledActor installed(actor);
         AppCachesListFollower follower;
         AppCachesListPlan plan;
         int orders = 0;
