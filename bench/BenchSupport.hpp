@@ -5,6 +5,7 @@
 
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vorlo::bench {
@@ -33,6 +35,45 @@ inline double median(int rounds, const std::function<void()>& work) {
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// The CPU time of the calling thread, in milliseconds.
+inline double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// One step of a list view: `change` and the work it posts in one turn of the
+// main actor, then, while `pending()` (a result worked out off the main
+// actor), the turns that take it in.
+struct ListStepTimes {
+    double wallMs = 0;  // until the rows are in place
+    double cpuMs = 0;   // of the main thread
+    double longestTurnMs = 0;
+};
+template <class Actor>
+ListStepTimes timeListStep(Actor& actor, const std::function<void()>& change,
+                           const std::function<bool()>& pending) {
+    ListStepTimes times;
+    const double cpuStart = threadCpuMs();
+    const auto start = Clock::now();
+    auto turn = [&](const std::function<void()>& work) {
+        const double turnStart = threadCpuMs();
+        work();
+        times.longestTurnMs = std::max(times.longestTurnMs, threadCpuMs() - turnStart);
+    };
+    turn([&] {
+        change();
+        actor.runUntilIdle();
+    });
+    while (pending()) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        turn([&] { actor.runUntilIdle(); });
+    }
+    times.wallMs = seconds(Clock::now() - start) * 1000;
+    times.cpuMs = threadCpuMs() - cpuStart;
+    return times;
 }
 
 // The machine's load average over the last minute (the machine is shared, so

@@ -2,14 +2,20 @@
 // cache rows: the scan's main-thread time (its total, per row, per flush, and
 // its longest turns), then the time one filter change and one sort change take
 // in the list model, from the new setting to the model's last insertion or
-// removal (a diff, never a reset). Each size runs twice: the list made after
-// the scan (the store's own figure), then the list open through the scan,
-// refreshed after every flush as the app's tab is, its refreshes timed. Each figure is printed
-// beside the one measured before the list applied only what each flush changed.
+// removal (a diff, never a reset): its wall time until the rows are in place
+// (a list of 20,000 rows or more is filtered and sorted off the main actor),
+// the main thread's CPU time and its longest turn. Each size runs twice: the
+// list made after the scan (the store's own figure), then the list open
+// through the scan, refreshed after every flush as the app's tab is, its
+// refreshes timed. The scan's figures are printed beside the ones measured
+// before the list applied only what each flush changed; the steps took
+// 60-170 ms at 10,000 rows and 630-970 ms at 100,000 before they skipped
+// the rows' revisions and left the main actor (load 21).
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,17 +105,22 @@ void run(const testing::TempDir& dir, int rowCount, bool listOpen, const char* e
         int resets = 0;
         QObject::connect(&model->rowModel(), &QAbstractItemModel::modelReset, [&] { ++resets; });
 
-        auto timed = [&](const char* what, auto change) {
-            const auto stepStart = bench::Clock::now();
-            change();
-            const double ms = bench::seconds(bench::Clock::now() - stepStart) * 1000;
-            std::printf("  %-32s %8.1f ms  (%d rows shown)\n", what, ms, model->rowModel().count());
+        // A long list's new filter or sort comes in from off the main actor:
+        // the step's main-thread time is the turn that asks for it and the
+        // turn that shows it.
+        auto timed = [&](const char* what, const std::function<void()>& change) {
+            const auto times =
+                bench::timeListStep(actor, change, [&] { return model->state().isPlacing(); });
+            std::printf(
+                "  %-26s %7.1f ms wall %7.1f ms CPU, longest turn %6.1f ms  (%d rows shown)\n",
+                what, times.wallMs, times.cpuMs, times.longestTurnMs, model->rowModel().count());
         };
         timed("filter safe -> all", [&] { model->selectFilter("all"); });
         timed("filter all -> checkFirst", [&] { model->selectFilter("checkFirst"); });
         timed("filter checkFirst -> safe", [&] { model->selectFilter("safe"); });
         timed("sort largest -> name", [&] { model->selectSort("nameAZ"); });
-        timed("sort name -> largest", [&] { model->selectSort("sizeDesc"); });
+        timed("sort name -> oldest", [&] { model->selectSort("dateOldest"); });
+        timed("sort oldest -> largest", [&] { model->selectSort("sizeDesc"); });
         std::printf("  model resets: %d\n", resets);
     }
     actor.runUntilIdle();

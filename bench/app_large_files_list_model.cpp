@@ -10,13 +10,10 @@
 // tables. The aim is every step under 50 ms of main-thread time at 100,000
 // rows.
 
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "BenchSupport.hpp"
@@ -100,11 +97,6 @@ void run(const testing::TempDir& dir, int rowCount, const Earlier& earlier) {
         int resets = 0;
         QObject::connect(&model.rowModel(), &QAbstractItemModel::modelReset, [&] { ++resets; });
 
-        auto threadCpuMs = [] {
-            timespec now{};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-            return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
-        };
         struct Step {
             const char* what;
             const char* earlier;
@@ -126,26 +118,12 @@ void run(const testing::TempDir& dir, int rowCount, const Earlier& earlier) {
         constexpr int kRounds = 5;
         for (int round = 0; round < kRounds; ++round) {
             for (auto& step : steps) {
-                const double cpuStart = threadCpuMs();
-                const auto start = bench::Clock::now();
-                double longest = 0;
-                auto turn = [&](const std::function<void()>& work) {
-                    const double turnStart = threadCpuMs();
-                    work();
-                    longest = std::max(longest, threadCpuMs() - turnStart);
-                };
-                turn([&] {
-                    step.change();
-                    actor.runUntilIdle();
-                });
                 // A long list's new order comes in from off the main actor.
-                while (model.state().isSorting()) {
-                    std::this_thread::sleep_for(std::chrono::microseconds(200));
-                    turn([&] { actor.runUntilIdle(); });
-                }
-                step.wall.push_back(bench::seconds(bench::Clock::now() - start) * 1000);
-                step.cpu.push_back(threadCpuMs() - cpuStart);
-                step.turn.push_back(longest);
+                const auto times = bench::timeListStep(actor, step.change,
+                                                       [&] { return model.state().isSorting(); });
+                step.wall.push_back(times.wallMs);
+                step.cpu.push_back(times.cpuMs);
+                step.turn.push_back(times.longestTurnMs);
                 step.shown = model.rowModel().count();
             }
         }

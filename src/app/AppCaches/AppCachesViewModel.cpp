@@ -34,10 +34,12 @@ AppCachesViewModel::Content contentOf(AppCachesContent content) {
 AppCachesViewModel::AppCachesViewModel(VorloStore& store, UserDefaults& defaults,
                                        AppCachesState::Hooks hooks, QObject* parent)
     : QObject(parent), store_(store), state_(store, defaults, std::move(hooks)), rows_(this) {
+    // A long list's new filter or sort comes in from off the main actor.
+    state_.placeLongListsOffMainActor([this] { refreshForSettings(); });
     storeToken_ = store_.subscribe([this] { refresh(); });
     defaultsToken_ = defaults.onChange([this](const std::string& key) {
         if (key == AppCachesState::filterKey || key == AppCachesState::sortKey) {
-            refresh();
+            refreshForSettings();
         }
     });
     refresh();
@@ -56,21 +58,39 @@ QString AppCachesViewModel::lastScanHelp() const {
 }
 
 void AppCachesViewModel::refresh() {
-    const SafetyFilter filter = state_.currentFilter();
-    const SortOption sort = state_.currentSort();
     // Building a row is what tells its revision, so every row is built
     // (once, and again only when it changes) and a filter change shows rows
     // that are ready.
-    const AppCachesListPlan& plan =
-        state_.followedPlan([this](const CacheItem& item, bool isFromLastScan) {
-            return builtRow(item, isFromLastScan).revision;
-        });
-    const std::vector<CacheItem>& saved = state_.followedSavedItems();
+    show(state_.followedPlan([this](const CacheItem& item, bool isFromLastScan) {
+        return builtRow(item, isFromLastScan).revision;
+    }));
+}
 
+void AppCachesViewModel::refreshForSettings() {
+    const AppCachesListPlan* plan = state_.reorderedPlan();
+    if (plan == nullptr) {
+        refresh();
+    } else if (state_.isPlacing()) {
+        // The rows stay as they are until the new order is in.
+        showSettings(*plan);
+        emit changed();
+    } else {
+        show(*plan);
+    }
+}
+
+void AppCachesViewModel::showSettings(const AppCachesListPlan& plan) {
+    const SafetyFilter filter = state_.currentFilter();
+    const SortOption sort = state_.currentSort();
     chips_ = ScanListValues::chips(filter, plan.chipCounts);
     filter_ = text(rawValue(filter));
     sort_ = text(rawValue(sort));
     sortLabel_ = text(shortDisplayName(sort));
+}
+
+void AppCachesViewModel::show(const AppCachesListPlan& plan) {
+    const std::vector<CacheItem>& saved = state_.followedSavedItems();
+    showSettings(plan);
 
     selectAllModel_.emplace(state_.selectAll(plan));
     selectAll_ = ScanListValues::selectAll(*selectAllModel_);

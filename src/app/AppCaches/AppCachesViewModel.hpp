@@ -85,6 +85,8 @@ class AppCachesViewModel final : public QObject {
 
     // Re-reads the store and the settings (the store's change signal calls it).
     void refresh();
+    // Re-reads the settings; the rows too only if the store's may have changed.
+    void refreshForSettings();
 
   signals:
     void changed();
@@ -92,6 +94,9 @@ class AppCachesViewModel final : public QObject {
     void scrollToTopRequested(int index);
 
   private:
+    void show(const AppCachesListPlan& plan);
+    // The chips and the sort's label, for the current filter and sort.
+    void showSettings(const AppCachesListPlan& plan);
     const ScanResultRowState* rowState(const QString& id) const;
 
     VorloStore& store_;

@@ -46,7 +46,10 @@ SafetyFilter VorloStore::safetyFilter(Tab tab, SafetyFilter saved) const {
 }
 
 void VorloStore::endSafetyFilterVisit() {
-    assign(safetyFilterVisitTab_, std::optional<Tab>());
+    // Without a visit nothing changes, and no list is told to look again.
+    if (safetyFilterVisitTab_) {
+        assign(safetyFilterVisitTab_, std::optional<Tab>());
+    }
 }
 
 void VorloStore::openFromOverview(OverviewCategory category) {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -26,11 +27,13 @@ std::vector<std::string> shownRows(const ScanRowListModel& model) {
     std::vector<std::string> rows;
     for (int i = 0; i < model.rowCount(); ++i) {
         const auto index = model.index(i);
-        rows.push_back((model.data(index, ScanRowListModel::IdRole).toString() + " | " +
-                        model.data(index, ScanRowListModel::TitleRole).toString() + " | " +
-                        model.data(index, ScanRowListModel::FormattedSizeRole).toString() + " | " +
-                        model.data(index, ScanRowListModel::LevelTextRole).toString())
-                           .toStdString());
+        rows.push_back(
+            (model.data(index, ScanRowListModel::IdRole).toString() + " | " +
+             model.data(index, ScanRowListModel::TitleRole).toString() + " | " +
+             model.data(index, ScanRowListModel::FormattedSizeRole).toString() + " | " +
+             model.data(index, ScanRowListModel::LevelTextRole).toString() +
+             (model.data(index, ScanRowListModel::IsSelectedRole).toBool() ? " | ticked" : ""))
+                .toStdString());
     }
     return rows;
 }
@@ -51,8 +54,12 @@ void settle() {
 // made fresh over the same store shows: new folders, sizes found later, a
 // size that changes the order, equal sizes, a folder found twice, an emptied
 // folder, a ticked row, filter and sort changes between flushes, and the
-// scan's end.
-TEST(AppCachesList, FollowingAScanShowsWhatAFreshListShows) {
+// scan's end. Run on the main actor, and with every filter and sort worked
+// out off it (the old rows shown until the new order is in).
+class AppCachesListSteps : public ::testing::TestWithParam<bool> {};
+
+TEST_P(AppCachesListSteps, FollowingAScanShowsWhatAFreshListShows) {
+    const bool offMainActor = GetParam();
     vorlo::testing::TempDir dir;
     const std::string home = std::getenv("HOME");
     const std::string tag = std::filesystem::path(dir.path()).filename().string();
@@ -64,6 +71,15 @@ TEST(AppCachesList, FollowingAScanShowsWhatAFreshListShows) {
     deps.initialFullDiskAccess = [] { return true; };
     VorloStore store(defaults, std::move(deps));
     AppCachesViewModel following(store, defaults, AppCachesState::Hooks{});
+    int orders = 0;
+    if (offMainActor) {
+        following.state().placeLongListsOffMainActor(
+            [&] {
+                ++orders;
+                following.refreshForSettings();
+            },
+            0);
+    }
 
     auto item = [&](const std::string& name, SafetyLevel level) {
         const std::string relative = "Library/Caches/com.example." + name + "." + tag;
@@ -120,6 +136,7 @@ TEST(AppCachesList, FollowingAScanShowsWhatAFreshListShows) {
         {"the new row sized the same as another", [&] { sized(5, 10'000'000); }, 4},
         {"sort: name", [&] { following.selectSort("nameAZ"); }},
         {"a row ticked", [&] { store.setCacheSelected(items[0].id(), true); }},
+        {"sort: oldest, the ticked row still ticked", [&] { following.selectSort("dateOldest"); }},
         {"filter: check first, sort: smallest",
          [&] {
              following.selectFilter("checkFirst");
@@ -156,8 +173,17 @@ TEST(AppCachesList, FollowingAScanShowsWhatAFreshListShows) {
     settle();
     ASSERT_FALSE(fake.general.empty());
     for (const auto& step : steps) {
+        const auto before = shownRows(following.rowModel());
+        const bool settingsOnly = std::string(step.name).starts_with("filter") ||
+                                  std::string(step.name).starts_with("sort");
         step.act();
+        if (offMainActor && settingsOnly) {
+            // The old rows stay until the new order is in.
+            EXPECT_EQ(shownRows(following.rowModel()), before) << step.name;
+            EXPECT_TRUE(following.state().isPlacing()) << step.name;
+        }
         settle();
+        EXPECT_FALSE(following.state().isPlacing()) << step.name;
         AppCachesViewModel fresh(store, defaults, AppCachesState::Hooks{});
         EXPECT_EQ(shownRows(following.rowModel()), shownRows(fresh.rowModel())) << step.name;
         EXPECT_EQ(following.chips(), fresh.chips()) << step.name;
@@ -165,4 +191,16 @@ TEST(AppCachesList, FollowingAScanShowsWhatAFreshListShows) {
             EXPECT_EQ(following.rowModel().count(), step.rowsShown) << step.name;
         }
     }
+    const auto shown = shownRows(following.rowModel());
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                            [](const std::string& row) { return row.ends_with(" | ticked"); }),
+              1);
+    if (offMainActor) {
+        EXPECT_GE(orders, 5);  // each new filter or sort came in from off the main actor
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(AppCachesList, AppCachesListSteps, ::testing::Values(false, true),
+                         [](const auto& info) {
+                             return info.param ? "OffTheMainActor" : "OnTheMainActor";
+                         });

@@ -2,29 +2,56 @@
 
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 
 #include "core/Screens/AppCaches/AppCachesState.hpp"
 
 namespace vorlo {
 namespace {
 
+unsigned chipOf(SafetyFilter filter) {
+    const auto at = std::find(allSafetyFilters.begin(), allSafetyFilters.end(), filter);
+    return 1U << static_cast<unsigned>(at - allSafetyFilters.begin());
+}
+
 unsigned chipsOf(const CacheItem& row) {
     unsigned chips = 0;
-    for (std::size_t i = 0; i < allSafetyFilters.size(); ++i) {
-        if (matches(allSafetyFilters[i], row.safetyInfo)) {
-            chips |= 1U << i;
+    for (const SafetyFilter filter : allSafetyFilters) {
+        if (matches(filter, row.safetyInfo)) {
+            chips |= chipOf(filter);
         }
     }
     return chips;
+}
+
+// Equal keys: live rows before restored ones, then by id.
+bool placesBefore(const SortKey& a, bool aIsFromLastScan, const std::string& aID, const SortKey& b,
+                  bool bIsFromLastScan, const std::string& bID, SortOption sort) {
+    if (sortsBefore(a, b, sort)) {
+        return true;
+    }
+    if (sortsBefore(b, a, sort)) {
+        return false;
+    }
+    if (aIsFromLastScan != bIsFromLastScan) {
+        return bIsFromLastScan;
+    }
+    return aID < bID;
 }
 
 }  // namespace
 
 void AppCachesListFollower::follow(const Input& input, const Revision& revision,
                                    AppCachesListPlan& plan) {
-    const bool whole = filter_ != input.filter || sort_ != input.sort;
-    filter_ = input.filter;
-    sort_ = input.sort;
+    asked_ = {input.filter, input.sort};
+    // A long list takes new settings off the main actor: this pass keeps the
+    // ones in effect.
+    const bool later = applied_ && *applied_ != asked_ &&
+                       placesOffMainActor(input.items.size() + input.savedItems.size());
+    const bool whole = !later && applied_ != asked_;
+    if (!later) {
+        applied_ = asked_;
+    }
     ++pass_;
     seenCount_ = 0;
     changed_.clear();
@@ -46,10 +73,27 @@ void AppCachesListFollower::follow(const Input& input, const Revision& revision,
     }
     const bool anyGone = seenCount_ != rows_.size();
     if (!changed_.empty() || anyGone) {
+        ++generation_;
         place();
     }
     if (anyGone) {
         dropUnseen();
+    }
+    if (later) {
+        placeOffMainActor();
+    }
+    write(plan);
+}
+
+void AppCachesListFollower::reorder(SafetyFilter filter, SortOption sort, AppCachesListPlan& plan) {
+    asked_ = {filter, sort};
+    if (applied_ && *applied_ != asked_) {
+        if (placesOffMainActor(rows_.size())) {
+            // The plan stays as it was written last until the order is in.
+            placeOffMainActor();
+            return;
+        }
+        take(placeAll(placing(asked_), asked_), asked_);
     }
     write(plan);
 }
@@ -66,13 +110,16 @@ void AppCachesListFollower::visit(const CacheItem& item, std::size_t index, bool
         count(row.chips, -1);
         row.chips = chipsOf(item);
         count(row.chips, 1);
-        row.key = makeSortKey(input.sort, item.sizeBytes(), item.lastModified(), item.appName);
+        row.size = item.sizeBytes();
+        row.date = item.lastModified();
+        row.name = item.appName;
+        row.key = makeSortKey(applied_->sort, row.size, row.date, row.name);
         row.revision = now;
         row.isFromLastScan = isFromLastScan;
     }
-    const bool visible = matches(input.filter, item.safetyInfo) &&
-                         !(!isFromLastScan && input.isVisuallyRemoved &&
-                           input.isVisuallyRemoved(item.standardizedPaths()));
+    row.isRemoved = !isFromLastScan && input.isVisuallyRemoved &&
+                    input.isVisuallyRemoved(item.standardizedPaths());
+    const bool visible = (row.chips & chipOf(applied_->filter)) != 0 && !row.isRemoved;
     if ((changed || visible != row.isVisible) && !row.isChanged) {
         row.isChanged = true;
         changed_.push_back(&*found);
@@ -106,18 +153,8 @@ void AppCachesListFollower::count(unsigned chips, int by) {
 }
 
 bool AppCachesListFollower::before(const Node* a, const Node* b) const {
-    const SortOption sort = *sort_;
-    if (sortsBefore(a->second.key, b->second.key, sort)) {
-        return true;
-    }
-    if (sortsBefore(b->second.key, a->second.key, sort)) {
-        return false;
-    }
-    // Equal keys: live rows before restored ones, then by id.
-    if (a->second.isFromLastScan != b->second.isFromLastScan) {
-        return b->second.isFromLastScan;
-    }
-    return a->first < b->first;
+    return placesBefore(a->second.key, a->second.isFromLastScan, a->first, b->second.key,
+                        b->second.isFromLastScan, b->first, applied_->sort);
 }
 
 void AppCachesListFollower::place() {
@@ -144,13 +181,93 @@ void AppCachesListFollower::place() {
 }
 
 void AppCachesListFollower::dropUnseen() {
-    std::erase_if(rows_, [this](const Node& node) {
-        if (node.second.seen == pass_) {
-            return false;
+    // No placing holds the dropped rows once the follower holds them alone.
+    if (dropped_.use_count() == 1) {
+        dropped_->clear();
+    }
+    for (auto it = rows_.begin(); it != rows_.end();) {
+        const auto next = std::next(it);
+        if (it->second.seen != pass_) {
+            count(it->second.chips, -1);
+            if (dropped_.use_count() == 1) {
+                rows_.erase(it);
+            } else {
+                dropped_->push_back(rows_.extract(it));
+            }
         }
-        count(node.second.chips, -1);
-        return true;
+        it = next;
+    }
+}
+
+bool AppCachesListFollower::placesOffMainActor(std::size_t rows) const {
+    return onPlaced && rows >= backgroundRows;
+}
+
+std::vector<AppCachesListFollower::Placing> AppCachesListFollower::placing(
+    const Settings& settings) {
+    const unsigned chip = chipOf(settings.filter);
+    const bool byName = settings.sort == SortOption::nameAZ;
+    std::vector<Placing> rows;
+    rows.reserve(rows_.size());
+    for (Node& node : rows_) {
+        const Row& row = node.second;
+        rows.push_back({&node, &node.first, row.size, row.date, byName ? row.name : std::string(),
+                        row.isFromLastScan, (row.chips & chip) != 0 && !row.isRemoved});
+    }
+    return rows;
+}
+
+AppCachesListFollower::Placed AppCachesListFollower::placeAll(const std::vector<Placing>& rows,
+                                                              const Settings& settings) {
+    Placed placed;
+    placed.nodes.reserve(rows.size());
+    placed.keys.reserve(rows.size());
+    std::vector<std::size_t> shown;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        placed.nodes.push_back(rows[i].node);
+        placed.keys.push_back(makeSortKey(settings.sort, rows[i].size, rows[i].date, rows[i].name));
+        if (rows[i].isShown) {
+            shown.push_back(i);
+        }
+    }
+    std::sort(shown.begin(), shown.end(), [&](std::size_t a, std::size_t b) {
+        return placesBefore(placed.keys[a], rows[a].isFromLastScan, *rows[a].id, placed.keys[b],
+                            rows[b].isFromLastScan, *rows[b].id, settings.sort);
     });
+    placed.order.reserve(shown.size());
+    for (const std::size_t i : shown) {
+        placed.order.push_back(rows[i].node);
+    }
+    return placed;
+}
+
+void AppCachesListFollower::take(Placed placed, const Settings& settings) {
+    const unsigned chip = chipOf(settings.filter);
+    for (std::size_t i = 0; i < placed.nodes.size(); ++i) {
+        Row& row = placed.nodes[i]->second;
+        row.key = std::move(placed.keys[i]);
+        row.isVisible = (row.chips & chip) != 0 && !row.isRemoved;
+    }
+    order_ = std::move(placed.order);
+    applied_ = settings;
+}
+
+void AppCachesListFollower::placeOffMainActor() {
+    const Asked asked{generation_, asked_};
+    step_.ask(
+        asked,
+        [&] {
+            return [rows = placing(asked.settings), settings = asked.settings, keep = dropped_] {
+                return placeAll(rows, settings);
+            };
+        },
+        [this](const Asked& taken) {
+            return taken.generation == generation_ && taken.settings == asked_;
+        },
+        [this, settings = asked.settings](Placed placed) {
+            take(std::move(placed), settings);
+            onPlaced();
+        });
 }
 
 void AppCachesListFollower::write(AppCachesListPlan& plan) const {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -12,6 +14,7 @@
 
 #include "core/Caches/CacheItem.hpp"
 #include "core/Safety/SafetyFilter.hpp"
+#include "core/Screens/Lists/OffMainListStep.hpp"
 #include "core/Screens/Lists/SortOption.hpp"
 
 namespace vorlo {
@@ -22,10 +25,12 @@ struct AppCachesListPlan;
 // costs what changed: a row whose revision and visibility are unchanged keeps
 // its place, the rows that are new or changed are sorted among themselves and
 // merged in, rows gone leave, and the chip counts move by the rows' changes.
-// A new filter or sort places every row again. Rows with equal sort keys go
-// live before restored, then in the order of their ids, so the list never
-// depends on the order the rows came in, and a followed list is the one a
-// fresh follower makes.
+// A new filter or sort places every row again: off the main actor for a list
+// of `backgroundRows` rows or more once `onPlaced` is set, the rows keeping
+// the filter and sort they had until the new order is in. Rows with equal
+// sort keys go live before restored, then in the order of their ids, so the
+// list never depends on the order the rows came in, and a followed list is
+// the one a fresh follower makes.
 class AppCachesListFollower {
   public:
     struct Input {
@@ -45,23 +50,68 @@ class AppCachesListFollower {
     // for each live row and each saved row not shadowed by a live one.
     using Revision = std::function<std::uint64_t(const CacheItem&, bool isFromLastScan)>;
 
+    // Set by a view that refreshes on it: runs on the main actor once a new
+    // filter or sort worked out off it is in. An order asked for rows or
+    // settings that changed since is dropped (the next refresh asks again).
+    std::function<void()> onPlaced;
+    std::size_t backgroundRows = 20'000;
+    bool isPlacing() const { return step_.isPending(); }
+
     // Brings the list up to `input` and writes it to `plan`.
     void follow(const Input& input, const Revision& revision, AppCachesListPlan& plan);
+    // Whether `follow` has run: `reorder` works from what it saw.
+    bool hasFollowed() const { return applied_.has_value(); }
+    // A new filter or sort over the rows seen by the last `follow`, none of
+    // them visited again; for a refresh no row can have changed for. `plan`
+    // must be the one written last: it is left as it is while a new order is
+    // worked out off the main actor.
+    void reorder(SafetyFilter filter, SortOption sort, AppCachesListPlan& plan);
 
   private:
+    struct Settings {
+        SafetyFilter filter = SafetyFilter::all;
+        SortOption sort = SortOption::sizeDesc;
+        friend bool operator==(const Settings&, const Settings&) = default;
+    };
     struct Row {
         std::uint64_t revision = 0;
         std::size_t index = 0;
         std::uint64_t seen = 0;
+        // What any sort reads, and the key of the sort in effect.
+        std::int64_t size = 0;
+        std::chrono::system_clock::time_point date;
+        std::string name;
         SortKey key;
         unsigned chips = 0;  // one bit for each filter the row counts in
         bool isFromLastScan = false;
+        bool isRemoved = false;  // by a running safe cleanup
         bool isVisible = false;
         // New, changed or shown anew since the last pass: placed again.
         bool isChanged = false;
     };
+    using Rows = std::unordered_map<std::string, Row>;
     // Map nodes stay where they are as the map grows, so the order holds them.
-    using Node = std::unordered_map<std::string, Row>::value_type;
+    using Node = Rows::value_type;
+    // What placing every row reads of one, copied on the main actor.
+    struct Placing {
+        Node* node = nullptr;
+        const std::string* id = nullptr;
+        std::int64_t size = 0;
+        std::chrono::system_clock::time_point date;
+        std::string name;  // only for the name sort
+        bool isFromLastScan = false;
+        bool isShown = false;
+    };
+    struct Placed {
+        std::vector<Node*> nodes;  // in the order of the rows handed over
+        std::vector<SortKey> keys;
+        std::vector<Node*> order;  // the visible rows in order
+    };
+    struct Asked {
+        std::uint64_t generation = 0;
+        Settings settings;
+        friend bool operator==(const Asked&, const Asked&) = default;
+    };
 
     void visit(const CacheItem& item, std::size_t index, bool isFromLastScan, const Input& input,
                const Revision& revision, bool whole);
@@ -74,16 +124,29 @@ class AppCachesListFollower {
     void dropUnseen();
     void write(AppCachesListPlan& plan) const;
     bool before(const Node* a, const Node* b) const;
+    bool placesOffMainActor(std::size_t rows) const;
+    std::vector<Placing> placing(const Settings& settings);
+    static Placed placeAll(const std::vector<Placing>& rows, const Settings& settings);
+    void take(Placed placed, const Settings& settings);
+    void placeOffMainActor();
 
-    std::unordered_map<std::string, Row> rows_;
+    Rows rows_;
     // The visible rows in order.
     std::vector<Node*> order_;
     std::vector<Node*> changed_;
     std::size_t seenCount_ = 0;
     std::array<int, allSafetyFilters.size()> chipCounts_{};
-    std::optional<SafetyFilter> filter_;
-    std::optional<SortOption> sort_;
+    // The filter and sort the rows are placed by, and the ones asked for last.
+    std::optional<Settings> applied_;
+    Settings asked_;
     std::uint64_t pass_ = 0;
+    // Moves whenever a pass changes a row, adds one or drops one.
+    std::uint64_t generation_ = 0;
+    // Rows dropped while a placing under way may still read their ids.
+    std::shared_ptr<std::vector<Rows::node_type>> dropped_ =
+        std::make_shared<std::vector<Rows::node_type>>();
+    // Last, so it is the first to go: it waits for a placing under way.
+    OffMainListStep<Asked, Placed> step_;
 };
 
 }  // namespace vorlo

@@ -62,6 +62,7 @@ const AppCachesListPlan& AppCachesState::followedPlan(
     follower_.follow({store_.cacheItems(), followedSavedItems(), currentFilter(), currentSort(),
                       isVisuallyRemoved(), changes ? &*changes : nullptr},
                      revision, followedPlan_);
+    followedRevision_ = store_.cacheItemsRevision();
     return followedPlan_;
 }
 
@@ -78,6 +79,19 @@ std::optional<std::unordered_set<std::string>> AppCachesState::liveChangesSinceF
     }
     followed_ = std::move(now);
     return changes;
+}
+
+const AppCachesListPlan* AppCachesState::reorderedPlan() {
+    if (!follower_.hasFollowed() || followedRevision_ != store_.cacheItemsRevision()) {
+        return nullptr;
+    }
+    follower_.reorder(currentFilter(), currentSort(), followedPlan_);
+    return &followedPlan_;
+}
+
+void AppCachesState::placeLongListsOffMainActor(std::function<void()> onPlaced, std::size_t rows) {
+    follower_.onPlaced = std::move(onPlaced);
+    follower_.backgroundRows = rows;
 }
 
 const std::vector<CacheItem>& AppCachesState::followedSavedItems() const {

@@ -84,6 +84,16 @@ class AppCachesState : public ScreenListSettings {
     const AppCachesListPlan& followedPlan(const AppCachesListFollower::Revision& revision);
     // The saved rows `followedPlan` planned; its entries index them.
     const std::vector<CacheItem>& followedSavedItems() const;
+    // The followed plan under the current filter and sort when the store's
+    // rows are the ones `followedPlan` saw (a refresh for the settings alone):
+    // no row is visited again. Nothing when they may have changed.
+    const AppCachesListPlan* reorderedPlan();
+    // Whether a new filter or sort is being worked out off the main actor.
+    bool isPlacing() const { return follower_.isPlacing(); }
+    // Set by a view that refreshes on it: a list of `rows` rows or more then
+    // takes a new filter or sort off the main actor, keeping the old one
+    // until this runs (on the main actor) with the new one in.
+    void placeLongListsOffMainActor(std::function<void()> onPlaced, std::size_t rows = 20'000);
 
     SafeFirstSelectAll<std::string> selectAll(const AppCachesListPlan& plan) const;
     // Selects the change's ids (the store keeps only existing rows) and
@@ -151,6 +161,7 @@ class AppCachesState : public ScreenListSettings {
     ListRowRevisions<RowShown> revisions_;
     AppCachesListFollower follower_;
     AppCachesListPlan followedPlan_;
+    std::int64_t followedRevision_ = -1;
     std::vector<CacheItem> savedFromHook_;
     std::optional<Followed> followed_;
 };

@@ -9,7 +9,6 @@
 #include "core/Utilities/ByteFormatter.hpp"
 #include "core/Utilities/RelativeDateText.hpp"
 #include "platform/Bundle/Bundle.hpp"
-#include "platform/MainActor/MainActor.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 
 namespace vorlo {
@@ -264,10 +263,7 @@ const std::vector<std::size_t>& LargeFilesState::sortedPositions(SortOption sort
         return sorted_.positions;
     }
     if (sameRows && onSortReady && files.size() >= backgroundSortRows) {
-        if (!pendingSort_.active || pendingSort_.revision != revision ||
-            pendingSort_.sort != sort) {
-            sortOffMainActor(sort);
-        }
+        sortOffMainActor(sort);
         return sorted_.positions;
     }
     sorted_ = {revision, sort, positionsInOrder(keysOf(files, sort), sort)};
@@ -275,31 +271,21 @@ const std::vector<std::size_t>& LargeFilesState::sortedPositions(SortOption sort
 }
 
 void LargeFilesState::sortOffMainActor(SortOption sort) const {
-    const auto revision = store_.largeFilesRevision();
-    pendingSort_ = {true, pendingSort_.ticket + 1, revision, sort};
-    const auto ticket = pendingSort_.ticket;
-    // The keys are read here: the rows may change on the main actor meanwhile.
-    background_.run([keys = keysOf(store_.largeFiles(), sort), sort, revision, ticket,
-                     self = std::weak_ptr<const LargeFilesState*>(self_)](std::stop_token stop) {
-        auto positions = positionsInOrder(keys, sort);
-        if (stop.stop_requested()) {
-            return;
-        }
-        MainActor::postIfInstalled(
-            [self, positions = std::move(positions), sort, revision, ticket]() mutable {
-                const auto alive = self.lock();
-                if (!alive || (*alive)->pendingSort_.ticket != ticket) {
-                    return;
-                }
-                const LargeFilesState& state = **alive;
-                state.pendingSort_.active = false;
-                if (state.store_.largeFilesRevision() != revision || state.currentSort() != sort) {
-                    return;
-                }
-                state.sorted_ = {revision, sort, std::move(positions)};
-                state.onSortReady();
-            });
-    });
+    sortStep_.ask(
+        {store_.largeFilesRevision(), sort},
+        [&] {
+            // The keys are read here: the rows may change on the main actor meanwhile.
+            return [keys = keysOf(store_.largeFiles(), sort), sort] {
+                return positionsInOrder(keys, sort);
+            };
+        },
+        [this](const SortAsked& asked) {
+            return store_.largeFilesRevision() == asked.revision && currentSort() == asked.sort;
+        },
+        [this, sort](std::vector<std::size_t> positions) {
+            sorted_ = {store_.largeFilesRevision(), sort, std::move(positions)};
+            onSortReady();
+        });
 }
 
 std::vector<std::string> LargeFilesState::visibleIDs() const {

@@ -12,10 +12,10 @@
 #include "core/LargeFiles/LargeFileFilters.hpp"
 #include "core/Safety/SelectAllTriState.hpp"
 #include "core/Screens/Lists/FilterChip.hpp"
+#include "core/Screens/Lists/OffMainListStep.hpp"
 #include "core/Screens/Lists/SortOption.hpp"
 #include "core/Screens/Shell/ScanWaitStatus.hpp"
 #include "core/Store/VorloStore.hpp"
-#include "core/Utilities/BackgroundWork.hpp"
 
 namespace vorlo {
 
@@ -76,7 +76,7 @@ class LargeFilesState {
     // they had; an order asked for rows or a sort replaced since is dropped.
     std::function<void()> onSortReady;
     std::size_t backgroundSortRows = 20'000;
-    bool isSorting() const { return pendingSort_.active; }
+    bool isSorting() const { return sortStep_.isPending(); }
 
     SortOption currentSort() const;
     void setSort(SortOption sort);
@@ -142,23 +142,19 @@ class LargeFilesState {
         std::vector<std::size_t> positions;
     };
     mutable SortedPositions sorted_;
-    struct PendingSort {
-        bool active = false;
-        std::uint64_t ticket = 0;
-        std::int64_t revision = -1;
-        SortOption sort = SortOption::sizeDesc;
-    };
-    mutable PendingSort pendingSort_;
-    // Gone with this state, so an order that comes in later finds no one.
-    std::shared_ptr<const LargeFilesState*> self_ = std::make_shared<const LargeFilesState*>(this);
     struct SearchMatches {
         std::int64_t revision = -1;
         std::string query;
         std::vector<char> matches;
     };
     mutable SearchMatches matches_;
+    struct SortAsked {
+        std::int64_t revision = -1;
+        SortOption sort = SortOption::sizeDesc;
+        friend bool operator==(const SortAsked&, const SortAsked&) = default;
+    };
     // Last, so it is the first to go: it waits for a sort under way.
-    mutable BackgroundWork background_;
+    mutable OffMainListStep<SortAsked, std::vector<std::size_t>> sortStep_;
 };
 
 }  // namespace vorlo

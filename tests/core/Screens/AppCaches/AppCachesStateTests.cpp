@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
+#include <thread>
 #include <unordered_set>
 
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Screens/AppCaches/AppCachesState.hpp"
 #include "core/Screens/ScreensStoreFixture.hpp"
+#include "platform/MainActor/ManualMainActor.hpp"
 #include "support/ChangedCacheRows.hpp"
 
 namespace vorlo {
@@ -26,6 +29,15 @@ CacheItem row(const std::string& name, SafetyLevel level, std::int64_t size, int
                      appName.empty() ? name : appName, false, info,
                      ReinstallSafetyStatus::notApplicable, GitWorktreeStatus::unknown);
 }
+
+// The actor results worked out off the main actor come back to, while it lives.
+struct InstalledActor {
+    MainActor* previous = MainActor::isOnMainThread() ? &MainActor::shared() : nullptr;
+    explicit InstalledActor(MainActor& actor) { MainActor::setShared(&actor); }
+    ~InstalledActor() { MainActor::setShared(previous); }
+    InstalledActor(const InstalledActor&) = delete;
+    InstalledActor& operator=(const InstalledActor&) = delete;
+};
 
 std::vector<std::string> order(const AppCachesListPlan& plan, const std::vector<CacheItem>& live,
                                const std::vector<CacheItem>& saved = {}) {
@@ -96,11 +108,21 @@ TEST(AppCachesListPlan, RowsTakenByASafeCleanupLeaveTheListButStillCount) {
 // A list followed step by step is the list planned fresh over the same rows,
 // on generated steps: rows found, resized, re-rated, emptied away, reordered
 // by the store, taken by a running cleanup, saved rows coming, going and
-// shadowed by live ones, and filter and sort changes between them. Sizes and
-// dates come from small sets, so equal keys are common. A second list is told
+// shadowed by live ones, and filter and sort changes between them (alone, a
+// step reorders the rows seen last without visiting them). Sizes and dates
+// come from small sets, so equal keys are common. Run on the main actor, and
+// with lists of 12 rows or more filtered and sorted off it: there some steps
+// go on before the new order is in, so orders asked for rows or settings that
+// changed since come in late (and must be dropped), and lists cross the
+// threshold both ways while an order is under way. A second list is told
 // which live rows each step changed (except when a cleanup takes rows) and
 // must ask only for those and the saved rows.
-TEST(AppCachesListFollower, EveryStepGivesTheListAFreshPlanGives) {
+class AppCachesListFollowerSteps : public ::testing::TestWithParam<bool> {};
+
+TEST_P(AppCachesListFollowerSteps, EveryStepGivesTheListAFreshPlanGives) {
+    const bool offMainActor = GetParam();
+    ManualMainActor actor;
+    const InstalledActor installed(actor);
     std::mt19937 random(61);
     auto pick = [&](int count) { return static_cast<int>(random() % count); };
     const SafetyLevel levels[] = {SafetyLevel::safe, SafetyLevel::medium, SafetyLevel::unknown};
@@ -121,6 +143,14 @@ TEST(AppCachesListFollower, EveryStepGivesTheListAFreshPlanGives) {
     };
     AppCachesListFollower follower;
     AppCachesListPlan followed;
+    int orders = 0;
+    if (offMainActor) {
+        follower.backgroundRows = 12;
+        follower.onPlaced = [&] {
+            ++orders;
+            follower.reorder(filter, sort, followed);
+        };
+    }
     AppCachesListFollower byChanges;
     AppCachesListPlan followedByChanges;
     int asked = 0;
@@ -133,10 +163,13 @@ TEST(AppCachesListFollower, EveryStepGivesTheListAFreshPlanGives) {
         const auto takenBefore = taken;
         const auto sortBefore = sort;
         const auto filterBefore = filter;
+        bool rowsChanged = false;
         for (int change = pick(4); change >= 0; --change) {
             const std::size_t at =
                 live.empty() ? 0 : static_cast<std::size_t>(pick(static_cast<int>(live.size())));
-            switch (pick(9)) {
+            const int kind = pick(9);
+            rowsChanged = rowsChanged || kind < 7;
+            switch (kind) {
                 case 0:
                 case 1:
                     live.push_back(made(pick(40)));
@@ -183,11 +216,12 @@ TEST(AppCachesListFollower, EveryStepGivesTheListAFreshPlanGives) {
         ids.clear();
         std::erase_if(saved, [&](const CacheItem& item) { return !ids.insert(item.id()).second; });
 
-        follower.follow({live, saved, filter, sort, isTaken}, revision, followed);
+        if (rowsChanged || !follower.hasFollowed()) {
+            follower.follow({live, saved, filter, sort, isTaken}, revision, followed);
+        } else {
+            follower.reorder(filter, sort, followed);
+        }
         const auto fresh = AppCachesListPlan::make(live, saved, filter, sort, isTaken);
-        ASSERT_EQ(followed.sortedEntries, fresh.sortedEntries) << "step " << step;
-        ASSERT_EQ(followed.sortedVisibleIndices, fresh.sortedVisibleIndices) << "step " << step;
-        ASSERT_EQ(followed.chipCounts, fresh.chipCounts) << "step " << step;
 
         // What the store would name: live rows that came, changed or left.
         const auto changed = testing::changedCacheRowIDs(before, live);
@@ -202,6 +236,101 @@ TEST(AppCachesListFollower, EveryStepGivesTheListAFreshPlanGives) {
         if (named && sort == sortBefore && filter == filterBefore) {
             ASSERT_LE(asked, static_cast<int>(changed.size() + saved.size())) << "step " << step;
         }
+
+        if (offMainActor && pick(3) == 0) {
+            continue;  // the next step comes before the order
+        }
+        while (follower.isPlacing()) {
+            actor.runUntilIdle();
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        actor.runUntilIdle();
+        ASSERT_EQ(followed.sortedEntries, fresh.sortedEntries) << "step " << step;
+        ASSERT_EQ(followed.sortedVisibleIndices, fresh.sortedVisibleIndices) << "step " << step;
+        ASSERT_EQ(followed.chipCounts, fresh.chipCounts) << "step " << step;
+    }
+    if (offMainActor) {
+        EXPECT_GT(orders, 20);  // orders did come in from off the main actor
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AppCachesListFollower, AppCachesListFollowerSteps,
+                         ::testing::Values(false, true), [](const auto& info) {
+                             return info.param ? "OffTheMainActor" : "OnTheMainActor";
+                         });
+
+// An order worked out off the main actor is taken only while it is the
+// latest asked for and neither the rows nor the settings changed since; the
+// list shows its old rows until then, and a dropped order is never taken.
+TEST(AppCachesListFollower, AnOrderWorkedOutOffTheMainActorIsTakenOnlyWhileItStillHolds) {
+    const std::vector<CacheItem> four = {row("a", SafetyLevel::safe, 40, 0, "Delta"),
+                                         row("b", SafetyLevel::safe, 30, 1, "Alpha"),
+                                         row("c", SafetyLevel::medium, 20, 2, "Charlie"),
+                                         row("d", SafetyLevel::safe, 10, 3, "Bravo")};
+    std::vector<CacheItem> resized = four;
+    resized[3] = row("d", SafetyLevel::safe, 50, 3, "Bravo");
+    const std::vector<CacheItem> two(four.begin(), four.begin() + 2);
+    const std::vector<CacheItem> none;
+    const auto revision = [](const CacheItem& item, bool) { return std::hash<CacheItem>()(item); };
+    struct Case {
+        const char* name;
+        // Between asking for the name order and the order coming in.
+        std::function<void(AppCachesListFollower&, AppCachesListPlan&)> meanwhile;
+        const std::vector<CacheItem>& rows;
+        SortOption sort;
+        int ordersTaken;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](auto&, auto&) {}, four, SortOption::nameAZ, 1},
+        {"a second sort asked for",
+         [](auto& follower, auto& plan) {
+             follower.reorder(SafetyFilter::all, SortOption::dateOldest, plan);
+         },
+         four, SortOption::dateOldest, 1},
+        {"the sort set back",
+         [](auto& follower, auto& plan) {
+             follower.reorder(SafetyFilter::all, SortOption::sizeDesc, plan);
+         },
+         four, SortOption::sizeDesc, 0},
+        {"a row resized: asked again",
+         [&](auto& follower, auto& plan) {
+             follower.follow({resized, none, SafetyFilter::all, SortOption::nameAZ}, revision,
+                             plan);
+         },
+         resized, SortOption::nameAZ, 1},
+        {"rows gone below the length sorted off the main actor",
+         [&](auto& follower, auto& plan) {
+             follower.follow({two, none, SafetyFilter::all, SortOption::nameAZ}, revision, plan);
+         },
+         two, SortOption::nameAZ, 0},
+    };
+    for (const auto& test : cases) {
+        ManualMainActor actor;
+        const InstalledActor installed(actor);
+        AppCachesListFollower follower;
+        AppCachesListPlan plan;
+        int orders = 0;
+        follower.backgroundRows = 3;
+        follower.onPlaced = [&] { ++orders; };
+        follower.follow({four, none, SafetyFilter::all, SortOption::sizeDesc}, revision, plan);
+        const auto bySize = plan.sortedEntries;
+        follower.reorder(SafetyFilter::all, SortOption::nameAZ, plan);
+        EXPECT_TRUE(follower.isPlacing()) << test.name;
+        EXPECT_EQ(plan.sortedEntries, bySize) << test.name;
+        test.meanwhile(follower, plan);
+        while (follower.isPlacing()) {
+            actor.runUntilIdle();
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        actor.runUntilIdle();
+        EXPECT_EQ(orders, test.ordersTaken) << test.name;
+        if (orders > 0) {
+            follower.reorder(SafetyFilter::all, test.sort, plan);  // as the view's refresh does
+        }
+        EXPECT_EQ(
+            plan.sortedEntries,
+            AppCachesListPlan::make(test.rows, none, SafetyFilter::all, test.sort).sortedEntries)
+            << test.name;
     }
 }
 
