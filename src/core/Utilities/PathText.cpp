@@ -24,6 +24,16 @@ std::string asciiLowercased(std::string_view text) {
     return lowered;
 }
 
+std::string asciiUppercased(std::string_view text) {
+    std::string raised(text);
+    for (char& c : raised) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return raised;
+}
+
 std::string lastComponent(std::string_view path) {
     auto slash = path.rfind('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
