@@ -13,7 +13,7 @@
 
 namespace vorlo {
 namespace {
-const Log::Logger logger{"local.glimbrook.vavez.orvell.app", "preview"};
+const Log::Logger previewLogger{"local.glimbrook.vavez.orvell.app", "preview"};
 
 // The beginning of a file when it reads as text: valid UTF-8 without NUL bytes.
 std::optional<QString> textBeginning(const QString& path) {
@@ -58,8 +58,8 @@ void QuickLookPreview::show(const QString& path) {
             {{QStringLiteral("viewModel"), QVariant::fromValue(this)}});
         window_ = qobject_cast<QQuickWindow*>(object);
         if (window_ == nullptr) {
-            logger.error("the preview window could not be made: " +
-                         component.errorString().toStdString());
+            previewLogger.error("the preview window could not be made: " +
+                                component.errorString().toStdString());
             delete object;
             return;
         }

@@ -5,13 +5,6 @@
 #include "core/Utilities/ByteFormatter.hpp"
 
 namespace vorlo {
-namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-}  // namespace
 
 BrowserCachesViewModel::BrowserCachesViewModel(BrowserCachesState::Effects effects, QObject* parent)
     : QObject(parent), state_(std::move(effects), [this] { emit changed(); }) {}
@@ -19,33 +12,34 @@ BrowserCachesViewModel::BrowserCachesViewModel(BrowserCachesState::Effects effec
 QVariantList BrowserCachesViewModel::browsers() const {
     QVariantList list;
     for (const auto& browser : state_.browsers()) {
-        list.append(QVariantMap{
-            {QStringLiteral("id"), q(browser.id)},
-            {QStringLiteral("name"), q(browser.name)},
-            {QStringLiteral("folders"), q(BrowserCachesState::folderCountText(browser))},
-            {QStringLiteral("eligible"), !browser.folders.empty()},
-            {QStringLiteral("selected"), state_.selected().contains(browser.id)},
-            {QStringLiteral("icon"),
-             ScanListValues::icon(
-                 BrandIconService::shared().installedAppIcon(browser.application))}});
+        list.append(
+            QVariantMap{{QStringLiteral("id"), QString::fromStdString(browser.id)},
+                        {QStringLiteral("name"), QString::fromStdString(browser.name)},
+                        {QStringLiteral("folders"),
+                         QString::fromStdString(BrowserCachesState::folderCountText(browser))},
+                        {QStringLiteral("eligible"), !browser.folders.empty()},
+                        {QStringLiteral("selected"), state_.selected().contains(browser.id)},
+                        {QStringLiteral("icon"),
+                         ScanListValues::icon(
+                             BrandIconService::shared().installedAppIcon(browser.application))}});
     }
     return list;
 }
 
 QString BrowserCachesViewModel::confirmationTitle() const {
-    return q(BrowserCachesState::confirmationTitle());
+    return QString::fromStdString(BrowserCachesState::confirmationTitle());
 }
 
 QString BrowserCachesViewModel::confirmationButtonTitle() const {
-    return q(BrowserCachesState::confirmationButtonTitle());
+    return QString::fromStdString(BrowserCachesState::confirmationButtonTitle());
 }
 
 QString BrowserCachesViewModel::confirmationMessage() const {
-    return q(state_.confirmationMessage());
+    return QString::fromStdString(state_.confirmationMessage());
 }
 
 QString BrowserCachesViewModel::message() const {
-    return state_.message() ? q(*state_.message()) : QString();
+    return state_.message() ? QString::fromStdString(*state_.message()) : QString();
 }
 
 QVariantMap BrowserCachesViewModel::receipt() const {
@@ -55,7 +49,8 @@ QVariantMap BrowserCachesViewModel::receipt() const {
     }
     return {{QStringLiteral("movedCount"), receipt->movedCount},
             {QStringLiteral("movedBytes"),
-             receipt->movedBytes ? q(formatBytes(*receipt->movedBytes)) : QString()},
+             receipt->movedBytes ? QString::fromStdString(formatBytes(*receipt->movedBytes))
+                                 : QString()},
             {QStringLiteral("failedCount"), receipt->failedCount},
             {QStringLiteral("skippedCount"), receipt->skippedCount}};
 }

@@ -20,10 +20,6 @@ namespace vorlo {
 
 namespace {
 
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 QString toneName(AppBadge::Tone tone) {
     switch (tone) {
         case AppBadge::Tone::neutral:
@@ -80,7 +76,7 @@ QVariantMap animationMap(const OutcomeAnimation& animation) {
 
 QVariantMap cardMap(const CleanFailureCard::Card& card) {
     return {{QStringLiteral("showsHeader"), card.showsHeader},
-            {QStringLiteral("headerText"), qs(card.headerText)},
+            {QStringLiteral("headerText"), QString::fromStdString(card.headerText)},
             {QStringLiteral("showsRetryAll"), card.showsRetryAll},
             {QStringLiteral("retryAllEnabled"), card.retryAllEnabled},
             {QStringLiteral("scrolls"), card.scrolls},
@@ -88,15 +84,16 @@ QVariantMap cardMap(const CleanFailureCard::Card& card) {
 }
 
 QVariantMap panelMap(const NeedsAdministratorPanel& panel) {
-    return {{QStringLiteral("title"), qs(panel.title)},
-            {QStringLiteral("namesLine"), qs(panel.namesLine.value_or(""))},
-            {QStringLiteral("explanation"), qs(panel.explanation)},
-            {QStringLiteral("statusText"), qs(panel.statusLine ? panel.statusLine->text : "")},
+    return {{QStringLiteral("title"), QString::fromStdString(panel.title)},
+            {QStringLiteral("namesLine"), QString::fromStdString(panel.namesLine.value_or(""))},
+            {QStringLiteral("explanation"), QString::fromStdString(panel.explanation)},
+            {QStringLiteral("statusText"),
+             QString::fromStdString(panel.statusLine ? panel.statusLine->text : "")},
             {QStringLiteral("secureRemovalOn"),
              panel.statusLine && panel.statusLine->isSecureRemovalOn},
-            {QStringLiteral("primaryTitle"), qs(panel.primaryTitle)},
+            {QStringLiteral("primaryTitle"), QString::fromStdString(panel.primaryTitle)},
             {QStringLiteral("showsRevealInFinder"), panel.showsRevealInFinder},
-            {QStringLiteral("trustLine"), qs(panel.trustLine)},
+            {QStringLiteral("trustLine"), QString::fromStdString(panel.trustLine)},
             {QStringLiteral("isWorking"), panel.isWorking}};
 }
 
@@ -278,26 +275,27 @@ void CleaningOutcomeViewModel::forgetRowsNotIn(const CleanFailureCard::Card& car
 
 ScanRowListModel::RowPointer CleaningOutcomeViewModel::rowItem(const CleanFailureCard::Row& row) {
     auto item = std::make_shared<ScanRowItem>();
-    item->id = qs(row.failure.id.uuidString());
-    item->title = qs(row.failure.displayName);
+    item->id = QString::fromStdString(row.failure.id.uuidString());
+    item->title = QString::fromStdString(row.failure.displayName);
     auto explanation = explanations_.find(row.explanation);
     if (explanation == explanations_.end()) {
         explanation =
             explanations_
-                .emplace(row.explanation, qs(PlatformWords::onThisDesktop(row.explanation)))
+                .emplace(row.explanation,
+                         QString::fromStdString(PlatformWords::onThisDesktop(row.explanation)))
                 .first;
     }
     item->explanation = explanation->second;
-    item->symbol = qs(row.systemImage);
+    item->symbol = QString::fromStdString(row.systemImage);
     item->levelTone = toneName(row.tone);
     item->kind = QStringLiteral("failure");
     item->extra = {
-        {QStringLiteral("path"), qs(row.failure.path)},
+        {QStringLiteral("path"), QString::fromStdString(row.failure.path)},
         {QStringLiteral("showsFinder"), row.showsFinder},
         {QStringLiteral("showsOpenSettings"), row.showsOpenSettings},
         {QStringLiteral("showsRetry"), row.showsRetry},
-        {QStringLiteral("retryTitle"), qs(row.retryTitle)},
-        {QStringLiteral("badge"), qs(row.badgeTitle.value_or(""))},
+        {QStringLiteral("retryTitle"), QString::fromStdString(row.retryTitle)},
+        {QStringLiteral("badge"), QString::fromStdString(row.badgeTitle.value_or(""))},
         {QStringLiteral("isRetrying"), row.isRetrying},
         {QStringLiteral("retryChangedNothing"), row.retryChangedNothing},
     };
@@ -341,28 +339,28 @@ CleaningOutcomeOverlayValue CleaningOutcomeViewModel::makeView(
     v.reduceMotion = s.reduceMotion();
     v.displayedBytes = static_cast<double>(s.displayedBytes());
     v.displayedFraction = s.displayedFraction();
-    v.subtitleText = qs(s.subtitleText());
-    v.currentItemText = qs(s.currentItemText());
-    v.progressLabel = qs(s.progressAccessibilityLabel());
+    v.subtitleText = QString::fromStdString(s.subtitleText());
+    v.currentItemText = QString::fromStdString(s.currentItemText());
+    v.progressLabel = QString::fromStdString(s.progressAccessibilityLabel());
     v.progressGroupVisible = s.progressGroupVisible();
     v.checkmarkVisible = s.checkmarkVisible();
     v.checkmarkScale = s.checkmarkScale();
     v.checkmarkProgress = s.checkmarkProgress();
     v.completionLinesVisible = s.completionLinesVisible();
-    v.itemsCleanedLine = qs(s.itemsCleanedLine().value_or(""));
+    v.itemsCleanedLine = QString::fromStdString(s.itemsCleanedLine().value_or(""));
     const auto comparison = s.sizeComparison();
-    v.comparisonSymbol = qs(comparison ? comparison->symbol : "");
-    v.comparisonLabel = qs(comparison ? comparison->displayLabel : "");
+    v.comparisonSymbol = QString::fromStdString(comparison ? comparison->symbol : "");
+    v.comparisonLabel = QString::fromStdString(comparison ? comparison->displayLabel : "");
     v.showsTimeTagline = s.showsTimeTagline();
-    v.timeText = qs(s.timeText());
+    v.timeText = QString::fromStdString(s.timeText());
     v.isFastClean = s.isFastClean();
     v.boltFlashToken = s.boltFlashToken();
     v.showsConfetti = s.showsConfetti();
     const auto outcome = s.outcomeHeader();
-    v.outcomeTitle = qs(outcome ? outcome->title : "");
-    v.outcomeSubtitle = qs(outcome ? outcome->subtitle : "");
-    v.outcomeNote = qs(outcome ? outcome->note.value_or("") : "");
-    v.outcomeBadge = qs(outcome ? outcome->badgeSymbol : "");
+    v.outcomeTitle = QString::fromStdString(outcome ? outcome->title : "");
+    v.outcomeSubtitle = QString::fromStdString(outcome ? outcome->subtitle : "");
+    v.outcomeNote = QString::fromStdString(outcome ? outcome->note.value_or("") : "");
+    v.outcomeBadge = QString::fromStdString(outcome ? outcome->badgeSymbol : "");
     v.completionHeaderShown = s.completionHeaderShown();
     v.headerAnchoredToTop = s.headerAnchoredToTop();
     v.showsResultsBlock = s.showsResultsBlock();
@@ -385,22 +383,22 @@ CleaningOutcomeOverlayValue CleaningOutcomeViewModel::makeView(
     v.showsOwnershipWarning = s.showsTrashOwnershipWarning();
     QStringList notes;
     for (const auto& note : s.notes()) {
-        notes.append(qs(note));
+        notes.append(QString::fromStdString(note));
     }
     v.notes = notes;
     v.hasFooterAction = s.footerAction().has_value();
-    v.footerActionTitle = qs(s.footerActionTitle());
+    v.footerActionTitle = QString::fromStdString(s.footerActionTitle());
     v.footerActionEnabled = s.footerActionEnabled();
     v.anyRetryRunning = s.isAnyRetryRunning();
-    v.doneTitle = qs(s.doneTitle());
+    v.doneTitle = QString::fromStdString(s.doneTitle());
     v.doneEnabled = s.doneEnabled();
     v.showsSupportCard = s.showsSupportCard();
-    v.supportCardText = qs(s.supportCardText());
-    v.supportCallToAction = qs(SupportNudge::callToAction());
+    v.supportCardText = QString::fromStdString(s.supportCardText());
+    v.supportCallToAction = QString::fromStdString(SupportNudge::callToAction());
     const auto line = s.supportFooterLine();
     v.showsSupportFooterLink = s.showsSupportFooterLink();
-    v.supportPrefix = qs(line ? line->prefix : "");
-    v.supportLinkText = qs(line ? line->linkText : "");
+    v.supportPrefix = QString::fromStdString(line ? line->prefix : "");
+    v.supportLinkText = QString::fromStdString(line ? line->linkText : "");
     v.supportLinkOpened = s.supportLinkOpened();
     v.totalBytes = static_cast<double>(session.totalBytes());
     return v;
@@ -431,7 +429,7 @@ QVariantMap CleaningOutcomeViewModel::receipt() const {
 }
 
 QString CleaningOutcomeViewModel::formatBytes(double bytes) const {
-    return qs(vorlo::formatBytes(static_cast<std::int64_t>(bytes)));
+    return QString::fromStdString(vorlo::formatBytes(static_cast<std::int64_t>(bytes)));
 }
 
 std::optional<CleanFailureItem> CleaningOutcomeViewModel::failureWithID(const QString& id) const {

@@ -12,10 +12,9 @@
 namespace vorlo {
 namespace {
 
-using ScanListValues::text;
 using RowPointer = ScanRowListModel::RowPointer;
 
-DeveloperToolsViewModel::Content contentOf(DeveloperToolsContent content) {
+DeveloperToolsViewModel::Content shownContent(DeveloperToolsContent content) {
     switch (content) {
         case DeveloperToolsContent::scanning:
             return DeveloperToolsViewModel::Content::Scanning;
@@ -31,7 +30,7 @@ DeveloperToolsViewModel::Content contentOf(DeveloperToolsContent content) {
     return DeveloperToolsViewModel::Content::List;
 }
 
-QString toneName(AppBadge::Tone tone) {
+QString badgeToneName(AppBadge::Tone tone) {
     switch (tone) {
         case AppBadge::Tone::safe:
             return QStringLiteral("safe");
@@ -62,7 +61,7 @@ QString sectionKey(DeveloperListRowID::Kind kind) {
 
 QString rowKey(const DeveloperListRowID& id) {
     if (id.kind == DeveloperListRowID::Kind::tool) {
-        return text(DeveloperListPlan::ToolEntry{id.toolID, 0, false}.rowKey());
+        return ScanListValues::text(DeveloperListPlan::ToolEntry{id.toolID, 0, false}.rowKey());
     }
     return sectionKey(id.kind);
 }
@@ -73,11 +72,12 @@ RowPointer header(DeveloperListRowID::Kind kind, const std::string& title, bool 
     ScanRowItem item;
     item.id = sectionKey(kind);
     item.kind = QStringLiteral("header");
-    item.title = text(title);
+    item.title = ScanListValues::text(title);
     item.extra = {
         {QStringLiteral("note"),
-         permanent ? text(DeveloperToolsState::permanentDeletionNote()) : QString()},
-        {QStringLiteral("status"), status ? text(*status) : QString()},
+         permanent ? ScanListValues::text(DeveloperToolsState::permanentDeletionNote())
+                   : QString()},
+        {QStringLiteral("status"), status ? ScanListValues::text(*status) : QString()},
         {QStringLiteral("isFirst"), first && first->kind == kind},
     };
     return std::make_shared<const ScanRowItem>(std::move(item));
@@ -105,13 +105,13 @@ DeveloperToolsViewModel::DeveloperToolsViewModel(VorloStore& store, UserDefaults
 }
 
 QString DeveloperToolsViewModel::lastScanHelp() const {
-    return text(ScanResultRowState::lastScanHelp());
+    return ScanListValues::text(ScanResultRowState::lastScanHelp());
 }
 
 QStringList DeveloperToolsViewModel::badgeTexts() const {
     QStringList texts;
     for (SafetyLevel level : {SafetyLevel::safe, SafetyLevel::medium, SafetyLevel::unknown}) {
-        texts.append(text(AppBadge::make(level).text));
+        texts.append(ScanListValues::text(AppBadge::make(level).text));
     }
     return texts;
 }
@@ -123,16 +123,16 @@ void DeveloperToolsViewModel::refresh() {
     const DeveloperListPlan plan = state_.plan(saved);
 
     chips_ = ScanListValues::chips(filter, plan.chipCounts);
-    filter_ = text(rawValue(filter));
-    sort_ = text(rawValue(sort));
-    sortLabel_ = text(shortDisplayName(sort));
+    filter_ = ScanListValues::text(rawValue(filter));
+    sort_ = ScanListValues::text(rawValue(sort));
+    sortLabel_ = ScanListValues::text(shortDisplayName(sort));
     selectAllModel_.emplace(state_.selectAll(plan));
     selectAll_ = ScanListValues::selectAll(*selectAllModel_);
     showsControls_ = !state_.isAwaitingFirstScan(plan);
     totalRowCount_ = plan.totalRowCount;
 
     const DeveloperToolsContent content = state_.content(plan);
-    content_ = contentOf(content);
+    content_ = shownContent(content);
     const auto texts = content == DeveloperToolsContent::emptyFilter
                            ? EmptyFilterPlaceholder::texts()
                            : DeveloperToolsState::noDataTexts(store_.scanPhase());
@@ -214,12 +214,12 @@ void DeveloperToolsViewModel::refresh() {
         }
         const AppBadge badge = AppBadge::make(projectCard.level);
         ScanRowItem item;
-        item.id = text(key.id);
+        item.id = ScanListValues::text(key.id);
         item.kind = QStringLiteral("project");
-        item.title = text(projectCard.displayName);
-        item.formattedSize = text(projectCard.formattedSize);
-        item.levelText = text(badge.text);
-        item.levelTone = toneName(badge.tone);
+        item.title = ScanListValues::text(projectCard.displayName);
+        item.formattedSize = ScanListValues::text(projectCard.formattedSize);
+        item.levelText = ScanListValues::text(badge.text);
+        item.levelTone = badgeToneName(badge.tone);
         item.isFromLastScan = projectCard.isFromLastScan;
         item.canToggle = !projectCard.isFromLastScan;
         item.hasMenu = true;
@@ -231,14 +231,16 @@ void DeveloperToolsViewModel::refresh() {
             item.icon = ScanListValues::icon(BrandIconService::shared().rowIcon(*group));
         }
         item.extra = {
-            {QStringLiteral("summary"), text(projectCard.summary)},
+            {QStringLiteral("summary"), ScanListValues::text(projectCard.summary)},
             {QStringLiteral("selection"), ScanListValues::triStateName(projectCard.selection)},
             {QStringLiteral("isExpanded"), projectCard.isExpanded},
-            {QStringLiteral("iconLabel"), text(projectCard.iconAccessibilityLabel)},
-            {QStringLiteral("accessibleName"), text(projectCard.accessibilityLabel)},
-            {QStringLiteral("checkboxLabel"), text(projectCard.checkboxAccessibilityLabel)},
-            {QStringLiteral("expandLabel"), text(projectCard.expandButtonLabel)},
-            {QStringLiteral("expandValue"), text(projectCard.expandButtonValue)},
+            {QStringLiteral("iconLabel"), ScanListValues::text(projectCard.iconAccessibilityLabel)},
+            {QStringLiteral("accessibleName"),
+             ScanListValues::text(projectCard.accessibilityLabel)},
+            {QStringLiteral("checkboxLabel"),
+             ScanListValues::text(projectCard.checkboxAccessibilityLabel)},
+            {QStringLiteral("expandLabel"), ScanListValues::text(projectCard.expandButtonLabel)},
+            {QStringLiteral("expandValue"), ScanListValues::text(projectCard.expandButtonValue)},
         };
         cards.insert_or_assign(item.id, Card{projectCard.id, projectCard.isFromLastScan});
         items.push_back(std::make_shared<const ScanRowItem>(std::move(item)));

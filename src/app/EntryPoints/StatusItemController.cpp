@@ -15,7 +15,7 @@ namespace vorlo {
 
 namespace {
 
-const Log::Logger logger{"local.glimbrook.vavez.orvell.app", "menu-bar"};
+const Log::Logger menuBarLogger{"local.glimbrook.vavez.orvell.app", "menu-bar"};
 
 // The "sparkles" symbol, drawn from the icon font.
 QIcon sparkles() {
@@ -70,7 +70,7 @@ void StatusItemController::update() {
     const bool wanted = defaults_.boolForKey(StartupPreferenceStore::showMenuBarIconKey);
     if (wanted && !item_) {
         if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-            logger.notice("the desktop has no tray: no menu-bar item");
+            menuBarLogger.notice("the desktop has no tray: no menu-bar item");
             applyTaskbarEntry();
             return;
         }
@@ -109,7 +109,8 @@ bool StatusItemController::ensurePanel() {
         {{QStringLiteral("model"), QVariant::fromValue(&menuBar_)}});
     panel_ = qobject_cast<QQuickWindow*>(made);
     if (!panel_) {
-        logger.error("the menu-bar panel did not load: " + component.errorString().toStdString());
+        menuBarLogger.error("the menu-bar panel did not load: " +
+                            component.errorString().toStdString());
         delete made;
         return false;
     }

@@ -15,10 +15,6 @@ namespace vorlo {
 
 namespace {
 
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 EverythingElseViewModel::Phase shownPhase(EverythingElsePhase phase) {
     using Shown = EverythingElseViewModel::Phase;
     switch (phase) {
@@ -74,26 +70,28 @@ void EverythingElseViewModel::refresh() {
             EverythingElseState::trashBytes(trash.access(), trash.trashBytes()));
     }
     phase_ = shownPhase(phase);
-    statusLine_ = qs(EverythingElseState::statusLine(phase, store.everythingElseMeasurement()));
+    statusLine_ = QString::fromStdString(
+        EverythingElseState::statusLine(phase, store.everythingElseMeasurement()));
     buckets_.clear();
     for (EverythingElseBucket bucket : allEverythingElseBuckets) {
         const auto figure = EverythingElseState::bucketBytes(bucket, breakdown_);
-        const QString id = qs(std::string(rawValue(bucket)));
+        const QString id = QString::fromStdString(std::string(rawValue(bucket)));
         buckets_.append(QVariantMap{
             {QStringLiteral("id"), id},
-            {QStringLiteral("name"), qs(EverythingElseStyle::name(bucket))},
-            {QStringLiteral("color"), qs(EverythingElseStyle::color(bucket))},
-            {QStringLiteral("explanation"), qs(EverythingElseStyle::explanation(bucket))},
+            {QStringLiteral("name"), QString::fromStdString(EverythingElseStyle::name(bucket))},
+            {QStringLiteral("color"), QString::fromStdString(EverythingElseStyle::color(bucket))},
+            {QStringLiteral("explanation"),
+             QString::fromStdString(EverythingElseStyle::explanation(bucket))},
             {QStringLiteral("hasFigure"), figure.has_value()},
             {QStringLiteral("figure"),
-             figure ? qs(formatStorageBytes(*figure)) : QStringLiteral("—")},
+             figure ? QString::fromStdString(formatStorageBytes(*figure)) : QStringLiteral("—")},
             {QStringLiteral("dimmed"), !highlightedBucket_.isEmpty() && highlightedBucket_ != id},
         });
     }
     const auto glass = EverythingElseGlass::make(phase, store.everythingElseMeasurement(),
                                                  store.scanQueue().active);
-    glass_ = {{QStringLiteral("title"), qs(glass.title)},
-              {QStringLiteral("subtitle"), qs(glass.subtitle)},
+    glass_ = {{QStringLiteral("title"), QString::fromStdString(glass.title)},
+              {QStringLiteral("subtitle"), QString::fromStdString(glass.subtitle)},
               {QStringLiteral("showsRing"), glass.showsRing},
               {QStringLiteral("fraction"), glass.fraction},
               {QStringLiteral("ceiling"), glass.ceiling}};
@@ -143,11 +141,12 @@ void EverythingElseViewModel::rebuildFrames() {
         frame.to = to != motion_.to().end() ? to->second : tile.rect;
         frame.from = from != motion_.from().end() ? from->second : frame.to;
         const EverythingElseBucket bucket = vorlo::bucket(tile.item.group);
-        frame.name = qs(EverythingElseNestedMap::tileName(tile.item));
-        frame.size = qs(formatStorageBytes(tile.item.bytes));
-        frame.accessibleLabel = qs(EverythingElseNestedMap::accessibilityLabel(tile.item));
-        frame.color = qs(EverythingElseStyle::color(bucket));
-        frame.labelColor = qs(EverythingElseStyle::labelColor(bucket));
+        frame.name = QString::fromStdString(EverythingElseNestedMap::tileName(tile.item));
+        frame.size = QString::fromStdString(formatStorageBytes(tile.item.bytes));
+        frame.accessibleLabel =
+            QString::fromStdString(EverythingElseNestedMap::accessibilityLabel(tile.item));
+        frame.color = QString::fromStdString(EverythingElseStyle::color(bucket));
+        frame.labelColor = QString::fromStdString(EverythingElseStyle::labelColor(bucket));
         frame.brightness = -EverythingElseNestedMap::shadeStep * tile.shade;
         frame.isRemainder = tile.item.group == EverythingElseGroup::systemData && !complete;
         frame.isDimmed = EverythingElseNestedMap::isDimmed(tile.item.group, highlighted);
@@ -171,17 +170,19 @@ bool EverythingElseViewModel::isBusy() const {
 }
 
 QString EverythingElseViewModel::measureTitle() const {
-    return qs(EverythingElseState::measureTitle(environment_.store().everythingElsePhase()));
+    return QString::fromStdString(
+        EverythingElseState::measureTitle(environment_.store().everythingElsePhase()));
 }
 
 QString EverythingElseViewModel::measureSymbol() const {
-    return qs(EverythingElseState::measureSymbol(environment_.store().everythingElsePhase()));
+    return QString::fromStdString(
+        EverythingElseState::measureSymbol(environment_.store().everythingElsePhase()));
 }
 
 QString EverythingElseViewModel::measuredHelp() const {
-    return qs(EverythingElseState::measuredHelp(environment_.store().everythingElsePhase(),
-                                                environment_.store().everythingElseMeasurement(),
-                                                environment_.now()));
+    return QString::fromStdString(EverythingElseState::measuredHelp(
+        environment_.store().everythingElsePhase(),
+        environment_.store().everythingElseMeasurement(), environment_.now()));
 }
 
 void EverythingElseViewModel::setHighlightedBucket(const QString& bucket) {
@@ -193,15 +194,17 @@ void EverythingElseViewModel::setHighlightedBucket(const QString& bucket) {
 }
 
 QString EverythingElseViewModel::footnote() const {
-    return breakdown_ ? qs(EverythingElseState::footnote(*breakdown_)) : QString();
+    return breakdown_ ? QString::fromStdString(EverythingElseState::footnote(*breakdown_))
+                      : QString();
 }
 
 QString EverythingElseViewModel::footnoteInfo() const {
-    return qs(EverythingElseState::footnoteInfo());
+    return QString::fromStdString(EverythingElseState::footnoteInfo());
 }
 
 QString EverythingElseViewModel::lockedLine() const {
-    return breakdown_ ? qs(EverythingElseNestedMap::lockedLine(*breakdown_)) : QString();
+    return breakdown_ ? QString::fromStdString(EverythingElseNestedMap::lockedLine(*breakdown_))
+                      : QString();
 }
 
 bool EverythingElseViewModel::isUnderGlass() const {
@@ -247,7 +250,7 @@ const EverythingElseMapLayout::Tile* EverythingElseViewModel::tile(const QString
         return nullptr;
     }
     for (const auto& t : motion_.shown()->tiles) {
-        if (qs(t.id()) == id) {
+        if (QString::fromStdString(t.id()) == id) {
             return &t;
         }
     }
@@ -258,7 +261,8 @@ QString EverythingElseViewModel::tileAt(double x, double y) const {
     if (!motion_.shown()) {
         return {};
     }
-    return qs(EverythingElseNestedMap::selection({x, y}, *motion_.shown()).value_or(""));
+    return QString::fromStdString(
+        EverythingElseNestedMap::selection({x, y}, *motion_.shown()).value_or(""));
 }
 
 QRectF EverythingElseViewModel::tileRect(const QString& id) const {
@@ -271,8 +275,9 @@ QVariantMap EverythingElseViewModel::tileLabel(const QString& id) const {
     if (!t) {
         return {};
     }
-    return {{QStringLiteral("name"), qs(EverythingElseNestedMap::tileName(t->item))},
-            {QStringLiteral("size"), qs(formatStorageBytes(t->item.bytes))}};
+    return {{QStringLiteral("name"),
+             QString::fromStdString(EverythingElseNestedMap::tileName(t->item))},
+            {QStringLiteral("size"), QString::fromStdString(formatStorageBytes(t->item.bytes))}};
 }
 
 QVariantMap EverythingElseViewModel::labelPosition(double x, double y, double width,
@@ -314,27 +319,28 @@ EverythingElseDetailValue EverythingElseViewModel::detail(const QString& id) con
     }
     QVariantList smaller;
     for (const auto& row : d.smallerRows) {
-        smaller.append(QVariantMap{{QStringLiteral("path"), qs(row.path)},
-                                   {QStringLiteral("name"), qs(row.name)},
-                                   {QStringLiteral("size"), qs(row.sizeText)},
-                                   {QStringLiteral("tooltip"), qs(row.tooltip)}});
+        smaller.append(
+            QVariantMap{{QStringLiteral("path"), QString::fromStdString(row.path)},
+                        {QStringLiteral("name"), QString::fromStdString(row.name)},
+                        {QStringLiteral("size"), QString::fromStdString(row.sizeText)},
+                        {QStringLiteral("tooltip"), QString::fromStdString(row.tooltip)}});
     }
     EverythingElseDetailValue value;
     value.id = id;
-    value.title = qs(d.title);
-    value.size = qs(d.sizeText);
-    value.bucketName = qs(d.bucketName);
-    value.bucketExplanation = qs(d.bucketExplanation);
-    value.bucketColor = qs(d.bucketColor);
-    value.badge = d.badge ? qs(*d.badge) : QString();
-    value.badgeTooltip = qs(d.badgeTooltip);
-    value.note = qs(d.note);
+    value.title = QString::fromStdString(d.title);
+    value.size = QString::fromStdString(d.sizeText);
+    value.bucketName = QString::fromStdString(d.bucketName);
+    value.bucketExplanation = QString::fromStdString(d.bucketExplanation);
+    value.bucketColor = QString::fromStdString(d.bucketColor);
+    value.badge = d.badge ? QString::fromStdString(*d.badge) : QString();
+    value.badgeTooltip = QString::fromStdString(d.badgeTooltip);
+    value.note = QString::fromStdString(d.note);
     value.actions = QString::fromLatin1(actions);
-    value.folderPath = qs(d.folderPath);
-    value.why = qs(d.whyNotCleanable);
+    value.folderPath = QString::fromStdString(d.folderPath);
+    value.why = QString::fromStdString(d.whyNotCleanable);
     value.smallerRows = smaller;
-    value.moreLine = qs(d.moreLine);
-    value.hintTitle = qs(d.hintActionTitle);
+    value.moreLine = QString::fromStdString(d.moreLine);
+    value.hintTitle = QString::fromStdString(d.hintActionTitle);
     return value;
 }
 

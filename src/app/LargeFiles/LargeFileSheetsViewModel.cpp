@@ -15,20 +15,20 @@
 namespace vorlo {
 namespace {
 
-using ScanListValues::text;
-
 QVariantMap fileCard(const LargeFile& file, const std::string& folder) {
-    return {{QStringLiteral("id"), text(file.id)},
-            {QStringLiteral("name"), text(file.displayName())},
-            {QStringLiteral("folder"), text(folder)},
+    return {{QStringLiteral("id"), ScanListValues::text(file.id)},
+            {QStringLiteral("name"), ScanListValues::text(file.displayName())},
+            {QStringLiteral("folder"), ScanListValues::text(folder)},
             {QStringLiteral("syncs"), file.syncsWithICloud},
-            {QStringLiteral("detail"), text(file.kind ? file.kind->explanation() : std::string())},
-            {QStringLiteral("size"), text(formatBytes(file.sizeBytes))},
-            {QStringLiteral("symbol"), text(LargeFileCategories::symbolName(file.category))}};
+            {QStringLiteral("detail"),
+             ScanListValues::text(file.kind ? file.kind->explanation() : std::string())},
+            {QStringLiteral("size"), ScanListValues::text(formatBytes(file.sizeBytes))},
+            {QStringLiteral("symbol"),
+             ScanListValues::text(LargeFileCategories::symbolName(file.category))}};
 }
 
 QString optionalText(const std::optional<std::string>& value) {
-    return value ? text(*value) : QString();
+    return value ? ScanListValues::text(*value) : QString();
 }
 
 }  // namespace
@@ -50,16 +50,18 @@ void LargeFileSheetsViewModel::refresh() {
         }
         QVariantList warnings;
         for (const auto& line : sheet.allCopiesWarningLines()) {
-            warnings.append(text(line));
+            warnings.append(ScanListValues::text(line));
         }
-        deletion_ = {{QStringLiteral("title"), text(Bundle::localizedString(sheet.title))},
-                     {QStringLiteral("message"), text(Bundle::localizedString(sheet.message))},
-                     {QStringLiteral("files"), files},
-                     {QStringLiteral("warnings"), warnings},
-                     {QStringLiteral("iCloudWarning"), optionalText(sheet.iCloudWarning())},
-                     {QStringLiteral("sizeLine"), text(sheet.sizeLine())},
-                     {QStringLiteral("confirmTitle"), text(sheet.confirmTitle())},
-                     {QStringLiteral("count"), static_cast<int>(sheet.files.size())}};
+        deletion_ = {
+            {QStringLiteral("title"), ScanListValues::text(Bundle::localizedString(sheet.title))},
+            {QStringLiteral("message"),
+             ScanListValues::text(Bundle::localizedString(sheet.message))},
+            {QStringLiteral("files"), files},
+            {QStringLiteral("warnings"), warnings},
+            {QStringLiteral("iCloudWarning"), optionalText(sheet.iCloudWarning())},
+            {QStringLiteral("sizeLine"), ScanListValues::text(sheet.sizeLine())},
+            {QStringLiteral("confirmTitle"), ScanListValues::text(sheet.confirmTitle())},
+            {QStringLiteral("count"), static_cast<int>(sheet.files.size())}};
     }
     refreshDuplicates();
 
@@ -74,12 +76,12 @@ void LargeFileSheetsViewModel::refresh() {
             files.append(card);
         }
         download_ = {
-            {QStringLiteral("title"), text(sheet.title())},
-            {QStringLiteral("message"), text(sheet.explanation())},
+            {QStringLiteral("title"), ScanListValues::text(sheet.title())},
+            {QStringLiteral("message"), ScanListValues::text(sheet.explanation())},
             {QStringLiteral("files"), files},
             {QStringLiteral("note"), optionalText(RemoveDownloadConfirmSheet::leftOutNote(
                                          request->localOnlyCount, request->notReadyCount))},
-            {QStringLiteral("footer"), text(sheet.footer())}};
+            {QStringLiteral("footer"), ScanListValues::text(sheet.footer())}};
     }
 
     downloadResult_.clear();
@@ -88,25 +90,27 @@ void LargeFileSheetsViewModel::refresh() {
         const auto home = StandardFolders::home();
         QVariantList removed;
         for (const auto& item : result->report.removed) {
-            removed.append(QVariantMap{{QStringLiteral("id"), text(item.path)},
-                                       {QStringLiteral("name"),
-                                        text(std::filesystem::path(item.path).filename().string())},
-                                       {QStringLiteral("folder"),
-                                        text(RemoveDownloadResultSheet::location(item.path, home))},
-                                       {QStringLiteral("size"), text(formatBytes(item.bytesFreed))},
-                                       {QStringLiteral("syncs"), true}});
+            removed.append(QVariantMap{
+                {QStringLiteral("id"), ScanListValues::text(item.path)},
+                {QStringLiteral("name"),
+                 ScanListValues::text(std::filesystem::path(item.path).filename().string())},
+                {QStringLiteral("folder"),
+                 ScanListValues::text(RemoveDownloadResultSheet::location(item.path, home))},
+                {QStringLiteral("size"), ScanListValues::text(formatBytes(item.bytesFreed))},
+                {QStringLiteral("syncs"), true}});
         }
         QVariantList skipped;
         for (const auto& item : result->report.skipped) {
-            skipped.append(QVariantMap{{QStringLiteral("id"), text(item.path)},
-                                       {QStringLiteral("name"),
-                                        text(std::filesystem::path(item.path).filename().string())},
-                                       {QStringLiteral("folder"),
-                                        text(RemoveDownloadResultSheet::location(item.path, home))},
-                                       {QStringLiteral("detail"), text(item.localizedReason())}});
+            skipped.append(QVariantMap{
+                {QStringLiteral("id"), ScanListValues::text(item.path)},
+                {QStringLiteral("name"),
+                 ScanListValues::text(std::filesystem::path(item.path).filename().string())},
+                {QStringLiteral("folder"),
+                 ScanListValues::text(RemoveDownloadResultSheet::location(item.path, home))},
+                {QStringLiteral("detail"), ScanListValues::text(item.localizedReason())}});
         }
-        downloadResult_ = {{QStringLiteral("title"), text(sheet.title())},
-                           {QStringLiteral("message"), text(sheet.explanation())},
+        downloadResult_ = {{QStringLiteral("title"), ScanListValues::text(sheet.title())},
+                           {QStringLiteral("message"), ScanListValues::text(sheet.explanation())},
                            {QStringLiteral("removed"), removed},
                            {QStringLiteral("skipped"), skipped},
                            {QStringLiteral("note"), optionalText(sheet.stillSelectedNote())}};
@@ -130,24 +134,26 @@ void LargeFileSheetsViewModel::refreshDuplicates() {
     for (const auto& set : sheet.request().sets) {
         QVariantList copies;
         for (const auto& copy : set.copies) {
-            copies.append(QVariantMap{
-                {QStringLiteral("id"), text(copy.id)},
-                {QStringLiteral("folder"), text(LargeFileDeletionConfirmSheet::folderOf(copy))},
-                {QStringLiteral("syncs"), copy.syncsWithICloud},
-                {QStringLiteral("keeper"), sheet.isKeeper(set, copy)}});
+            copies.append(
+                QVariantMap{{QStringLiteral("id"), ScanListValues::text(copy.id)},
+                            {QStringLiteral("folder"),
+                             ScanListValues::text(LargeFileDeletionConfirmSheet::folderOf(copy))},
+                            {QStringLiteral("syncs"), copy.syncsWithICloud},
+                            {QStringLiteral("keeper"), sheet.isKeeper(set, copy)}});
         }
-        sets.append(
-            QVariantMap{{QStringLiteral("id"), text(set.id)},
-                        {QStringLiteral("title"), text(DuplicateCleanupSheet::setTitle(set))},
-                        {QStringLiteral("size"), text(DuplicateCleanupSheet::setSize(set))},
-                        {QStringLiteral("copies"), copies}});
+        sets.append(QVariantMap{
+            {QStringLiteral("id"), ScanListValues::text(set.id)},
+            {QStringLiteral("title"), ScanListValues::text(DuplicateCleanupSheet::setTitle(set))},
+            {QStringLiteral("size"), ScanListValues::text(DuplicateCleanupSheet::setSize(set))},
+            {QStringLiteral("copies"), copies}});
     }
-    duplicates_ = {{QStringLiteral("title"), text(Bundle::localizedString(sheet.title))},
-                   {QStringLiteral("message"), text(Bundle::localizedString(sheet.message))},
-                   {QStringLiteral("sets"), sets},
-                   {QStringLiteral("iCloudWarning"), optionalText(sheet.iCloudWarning())},
-                   {QStringLiteral("summary"), text(sheet.summary())},
-                   {QStringLiteral("confirmTitle"), text(sheet.confirmTitle())}};
+    duplicates_ = {
+        {QStringLiteral("title"), ScanListValues::text(Bundle::localizedString(sheet.title))},
+        {QStringLiteral("message"), ScanListValues::text(Bundle::localizedString(sheet.message))},
+        {QStringLiteral("sets"), sets},
+        {QStringLiteral("iCloudWarning"), optionalText(sheet.iCloudWarning())},
+        {QStringLiteral("summary"), ScanListValues::text(sheet.summary())},
+        {QStringLiteral("confirmTitle"), ScanListValues::text(sheet.confirmTitle())}};
 }
 
 void LargeFileSheetsViewModel::cancelDeletion() {

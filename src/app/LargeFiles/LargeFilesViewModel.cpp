@@ -17,8 +17,6 @@
 namespace vorlo {
 namespace {
 
-using ScanListValues::text;
-
 LargeFilesViewModel::Content contentOf(LargeFilesContent content) {
     switch (content) {
         case LargeFilesContent::results:
@@ -36,9 +34,9 @@ LargeFilesViewModel::Content contentOf(LargeFilesContent content) {
 }
 
 QVariantMap badge(const std::string& label, const char* tone, const std::string& help) {
-    return {{QStringLiteral("text"), text(label)},
+    return {{QStringLiteral("text"), ScanListValues::text(label)},
             {QStringLiteral("tone"), QString::fromLatin1(tone)},
-            {QStringLiteral("help"), text(help)},
+            {QStringLiteral("help"), ScanListValues::text(help)},
             {QStringLiteral("resetsToAutomatic"), false}};
 }
 
@@ -48,10 +46,10 @@ ScanRowItem fileRow(const LargeFile& file, std::optional<std::size_t> copyCount,
     const auto state =
         LargeFileRowState::make(file, copyCount, nested, std::chrono::system_clock::now());
     ScanRowItem row;
-    row.id = text(file.id);
-    row.title = text(state.name);
-    row.explanation = text(state.location);
-    row.formattedSize = text(state.sizeText);
+    row.id = ScanListValues::text(file.id);
+    row.title = ScanListValues::text(state.name);
+    row.explanation = ScanListValues::text(state.location);
+    row.formattedSize = ScanListValues::text(state.sizeText);
     if (state.kindBadge) {
         row.badges.append(badge(*state.kindBadge, "accent", state.kindExplanation.value_or("")));
     }
@@ -62,15 +60,15 @@ ScanRowItem fileRow(const LargeFile& file, std::optional<std::size_t> copyCount,
     row.canToggle = true;
     row.hasMenu = true;
     row.checkboxSlot = QStringLiteral("checkbox");
-    row.symbol = text(state.categorySymbol);
+    row.symbol = ScanListValues::text(state.categorySymbol);
     row.kind = nested ? QStringLiteral("nested") : QString();
-    row.extra = {{QStringLiteral("path"), text(file.path)},
-                 {QStringLiteral("lastUsed"), text(state.lastUsedText)},
-                 {QStringLiteral("extension"), text(state.extensionLabel)},
+    row.extra = {{QStringLiteral("path"), ScanListValues::text(file.path)},
+                 {QStringLiteral("lastUsed"), ScanListValues::text(state.lastUsedText)},
+                 {QStringLiteral("extension"), ScanListValues::text(state.extensionLabel)},
                  {QStringLiteral("syncsWithICloud"), state.syncsWithICloud},
                  {QStringLiteral("isImage"), file.category == LargeFileCategory::image},
                  {QStringLiteral("parentFolder"),
-                  text(std::filesystem::path(file.path).parent_path().string())}};
+                  ScanListValues::text(std::filesystem::path(file.path).parent_path().string())}};
     return row;
 }
 
@@ -96,7 +94,7 @@ template <class Threshold>
 QStringList titles(const std::vector<Threshold>& thresholds, std::string (*label)(Threshold)) {
     QStringList list;
     for (auto threshold : thresholds) {
-        list.append(text(label(threshold)));
+        list.append(ScanListValues::text(label(threshold)));
     }
     return list;
 }
@@ -138,7 +136,7 @@ QVariantList LargeFilesViewModel::sortOptions() const {
 }
 
 QString LargeFilesViewModel::searchQuery() const {
-    return text(state_.searchQuery);
+    return ScanListValues::text(state_.searchQuery);
 }
 
 void LargeFilesViewModel::setSearchQuery(const QString& query) {
@@ -176,20 +174,20 @@ void LargeFilesViewModel::refresh() {
     values_ = {
         {QStringLiteral("showsControls"), state_.showsControls()},
         {QStringLiteral("sizeLabel"),
-         text(LargeFileSizeThresholds::menuButtonLabel(state_.sizeThreshold()))},
+         ScanListValues::text(LargeFileSizeThresholds::menuButtonLabel(state_.sizeThreshold()))},
         {QStringLiteral("ageLabel"),
-         text(LargeFileAgeThresholds::menuButtonLabel(state_.ageThreshold()))},
+         ScanListValues::text(LargeFileAgeThresholds::menuButtonLabel(state_.ageThreshold()))},
         {QStringLiteral("keepOne"), state_.isDuplicatesFilterActive()},
         {QStringLiteral("iCloud"), state_.isICloudFilterActive()},
         {QStringLiteral("iCloudTitle"),
-         downloads.empty() ? text(Bundle::localizedString("Keep Only in iCloud"))
-                           : text(Bundle::localizedFormat(
+         downloads.empty() ? ScanListValues::text(Bundle::localizedString("Keep Only in iCloud"))
+                           : ScanListValues::text(Bundle::localizedFormat(
                                  "Keep Only in iCloud (%lld · %@)",
                                  {std::to_string(downloads.size()), formatBytes(downloadBytes)}))},
         {QStringLiteral("iCloudOn"), !downloads.empty() && !store_.isDeleting()},
-        {QStringLiteral("sort"), text(rawValue(sort))},
-        {QStringLiteral("sortLabel"), text(shortDisplayName(sort))},
-        {QStringLiteral("emptyFilterDetail"), text(state_.emptyFilterDetail())},
+        {QStringLiteral("sort"), ScanListValues::text(rawValue(sort))},
+        {QStringLiteral("sortLabel"), ScanListValues::text(shortDisplayName(sort))},
+        {QStringLiteral("emptyFilterDetail"), ScanListValues::text(state_.emptyFilterDetail())},
     };
 
     selectAll_ = ScanListValues::selectAll(state_.selectAllStateAt(visible), !visible.empty());
@@ -200,15 +198,15 @@ void LargeFilesViewModel::refresh() {
                         chip.isSelected,      chip.tier,
                         chip.symbol,          static_cast<int>(chip.count)};
         ChipValue value;
-        value.filter = text(chip.id);
-        value.label = text(chip.title);
+        value.filter = ScanListValues::text(chip.id);
+        value.label = ScanListValues::text(chip.title);
         value.selected = chip.isSelected;
-        value.symbol = text(chip.symbol);
+        value.symbol = ScanListValues::text(chip.symbol);
         value.count = static_cast<int>(chip.count);
-        value.foreground = text(face.foregroundColor());
-        value.countColor = text(face.countColor());
-        value.background = text(face.backgroundColor());
-        value.accessibleName = text(chip.title + ", " + std::to_string(chip.count));
+        value.foreground = ScanListValues::text(face.foregroundColor());
+        value.countColor = ScanListValues::text(face.countColor());
+        value.background = ScanListValues::text(face.backgroundColor());
+        value.accessibleName = ScanListValues::text(chip.title + ", " + std::to_string(chip.count));
         chips_.append(std::move(value));
     }
 
@@ -217,13 +215,14 @@ void LargeFilesViewModel::refresh() {
     content_ = contentOf(content);
     const auto& summary = store_.largeFileScanSummary();
     const auto empty = LargeFileEmptyStates::resolve(summary);
-    emptyState_.title = text(LargeFileEmptyStates::title(empty));
-    emptyState_.symbol = text(LargeFileEmptyStates::symbol(empty));
+    emptyState_.title = ScanListValues::text(LargeFileEmptyStates::title(empty));
+    emptyState_.symbol = ScanListValues::text(LargeFileEmptyStates::symbol(empty));
     emptyState_.caution = LargeFileEmptyStates::isCaution(empty);
     emptyState_.hint = summary ? QString()
-                               : text(Bundle::localizedString(
+                               : ScanListValues::text(Bundle::localizedString(
                                      "Try a lower size threshold or a shorter last-used window."));
-    emptyState_.lowerThreshold = text(state_.lowerThresholdButtonTitle().value_or(""));
+    emptyState_.lowerThreshold =
+        ScanListValues::text(state_.lowerThresholdButtonTitle().value_or(""));
     summaryLines_.clear();
     if (summary) {
         const bool inEmptyState = content == LargeFilesContent::emptyState;
@@ -231,10 +230,10 @@ void LargeFilesViewModel::refresh() {
                                         : !summary->unreadableRoots.empty();
         if (shows) {
             for (const auto& line : LargeFileEmptyStates::cardLines(*summary, inEmptyState)) {
-                summaryLines_.append(
-                    QVariantMap{{QStringLiteral("warning"), line.isWarning},
-                                {QStringLiteral("text"), text(line.text)},
-                                {QStringLiteral("value"), text(line.value.value_or(""))}});
+                summaryLines_.append(QVariantMap{
+                    {QStringLiteral("warning"), line.isWarning},
+                    {QStringLiteral("text"), ScanListValues::text(line.text)},
+                    {QStringLiteral("value"), ScanListValues::text(line.value.value_or(""))}});
             }
         }
     }
@@ -242,10 +241,12 @@ void LargeFilesViewModel::refresh() {
     if (auto figure = state_.lastScan()) {
         QVariantList kinds;
         for (const auto& kind : figure->kinds) {
-            kinds.append(QVariantMap{
-                {QStringLiteral("label"), text(LargeFileCategories::displayName(kind.category))},
-                {QStringLiteral("symbol"), text(LargeFileCategories::symbolName(kind.category))},
-                {QStringLiteral("count"), static_cast<int>(kind.count)}});
+            kinds.append(
+                QVariantMap{{QStringLiteral("label"),
+                             ScanListValues::text(LargeFileCategories::displayName(kind.category))},
+                            {QStringLiteral("symbol"),
+                             ScanListValues::text(LargeFileCategories::symbolName(kind.category))},
+                            {QStringLiteral("count"), static_cast<int>(kind.count)}});
         }
         QVariantList widths;
         for (std::size_t i = 0; i < figure->rowCount(); ++i) {
@@ -256,8 +257,9 @@ void LargeFilesViewModel::refresh() {
             {QStringLiteral("count"), static_cast<int>(figure->count)},
             {QStringLiteral("kinds"), kinds},
             {QStringLiteral("rowWidths"), widths},
-            {QStringLiteral("title"), text(LargeFilesLastScan::title(status))},
-            {QStringLiteral("subtitle"), text(figure->subtitle(std::chrono::system_clock::now()))},
+            {QStringLiteral("title"), ScanListValues::text(LargeFilesLastScan::title(status))},
+            {QStringLiteral("subtitle"),
+             ScanListValues::text(figure->subtitle(std::chrono::system_clock::now()))},
             {QStringLiteral("notScanned"), status.kind == ScanWaitStatus::Kind::notScanned}};
     }
 
@@ -353,10 +355,10 @@ ScanRowListModel::RowPointer LargeFilesViewModel::setHeader(const std::string& g
     auto& header = builtHeaders_[groupID];
     if (!header.row || header.count != count) {
         ScanRowItem item;
-        item.id = text("set:" + groupID);
+        item.id = ScanListValues::text("set:" + groupID);
         item.kind = QStringLiteral("duplicateHeader");
-        item.title =
-            text(Bundle::localizedFormat("%lld identical copies", {std::to_string(count)}));
+        item.title = ScanListValues::text(
+            Bundle::localizedFormat("%lld identical copies", {std::to_string(count)}));
         item.symbol = QStringLiteral("square.on.square");
         header = {std::make_shared<const ScanRowItem>(std::move(item)), count};
     }
@@ -484,7 +486,7 @@ QVariantList LargeFilesViewModel::menuEntries(const QString& id) {
     }
     QVariantList list;
     for (const auto& entry : menu_) {
-        list.append(QVariantMap{{QStringLiteral("title"), text(entry.title)},
+        list.append(QVariantMap{{QStringLiteral("title"), ScanListValues::text(entry.title)},
                                 {QStringLiteral("separator"), entry.isSeparator}});
     }
     return list;

@@ -7,23 +7,21 @@
 namespace vorlo {
 namespace {
 
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 QVariantMap mapOf(const std::optional<PageHeaderAction>& action) {
     if (!action) {
         return {};
     }
-    return {{QStringLiteral("title"), q(action->title)},
-            {QStringLiteral("symbol"), q(action->systemImage.value_or(""))},
-            {QStringLiteral("busy"), action->isBusy},
-            {QStringLiteral("cleaning"), action->isCleaning},
-            {QStringLiteral("suffix"),
-             action->suffixBytes ? q(formatBytes(*action->suffixBytes)) : QString()},
-            {QStringLiteral("enabled"), !action->isDisabled},
-            {QStringLiteral("help"), q(action->help.value_or(""))},
-            {QStringLiteral("accessibleName"), q(action->accessibilityTitle())}};
+    return {
+        {QStringLiteral("title"), QString::fromStdString(action->title)},
+        {QStringLiteral("symbol"), QString::fromStdString(action->systemImage.value_or(""))},
+        {QStringLiteral("busy"), action->isBusy},
+        {QStringLiteral("cleaning"), action->isCleaning},
+        {QStringLiteral("suffix"), action->suffixBytes
+                                       ? QString::fromStdString(formatBytes(*action->suffixBytes))
+                                       : QString()},
+        {QStringLiteral("enabled"), !action->isDisabled},
+        {QStringLiteral("help"), QString::fromStdString(action->help.value_or(""))},
+        {QStringLiteral("accessibleName"), QString::fromStdString(action->accessibilityTitle())}};
 }
 
 }  // namespace

@@ -8,14 +8,11 @@ namespace vorlo {
 
 namespace {
 
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 QList<LookDeeperItemValue> items(const std::vector<LookDeeperState::Item>& list) {
     QList<LookDeeperItemValue> result;
     for (const auto& item : list) {
-        result.append({qs(item.symbol), qs(PlatformWords::onThisDesktop(item.text))});
+        result.append({QString::fromStdString(item.symbol),
+                       QString::fromStdString(PlatformWords::onThisDesktop(item.text))});
     }
     return result;
 }
@@ -62,8 +59,8 @@ LookDeeperViewModel::Phase LookDeeperViewModel::phase() const {
 }
 
 QString LookDeeperViewModel::scanningTitle() const {
-    return qs(OnboardingComponents::loadingTitleText(LookDeeperState::scanningTitle,
-                                                     dots_.dotCount(), state_->reduceMotion()));
+    return QString::fromStdString(OnboardingComponents::loadingTitleText(
+        LookDeeperState::scanningTitle, dots_.dotCount(), state_->reduceMotion()));
 }
 
 LookDeeperFindingsValue LookDeeperViewModel::findings() const {
@@ -74,13 +71,14 @@ LookDeeperFindingsValue LookDeeperViewModel::findings() const {
     LookDeeperFindingsValue value;
     for (const auto& category : found->categories) {
         const std::string size = formatBytes(category.bytes);
-        value.categories.append({qs(category.symbol()), qs(category.title()), qs(size),
-                                 qs(category.title() + ", " + size)});
+        value.categories.append(
+            {QString::fromStdString(category.symbol()), QString::fromStdString(category.title()),
+             QString::fromStdString(size), QString::fromStdString(category.title() + ", " + size)});
     }
     value.leads = found->isWorthLeadingWith();
-    value.amount = qs(formatBytes(found->bytes));
-    value.message = qs(LookDeeperState::smallFindingsMessage(*found));
-    value.button = qs(state_->finishTitle());
+    value.amount = QString::fromStdString(formatBytes(found->bytes));
+    value.message = QString::fromStdString(LookDeeperState::smallFindingsMessage(*found));
+    value.button = QString::fromStdString(state_->finishTitle());
     return value;
 }
 

@@ -13,10 +13,6 @@ namespace vorlo {
 
 namespace {
 
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 OnboardingViewModel::Step shownStep(OnboardingStep step) {
     using Shown = OnboardingViewModel::Step;
     switch (step) {
@@ -50,8 +46,10 @@ const char* kindName(OnboardingResultsCategory::Kind kind) {
 QVariantList comparisonItems(std::int64_t bytes, QString* spoken) {
     QVariantList items;
     if (auto item = SizeComparisonCatalog::item(bytes)) {
-        items.append(QVariantMap{{"symbol", qs(item->symbol)}, {"label", qs(item->displayLabel)}});
-        *spoken = qs(OnboardingComponents::sizeComparisonAccessibilityLabel({*item}));
+        items.append(QVariantMap{{"symbol", QString::fromStdString(item->symbol)},
+                                 {"label", QString::fromStdString(item->displayLabel)}});
+        *spoken =
+            QString::fromStdString(OnboardingComponents::sizeComparisonAccessibilityLabel({*item}));
     }
     return items;
 }
@@ -137,10 +135,10 @@ void OnboardingViewModel::refresh() {
     if (flow_) {
         for (const auto& finding : flow_->revealController().revealedItems()) {
             auto row = std::make_shared<ScanRowItem>();
-            row->id = qs(finding.id);
-            row->title = qs(finding.title);
-            row->formattedSize = qs(finding.formattedSize);
-            row->symbol = qs(finding.icon.symbolName());
+            row->id = QString::fromStdString(finding.id);
+            row->title = QString::fromStdString(finding.title);
+            row->formattedSize = QString::fromStdString(finding.formattedSize);
+            row->symbol = QString::fromStdString(finding.icon.symbolName());
             rows.push_back(std::move(row));
         }
     }
@@ -179,13 +177,14 @@ OnboardingButtonValue OnboardingViewModel::primaryButton() const {
     }
     if (flow_->step() == OnboardingStep::welcome) {
         return {.title = QStringLiteral("Get started"),
-                .trailing = qs(OnboardingComponents::primaryButtonTrailing(false, "arrow.forward",
-                                                                           reduceMotion_))};
+                .trailing = QString::fromStdString(OnboardingComponents::primaryButtonTrailing(
+                    false, "arrow.forward", reduceMotion_))};
     }
     const bool loading = flow_->isResultsCleaning();
-    return {.title = qs(flow_->primaryButtonTitle()),
-            .leadingSymbol = qs(flow_->primaryButtonLeadingSymbol()),
-            .trailing = qs(OnboardingComponents::primaryButtonTrailing(loading, "", reduceMotion_)),
+    return {.title = QString::fromStdString(flow_->primaryButtonTitle()),
+            .leadingSymbol = QString::fromStdString(flow_->primaryButtonLeadingSymbol()),
+            .trailing = QString::fromStdString(
+                OnboardingComponents::primaryButtonTrailing(loading, "", reduceMotion_)),
             .loading = loading};
 }
 
@@ -194,12 +193,13 @@ bool OnboardingViewModel::showsSecondaryButton() const {
 }
 
 QString OnboardingViewModel::loadingTitle() const {
-    return qs(OnboardingComponents::loadingTitleText("Running your first scan", dots_.dotCount(),
-                                                     reduceMotion_));
+    return QString::fromStdString(OnboardingComponents::loadingTitleText(
+        "Running your first scan", dots_.dotCount(), reduceMotion_));
 }
 
 QString OnboardingViewModel::loadingTitleSpoken() const {
-    return qs(OnboardingComponents::loadingTitleAccessibilityLabel("Running your first scan"));
+    return QString::fromStdString(
+        OnboardingComponents::loadingTitleAccessibilityLabel("Running your first scan"));
 }
 
 double OnboardingViewModel::scanProgress() const {
@@ -213,7 +213,7 @@ double OnboardingViewModel::scanProgress() const {
 }
 
 QString OnboardingViewModel::scanProgressSpoken() const {
-    return qs(OnboardingComponents::progressSpokenValue(scanProgress()));
+    return QString::fromStdString(OnboardingComponents::progressSpokenValue(scanProgress()));
 }
 
 OnboardingViewModel::ProgressAnimation OnboardingViewModel::progressAnimation() const {
@@ -233,8 +233,9 @@ OnboardingViewModel::ProgressAnimation OnboardingViewModel::progressAnimation() 
 }
 
 QString OnboardingViewModel::findingsSpoken() const {
-    return flow_ && flow_->firstScan() ? qs(flow_->firstScan()->itemsFoundAccessibilityLabel())
-                                       : QString("Items found, %1").arg(findings_.count());
+    return flow_ && flow_->firstScan()
+               ? QString::fromStdString(flow_->firstScan()->itemsFoundAccessibilityLabel())
+               : QString("Items found, %1").arg(findings_.count());
 }
 
 QVariantMap OnboardingViewModel::results() const {
@@ -247,24 +248,24 @@ QVariantMap OnboardingViewModel::results() const {
         const auto size = vorlo::formatBytes(category.bytes);
         categories.append(QVariantMap{
             {"kind", kindName(category.kind)},
-            {"symbol", qs(category.symbol())},
-            {"title", qs(category.title())},
-            {"size", qs(size)},
-            {"spoken",
-             qs(OnboardingComponents::categoryRowAccessibilityLabel(category.title(), size))}});
+            {"symbol", QString::fromStdString(category.symbol())},
+            {"title", QString::fromStdString(category.title())},
+            {"size", QString::fromStdString(size)},
+            {"spoken", QString::fromStdString(OnboardingComponents::categoryRowAccessibilityLabel(
+                           category.title(), size))}});
     }
     QString comparisonSpoken;
     const auto comparison = comparisonItems(snapshot.totalBytes, &comparisonSpoken);
     const auto total = vorlo::formatBytes(snapshot.totalBytes);
-    return {{"total", qs(total)},
-            {"totalSpoken", qs(total + " ready to clean")},
+    return {{"total", QString::fromStdString(total)},
+            {"totalSpoken", QString::fromStdString(total + " ready to clean")},
             {"comparison", comparison},
             {"comparisonSpoken", comparisonSpoken},
             {"categories", categories}};
 }
 
 QString OnboardingViewModel::overlayDoneTitle() const {
-    return flow_ ? qs(flow_->overlayDoneTitle()) : QString();
+    return flow_ ? QString::fromStdString(flow_->overlayDoneTitle()) : QString();
 }
 
 OnboardingCelebrationValue OnboardingViewModel::celebration() const {
@@ -278,11 +279,11 @@ OnboardingCelebrationValue OnboardingViewModel::celebration() const {
             .showsAmount = content.showsAmount,
             .bytes = static_cast<double>(*bytes),
             .countsUp = content.countsUp,
-            .title = qs(content.title),
-            .caption = qs(content.caption),
-            .spoken = qs(content.amountAccessibilityLabel),
-            .context = qs(content.spaceContextLine),
-            .reminder = qs(content.trashReminder)};
+            .title = QString::fromStdString(content.title),
+            .caption = QString::fromStdString(content.caption),
+            .spoken = QString::fromStdString(content.amountAccessibilityLabel),
+            .context = QString::fromStdString(content.spaceContextLine),
+            .reminder = QString::fromStdString(content.trashReminder)};
 }
 
 // ---- Actions ----
@@ -338,7 +339,7 @@ void OnboardingViewModel::continueCelebration() {
 // ---- Helpers ----
 
 QString OnboardingViewModel::formatBytes(double bytes) const {
-    return qs(OnboardingCelebration::amountText(bytes));
+    return QString::fromStdString(OnboardingCelebration::amountText(bytes));
 }
 
 double OnboardingViewModel::fadeInDelay(int index) const {
@@ -354,7 +355,7 @@ QVariantList OnboardingViewModel::bottomFadeStops(double height, double topClear
 }
 
 QString OnboardingViewModel::progressSpoken(double progress) const {
-    return qs(OnboardingComponents::progressSpokenValue(progress));
+    return QString::fromStdString(OnboardingComponents::progressSpokenValue(progress));
 }
 
 double OnboardingViewModel::progressFill(double progress) const {

@@ -11,15 +11,11 @@ namespace {
 
 using Row = OverviewAppleIntelligenceRow;
 
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 QVariantList lines(const std::optional<AppleIntelligenceReading>& reading) {
     QVariantList list;
     for (const auto& line : AppleIntelligenceBreakdown{reading}.lines()) {
-        list.append(QVariantMap{{QStringLiteral("label"), q(line.label)},
-                                {QStringLiteral("value"), q(line.value)},
+        list.append(QVariantMap{{QStringLiteral("label"), QString::fromStdString(line.label)},
+                                {QStringLiteral("value"), QString::fromStdString(line.value)},
                                 {QStringLiteral("emphasized"), line.emphasized}});
     }
     return list;
@@ -50,15 +46,15 @@ OverviewAppleIntelligenceRowViewModel::OverviewAppleIntelligenceRowViewModel(
 OverviewAppleIntelligenceRowViewModel::~OverviewAppleIntelligenceRowViewModel() = default;
 
 QString OverviewAppleIntelligenceRowViewModel::title() const {
-    return q(Row::title());
+    return QString::fromStdString(Row::title());
 }
 
 QString OverviewAppleIntelligenceRowViewModel::info() const {
-    return q(Row::info());
+    return QString::fromStdString(Row::info());
 }
 
 QString OverviewAppleIntelligenceRowViewModel::detail() const {
-    return q(Row::detail(Row::StoreState::of(store_)));
+    return QString::fromStdString(Row::detail(Row::StoreState::of(store_)));
 }
 
 QString OverviewAppleIntelligenceRowViewModel::trailing() const {
@@ -76,7 +72,7 @@ QString OverviewAppleIntelligenceRowViewModel::trailing() const {
 }
 
 QString OverviewAppleIntelligenceRowViewModel::stopTitle() const {
-    return q(Row::stopTitle(Row::StoreState::of(store_)));
+    return QString::fromStdString(Row::stopTitle(Row::StoreState::of(store_)));
 }
 
 void OverviewAppleIntelligenceRowViewModel::setEmphasized(bool emphasized) {
@@ -91,7 +87,7 @@ QVariantList OverviewAppleIntelligenceRowViewModel::breakdown() const {
 }
 
 QString OverviewAppleIntelligenceRowViewModel::planID() const {
-    return plan_ ? q(plan_->id.uuidString()) : QString();
+    return plan_ ? QString::fromStdString(plan_->id.uuidString()) : QString();
 }
 
 QVariantList OverviewAppleIntelligenceRowViewModel::planBreakdown() const {
@@ -99,24 +95,28 @@ QVariantList OverviewAppleIntelligenceRowViewModel::planBreakdown() const {
 }
 
 QString OverviewAppleIntelligenceRowViewModel::sizeLine() const {
-    return plan_ ? q(OverviewAppleIntelligenceConfirmation{*plan_}.sizeLine()) : QString();
+    return plan_ ? QString::fromStdString(OverviewAppleIntelligenceConfirmation{*plan_}.sizeLine())
+                 : QString();
 }
 
 QString OverviewAppleIntelligenceRowViewModel::accountsLine() const {
-    return plan_ ? q(OverviewAppleIntelligenceConfirmation{*plan_}.accountsLine()) : QString();
+    return plan_ ? QString::fromStdString(
+                       OverviewAppleIntelligenceConfirmation{*plan_}.accountsLine())
+                 : QString();
 }
 
 QVariantMap OverviewAppleIntelligenceRowViewModel::confirmationTexts() const {
     using C = OverviewAppleIntelligenceConfirmation;
     QStringList consequences;
     for (const auto& line : C::consequenceLines()) {
-        consequences.append(q(line));
+        consequences.append(QString::fromStdString(line));
     }
-    return {{QStringLiteral("title"), q(C::title())},
-            {QStringLiteral("consequencesHeading"), q(C::consequencesHeading())},
-            {QStringLiteral("consequences"), consequences},
-            {QStringLiteral("permanence"), q(C::permanenceText())},
-            {QStringLiteral("profile"), q(C::profileText())}};
+    return {
+        {QStringLiteral("title"), QString::fromStdString(C::title())},
+        {QStringLiteral("consequencesHeading"), QString::fromStdString(C::consequencesHeading())},
+        {QStringLiteral("consequences"), consequences},
+        {QStringLiteral("permanence"), QString::fromStdString(C::permanenceText())},
+        {QStringLiteral("profile"), QString::fromStdString(C::profileText())}};
 }
 
 void OverviewAppleIntelligenceRowViewModel::appear() {

@@ -10,11 +10,11 @@ namespace vorlo {
 
 namespace {
 
-QString qs(const std::string& text) {
+QString driveText(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QString qs(const std::optional<std::string>& text) {
+QString driveText(const std::optional<std::string>& text) {
     return text ? QString::fromStdString(*text) : QString();
 }
 
@@ -48,22 +48,23 @@ QVariantList OverviewDrivesViewModel::drives() const {
     QVariantList list;
     for (const auto& drive : view_.drives()) {
         list.append(QVariantMap{
-            {QStringLiteral("url"), qs(drive.url)},
-            {QStringLiteral("name"), qs(drive.name)},
+            {QStringLiteral("url"), driveText(drive.url)},
+            {QStringLiteral("name"), driveText(drive.name)},
             {QStringLiteral("capacity"),
-             drive.capacity ? qs(OverviewDrivesView::capacityLine(*drive.capacity)) : QString()},
+             drive.capacity ? driveText(OverviewDrivesView::capacityLine(*drive.capacity))
+                            : QString()},
             {QStringLiteral("writable"), drive.writable}});
     }
     return list;
 }
 
 QString OverviewDrivesViewModel::message() const {
-    return qs(view_.message());
+    return driveText(view_.message());
 }
 
 QString OverviewDrivesViewModel::reviewLine() const {
     return view_.review()
-               ? tr("Review the selected files on %1.").arg(qs(view_.review()->drive.name))
+               ? tr("Review the selected files on %1.").arg(driveText(view_.review()->drive.name))
                : QString();
 }
 
@@ -71,7 +72,7 @@ QStringList OverviewDrivesViewModel::reviewPaths() const {
     QStringList paths;
     if (view_.review()) {
         for (const auto& file : view_.review()->files) {
-            paths.append(qs(file.url));
+            paths.append(driveText(file.url));
         }
     }
     return paths;

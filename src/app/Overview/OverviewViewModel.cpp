@@ -17,10 +17,6 @@ namespace vorlo {
 
 namespace {
 
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 std::optional<std::string> idOrNone(const QString& id) {
     return id.isEmpty() ? std::nullopt : std::optional(id.toStdString());
 }
@@ -120,11 +116,11 @@ void OverviewViewModel::setStorageFirst(bool storageFirst) {
 }
 
 QString OverviewViewModel::highlightedID() const {
-    return qs(state_.highlightedID().value_or(""));
+    return QString::fromStdString(state_.highlightedID().value_or(""));
 }
 
 QString OverviewViewModel::selectedStorageID() const {
-    return qs(state_.selectedStorageID().value_or(""));
+    return QString::fromStdString(state_.selectedStorageID().value_or(""));
 }
 
 void OverviewViewModel::refresh() {
@@ -135,7 +131,7 @@ void OverviewViewModel::refresh() {
     heroScanning_ = OverviewState::isHeroScanning(store);
     heroAppPaths_.clear();
     for (const auto& path : OverviewState::heroAppPaths(store)) {
-        heroAppPaths_.append(qs(path));
+        heroAppPaths_.append(QString::fromStdString(path));
     }
     const LargeFileFilterSnapshot filter =
         LargeFileFilterSnapshot::current(environment_.defaults());
@@ -146,16 +142,18 @@ void OverviewViewModel::refresh() {
         const auto row = OverviewCategoryRow::make(store, category, bytes, breakdown_.share(bytes),
                                                    now, filter, state_.linkedRowState(id));
         categoryRows_.append(QVariantMap{
-            {QStringLiteral("id"), qs(id)},
-            {QStringLiteral("name"), qs(row.name)},
-            {QStringLiteral("symbol"), qs(OverviewCategoryStyle::symbol(category))},
-            {QStringLiteral("tileColor"), qs(OverviewCategoryStyle::tileColor(category))},
+            {QStringLiteral("id"), QString::fromStdString(id)},
+            {QStringLiteral("name"), QString::fromStdString(row.name)},
+            {QStringLiteral("symbol"),
+             QString::fromStdString(OverviewCategoryStyle::symbol(category))},
+            {QStringLiteral("tileColor"),
+             QString::fromStdString(OverviewCategoryStyle::tileColor(category))},
             {QStringLiteral("status"), desktopText(row.statusText)},
             {QStringLiteral("badge"), row.showsBadge},
             {QStringLiteral("trailing"), QString::fromLatin1(trailingName(row.trailing))},
-            {QStringLiteral("share"), qs(row.shareText)},
-            {QStringLiteral("size"), qs(row.sizeText)},
-            {QStringLiteral("sizeCaption"), qs(row.sizeCaption)},
+            {QStringLiteral("share"), QString::fromStdString(row.shareText)},
+            {QStringLiteral("size"), QString::fromStdString(row.sizeText)},
+            {QStringLiteral("sizeCaption"), QString::fromStdString(row.sizeCaption)},
             {QStringLiteral("recorded"), row.isRecorded},
             {QStringLiteral("shimmers"), row.shimmers},
             {QStringLiteral("tooltip"), desktopText(row.tooltip)},
@@ -164,8 +162,8 @@ void OverviewViewModel::refresh() {
     }
     const auto everything =
         OverviewEverythingElseRow::make(breakdown_, store.everythingElsePhase());
-    everythingElseRow_ = {{QStringLiteral("size"), qs(everything.sizeText)},
-                          {QStringLiteral("share"), qs(everything.shareText)},
+    everythingElseRow_ = {{QStringLiteral("size"), QString::fromStdString(everything.sizeText)},
+                          {QStringLiteral("share"), QString::fromStdString(everything.shareText)},
                           {QStringLiteral("detail"), desktopText(everything.detail)},
                           {QStringLiteral("shimmers"), everything.shimmers},
                           {QStringLiteral("emphasized"), state_.linkedRowState("everythingElse") ==
@@ -181,7 +179,7 @@ void OverviewViewModel::refresh() {
     snapshotRowShown_ = snapshot.shown;
     snapshotRow_ = {{QStringLiteral("detail"), desktopText(snapshot.detail)},
                     {QStringLiteral("trailing"), QString::fromLatin1(trailing)},
-                    {QStringLiteral("removeTitle"), qs(snapshot.removeTitle)},
+                    {QStringLiteral("removeTitle"), QString::fromStdString(snapshot.removeTitle)},
                     {QStringLiteral("isRemoving"), snapshot.isRemoving}};
     modelsRowShown_ = environment_.modelSets().isRelevant();
     modelsRow_.setEmphasized(state_.linkedRowState("appleIntelligenceModels") ==
@@ -206,15 +204,15 @@ void OverviewViewModel::refresh() {
 }
 
 QString OverviewViewModel::diskUsed() const {
-    return qs(formatStorageBytes(breakdown_.usedBytes));
+    return QString::fromStdString(formatStorageBytes(breakdown_.usedBytes));
 }
 
 QString OverviewViewModel::diskTotal() const {
-    return qs(formatStorageBytes(breakdown_.totalBytes));
+    return QString::fromStdString(formatStorageBytes(breakdown_.totalBytes));
 }
 
 QString OverviewViewModel::diskFree() const {
-    return qs(formatStorageBytes(breakdown_.freeBytes));
+    return QString::fromStdString(formatStorageBytes(breakdown_.freeBytes));
 }
 
 QString OverviewViewModel::freeRowSize() const {
@@ -222,7 +220,8 @@ QString OverviewViewModel::freeRowSize() const {
 }
 
 QString OverviewViewModel::freeRowShare() const {
-    return qs(OverviewCategoryStyle::shareText(breakdown_.share(breakdown_.freeBytes)));
+    return QString::fromStdString(
+        OverviewCategoryStyle::shareText(breakdown_.share(breakdown_.freeBytes)));
 }
 
 bool OverviewViewModel::freeRowEmphasized() const {
@@ -237,10 +236,10 @@ QVariantList OverviewViewModel::segmentList(bool filledOnly) const {
     QVariantList list;
     for (const auto& segment : segments) {
         list.append(QVariantMap{
-            {QStringLiteral("id"), qs(segment.id)},
-            {QStringLiteral("label"), qs(segment.label)},
-            {QStringLiteral("color"), qs(segment.color)},
-            {QStringLiteral("size"), qs(formatStorageBytes(segment.bytes))},
+            {QStringLiteral("id"), QString::fromStdString(segment.id)},
+            {QStringLiteral("label"), QString::fromStdString(segment.label)},
+            {QStringLiteral("color"), QString::fromStdString(segment.color)},
+            {QStringLiteral("size"), QString::fromStdString(formatStorageBytes(segment.bytes))},
             {QStringLiteral("symbol"), segment.id == "free" ? QStringLiteral("internaldrive")
                                                             : QStringLiteral("folder.fill")},
             {QStringLiteral("diameter"), OverviewState::bubbleDiameter(segment.bytes, scale)},
@@ -262,10 +261,10 @@ QVariantList OverviewViewModel::barPlacements(double width, bool filledOnly) con
     QVariantList list;
     for (std::size_t i = 0; i < segments.size(); ++i) {
         list.append(QVariantMap{
-            {QStringLiteral("id"), qs(segments[i].id)},
+            {QStringLiteral("id"), QString::fromStdString(segments[i].id)},
             {QStringLiteral("x"), placements[i].x},
             {QStringLiteral("width"), placements[i].width},
-            {QStringLiteral("color"), qs(segments[i].color)},
+            {QStringLiteral("color"), QString::fromStdString(segments[i].color)},
             {QStringLiteral("opacity"),
              OverviewDiskBar::opacity(segments[i], state_.highlightedID())},
         });
@@ -274,9 +273,9 @@ QVariantList OverviewViewModel::barPlacements(double width, bool filledOnly) con
 }
 
 QString OverviewViewModel::barLabel(bool filledOnly) const {
-    return qs(OverviewDiskBar::accessibilityLabel(filledOnly
-                                                      ? OverviewState::filledSegments(breakdown_)
-                                                      : OverviewState::barSegments(breakdown_)));
+    return QString::fromStdString(
+        OverviewDiskBar::accessibilityLabel(filledOnly ? OverviewState::filledSegments(breakdown_)
+                                                       : OverviewState::barSegments(breakdown_)));
 }
 
 void OverviewViewModel::hover(const QString& id) {
@@ -296,7 +295,7 @@ void OverviewViewModel::hoverBar(double x, double width, bool filledOnly) {
         bytes.push_back(segment.bytes);
     }
     const auto index = OverviewDiskBar::segmentIndex(x, OverviewDiskBar::layout(bytes, width));
-    hover(index ? qs(segments[*index].id) : QString());
+    hover(index ? QString::fromStdString(segments[*index].id) : QString());
 }
 
 void OverviewViewModel::selectSegment(const QString& id) {
@@ -329,12 +328,12 @@ void OverviewViewModel::openEverythingElse() {
 }
 
 QString OverviewViewModel::snapshotPlanTitle() const {
-    return qs(
+    return QString::fromStdString(
         OverviewSnapshotRow::confirmationTitle(static_cast<std::int64_t>(snapshotPlan_.size())));
 }
 
 QString OverviewViewModel::snapshotInfo() const {
-    return qs(OverviewSnapshotRow::info());
+    return QString::fromStdString(OverviewSnapshotRow::info());
 }
 
 void OverviewViewModel::planSnapshotRemoval() {
@@ -365,15 +364,16 @@ QVariantMap OverviewViewModel::cleanSafeConfirmation() {
     const auto view = OverviewCleanSafeConfirmation::make(environment_.store(), breakdown_);
     QVariantList rows;
     for (const auto& row : view.rows) {
-        rows.append(QVariantMap{{QStringLiteral("id"), qs(std::string(rawValue(row.category)))},
-                                {QStringLiteral("name"), qs(row.name)},
-                                {QStringLiteral("symbol"), qs(row.symbol)},
-                                {QStringLiteral("tileColor"), qs(row.tileColor)},
-                                {QStringLiteral("safeText"), qs(row.safeText)},
-                                {QStringLiteral("ofText"), qs(row.ofText)}});
+        rows.append(QVariantMap{
+            {QStringLiteral("id"), QString::fromStdString(std::string(rawValue(row.category)))},
+            {QStringLiteral("name"), QString::fromStdString(row.name)},
+            {QStringLiteral("symbol"), QString::fromStdString(row.symbol)},
+            {QStringLiteral("tileColor"), QString::fromStdString(row.tileColor)},
+            {QStringLiteral("safeText"), QString::fromStdString(row.safeText)},
+            {QStringLiteral("ofText"), QString::fromStdString(row.ofText)}});
     }
-    return {{QStringLiteral("title"), qs(view.title)},
-            {QStringLiteral("detail"), qs(view.detail)},
+    return {{QStringLiteral("title"), QString::fromStdString(view.title)},
+            {QStringLiteral("detail"), QString::fromStdString(view.detail)},
             {QStringLiteral("rows"), rows}};
 }
 

@@ -13,11 +13,11 @@ namespace vorlo {
 
 namespace {
 
-QString qs(const std::string& text) {
+QString protectionText(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QString qs(const std::optional<std::string>& text) {
+QString protectionText(const std::optional<std::string>& text) {
     return text ? QString::fromStdString(*text) : QString();
 }
 
@@ -42,7 +42,7 @@ QVariantList ProtectionViewModel::modes() const {
     for (const auto& info : ProtectionTabState::modes()) {
         modes.append(
             QVariantMap{{QStringLiteral("value"), QString::fromLatin1(modeName(info.mode))},
-                        {QStringLiteral("label"), qs(info.label)}});
+                        {QStringLiteral("label"), protectionText(info.label)}});
     }
     return modes;
 }
@@ -62,23 +62,23 @@ QString ProtectionViewModel::modeDescription() const {
 }
 
 QString ProtectionViewModel::progressLabel() const {
-    return qs(state_.progressLabel());
+    return protectionText(state_.progressLabel());
 }
 
 QString ProtectionViewModel::currentFile() const {
-    return qs(state_.currentFileLine());
+    return protectionText(state_.currentFileLine());
 }
 
 QString ProtectionViewModel::message() const {
-    return qs(model_.message());
+    return protectionText(model_.message());
 }
 
 QString ProtectionViewModel::locationLine() const {
-    return results_ ? qs(results_->locationLine) : QString();
+    return results_ ? protectionText(results_->locationLine) : QString();
 }
 
 QString ProtectionViewModel::countLine() const {
-    return results_ ? qs(results_->countLine) : QString();
+    return results_ ? protectionText(results_->countLine) : QString();
 }
 
 QString ProtectionViewModel::note() const {
@@ -86,7 +86,7 @@ QString ProtectionViewModel::note() const {
 }
 
 QString ProtectionViewModel::removalPath() const {
-    return model_.removal() ? qs(model_.removal()->file) : QString();
+    return model_.removal() ? protectionText(model_.removal()->file) : QString();
 }
 
 QVariantMap ProtectionViewModel::receipt() const {
@@ -148,7 +148,8 @@ void ProtectionViewModel::openLoginItems() {
     const std::string folder = VavezAppService::loginItemsFolder();
     VavezAppService::openSystemSettingsLoginItems(
         DesktopHandOffRelay::toMainThread(this, [this, folder](bool taken) {
-            loginItemsNote_ = taken ? QString() : qs(DesktopHandOff::folderNotShownNote(folder));
+            loginItemsNote_ =
+                taken ? QString() : protectionText(DesktopHandOff::folderNotShownNote(folder));
             emit changed();
         }));
 }
@@ -162,7 +163,7 @@ void ProtectionViewModel::tick() {
         timing_.appear(model_.isScanning(), state_.isComplete(), now);
     }
     timing_.update(model_.isScanning(), state_.isComplete(), now);
-    timingText_ = qs(timing_.text(now));
+    timingText_ = protectionText(timing_.text(now));
     timingComplete_ = timing_.content() == ScanTimingLabel::Content::complete;
     emit timingChanged();
 }
@@ -173,9 +174,9 @@ void ProtectionViewModel::refresh() {
     if (results_) {
         for (const auto& row : results_->rows) {
             auto item = std::make_shared<ScanRowItem>();
-            item->id = qs(row.file);
-            item->title = qs(row.signature);
-            item->explanation = qs(row.file);
+            item->id = protectionText(row.file);
+            item->title = protectionText(row.signature);
+            item->explanation = protectionText(row.file);
             item->kind = QStringLiteral("detection");
             item->extra = {{QStringLiteral("isMoved"), row.isMoved},
                            {QStringLiteral("canMove"), row.canMove}};

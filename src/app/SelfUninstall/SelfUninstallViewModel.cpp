@@ -14,10 +14,6 @@ using State = SelfUninstaller::StepState;
 
 namespace {
 
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 SelfUninstallViewModel::Page pageOf(Sheet::Page page) {
     using Page = SelfUninstallViewModel::Page;
     switch (page) {
@@ -154,19 +150,20 @@ void SelfUninstallViewModel::refresh() {
     sheet_ = std::make_unique<Sheet>(*model_, store_.isReviewingOrCleaning(), hadFullDiskAccess_);
     for (const auto& row : sheet_->rows()) {
         rows_.append(QVariantMap{
-            {QStringLiteral("id"), qs(row.id)},
-            {QStringLiteral("symbol"), qs(row.systemImage)},
-            {QStringLiteral("title"), qs(row.title)},
+            {QStringLiteral("id"), QString::fromStdString(row.id)},
+            {QStringLiteral("symbol"), QString::fromStdString(row.systemImage)},
+            {QStringLiteral("title"), QString::fromStdString(row.title)},
             {QStringLiteral("state"), QString::fromLatin1(stateName(row.state))},
-            {QStringLiteral("detail"), qs(row.detail.value_or(""))},
-            {QStringLiteral("fixTitle"), row.hasFix ? qs(Sheet::fixTitle()) : QString()},
+            {QStringLiteral("detail"), QString::fromStdString(row.detail.value_or(""))},
+            {QStringLiteral("fixTitle"),
+             row.hasFix ? QString::fromStdString(Sheet::fixTitle()) : QString()},
             {QStringLiteral("active"), row.isActive},
-            {QStringLiteral("status"), qs(row.accessibilityStatus)}});
+            {QStringLiteral("status"), QString::fromStdString(row.accessibilityStatus)}});
     }
     for (const auto& button : sheet_->buttons()) {
         const QVariantMap value{
             {QStringLiteral("name"), QString::fromLatin1(buttonName(button.button))},
-            {QStringLiteral("title"), qs(button.title)},
+            {QStringLiteral("title"), QString::fromStdString(button.title)},
             {QStringLiteral("role"), QString::fromLatin1(roleName(button.role))},
             {QStringLiteral("enabled"), button.enabled},
             {QStringLiteral("isDefault"), button.isDefault},
@@ -187,11 +184,11 @@ QString SelfUninstallViewModel::heroIcon() const {
 }
 
 QString SelfUninstallViewModel::heroTitle() const {
-    return sheet_ ? qs(sheet_->hero().title) : QString();
+    return sheet_ ? QString::fromStdString(sheet_->hero().title) : QString();
 }
 
 QString SelfUninstallViewModel::heroSubtitle() const {
-    return sheet_ ? qs(sheet_->hero().subtitle.value_or("")) : QString();
+    return sheet_ ? QString::fromStdString(sheet_->hero().subtitle.value_or("")) : QString();
 }
 
 bool SelfUninstallViewModel::showsProgress() const {
@@ -203,7 +200,7 @@ bool SelfUninstallViewModel::showsDataChoice() const {
 }
 
 QString SelfUninstallViewModel::dataChoiceTitle() const {
-    return sheet_ ? qs(sheet_->dataChoiceTitle()) : QString();
+    return sheet_ ? QString::fromStdString(sheet_->dataChoiceTitle()) : QString();
 }
 
 bool SelfUninstallViewModel::movesData() const {
@@ -221,7 +218,7 @@ bool SelfUninstallViewModel::dataChoiceEnabled() const {
 }
 
 QString SelfUninstallViewModel::otherCopyNote() const {
-    return sheet_ ? qs(sheet_->otherCopyNote().value_or("")) : QString();
+    return sheet_ ? QString::fromStdString(sheet_->otherCopyNote().value_or("")) : QString();
 }
 
 bool SelfUninstallViewModel::showsWaitingForClean() const {
@@ -233,15 +230,15 @@ bool SelfUninstallViewModel::showsFullDiskAccessNote() const {
 }
 
 QString SelfUninstallViewModel::waitingText() const {
-    return qs(Sheet::waitingForCleanText());
+    return QString::fromStdString(Sheet::waitingForCleanText());
 }
 
 QString SelfUninstallViewModel::fullDiskAccessTitle() const {
-    return qs(Sheet::fullDiskAccessTitle());
+    return QString::fromStdString(Sheet::fullDiskAccessTitle());
 }
 
 QString SelfUninstallViewModel::fullDiskAccessDetail() const {
-    return qs(Sheet::fullDiskAccessDetail());
+    return QString::fromStdString(Sheet::fullDiskAccessDetail());
 }
 
 void SelfUninstallViewModel::close() {
@@ -297,7 +294,8 @@ void SelfUninstallViewModel::openLoginItems() {
     emit changed();
     const std::string folder = VavezAppService::loginItemsFolder();
     Sheet::openLoginItems(DesktopHandOffRelay::toMainThread(this, [this, folder](bool taken) {
-        loginItemsNote_ = taken ? QString() : qs(DesktopHandOff::folderNotShownNote(folder));
+        loginItemsNote_ =
+            taken ? QString() : QString::fromStdString(DesktopHandOff::folderNotShownNote(folder));
         emit changed();
     }));
 }

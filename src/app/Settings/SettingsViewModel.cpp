@@ -15,10 +15,6 @@ namespace vorlo {
 namespace {
 
 // The Settings texts are written for the Mac: they read in this desktop's words.
-QString qs(const std::string& text) {
-    return desktopText(text);
-}
-
 }  // namespace
 
 SettingsViewModel::SettingsViewModel(UserDefaults& defaults, VorloStore& store,
@@ -49,13 +45,13 @@ void SettingsViewModel::refreshLater() {
 QVariantMap SettingsViewModel::choiceValues(const SettingsTabState::ChoiceSetting& setting) const {
     QVariantList choices;
     for (const auto& choice : setting.choices) {
-        choices.append(QVariantMap{{QStringLiteral("value"), qs(choice.value)},
-                                   {QStringLiteral("label"), qs(choice.label)}});
+        choices.append(QVariantMap{{QStringLiteral("value"), desktopText(choice.value)},
+                                   {QStringLiteral("label"), desktopText(choice.label)}});
     }
     const auto selected = state_.selectedIndex(setting);
-    return {{QStringLiteral("key"), qs(setting.key)},
-            {QStringLiteral("title"), qs(setting.title)},
-            {QStringLiteral("caption"), qs(setting.caption)},
+    return {{QStringLiteral("key"), desktopText(setting.key)},
+            {QStringLiteral("title"), desktopText(setting.title)},
+            {QStringLiteral("caption"), desktopText(setting.caption)},
             {QStringLiteral("choices"), choices},
             {QStringLiteral("selected"), selected ? int(*selected) : -1},
             {QStringLiteral("shown"), SettingsTabState::isShown(setting)}};
@@ -83,9 +79,9 @@ QVariantList SettingsViewModel::preferenceSettings() const {
 QVariantList SettingsViewModel::toggleSettings() const {
     QVariantList list;
     for (const auto& setting : state_.toggleSettings()) {
-        list.append(QVariantMap{{QStringLiteral("key"), qs(setting.key)},
-                                {QStringLiteral("title"), qs(setting.title)},
-                                {QStringLiteral("caption"), qs(state_.caption(setting))},
+        list.append(QVariantMap{{QStringLiteral("key"), desktopText(setting.key)},
+                                {QStringLiteral("title"), desktopText(setting.title)},
+                                {QStringLiteral("caption"), desktopText(state_.caption(setting))},
                                 {QStringLiteral("on"), state_.isOn(setting)}});
     }
     return list;
@@ -94,9 +90,9 @@ QVariantList SettingsViewModel::toggleSettings() const {
 QVariantList SettingsViewModel::numberSettings() const {
     QVariantList list;
     for (const auto& setting : state_.numberSettings()) {
-        list.append(QVariantMap{{QStringLiteral("key"), qs(setting.key)},
-                                {QStringLiteral("title"), qs(setting.title)},
-                                {QStringLiteral("caption"), qs(setting.caption)},
+        list.append(QVariantMap{{QStringLiteral("key"), desktopText(setting.key)},
+                                {QStringLiteral("title"), desktopText(setting.title)},
+                                {QStringLiteral("caption"), desktopText(setting.caption)},
                                 {QStringLiteral("minimum"), qint64(setting.minimum)},
                                 {QStringLiteral("maximum"), qint64(setting.maximum)},
                                 {QStringLiteral("value"), qint64(state_.value(setting))},
@@ -111,7 +107,7 @@ void SettingsViewModel::appear() {
 
 void SettingsViewModel::choose(const QString& key, int index) {
     for (const auto& setting : state_.choiceSettings()) {
-        if (qs(setting.key) == key && index >= 0) {
+        if (desktopText(setting.key) == key && index >= 0) {
             state_.choose(setting, static_cast<std::size_t>(index));
         }
     }
@@ -119,7 +115,7 @@ void SettingsViewModel::choose(const QString& key, int index) {
 
 void SettingsViewModel::setToggle(const QString& key, bool on) {
     for (const auto& setting : state_.toggleSettings()) {
-        if (qs(setting.key) == key) {
+        if (desktopText(setting.key) == key) {
             state_.setOn(setting, on);
         }
     }
@@ -130,7 +126,7 @@ void SettingsViewModel::setToggle(const QString& key, bool on) {
 
 void SettingsViewModel::setNumber(const QString& key, int value) {
     for (const auto& setting : state_.numberSettings()) {
-        if (qs(setting.key) == key) {
+        if (desktopText(setting.key) == key) {
             state_.setValue(setting, value);
         }
     }

@@ -8,7 +8,7 @@ namespace vorlo {
 
 namespace {
 
-bool contains(const std::vector<std::string>& list, const std::string& value) {
+bool listHolds(const std::vector<std::string>& list, const std::string& value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
@@ -57,22 +57,22 @@ AppFolderSummary AppFolderSummary::make(const std::vector<std::string>& appPaths
     std::vector<std::string> paths;
     for (const auto* list : {&roots, &added}) {
         for (const auto& path : *list) {
-            if (!contains(paths, path)) {
+            if (!listHolds(paths, path)) {
                 paths.push_back(path);
             }
         }
     }
     AppFolderSummary summary;
     for (const auto& path : paths) {
-        const Kind kind = builtIn.count(path)     ? Kind::builtIn
-                          : contains(added, path) ? Kind::added
-                                                  : Kind::drive;
+        const Kind kind = builtIn.count(path)      ? Kind::builtIn
+                          : listHolds(added, path) ? Kind::added
+                                                   : Kind::drive;
         const int count = counts.count(path) ? counts[path] : 0;
         if (count == 0 && kind != Kind::added) {
             continue;
         }
         summary.folders.push_back(
-            Folder{path, name(path, kind, driveNames, home), kind, count, contains(roots, path)});
+            Folder{path, name(path, kind, driveNames, home), kind, count, listHolds(roots, path)});
     }
     return summary;
 }

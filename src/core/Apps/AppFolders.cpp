@@ -12,6 +12,7 @@
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "core/Utilities/RemovedAppHandoff.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/Volumes/MountTable.hpp"
@@ -23,21 +24,11 @@ namespace {
 
 thread_local std::optional<std::string> boundVolumes;
 
-bool contains(const std::vector<std::string>& list, std::string_view value) {
+bool namesHold(const std::vector<std::string>& list, std::string_view value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-bool exists(const std::string& path) {
-    struct stat item {};
-    return ::lstat(path.c_str(), &item) == 0;
-}
-
 // A folder, not a link to one.
-bool isRealFolder(const std::string& path) {
-    struct stat item {};
-    return ::lstat(path.c_str(), &item) == 0 && S_ISDIR(item.st_mode);
-}
-
 // The Linux names of the local disk file systems a drive may carry, beside
 // the macOS ones of localFileSystems().
 const std::vector<std::string>& linuxLocalFileSystems() {
@@ -54,7 +45,7 @@ std::vector<std::string> localWritableMountNames() {
         const auto slash = mount.mountPoint.rfind('/');
         if (mount.isReadOnly || slash == std::string::npos ||
             mount.mountPoint.substr(0, slash) != "/Volumes" ||
-            !contains(linuxLocalFileSystems(), mount.fileSystemType)) {
+            !namesHold(linuxLocalFileSystems(), mount.fileSystemType)) {
             continue;
         }
         names.push_back(mount.mountPoint.substr(slash + 1));
@@ -95,7 +86,7 @@ nlohmann::json encodePicked(const PickedFolder& folder) {
 }
 
 // The entries that decode; `damaged` is set when one does not.
-std::vector<PickedFolder> decodeAll(HandoffStateFile::Contents& contents) {
+std::vector<PickedFolder> decodePickedFolders(HandoffStateFile::Contents& contents) {
     std::vector<PickedFolder> folders;
     for (const auto& element : contents.elements) {
         if (auto folder = decodePicked(element)) {
@@ -152,8 +143,9 @@ ScopedVolumes::~ScopedVolumes() {
 }
 
 bool holdsWholeDisk(const std::string& folder, const std::vector<std::string>& markers) {
-    return std::any_of(markers.begin(), markers.end(),
-                       [&](const std::string& marker) { return exists(folder + "/" + marker); });
+    return std::any_of(markers.begin(), markers.end(), [&](const std::string& marker) {
+        return itemExists(folder + "/" + marker);
+    });
 }
 
 bool isOnLocalDisk(const std::string& path) {
@@ -191,9 +183,9 @@ std::vector<std::string> driveRoots(const std::string& volumesFolder,
     std::vector<std::string> result;
     for (const auto& name : names) {
         const std::string drive = base + "/" + name;
-        if (PathText::beginsWith(name, ".") || !isRealFolder(drive) || !isLocalDisk(drive) ||
+        if (PathText::beginsWith(name, ".") || !itemIsFolder(drive) || !isLocalDisk(drive) ||
             isReadOnly(drive) || holdsWholeDisk(drive, driveMarkers()) ||
-            !isRealFolder(drive + "/Applications")) {
+            !itemIsFolder(drive + "/Applications")) {
             continue;
         }
         result.push_back(drive + "/Applications");
@@ -209,7 +201,7 @@ std::vector<std::string> roots(const std::string& home) {
     }
     for (const auto& picked : pickedFolders()) {
         const std::string path = PathContainment::standardized(picked.path);
-        if (!exists(path) || refusal(path, home, result, volumesFolder)) {
+        if (!itemExists(path) || refusal(path, home, result, volumesFolder)) {
             continue;
         }
         result.push_back(path);
@@ -218,12 +210,12 @@ std::vector<std::string> roots(const std::string& home) {
 }
 
 bool walkSkips(const std::string& folder) {
-    return contains(buildOutputNames(), PathText::lastComponent(folder)) ||
-           exists(folder + "/.git") || holdsWholeDisk(folder, pickedMarkers());
+    return namesHold(buildOutputNames(), PathText::lastComponent(folder)) ||
+           itemExists(folder + "/.git") || holdsWholeDisk(folder, pickedMarkers());
 }
 
 AppBundleReach::SkipRule skipRule(const std::string& root, const std::string& home) {
-    if (contains(builtInRoots(home), root)) {
+    if (namesHold(builtInRoots(home), root)) {
         return {};
     }
     return walkSkips;
@@ -251,7 +243,7 @@ std::string pickedFoldersFile() {
 
 std::vector<PickedFolder> pickedFolders() {
     auto contents = HandoffStateFile::read(pickedFoldersFile());
-    return decodeAll(contents);
+    return decodePickedFolders(contents);
 }
 
 AddResult add(const std::string& picked, const std::string& home, Clock::time_point date) {
@@ -263,7 +255,7 @@ AddResult add(const std::string& picked, const std::string& home, Clock::time_po
         pickedFoldersFile(),
         [&](HandoffStateFile::Contents& contents) -> std::optional<nlohmann::json> {
             nlohmann::json array = nlohmann::json::array();
-            for (const auto& kept : decodeAll(contents)) {
+            for (const auto& kept : decodePickedFolders(contents)) {
                 array.push_back(encodePicked(kept));
             }
             array.push_back(encodePicked(folder));

@@ -9,12 +9,6 @@ namespace vorlo::AppSuiteGrouping {
 
 namespace {
 
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
-    return text;
-}
-
 bool containsUninstall(const std::string& text) {
     return PathText::asciiLowercased(text).find("uninstall") != std::string::npos;
 }
@@ -89,7 +83,7 @@ std::vector<AppSuiteGroup> groups(const std::vector<InstalledApp>& apps,
         std::vector<std::optional<std::string>> teams;
         for (const auto& member : members) {
             auto team = teamID(member.bundleURL);
-            teams.push_back(team ? std::optional(upper(*team)) : std::nullopt);
+            teams.push_back(team ? std::optional(PathText::asciiUppercased(*team)) : std::nullopt);
         }
         const bool oneTeam = teams[0] && !teams[0]->empty() &&
                              std::all_of(teams.begin(), teams.end(),

@@ -4,6 +4,7 @@
 
 #include "core/Helper/AppBundleReach.hpp"
 #include "core/Utilities/PathText.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 #include "platform/MachOSignature/MachOSignature.hpp"
 #include "platform/PropertyList/PropertyList.hpp"
 
@@ -14,11 +15,6 @@ namespace {
 bool isFile(const std::string& path) {
     struct stat item {};
     return ::stat(path.c_str(), &item) == 0 && S_ISREG(item.st_mode);
-}
-
-bool isFolder(const std::string& path) {
-    struct stat item {};
-    return ::stat(path.c_str(), &item) == 0 && S_ISDIR(item.st_mode);
 }
 
 // A name an Info file gives its executable: one plain path component.
@@ -61,7 +57,7 @@ std::vector<std::string> CodeSignature::appGroupsFromEntitlements(
 
 std::optional<std::string> CodeSignature::bundleExecutable(const std::string& bundlePath) {
     const std::string contents = bundlePath + "/Contents";
-    const bool deep = isFolder(contents);
+    const bool deep = targetIsFolder(contents);
     const auto info =
         PropertyList::read(deep ? contents + "/Info.plist" : bundlePath + "/Info.plist");
     std::optional<std::string> name =
@@ -78,7 +74,7 @@ std::optional<std::string> CodeSignature::bundleExecutable(const std::string& bu
 
 std::optional<CodeSignature> CodeSignature::read(const std::string& path) {
     std::optional<std::string> program = path;
-    if (isFolder(path)) {
+    if (targetIsFolder(path)) {
         program = bundleExecutable(path);
     }
     if (!program) {

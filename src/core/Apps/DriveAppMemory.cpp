@@ -13,17 +13,13 @@
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "core/Utilities/RemovedAppHandoff.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 #include "platform/PropertyList/PropertyList.hpp"
 #include "platform/Volumes/MountTable.hpp"
 
 namespace vorlo::DriveAppMemory {
 
 namespace {
-
-bool exists(const std::string& path) {
-    struct stat item {};
-    return ::lstat(path.c_str(), &item) == 0;
-}
 
 std::vector<std::string> sorted(const std::set<std::string>& values) {
     return {values.begin(), values.end()};
@@ -150,7 +146,7 @@ std::optional<std::string> signatureStamp(const std::string& bundlePath) {
 }
 
 bool mayStillBeInstalled(const Entry& entry, const VolumeReader& readVolume) {
-    if (exists(entry.bundlePath) || !exists(entry.rootPath)) {
+    if (itemExists(entry.bundlePath) || !itemExists(entry.rootPath)) {
         return true;
     }
     if (!entry.volumeID) {

@@ -9,6 +9,7 @@
 #include "core/Utilities/DirectoryListing.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 #include "platform/Locations/Locations.hpp"
 
 namespace vorlo::HomebrewCaskCatalog {
@@ -23,11 +24,6 @@ bool isExecutableFile(const std::string& path) {
     struct stat item {};
     return ::stat(path.c_str(), &item) == 0 && S_ISREG(item.st_mode) &&
            ::access(path.c_str(), X_OK) == 0;
-}
-
-bool isFolder(const std::string& path) {
-    struct stat item {};
-    return ::stat(path.c_str(), &item) == 0 && S_ISDIR(item.st_mode);
 }
 
 // Non-hidden entries that are folders themselves (links not followed), sorted.
@@ -74,7 +70,7 @@ void collectAppLinks(const std::string& folder, int depth, std::vector<std::stri
                 continue;
             }
             const auto target = linkTarget(path, folder);
-            if (target && PathText::endsWith(*target, ".app") && isFolder(*target)) {
+            if (target && PathText::endsWith(*target, ".app") && targetIsFolder(*target)) {
                 targets.push_back(*target);
             }
         } else if (S_ISDIR(item.st_mode) && !PathText::endsWith(name, ".app")) {

@@ -11,6 +11,7 @@
 #include "core/Utilities/DirectoryListing.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/PropertyList/PropertyList.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
@@ -25,41 +26,24 @@ struct CodeRead {
     std::optional<CodeSignature> signature;
 };
 
-std::string key(const std::string& url) {
+std::string standardizedKey(const std::string& url) {
     return PathContainment::standardized(url);
 }
 
 bool isSystemPath(const std::string& path) {
-    return PathText::beginsWith(key(path), key(Locations::resolve("/System")) + "/");
-}
-
-bool exists(const std::string& path) {
-    struct stat item {};
-    return ::stat(path.c_str(), &item) == 0;
+    return PathText::beginsWith(standardizedKey(path),
+                                standardizedKey(Locations::resolve("/System")) + "/");
 }
 
 std::vector<std::string> uniqued(const std::vector<std::string>& urls) {
     std::vector<std::string> result;
     std::set<std::string> seen;
     for (const auto& url : urls) {
-        if (seen.insert(key(url)).second) {
+        if (seen.insert(standardizedKey(url)).second) {
             result.push_back(url);
         }
     }
     return result;
-}
-
-std::string lower(const std::string& text) {
-    return PathText::asciiLowercased(text);
-}
-
-std::string upper(std::string text) {
-    for (auto& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
 }
 
 CodeRead readCode(const std::string& url) {
@@ -74,16 +58,16 @@ struct Prefetched {
     std::map<std::string, std::optional<CodeSignature>> programSignatures;
 
     CodeRead code(const std::string& url) const {
-        const auto found = codeReads.find(key(url));
+        const auto found = codeReads.find(standardizedKey(url));
         return found != codeReads.end() ? found->second : readCode(url);
     }
     std::vector<std::string> nested(const std::string& url) const {
-        const auto found = nestedCode.find(key(url));
+        const auto found = nestedCode.find(standardizedKey(url));
         return found != nestedCode.end() ? found->second
                                          : InstalledCodeEvidence::nestedCodeBundleURLs(url);
     }
     std::optional<CodeSignature> program(const std::string& url) const {
-        const auto found = programSignatures.find(key(url));
+        const auto found = programSignatures.find(standardizedKey(url));
         return found != programSignatures.end() ? found->second : CodeSignature::read(url);
     }
 };
@@ -95,7 +79,7 @@ std::size_t width() {
 // Adds what one read found; true when its signature was read.
 bool addCode(InstalledCodeEvidence& evidence, const CodeRead& read) {
     if (read.bundleID) {
-        evidence.bundleIDs.insert(lower(*read.bundleID));
+        evidence.bundleIDs.insert(PathText::asciiLowercased(*read.bundleID));
     }
     if (!read.signature) {
         return false;
@@ -106,12 +90,13 @@ bool addCode(InstalledCodeEvidence& evidence, const CodeRead& read) {
 
 bool addBundle(InstalledCodeEvidence& evidence, const std::string& bundle,
                std::set<std::string>& visited, const Prefetched& reads) {
-    if (!visited.insert(key(bundle)).second) {
+    if (!visited.insert(standardizedKey(bundle)).second) {
         return true;
     }
     bool ok = addCode(evidence, reads.code(bundle));
     for (const auto& nested : reads.nested(bundle)) {
-        if (visited.insert(key(nested)).second && !addCode(evidence, reads.code(nested))) {
+        if (visited.insert(standardizedKey(nested)).second &&
+            !addCode(evidence, reads.code(nested))) {
             ok = false;
         }
     }
@@ -127,14 +112,14 @@ bool InstalledCodeEvidence::canJudgeAppGroups() const {
 
 void InstalledCodeEvidence::add(const CodeSignature& signature) {
     if (signature.identifier && !signature.identifier->empty()) {
-        bundleIDs.insert(lower(*signature.identifier));
+        bundleIDs.insert(PathText::asciiLowercased(*signature.identifier));
     }
     if (signature.teamID && !signature.teamID->empty()) {
-        teamIDs.insert(upper(*signature.teamID));
+        teamIDs.insert(PathText::asciiUppercased(*signature.teamID));
     }
     for (const auto& group : signature.appGroups) {
         if (!group.empty()) {
-            appGroups.insert(lower(group));
+            appGroups.insert(PathText::asciiLowercased(group));
         }
     }
 }
@@ -159,14 +144,14 @@ std::optional<std::string> InstalledCodeEvidence::bundleIdentifier(const std::st
 }
 
 std::optional<std::string> InstalledCodeEvidence::outermostCodeBundle(const std::string& path) {
-    const auto components = PathText::components(key(path));
+    const auto components = PathText::components(standardizedKey(path));
     if (components.size() < 2) {
         return std::nullopt;
     }
     std::string growing;
     for (const auto& component : components) {
         growing += "/" + component;
-        const std::string extension = lower(PathText::pathExtension(component));
+        const std::string extension = PathText::asciiLowercased(PathText::pathExtension(component));
         const auto& owners = ownerCodeExtensions();
         if (std::find(owners.begin(), owners.end(), extension) != owners.end()) {
             return growing;
@@ -213,7 +198,7 @@ InstalledCodeEvidence::LaunchdJob InstalledCodeEvidence::launchdJob(
             program = arguments->front().get<std::string>();
         }
     }
-    if (program && PathText::beginsWith(*program, "/") && exists(*program)) {
+    if (program && PathText::beginsWith(*program, "/") && targetExists(*program)) {
         job.program = *program;
     }
     return job;
@@ -277,11 +262,11 @@ InstalledCodeEvidence InstalledCodeEvidence::gather(
     const auto bundles = uniqued(candidates);
     std::set<std::string> bundlePaths;
     for (const auto& bundle : bundles) {
-        bundlePaths.insert(key(bundle));
+        bundlePaths.insert(standardizedKey(bundle));
     }
     std::vector<std::string> systemOnly;
     for (const auto& bundle : uniqued(systemBundles)) {
-        if (!bundlePaths.count(key(bundle))) {
+        if (!bundlePaths.count(standardizedKey(bundle))) {
             systemOnly.push_back(bundle);
         }
     }
@@ -291,19 +276,19 @@ InstalledCodeEvidence InstalledCodeEvidence::gather(
     const auto nested = nestedCodeBundleURLs(bundles);
     std::vector<std::string> toRead = bundles;
     for (std::size_t i = 0; i < bundles.size(); ++i) {
-        reads.nestedCode.emplace(key(bundles[i]), nested[i]);
+        reads.nestedCode.emplace(standardizedKey(bundles[i]), nested[i]);
         toRead.insert(toRead.end(), nested[i].begin(), nested[i].end());
     }
     toRead.insert(toRead.end(), systemOnly.begin(), systemOnly.end());
     toRead = uniqued(toRead);
     const auto codeReads = ConcurrentMap::values(toRead, width(), readCode);
     for (std::size_t i = 0; i < toRead.size(); ++i) {
-        reads.codeReads.emplace(key(toRead[i]), codeReads[i]);
+        reads.codeReads.emplace(standardizedKey(toRead[i]), codeReads[i]);
     }
     const auto programReads = ConcurrentMap::values(
         programs, width(), [](const std::string& program) { return CodeSignature::read(program); });
     for (std::size_t i = 0; i < programs.size(); ++i) {
-        reads.programSignatures.emplace(key(programs[i]), programReads[i]);
+        reads.programSignatures.emplace(standardizedKey(programs[i]), programReads[i]);
     }
 
     InstalledCodeEvidence evidence;
@@ -316,13 +301,13 @@ InstalledCodeEvidence InstalledCodeEvidence::gather(
         }
     }
     for (const auto& bundle : systemBundles) {
-        if (visited.insert(key(bundle)).second) {
+        if (visited.insert(standardizedKey(bundle)).second) {
             addCode(evidence, reads.code(bundle));
         }
     }
     for (const auto& app : running) {
         if (app.bundleID && !app.bundleID->empty()) {
-            evidence.bundleIDs.insert(lower(*app.bundleID));
+            evidence.bundleIDs.insert(PathText::asciiLowercased(*app.bundleID));
         }
         if (app.bundleURL && !isSystemPath(*app.bundleURL)) {
             addBundle(evidence, *app.bundleURL, visited, reads);
@@ -331,7 +316,7 @@ InstalledCodeEvidence InstalledCodeEvidence::gather(
     for (const auto& job : jobs) {
         for (const auto& identifier : job.bundleIDs) {
             if (!identifier.empty()) {
-                evidence.bundleIDs.insert(lower(identifier));
+                evidence.bundleIDs.insert(PathText::asciiLowercased(identifier));
             }
         }
         if (!job.program) {
@@ -339,7 +324,7 @@ InstalledCodeEvidence InstalledCodeEvidence::gather(
         }
         if (auto bundle = outermostCodeBundle(*job.program)) {
             addBundle(evidence, *bundle, visited, reads);
-        } else if (visited.insert(key(*job.program)).second) {
+        } else if (visited.insert(standardizedKey(*job.program)).second) {
             if (auto signature = reads.program(*job.program)) {
                 evidence.add(*signature);
             }

@@ -27,7 +27,7 @@ using PathText::lastComponent;
 // Any reserved example host: the workspace only looks at the scheme.
 constexpr const char* httpsProbeURL = "https://example.com";
 
-std::string join(const std::string& base, const std::string& relative) {
+std::string joinedPath(const std::string& base, const std::string& relative) {
     return base.ends_with("/") ? base + relative : base + "/" + relative;
 }
 
@@ -123,15 +123,15 @@ std::vector<std::string> folders(const std::string& bundleID, const std::string&
         return {};
     }
     const std::string resolvedHome = PathContainment::resolved(PathContainment::standardized(home));
-    const std::string library = join(resolvedHome, "Library");
-    const std::string caches = join(library, "Caches");
+    const std::string library = joinedPath(resolvedHome, "Library");
+    const std::string caches = joinedPath(library, "Caches");
 
     std::vector<std::string> candidates;
-    candidates.push_back(join(caches, bundleID));
+    candidates.push_back(joinedPath(caches, bundleID));
     candidates.push_back(
-        join(library, "Containers/" + bundleID + "/Data/Library/Caches/" + bundleID));
+        joinedPath(library, "Containers/" + bundleID + "/Data/Library/Caches/" + bundleID));
     if (auto root = chromiumRoots().find(bundleID); root != chromiumRoots().end()) {
-        const std::string userData = join(library, "Application Support/" + root->second);
+        const std::string userData = joinedPath(library, "Application Support/" + root->second);
         for (const auto& cache :
              CacheDiscoveryPaths::chromiumUserDataCacheURLs(userData, ScanAccess::full)) {
             if (chromiumCacheFolderNames().contains(lastComponent(cache))) {
@@ -140,10 +140,10 @@ std::vector<std::string> folders(const std::string& bundleID, const std::string&
         }
     }
     if (auto root = geckoCacheRoots().find(bundleID); root != geckoCacheRoots().end()) {
-        const std::string profiles = join(caches, root->second + "/Profiles");
+        const std::string profiles = joinedPath(caches, root->second + "/Profiles");
         if (auto entries = CacheFolderListing::list(profiles, /*includeHidden=*/true)) {
             for (const auto& entry : *entries) {
-                candidates.push_back(join(entry.path, "cache2"));
+                candidates.push_back(joinedPath(entry.path, "cache2"));
             }
         }
     }

@@ -30,7 +30,7 @@ std::string lastPathComponent(const std::string& path) {
 }
 
 template <typename Value>
-std::optional<Value> lookup(const FileDeleter::PathMap<Value>& map, const std::string& key) {
+std::optional<Value> valueFor(const FileDeleter::PathMap<Value>& map, const std::string& key) {
     auto found = map.find(key);
     return found == map.end() ? std::nullopt : std::optional<Value>(found->second);
 }
@@ -147,7 +147,7 @@ DeletionReport FileDeleter::deleteItems(const std::vector<std::string>& items,
             break;
         }
         const std::string itemKey = key(path);
-        std::optional<std::string> mappedName = lookup(pathToDisplayName, itemKey);
+        std::optional<std::string> mappedName = valueFor(pathToDisplayName, itemKey);
         const std::string name = mappedName ? *mappedName : lastPathComponent(path);
         RemovalItem item{path, itemKey, std::move(mappedName), name};
         routeBatchItem(run, item);
@@ -234,7 +234,7 @@ void FileDeleter::deleteContentsOnly(Run& run, const std::string& folder,
     Listing listing = effects_.listContents(folder);
     if (!listing) {
         recordDeletionFailure(run, folder, listing.error(), mappedName,
-                              lookup(sizes, folderKey).value_or(0), run.route);
+                              valueFor(sizes, folderKey).value_or(0), run.route);
         return;
     }
     std::vector<std::string> kept;
@@ -247,7 +247,7 @@ void FileDeleter::deleteContentsOnly(Run& run, const std::string& folder,
     std::int64_t moved = 0;
     std::vector<DeletedItem::Entry> movedEntries;
     for (const std::string& entry : kept) {
-        const std::int64_t size = lookup(entrySizes, entry).value_or(0);
+        const std::int64_t size = valueFor(entrySizes, entry).value_or(0);
         std::optional<PlatformError> error = effects_.trash(entry);
         if (!error) {
             moved += size;
@@ -320,7 +320,7 @@ DeletionReport FileDeleter::deleteUserSelectedFiles(
 
     for (const std::string& path : items) {
         const std::string itemKey = key(path);
-        const std::optional<std::string> mappedName = lookup(pathToDisplayName, itemKey);
+        const std::optional<std::string> mappedName = valueFor(pathToDisplayName, itemKey);
         const std::string name = mappedName ? *mappedName : lastPathComponent(path);
         const bool isAIModel = aiModelPaths.count(itemKey) > 0;
         const DeletionRoute route =
@@ -343,7 +343,7 @@ DeletionReport FileDeleter::deleteUserSelectedFiles(
         }
 
         run.progress(DeletionProgressEvent::itemStarted(name));
-        const std::optional<std::int64_t> expected = lookup(pathToExpectedSizeBytes, itemKey);
+        const std::optional<std::int64_t> expected = valueFor(pathToExpectedSizeBytes, itemKey);
         const std::int64_t size = expected ? *expected : effects_.fileSize(path);
         std::optional<PlatformError> error = effects_.trash(path);
         if (!error) {
@@ -513,7 +513,7 @@ FileDeleter::PathMap<std::int64_t> FileDeleter::contentsEntrySizes(
     if (!folders.empty()) {
         const FolderSizing::Sizes measured = folderSizes(folders);
         for (const std::string& folder : folders) {
-            sizes[folder] = lookup(measured, key(folder)).value_or(0);
+            sizes[folder] = valueFor(measured, key(folder)).value_or(0);
         }
     }
     return sizes;
@@ -574,7 +574,7 @@ void FileDeleter::foldPrivilegedResult(
     const auto recordMoved = [&](const FailedDeletionItem& item, const std::string& itemKey) {
         bytesMovedToTrash += item.sizeBytes;
         deletedItems.emplace_back(item.path, item.sizeBytes,
-                                  lookup(pathToDisplayName, itemKey).value_or(item.displayName),
+                                  valueFor(pathToDisplayName, itemKey).value_or(item.displayName),
                                   true);
         if (ownershipIncomplete.count(itemKey) > 0) {
             ownershipWarningPaths.push_back(item.path);
@@ -599,7 +599,7 @@ void FileDeleter::foldPrivilegedResult(
                 remaining.push_back(item);
             }
         } else if (candidateIDs.count(item.id) > 0) {
-            const std::optional<int> code = lookup(codes, itemKey);
+            const std::optional<int> code = valueFor(codes, itemKey);
             const CleanFailureReason reason =
                 result.helperAvailable ? reasonAfterHelperFailure(item.path, code, result.refusal)
                                        : CleanFailureReason::needsAdministrator;

@@ -48,7 +48,7 @@ class Descriptor {
     int fd_;
 };
 
-std::string parentOf(const std::string& path) {
+std::string parentFolderOf(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos || slash == 0) {
         return "/";
@@ -168,7 +168,7 @@ HelperService::SecureMoveResult HelperService::secureMoveToTrash(const std::stri
                                                                  const HelperTrash& trash,
                                                                  uid_t uid, gid_t gid) {
     errno = 0;
-    const auto parentFD = HelperDirectory::openWithoutFollowingSymlinks(parentOf(source));
+    const auto parentFD = HelperDirectory::openWithoutFollowingSymlinks(parentFolderOf(source));
     if (!parentFD) {
         // A path the walk refused before any call leaves no error of its own.
         return notMoved(errno != 0 ? errno : EINVAL);

@@ -38,7 +38,7 @@ constexpr std::uintmax_t kManifestLimit = 4 * 1024 * 1024;
 // The folder tools name the Hugging Face hub's downloads after.
 constexpr const char* kHubHostFolder = "huggingface.co";
 
-Clock::time_point timeOf(const struct timespec& spec) {
+Clock::time_point timePointOf(const struct timespec& spec) {
     return Clock::time_point(std::chrono::duration_cast<Clock::duration>(
         std::chrono::seconds(spec.tv_sec) + std::chrono::nanoseconds(spec.tv_nsec)));
 }
@@ -56,10 +56,10 @@ std::optional<Measured> measuredFile(const std::string& path, bool requireRegula
         return std::nullopt;
     }
     return Measured{static_cast<std::int64_t>(st.st_blocks) * 512,
-                    std::max(timeOf(st.st_atim), timeOf(st.st_mtim))};
+                    std::max(timePointOf(st.st_atim), timePointOf(st.st_mtim))};
 }
 
-struct Entry {
+struct FolderEntry {
     std::string path;
     std::string name;
     bool isRegularFile = false;
@@ -68,13 +68,13 @@ struct Entry {
 };
 
 // The folder's direct children, hidden items and symbolic links left out.
-std::vector<Entry> children(const std::string& folder) {
-    std::vector<Entry> out;
+std::vector<FolderEntry> children(const std::string& folder) {
+    std::vector<FolderEntry> out;
     for (const auto& name : directoryEntryNames(folder).value_or(std::vector<std::string>{})) {
         if (beginsWith(name, ".")) {
             continue;
         }
-        Entry entry{folder + "/" + name, name};
+        FolderEntry entry{folder + "/" + name, name};
         if (::lstat(entry.path.c_str(), &entry.st) != 0 || S_ISLNK(entry.st.st_mode)) {
             continue;
         }
@@ -343,7 +343,7 @@ void collectModels(const std::string& folder, const std::vector<std::string>& re
             if (auto companion = AIModelScanPolicy::companion(entry.path)) {
                 const std::string companionName = lastComponent(*companion);
                 const bool listed =
-                    std::any_of(listing.begin(), listing.end(), [&](const Entry& other) {
+                    std::any_of(listing.begin(), listing.end(), [&](const FolderEntry& other) {
                         return other.isRegularFile && other.name == companionName;
                     });
                 if (listed) {
@@ -430,20 +430,20 @@ struct Sweep {
 
     bool cancelled() const { return isCancelled && isCancelled(); }
 
-    std::optional<LargeFile> fileRow(const Entry& entry) const {
+    std::optional<LargeFile> fileRow(const FolderEntry& entry) const {
         const std::int64_t size = static_cast<std::int64_t>(entry.st.st_blocks) * 512;
         if (!AIModelScanPolicy::isWeightFile(entry.name, false) || size < floor) {
             return std::nullopt;
         }
         return row(entry.path,
-                   {size, std::max(timeOf(entry.st.st_atim), timeOf(entry.st.st_mtim))});
+                   {size, std::max(timePointOf(entry.st.st_atim), timePointOf(entry.st.st_mtim))});
     }
 
     LargeFile row(const std::string& path, const Measured& measured) const {
         return modelRow(path, measured, Store::looseWeights, std::nullopt, {path}, home);
     }
 
-    Verdict judgeFolder(const Entry& entry, int level, std::optional<LargeFile>& out) const {
+    Verdict judgeFolder(const FolderEntry& entry, int level, std::optional<LargeFile>& out) const {
         if (AIModelScanPolicy::sweepSkipsDirectory(entry.name) || level > 5 ||
             knownRoots.count(PathContainment::resolved(entry.path)) > 0 ||
             isProtected(entry.path, home, access)) {
@@ -486,7 +486,7 @@ struct Sweep {
         return true;
     }
 
-    std::vector<LargeFile> topLevel(const Entry& entry) const {
+    std::vector<LargeFile> topLevel(const FolderEntry& entry) const {
         std::vector<LargeFile> rows;
         if (cancelled()) {
             return rows;
@@ -577,7 +577,7 @@ std::vector<LargeFile> AIModelScanner::looseWeights(
     for (const auto& root : AIModelScanPolicy::allRoots(home, environment)) {
         knownRoots.insert(PathContainment::resolved(root));
     }
-    std::vector<Entry> entries;
+    std::vector<FolderEntry> entries;
     for (const auto& root : AIModelScanPolicy::looseWeightRoots(home)) {
         if (isProtected(root, home, access) || !AIModelScanPolicy::isUsableRoot(root)) {
             continue;
@@ -588,7 +588,7 @@ std::vector<LargeFile> AIModelScanner::looseWeights(
     }
     const Sweep sweep{home, access, sizeFloor, isCancelled, knownRoots};
     const auto perEntry = ConcurrentMap::values(
-        entries, 4, [&sweep](const Entry& entry) { return sweep.topLevel(entry); });
+        entries, 4, [&sweep](const FolderEntry& entry) { return sweep.topLevel(entry); });
     std::vector<LargeFile> rows;
     for (const auto& found : perEntry) {
         rows.insert(rows.end(), found.begin(), found.end());

@@ -12,16 +12,12 @@ namespace vorlo {
 
 namespace {
 
-std::string parentOf(const std::string& standardizedPath) {
+std::string parentFolderOf(const std::string& standardizedPath) {
     const auto slash = standardizedPath.rfind('/');
     if (slash == std::string::npos || slash == 0) {
         return "/";
     }
     return standardizedPath.substr(0, slash);
-}
-
-std::string tr(const char* text) {
-    return Bundle::localizedString(text);
 }
 
 }  // namespace
@@ -52,7 +48,7 @@ LargeFile::LargeFile(Fields fields, const std::string& home)
     }
     id = PathContainment::standardized(path);
 
-    const std::string folder = parentOf(id);
+    const std::string folder = parentFolderOf(id);
     std::string haystack = displayName();
     haystack += "\n" + folder;
     if (sourceLabel) {
@@ -67,7 +63,7 @@ LargeFile::LargeFile(Fields fields, const std::string& home)
     if (sourceLabel) {
         locationLabel = *sourceLabel;
     } else if (auto inCloud =
-                   iCloudDriveLocation(parentOf(PathContainment::standardized(path)), home)) {
+                   iCloudDriveLocation(parentFolderOf(PathContainment::standardized(path)), home)) {
         locationLabel = *inCloud;
     } else {
         locationLabel = abbreviatingHome(folder, PathContainment::standardized(home));
@@ -105,11 +101,11 @@ std::optional<std::string> LargeFile::iCloudDriveLocation(const std::string& fol
         PathContainment::standardized(home + "/Library/Mobile Documents/com~apple~CloudDocs");
     const std::string path = PathContainment::standardized(folder);
     if (path == root) {
-        return tr("iCloud Drive");
+        return Bundle::localizedString("iCloud Drive");
     }
     const std::string prefix = root.back() == '/' ? root : root + "/";
     if (PathText::beginsWith(path, prefix)) {
-        return tr("iCloud Drive") + "/" + path.substr(prefix.size());
+        return Bundle::localizedString("iCloud Drive") + "/" + path.substr(prefix.size());
     }
     return std::nullopt;
 }
@@ -119,7 +115,8 @@ std::optional<std::string> LargeFile::iCloudDeletionWarning(int syncedCount, int
         return std::nullopt;
     }
     if (totalCount == 1) {
-        return tr("This file syncs with iCloud, so it also leaves your other devices.");
+        return Bundle::localizedString(
+            "This file syncs with iCloud, so it also leaves your other devices.");
     }
     if (syncedCount >= totalCount) {
         return Bundle::localizedFormat(
@@ -127,7 +124,8 @@ std::optional<std::string> LargeFile::iCloudDeletionWarning(int syncedCount, int
             {std::to_string(totalCount)});
     }
     if (syncedCount == 1) {
-        return tr("1 of these files syncs with iCloud, so it also leaves your other devices.");
+        return Bundle::localizedString(
+            "1 of these files syncs with iCloud, so it also leaves your other devices.");
     }
     return Bundle::localizedFormat(
         "%lld of these files sync with iCloud, so they also leave your other devices.",

@@ -11,14 +11,14 @@ namespace vorlo::LargeFileCategories {
 
 namespace {
 
-struct Entry {
+struct CategoryEntry {
     LargeFileCategory category;
     std::string_view raw;
     std::string_view displayName;
     std::string_view symbol;
 };
 
-constexpr std::array<Entry, 9> table = {{
+constexpr std::array<CategoryEntry, 9> table = {{
     {LargeFileCategory::video, "video", "Videos", "film"},
     {LargeFileCategory::audio, "audio", "Audio", "music.note"},
     {LargeFileCategory::image, "image", "Images", "photo"},
@@ -30,7 +30,7 @@ constexpr std::array<Entry, 9> table = {{
     {LargeFileCategory::other, "other", "Other", "doc"},
 }};
 
-const Entry& entry(LargeFileCategory category) {
+const CategoryEntry& entry(LargeFileCategory category) {
     return table[static_cast<std::size_t>(category)];
 }
 

@@ -687,7 +687,7 @@ bool isWhitelistedGemDownloadCachePath(const std::string& path, const std::strin
 
 namespace vorlo {
 namespace {
-const ProcessCaches::Registration forget("the gate's cached home and tables",
-                                         [] { DeletionSafetyPolicy::resetForTesting(); });
+const ProcessCaches::Registration forgetGateTables("the gate's cached home and tables",
+                                                   [] { DeletionSafetyPolicy::resetForTesting(); });
 }  // namespace
 }  // namespace vorlo

@@ -26,22 +26,22 @@ namespace ExcludedPathsStore {
 
 namespace {
 
-using Store = JSONPathStore<ExcludedPathEntry>;
+using ExcludedStore = JSONPathStore<ExcludedPathEntry>;
 
-std::string canonicalKey(const std::string& path) {
+std::string resolvedKey(const std::string& path) {
     return PathContainment::resolved(path);
 }
 
 // Entries are filed under the canonical key of their own "path", whatever the
 // member names in the file say. Of two entries with the same key the one added
 // last wins (the user's last word); the store keeps the file with both aside.
-Store::Dictionary rekeyed(Store::Dictionary entries) {
-    Store::Dictionary result;
+ExcludedStore::Dictionary rekeyed(ExcludedStore::Dictionary entries) {
+    ExcludedStore::Dictionary result;
     for (auto& [name, entry] : entries) {
         if (PathText::holdsNul(entry.path)) {
             continue;  // it names another path than it shows
         }
-        std::string key = canonicalKey(entry.path);
+        std::string key = resolvedKey(entry.path);
         entry.path = key;
         auto [found, inserted] = result.try_emplace(key, entry);
         if (!inserted && entry.dateAdded >= found->second.dateAdded) {
@@ -51,8 +51,8 @@ Store::Dictionary rekeyed(Store::Dictionary entries) {
     return result;
 }
 
-Store& store() {
-    static Store instance(kFileName, rekeyed);
+ExcludedStore& excludedStore() {
+    static ExcludedStore instance(kFileName, rekeyed);
     return instance;
 }
 
@@ -63,7 +63,7 @@ bool isExcluded(const std::string& path) {
 }
 
 bool isExcluded(const std::string& path, const std::set<std::string>& keys) {
-    return !keys.empty() && isExcludedKey(canonicalKey(path), keys);
+    return !keys.empty() && isExcludedKey(resolvedKey(path), keys);
 }
 
 bool isExcludedKey(const std::string& key, const std::set<std::string>& keys) {
@@ -79,7 +79,7 @@ bool isExcludedKey(const std::string& key, const std::set<std::string>& keys) {
 }
 
 std::set<std::string> allExcludedPaths() {
-    return store().read([](const Store::Dictionary& entries) {
+    return excludedStore().read([](const ExcludedStore::Dictionary& entries) {
         std::set<std::string> keys;
         for (const auto& [key, entry] : entries) {
             keys.insert(key);
@@ -89,8 +89,9 @@ std::set<std::string> allExcludedPaths() {
 }
 
 bool contains(const std::string& path) {
-    std::string key = canonicalKey(path);
-    return store().read([&](const Store::Dictionary& entries) { return entries.count(key) > 0; });
+    std::string key = resolvedKey(path);
+    return excludedStore().read(
+        [&](const ExcludedStore::Dictionary& entries) { return entries.count(key) > 0; });
 }
 
 bool write(const std::string& path, const std::string& displayName,
@@ -98,24 +99,25 @@ bool write(const std::string& path, const std::string& displayName,
     if (PathText::holdsNul(path)) {
         return false;
     }
-    std::string key = canonicalKey(path);
-    return store().update([&](Store::Dictionary& entries) {
+    std::string key = resolvedKey(path);
+    return excludedStore().update([&](ExcludedStore::Dictionary& entries) {
         entries.insert_or_assign(key, ExcludedPathEntry{key, displayName, date});
         return true;
     });
 }
 
 bool remove(const std::string& path) {
-    std::string key = canonicalKey(path);
-    return store().update([&](Store::Dictionary& entries) { return entries.erase(key) > 0; });
+    std::string key = resolvedKey(path);
+    return excludedStore().update(
+        [&](ExcludedStore::Dictionary& entries) { return entries.erase(key) > 0; });
 }
 
 std::optional<std::string> lastWriteFailure() {
-    return store().lastWriteFailure();
+    return excludedStore().lastWriteFailure();
 }
 
 void resetForTesting() {
-    store().resetForTesting();
+    excludedStore().resetForTesting();
 }
 
 }  // namespace ExcludedPathsStore
@@ -124,7 +126,8 @@ void resetForTesting() {
 
 namespace vorlo {
 namespace {
-const ProcessCaches::Registration forget("the excluded paths",
-                                         [] { ExcludedPathsStore::resetForTesting(); });
+const ProcessCaches::Registration forgetExcludedPaths("the excluded paths", [] {
+    ExcludedPathsStore::resetForTesting();
+});
 }  // namespace
 }  // namespace vorlo

@@ -144,7 +144,7 @@ Index loadIndex() {
     return index;
 }
 
-struct State {
+struct DatabaseState {
     Index index;
     std::string unsureExplanation;
 };
@@ -153,22 +153,22 @@ struct State {
 // a lock. Every state ever built stays alive, so a reference handed out before
 // a test's reset never dangles.
 std::mutex stateMutex;
-std::atomic<const State*> currentState{nullptr};
-std::vector<std::unique_ptr<State>> builtStates;
+std::atomic<const DatabaseState*> currentState{nullptr};
+std::vector<std::unique_ptr<DatabaseState>> builtStates;
 
-const State& state() {
-    if (const State* loaded = currentState.load(std::memory_order_acquire)) {
+const DatabaseState& state() {
+    if (const DatabaseState* loaded = currentState.load(std::memory_order_acquire)) {
         return *loaded;
     }
     std::lock_guard guard(stateMutex);
-    if (const State* loaded = currentState.load(std::memory_order_acquire)) {
+    if (const DatabaseState* loaded = currentState.load(std::memory_order_acquire)) {
         return *loaded;
     }
-    auto built = std::make_unique<State>();
+    auto built = std::make_unique<DatabaseState>();
     built->index = loadIndex();
     built->unsureExplanation =
         Bundle::localizedString("We are not sure what this is. We recommend leaving it alone.");
-    const State* result = built.get();
+    const DatabaseState* result = built.get();
     builtStates.push_back(std::move(built));
     currentState.store(result, std::memory_order_release);
     return *result;
@@ -305,7 +305,8 @@ void resetForTesting() {
 
 namespace vorlo {
 namespace {
-const ProcessCaches::Registration forget("the explanation database",
-                                         [] { ExplanationDatabase::resetForTesting(); });
+const ProcessCaches::Registration forgetExplanations("the explanation database", [] {
+    ExplanationDatabase::resetForTesting();
+});
 }  // namespace
 }  // namespace vorlo

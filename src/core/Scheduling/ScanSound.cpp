@@ -7,12 +7,13 @@
 namespace vorlo {
 namespace {
 
-ScanSound& instance() {
+ScanSound& sharedScanSound() {
     static ScanSound sound;
     return sound;
 }
 
-const ProcessCaches::Registration forget("the scan sounds' player", [] { instance().reset(); });
+const ProcessCaches::Registration forgetPlayer("the scan sounds' player",
+                                               [] { sharedScanSound().reset(); });
 
 }  // namespace
 
@@ -29,7 +30,7 @@ std::string ScanSound::resourceName(Cue cue) {
 }
 
 ScanSound& ScanSound::shared() {
-    return instance();
+    return sharedScanSound();
 }
 
 void ScanSound::reset() {

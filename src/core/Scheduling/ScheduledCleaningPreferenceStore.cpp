@@ -8,13 +8,15 @@
 namespace vorlo {
 namespace {
 
-std::unique_ptr<ScheduledCleaningPreferenceStore>& sharedInstance() {
+std::unique_ptr<ScheduledCleaningPreferenceStore>& sharedPreferenceStore() {
     static std::unique_ptr<ScheduledCleaningPreferenceStore> instance;
     return instance;
 }
 
-const ProcessCaches::Registration forget("the scheduled-cleaning preferences",
-                                         [] { sharedInstance().reset(); });
+const ProcessCaches::Registration forgetScheduledPreferences("the scheduled-cleaning preferences",
+                                                             [] {
+                                                                 sharedPreferenceStore().reset();
+                                                             });
 
 }  // namespace
 
@@ -34,7 +36,7 @@ ScheduledCleaningPreferenceStore::ScheduledCleaningPreferenceStore(UserDefaults&
 }
 
 ScheduledCleaningPreferenceStore& ScheduledCleaningPreferenceStore::shared() {
-    auto& instance = sharedInstance();
+    auto& instance = sharedPreferenceStore();
     if (!instance) {
         instance = std::make_unique<ScheduledCleaningPreferenceStore>(UserDefaults::standard());
     }

@@ -17,13 +17,13 @@ namespace {
 
 using Seconds = std::chrono::duration<double>;
 
-std::unique_ptr<ScheduledCleaningRegistrar>& sharedInstance() {
+std::unique_ptr<ScheduledCleaningRegistrar>& sharedRegistrar() {
     static std::unique_ptr<ScheduledCleaningRegistrar> instance;
     return instance;
 }
 
-const ProcessCaches::Registration forget("the scheduled-cleaning registrar",
-                                         [] { sharedInstance().reset(); });
+const ProcessCaches::Registration forgetRegistrar("the scheduled-cleaning registrar",
+                                                  [] { sharedRegistrar().reset(); });
 
 ScheduledCleaningRegistrar::Date later(ScheduledCleaningRegistrar::Date date, double seconds) {
     return date + std::chrono::duration_cast<std::chrono::system_clock::duration>(Seconds(seconds));
@@ -76,7 +76,7 @@ ScheduledCleaningRegistrar::ScheduledCleaningRegistrar(ScheduledCleaningPreferen
 ScheduledCleaningRegistrar::~ScheduledCleaningRegistrar() = default;
 
 ScheduledCleaningRegistrar& ScheduledCleaningRegistrar::shared() {
-    auto& instance = sharedInstance();
+    auto& instance = sharedRegistrar();
     if (!instance) {
         instance = std::make_unique<ScheduledCleaningRegistrar>(
             ScheduledCleaningPreferenceStore::shared(), UserDefaults::standard());

@@ -12,7 +12,7 @@ ScheduledNotificationPresentationDelegate& instance() {
     return delegate;
 }
 
-const ProcessCaches::Registration forget("the notification delegate's actions", [] {
+const ProcessCaches::Registration forgetDelegateActions("the notification delegate's actions", [] {
     instance().onCleanAction = nullptr;
     instance().onActivate = nullptr;
 });

@@ -13,8 +13,8 @@ std::unique_ptr<StartupPreferenceStore>& sharedInstance() {
     return instance;
 }
 
-const ProcessCaches::Registration forget("the start-up preferences",
-                                         [] { sharedInstance().reset(); });
+const ProcessCaches::Registration forgetStartupPreferences("the start-up preferences",
+                                                           [] { sharedInstance().reset(); });
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "core/StorageOverview/OverviewSizedItem.hpp"
 
+#include "core/Utilities/PathText.hpp"
 namespace vorlo {
 
 namespace {
@@ -15,10 +16,6 @@ using Action = EverythingElseFolderHint::Action;
 
 bool beginsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
-}
-
-bool endsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
 // A row of the table of well-known folders under the home folder: the
@@ -142,7 +139,7 @@ bool matches(const HomeRow& row, std::string_view relative) {
 
 std::optional<Hint> homeHint(const std::string& path, const std::string& home) {
     std::string prefix = OverviewSizedItem::normalized(home);
-    if (!endsWith(prefix, "/")) {
+    if (!PathText::endsWith(prefix, "/")) {
         prefix += '/';
     }
     if (!beginsWith(path, prefix)) {
@@ -240,7 +237,7 @@ std::optional<Hint> Hint::hint(const std::string& path, EverythingElseGroup grou
         }
         return result;
     }
-    if (endsWith(path, "/steamapps/common") ||
+    if (PathText::endsWith(path, "/steamapps/common") ||
         path.find("/steamapps/common/") != std::string::npos) {
         return Hint{
             "Steam keeps its installed games here. Uninstall a game from its page in your "

@@ -8,6 +8,7 @@
 
 #include "core/Deletion/VolumeCapacityReader.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
 
 namespace vorlo {
 
@@ -26,14 +27,10 @@ std::string lastComponent(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool endsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 // A component that keeps a file off limits: hidden, an app bundle, or a backup.
 bool isRefusedComponent(std::string_view component) {
-    return component.front() == '.' || endsWith(component, ".app") ||
-           endsWith(component, ".backup");
+    return component.front() == '.' || PathText::endsWith(component, ".app") ||
+           PathText::endsWith(component, ".backup");
 }
 
 bool passesComponents(std::string_view relative) {

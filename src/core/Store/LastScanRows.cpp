@@ -33,7 +33,7 @@ void restore(std::optional<LastScanSnapshot::Section<Saved>>& section, LastScanS
 // Keeps the rows `keep` accepts, in their order; whether any went. `keep`
 // may change the row it is given.
 template <class Row, class Keep>
-bool retain(std::vector<Row>& rows, Keep&& keep) {
+bool keepOnly(std::vector<Row>& rows, Keep&& keep) {
     std::size_t out = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!keep(rows[i])) {
@@ -89,7 +89,7 @@ LastScanRows::LastScanRows(LastScanSnapshot snapshot, const std::set<LastScanSec
 LastScanRows::Removal LastScanRows::removeRows(
     const std::function<bool(const std::string& path)>& matches, ProjectRoots roots) {
     Removal removal;
-    removal.changed |= retain(cacheItems, [&](CacheItem& item) {
+    removal.changed |= keepOnly(cacheItems, [&](CacheItem& item) {
         const auto& locations = item.locations();
         if (!locations.empty() &&
             std::none_of(locations.begin(), locations.end(),
@@ -109,26 +109,26 @@ LastScanRows::Removal LastScanRows::removeRows(
         removal.changed = true;
         return true;
     });
-    removal.changed |= retain(devTools, [&](const DevTool& tool) {
+    removal.changed |= keepOnly(devTools, [&](const DevTool& tool) {
         return std::none_of(tool.paths().begin(), tool.paths().end(), matches);
     });
     removal.changed |=
-        retain(simulatorDevices, [&](const SimulatorDevice& d) { return !matches(d.folderURL); });
-    removal.changed |= retain(simulatorRuntimes,
-                              [&](const SimulatorRuntime& r) { return !matches(r.locationURL); });
-    removal.changed |= retain(projectGroups, [&](ProjectGroup& group) {
+        keepOnly(simulatorDevices, [&](const SimulatorDevice& d) { return !matches(d.folderURL); });
+    removal.changed |= keepOnly(simulatorRuntimes,
+                                [&](const SimulatorRuntime& r) { return !matches(r.locationURL); });
+    removal.changed |= keepOnly(projectGroups, [&](ProjectGroup& group) {
         if (roots == ProjectRoots::tested && matches(group.rootPath)) {
             return false;
         }
-        removal.changed |= retain(group.artifacts,
-                                  [&](const ProjectCacheArtifact& a) { return !matches(a.path); });
+        removal.changed |= keepOnly(
+            group.artifacts, [&](const ProjectCacheArtifact& a) { return !matches(a.path); });
         return !group.artifacts.empty();
     });
     removal.appsChanged =
-        retain(installedApps, [&](const InstalledApp& app) { return !matches(app.bundleURL); });
+        keepOnly(installedApps, [&](const InstalledApp& app) { return !matches(app.bundleURL); });
     removal.changed |= removal.appsChanged;
     removal.changed |=
-        retain(orphanLeftovers, [&](const UninstallItem& item) { return !matches(item.path); });
+        keepOnly(orphanLeftovers, [&](const UninstallItem& item) { return !matches(item.path); });
     return removal;
 }
 

@@ -85,7 +85,8 @@ void resetForTesting() {
 
 namespace vorlo {
 namespace {
-const ProcessCaches::Registration forget("the developer directory",
-                                         [] { DeveloperDirectory::resetForTesting(); });
+const ProcessCaches::Registration forgetDeveloperDirectory("the developer directory", [] {
+    DeveloperDirectory::resetForTesting();
+});
 }  // namespace
 }  // namespace vorlo

@@ -6,7 +6,7 @@ namespace vorlo::InMemoryImageCaches {
 
 namespace {
 
-ObserverList<>& registry() {
+ObserverList<>& clearObservers() {
     static ObserverList<> shared;
     return shared;
 }
@@ -14,11 +14,11 @@ ObserverList<>& registry() {
 }  // namespace
 
 Subscription add(std::string, std::function<void()> clear) {
-    return registry().subscribe(std::move(clear));
+    return clearObservers().subscribe(std::move(clear));
 }
 
 void clearAll() {
-    registry().notify();
+    clearObservers().notify();
 }
 
 }  // namespace vorlo::InMemoryImageCaches

@@ -12,12 +12,12 @@ namespace vorlo {
 
 namespace {
 
-bool isDigit(char c) {
+bool isAsciiDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
 int hexValue(char c) {
-    if (isDigit(c)) {
+    if (isAsciiDigit(c)) {
         return c - '0';
     }
     if (c >= 'a' && c <= 'f') {
@@ -188,7 +188,7 @@ class JSONTape::Parser {
 
     bool digits() {
         const std::size_t start = at_;
-        while (at_ < text_.size() && isDigit(text_[at_])) {
+        while (at_ < text_.size() && isAsciiDigit(text_[at_])) {
             ++at_;
         }
         return at_ > start;

@@ -9,7 +9,7 @@ namespace {
 // -1: nothing captured; 0: not a login item; 1: a login item.
 std::atomic<int> cached{-1};
 
-const ProcessCaches::Registration forget("the launch kind", [] { cached.store(-1); });
+const ProcessCaches::Registration forgetLaunchKind("the launch kind", [] { cached.store(-1); });
 }  // namespace
 
 void captureLaunchKind(std::optional<bool> launchSaysLoginItem) {

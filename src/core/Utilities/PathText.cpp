@@ -2,6 +2,22 @@
 
 namespace vorlo::PathText {
 
+namespace {
+
+// The text with the 26 ASCII letters from `from` turned into those from `to`;
+// every other byte (UTF-8 included) stays as it is.
+std::string withAsciiCase(std::string_view text, char from, char to) {
+    std::string changed(text);
+    for (char& c : changed) {
+        if (c >= from && c <= from + 25) {
+            c = static_cast<char>(c - from + to);
+        }
+    }
+    return changed;
+}
+
+}  // namespace
+
 bool beginsWith(std::string_view text, std::string_view prefix) {
     return text.starts_with(prefix);
 }
@@ -15,13 +31,11 @@ bool holdsNul(std::string_view text) {
 }
 
 std::string asciiLowercased(std::string_view text) {
-    std::string lowered(text);
-    for (char& c : lowered) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lowered;
+    return withAsciiCase(text, 'A', 'a');
+}
+
+std::string asciiUppercased(std::string_view text) {
+    return withAsciiCase(text, 'a', 'A');
 }
 
 std::string lastComponent(std::string_view path) {

@@ -20,6 +20,8 @@ bool holdsNul(std::string_view text);
 // The text with "A"-"Z" turned into "a"-"z"; every other byte (UTF-8 included)
 // stays as it is.
 std::string asciiLowercased(std::string_view text);
+// The text with "a"-"z" turned into "A"-"Z", every other byte kept.
+std::string asciiUppercased(std::string_view text);
 
 // What follows the last "/" (the whole text when there is none). A trailing
 // slash is not skipped: "/a/b/" gives "".

@@ -24,7 +24,7 @@ namespace vorlo::ProcessRunner {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr std::size_t kReadBufferSize = 65536;
@@ -281,8 +281,8 @@ DrainResult drainPipes(Child& child, int stdoutFD, int stderrFD, double timeout)
     DrainResult result;
     // A time-out that is not a positive number (zero, negative, NaN) ends at once.
     const double seconds = timeout > 0 ? std::min(timeout, kMaxTimeoutSeconds) : 0.0;
-    auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                       std::chrono::duration<double>(seconds));
+    auto deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                             std::chrono::duration<double>(seconds));
     std::vector<char> buffer(kReadBufferSize, 0);
     bool stdoutOpen = true;
     bool stderrOpen = true;
@@ -295,7 +295,7 @@ DrainResult drainPipes(Child& child, int stdoutFD, int stderrFD, double timeout)
             result.reachedEOF = true;
             return result;
         }
-        const auto now = Clock::now();
+        const auto now = SteadyClock::now();
         if (now >= deadline) {
             if (!terminateSent) {
                 // A child that already ended on its own finished in time; only
@@ -325,11 +325,11 @@ DrainResult drainPipes(Child& child, int stdoutFD, int stderrFD, double timeout)
         if (stderrOpen) {
             fds[count++] = {stderrFD, POLLIN, 0};
         }
-        auto wait = std::min<Clock::duration>(kPollInterval, deadline - now);
+        auto wait = std::min<SteadyClock::duration>(kPollInterval, deadline - now);
         if (child.pidfd() >= 0) {
             fds[count++] = {child.pidfd(), POLLIN, 0};
         } else if (!child.exited() && !stdoutOpen && !stderrOpen) {
-            wait = std::min<Clock::duration>(wait, kExitCheckInterval);
+            wait = std::min<SteadyClock::duration>(wait, kExitCheckInterval);
         }
         const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
         const int rc = ::poll(fds, count, static_cast<int>(std::max<long long>(waitMs, 0)));

@@ -21,10 +21,6 @@ struct Candidate {
     double score;
 };
 
-std::string localized(const std::string& text) {
-    return Bundle::localizedString(text);
-}
-
 }  // namespace
 
 const std::vector<Anchor>& anchors() {
@@ -80,19 +76,20 @@ std::string displayLabel(const Anchor& anchor, double multiplier) {
     auto count = static_cast<std::int64_t>(std::floor(multiplier));
     if (const auto* counted = std::get_if<Counted>(&anchor.phrasing)) {
         if (count <= 1) {
-            return localized(counted->one);
+            return Bundle::localizedString(counted->one);
         }
-        return Bundle::localizedFormat("%@ %@", {formatCount(count), localized(counted->many)});
+        return Bundle::localizedFormat(
+            "%@ %@", {formatCount(count), Bundle::localizedString(counted->many)});
     }
     const auto& timesOver = std::get<TimesOver>(anchor.phrasing);
     if (count <= 1) {
-        return localized(timesOver.one);
+        return Bundle::localizedString(timesOver.one);
     }
     if (count == 2) {
-        return Bundle::localizedFormat("%@, twice over", {localized(timesOver.name)});
+        return Bundle::localizedFormat("%@, twice over", {Bundle::localizedString(timesOver.name)});
     }
     return Bundle::localizedFormat("%@, %@ times over",
-                                   {localized(timesOver.name), formatCount(count)});
+                                   {Bundle::localizedString(timesOver.name), formatCount(count)});
 }
 
 std::string formatCount(std::int64_t count) {

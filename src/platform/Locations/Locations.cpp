@@ -10,7 +10,7 @@ namespace vorlo::Locations {
 
 namespace {
 
-std::shared_mutex mutex;
+std::shared_mutex locationsMutex;
 std::map<std::string, std::string, std::less<>> overrides;
 std::string systemRoot = "/";
 
@@ -25,7 +25,7 @@ const std::map<std::string, std::string, std::less<>> kDistributionPaths = {
 }  // namespace
 
 std::string resolve(std::string_view path) {
-    std::shared_lock lock(mutex);
+    std::shared_lock lock(locationsMutex);
     if (auto it = overrides.find(path); it != overrides.end()) {
         return it->second;
     }
@@ -42,12 +42,12 @@ std::string resolve(std::string_view path) {
 }
 
 void setOverride(std::string_view path, std::string replacement) {
-    std::unique_lock lock(mutex);
+    std::unique_lock lock(locationsMutex);
     overrides.insert_or_assign(std::string(path), std::move(replacement));
 }
 
 void removeOverride(std::string_view path) {
-    std::unique_lock lock(mutex);
+    std::unique_lock lock(locationsMutex);
     if (auto it = overrides.find(path); it != overrides.end()) {
         overrides.erase(it);
     }
@@ -57,7 +57,7 @@ void setSystemRoot(std::string root) {
     while (root.size() > 1 && root.back() == '/') {
         root.pop_back();
     }
-    std::unique_lock lock(mutex);
+    std::unique_lock lock(locationsMutex);
     if (root.empty()) {
         root.push_back('/');
     }
@@ -65,7 +65,7 @@ void setSystemRoot(std::string root) {
 }
 
 void resetForTesting() {
-    std::unique_lock lock(mutex);
+    std::unique_lock lock(locationsMutex);
     overrides.clear();
     systemRoot.assign(1, '/');
 }

@@ -62,7 +62,8 @@ ApplicationWindow {
 }
 )";
 
-SafetyInfo verdict(SafetyLevel level, const std::string& headline, const std::string& explanation) {
+SafetyInfo safetyVerdict(SafetyLevel level, const std::string& headline,
+                         const std::string& explanation) {
     SafetyInfo info;
     info.level = level;
     info.headline = headline;
@@ -113,7 +114,7 @@ class DeveloperToolsWindow : public ::testing::Test {
                  std::int64_t size, const std::string& explanation) {
         const std::string path = folder(relative);
         return DevTool(name, name, {path}, size, {{path, size}}, std::chrono::system_clock::now(),
-                       false, true, verdict(level, name, explanation),
+                       false, true, safetyVerdict(level, name, explanation),
                        ReinstallSafetyStatus::notApplicable);
     }
     ProjectCacheArtifact artifact(const std::string& project, const std::string& name,
@@ -127,7 +128,7 @@ class DeveloperToolsWindow : public ::testing::Test {
                                     size,
                                     std::chrono::system_clock::now(),
                                     false,
-                                    verdict(level, headline, headline + " of this project."),
+                                    safetyVerdict(level, headline, headline + " of this project."),
                                     ReinstallSafetyStatus::reinstallable,
                                     GitWorktreeStatus::clean,
                                     reason};

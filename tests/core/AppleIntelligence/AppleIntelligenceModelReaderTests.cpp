@@ -13,8 +13,8 @@ namespace Reader = AppleIntelligenceModelReader;
 using State = AppleIntelligenceFolderState;
 
 const std::string core = "com.apple.MobileAsset.UAF.FM.GenerativeModels";
-const std::string visual = "com.apple.MobileAsset.UAF.FM.Visual";
-const std::string code = "com.apple.MobileAsset.UAF.FM.CodeLM";
+const std::string visualModelAsset = "com.apple.MobileAsset.UAF.FM.Visual";
+const std::string codeModelAsset = "com.apple.MobileAsset.UAF.FM.CodeLM";
 const std::string cleanup = "com.apple.MobileAsset.UAF.Photos.MagicCleanup";
 const std::string spatial = "com.apple.MobileAsset.UAF.Photos.SpatialPhotosRelive";
 
@@ -27,13 +27,14 @@ TEST(AppleIntelligenceModelReaderTest, ReadsEachCatalogueSetFromItsStateFilesAnd
     fixture.addAsset(core, "base", "2.10", assetID('b'), 300);
     fixture.addAsset(core, "tokenizer", "1", assetID('c'), 5, true, true);
     // Visual: a record whose content is gone, and one the system marks as removed.
-    fixture.addAsset(visual, "image_gen", "1.2.3", assetID('d'), 50, false, true);
-    fixture.root.makeDir(fixture.relative(fixture.assetFolder(visual)) + "/purpose_auto");
-    fixture.root.writeFile(fixture.relative(fixture.assetFolder(visual)) +
+    fixture.addAsset(visualModelAsset, "image_gen", "1.2.3", assetID('d'), 50, false, true);
+    fixture.root.makeDir(fixture.relative(fixture.assetFolder(visualModelAsset)) + "/purpose_auto");
+    fixture.root.writeFile(fixture.relative(fixture.assetFolder(visualModelAsset)) +
                                "/purpose_auto/com_apple_MobileAsset_UAF_FM_Visual.xml",
                            "<catalogue/>");
     // Code: no records, but model content left in the folder (a partial set).
-    fixture.root.writeFile(fixture.relative(fixture.assetFolder(code)) + "/leftover/model", "x");
+    fixture.root.writeFile(
+        fixture.relative(fixture.assetFolder(codeModelAsset)) + "/leftover/model", "x");
     // Clean Up: one record without a valid asset id (39 digits).
     fixture.addAsset(cleanup, "cleanup", "3", std::string(39, 'e'), 70);
     // Spatial: nothing at all.
@@ -71,9 +72,10 @@ TEST(AppleIntelligenceModelReaderTest, ReadsEachCatalogueSetFromItsStateFilesAnd
 
 TEST(AppleIntelligenceModelReaderTest, SumsTheNewestVersionOfEachAssetWhenAllSizesAreKnown) {
     AssetServiceFixture fixture;
-    fixture.addAsset(visual, "gen", "1.0", assetID('1'), 10);
-    fixture.addAsset(visual, "gen", "1.0.0", assetID('2'), 20);  // 1.0 is older than 1.0.0
-    fixture.addAsset(visual, "emoji", "4", assetID('3'), 7);
+    fixture.addAsset(visualModelAsset, "gen", "1.0", assetID('1'), 10);
+    fixture.addAsset(visualModelAsset, "gen", "1.0.0", assetID('2'),
+                     20);  // 1.0 is older than 1.0.0
+    fixture.addAsset(visualModelAsset, "emoji", "4", assetID('3'), 7);
     fixture.addAsset(spatial, "relive", "1", assetID('4'), 1000);
     const auto reading = Reader::read();
     EXPECT_EQ(reading.sets[1].latestBytes, 27);
@@ -84,9 +86,9 @@ TEST(AppleIntelligenceModelReaderTest, SumsTheNewestVersionOfEachAssetWhenAllSiz
 TEST(AppleIntelligenceModelReaderTest, OneAssetIdWithTwoSizesForOneVersionMakesTheSizeUnknown) {
     AssetServiceFixture fixture;
     const auto id = assetID('9');
-    fixture.addAsset(code, "gen", "2", id, 100);
+    fixture.addAsset(codeModelAsset, "gen", "2", id, 100);
     fixture.writeState(
-        code, "gen_2_y",
+        codeModelAsset, "gen_2_y",
         testing::keyedArchive(
             {{"assetID", id}, {"downloadedFilesystemBytes", 200}, {"isOnFilesystem", true}}));
     const auto reading = Reader::read();
@@ -97,9 +99,10 @@ TEST(AppleIntelligenceModelReaderTest, OneAssetIdWithTwoSizesForOneVersionMakesT
 TEST(AppleIntelligenceModelReaderTest, AStateFileThatDoesNotDecodeNeverCountsAsOnDisk) {
     AssetServiceFixture fixture;
     fixture.root.writeFile(fixture.relative(fixture.descriptors()) +
-                               "/AutoAssetDescriptors_Entry_" + visual + "_gen_1_x.state",
+                               "/AutoAssetDescriptors_Entry_" + visualModelAsset + "_gen_1_x.state",
                            "not a property list");
-    fixture.writeState(visual, "gen_2_x", {{"$archiver", "NSKeyedArchiver"}, {"$objects", 5}});
+    fixture.writeState(visualModelAsset, "gen_2_x",
+                       {{"$archiver", "NSKeyedArchiver"}, {"$objects", 5}});
     const auto records = Reader::readRecords(fixture.descriptors());
     ASSERT_EQ(records.size(), 2u);
     for (const auto& record : records) {
@@ -146,9 +149,9 @@ TEST(AppleIntelligenceModelReaderTest, AFolderHoldingOnlyItsCatalogueFilesIsEmpt
     EXPECT_EQ(Reader::folderState(spatial, fixture.assets()), State::empty);
     fixture.root.writeFile(folder + "/other", "c");
     EXPECT_EQ(Reader::folderState(spatial, fixture.assets()), State::holdsFiles);
-    fixture.root.makeDir(fixture.relative(fixture.assetFolder(code)));
-    EXPECT_EQ(Reader::folderState(code, fixture.assets()), State::empty);
-    EXPECT_EQ(Reader::folderState(visual, fixture.assets()), State::missing);
+    fixture.root.makeDir(fixture.relative(fixture.assetFolder(codeModelAsset)));
+    EXPECT_EQ(Reader::folderState(codeModelAsset, fixture.assets()), State::empty);
+    EXPECT_EQ(Reader::folderState(visualModelAsset, fixture.assets()), State::missing);
 }
 
 TEST(AppleIntelligenceModelReaderTest, FolderStateRawValuesMatchExactly) {

@@ -4,7 +4,7 @@
 #include "core/Apps/OrphanLeftoverScanPolicy.hpp"
 
 using namespace vorlo;
-using Kind = AppFolderSummary::Kind;
+using SummaryKind = AppFolderSummary::Kind;
 using Folder = AppFolderSummary::Folder;
 
 TEST(AppFolderSummary, ListsRootsWithAppsAndEveryAddedFolder) {
@@ -26,12 +26,12 @@ TEST(AppFolderSummary, ListsRootsWithAppsAndEveryAddedFolder) {
     const auto summary = AppFolderSummary::make(
         apps, roots, builtIn, added, {{"/Volumes/Data/Applications", "Data Drive"}}, "/Users/ann");
     const std::vector<Folder> expected = {
-        {"/Users/ann/Applications", "~/Applications", Kind::builtIn, 2, true},
-        {"/Volumes/Data/Applications", "Data Drive", Kind::drive, 1, true},
-        {"/Apps", "Apps", Kind::added, 1, true},
-        {"/Apps/Games", "Games", Kind::added, 1, true},
-        {"/Gone", "Gone", Kind::added, 0, false},
-        {"/Users/ann/Applications/Sub", "Sub", Kind::added, 0, false},
+        {"/Users/ann/Applications", "~/Applications", SummaryKind::builtIn, 2, true},
+        {"/Volumes/Data/Applications", "Data Drive", SummaryKind::drive, 1, true},
+        {"/Apps", "Apps", SummaryKind::added, 1, true},
+        {"/Apps/Games", "Games", SummaryKind::added, 1, true},
+        {"/Gone", "Gone", SummaryKind::added, 0, false},
+        {"/Users/ann/Applications/Sub", "Sub", SummaryKind::added, 0, false},
     };
     EXPECT_EQ(summary.folders, expected);
     EXPECT_TRUE(summary.isWorthShowing());

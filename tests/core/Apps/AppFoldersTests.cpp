@@ -20,7 +20,7 @@ namespace {
 
 const auto addedAt = *ISO8601Date::parse("2025-03-01T09:30:00Z");
 
-struct Home {
+struct FoldersHome {
     TempDir dir;
     std::string home = dir.makeDir("home");
     std::string volumes = dir.makeDir("Volumes");
@@ -28,7 +28,7 @@ struct Home {
     ScopedEnv dataEnv{"XDG_DATA_HOME", dir.makeDir("data")};
     AppFolders::ScopedVolumes boundVolumes{volumes};
 
-    Home() { Locations::setSystemRoot(dir / "root"); }
+    FoldersHome() { Locations::setSystemRoot(dir / "root"); }
 
     std::string file() const { return AppFolders::pickedFoldersFile(); }
     std::vector<std::string> addedPaths() const {
@@ -43,7 +43,7 @@ struct Home {
 }  // namespace
 
 TEST(AppFolders, RefusalsOneExampleEach) {
-    Home h;
+    FoldersHome h;
     const auto& d = h.dir;
     d.makeDir("home/Library/Apps");
     d.makeDir("home/library/Apps");
@@ -96,7 +96,7 @@ TEST(AppFolders, RefusalsOneExampleEach) {
 }
 
 TEST(AppFolders, RootsAreBuiltInThenDrivesThenAddedFolders) {
-    Home h;
+    FoldersHome h;
     const auto& d = h.dir;
     EXPECT_EQ(AppFolders::roots(h.home),
               (std::vector<std::string>{d / "root/Applications", h.home + "/Applications"}));
@@ -135,7 +135,7 @@ TEST(AppFolders, RootsAreBuiltInThenDrivesThenAddedFolders) {
 }
 
 TEST(AppFolders, WalksBelowAddedRootsSkipBuildOutputAndRepositories) {
-    Home h;
+    FoldersHome h;
     const auto& d = h.dir;
     vorlo::testing::writeAppBundle(d, "root/Applications/build/Foo.app", "a.b");
     vorlo::testing::writeAppBundle(d, "home/Apps/build/Foo.app", "a.c");
@@ -156,7 +156,7 @@ TEST(AppFolders, WalksBelowAddedRootsSkipBuildOutputAndRepositories) {
 // A damaged list must not cost the folders that still read, and the damaged
 // file is kept aside.
 TEST(AppFolders, DamagedListKeepsItsReadableEntriesAndIsMovedAside) {
-    Home h;
+    FoldersHome h;
     h.dir.makeDir("home/Games");
     h.dir.makeDir("home/Kept");
     h.dir.makeDir("home/New");
@@ -192,7 +192,7 @@ TEST(AppFolders, DamagedListKeepsItsReadableEntriesAndIsMovedAside) {
 }
 
 TEST(AppFolders, ConcurrentAddsAllLand) {
-    Home h;
+    FoldersHome h;
     std::vector<std::string> folders;
     for (int i = 0; i < 8; ++i) {
         folders.push_back(h.dir.makeDir("home/Apps" + std::to_string(i)));
@@ -213,7 +213,7 @@ TEST(AppFolders, ConcurrentAddsAllLand) {
 }
 
 TEST(AppFolders, RefusedAddAndUnwritableFolderLeaveTheFileAlone) {
-    Home h;
+    FoldersHome h;
     EXPECT_EQ(AppFolders::add(h.home, h.home, addedAt).refusal, Refusal::tooBroad);
     EXPECT_FALSE(fs::exists(h.file()));
     h.dir.makeDir("home/Apps");

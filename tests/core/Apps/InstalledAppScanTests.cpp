@@ -125,7 +125,7 @@ struct Machine {
     }
 };
 
-struct Expected {
+struct ExpectedApp {
     std::string path;  // below the fixture folder
     std::string name;
     std::optional<std::string> bundleID;
@@ -141,7 +141,7 @@ TEST(InstalledAppScan, ListsExactlyTheUninstallableAppsOfEveryRoot) {
     Machine machine;
     const auto apps = machine.scan();
     const std::string a = "root/Applications/";
-    const std::vector<Expected> expected = {
+    const std::vector<ExpectedApp> expected = {
         {a + "Alpha.app", "Alpha", "com.example.alpha"},
         {a + "Beta.app", "Beta", "com.example.beta"},
         {a + "CaskApp.app", "CaskApp", "com.example.cask", "caskapp"},

@@ -64,7 +64,7 @@ class FixtureHome {
     std::string home;
 };
 
-std::vector<std::string> names(const std::vector<CommandLineToolInstall>& installs) {
+std::vector<std::string> installNames(const std::vector<CommandLineToolInstall>& installs) {
     std::vector<std::string> result;
     for (const auto& install : installs) {
         result.push_back(install.name);
@@ -141,7 +141,7 @@ TEST(CommandLineToolShims, OverlongChainsAndNonExecutableEndsNeverPair) {
         target = f.link(".deep/l" + std::to_string(i), target);
     }
     f.link(".local/bin/deep", target);
-    EXPECT_EQ(names(f.installs()), (std::vector<std::string>{"deep"}));
+    EXPECT_EQ(installNames(f.installs()), (std::vector<std::string>{"deep"}));
 
     // One link more and the eighth item is still a link.
     f.link(".local/bin/deep-x", f.link(".deep/l0", f.path(".local/bin/deep")));
@@ -152,7 +152,7 @@ TEST(CommandLineToolShims, OverlongChainsAndNonExecutableEndsNeverPair) {
     const auto lead = Policy::shimLead(f.path(".local/bin/plain"), f.home);
     ASSERT_TRUE(lead.has_value());
     EXPECT_FALSE(lead->program.has_value());
-    EXPECT_EQ(names(f.installs()), (std::vector<std::string>{"deep"}));
+    EXPECT_EQ(installNames(f.installs()), (std::vector<std::string>{"deep"}));
 }
 
 TEST(CommandLineToolShims, ScriptsPairThroughTheProgramTheyRun) {
@@ -262,7 +262,7 @@ TEST(CommandLineToolCatalogPairing, CataloguedFoldersAreOfferedAndKeepTheirName)
         {"Absent", "~/.absent", {}, {}},
     });
     const auto installs = f.installs(catalog);
-    ASSERT_EQ(names(installs), (std::vector<std::string>{"Gone", "Tool Kit"}));
+    ASSERT_EQ(installNames(installs), (std::vector<std::string>{"Gone", "Tool Kit"}));
     const auto& tool = installs[1];
     EXPECT_EQ(tool.source, CommandLineToolInstall::Source::catalog);
     // Its own shim, the catalogued stranger that leads only into it, and the
@@ -281,7 +281,7 @@ TEST(CommandLineToolCatalogPairing, AIModelStoresAreNeverTools) {
     f.link(".local/bin/diffusionbee", f.path(".diffusionbee/bin/diffusionbee"));
     // Without the model stores' roots the folder pairs; the live roots know
     // DiffusionBee's store.
-    EXPECT_EQ(names(f.installs()), std::vector<std::string>{"diffusionbee"});
+    EXPECT_EQ(installNames(f.installs()), std::vector<std::string>{"diffusionbee"});
     EXPECT_TRUE(f.installs({}, {}, vorlo::AIModelScanPolicy::allRoots).empty());
     const auto roots = [](const std::string& home, const Policy::Environment&) {
         return std::vector<std::string>{home + "/.DiffusionBee/downloads"};
@@ -295,7 +295,8 @@ TEST(CommandLineToolCatalogPairing, InstallsAreInFinderOrder) {
         f.program(std::string(".") + name + "/bin/" + name);
         f.link(std::string(".local/bin/") + name, f.path(std::string(".") + name + "/bin/" + name));
     }
-    EXPECT_EQ(names(f.installs()), (std::vector<std::string>{"alpha", "Beta", "tool9", "tool10"}));
+    EXPECT_EQ(installNames(f.installs()),
+              (std::vector<std::string>{"alpha", "Beta", "tool9", "tool10"}));
 }
 
 TEST(CommandLineToolCatalogPairing, EligiblePathsFollowThePairingAtTheTimeOfAsking) {

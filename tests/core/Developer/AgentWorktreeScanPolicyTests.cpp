@@ -8,7 +8,7 @@
 #include "support/TempDir.hpp"
 
 namespace fs = std::filesystem;
-namespace Policy = vorlo::AgentWorktreeScanPolicy;
+namespace WorktreePolicy = vorlo::AgentWorktreeScanPolicy;
 using vorlo::FakeProcessTable;
 using vorlo::testing::TempDir;
 
@@ -45,7 +45,7 @@ TEST(AgentWorktreeScanPolicy, HomeRootWhitelist) {
         {"elsewhere/real", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Policy::isWhitelistedHomeRootPath(h + "/" + c.relative, h), c.expected)
+        EXPECT_EQ(WorktreePolicy::isWhitelistedHomeRootPath(h + "/" + c.relative, h), c.expected)
             << c.relative;
     }
 }
@@ -79,12 +79,14 @@ TEST(AgentWorktreeScanPolicy, ProjectWorktreeWhitelist) {
         {"dev/app/.claude/worktrees/linkgit", false},  // ".git" is a link, not a file
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Policy::isWhitelistedProjectWorktreePath(h + "/" + c.relative, h), c.expected)
+        EXPECT_EQ(WorktreePolicy::isWhitelistedProjectWorktreePath(h + "/" + c.relative, h),
+                  c.expected)
             << c.relative;
     }
     TempDir outside;
     outside.writeFile("p/.claude/worktrees/x/.git", "gitdir: /x\n");
-    EXPECT_FALSE(Policy::isWhitelistedProjectWorktreePath(outside / "p/.claude/worktrees/x", h));
+    EXPECT_FALSE(
+        WorktreePolicy::isWhitelistedProjectWorktreePath(outside / "p/.claude/worktrees/x", h));
 }
 
 TEST(AgentWorktreeScanPolicy, ShapeTest) {
@@ -106,7 +108,8 @@ TEST(AgentWorktreeScanPolicy, ShapeTest) {
         {"/Users/u/dev/app/.claude/worktrees", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Policy::looksLikeAgentWorktreePath(c.path, "/Users/u"), c.expected) << c.path;
+        EXPECT_EQ(WorktreePolicy::looksLikeAgentWorktreePath(c.path, "/Users/u"), c.expected)
+            << c.path;
     }
 }
 
@@ -122,15 +125,15 @@ TEST(AgentWorktreeScanPolicy, AgentProjectsFromTheConfigurationFile) {
                             "org/bad": [")" +
                                        h + R"(/dev/d", 3], "org/odd": "not a list"}
     })");
-    EXPECT_EQ(Policy::claudeCodeProjects(h),
+    EXPECT_EQ(WorktreePolicy::claudeCodeProjects(h),
               (std::vector<std::string>{h + "/dev/a", h + "/dev/b", h + "/dev/c"}));
 
     for (const char* bad : {"not json", "[1, 2]", "{\"projects\": []}"}) {
         home.writeFile(".claude.json", bad);
-        EXPECT_TRUE(Policy::claudeCodeProjects(h).empty()) << bad;
+        EXPECT_TRUE(WorktreePolicy::claudeCodeProjects(h).empty()) << bad;
     }
     fs::remove(h + "/.claude.json");
-    EXPECT_TRUE(Policy::claudeCodeProjects(h).empty());
+    EXPECT_TRUE(WorktreePolicy::claudeCodeProjects(h).empty());
 }
 
 TEST(AgentWorktreeScanPolicy, CandidatesAreLeavesNotTheirParents) {
@@ -144,7 +147,7 @@ TEST(AgentWorktreeScanPolicy, CandidatesAreLeavesNotTheirParents) {
     home.writeFile("conductor/workspaces/afile", "");
     home.makeDir("dev/app/.claude/worktrees/w1/.git");
     home.makeDir("dev/app/.claude/worktrees/w1/sub/.git");  // not a direct child
-    EXPECT_EQ(Policy::candidates(h, {h + "/dev/app", h + "/dev/none"}),
+    EXPECT_EQ(WorktreePolicy::candidates(h, {h + "/dev/app", h + "/dev/none"}),
               (std::vector<std::string>{
                   h + "/conductor/workspaces/group/a", h + "/conductor/workspaces/group/b",
                   h + "/conductor/workspaces/solo", h + "/dev/app/.claude/worktrees/w1"}));
@@ -175,8 +178,8 @@ class AgentWorktreeLiveness : public ::testing::Test {
         std::ofstream(h + "/src/repo/.git/worktrees/locked/index.lock") << "";
     }
 
-    Policy::LiveContext liveWith(std::set<std::string> directories) {
-        Policy::LiveContext live;
+    WorktreePolicy::LiveContext liveWith(std::set<std::string> directories) {
+        WorktreePolicy::LiveContext live;
         live.processWorkingDirectories = std::move(directories);
         live.openWorkspacePaths = {h + "/.cursor/worktrees/repo/opened"};
         return live;
@@ -187,19 +190,19 @@ class AgentWorktreeLiveness : public ::testing::Test {
 };
 
 TEST_F(AgentWorktreeLiveness, OnlyUnusedOrphansAreOffered) {
-    auto projects = Policy::claudeCodeProjects(h);
+    auto projects = WorktreePolicy::claudeCodeProjects(h);
     ASSERT_EQ(projects, std::vector<std::string>{h + "/src/repo"});
     auto live = liveWith({h + "/.cursor/worktrees/repo/busy/src", "/usr"});
-    EXPECT_EQ(Policy::orphanedWorktrees(h, projects, live),
+    EXPECT_EQ(WorktreePolicy::orphanedWorktrees(h, projects, live),
               (std::vector<std::string>{h + "/.cursor/worktrees/repo/gone",
                                         h + "/src/repo/.claude/worktrees/agent"}));
-    EXPECT_TRUE(Policy::hasGitLock(h + "/.cursor/worktrees/repo/locked"));
-    EXPECT_FALSE(Policy::hasGitLock(h + "/.cursor/worktrees/repo/gone"));
+    EXPECT_TRUE(WorktreePolicy::hasGitLock(h + "/.cursor/worktrees/repo/locked"));
+    EXPECT_FALSE(WorktreePolicy::hasGitLock(h + "/.cursor/worktrees/repo/gone"));
 
     // Without the process table nothing is offered, whatever the registration.
-    Policy::LiveContext unreadable;
-    EXPECT_TRUE(Policy::orphanedWorktrees(h, projects, unreadable).empty());
-    EXPECT_TRUE(Policy::isLive(h + "/.cursor/worktrees/repo/gone", unreadable));
+    WorktreePolicy::LiveContext unreadable;
+    EXPECT_TRUE(WorktreePolicy::orphanedWorktrees(h, projects, unreadable).empty());
+    EXPECT_TRUE(WorktreePolicy::isLive(h + "/.cursor/worktrees/repo/gone", unreadable));
 }
 
 TEST_F(AgentWorktreeLiveness, TrashBoundaryNeedsAnOrphanNow) {
@@ -214,7 +217,7 @@ TEST_F(AgentWorktreeLiveness, TrashBoundaryNeedsAnOrphanNow) {
         {h + "/src/repo", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Policy::passesImmediateTrashBoundary(c.path, h), c.expected) << c.path;
+        EXPECT_EQ(WorktreePolicy::passesImmediateTrashBoundary(c.path, h), c.expected) << c.path;
     }
 }
 
@@ -223,12 +226,12 @@ TEST_F(AgentWorktreeLiveness, LiveContextReadsProcessesAndEditorWindows) {
                    R"({"windowsState": {"openedWindows": [{"folderUri": "file://)" + h +
                        R"(/.cursor/worktrees/repo/gone"}]}})");
     FakeProcessTable table({{.pid = 7, .workingDirectory = h + "/src/repo/./x"}});
-    auto live = Policy::LiveContext::current(h, table);
+    auto live = WorktreePolicy::LiveContext::current(h, table);
     ASSERT_TRUE(live.processWorkingDirectories.has_value());
     EXPECT_EQ(*live.processWorkingDirectories, std::set<std::string>{h + "/src/repo/x"});
     EXPECT_EQ(live.openWorkspacePaths, std::set<std::string>{h + "/.cursor/worktrees/repo/gone"});
-    EXPECT_TRUE(Policy::isLive(h + "/.cursor/worktrees/repo/gone", live));
+    EXPECT_TRUE(WorktreePolicy::isLive(h + "/.cursor/worktrees/repo/gone", live));
 
     FakeProcessTable unreadable;
-    EXPECT_FALSE(Policy::LiveContext::current(h, unreadable).processWorkingDirectories);
+    EXPECT_FALSE(WorktreePolicy::LiveContext::current(h, unreadable).processWorkingDirectories);
 }

@@ -9,8 +9,8 @@
 #include "support/TempDir.hpp"
 
 namespace fs = std::filesystem;
-namespace Policy = vorlo::CursorAgentLeftoverScanPolicy;
-using Policy::SnapshotStatus;
+namespace CursorPolicy = vorlo::CursorAgentLeftoverScanPolicy;
+using CursorPolicy::SnapshotStatus;
 using vorlo::FakeProcessTable;
 using vorlo::ProcessInfo;
 using vorlo::testing::TempDir;
@@ -28,7 +28,7 @@ class CursorFixture {
         vorlo::Locations::resetForTesting();
         vorlo::Locations::setSystemRoot(root.path());
         bundle = vorlo::testing::writeAppBundle(root, "Applications/Cursor.app",
-                                                std::string(Policy::cursorBundleIdentifier));
+                                                std::string(CursorPolicy::cursorBundleIdentifier));
     }
     ~CursorFixture() {
         vorlo::Workspace::setSharedForTesting(nullptr);
@@ -76,26 +76,27 @@ TEST(CursorAgentLeftoverScanPolicy, JunkSlugs) {
         {"Users-ann-my-app", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Policy::isJunkProjectSlug(c.slug), c.junk) << c.slug;
+        EXPECT_EQ(CursorPolicy::isJunkProjectSlug(c.slug), c.junk) << c.slug;
     }
-    EXPECT_EQ(Policy::encodedProjectSlug("/Users/ann/my_app"), "Users-ann-my-app");
+    EXPECT_EQ(CursorPolicy::encodedProjectSlug("/Users/ann/my_app"), "Users-ann-my-app");
 
-    Policy::LiveContext live;
+    CursorPolicy::LiveContext live;
     live.temporaryDirectory = "/var/folders/xy/T";
-    EXPECT_EQ(Policy::resolvedTemporaryWorkspace(std::string("var-folders-xy-T-") + uuid, live),
-              std::string("/var/folders/xy/T/") + uuid);
-    EXPECT_EQ(Policy::resolvedTemporaryWorkspace("var-folders-xy-T-abc", live), std::nullopt);
-    EXPECT_EQ(Policy::resolvedTemporaryWorkspace(std::string("tmp-") + uuid, live),
+    EXPECT_EQ(
+        CursorPolicy::resolvedTemporaryWorkspace(std::string("var-folders-xy-T-") + uuid, live),
+        std::string("/var/folders/xy/T/") + uuid);
+    EXPECT_EQ(CursorPolicy::resolvedTemporaryWorkspace("var-folders-xy-T-abc", live), std::nullopt);
+    EXPECT_EQ(CursorPolicy::resolvedTemporaryWorkspace(std::string("tmp-") + uuid, live),
               std::string("/private/tmp/") + uuid);
 }
 
 TEST(CursorAgentLeftoverScanPolicy, WindowState) {
     TempDir support;
-    EXPECT_EQ(Policy::readOpenWindows(support.path()).status, SnapshotStatus::unavailable);
+    EXPECT_EQ(CursorPolicy::readOpenWindows(support.path()).status, SnapshotStatus::unavailable);
     const std::string file = "User/globalStorage/storage.json";
     for (const char* bad : {"{not json", "[]", "\"text\""}) {
         support.writeFile(file, bad);
-        EXPECT_EQ(Policy::readOpenWindows(support.path()).status, SnapshotStatus::unavailable)
+        EXPECT_EQ(CursorPolicy::readOpenWindows(support.path()).status, SnapshotStatus::unavailable)
             << bad;
     }
     support.writeFile(file, R"({
@@ -113,13 +114,13 @@ TEST(CursorAgentLeftoverScanPolicy, WindowState) {
         },
         "other": 1
     })");
-    auto windows = Policy::readOpenWindows(support.path());
+    auto windows = CursorPolicy::readOpenWindows(support.path());
     EXPECT_EQ(windows.status, SnapshotStatus::available);
     EXPECT_EQ(windows.folders,
               (std::set<std::string>{"/Users/u/my app", "/Users/u/ws", "/Users/u/plain"}));
     EXPECT_EQ(windows.emptyWindowIDs, std::set<std::string>{"1712345678901"});
     support.writeFile(file, "{}");
-    EXPECT_EQ(Policy::readOpenWindows(support.path()).status, SnapshotStatus::available);
+    EXPECT_EQ(CursorPolicy::readOpenWindows(support.path()).status, SnapshotStatus::available);
 }
 
 TEST(CursorAgentLeftoverScanPolicy, ProcessSnapshot) {
@@ -175,7 +176,7 @@ TEST(CursorAgentLeftoverScanPolicy, OffersOnlyUnusedJunkNamespaces) {
     home.writeFile(".cursor/projects/4444444444", "a file, not a namespace");
     tmp.makeDir(uuid);  // the "tmp-" workspace still exists
 
-    Policy::LiveContext live;
+    CursorPolicy::LiveContext live;
     live.cursorProcessSnapshot = SnapshotStatus::available;
     live.windowsSnapshot = SnapshotStatus::available;
     live.emptyWindowBackupIDs = {"9999999999"};
@@ -185,18 +186,18 @@ TEST(CursorAgentLeftoverScanPolicy, OffersOnlyUnusedJunkNamespaces) {
     live.temporaryDirectory = tmp / "var";
 
     const std::string p = h + "/.cursor/projects/";
-    EXPECT_EQ(Policy::unusedJunkProjectNamespaces(h, live),
+    EXPECT_EQ(CursorPolicy::unusedJunkProjectNamespaces(h, live),
               (std::vector<std::string>{p + "1234567890", p + "var-folders-ab-T-x"}));
 
     // Running editor, window state unknown: numeric namespaces may belong to an
     // open empty window, the others still go.
     live.cursorIsRunning = true;
     live.windowsSnapshot = SnapshotStatus::unavailable;
-    EXPECT_EQ(Policy::unusedJunkProjectNamespaces(h, live),
+    EXPECT_EQ(CursorPolicy::unusedJunkProjectNamespaces(h, live),
               (std::vector<std::string>{p + "var-folders-ab-T-x"}));
 
     live.cursorProcessSnapshot = SnapshotStatus::unavailable;
-    EXPECT_TRUE(Policy::unusedJunkProjectNamespaces(h, live).empty());
+    EXPECT_TRUE(CursorPolicy::unusedJunkProjectNamespaces(h, live).empty());
 }
 
 TEST(CursorAgentLeftoverScanPolicy, RemovalWhitelist) {
@@ -224,8 +225,8 @@ TEST(CursorAgentLeftoverScanPolicy, RemovalWhitelist) {
         {h + "/.cursor/projects", false},  // the root
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Policy::isWhitelistedPath(c.path, h), c.allowed) << c.path;
-        EXPECT_TRUE(Policy::looksLikeCursorLeftoverPath(c.path + "/", h) ||
+        EXPECT_EQ(CursorPolicy::isWhitelistedPath(c.path, h), c.allowed) << c.path;
+        EXPECT_TRUE(CursorPolicy::looksLikeCursorLeftoverPath(c.path + "/", h) ||
                     c.path == h + "/.cursor/projects")
             << c.path;
     }
@@ -233,18 +234,19 @@ TEST(CursorAgentLeftoverScanPolicy, RemovalWhitelist) {
     // The editor runs and its window state is missing: numeric namespaces are
     // refused, others still allowed; with the window state back, allowed again.
     machine.run({machine.cursorProcess(20, "/w")});
-    EXPECT_FALSE(Policy::isWhitelistedPath(p + "1234567890", h));
-    EXPECT_TRUE(Policy::isWhitelistedPath(p + "var-folders-x", h));
+    EXPECT_FALSE(CursorPolicy::isWhitelistedPath(p + "1234567890", h));
+    EXPECT_TRUE(CursorPolicy::isWhitelistedPath(p + "var-folders-x", h));
     home.writeFile("Library/Application Support/Cursor/User/globalStorage/storage.json", "{}");
-    EXPECT_TRUE(Policy::isWhitelistedPath(p + "1234567890", h));
+    EXPECT_TRUE(CursorPolicy::isWhitelistedPath(p + "1234567890", h));
 
     // A root that is itself a link keeps everything below it.
     TempDir other;
     other.makeDir("real/1234567890");
     other.makeDir(".cursor");
     fs::create_directory_symlink(other / "real", other / ".cursor/projects");
-    EXPECT_FALSE(Policy::isWhitelistedPath(other / ".cursor/projects/1234567890", other.path()));
-    EXPECT_FALSE(Policy::looksLikeCursorLeftoverPath(h + "/.cursor/projectsX/1", h));
+    EXPECT_FALSE(
+        CursorPolicy::isWhitelistedPath(other / ".cursor/projects/1234567890", other.path()));
+    EXPECT_FALSE(CursorPolicy::looksLikeCursorLeftoverPath(h + "/.cursor/projectsX/1", h));
 }
 
 TEST(CursorAgentLeftoverScanPolicy, DefinitionsForTheDeveloperScan) {
@@ -252,16 +254,16 @@ TEST(CursorAgentLeftoverScanPolicy, DefinitionsForTheDeveloperScan) {
     TempDir home;
     const std::string h = home.path();
     machine.run({{.pid = 1, .executablePath = "/bin/zsh", .workingDirectory = "/w"}});
-    EXPECT_TRUE(Policy::agentLeftoverDefinitions(h, machine.table).empty());
+    EXPECT_TRUE(CursorPolicy::agentLeftoverDefinitions(h, machine.table).empty());
 
     home.makeDir(".cursor/projects/1234567890");
     home.makeDir(".cursor/projects/5555555555");
-    auto definitions = Policy::agentLeftoverDefinitions(h, machine.table);
+    auto definitions = CursorPolicy::agentLeftoverDefinitions(h, machine.table);
     ASSERT_EQ(definitions.size(), 1u);
     EXPECT_EQ(definitions[0].label, "Cursor Agent Leftovers");
     EXPECT_EQ(definitions[0].paths.size(), 2u);
 
     // A running editor whose processes cannot be found: nothing is offered.
     machine.run({machine.cursorProcess(30, std::nullopt)});
-    EXPECT_TRUE(Policy::agentLeftoverDefinitions(h, machine.table).empty());
+    EXPECT_TRUE(CursorPolicy::agentLeftoverDefinitions(h, machine.table).empty());
 }

@@ -6,7 +6,7 @@
 #include "platform/Locations/Locations.hpp"
 #include "support/TempDir.hpp"
 
-namespace Policy = vorlo::EditorWorkspaceStoragePolicy;
+namespace WorkspacePolicy = vorlo::EditorWorkspaceStoragePolicy;
 using vorlo::ScanAccess;
 using vorlo::testing::TempDir;
 
@@ -32,7 +32,7 @@ TEST(EditorWorkspaceStoragePolicy, EntryPaths) {
         {h + "/" + code + "X/abc", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Policy::isEntryPath(c.path, h), c.expected) << c.path;
+        EXPECT_EQ(WorkspacePolicy::isEntryPath(c.path, h), c.expected) << c.path;
     }
 }
 
@@ -72,19 +72,19 @@ TEST(EditorWorkspaceStoragePolicy, OrphansAreEntriesWhoseProjectIsConfirmedGone)
             home.writeFile(code + "/" + c.entry + "/workspace.json", c.workspaceJSON);
         }
         const std::string entry = h + "/" + code + "/" + c.entry;
-        EXPECT_EQ(Policy::isOrphaned(entry, ScanAccess::full, h), c.full) << c.entry;
-        EXPECT_EQ(Policy::isOrphaned(entry, ScanAccess::limited, h), c.limited) << c.entry;
+        EXPECT_EQ(WorkspacePolicy::isOrphaned(entry, ScanAccess::full, h), c.full) << c.entry;
+        EXPECT_EQ(WorkspacePolicy::isOrphaned(entry, ScanAccess::limited, h), c.limited) << c.entry;
     }
     home.writeFile(code + "/a-file-entry", "");
     home.writeFile(code + "/.hidden/workspace.json",
                    R"({"folder": "file://)" + h + R"(/dev/gone"})");
 
     const std::string root = h + "/" + code + "/";
-    EXPECT_EQ(Policy::orphanedEntries(h + "/" + code, ScanAccess::full, h),
+    EXPECT_EQ(WorkspacePolicy::orphanedEntries(h + "/" + code, ScanAccess::full, h),
               (std::vector<std::string>{root + "gone-workspace", root + "mounted",
                                         root + "non-string-folder", root + "parent-is-file",
                                         root + "protected"}));
-    auto rows = Policy::definitions(h, ScanAccess::limited);
+    auto rows = WorkspacePolicy::definitions(h, ScanAccess::limited);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].label, "VS Code Old Workspace Data");
     EXPECT_EQ(rows[0].paths,
@@ -96,17 +96,17 @@ TEST(EditorWorkspaceStoragePolicy, OrphansAreEntriesWhoseProjectIsConfirmedGone)
 TEST(EditorWorkspaceStoragePolicy, DefinitionsPerEditor) {
     TempDir home;
     const std::string h = home.path();
-    EXPECT_TRUE(Policy::definitions(h, ScanAccess::full).empty());
+    EXPECT_TRUE(WorkspacePolicy::definitions(h, ScanAccess::full).empty());
     home.makeDir("dev/alive");
     home.writeFile(code + "/a/workspace.json", R"({"folder": "file://)" + h + R"(/dev/alive"})");
     home.writeFile(cursor + "/b/workspace.json", R"({"folder": "file://)" + h + R"(/dev/gone"})");
-    auto rows = Policy::definitions(h, ScanAccess::full);
+    auto rows = WorkspacePolicy::definitions(h, ScanAccess::full);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].label, "Cursor Old Workspace Data");
     EXPECT_EQ(rows[0].paths, std::vector<std::string>{h + "/" + cursor + "/b"});
 
     // A dangling link where the project was is not proof that it is gone.
     std::filesystem::create_symlink(h + "/dev/nowhere", h + "/dev/dangling");
-    EXPECT_FALSE(Policy::isConfirmedMissing(h + "/dev/dangling"));
-    EXPECT_TRUE(Policy::isConfirmedMissing(h + "/nothing/here"));
+    EXPECT_FALSE(WorkspacePolicy::isConfirmedMissing(h + "/dev/dangling"));
+    EXPECT_TRUE(WorkspacePolicy::isConfirmedMissing(h + "/nothing/here"));
 }

@@ -10,39 +10,39 @@
 #include "support/TempDir.hpp"
 
 namespace fs = std::filesystem;
-namespace Policy = vorlo::OldToolVersionScanPolicy;
+namespace ToolVersionPolicy = vorlo::OldToolVersionScanPolicy;
 using Clock = std::chrono::system_clock;
-using Policy::Kind;
+using ToolVersionPolicy::Kind;
 using vorlo::FakeProcessTable;
 using vorlo::testing::TempDir;
 
 namespace {
 
-const auto now = Clock::now();
+const auto testStart = Clock::now();
 
-void setTime(const std::string& path, Clock::time_point when) {
+void setModified(const std::string& path, Clock::time_point when) {
     timespec times[2];
     times[0].tv_sec = times[1].tv_sec = Clock::to_time_t(when);
     times[0].tv_nsec = times[1].tv_nsec = 0;
     ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
 }
 
-void age(const std::string& path, std::chrono::hours hours) {
-    setTime(path, now - hours);
+void ageBy(const std::string& path, std::chrono::hours hours) {
+    setModified(path, testStart - hours);
 }
 
 // Everything below `path` and the path itself, two days old.
-void ageTree(const std::string& path) {
+void ageWholeTree(const std::string& path) {
     if (fs::is_directory(fs::symlink_status(path))) {
         for (auto& entry : fs::recursive_directory_iterator(path)) {
-            age(entry.path().string(), std::chrono::hours(48));
+            ageBy(entry.path().string(), std::chrono::hours(48));
         }
     }
-    age(path, std::chrono::hours(48));
+    ageBy(path, std::chrono::hours(48));
 }
 
-Policy::AndroidContext quietAndroid(const std::string& home) {
-    Policy::AndroidContext android;
+ToolVersionPolicy::AndroidContext quietAndroid(const std::string& home) {
+    ToolVersionPolicy::AndroidContext android;
     android.avdHomes = {home + "/.android/avd"};
     android.emulatorIsRunning = [] { return false; };
     return android;
@@ -53,35 +53,35 @@ const std::string sdk = "Library/Android/sdk";
 }  // namespace
 
 TEST(OldToolVersionScanPolicy, NameAndVersionTests) {
-    EXPECT_FALSE(Policy::isCursorDownloadName("cursor-agent-.tar.gz"));  // 20 characters
-    EXPECT_TRUE(Policy::isCursorDownloadName("cursor-agent-x.tar.gz"));
-    EXPECT_EQ(Policy::claudeDownloadVersion("claude-2.0.14-darwin-arm64"), "2.0.14");
-    EXPECT_EQ(Policy::claudeDownloadVersion("claude-2.0.14"), std::nullopt);
-    EXPECT_EQ(Policy::claudeDownloadVersion("claude-2.0.14-darwin arm64"), std::nullopt);
-    EXPECT_EQ(Policy::claudeDownloadVersion("claude-2.0-"), std::nullopt);
-    EXPECT_EQ(Policy::ndkVersion("Android NDK 26.1.10909125"), "26.1.10909125");
-    EXPECT_EQ(Policy::ndkVersion("Android NDK 26"), std::nullopt);
-    EXPECT_EQ(Policy::ndkVersion("Android NDK 26..1"), std::nullopt);
+    EXPECT_FALSE(ToolVersionPolicy::isCursorDownloadName("cursor-agent-.tar.gz"));  // 20 characters
+    EXPECT_TRUE(ToolVersionPolicy::isCursorDownloadName("cursor-agent-x.tar.gz"));
+    EXPECT_EQ(ToolVersionPolicy::claudeDownloadVersion("claude-2.0.14-darwin-arm64"), "2.0.14");
+    EXPECT_EQ(ToolVersionPolicy::claudeDownloadVersion("claude-2.0.14"), std::nullopt);
+    EXPECT_EQ(ToolVersionPolicy::claudeDownloadVersion("claude-2.0.14-darwin arm64"), std::nullopt);
+    EXPECT_EQ(ToolVersionPolicy::claudeDownloadVersion("claude-2.0-"), std::nullopt);
+    EXPECT_EQ(ToolVersionPolicy::ndkVersion("Android NDK 26.1.10909125"), "26.1.10909125");
+    EXPECT_EQ(ToolVersionPolicy::ndkVersion("Android NDK 26"), std::nullopt);
+    EXPECT_EQ(ToolVersionPolicy::ndkVersion("Android NDK 26..1"), std::nullopt);
 
     for (const char* good : {"26.1.10909125", "2.0.14", "1.0"}) {
-        EXPECT_TRUE(Policy::isDottedVersion(good)) << good;
+        EXPECT_TRUE(ToolVersionPolicy::isDottedVersion(good)) << good;
     }
     for (const char* bad : {"26", ".1", "1.", "1..2", "1.2a", ""}) {
-        EXPECT_FALSE(Policy::isDottedVersion(bad)) << bad;
+        EXPECT_FALSE(ToolVersionPolicy::isDottedVersion(bad)) << bad;
     }
 
-    EXPECT_EQ(Policy::figmaProfileNumber("v12"), 12);
-    EXPECT_EQ(Policy::figmaProfileNumber("v007"), 7);
+    EXPECT_EQ(ToolVersionPolicy::figmaProfileNumber("v12"), 12);
+    EXPECT_EQ(ToolVersionPolicy::figmaProfileNumber("v007"), 7);
     for (const char* bad : {"v", "v1234567", "V12", "v1a"}) {
-        EXPECT_EQ(Policy::figmaProfileNumber(bad), std::nullopt) << bad;
+        EXPECT_EQ(ToolVersionPolicy::figmaProfileNumber(bad), std::nullopt) << bad;
     }
 
-    EXPECT_EQ(Policy::onlyChild("/a/b/c", "/a/b"), "c");
-    EXPECT_EQ(Policy::onlyChild("/a/b/c", "/a/b/"), "c");
-    EXPECT_EQ(Policy::onlyChild("/a/b/c", "/a"), std::nullopt);
-    EXPECT_EQ(Policy::onlyChild("/a/b", "/a/b"), std::nullopt);
+    EXPECT_EQ(ToolVersionPolicy::onlyChild("/a/b/c", "/a/b"), "c");
+    EXPECT_EQ(ToolVersionPolicy::onlyChild("/a/b/c", "/a/b/"), "c");
+    EXPECT_EQ(ToolVersionPolicy::onlyChild("/a/b/c", "/a"), std::nullopt);
+    EXPECT_EQ(ToolVersionPolicy::onlyChild("/a/b", "/a/b"), std::nullopt);
 
-    auto ini = Policy::iniValues("a = b\n# c=d\n=x\nk=v=w\r\n[section]\n\ta=c \n");
+    auto ini = ToolVersionPolicy::iniValues("a = b\n# c=d\n=x\nk=v=w\r\n[section]\n\ta=c \n");
     EXPECT_EQ(ini, (std::map<std::string, std::string>{{"a", "c"}, {"k", "v=w"}}));
 }
 
@@ -110,13 +110,15 @@ TEST(OldToolVersionScanPolicy, Classification) {
         {"Library/Caches/x", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Policy::kind(h + "/" + c.relative, h), c.kind) << c.relative;
-        EXPECT_EQ(Policy::isWhitelistedPath(h + "/" + c.relative, h), c.kind.has_value());
+        EXPECT_EQ(ToolVersionPolicy::kind(h + "/" + c.relative, h), c.kind) << c.relative;
+        EXPECT_EQ(ToolVersionPolicy::isWhitelistedPath(h + "/" + c.relative, h),
+                  c.kind.has_value());
     }
-    EXPECT_EQ(
-        Policy::deletionSubtitle(h + "/" + sdk + "/system-images/android-34/google_apis/x", h),
-        "android-34/google_apis/x");
-    EXPECT_EQ(Policy::deletionSubtitle(h + "/" + sdk + "/ndk/26.1.10909125", h), std::nullopt);
+    EXPECT_EQ(ToolVersionPolicy::deletionSubtitle(
+                  h + "/" + sdk + "/system-images/android-34/google_apis/x", h),
+              "android-34/google_apis/x");
+    EXPECT_EQ(ToolVersionPolicy::deletionSubtitle(h + "/" + sdk + "/ndk/26.1.10909125", h),
+              std::nullopt);
 }
 
 TEST(OldToolVersionScanPolicy, CursorLeftoversMustBeUntouchedForADay) {
@@ -124,24 +126,26 @@ TEST(OldToolVersionScanPolicy, CursorLeftoversMustBeUntouchedForADay) {
     const std::string h = home.path();
     const std::string versions = h + "/.local/share/cursor-agent/versions";
     home.writeFile(".local/share/cursor-agent/versions/.tmp-old/file", "x");
-    ageTree(versions + "/.tmp-old");
+    ageWholeTree(versions + "/.tmp-old");
     home.writeFile(".local/share/cursor-agent/versions/.tmp-fresh/file", "x");
-    ageTree(versions + "/.tmp-fresh");
-    age(versions + "/.tmp-fresh/file", std::chrono::hours(23));
+    ageWholeTree(versions + "/.tmp-fresh");
+    ageBy(versions + "/.tmp-fresh/file", std::chrono::hours(23));
     home.makeDir("elsewhere/tmp");
     fs::create_directory_symlink(h + "/elsewhere/tmp", versions + "/.tmp-link");
-    ageTree(versions + "/.tmp-link");
+    ageWholeTree(versions + "/.tmp-link");
 
     auto android = quietAndroid(h);
-    EXPECT_TRUE(Policy::isOffered(versions + "/.tmp-old", Kind::cursorAgentInstallLeftover, h, now,
-                                  android));
-    EXPECT_FALSE(Policy::isOffered(versions + "/.tmp-fresh", Kind::cursorAgentInstallLeftover, h,
-                                   now, android));
-    EXPECT_FALSE(Policy::isOffered(versions + "/.tmp-link", Kind::cursorAgentInstallLeftover, h,
-                                   now, android));
-    EXPECT_TRUE(Policy::refusesDeletion(versions + "/.tmp-fresh", h, now, android));
-    EXPECT_FALSE(Policy::refusesDeletion(versions + "/.tmp-old", h, now, android));
-    EXPECT_FALSE(Policy::refusesDeletion(h + "/Library/Caches/other", h, now, android));
+    EXPECT_TRUE(ToolVersionPolicy::isOffered(
+        versions + "/.tmp-old", Kind::cursorAgentInstallLeftover, h, testStart, android));
+    EXPECT_FALSE(ToolVersionPolicy::isOffered(
+        versions + "/.tmp-fresh", Kind::cursorAgentInstallLeftover, h, testStart, android));
+    EXPECT_FALSE(ToolVersionPolicy::isOffered(
+        versions + "/.tmp-link", Kind::cursorAgentInstallLeftover, h, testStart, android));
+    EXPECT_TRUE(
+        ToolVersionPolicy::refusesDeletion(versions + "/.tmp-fresh", h, testStart, android));
+    EXPECT_FALSE(ToolVersionPolicy::refusesDeletion(versions + "/.tmp-old", h, testStart, android));
+    EXPECT_FALSE(
+        ToolVersionPolicy::refusesDeletion(h + "/Library/Caches/other", h, testStart, android));
 }
 
 TEST(OldToolVersionScanPolicy, ClaudeDownloadsOlderThanTheVersionInUse) {
@@ -149,13 +153,14 @@ TEST(OldToolVersionScanPolicy, ClaudeDownloadsOlderThanTheVersionInUse) {
     const std::string h = home.path();
     const std::string download =
         home.writeFile(".claude/downloads/claude-2.0.14-darwin-arm64", "x");
-    age(download, std::chrono::hours(48));
+    ageBy(download, std::chrono::hours(48));
     home.makeDir(".local/share/claude/versions/2.0.9");
     home.makeDir(".local/share/claude/versions/2.0.15");
     home.makeDir(".local/bin");
     auto android = quietAndroid(h);
     auto offered = [&] {
-        return Policy::isOffered(download, Kind::claudeCodeDownload, h, now, android);
+        return ToolVersionPolicy::isOffered(download, Kind::claudeCodeDownload, h, testStart,
+                                            android);
     };
 
     EXPECT_FALSE(offered());  // no command: the version in use is unknown
@@ -164,7 +169,7 @@ TEST(OldToolVersionScanPolicy, ClaudeDownloadsOlderThanTheVersionInUse) {
     fs::remove(h + "/.local/bin/claude");
     fs::create_symlink("../share/claude/versions/2.0.15", h + "/.local/bin/claude");
     EXPECT_TRUE(offered());
-    age(download, std::chrono::hours(2));
+    ageBy(download, std::chrono::hours(2));
     EXPECT_FALSE(offered());  // touched within the day
 }
 
@@ -177,13 +182,14 @@ TEST(OldToolVersionScanPolicy, AndroidNDKs) {
     }
     home.writeFile(sdk + "/ndk/27.0.12077973/.installer", "");  // still installing
     home.makeDir(sdk + "/ndk/28.0.1");                          // no source.properties
-    EXPECT_FALSE(Policy::isCompleteNDK(ndk + "/27.0.12077973"));
-    EXPECT_FALSE(Policy::isCompleteNDK(ndk + "/28.0.1"));
-    EXPECT_EQ(Policy::newestCompleteNDK(ndk), "26.1.10909125");
+    EXPECT_FALSE(ToolVersionPolicy::isCompleteNDK(ndk + "/27.0.12077973"));
+    EXPECT_FALSE(ToolVersionPolicy::isCompleteNDK(ndk + "/28.0.1"));
+    EXPECT_EQ(ToolVersionPolicy::newestCompleteNDK(ndk), "26.1.10909125");
 
     auto android = quietAndroid(h);
     auto offered = [&](const char* version) {
-        return Policy::isOffered(ndk + "/" + version, Kind::androidNDK, h, now, android);
+        return ToolVersionPolicy::isOffered(ndk + "/" + version, Kind::androidNDK, h, testStart,
+                                            android);
     };
     EXPECT_TRUE(offered("25.2.9519653"));
     EXPECT_FALSE(offered("26.1.10909125"));  // the newest complete one
@@ -191,12 +197,13 @@ TEST(OldToolVersionScanPolicy, AndroidNDKs) {
 
     // Pinned by the environment (a trailing "/" too) or by the legacy link.
     android.ndkEnvironmentPaths = {ndk + "/25.2.9519653/"};
-    EXPECT_EQ(Policy::pinnedNDKVersions(h + "/" + sdk, android.ndkEnvironmentPaths),
+    EXPECT_EQ(ToolVersionPolicy::pinnedNDKVersions(h + "/" + sdk, android.ndkEnvironmentPaths),
               std::set<std::string>{"25.2.9519653"});
     EXPECT_FALSE(offered("25.2.9519653"));
     android.ndkEnvironmentPaths.clear();
     fs::create_directory_symlink("ndk/25.2.9519653", h + "/" + sdk + "/ndk-bundle");
-    EXPECT_EQ(Policy::pinnedNDKVersions(h + "/" + sdk, {}), std::set<std::string>{"25.2.9519653"});
+    EXPECT_EQ(ToolVersionPolicy::pinnedNDKVersions(h + "/" + sdk, {}),
+              std::set<std::string>{"25.2.9519653"});
     EXPECT_FALSE(offered("25.2.9519653"));
 }
 
@@ -210,11 +217,12 @@ TEST(OldToolVersionScanPolicy, SystemImagesReferencedByVirtualDevices) {
     const std::string unused = images + "/android-33/default/arm64-v8a";
     auto android = quietAndroid(h);
     auto offered = [&](const std::string& image) {
-        return Policy::isOffered(image, Kind::androidSystemImage, h, now, android);
+        return ToolVersionPolicy::isOffered(image, Kind::androidSystemImage, h, testStart, android);
     };
 
     // No AVD home at all inside the home folder: nothing is referenced.
-    EXPECT_EQ(Policy::avdImageFolders(android.avdHomes, h + "/" + sdk, h), std::set<std::string>{});
+    EXPECT_EQ(ToolVersionPolicy::avdImageFolders(android.avdHomes, h + "/" + sdk, h),
+              std::set<std::string>{});
     EXPECT_TRUE(offered(used));
 
     // A device found through its pointer file (path.rel counts from ~/.android),
@@ -224,7 +232,7 @@ TEST(OldToolVersionScanPolicy, SystemImagesReferencedByVirtualDevices) {
                    "image.sysdir.1=SYSTEM-IMAGES/android-34/Google_APIs/arm64-v8a/\n");
     EXPECT_FALSE(offered(used));
     EXPECT_TRUE(offered(unused));
-    EXPECT_TRUE(Policy::refusesDeletion(used, h, now, android));
+    EXPECT_TRUE(ToolVersionPolicy::refusesDeletion(used, h, testStart, android));
 
     android.emulatorIsRunning = [] { return true; };
     EXPECT_FALSE(offered(unused));
@@ -232,7 +240,7 @@ TEST(OldToolVersionScanPolicy, SystemImagesReferencedByVirtualDevices) {
 
     // A device whose configuration names no system image: unknown, nothing offered.
     home.writeFile(".android/avd/Other.avd/config.ini", "hw.ramSize=2048\n");
-    EXPECT_EQ(Policy::avdImageFolders(android.avdHomes, h + "/" + sdk, h), std::nullopt);
+    EXPECT_EQ(ToolVersionPolicy::avdImageFolders(android.avdHomes, h + "/" + sdk, h), std::nullopt);
     EXPECT_FALSE(offered(unused));
     fs::remove_all(h + "/.android/avd/Other.avd");
 
@@ -253,16 +261,17 @@ TEST(OldToolVersionScanPolicy, EmulatorProbeAndAVDHomes) {
     };
     for (const auto& c : cases) {
         FakeProcessTable table({{.pid = 5, .executablePath = c.executable}});
-        EXPECT_EQ(Policy::isEmulatorRunning(table), c.running) << c.executable;
+        EXPECT_EQ(ToolVersionPolicy::isEmulatorRunning(table), c.running) << c.executable;
     }
-    EXPECT_TRUE(Policy::isEmulatorRunning(FakeProcessTable()));  // unreadable: assume one runs
+    EXPECT_TRUE(
+        ToolVersionPolicy::isEmulatorRunning(FakeProcessTable()));  // unreadable: assume one runs
 
     const std::string h = "/Users/u";
-    EXPECT_EQ(Policy::defaultAVDHomes(h, {{"ANDROID_AVD_HOME", "relative/avd"},
-                                          {"ANDROID_SDK_HOME", h},
-                                          {"ANDROID_EMULATOR_HOME", "/x/./y"}}),
+    EXPECT_EQ(ToolVersionPolicy::defaultAVDHomes(h, {{"ANDROID_AVD_HOME", "relative/avd"},
+                                                     {"ANDROID_SDK_HOME", h},
+                                                     {"ANDROID_EMULATOR_HOME", "/x/./y"}}),
               (std::vector<std::string>{h + "/.android/avd", "/x/y/avd"}));
-    auto context = Policy::AndroidContext::current(
+    auto context = ToolVersionPolicy::AndroidContext::current(
         h,
         {{"ANDROID_NDK_HOME", "/ndk/a"}, {"ANDROID_NDK_ROOT", "rel"}, {"ANDROID_NDK", "/ndk/b"}});
     EXPECT_EQ(context.ndkEnvironmentPaths, (std::vector<std::string>{"/ndk/a", "/ndk/b"}));
@@ -273,18 +282,21 @@ TEST(OldToolVersionScanPolicy, FigmaProfiles) {
     const std::string folder = home.makeDir("Library/Application Support/Figma/DesktopProfile");
     home.writeFile("Library/Application Support/Figma/DesktopProfile/v1/state", "");
     home.writeFile("Library/Application Support/Figma/DesktopProfile/v2/state", "");
-    age(folder + "/v2/state", std::chrono::hours(24 * 7));
-    EXPECT_EQ(Policy::currentFigmaProfile(folder), std::nullopt);  // no migration marker
+    ageBy(folder + "/v2/state", std::chrono::hours(24 * 7));
+    EXPECT_EQ(ToolVersionPolicy::currentFigmaProfile(folder), std::nullopt);  // no migration marker
     home.writeFile("Library/Application Support/Figma/DesktopProfile/v2/FigmaProfileMigrated", "");
-    age(folder + "/v2/FigmaProfileMigrated", std::chrono::hours(24 * 7));
-    EXPECT_EQ(Policy::currentFigmaProfile(folder), 1);  // profile 1 was written last
+    ageBy(folder + "/v2/FigmaProfileMigrated", std::chrono::hours(24 * 7));
+    EXPECT_EQ(ToolVersionPolicy::currentFigmaProfile(folder), 1);  // profile 1 was written last
 
-    age(folder + "/v1/state", std::chrono::hours(24 * 30));
-    EXPECT_EQ(Policy::currentFigmaProfile(folder), 2);
+    ageBy(folder + "/v1/state", std::chrono::hours(24 * 30));
+    EXPECT_EQ(ToolVersionPolicy::currentFigmaProfile(folder), 2);
     auto android = quietAndroid(home.path());
-    EXPECT_TRUE(Policy::isOffered(folder + "/v1", Kind::figmaProfile, home.path(), now, android));
-    EXPECT_FALSE(Policy::isOffered(folder + "/v2", Kind::figmaProfile, home.path(), now, android));
-    EXPECT_EQ(Policy::lastWrite(home.makeDir("empty")), vorlo::FolderSizing::distantPast);
+    EXPECT_TRUE(ToolVersionPolicy::isOffered(folder + "/v1", Kind::figmaProfile, home.path(),
+                                             testStart, android));
+    EXPECT_FALSE(ToolVersionPolicy::isOffered(folder + "/v2", Kind::figmaProfile, home.path(),
+                                              testStart, android));
+    EXPECT_EQ(ToolVersionPolicy::lastWrite(home.makeDir("empty")),
+              vorlo::FolderSizing::distantPast);
 }
 
 TEST(OldToolVersionScanPolicy, RowsInTheirFixedOrder) {
@@ -303,10 +315,10 @@ TEST(OldToolVersionScanPolicy, RowsInTheirFixedOrder) {
         home.writeFile(figma + profile + "/state", "");
     }
     home.writeFile(figma + "v11/FigmaProfileMigrated", "");
-    ageTree(h);
-    age(h + "/" + figma + "v11/state", std::chrono::hours(1));
+    ageWholeTree(h);
+    ageBy(h + "/" + figma + "v11/state", std::chrono::hours(1));
 
-    auto rows = Policy::definitions(h, now, quietAndroid(h));
+    auto rows = ToolVersionPolicy::definitions(h, testStart, quietAndroid(h));
     std::vector<std::string> labels;
     for (const auto& row : rows) {
         labels.push_back(row.label);
@@ -323,5 +335,7 @@ TEST(OldToolVersionScanPolicy, RowsInTheirFixedOrder) {
     // Through a link below the home folder, nothing is offered.
     TempDir linked;
     fs::create_directory_symlink(h + "/Library", linked / "Library");
-    EXPECT_TRUE(Policy::definitions(linked.path(), now, quietAndroid(linked.path())).empty());
+    EXPECT_TRUE(
+        ToolVersionPolicy::definitions(linked.path(), testStart, quietAndroid(linked.path()))
+            .empty());
 }

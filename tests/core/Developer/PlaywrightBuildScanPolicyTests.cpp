@@ -10,16 +10,16 @@
 #include "support/TempDir.hpp"
 
 namespace fs = std::filesystem;
-namespace Policy = vorlo::PlaywrightBuildScanPolicy;
+namespace PlaywrightPolicy = vorlo::PlaywrightBuildScanPolicy;
 using Clock = std::chrono::system_clock;
 using vorlo::ScanAccess;
 using vorlo::testing::TempDir;
 
 namespace {
 
-const auto now = Clock::now();
+const auto runStart = Clock::now();
 
-void setTime(const std::string& path, Clock::time_point when) {
+void setModifiedTime(const std::string& path, Clock::time_point when) {
     timespec times[2];
     times[0].tv_sec = times[1].tv_sec = Clock::to_time_t(when);
     times[0].tv_nsec = times[1].tv_nsec = 0;
@@ -30,7 +30,7 @@ void setTime(const std::string& path, Clock::time_point when) {
 // project installation uses firefox-1400.
 struct Cache {
     Cache() {
-        Policy::resetForTesting();
+        PlaywrightPolicy::resetForTesting();
         vorlo::Locations::resetForTesting();
         vorlo::Locations::setSystemRoot(home / "system");
         for (const char* build : {"chromium-1000", "chromium-999", "firefox-1400"}) {
@@ -42,7 +42,7 @@ struct Cache {
         link(h + "/dev/app/node_modules/playwright-core");
     }
     ~Cache() {
-        Policy::resetForTesting();
+        PlaywrightPolicy::resetForTesting();
         vorlo::Locations::resetForTesting();
     }
 
@@ -50,7 +50,7 @@ struct Cache {
         home.writeFile("Library/Caches/ms-playwright/.links/" + name, installation);
     }
     std::vector<std::string> offered(ScanAccess access = ScanAccess::full) const {
-        auto rows = Policy::definitions(h, access, now);
+        auto rows = PlaywrightPolicy::definitions(h, access, runStart);
         if (rows.empty()) {
             return {};
         }
@@ -68,29 +68,29 @@ struct Cache {
 
 TEST(PlaywrightBuildScanPolicy, BuildFolderNamesAndRecords) {
     for (const char* good : {"chromium-1155", "chromium_headless_shell-1155", "webkit-2009"}) {
-        EXPECT_TRUE(Policy::isBuildFolderName(good)) << good;
+        EXPECT_TRUE(PlaywrightPolicy::isBuildFolderName(good)) << good;
     }
     for (const char* bad :
          {"chromium-", "chromium-beta", "chromium-1234567890", "Chromium-1155", "ms-playwright"}) {
-        EXPECT_FALSE(Policy::isBuildFolderName(bad)) << bad;
+        EXPECT_FALSE(PlaywrightPolicy::isBuildFolderName(bad)) << bad;
     }
-    EXPECT_EQ(Policy::buildFolders(R"({"browsers": [
+    EXPECT_EQ(PlaywrightPolicy::buildFolders(R"({"browsers": [
                   {"name": "chromium-headless-shell", "revision": "1155"},
                   {"name": "webkit", "revision": "2000", "revisionOverrides": {"mac12": "2009"}}]})"),
               (std::set<std::string>{"chromium_headless_shell-1155", "webkit-2000",
                                      "webkit_mac12_special-2009", "webkit-2009"}));
-    EXPECT_EQ(Policy::buildFolders(R"({"browsers": []})"), std::set<std::string>{});
+    EXPECT_EQ(PlaywrightPolicy::buildFolders(R"({"browsers": []})"), std::set<std::string>{});
     for (const char* bad :
          {R"({"browsers": [{"name": "x"}]})", R"({"browsers": [{"name": "", "revision": "1"}]})",
           R"({"browsers": [{"name": "x", "revision": 1}]})",
           R"({"browsers": [{"name": "x", "revision": "1", "revisionOverrides": {"a": 2}}]})",
           R"({"browsers": [1]})", R"({"browsers": {}})", "[]", "not json"}) {
-        EXPECT_EQ(Policy::buildFolders(bad), std::nullopt) << bad;
+        EXPECT_EQ(PlaywrightPolicy::buildFolders(bad), std::nullopt) << bad;
     }
     // A file nested far deeper than any real one is no browser list.
     const std::string deep =
         R"({"browsers": [], "x": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
-    EXPECT_EQ(Policy::buildFolders(deep), std::nullopt);
+    EXPECT_EQ(PlaywrightPolicy::buildFolders(deep), std::nullopt);
 }
 
 TEST(PlaywrightBuildScanPolicy, OffersUnusedBuildsInVersionOrder) {
@@ -115,7 +115,8 @@ TEST(PlaywrightBuildScanPolicy, OffersUnusedBuildsInVersionOrder) {
         {cache + "/chromium-999", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Policy::refusesDeletion(c.path, h, now, ScanAccess::full, false), c.refused)
+        EXPECT_EQ(PlaywrightPolicy::refusesDeletion(c.path, h, runStart, ScanAccess::full, false),
+                  c.refused)
             << c.path;
     }
 }
@@ -136,7 +137,7 @@ TEST(PlaywrightBuildScanPolicy, AnyDoubtMakesTheWholeCacheUndecidable) {
         {"install under way",
          [](const Cache& f) {
              f.home.writeFile("Library/Caches/ms-playwright/__dirlock", "");
-             setTime(f.cache + "/__dirlock", now - std::chrono::minutes(30));
+             setModifiedTime(f.cache + "/__dirlock", runStart - std::chrono::minutes(30));
          }},
         {"link text ends with a newline",
          [](const Cache& f) { f.link(f.h + "/dev/app/node_modules/playwright-core\n"); }},
@@ -156,8 +157,8 @@ TEST(PlaywrightBuildScanPolicy, AnyDoubtMakesTheWholeCacheUndecidable) {
         Cache f;
         c.change(f);
         EXPECT_TRUE(f.offered().empty()) << c.what;
-        EXPECT_TRUE(
-            Policy::refusesDeletion(f.cache + "/chromium-999", f.h, now, ScanAccess::full, false))
+        EXPECT_TRUE(PlaywrightPolicy::refusesDeletion(f.cache + "/chromium-999", f.h, runStart,
+                                                      ScanAccess::full, false))
             << c.what;
     }
 }
@@ -165,7 +166,7 @@ TEST(PlaywrightBuildScanPolicy, AnyDoubtMakesTheWholeCacheUndecidable) {
 TEST(PlaywrightBuildScanPolicy, OldInstallLockIsIgnored) {
     Cache f;
     f.home.writeFile("Library/Caches/ms-playwright/__dirlock", "");
-    setTime(f.cache + "/__dirlock", now - std::chrono::hours(2));
+    setModifiedTime(f.cache + "/__dirlock", runStart - std::chrono::hours(2));
     EXPECT_EQ(f.offered().size(), 2u);
 }
 
@@ -181,12 +182,15 @@ TEST(PlaywrightBuildScanPolicy, MainThreadReadsAreReusedForTenSeconds) {
     Cache f;
     const std::string& h = f.h;
     const std::string build = f.cache + "/chromium-999";
-    EXPECT_FALSE(Policy::refusesDeletion(build, h, now, ScanAccess::full, true));
+    EXPECT_FALSE(PlaywrightPolicy::refusesDeletion(build, h, runStart, ScanAccess::full, true));
     fs::remove(f.cache + "/.links/abc");  // the cache becomes undecidable on disk
-    EXPECT_FALSE(Policy::refusesDeletion(build, h, now + std::chrono::seconds(5), ScanAccess::full,
-                                         true));  // the read is reused
-    EXPECT_TRUE(Policy::refusesDeletion(build, h, now + std::chrono::seconds(5), ScanAccess::full,
-                                        false));  // background checks read afresh
-    EXPECT_TRUE(Policy::refusesDeletion(build, h, now + std::chrono::seconds(12), ScanAccess::full,
-                                        true));  // read again
+    EXPECT_FALSE(PlaywrightPolicy::refusesDeletion(build, h, runStart + std::chrono::seconds(5),
+                                                   ScanAccess::full,
+                                                   true));  // the read is reused
+    EXPECT_TRUE(PlaywrightPolicy::refusesDeletion(build, h, runStart + std::chrono::seconds(5),
+                                                  ScanAccess::full,
+                                                  false));  // background checks read afresh
+    EXPECT_TRUE(PlaywrightPolicy::refusesDeletion(build, h, runStart + std::chrono::seconds(12),
+                                                  ScanAccess::full,
+                                                  true));  // read again
 }

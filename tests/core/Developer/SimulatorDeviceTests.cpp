@@ -10,10 +10,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const auto kNow = *ISO8601Date::parse("2025-06-15T12:00:00Z");
+const auto kDeviceNow = *ISO8601Date::parse("2025-06-15T12:00:00Z");
 
 std::string explanationFor(bool available, std::optional<SimulatorDevice::TimePoint> booted) {
-    return SimulatorDevice::makeSafetyInfo(available, booted, "iPhone 15", "iOS 17.2", kNow)
+    return SimulatorDevice::makeSafetyInfo(available, booted, "iPhone 15", "iOS 17.2", kDeviceNow)
         .explanation;
 }
 
@@ -21,16 +21,17 @@ std::string explanationFor(bool available, std::optional<SimulatorDevice::TimePo
 
 TEST(SimulatorDevice, ShutDownVerdictTellsLastUse) {
     const std::string base = "Deletes its apps and data.";
-    EXPECT_EQ(explanationFor(true, kNow - 24h * 20), "Used in the last month. " + base);
-    EXPECT_EQ(explanationFor(true, kNow - 24h * 40), "Last used 1 month ago. " + base);
+    EXPECT_EQ(explanationFor(true, kDeviceNow - 24h * 20), "Used in the last month. " + base);
+    EXPECT_EQ(explanationFor(true, kDeviceNow - 24h * 40), "Last used 1 month ago. " + base);
     EXPECT_EQ(explanationFor(true, *ISO8601Date::parse("2024-04-10T12:00:00Z")),
               "Last used 14 months ago. " + base);
     EXPECT_EQ(explanationFor(true, std::nullopt), "Last use unknown. " + base);
-    EXPECT_EQ(explanationFor(true, kNow + 24h * 3), "Used in the last month. " + base);
-    EXPECT_EQ(explanationFor(false, kNow - 24h), "Xcode can no longer run this device. " + base);
+    EXPECT_EQ(explanationFor(true, kDeviceNow + 24h * 3), "Used in the last month. " + base);
+    EXPECT_EQ(explanationFor(false, kDeviceNow - 24h),
+              "Xcode can no longer run this device. " + base);
 
-    const SafetyInfo info =
-        SimulatorDevice::makeSafetyInfo(true, kNow - 24h * 900, "iPhone 15", "iOS 17.2", kNow);
+    const SafetyInfo info = SimulatorDevice::makeSafetyInfo(true, kDeviceNow - 24h * 900,
+                                                            "iPhone 15", "iOS 17.2", kDeviceNow);
     EXPECT_EQ(info.level, SafetyLevel::medium);
     EXPECT_EQ(info.headline, "iPhone 15 \u00B7 iOS 17.2");
     EXPECT_EQ(info.recoverySteps, "");

@@ -47,7 +47,7 @@ std::optional<Protocol::Reply> moveReply(const HelperDaemonFixture::Answer& answ
     return Protocol::decodeReply(Protocol::Operation::moveToTrashWithAuthorization, *answer.reply);
 }
 
-uid_t ownerOf(const std::string& path) {
+uid_t ownerUidOf(const std::string& path) {
     struct stat st {};
     ::lstat(path.c_str(), &st);
     return st.st_uid;
@@ -81,16 +81,16 @@ TEST(HelperDaemon, MovesARootOwnedAppIntoTheUsersTrashWithItsRecordAndOwnership)
     const std::string trashed = fx.trashFiles() + "/Example 1.app";
     EXPECT_FALSE(exists(app));
     ASSERT_TRUE(exists(trashed + "/Contents/Info.plist"));
-    EXPECT_EQ(ownerOf(trashed), user.uid);
-    EXPECT_EQ(ownerOf(trashed + "/Contents/MacOS/Example"), user.uid);
-    EXPECT_EQ(ownerOf(fx.trashFiles() + "/com.example.plist"), user.uid);
+    EXPECT_EQ(ownerUidOf(trashed), user.uid);
+    EXPECT_EQ(ownerUidOf(trashed + "/Contents/MacOS/Example"), user.uid);
+    EXPECT_EQ(ownerUidOf(fx.trashFiles() + "/com.example.plist"), user.uid);
 
     const std::string record = fx.trashInfo() + "/Example 1.app.trashinfo";
     std::ifstream in(record);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.rfind("[Trash Info]\nPath=", 0), 0u) << text;
     EXPECT_NE(text.find("/Applications/Example.app\nDeletionDate="), std::string::npos) << text;
-    EXPECT_EQ(ownerOf(record), user.uid);
+    EXPECT_EQ(ownerUidOf(record), user.uid);
 
     // Polkit was asked about the very process that connected.
     const std::string asked = fx.recordedApproval();
@@ -241,7 +241,7 @@ TEST(HelperDaemon, NeverMovesTheTargetOfAPathSwappedForALinkAfterTheRequest) {
     EXPECT_EQ(reply->failures.count(app), 1u);
     EXPECT_TRUE(fs::is_symlink(app));
     EXPECT_TRUE(exists(secret + "/Contents/Info.plist"));
-    EXPECT_EQ(ownerOf(secret), 0u);
+    EXPECT_EQ(ownerUidOf(secret), 0u);
     EXPECT_TRUE(fs::is_empty(fx.trashFiles()));
 }
 
@@ -278,7 +278,7 @@ TEST(HelperDaemon, AProgramThatExecsTheAppAfterWritingItsRequestMovesNothingWith
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(exists(app + "/Contents/Info.plist")) << fx.daemonLog();
     EXPECT_TRUE(fs::is_empty(fx.trashFiles()));
-    EXPECT_EQ(ownerOf(app), 0u);
+    EXPECT_EQ(ownerUidOf(app), 0u);
 }
 
 TEST(HelperDaemon, APeerThatIsNoLongerTheAppWhenItAsksIsRefused) {

@@ -17,10 +17,10 @@ using vorlo::testing::TempDir;
 
 namespace {
 
-using Store = AIModelScanPolicy::Store;
+using PolicyStore = AIModelScanPolicy::Store;
 constexpr std::int64_t kMiB = 1'048'576;
 
-std::string allocated(const TempDir& home, const std::string& relative, off_t bytes) {
+std::string allocatedInHome(const TempDir& home, const std::string& relative, off_t bytes) {
     return vorlo::testing::allocatedFile(home / relative, bytes);
 }
 
@@ -67,9 +67,9 @@ TEST(AIModelScanner, OllamaManifestsOwnOnlyTheirBlobs) {
     // A crafted digest must not reach a path outside the blobs folder.
     home.writeFile(m + "evil/x", manifest({"sha256:../../../../Documents/secret"}, std::nullopt));
     home.writeFile(m + "upper/x", manifest({"sha256:" + std::string(64, 'A')}, std::nullopt));
-    allocated(home, "Documents/secret", kMiB);
+    allocatedInHome(home, "Documents/secret", kMiB);
     for (char c : {'1', '2', '3', '4', 'c'}) {
-        allocated(home, ".ollama/models/blobs/" + blob(c), kMiB);
+        allocatedInHome(home, ".ollama/models/blobs/" + blob(c), kMiB);
     }
     const auto rows = byPath(AIModelScanner::knownStoreModels(home.path(), {}, ScanAccess::full));
     ASSERT_EQ(rows.size(), 2u);
@@ -80,7 +80,7 @@ TEST(AIModelScanner, OllamaManifestsOwnOnlyTheirBlobs) {
     EXPECT_EQ(llama.componentPaths,
               (std::vector<std::string>{home / (m + "llama3/8b"), root + "/blobs/" + blob('1'),
                                         root + "/blobs/" + blob('2')}));
-    EXPECT_EQ(llama.kind, LargeFileKind::aiModel(Store::ollama));
+    EXPECT_EQ(llama.kind, LargeFileKind::aiModel(PolicyStore::ollama));
     EXPECT_EQ(rows.at(home / (m + "phi/latest")).sizeBytes, kMiB);
 
     EXPECT_TRUE(AIModelScanner::isValidOllamaDigest(digest('f')));
@@ -103,21 +103,21 @@ TEST(AIModelScanner, OllamaManifestsOwnOnlyTheirBlobs) {
 
 TEST(AIModelScanner, HubAndFolderStores) {
     TempDir home;
-    allocated(home, ".cache/huggingface/hub/models--org--name/blobs/x", kMiB);
+    allocatedInHome(home, ".cache/huggingface/hub/models--org--name/blobs/x", kMiB);
     home.makeDir(".cache/huggingface/hub/models--empty--one");
-    allocated(home, ".cache/huggingface/hub/datasets--org--d/x", kMiB);
+    allocatedInHome(home, ".cache/huggingface/hub/datasets--org--d/x", kMiB);
     const std::string whisper = ".cache/whisper/";
-    allocated(home, whisper + "base.ckpt", kMiB);
-    allocated(home, whisper + "base.ckpt-tensordata", 2 * kMiB);
-    allocated(home, whisper + "orphan.ckpt-tensordata", kMiB);
-    allocated(home, whisper + "a/b/c/d/deep/model.safetensors", kMiB);  // five levels down
-    allocated(home, whisper + "huggingface.co/org/m1/weights.bin", kMiB);
-    allocated(home, whisper + "outer/config.json", 10);
-    allocated(home, whisper + "outer/inner/model.gguf", kMiB);
-    allocated(home, whisper + ".hidden/m/model.gguf", kMiB);
+    allocatedInHome(home, whisper + "base.ckpt", kMiB);
+    allocatedInHome(home, whisper + "base.ckpt-tensordata", 2 * kMiB);
+    allocatedInHome(home, whisper + "orphan.ckpt-tensordata", kMiB);
+    allocatedInHome(home, whisper + "a/b/c/d/deep/model.safetensors", kMiB);  // five levels down
+    allocatedInHome(home, whisper + "huggingface.co/org/m1/weights.bin", kMiB);
+    allocatedInHome(home, whisper + "outer/config.json", 10);
+    allocatedInHome(home, whisper + "outer/inner/model.gguf", kMiB);
+    allocatedInHome(home, whisper + ".hidden/m/model.gguf", kMiB);
     const std::string app = "Library/Caches/huggingface/models/";
-    allocated(home, app + "m-7b/model.safetensors", kMiB);
-    allocated(home, app + "m-3b/model.safetensors", kMiB);
+    allocatedInHome(home, app + "m-7b/model.safetensors", kMiB);
+    allocatedInHome(home, app + "m-3b/model.safetensors", kMiB);
     home.writeFile(app + "index.json",
                    R"({"installedModels":[{"id":"m-7b","definition":{"name":"Seven B"}},)"
                    R"({"id":"m-3b","definition":{"name":""}}]})");
@@ -152,7 +152,7 @@ TEST(AIModelScanner, HubAndFolderStores) {
     }
 
     // Without Full Disk Access, stores in protected places are not read.
-    allocated(home, "Documents/huggingface/models/m/model.gguf", kMiB);
+    allocatedInHome(home, "Documents/huggingface/models/m/model.gguf", kMiB);
     EXPECT_TRUE(byPath(AIModelScanner::knownStoreModels(home.path(), {}, ScanAccess::full))
                     .count(home / "Documents/huggingface/models/m"));
     EXPECT_FALSE(byPath(AIModelScanner::knownStoreModels(home.path(), {}, ScanAccess::limited))
@@ -182,10 +182,10 @@ TEST(AIModelScanner, LooseWeightsOutsideTheStores) {
         {"Library/Caches/node_modules/w.gguf", 5 * kMiB, false},
     };
     for (const auto& c : cases) {
-        allocated(home, c.relative, c.bytes);
+        allocatedInHome(home, c.relative, c.bytes);
     }
-    allocated(home, "Library/Caches/p/q/r/s/M.mlpackage/weights/w.bin", 5 * kMiB);  // level 5
-    allocated(home, "Library/Caches/p/q/r/s/t/N.mlpackage/w.bin", 5 * kMiB);        // level 6
+    allocatedInHome(home, "Library/Caches/p/q/r/s/M.mlpackage/weights/w.bin", 5 * kMiB);  // level 5
+    allocatedInHome(home, "Library/Caches/p/q/r/s/t/N.mlpackage/w.bin", 5 * kMiB);        // level 6
     const auto rows =
         byPath(AIModelScanner::looseWeights(home.path(), {}, ScanAccess::full, floor));
     for (const auto& c : cases) {
@@ -195,7 +195,7 @@ TEST(AIModelScanner, LooseWeightsOutsideTheStores) {
     EXPECT_FALSE(rows.count(home / "Library/Caches/p/q/r/s/M.mlpackage/weights/w.bin"));
     EXPECT_FALSE(rows.count(home / "Library/Caches/p/q/r/s/t/N.mlpackage"));
     for (const auto& [path, row] : rows) {
-        EXPECT_EQ(row.kind, LargeFileKind::aiModel(Store::looseWeights));
+        EXPECT_EQ(row.kind, LargeFileKind::aiModel(PolicyStore::looseWeights));
         EXPECT_FALSE(row.sourceLabel);
         EXPECT_TRUE(AIModelScanPolicy::isEligibleLooseWeight(path, home.path(), floor)) << path;
     }
@@ -206,8 +206,8 @@ TEST(AIModelScanner, LooseWeightsOutsideTheStores) {
 
 TEST(AIModelScanner, PassFiltersBySizeAndAgeAndStops) {
     TempDir home;
-    const auto recent = allocated(home, ".cache/whisper/recent.pt", kMiB);
-    const auto old = allocated(home, ".cache/whisper/old.pt", 2 * kMiB);
+    const auto recent = allocatedInHome(home, ".cache/whisper/recent.pt", kMiB);
+    const auto old = allocatedInHome(home, ".cache/whisper/old.pt", 2 * kMiB);
     const auto past = std::chrono::system_clock::now() - std::chrono::hours(24 * 31);
     const auto s =
         std::chrono::duration_cast<std::chrono::seconds>(past.time_since_epoch()).count();

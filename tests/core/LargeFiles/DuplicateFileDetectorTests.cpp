@@ -29,7 +29,7 @@ std::string content(std::size_t size, char fill, std::size_t marker = std::strin
     return text;
 }
 
-LargeFile row(const std::string& path, LargeFile::Fields extra = {}) {
+LargeFile fileRow(const std::string& path, LargeFile::Fields extra = {}) {
     extra.path = path;
     extra.sizeBytes = 1;
     return LargeFile(extra, "/nonexistent-home");
@@ -91,7 +91,7 @@ TEST(DuplicateFileDetector, GroupsByContentOnly) {
         std::vector<LargeFile> rows;
         for (const auto& [name, text] : c.files) {
             rows.push_back(
-                row(dir.writeFile(fs::path(folder).filename().string() + "/" + name, text)));
+                fileRow(dir.writeFile(fs::path(folder).filename().string() + "/" + name, text)));
         }
         std::vector<std::vector<std::string>> expected;
         for (const auto& names : c.groups) {
@@ -106,7 +106,7 @@ TEST(DuplicateFileDetector, GroupsByContentOnly) {
 
     const std::string a = dir.writeFile("ten/a", "0123456789");
     dir.writeFile("ten/b", "0123456789");
-    const auto index = DuplicateFileDetector().findDuplicates({row(a), row(dir / "ten/b")});
+    const auto index = DuplicateFileDetector().findDuplicates({fileRow(a), fileRow(dir / "ten/b")});
     ASSERT_EQ(index.groups.size(), 1u);
     EXPECT_EQ(index.groups[0].id, Sha256::hex(Sha256::of("0123456789")));
     EXPECT_EQ(index.groups[0].sizeBytes, 10);
@@ -123,14 +123,14 @@ TEST(DuplicateFileDetector, ManySmallSetsAndBigOnesAreAllFound) {
         const std::size_t size = 1'000 + 37 * static_cast<std::size_t>(i);
         const char fill = static_cast<char>('a' + i % 26);
         const auto name = [&](const char* copy) { return std::to_string(i) + copy; };
-        rows.push_back(row(dir.writeFile(name("-1"), content(size, fill, i % 7))));
-        rows.push_back(row(dir.writeFile(name("-2"), content(size, fill, i % 7))));
+        rows.push_back(fileRow(dir.writeFile(name("-1"), content(size, fill, i % 7))));
+        rows.push_back(fileRow(dir.writeFile(name("-2"), content(size, fill, i % 7))));
         // Same size, other content: never part of the set.
-        rows.push_back(row(dir.writeFile(name("-other"), content(size, fill, size - 1))));
+        rows.push_back(fileRow(dir.writeFile(name("-other"), content(size, fill, size - 1))));
         expected.push_back({dir / name("-1"), dir / name("-2")});
     }
     for (const char* name : {"big-1", "big-2", "big-3"}) {
-        rows.push_back(row(dir.writeFile(name, content(2'500'000, 'B', 1'000'000))));
+        rows.push_back(fileRow(dir.writeFile(name, content(2'500'000, 'B', 1'000'000))));
     }
     expected.push_back({dir / "big-1", dir / "big-2", dir / "big-3"});
     std::sort(expected.begin(), expected.end());
@@ -155,7 +155,7 @@ TEST(DuplicateFileDetector, ManyFilesOfOneSizeKeepTheirOwnSets) {
         const std::string stamp = "file " + std::to_string(inSet ? set : i);
         text.replace(i % 3 == 0 && !inSet ? kSize - stamp.size() : 0, stamp.size(), stamp);
         const std::string name = "f" + std::to_string(i);
-        rows.push_back(row(dir.writeFile(name, text)));
+        rows.push_back(fileRow(dir.writeFile(name, text)));
         if (inSet) {
             if (i == set) {
                 expected.emplace_back();
@@ -185,12 +185,13 @@ TEST(DuplicateFileDetector, OneFileIsNeverItsOwnDuplicate) {
     // Hard links take no part; a link row is not a regular file; the same
     // file reached through a linked folder counts once.
     auto index = DuplicateFileDetector().findDuplicates(
-        {row(a), row(b), row(c), row(dir / "c-alias.bin"), row(dir / "sub/up/c.bin"), row(folder),
-         row(dir / "d.bin", {.componentPaths = std::vector<std::string>{dir / "d.bin", a}})});
+        {fileRow(a), fileRow(b), fileRow(c), fileRow(dir / "c-alias.bin"),
+         fileRow(dir / "sub/up/c.bin"), fileRow(folder),
+         fileRow(dir / "d.bin", {.componentPaths = std::vector<std::string>{dir / "d.bin", a}})});
     EXPECT_TRUE(index.isEmpty());
 
     index = DuplicateFileDetector().findDuplicates(
-        {row(c), row(dir / "sub/up/c.bin"), row(dir / "d.bin")});
+        {fileRow(c), fileRow(dir / "sub/up/c.bin"), fileRow(dir / "d.bin")});
     EXPECT_EQ(groupsOf(index), (std::vector<std::vector<std::string>>{{c, dir / "d.bin"}}));
 }
 
@@ -201,7 +202,7 @@ TEST(DuplicateFileDetector, FilesThatChangeOrVanishDropOut) {
     const auto b = dir.writeFile("b", text);
     const auto c = dir.writeFile("c", text);
     const auto d = dir.writeFile("d", text);
-    std::vector<LargeFile> rows = {row(a), row(b), row(c), row(d)};
+    std::vector<LargeFile> rows = {fileRow(a), fileRow(b), fileRow(c), fileRow(d)};
     // Between the scan and the detection: one file deleted, one unreadable,
     // one grown.
     fs::remove(b);
@@ -217,7 +218,7 @@ TEST(DuplicateFileDetector, FilesThatChangeOrVanishDropOut) {
     // A file whose content differs from the size read first never matches.
     const auto e = dir.writeFile("e", text);
     const auto f = dir.writeFile("f", text);
-    std::vector<LargeFile> pair = {row(e), row(f)};
+    std::vector<LargeFile> pair = {fileRow(e), fileRow(f)};
     std::ofstream(f, std::ios::trunc) << content(300'000, 'j');
     EXPECT_TRUE(DuplicateFileDetector().findDuplicates(pair).isEmpty());
 }
@@ -226,7 +227,7 @@ TEST(DuplicateFileDetector, StopGivesTheEmptyIndex) {
     TempDir dir;
     std::vector<LargeFile> rows;
     for (int i = 0; i < 6; ++i) {
-        rows.push_back(row(dir.writeFile("f" + std::to_string(i), content(3'000'000, 'm'))));
+        rows.push_back(fileRow(dir.writeFile("f" + std::to_string(i), content(3'000'000, 'm'))));
     }
     std::stop_source stop;
     stop.request_stop();
@@ -242,8 +243,8 @@ TEST(DuplicateFileDetector, RowsSpelledLooselyAreReadUnderTheirStandardPath) {
     dir.writeFile("b", text);
     dir.writeFile("c", text);
     // A dot, a doubled slash and a way back up; the last row names `a` again.
-    const std::vector<LargeFile> rows = {row(dir.path() + "/./a"), row(dir.path() + "//b"),
-                                         row(dir.path() + "/sub/../c"), row(dir / "a")};
+    const std::vector<LargeFile> rows = {fileRow(dir.path() + "/./a"), fileRow(dir.path() + "//b"),
+                                         fileRow(dir.path() + "/sub/../c"), fileRow(dir / "a")};
     EXPECT_EQ(groupsOf(DuplicateFileDetector().findDuplicates(rows)),
               (std::vector<std::vector<std::string>>{{rows[0].id, rows[1].id, rows[2].id}}));
 }
@@ -259,7 +260,8 @@ TEST(DuplicateFileDetector, ReadingLeavesTheFilesAccessTimes) {
     for (const auto& path : paths) {
         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     }
-    const auto index = DuplicateFileDetector().findDuplicates({row(paths[0]), row(paths[1])});
+    const auto index =
+        DuplicateFileDetector().findDuplicates({fileRow(paths[0]), fileRow(paths[1])});
     ASSERT_EQ(index.groups.size(), 1u);
     for (const auto& path : paths) {
         struct stat st {};

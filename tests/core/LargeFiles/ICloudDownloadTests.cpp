@@ -100,7 +100,7 @@ TEST(ICloudDownloadState, ReadsTheFileItself) {
 
 namespace {
 
-struct Fixture {
+struct DownloadFixture {
     std::string home = "/Users/ann";
     std::string drive = home + "/Library/Mobile Documents/com~apple~CloudDocs";
     std::map<std::string, std::vector<std::optional<ICloudDownloadState>>> states;  // per read
@@ -151,7 +151,7 @@ ICloudDownloadState evictedState() {
 }  // namespace
 
 TEST(ICloudDownloadRemover, EmptyAndDuplicateAndOutOfScopeRequests) {
-    Fixture f;
+    DownloadFixture f;
     auto report = f.remover().removeDownloads({});
     EXPECT_EQ(f.listings, 0);
     EXPECT_TRUE(report.removed.empty() && report.skipped.empty());
@@ -174,31 +174,33 @@ TEST(ICloudDownloadRemover, EmptyAndDuplicateAndOutOfScopeRequests) {
 TEST(ICloudDownloadRemover, EverythingLeftAloneSaysWhy) {
     struct Case {
         const char* what;
-        std::function<void(Fixture&, const std::string&)> setUp;
+        std::function<void(DownloadFixture&, const std::string&)> setUp;
         std::string reason;
     };
     const Case cases[] = {
-        {"no open-file listing", [](Fixture& f, const std::string&) { f.listing.reset(); },
+        {"no open-file listing", [](DownloadFixture& f, const std::string&) { f.listing.reset(); },
          ICloudDownloadRemover::kCannotCheckOpenFiles},
         {"open in an app",
-         [](Fixture& f, const std::string& path) { f.listing = "p42\ncEditor\nn" + path + "\n"; },
+         [](DownloadFixture& f, const std::string& path) {
+             f.listing = "p42\ncEditor\nn" + path + "\n";
+         },
          ICloudDownloadRemover::kFileIsOpen},
         {"edited between the passes",
-         [](Fixture& f, const std::string& path) {
+         [](DownloadFixture& f, const std::string& path) {
              f.states[path] = {removable(), removable(2'000, kNow - std::chrono::seconds(10))};
          },
          "This file changed in the last few minutes and may still be syncing."},
         {"the eviction fails",
-         [](Fixture& f, const std::string& path) { f.failingEvictions.insert(path); },
+         [](DownloadFixture& f, const std::string& path) { f.failingEvictions.insert(path); },
          ICloudDownloadRemover::kEvictionFailed},
         // The system took the request but the local copy never went: failed,
         // not removed.
-        {"the copy never shrinks", [](Fixture&, const std::string&) {},
+        {"the copy never shrinks", [](DownloadFixture&, const std::string&) {},
          ICloudDownloadRemover::kEvictionFailed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Fixture f;
+        DownloadFixture f;
         const std::string path = f.drive + "/a.mov";
         f.states[path] = {removable()};
         c.setUp(f, path);
@@ -210,7 +212,7 @@ TEST(ICloudDownloadRemover, EverythingLeftAloneSaysWhy) {
 }
 
 TEST(ICloudDownloadRemover, SettlingReadsBackAtMostTheAttempts) {
-    Fixture f;
+    DownloadFixture f;
     const std::string slow = f.drive + "/slow.mov";
     const std::string fast = f.drive + "/fast.mov";
     // Two evaluations, then read-backs: still there twice, then gone.
@@ -222,14 +224,14 @@ TEST(ICloudDownloadRemover, SettlingReadsBackAtMostTheAttempts) {
     ASSERT_EQ(report.removed.size(), 2u);
     EXPECT_EQ(report.bytesFreed(), 350);
 
-    Fixture stuck;
+    DownloadFixture stuck;
     const std::string path = stuck.drive + "/stuck.mov";
     stuck.states[path] = {removable(100)};
     stuck.remover().removeDownloads({path});
     EXPECT_EQ(stuck.sleeps, 5);
     EXPECT_EQ(stuck.reads[path], 2 + 6);
 
-    Fixture once;
+    DownloadFixture once;
     once.attempts = 1;
     once.states[path] = {removable(100)};
     once.remover().removeDownloads({path});

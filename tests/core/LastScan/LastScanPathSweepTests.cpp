@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-SavedCacheItem cacheRow(const std::vector<std::string>& paths) {
+SavedCacheItem sweptCacheRow(const std::vector<std::string>& paths) {
     SavedCacheItem item;
     for (const std::string& path : paths) {
         item.locations.push_back({path, path, 10, 0, "x"});
@@ -21,7 +21,7 @@ SavedCacheItem cacheRow(const std::vector<std::string>& paths) {
     return item;
 }
 
-SavedProjectGroup project(const std::string& root, const std::vector<std::string>& artifacts) {
+SavedProjectGroup sweptProject(const std::string& root, const std::vector<std::string>& artifacts) {
     SavedProjectGroup group;
     group.rootPath = root;
     for (const std::string& path : artifacts) {
@@ -63,9 +63,9 @@ TEST(LastScanPathSweepTest, DropsWhatOneCheckDropsInOrder) {
         if (i % 7 == 0) {
             paths.push_back(item("gone" + std::to_string(i)));
         }
-        snapshot.appCaches->rows.push_back(cacheRow(paths));
+        snapshot.appCaches->rows.push_back(sweptCacheRow(paths));
     }
-    snapshot.appCaches->rows.push_back(cacheRow({item("link")}));
+    snapshot.appCaches->rows.push_back(sweptCacheRow({item("link")}));
     snapshot.devTools.emplace();
     for (const std::vector<std::string>& paths : std::vector<std::vector<std::string>>{
              {item("c1"), item("c2")}, {item("c3"), item("gone")}, {locked}}) {
@@ -75,8 +75,8 @@ TEST(LastScanPathSweepTest, DropsWhatOneCheckDropsInOrder) {
     }
     snapshot.projects = {
         {0,
-         {project(item("c10"), {item("c11"), item("gone")}), project(item("gone"), {item("c12")}),
-          project(item("c13"), {item("gone")})}}};
+         {sweptProject(item("c10"), {item("c11"), item("gone")}),
+          sweptProject(item("gone"), {item("c12")}), sweptProject(item("c13"), {item("gone")})}}};
     snapshot.leftovers.emplace();
     for (const std::string& path : {item("c20"), locked, item("gone"), item("link")}) {
         SavedLeftover leftover;

@@ -4,20 +4,18 @@
 
 #include "core/Records/CleanupHistoryEntry.hpp"
 #include "core/Utilities/ISO8601Date.hpp"
+#include "support/ISO8601Time.hpp"
 
 using namespace vorlo;
 using nlohmann::json;
+using vorlo::testing::isoTime;
 
 namespace {
-
-std::chrono::system_clock::time_point at(const char* iso) {
-    return *ISO8601Date::parse(iso);
-}
 
 CleanupHistoryEntry fullEntry() {
     CleanupHistoryEntry entry;
     entry.id = *UUID::fromString("e621e1f8-c36c-495a-93fc-0c247a3e6e5f");
-    entry.date = at("2026-01-31T09:15:00Z");
+    entry.date = isoTime("2026-01-31T09:15:00Z");
     entry.trigger = CleanupTrigger::scheduled;
     entry.kind = CleanupHistoryKind::iCloudDownloadsRemoved;
     entry.bytesMovedToTrash = 4096;

@@ -13,22 +13,20 @@
 #include "core/Utilities/ISO8601Date.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
 #include "support/ChildProcesses.hpp"
+#include "support/ISO8601Time.hpp"
 #include "support/TempDir.hpp"
 
 using namespace vorlo;
+using vorlo::testing::isoTime;
 using vorlo::testing::ScopedEnv;
 using vorlo::testing::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::chrono::system_clock::time_point at(const char* iso) {
-    return *ISO8601Date::parse(iso);
-}
-
 DeletionReport sampleReport(std::int64_t reclaimed) {
     DeletionReport report;
-    report.timestamp = at("2025-07-01T10:00:00Z");
+    report.timestamp = isoTime("2025-07-01T10:00:00Z");
     report.bytesMovedToTrash = 300;
     report.bytesRemovedDirectly = 50;
     report.deletedItems.emplace_back("/home/ann/Library/Caches/a", 300, "A", true);
@@ -94,7 +92,7 @@ TEST(CleanupHistoryStore, RecordsARemovalRunAndReadsItBackAfterARestart) {
     const CleanupHistoryEntry& entry = entries[1];
     EXPECT_EQ(entry.id, id);
     EXPECT_EQ(entry.trigger, CleanupTrigger::scheduled);
-    EXPECT_EQ(entry.date, at("2025-07-01T10:00:00Z"));
+    EXPECT_EQ(entry.date, isoTime("2025-07-01T10:00:00Z"));
     EXPECT_FALSE(entry.kind.has_value());
     EXPECT_EQ(entry.bytesMovedToTrash, 300);  // bytes removed directly are not recorded
     EXPECT_EQ(entry.bytesReclaimedOnVolume, 67'108'864);
@@ -127,7 +125,7 @@ TEST(CleanupHistoryStore, RecordsModelSetAndICloudRemovalsWithTheirKinds) {
         (std::vector<CleanupHistoryDeletedItemDTO>{
             {"Set A", 700, std::nullopt}, {"Set B", 0, std::nullopt}, {"Set C", 0, std::nullopt}}));
 
-    ICloudReport icloud{at("2025-08-01T08:00:00Z"),
+    ICloudReport icloud{isoTime("2025-08-01T08:00:00Z"),
                         {{"/home/ann/Docs/a.pdf", 42}},
                         {{"/home/ann/Docs/b.pdf", "notDownloaded"}}};
     EXPECT_EQ(store.appendICloudDownloadRemoval(icloud), std::nullopt);

@@ -17,17 +17,15 @@
 #include "core/Utilities/ISO8601Date.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "support/ISO8601Time.hpp"
 #include "support/TempDir.hpp"
 
 using namespace vorlo;
+using vorlo::testing::isoTime;
 using vorlo::testing::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::chrono::system_clock::time_point at(const char* iso) {
-    return *ISO8601Date::parse(iso);
-}
 
 const std::string kHome = "/home/ann";
 
@@ -57,7 +55,7 @@ struct LedgerFixture {
 
 DeletionReport reportAt(const char* iso) {
     DeletionReport report;
-    report.timestamp = at(iso);
+    report.timestamp = isoTime(iso);
     report.bytesMovedToTrash = 100;
     report.deletedItems.emplace_back(kHome + "/Library/Caches/com.example.Editor", 100,
                                      std::nullopt, true);
@@ -68,7 +66,7 @@ CleanupHistoryEntry historyEntry(const char* iso, std::vector<CleanupHistoryDele
                                  std::optional<CleanupHistoryKind> kind = std::nullopt) {
     CleanupHistoryEntry entry;
     entry.id = UUID::random();
-    entry.date = at(iso);
+    entry.date = isoTime(iso);
     entry.kind = kind;
     for (const auto& item : items) {
         if (item.movedToTrash.value_or(true)) {
@@ -83,10 +81,10 @@ CleanupLedgerStore::LegacyRecord legacy(std::vector<CleanupHistoryEntry> history
     CleanupLedgerStore::LegacyRecord record;
     record.history = std::move(history);
     record.lifetimeMovedBytes = 5'000;
-    record.firstSeenAt = at("2024-01-01T00:00:00Z");
+    record.firstSeenAt = isoTime("2024-01-01T00:00:00Z");
     record.firstSeenVersion = "2.0";
     record.appVersion = "3.1";
-    record.now = at("2025-09-09T09:09:09Z");
+    record.now = isoTime("2025-09-09T09:09:09Z");
     return record;
 }
 
@@ -95,7 +93,7 @@ CleanupLedgerStore::LegacyRecord legacy(std::vector<CleanupHistoryEntry> history
 TEST(CleanupLedgerStore, RecordsAReportAsOneSessionWithOwnerLabels) {
     LedgerFixture ledger;
     DeletionReport report;
-    report.timestamp = at("2025-04-01T12:00:00Z");
+    report.timestamp = isoTime("2025-04-01T12:00:00Z");
     report.bytesMovedToTrash = 300;
     report.bytesRemovedDirectly = 40;
     report.capacityBefore = VolumeCapacity{1'000'000'000'000, 0};
@@ -137,7 +135,7 @@ TEST(CleanupLedgerStore, RecordsAReportAsOneSessionWithOwnerLabels) {
 TEST(CleanupLedgerStore, AnEmptiedFolderIsRecordedAsTheEntriesThatMoved) {
     LedgerFixture ledger;
     DeletionReport report;
-    report.timestamp = at("2025-04-01T12:00:00Z");
+    report.timestamp = isoTime("2025-04-01T12:00:00Z");
     report.bytesMovedToTrash = 30;
     report.deletedItems.emplace_back(kHome + "/Library/Logs/DiagnosticReports", 30, "Crash Reports",
                                      true);
@@ -259,13 +257,13 @@ TEST(CleanupLedgerStore, ReconcilingAnEmptyLedgerTakesTheBaselineAndImportsTheHi
     std::optional<CleanupLedgerBaseline> baseline =
         CleanupLedgerBaseline::decode(*AtomicFile::read(ledger.directory + "/baseline.json"));
     ASSERT_TRUE(baseline.has_value());
-    EXPECT_EQ(baseline->capturedAt, at("2025-09-09T09:09:09Z"));
+    EXPECT_EQ(baseline->capturedAt, isoTime("2025-09-09T09:09:09Z"));
     EXPECT_EQ(baseline->appVersion, "3.1");
     EXPECT_EQ(baseline->lifetimeMovedBytes, 5'000);
     EXPECT_EQ(baseline->historyEntryCount, 5);
     EXPECT_EQ(baseline->historyMovedBytes, 1010 + 5 + 9 + 0 + 0);  // every entry, whatever its kind
     EXPECT_EQ(baseline->historyOldestDate, older.date);
-    EXPECT_EQ(baseline->firstSeenAt, at("2024-01-01T00:00:00Z"));
+    EXPECT_EQ(baseline->firstSeenAt, isoTime("2024-01-01T00:00:00Z"));
     EXPECT_EQ(baseline->firstSeenVersion, "2.0");
 
     std::vector<CleanupLedgerSession> y2024 = ledger.sessions(2024);

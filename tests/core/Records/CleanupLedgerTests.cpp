@@ -4,19 +4,17 @@
 
 #include "core/Records/CleanupLedger.hpp"
 #include "core/Utilities/ISO8601Date.hpp"
+#include "support/ISO8601Time.hpp"
 
 using namespace vorlo;
+using vorlo::testing::isoTime;
 
 namespace {
-
-std::chrono::system_clock::time_point at(const char* iso) {
-    return *ISO8601Date::parse(iso);
-}
 
 CleanupLedgerSession sampleSession() {
     CleanupLedgerSession session;
     session.id = *UUID::fromString("e621e1f8-c36c-495a-93fc-0c247a3e6e5f");
-    session.date = at("2025-12-31T23:30:00Z");
+    session.date = isoTime("2025-12-31T23:30:00Z");
     session.trigger = CleanupTrigger::scheduled;
     session.source = CleanupSource::largeFiles;
     session.bytesMovedToTrash = 100;
@@ -114,13 +112,13 @@ TEST(CleanupSource, EachRawValueRoundTripsAndOthersDoNotRead) {
 
 TEST(CleanupLedgerBaseline, RoundTripsWithAndWithoutItsOptionalDates) {
     CleanupLedgerBaseline full;
-    full.capturedAt = at("2025-06-01T12:00:00Z");
+    full.capturedAt = isoTime("2025-06-01T12:00:00Z");
     full.appVersion = "3.2";
     full.lifetimeMovedBytes = 9'000'000'000;
     full.historyEntryCount = 3;
     full.historyMovedBytes = 1'000;
-    full.historyOldestDate = at("2024-02-29T08:00:00Z");
-    full.firstSeenAt = at("2024-01-01T00:00:00Z");
+    full.historyOldestDate = isoTime("2024-02-29T08:00:00Z");
+    full.firstSeenAt = isoTime("2024-01-01T00:00:00Z");
     full.firstSeenVersion = "3.0";
     EXPECT_EQ(CleanupLedgerBaseline::decode(full.encode()), full);
 

@@ -8,17 +8,15 @@
 #include "core/Utilities/ISO8601Date.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
 #include "platform/Log/Log.hpp"
+#include "support/ISO8601Time.hpp"
 #include "support/TempDir.hpp"
 
 namespace fs = std::filesystem;
 using namespace vorlo;
+using vorlo::testing::isoTime;
 using vorlo::testing::TempDir;
 
 namespace {
-
-std::chrono::system_clock::time_point at(const char* iso) {
-    return *ISO8601Date::parse(iso);
-}
 
 struct Fixture {
     TempDir dir;
@@ -48,13 +46,14 @@ TEST(LeftoverOwnerLedgerStore, RecordsPrunesAndWritesTheDocumentedForm) {
     Fixture f;
     const std::string editor = f.folder("Library/Application Support/Editor");
     f.store.record("com.example.Editor", "Editor", {f.home, "/elsewhere/x"}, f.home,
-                   at("2025-01-01T00:00:00Z"));
+                   isoTime("2025-01-01T00:00:00Z"));
     EXPECT_FALSE(fs::exists(f.file));  // nothing inside home: untouched
 
     f.store.record("com.example.Editor", "Editor",
                    {editor, f.home + "/Library/Application Support/Missing"}, f.home,
-                   at("2025-01-01T00:00:00Z"));
-    f.store.record("COM.EXAMPLE.EDITOR", "Editor 2", {editor}, f.home, at("2025-02-01T10:20:30Z"));
+                   isoTime("2025-01-01T00:00:00Z"));
+    f.store.record("COM.EXAMPLE.EDITOR", "Editor 2", {editor}, f.home,
+                   isoTime("2025-02-01T10:20:30Z"));
     EXPECT_EQ(f.contents(), R"({
   "entries": [
     {
@@ -96,7 +95,7 @@ TEST(LeftoverOwnerLedgerStore, ADamagedFileLosesNoGoodEntry) {
     EXPECT_EQ(current.entries[0].bundleID, "com.example.a");
     EXPECT_EQ(f.contents(), original);  // reading never rewrites a damaged file
 
-    f.store.record("com.example.b", "B", {b}, f.home, at("2025-03-01T00:00:00Z"));
+    f.store.record("com.example.b", "B", {b}, f.home, isoTime("2025-03-01T00:00:00Z"));
     const auto after = f.store.current(f.home);
     ASSERT_EQ(after.entries.size(), 2u);
     EXPECT_EQ(after.entries[0].bundleID, "com.example.a");
@@ -108,7 +107,7 @@ TEST(LeftoverOwnerLedgerStore, ADamagedFileLosesNoGoodEntry) {
     // Not JSON at all: empty, kept aside at the next record.
     f.dir.writeFile("data/leftover-owners.json", "{not json");
     EXPECT_TRUE(f.store.current(f.home).entries.empty());
-    f.store.record("com.example.b", "B", {b}, f.home, at("2025-03-01T00:00:00Z"));
+    f.store.record("com.example.b", "B", {b}, f.home, isoTime("2025-03-01T00:00:00Z"));
     EXPECT_EQ(f.asideFiles().size(), 2u);
     EXPECT_EQ(f.store.current(f.home).entries.size(), 1u);
     (void)a;
@@ -122,7 +121,7 @@ TEST(LeftoverOwnerLedgerStore, ANewerVersionIsNeverOverwritten) {
     f.dir.writeFile("data/leftover-owners.json", newer);
     Log::Capture log;
     EXPECT_TRUE(f.store.current(f.home).entries.empty());
-    f.store.record("com.example.b", "B", {b}, f.home, at("2025-03-01T00:00:00Z"));
+    f.store.record("com.example.b", "B", {b}, f.home, isoTime("2025-03-01T00:00:00Z"));
     EXPECT_EQ(f.contents(), newer);
     EXPECT_TRUE(f.asideFiles().empty());
     bool logged = false;
@@ -139,7 +138,7 @@ TEST(LeftoverOwnerLedgerStore, ConcurrentRecordsAllLand) {
         const std::string folder = f.folder("F" + std::to_string(i));
         threads.emplace_back([&f, folder, i] {
             f.store.record("com.example.app" + std::to_string(i), "App", {folder}, f.home,
-                           at("2025-01-01T00:00:00Z"));
+                           isoTime("2025-01-01T00:00:00Z"));
         });
     }
     for (auto& thread : threads) {

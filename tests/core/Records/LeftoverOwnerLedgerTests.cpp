@@ -5,46 +5,40 @@
 
 #include "core/Records/LeftoverOwnerLedger.hpp"
 #include "core/Utilities/ISO8601Date.hpp"
+#include "support/ISO8601Time.hpp"
 
 using namespace vorlo;
-
-namespace {
-
-std::chrono::system_clock::time_point at(const char* iso) {
-    return *ISO8601Date::parse(iso);
-}
-
-}  // namespace
+using vorlo::testing::isoTime;
 
 TEST(LeftoverOwnerLedger, RecordingUpdatesTheEntryOfTheSameAppInAnyLetterCase) {
     LeftoverOwnerLedger ledger;
     ledger.record("com.Example.Editor", "Editor", {"~/Library/Caches/com.example.editor", ""},
-                  at("2025-01-01T00:00:00Z"));
-    ledger.record("com.example.tool", "Tool", {"~/.tool"}, at("2025-01-02T00:00:00Z"));
+                  isoTime("2025-01-01T00:00:00Z"));
+    ledger.record("com.example.tool", "Tool", {"~/.tool"}, isoTime("2025-01-02T00:00:00Z"));
     ledger.record("COM.EXAMPLE.EDITOR", "Editor 2",
                   {"~/Library/Caches/com.example.editor", "~/Library/Logs/Editor"},
-                  at("2025-02-01T00:00:00Z"));
+                  isoTime("2025-02-01T00:00:00Z"));
 
     ASSERT_EQ(ledger.entries.size(), 2u);
     const LeftoverOwnerLedger::Entry& editor = ledger.entries[0];
     EXPECT_EQ(editor.bundleID, "com.Example.Editor");  // the first-recorded text stays
     EXPECT_EQ(editor.displayName, "Editor 2");
-    EXPECT_EQ(editor.lastSeen, at("2025-02-01T00:00:00Z"));
+    EXPECT_EQ(editor.lastSeen, isoTime("2025-02-01T00:00:00Z"));
     EXPECT_EQ(editor.folders, (std::vector<std::string>{"~/Library/Caches/com.example.editor",
                                                         "~/Library/Logs/Editor"}));
 
     LeftoverOwnerLedger unchanged = ledger;
-    ledger.record("", "Nameless", {"~/x"}, at("2025-03-01T00:00:00Z"));
-    ledger.record("com.example.other", "Other", {"", ""}, at("2025-03-01T00:00:00Z"));
+    ledger.record("", "Nameless", {"~/x"}, isoTime("2025-03-01T00:00:00Z"));
+    ledger.record("com.example.other", "Other", {"", ""}, isoTime("2025-03-01T00:00:00Z"));
     EXPECT_EQ(ledger, unchanged);
 }
 
 TEST(LeftoverOwnerLedger, OwnersOfASharedFolderComeMostRecentlySeenFirst) {
     LeftoverOwnerLedger ledger;
-    ledger.record("com.example.a", "A", {"~/Shared"}, at("2025-01-01T00:00:00Z"));
-    ledger.record("com.example.b", "B", {"~/Shared"}, at("2025-03-01T00:00:00Z"));
-    ledger.record("com.example.c", "C", {"~/Shared"}, at("2025-01-01T00:00:00Z"));
-    ledger.record("com.example.d", "D", {"~/shared"}, at("2025-04-01T00:00:00Z"));
+    ledger.record("com.example.a", "A", {"~/Shared"}, isoTime("2025-01-01T00:00:00Z"));
+    ledger.record("com.example.b", "B", {"~/Shared"}, isoTime("2025-03-01T00:00:00Z"));
+    ledger.record("com.example.c", "C", {"~/Shared"}, isoTime("2025-01-01T00:00:00Z"));
+    ledger.record("com.example.d", "D", {"~/shared"}, isoTime("2025-04-01T00:00:00Z"));
     std::vector<std::string> names;
     for (const auto& entry : ledger.owners("~/Shared")) {
         names.push_back(entry.displayName);
@@ -54,9 +48,9 @@ TEST(LeftoverOwnerLedger, OwnersOfASharedFolderComeMostRecentlySeenFirst) {
 
 TEST(LeftoverOwnerLedger, PruningDropsVanishedFoldersAndEmptiedEntries) {
     LeftoverOwnerLedger ledger;
-    ledger.record("com.example.a", "A", {"~/a1", "~/gone"}, at("2025-01-01T00:00:00Z"));
-    ledger.record("com.example.b", "B", {"~/gone2"}, at("2025-01-01T00:00:00Z"));
-    ledger.record("com.example.c", "C", {"~/c"}, at("2025-01-01T00:00:00Z"));
+    ledger.record("com.example.a", "A", {"~/a1", "~/gone"}, isoTime("2025-01-01T00:00:00Z"));
+    ledger.record("com.example.b", "B", {"~/gone2"}, isoTime("2025-01-01T00:00:00Z"));
+    ledger.record("com.example.c", "C", {"~/c"}, isoTime("2025-01-01T00:00:00Z"));
     const std::set<std::string> existing = {"~/a1", "~/c"};
     EXPECT_TRUE(ledger.prune([&](const std::string& folder) { return existing.contains(folder); }));
     ASSERT_EQ(ledger.entries.size(), 2u);
@@ -84,8 +78,8 @@ TEST(LeftoverOwnerLedger, HomeRelativePaths) {
 TEST(LeftoverOwnerLedger, FileRoundTripsAndRejectsMissingOrMistypedKeys) {
     LeftoverOwnerLedger ledger;
     ledger.record("com.example.a", "A", {"~/Library/Caches/com.example.a", "~/.a"},
-                  at("2025-05-05T05:05:05Z"));
-    ledger.record("com.example.b", "B", {"~/b"}, at("2025-06-06T06:06:06Z"));
+                  isoTime("2025-05-05T05:05:05Z"));
+    ledger.record("com.example.b", "B", {"~/b"}, isoTime("2025-06-06T06:06:06Z"));
     const std::string text = ledger.encode();
     EXPECT_NE(text.find("\"~/Library/Caches/com.example.a\""), std::string::npos);  // "/" unescaped
     EXPECT_NE(text.find("\"lastSeen\": \"2025-05-05T05:05:05Z\""), std::string::npos);

@@ -7,7 +7,7 @@
 namespace vorlo {
 namespace {
 
-using Store = ScheduledCleaningPreferenceStore;
+using PreferenceStore = ScheduledCleaningPreferenceStore;
 
 class PreferenceStoreTest : public ::testing::Test {
   protected:
@@ -16,7 +16,7 @@ class PreferenceStoreTest : public ::testing::Test {
 };
 
 TEST_F(PreferenceStoreTest, AFreshDomainIsOffMonthlyAndTwoWeeksWithoutWritingAnything) {
-    Store store(defaults);
+    PreferenceStore store(defaults);
     EXPECT_FALSE(store.isEnabled());
     EXPECT_EQ(store.frequency(), ScheduledCleaningFrequency::monthly);
     EXPECT_EQ(store.customIntervalAmount(), 2);
@@ -28,13 +28,13 @@ TEST_F(PreferenceStoreTest, AFreshDomainIsOffMonthlyAndTwoWeeksWithoutWritingAny
 }
 
 TEST_F(PreferenceStoreTest, UnknownValuesLoadAsTheDefaultsAndStayStoredAsTheyWere) {
-    defaults.setString(Store::frequencyKey, "daily");
-    defaults.setString(Store::customUnitKey, "year");
-    Store store(defaults);
+    defaults.setString(PreferenceStore::frequencyKey, "daily");
+    defaults.setString(PreferenceStore::customUnitKey, "year");
+    PreferenceStore store(defaults);
     EXPECT_EQ(store.frequency(), ScheduledCleaningFrequency::monthly);
     EXPECT_EQ(store.customIntervalUnit(), CustomCleaningIntervalUnit::week);
-    EXPECT_EQ(defaults.stringForKey(Store::frequencyKey), "daily");
-    EXPECT_EQ(defaults.stringForKey(Store::customUnitKey), "year");
+    EXPECT_EQ(defaults.stringForKey(PreferenceStore::frequencyKey), "daily");
+    EXPECT_EQ(defaults.stringForKey(PreferenceStore::customUnitKey), "year");
     EXPECT_EQ(scheduledCleaningFrequencyFromRawValue("Weekly"), std::nullopt);
     EXPECT_EQ(rawValue(CustomCleaningIntervalUnit::month), "month");
 }
@@ -43,33 +43,33 @@ TEST_F(PreferenceStoreTest, StoredAmountsLoadWithinOneToThreeHundredSixtyFive) {
     const std::pair<std::int64_t, std::int64_t> cases[] = {{0, 1}, {-5, 1},    {1, 1},
                                                            {2, 2}, {365, 365}, {1000, 365}};
     for (const auto& [stored, loaded] : cases) {
-        defaults.setInteger(Store::customAmountKey, stored);
-        EXPECT_EQ(Store(defaults).customIntervalAmount(), loaded) << stored;
+        defaults.setInteger(PreferenceStore::customAmountKey, stored);
+        EXPECT_EQ(PreferenceStore(defaults).customIntervalAmount(), loaded) << stored;
     }
 }
 
 TEST_F(PreferenceStoreTest, EveryAssignmentWritesAndAnnouncesAndAnAmountTooLargeIsCorrected) {
-    Store store(defaults);
+    PreferenceStore store(defaults);
     int notices = 0;
     auto token = store.observePrefsChanged([&] { ++notices; });
 
     store.setCustomIntervalAmount(400);
     EXPECT_EQ(store.customIntervalAmount(), 365);
-    EXPECT_EQ(defaults.integerForKey(Store::customAmountKey), 365);
+    EXPECT_EQ(defaults.integerForKey(PreferenceStore::customAmountKey), 365);
     EXPECT_EQ(notices, 2);
 
     store.setFrequency(ScheduledCleaningFrequency::monthly);
     store.setFrequency(ScheduledCleaningFrequency::monthly);
-    EXPECT_EQ(defaults.stringForKey(Store::frequencyKey), "monthly");
+    EXPECT_EQ(defaults.stringForKey(PreferenceStore::frequencyKey), "monthly");
     EXPECT_EQ(notices, 4);
     store.setEnabled(true);
     store.setCustomIntervalUnit(CustomCleaningIntervalUnit::day);
-    EXPECT_TRUE(defaults.boolForKey(Store::enabledKey));
-    EXPECT_EQ(defaults.stringForKey(Store::customUnitKey), "day");
+    EXPECT_TRUE(defaults.boolForKey(PreferenceStore::enabledKey));
+    EXPECT_EQ(defaults.stringForKey(PreferenceStore::customUnitKey), "day");
     EXPECT_EQ(notices, 6);
 
     // A new store reads back what was written; a dropped token hears nothing.
-    Store again(defaults);
+    PreferenceStore again(defaults);
     EXPECT_TRUE(again.isEnabled());
     EXPECT_EQ(again.customIntervalAmount(), 365);
     token.reset();
@@ -78,11 +78,11 @@ TEST_F(PreferenceStoreTest, EveryAssignmentWritesAndAnnouncesAndAnAmountTooLarge
 }
 
 TEST_F(PreferenceStoreTest, TheStartDateIsReadEachTimeOnlyAsADateAndRestartedSilently) {
-    Store store(defaults);
+    PreferenceStore store(defaults);
     EXPECT_FALSE(store.enabledAt());
-    defaults.setString(Store::enabledAtKey, "2026-01-01");
+    defaults.setString(PreferenceStore::enabledAtKey, "2026-01-01");
     EXPECT_FALSE(store.enabledAt());
-    defaults.setInteger(Store::enabledAtKey, 12);
+    defaults.setInteger(PreferenceStore::enabledAtKey, 12);
     EXPECT_FALSE(store.enabledAt());
 
     int notices = 0;

@@ -9,12 +9,12 @@
 
 using namespace vorlo;
 namespace Policy = vorlo::SelfUninstallPolicy;
-using Policy::Refusal;
+using Refusal = vorlo::SelfUninstallPolicy::Refusal;
 using vorlo::testing::TempDir;
 
 namespace {
 
-constexpr const char* ownID = "local.glimbrook.vavez.orvell.app";
+constexpr const char* ownBundleID = "local.glimbrook.vavez.orvell.app";
 
 TEST(SelfUninstallPolicyTest, BundleIdentifiersNeedTwoOrMoreAsciiPieces) {
     const std::vector<std::pair<std::string, bool>> cases = {
@@ -35,9 +35,9 @@ TEST(SelfUninstallPolicyTest, DataFoldersAndOwnFolderTest) {
     EXPECT_EQ(Policy::dataFolders(home, "com.example.App"),
               (std::vector<std::string>{"/Users/me/Library/Caches/com.example.App",
                                         "/Users/me/Library/HTTPStorages/com.example.App"}));
-    const auto own = Policy::dataFolders(home, ownID);
+    const auto own = Policy::dataFolders(home, ownBundleID);
     ASSERT_EQ(own.size(), 3u);
-    EXPECT_EQ(own[0], std::string("/Users/me/Library/Application Support/") + ownID);
+    EXPECT_EQ(own[0], std::string("/Users/me/Library/Application Support/") + ownBundleID);
     EXPECT_EQ(Policy::preferencesFile(home, "com.example.App"),
               "/Users/me/Library/Preferences/com.example.App.plist");
 
@@ -52,7 +52,7 @@ TEST(SelfUninstallPolicyTest, DataFoldersAndOwnFolderTest) {
     for (const auto& [folder, accepted] : folders) {
         EXPECT_EQ(Policy::isOwnDataFolder(folder, home, "com.example.App"), accepted) << folder;
     }
-    EXPECT_TRUE(Policy::isOwnDataFolder(own[0], home, ownID));
+    EXPECT_TRUE(Policy::isOwnDataFolder(own[0], home, ownBundleID));
 }
 
 TEST(SelfUninstallPolicyTest, TrashPathsNeedTheExactFolderName) {
@@ -78,13 +78,14 @@ TEST(SelfUninstallPolicyTest, OtherCopiesLeaveOutTheRunningOneTrashedDuplicatesA
 }
 
 TEST(SelfUninstallPolicyTest, VerdictsFollowTheirPrecedence) {
-    Policy::BundleFacts good{"/Applications/Glimbrook.app", true, true, false, ownID, true, false};
+    Policy::BundleFacts good{
+        "/Applications/Glimbrook.app", true, true, false, ownBundleID, true, false};
     auto with = [&](auto change) {
         auto facts = good;
         change(facts);
-        return Policy::evaluateApp(facts, ownID);
+        return Policy::evaluateApp(facts, ownBundleID);
     };
-    EXPECT_EQ(Policy::evaluateApp(good, ownID), std::nullopt);
+    EXPECT_EQ(Policy::evaluateApp(good, ownBundleID), std::nullopt);
     EXPECT_EQ(with([](auto& f) { f.exists = false; }), Refusal::missing);
     EXPECT_EQ(with([](auto& f) { f.isSymbolicLink = true; }), Refusal::notAnApp);
     EXPECT_EQ(with([](auto& f) { f.path = "/Applications/Glimbrook"; }), Refusal::notAnApp);
@@ -104,7 +105,7 @@ TEST(SelfUninstallPolicyTest, VerdictsFollowTheirPrecedence) {
 TEST(SelfUninstallPolicyTest, FactsAreReadFromTheBundleOnDisk) {
     TempDir dir;
     const std::string bundle =
-        vorlo::testing::writeAppBundle(dir, "Applications/Glimbrook.app", ownID);
+        vorlo::testing::writeAppBundle(dir, "Applications/Glimbrook.app", ownBundleID);
     const std::string exe =
         dir.writeFile("Applications/Glimbrook.app/Contents/MacOS/Glimbrook", "x");
     const std::string elsewhere = dir.writeFile("bin/Glimbrook", "x");
@@ -112,14 +113,14 @@ TEST(SelfUninstallPolicyTest, FactsAreReadFromTheBundleOnDisk) {
 
     const auto facts = Policy::readFacts(bundle, exe);
     EXPECT_TRUE(facts.exists && facts.isDirectory && !facts.isSymbolicLink);
-    EXPECT_EQ(facts.bundleIdentifier, ownID);
+    EXPECT_EQ(facts.bundleIdentifier, ownBundleID);
     EXPECT_TRUE(facts.matchesRunningSignature);
-    EXPECT_EQ(Policy::evaluateApp(facts, ownID), std::nullopt);
+    EXPECT_EQ(Policy::evaluateApp(facts, ownBundleID), std::nullopt);
     // Another program of the same name is not the one this bundle holds.
     EXPECT_FALSE(Policy::readFacts(bundle, elsewhere).matchesRunningSignature);
-    EXPECT_EQ(Policy::evaluateApp(Policy::readFacts(dir / "Link.app", exe), ownID),
+    EXPECT_EQ(Policy::evaluateApp(Policy::readFacts(dir / "Link.app", exe), ownBundleID),
               Refusal::notAnApp);
-    EXPECT_EQ(Policy::evaluateApp(Policy::readFacts(dir / "Gone.app", exe), ownID),
+    EXPECT_EQ(Policy::evaluateApp(Policy::readFacts(dir / "Gone.app", exe), ownBundleID),
               Refusal::missing);
 }
 

@@ -9,7 +9,8 @@ using Kind = EverythingElseMeasureRoot::Kind;
 using Group = EverythingElseGroup;
 constexpr std::int64_t GB = 1'000'000'000;
 
-EverythingElseMeasureRoot root(const std::string& url, Group group, Kind kind = Kind::children()) {
+EverythingElseMeasureRoot measureRoot(const std::string& url, Group group,
+                                      Kind kind = Kind::children()) {
     return {group, url, std::move(kind), false};
 }
 
@@ -23,10 +24,10 @@ EverythingElseMeasurement measurement(std::vector<EverythingElseMeasuredRoot> re
 }
 
 TEST(EverythingElseBreakdown, ClaimsFoldersOnceAfterTheCategories) {
-    const auto caches = root("/Users/me/Library/Caches", Group::protectedCaches);
-    const auto documents = root("/Users/me/Documents", Group::documents);
-    const auto photos = root("/Users/me/Pictures/Photos Library.photoslibrary",
-                             Group::mediaLibraries, Kind::whole());
+    const auto caches = measureRoot("/Users/me/Library/Caches", Group::protectedCaches);
+    const auto documents = measureRoot("/Users/me/Documents", Group::documents);
+    const auto photos = measureRoot("/Users/me/Pictures/Photos Library.photoslibrary",
+                                    Group::mediaLibraries, Kind::whole());
     std::vector<OverviewSizedItem> small;
     for (int i = 0; i < 10; ++i) {
         small.emplace_back("/Users/me/Documents/s" + std::to_string(i), (i + 1) * 1000);
@@ -70,9 +71,9 @@ TEST(EverythingElseBreakdown, ClaimsFoldersOnceAfterTheCategories) {
 }
 
 TEST(EverythingElseBreakdown, GroupsMacOSAndTrashFitIntoTheSpace) {
-    const auto apps = root("/Users/Shared/Epic Games", Group::otherApps);
-    const auto music = root("/Users/me/Music/Music", Group::mediaLibraries, Kind::whole());
-    const auto docs = root("/Users/me/Documents", Group::documents);
+    const auto apps = measureRoot("/Users/Shared/Epic Games", Group::otherApps);
+    const auto music = measureRoot("/Users/me/Music/Music", Group::mediaLibraries, Kind::whole());
+    const auto docs = measureRoot("/Users/me/Documents", Group::documents);
     auto m =
         measurement({EverythingElseMeasuredRoot(apps, {{"/Users/Shared/Epic Games/g", 60 * GB}}, 0),
                      EverythingElseMeasuredRoot(music, 50 * GB),

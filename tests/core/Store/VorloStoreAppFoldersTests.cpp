@@ -14,7 +14,7 @@ namespace vorlo::testing {
 
 namespace {
 
-InstalledApp app(const std::string& path) {
+InstalledApp installedApp(const std::string& path) {
     InstalledApp a;
     a.bundleURL = path;
     a.name = path.substr(path.rfind('/') + 1);
@@ -112,9 +112,10 @@ TEST_F(VorloStoreAppFoldersTest, SuitesAreGroupedOnceAfterABurstAndTeamsAreCache
     const std::string apps = root / "system/Applications";
     s.refreshAppFolderPaths();
     settle([&] { return !s.appFolderPaths().roots.empty(); });
-    std::vector<InstalledApp> list = {app(apps + "/Vendor/A.app"), app(apps + "/Lone.app")};
+    std::vector<InstalledApp> list = {installedApp(apps + "/Vendor/A.app"),
+                                      installedApp(apps + "/Lone.app")};
     for (int i = 0; i < 10; ++i) {
-        list.push_back(app(apps + "/Vendor/X" + std::to_string(i) + ".app"));
+        list.push_back(installedApp(apps + "/Vendor/X" + std::to_string(i) + ".app"));
         s.setInstalledApps(list);
         advance(std::chrono::milliseconds(100));
     }
@@ -127,7 +128,7 @@ TEST_F(VorloStoreAppFoldersTest, SuitesAreGroupedOnceAfterABurstAndTeamsAreCache
     // The same set in another order starts nothing; a new member reads only itself.
     std::reverse(list.begin(), list.end());
     s.setInstalledApps(list);
-    list.push_back(app(apps + "/Vendor/New.app"));
+    list.push_back(installedApp(apps + "/Vendor/New.app"));
     s.setInstalledApps(list);
     advance(std::chrono::milliseconds(300));
     settle([&] { return s.appSuiteGroups()[0].appIDs.size() == 12; });

@@ -16,7 +16,7 @@ namespace vorlo::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using Phase = CommandLineToolRemovalPlan::Phase;
+using RemovalPhase = CommandLineToolRemovalPlan::Phase;
 using State = CommandLineToolRemovalPlan::ItemState;
 
 std::string readAll(const std::string& path) {
@@ -151,10 +151,10 @@ TEST_F(VorloStoreCommandLineToolsTest, ARunMovesTheToolsAndHasTheManagersRemoveT
     EXPECT_EQ(store->selectedCommandLineToolBytes(), 8192 + 1000 + 2000 + 3000 + 4000);
     store->requestCommandLineToolRemoval();
     ASSERT_TRUE(store->commandLineToolRemovalPlan());
-    EXPECT_EQ(plan().phase, Phase::review);
+    EXPECT_EQ(plan().phase, RemovalPhase::review);
     run(store->confirmCommandLineToolRemoval());
 
-    EXPECT_EQ(plan().phase, Phase::finished);
+    EXPECT_EQ(plan().phase, RemovalPhase::finished);
     EXPECT_FALSE(plan().refusal);
     EXPECT_EQ(plan().state(standalone.id()), State::movedToTrash());
     EXPECT_EQ(plan().state(wget.id()), State::removedByManager());
@@ -209,7 +209,7 @@ TEST_F(VorloStoreCommandLineToolsTest, AProcessUsingAToolRefusesTheRunAndRestart
     store->requestCommandLineToolRemoval();
     run(store->confirmCommandLineToolRemoval());
 
-    EXPECT_EQ(plan().phase, Phase::review);
+    EXPECT_EQ(plan().phase, RemovalPhase::review);
     EXPECT_EQ(plan().refusal,
               "Quit node (4242) first. It is using files Glimbrook is about to remove. "
               "Glimbrook started the background jobs it had stopped again.");
@@ -226,7 +226,7 @@ TEST_F(VorloStoreCommandLineToolsTest, AProcessUsingAToolRefusesTheRunAndRestart
     // Without a listing of open files nothing is touched either.
     Locations::setOverride("/usr/sbin/lsof", script("lsof", "exit 1"));
     run(store->confirmCommandLineToolRemoval());
-    EXPECT_EQ(plan().phase, Phase::review);
+    EXPECT_EQ(plan().phase, RemovalPhase::review);
     EXPECT_EQ(plan().refusal,
               "Glimbrook couldn't check whether these tools are in use, so it left them alone. "
               "Try again in a moment. Glimbrook started the background jobs it had stopped again.");
@@ -246,7 +246,7 @@ TEST_F(VorloStoreCommandLineToolsTest, PackageManagerToolsAloneRunNoCheck) {
     run(store->confirmCommandLineToolRemoval());
     // Nothing of it was left: the manager was not even run, and the row goes
     // although nothing was counted, recorded or reported.
-    EXPECT_EQ(plan().phase, Phase::finished);
+    EXPECT_EQ(plan().phase, RemovalPhase::finished);
     EXPECT_EQ(plan().state(gone.id()), State::removedByManager());
     EXPECT_EQ(calls("lsof"), 0);
     EXPECT_EQ(calls("npm"), 0);
@@ -272,7 +272,7 @@ TEST_F(VorloStoreCommandLineToolsTest, AReviewUnderWayCannotBeClosedOrReplacedUn
 
     holdTrash = true;
     auto running = scope->spawn(store->confirmCommandLineToolRemoval());
-    runUntil([&] { return plan().phase == Phase::working; });
+    runUntil([&] { return plan().phase == RemovalPhase::working; });
     store->closeCommandLineToolRemoval();
     ASSERT_TRUE(store->commandLineToolRemovalPlan()) << "a run under way keeps its review";
     // Another clean cannot start meanwhile.
@@ -282,12 +282,12 @@ TEST_F(VorloStoreCommandLineToolsTest, AReviewUnderWayCannotBeClosedOrReplacedUn
     run(store->confirmCommandLineToolRemoval());
     EXPECT_EQ(store->errorMessage(),
               "Glimbrook is already cleaning. Wait for it to finish, then try again.");
-    EXPECT_EQ(plan().phase, Phase::review);
+    EXPECT_EQ(plan().phase, RemovalPhase::review);
 
     holdTrash = false;
     runUntil([&] { return running.isFinished(); });
     // The old run did not write into the new review, but its row is gone.
-    EXPECT_EQ(plan().phase, Phase::review);
+    EXPECT_EQ(plan().phase, RemovalPhase::review);
     EXPECT_TRUE(plan().states.empty());
     EXPECT_TRUE(store->commandLineTools().standalone.empty());
     EXPECT_EQ(store->commandLineToolSelectedIDs(), std::set<std::string>{other.id()});

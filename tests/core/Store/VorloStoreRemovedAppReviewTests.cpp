@@ -12,7 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-InstalledApp app(const std::string& name, const std::string& bundle, const std::string& bundleID) {
+InstalledApp removedApp(const std::string& name, const std::string& bundle,
+                        const std::string& bundleID) {
     InstalledApp a;
     a.name = name;
     a.bundleURL = bundle;
@@ -31,9 +32,10 @@ class VorloStoreRemovedAppReviewTest : public CleaningFixture {
         CleaningFixture::SetUp();
         Locations::setSystemRoot(root / "system");
         writeInstalledApp(root, "system/Applications/Viewer.app", "com.example.viewer");
-        viewer = app("Viewer", root / "system/Applications/Viewer.app", "com.example.viewer");
-        gone = app("Gone", root / "system/Applications/Gone.app", "com.gone.app");
-        other = app("Other", root / "system/Applications/Other.app", "com.other.app");
+        viewer =
+            removedApp("Viewer", root / "system/Applications/Viewer.app", "com.example.viewer");
+        gone = removedApp("Gone", root / "system/Applications/Gone.app", "com.gone.app");
+        other = removedApp("Other", root / "system/Applications/Other.app", "com.other.app");
         root.writeFile("home/Library/Application Support/com.gone.app/data", std::int64_t{5000});
         root.writeFile("home/Library/Preferences/com.gone.app.plist", std::int64_t{100});
         root.writeFile("home/Library/Logs/Gone/log", std::int64_t{300});
@@ -107,7 +109,7 @@ TEST_F(VorloStoreRemovedAppReviewTest, TheReviewOffersOnlyTheAppsOwnLeftoversAnd
 
 TEST_F(VorloStoreRemovedAppReviewTest, NothingLeftToReviewGivesNoPlan) {
     // Every leftover of Other is a survivor's by name, or excluded, or gone.
-    auto again = app("Other", root / "system/Applications/Sub/Other.app", "com.other.app");
+    auto again = removedApp("Other", root / "system/Applications/Sub/Other.app", "com.other.app");
     EXPECT_FALSE(review(other, {again}));
     ExcludedPathsStore::write(at("Library/Application Support/com.other.app"), "x",
                               std::chrono::system_clock::now());

@@ -54,6 +54,11 @@ TEST(PathTextTests, LowercasingTouchesOnlyAsciiLetters) {
     EXPECT_EQ(PathText::asciiLowercased("\xC0\xDE"), "\xC0\xDE");
 }
 
+TEST(PathTextTests, UppercasingTouchesOnlyAsciiLetters) {
+    EXPECT_EQ(PathText::asciiUppercased("team-9a.z_äö"), "TEAM-9A.Z_äö");
+    EXPECT_EQ(PathText::asciiUppercased("\xE0\xFE`{"), "\xE0\xFE`{");
+}
+
 TEST(PathTextTests, PrefixAndSuffixAreExact) {
     EXPECT_TRUE(PathText::beginsWith("/var/folders/x", "/var/"));
     EXPECT_FALSE(PathText::beginsWith("/va", "/var/"));

@@ -20,10 +20,10 @@ namespace vorlo {
 namespace {
 
 using testing::TempDir;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+double secondsSince(SteadyClock::time_point start) {
+    return std::chrono::duration<double>(SteadyClock::now() - start).count();
 }
 
 bool isZombie(pid_t pid) {
@@ -40,7 +40,7 @@ bool isZombie(pid_t pid) {
 // True once no process has the pid; with `zombieCounts`, also while it is an
 // ended process that its (adoptive) parent has not collected yet.
 bool processGone(pid_t pid, double waitSeconds = 0, bool zombieCounts = false) {
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     for (;;) {
         if ((::kill(pid, 0) != 0 && errno == ESRCH) || (zombieCounts && isZombie(pid))) {
             return true;
@@ -110,7 +110,7 @@ TEST(ProcessRunnerTests, TimeOutTerminatesAndKeepsOutputFromBeforeAndAfterTheSig
     TempDir dir;
     std::string tool =
         dir.writeScript("slow", "trap 'echo after; exit 3' TERM\necho before\nsleep 30 &\nwait");
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     auto out = ProcessRunner::run(tool, {}, 1.0);
     ASSERT_TRUE(out);
     EXPECT_LT(secondsSince(start), 5.0);
@@ -133,7 +133,7 @@ TEST(ProcessRunnerTests, ExitingCleanlyAfterTheTimeOutStillIsNoSuccess) {
 TEST(ProcessRunnerTests, ChildIgnoringTerminateIsKilledTwoSecondsLater) {
     TempDir dir;
     std::string tool = dir.writeScript("stubborn", "trap '' TERM\necho $$\nsleep 30");
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     auto out = ProcessRunner::run(tool, {}, 1.0);
     const double elapsed = secondsSince(start);
     ASSERT_TRUE(out);
@@ -146,7 +146,7 @@ TEST(ProcessRunnerTests, ChildIgnoringTerminateIsKilledTwoSecondsLater) {
 
 TEST(ProcessRunnerTests, ZeroTimeOutTerminatesBeforeWaiting) {
     TempDir dir;
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     auto out = ProcessRunner::run(dir.writeScript("sleeper", "sleep 30"), {}, 0);
     ASSERT_TRUE(out);
     EXPECT_LT(secondsSince(start), 5.0);
@@ -200,7 +200,7 @@ TEST(ProcessRunnerTests, ChildThatClosesItsPipesButKeepsRunningEndsAtTheDeadline
     std::string pidFile = dir / "pid";
     std::string tool =
         dir.writeScript("detached", "echo $$ > '" + pidFile + "'\nexec >/dev/null 2>&1\nsleep 30");
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     auto out = ProcessRunner::run(tool, {}, 1.0);
     ASSERT_TRUE(out);
     EXPECT_LT(secondsSince(start), 5.0);
@@ -223,7 +223,7 @@ TEST(ProcessRunnerTests, HelperHoldingThePipesIsEndedAndTheFinishedRunKeepsItsRe
     TempDir dir;
     // The helper inherits both pipes and outlives the tool by far.
     std::string tool = dir.writeScript("spawner", "sleep 30 &\necho $$ $!\nexit 0");
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     auto out = ProcessRunner::run(tool, {}, 1.5);
     ASSERT_TRUE(out);
     EXPECT_LT(secondsSince(start), 5.0);
@@ -243,7 +243,7 @@ TEST(ProcessRunnerTests, HelperOutsideTheGroupMakesTheRunnerGiveUpButTheChildIsC
     // setsid puts the helper into a session of its own, out of reach of the
     // group signals; it keeps the pipes open until it ends.
     std::string tool = dir.writeScript("escaper", "setsid sleep 30 &\necho $$ $!\nexit 7");
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     auto out = ProcessRunner::run(tool, {}, 1.5);
     const double elapsed = secondsSince(start);
     ASSERT_TRUE(out);

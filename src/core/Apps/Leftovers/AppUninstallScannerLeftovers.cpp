@@ -8,6 +8,7 @@
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 
 namespace vorlo {
 
@@ -34,11 +35,6 @@ std::optional<std::vector<std::string>> listedEntries(const std::string& root) {
         }
     }
     return entries;
-}
-
-bool isRealFolder(const std::string& path) {
-    struct stat item {};
-    return ::lstat(path.c_str(), &item) == 0 && S_ISDIR(item.st_mode);
 }
 
 }  // namespace
@@ -79,7 +75,7 @@ std::vector<std::string> AppUninstallScanner::catalogFolders(const InstalledApp&
         }
         for (const std::string& text : entry.folders) {
             const auto url = AppDotFolderCatalog::url(text, home);
-            if (url && isRealFolder(*url)) {
+            if (url && itemIsFolder(*url)) {
                 folders.push_back(*url);
             }
         }

@@ -23,15 +23,6 @@ std::string lower(std::string_view text) {
     return PathText::asciiLowercased(text);
 }
 
-std::string upper(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
-}
-
 bool registryKnows(const std::string& bundleID) {
     return !Workspace::shared().urlsForApplications(bundleID).empty();
 }
@@ -97,7 +88,7 @@ bool InstalledAppIndex::owns(const std::string& appGroup, const std::string& tea
         return true;
     }
     if (evidence.appGroups.count(lower(appGroup)) > 0 ||
-        evidence.teamIDs.count(upper(teamID)) > 0) {
+        evidence.teamIDs.count(PathText::asciiUppercased(teamID)) > 0) {
         return true;
     }
     const std::size_t prefix = teamID.size() + 1;
@@ -137,7 +128,7 @@ InstalledAppIndex makeInstalledAppIndex(const std::string& home) {
             index.evidence.bundleIDs.insert(lower(id));
         }
         for (const std::string& team : entry.teamIDs) {
-            index.evidence.teamIDs.insert(upper(team));
+            index.evidence.teamIDs.insert(PathText::asciiUppercased(team));
         }
         for (const std::string& group : entry.appGroups) {
             index.evidence.appGroups.insert(lower(group));

@@ -9,7 +9,7 @@ namespace vorlo {
 
 namespace {
 
-struct Row {
+struct ReasonRow {
     const char* sectionTitle;
     const char* rowNote;
     bool highConfidence;
@@ -17,7 +17,7 @@ struct Row {
 };
 
 // In declaration order of the cases.
-constexpr std::array<Row, 7> rows = {{
+constexpr std::array<ReasonRow, 7> reasonRows = {{
     {"Applications", "The application itself", true, 0},
     {"Matched by bundle identifier", "Matched by bundle identifier", true, 1},
     {"Matched by app group", "Matched by app group", true, 2},
@@ -31,26 +31,26 @@ constexpr std::array<Row, 7> rows = {{
      4},
 }};
 
-const Row& row(MatchReason reason) {
-    return rows[static_cast<std::size_t>(reason)];
+const ReasonRow& reasonRow(MatchReason reason) {
+    return reasonRows[static_cast<std::size_t>(reason)];
 }
 
 }  // namespace
 
 std::string leftoverSectionTitle(MatchReason reason) {
-    return Bundle::localizedString(row(reason).sectionTitle);
+    return Bundle::localizedString(reasonRow(reason).sectionTitle);
 }
 
 std::string rowNote(MatchReason reason) {
-    return Bundle::localizedString(row(reason).rowNote);
+    return Bundle::localizedString(reasonRow(reason).rowNote);
 }
 
 bool isHighConfidence(MatchReason reason) {
-    return row(reason).highConfidence;
+    return reasonRow(reason).highConfidence;
 }
 
 int leftoverSectionRank(MatchReason reason) {
-    return row(reason).rank;
+    return reasonRow(reason).rank;
 }
 
 }  // namespace vorlo

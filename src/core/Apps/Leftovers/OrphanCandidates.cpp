@@ -23,11 +23,6 @@ std::optional<std::string> strippedIdentifier(const std::string& name, std::stri
     return looksLikeBundleID(id) ? std::optional<std::string>(std::move(id)) : std::nullopt;
 }
 
-bool isRealFolder(const std::string& path) {
-    struct stat item {};
-    return ::lstat(path.c_str(), &item) == 0 && S_ISDIR(item.st_mode);
-}
-
 std::optional<std::string> nonEmptyText(const nlohmann::json& object, const char* key) {
     const auto value = object.find(key);
     if (value == object.end() || !value->is_string() || value->get<std::string>().empty()) {
@@ -76,7 +71,7 @@ std::optional<std::string> containerMetadataIdentifier(const std::string& contai
 
 std::optional<LeftoverOwner> applicationSupportBundleID(const std::string& name,
                                                         const std::string& url) {
-    if (!isRealFolder(url) || !looksLikeBundleID(name) ||
+    if (!itemIsFolder(url) || !looksLikeBundleID(name) ||
         AppUninstallScanPolicy::isRealAppBundle(url)) {
         return std::nullopt;
     }
@@ -138,7 +133,7 @@ std::optional<LeftoverOwner> candidateOwner(const std::string& entryName,
 
 bool isHumanNamedFolder(const std::string& name, const std::string& url) {
     return !name.empty() && !looksLikeBundleID(name) && !UUID::fromString(name) &&
-           isRealFolder(url) && !AppUninstallScanPolicy::isRealAppBundle(url);
+           itemIsFolder(url) && !AppUninstallScanPolicy::isRealAppBundle(url);
 }
 
 std::vector<LeftoverOwnerLedger::Entry> ledgerOwners(const std::string& folder,
@@ -237,7 +232,7 @@ std::vector<DotFolderCandidate> dotFolderCandidates(const AppDotFolderCatalog& c
         for (const std::string& text : entry.folders) {
             const auto url = AppDotFolderCatalog::url(text, home);
             if (!url || !AppUninstallScanPolicy::staysInsideHomeWithoutLinks(*url, home) ||
-                !isRealFolder(*url)) {
+                !itemIsFolder(*url)) {
                 continue;
             }
             const ContentAge age = contentAge(*url, cutoff, contentAgeEntryLimit, stop);

@@ -6,7 +6,7 @@ namespace vorlo {
 
 namespace {
 
-struct Row {
+struct CategoryRow {
     UninstallCategory category;
     std::string_view raw;
     const char* displayName;
@@ -14,7 +14,7 @@ struct Row {
     int sortOrder;
 };
 
-constexpr std::array<Row, 12> rows = {{
+constexpr std::array<CategoryRow, 12> categoryRows = {{
     {UninstallCategory::bundle, "bundle", "Application", "app.dashed", 0},
     {UninstallCategory::applicationSupport, "applicationSupport", "Application Support", "folder",
      1},
@@ -31,18 +31,18 @@ constexpr std::array<Row, 12> rows = {{
     {UninstallCategory::other, "other", "Other", "doc", 11},
 }};
 
-const Row& row(UninstallCategory category) {
-    return rows[static_cast<std::size_t>(category)];
+const CategoryRow& categoryRow(UninstallCategory category) {
+    return categoryRows[static_cast<std::size_t>(category)];
 }
 
 }  // namespace
 
 std::string_view rawValue(UninstallCategory category) {
-    return row(category).raw;
+    return categoryRow(category).raw;
 }
 
 std::optional<UninstallCategory> uninstallCategoryFromRawValue(std::string_view raw) {
-    for (const Row& candidate : rows) {
+    for (const CategoryRow& candidate : categoryRows) {
         if (candidate.raw == raw) {
             return candidate.category;
         }
@@ -51,15 +51,15 @@ std::optional<UninstallCategory> uninstallCategoryFromRawValue(std::string_view 
 }
 
 std::string displayName(UninstallCategory category) {
-    return Bundle::localizedString(row(category).displayName);
+    return Bundle::localizedString(categoryRow(category).displayName);
 }
 
 std::string_view symbolName(UninstallCategory category) {
-    return row(category).symbol;
+    return categoryRow(category).symbol;
 }
 
 int sortOrder(UninstallCategory category) {
-    return row(category).sortOrder;
+    return categoryRow(category).sortOrder;
 }
 
 }  // namespace vorlo

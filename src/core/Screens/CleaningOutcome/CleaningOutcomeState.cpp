@@ -14,10 +14,6 @@ namespace {
 
 using Phase = DeletionSession::Phase;
 
-std::string tr(const char* text) {
-    return Bundle::localizedString(text);
-}
-
 bool isAdministrator(const CleanFailureItem& item) {
     return item.reason == CleanFailureReason::needsAdministrator;
 }
@@ -391,7 +387,7 @@ std::string CleaningOutcomeState::currentItemText() const {
     if (const auto& name = session_->currentItemName()) {
         return Bundle::localizedFormat("Cleaning %@…", {*name});
     }
-    return tr("Cleaning…");
+    return Bundle::localizedString("Cleaning…");
 }
 
 std::string CleaningOutcomeState::progressAccessibilityLabel() const {
@@ -432,10 +428,10 @@ std::optional<CleaningOutcomeState::Outcome> CleaningOutcomeState::outcomeHeader
                 header.title = Bundle::localizedFormat("Couldn't remove %@", {single->displayName});
                 header.subtitle = explanation(single->reason);
                 if (retryFailedIDs_.count(single->id) != 0) {
-                    header.note = tr("Tried again, still couldn't remove it.");
+                    header.note = Bundle::localizedString("Tried again, still couldn't remove it.");
                 }
             } else {
-                header.title = tr("Nothing was cleaned");
+                header.title = Bundle::localizedString("Nothing was cleaned");
                 header.subtitle =
                     Bundle::localizedFormat("%lld items couldn't be removed", {count});
             }
@@ -443,7 +439,7 @@ std::optional<CleaningOutcomeState::Outcome> CleaningOutcomeState::outcomeHeader
         }
         case HeaderKind::keptForSafety:
             return Outcome{
-                tr("Nothing was cleaned"),
+                Bundle::localizedString("Nothing was cleaned"),
                 single ? Bundle::localizedFormat("Glimbrook kept %@ to stay on the safe side.",
                                                  {single->displayName})
                        : Bundle::localizedFormat(
@@ -451,8 +447,9 @@ std::optional<CleaningOutcomeState::Outcome> CleaningOutcomeState::outcomeHeader
                 std::nullopt, "hand.raised"};
         case HeaderKind::nothingToClean:
             return Outcome{
-                tr("Nothing left to clean"),
-                tr("Everything you picked was already gone, so there was nothing to move."),
+                Bundle::localizedString("Nothing left to clean"),
+                Bundle::localizedString(
+                    "Everything you picked was already gone, so there was nothing to move."),
                 std::nullopt, "checkmark"};
         case HeaderKind::figure:
         case HeaderKind::administrator:
@@ -762,9 +759,9 @@ std::string CleaningOutcomeState::footerActionTitle() const {
         case FooterAction::Kind::retryAll:
             return Bundle::localizedFormat("Retry %lld items", {std::to_string(action->count)});
         case FooterAction::Kind::showInFinder:
-            return tr("Remove in Finder instead");
+            return Bundle::localizedString("Remove in Finder instead");
         case FooterAction::Kind::openSettings:
-            return tr("Open Settings");
+            return Bundle::localizedString("Open Settings");
     }
     return {};
 }

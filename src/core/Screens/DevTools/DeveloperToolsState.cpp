@@ -40,15 +40,15 @@ TimePoint groupModified(const ProjectGroup& group) {
     return latest;
 }
 
-SortKey keyOf(const DevTool& tool, SortOption sort) {
+SortKey sortKeyOf(const DevTool& tool, SortOption sort) {
     return makeSortKey(sort, tool.sizeBytes, tool.lastModified, tool.safetyInfo.headline);
 }
 
-SortKey keyOf(const ProjectGroup& group, SortOption sort) {
+SortKey sortKeyOf(const ProjectGroup& group, SortOption sort) {
     return makeSortKey(sort, group.totalBytes(), groupModified(group), group.displayName);
 }
 
-SortKey keyOf(const ProjectCacheArtifact& artifact, SortOption sort) {
+SortKey sortKeyOf(const ProjectCacheArtifact& artifact, SortOption sort) {
     return makeSortKey(sort, artifact.sizeBytes, artifact.lastModified,
                        artifact.safetyInfo.headline);
 }
@@ -170,7 +170,7 @@ void planTools(Plan& plan, const DeveloperListInput& in) {
     }
     plan.sortedToolIndices = plan.filteredToolIndices;
     stableSortBy(plan.sortedToolIndices, in.sort,
-                 [&](std::size_t i) { return keyOf(in.tools[i], in.sort); });
+                 [&](std::size_t i) { return sortKeyOf(in.tools[i], in.sort); });
     for (std::size_t i : plan.sortedToolIndices) {
         plan.toolEntries.push_back({in.tools[i].id(), i, false});
     }
@@ -182,8 +182,8 @@ void planTools(Plan& plan, const DeveloperListInput& in) {
         }
     }
     stableSortBy(plan.toolEntries, in.sort, [&](const Plan::ToolEntry& entry) {
-        return keyOf(entry.isFromLastScan ? saved.devTools[entry.index] : in.tools[entry.index],
-                     in.sort);
+        return sortKeyOf(entry.isFromLastScan ? saved.devTools[entry.index] : in.tools[entry.index],
+                         in.sort);
     });
 }
 
@@ -267,10 +267,10 @@ void planProjects(Plan& plan, const DeveloperListInput& in) {
         }
     }
     stableSortBy(plan.projectRows, in.sort, [&](const Plan::ProjectKey& key) {
-        return keyOf(key.isFromLastScan
-                         ? saved.projectGroups[plan.lastScanProjectGroups[key.groupIndex]]
-                         : in.groups[key.groupIndex],
-                     in.sort);
+        return sortKeyOf(key.isFromLastScan
+                             ? saved.projectGroups[plan.lastScanProjectGroups[key.groupIndex]]
+                             : in.groups[key.groupIndex],
+                         in.sort);
     });
 }
 
@@ -668,7 +668,7 @@ std::vector<std::size_t> DeveloperToolsState::sortedVisibleArtifactIndices(
                                    [&](const auto& a) { return showsArtifact(a, filter); });
     if (!indices.empty()) {
         const auto& artifacts = store_.projectGroups()[groupIndex].artifacts;
-        stableSortBy(indices, sort, [&](std::size_t a) { return keyOf(artifacts[a], sort); });
+        stableSortBy(indices, sort, [&](std::size_t a) { return sortKeyOf(artifacts[a], sort); });
     }
     return indices;
 }

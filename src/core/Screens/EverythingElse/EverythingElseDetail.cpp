@@ -9,10 +9,6 @@ namespace vorlo {
 
 namespace {
 
-std::string tr(const char* text) {
-    return Bundle::localizedString(text);
-}
-
 std::string titleOf(EverythingElseGroup group, const std::optional<EverythingElseItem>& item) {
     if (item) {
         if (const auto* folder = item->folder()) {
@@ -62,15 +58,16 @@ EverythingElseDetail EverythingElseDetail::make(
         }
     } else if (const auto* smaller = item->smaller()) {
         if (smaller->count == 0) {
-            detail.note =
-                tr("Files that sit directly in these folders rather than in a folder of "
-                   "their own.");
+            detail.note = Bundle::localizedString(
+                "Files that sit directly in these folders rather than in a folder of "
+                "their own.");
         } else if (!smaller->biggest.empty()) {
-            detail.note =
-                tr("Each is too small to show on the map by itself. These are the "
-                   "biggest.");
+            detail.note = Bundle::localizedString(
+                "Each is too small to show on the map by itself. These are the "
+                "biggest.");
         } else {
-            detail.note = tr("Each is too small to show on the map by itself.");
+            detail.note =
+                Bundle::localizedString("Each is too small to show on the map by itself.");
         }
         detail.actions = Actions::smallerList;
         for (const auto& folder : smaller->biggest) {
@@ -87,7 +84,7 @@ EverythingElseDetail EverythingElseDetail::make(
                 Bundle::localizedFormat("and %lld more", {std::to_string(smaller->count - shown)});
         }
     } else if (item->isLocked()) {
-        detail.note = tr("Needs Full Disk Access");
+        detail.note = Bundle::localizedString("Needs Full Disk Access");
     } else {
         detail.note = EverythingElseStyle::detail(group);
         if (group == EverythingElseGroup::trash) {

@@ -9,14 +9,6 @@
 
 namespace vorlo {
 
-namespace {
-
-std::string tr(const char* text) {
-    return Bundle::localizedString(text);
-}
-
-}  // namespace
-
 EverythingElseGlass EverythingElseGlass::make(
     EverythingElsePhase phase, const std::optional<EverythingElseMeasurement>& measurement,
     std::optional<ScanStep> runningStep) {
@@ -33,14 +25,15 @@ EverythingElseGlass EverythingElseGlass::make(
             break;
         case EverythingElsePhase::waiting:
             if (!runningStep || *runningStep == ScanStep::everythingElse) {
-                glass.title = tr("Starting…");
+                glass.title = Bundle::localizedString("Starting…");
             } else {
                 glass.title =
                     Bundle::localizedFormat("Waiting for %@", {displayName(*runningStep)});
             }
-            glass.subtitle = runningStep == ScanStep::cachesAndDevTools
-                                 ? tr("Everything else is what they leave unsorted.")
-                                 : tr("Scans run one at a time.");
+            glass.subtitle =
+                runningStep == ScanStep::cachesAndDevTools
+                    ? Bundle::localizedString("Everything else is what they leave unsorted.")
+                    : Bundle::localizedString("Scans run one at a time.");
             break;
         case EverythingElsePhase::measuring: {
             const auto current = measurement ? measurement->currentRoot() : std::nullopt;
@@ -49,13 +42,13 @@ EverythingElseGlass EverythingElseGlass::make(
                                                       {EverythingElseStyle::name(current->group)});
                 glass.subtitle = displayDirectoryPath(current->url);
             } else {
-                glass.title = tr("Measuring…");
-                glass.subtitle = tr("Finishing up");
+                glass.title = Bundle::localizedString("Measuring…");
+                glass.subtitle = Bundle::localizedString("Finishing up");
             }
             break;
         }
         case EverythingElsePhase::ready:
-            glass.title = tr("Done");
+            glass.title = Bundle::localizedString("Done");
             break;
     }
     return glass;

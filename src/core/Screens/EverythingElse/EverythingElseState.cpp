@@ -8,14 +8,6 @@
 
 namespace vorlo {
 
-namespace {
-
-std::string tr(const char* text) {
-    return Bundle::localizedString(text);
-}
-
-}  // namespace
-
 std::optional<std::int64_t> EverythingElseState::trashBytes(TrashAccess access,
                                                             std::int64_t bytes) {
     switch (access) {
@@ -77,15 +69,16 @@ std::string EverythingElseState::statusLine(
 
 std::string EverythingElseState::footnote(const EverythingElseBreakdown& breakdown) {
     return breakdown.isApproximate
-               ? tr("Sizes are as counted on disk. Some categories show totals from an earlier "
-                    "scan, so these are close, not exact.")
-               : tr("Sizes are as counted on disk.");
+               ? Bundle::localizedString(
+                     "Sizes are as counted on disk. Some categories show totals from an earlier "
+                     "scan, so these are close, not exact.")
+               : Bundle::localizedString("Sizes are as counted on disk.");
 }
 
 const std::string& EverythingElseState::footnoteInfo() {
-    static const std::string text =
-        tr("Clones and purgeable files can make a folder read larger than what removing it "
-           "would free. Hard links are counted once within each folder.");
+    static const std::string text = Bundle::localizedString(
+        "Clones and purgeable files can make a folder read larger than what removing it "
+        "would free. Hard links are counted once within each folder.");
     return text;
 }
 
@@ -94,7 +87,8 @@ bool EverythingElseState::isBusy(EverythingElsePhase phase) {
 }
 
 std::string EverythingElseState::measureTitle(EverythingElsePhase phase) {
-    return isBusy(phase) ? tr("Stop") : tr("Measure again");
+    return isBusy(phase) ? Bundle::localizedString("Stop")
+                         : Bundle::localizedString("Measure again");
 }
 
 std::string EverythingElseState::measureSymbol(EverythingElsePhase phase) {
@@ -105,13 +99,13 @@ std::string EverythingElseState::measuredHelp(
     EverythingElsePhase phase, const std::optional<EverythingElseMeasurement>& measurement,
     TimePoint now) {
     if (isBusy(phase)) {
-        return tr("Stop measuring");
+        return Bundle::localizedString("Stop measuring");
     }
     if (measurement && measurement->completedAt) {
         return Bundle::localizedFormat("Measured %@",
                                        {compactAgoText(*measurement->completedAt, now)});
     }
-    return tr("Walk the unsorted folders again");
+    return Bundle::localizedString("Walk the unsorted folders again");
 }
 
 void EverythingElseState::measureOrStop(VorloStore& store) {

@@ -14,10 +14,6 @@ namespace vorlo {
 
 namespace {
 
-std::string tr(const char* text) {
-    return Bundle::localizedString(text);
-}
-
 std::string counted(const char* key, std::int64_t count) {
     return Bundle::localizedFormat(key, {std::to_string(count)});
 }
@@ -31,7 +27,7 @@ std::string appCount(std::int64_t count) {
 }
 
 std::string leftoversDetail(std::int64_t count) {
-    return count < 1 ? tr("Nothing left behind") : itemCount(count);
+    return count < 1 ? Bundle::localizedString("Nothing left behind") : itemCount(count);
 }
 
 std::string liveDetail(VorloStore& store, OverviewCategory category,
@@ -62,7 +58,7 @@ std::string liveDetail(VorloStore& store, OverviewCategory category,
 
 std::string OverviewCategoryRow::cacheDetail(std::int64_t safeBytes) {
     if (safeBytes < 1) {
-        return tr("Nothing safe to clean");
+        return Bundle::localizedString("Nothing safe to clean");
     }
     return Bundle::localizedFormat("%@ safe to clean", {formatBytes(safeBytes)});
 }
@@ -98,22 +94,22 @@ OverviewCategoryRow OverviewCategoryRow::make(VorloStore& store, OverviewCategor
 
     switch (row.phase) {
         case Phase::needsAccess:
-            row.statusText = tr("Needs Full Disk Access");
+            row.statusText = Bundle::localizedString("Needs Full Disk Access");
             break;
         case Phase::scanning:
             row.statusText = category == OverviewCategory::apps && !store.isScanningInstalledApps()
-                                 ? tr("Measuring each app and its files…")
-                                 : tr("Scanning…");
+                                 ? Bundle::localizedString("Measuring each app and its files…")
+                                 : Bundle::localizedString("Scanning…");
             break;
         case Phase::waiting:
-            row.statusText = tr("Up next");
+            row.statusText = Bundle::localizedString("Up next");
             break;
         case Phase::ready:
             row.statusText = liveDetail(store, category, now, filter);
             break;
         case Phase::notScanned:
             row.statusText = record && row.isRecorded ? recordedDetail(category, *record, filter)
-                                                      : tr("Not scanned yet");
+                                                      : Bundle::localizedString("Not scanned yet");
             break;
     }
 
@@ -149,7 +145,7 @@ OverviewCategoryRow OverviewCategoryRow::make(VorloStore& store, OverviewCategor
         }
     }
     if (row.trailing == Trailing::figures && quotedSafeBytes.value_or(0) >= 1) {
-        row.sizeCaption = tr("total");
+        row.sizeCaption = Bundle::localizedString("total");
     }
     row.shimmers = row.phase == Phase::scanning;
     if ((row.phase == Phase::ready || row.isRecorded) && record) {

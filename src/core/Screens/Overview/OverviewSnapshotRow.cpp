@@ -11,10 +11,6 @@ namespace vorlo {
 
 namespace {
 
-std::string tr(const char* text) {
-    return Bundle::localizedString(text);
-}
-
 std::tm localParts(OverviewSnapshotRow::TimePoint date) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(date);
     std::tm parts{};
@@ -32,24 +28,25 @@ std::string outcomeLine(const SnapshotRemovalOutcome& outcome) {
         case Kind::removed: {
             std::string line =
                 outcome.count == 1
-                    ? tr("Removed 1")
+                    ? Bundle::localizedString("Removed 1")
                     : Bundle::localizedFormat("Removed %lld", {std::to_string(outcome.count)});
             if (outcome.freedBytes) {
                 line +=
                     Bundle::localizedFormat(" and freed %@", {formatBytes(*outcome.freedBytes)});
             }
-            return line + tr(", kept the newest");
+            return line + Bundle::localizedString(", kept the newest");
         }
         case Kind::someLeft:
             return Bundle::localizedFormat(
                 "Removed %lld, but %lld couldn't be removed",
                 {std::to_string(outcome.count), std::to_string(outcome.left)});
         case Kind::noneRemoved:
-            return tr("These couldn't be removed. Try again, or use Disk Utility.");
+            return Bundle::localizedString(
+                "These couldn't be removed. Try again, or use Disk Utility.");
         case Kind::unverified:
             break;
     }
-    return tr("Couldn't check what was removed. Try again in a moment.");
+    return Bundle::localizedString("Couldn't check what was removed. Try again in a moment.");
 }
 
 }  // namespace
@@ -57,11 +54,11 @@ std::string outcomeLine(const SnapshotRemovalOutcome& outcome) {
 std::string OverviewSnapshotRow::dayText(TimePoint date, TimePoint now) {
     const std::tm day = localParts(date);
     if (sameDay(day, localParts(now))) {
-        return tr("today");
+        return Bundle::localizedString("today");
     }
     if (auto yesterday = CalendarArithmetic::addingDays(now, -1);
         yesterday && sameDay(day, localParts(*yesterday))) {
-        return tr("yesterday");
+        return Bundle::localizedString("yesterday");
     }
     char month[16];
     std::strftime(month, sizeof month, "%b", &day);
@@ -69,17 +66,17 @@ std::string OverviewSnapshotRow::dayText(TimePoint date, TimePoint now) {
 }
 
 std::string OverviewSnapshotRow::confirmationTitle(std::int64_t count) {
-    return count == 1 ? tr("Remove 1 Time Machine snapshot?")
+    return count == 1 ? Bundle::localizedString("Remove 1 Time Machine snapshot?")
                       : Bundle::localizedFormat("Remove %lld Time Machine snapshots?",
                                                 {std::to_string(count)});
 }
 
 const std::string& OverviewSnapshotRow::info() {
-    static const std::string text =
-        tr("Time Machine saves a snapshot every hour so you can get files back without your "
-           "backup disk. Old ones keep deleted files around and count as System Data. Remove "
-           "keeps the newest and the one from your last backup, which Time Machine may still "
-           "need.");
+    static const std::string text = Bundle::localizedString(
+        "Time Machine saves a snapshot every hour so you can get files back without your "
+        "backup disk. Old ones keep deleted files around and count as System Data. Remove "
+        "keeps the newest and the one from your last backup, which Time Machine may still "
+        "need.");
     return text;
 }
 
@@ -91,14 +88,16 @@ OverviewSnapshotRow OverviewSnapshotRow::make(const LocalSnapshotStore& store, T
         row.removable = snapshots->removable();
     }
     row.isRemoving = store.isRemoving();
-    row.removeTitle = row.isRemoving ? tr("Removing...") : tr("Remove");
+    row.removeTitle =
+        row.isRemoving ? Bundle::localizedString("Removing...") : Bundle::localizedString("Remove");
     const std::optional<SnapshotRemovalOutcome> outcome = store.currentRemovalOutcome();
     if (outcome) {
         row.detail = outcomeLine(*outcome);
     } else if (!snapshots) {
-        row.detail = store.hasTriedReading() ? tr("Couldn't check right now") : tr("Checking...");
+        row.detail = store.hasTriedReading() ? Bundle::localizedString("Couldn't check right now")
+                                             : Bundle::localizedString("Checking...");
     } else if (snapshots->count() == 0) {
-        row.detail = tr("None on this Mac right now");
+        row.detail = Bundle::localizedString("None on this Mac right now");
     } else if (snapshots->count() == 1) {
         row.detail = Bundle::localizedFormat("1 on this Mac, from %@, kept for the next backup",
                                              {dayText(*snapshots->oldest(), now)});

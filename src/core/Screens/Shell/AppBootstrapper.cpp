@@ -16,8 +16,8 @@ bool& hasBootstrapped() {
     return flag;
 }
 
-const ProcessCaches::Registration forget("the start-up's once-only flag",
-                                         [] { hasBootstrapped() = false; });
+const ProcessCaches::Registration forgetBootstrapper("the start-up's once-only flag",
+                                                     [] { hasBootstrapped() = false; });
 
 ScheduledCleaningRegistrar::Store registrarStore(VorloStore& store) {
     ScheduledCleaningRegistrar::Store hooks;

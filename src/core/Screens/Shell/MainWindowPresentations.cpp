@@ -8,9 +8,6 @@
 namespace vorlo {
 
 namespace {
-std::string tr(const char* text) {
-    return Bundle::localizedString(text);
-}
 constexpr const char* pendingCelebrationKey = "onboarding.pendingCelebration";
 }  // namespace
 
@@ -177,27 +174,33 @@ std::vector<MainWindowPresentations::Alert> MainWindowPresentations::alerts() co
     std::vector<Alert> shown;
     if (values.showMissingLockfileFriction) {
         shown.push_back({AlertKind::missingLockfile,
-                         tr("Missing reinstall instructions"),
-                         tr("We could not find the file that tells us how to reinstall this "
-                            "folder. Deleting is probably fine, but when you reinstall later it "
-                            "might download slightly different versions than before."),
-                         {{tr("Cancel"), Role::cancel}, {tr("Delete anyway"), Role::destructive}}});
+                         Bundle::localizedString("Missing reinstall instructions"),
+                         Bundle::localizedString(
+                             "We could not find the file that tells us how to reinstall this "
+                             "folder. Deleting is probably fine, but when you reinstall later it "
+                             "might download slightly different versions than before."),
+                         {{Bundle::localizedString("Cancel"), Role::cancel},
+                          {Bundle::localizedString("Delete anyway"), Role::destructive}}});
     }
     if (values.showUncommittedGitFriction) {
         shown.push_back({AlertKind::uncommittedGit,
-                         tr("You have unsaved code changes nearby"),
+                         Bundle::localizedString("You have unsaved code changes nearby"),
                          values.uncommittedGitFrictionMessage,
-                         {{tr("Pause"), Role::cancel}, {tr("Clean anyway"), Role::destructive}}});
+                         {{Bundle::localizedString("Pause"), Role::cancel},
+                          {Bundle::localizedString("Clean anyway"), Role::destructive}}});
     }
     if (values.showHighRiskDeletionSecondConfirm) {
         shown.push_back({AlertKind::highRisk,
-                         tr("Clean items marked Not Sure?"),
+                         Bundle::localizedString("Clean items marked Not Sure?"),
                          values.highRiskDeletionSecondConfirmMessage,
-                         {{tr("Cancel"), Role::cancel}, {tr("Clean anyway"), Role::destructive}}});
+                         {{Bundle::localizedString("Cancel"), Role::cancel},
+                          {Bundle::localizedString("Clean anyway"), Role::destructive}}});
     }
     if (const auto& message = store_.errorMessage()) {
-        shown.push_back(
-            {AlertKind::error, tr("Something went wrong"), *message, {{tr("OK"), Role::none}}});
+        shown.push_back({AlertKind::error,
+                         Bundle::localizedString("Something went wrong"),
+                         *message,
+                         {{Bundle::localizedString("OK"), Role::none}}});
     }
     return shown;
 }

@@ -15,10 +15,6 @@ namespace {
 
 using Tab = VorloStore::Tab;
 
-std::string tr(const char* text) {
-    return Bundle::localizedString(text);
-}
-
 constexpr const char* appCachesFilterKey = "filter.appCaches";
 constexpr const char* devToolsFilterKey = "filter.devTools";
 
@@ -101,7 +97,7 @@ MainWindowState::SidebarEntry MainWindowState::navRow(Tab tab) const {
     SidebarEntry row;
     row.kind = SidebarEntry::Kind::tab;
     row.id = std::string(rawValue(tab));
-    row.title = tab == Tab::overview ? tr("Zed Uder") : displayName(tab);
+    row.title = tab == Tab::overview ? Bundle::localizedString("Zed Uder") : displayName(tab);
     row.systemImage = std::string(icon(tab));
     row.tintLight = tintLight(tab);
     row.tintDark = tintDark(tab);
@@ -117,7 +113,7 @@ std::vector<MainWindowState::SidebarEntry> MainWindowState::sidebarEntries() con
         SidebarEntry row;
         row.kind = SidebarEntry::Kind::shortcut;
         row.id = shortcutId(shortcut);
-        row.title = tr(title);
+        row.title = Bundle::localizedString(title);
         row.systemImage = systemImage;
         row.tintLight = tintLight(target);
         row.tintDark = tintDark(target);
@@ -130,7 +126,7 @@ std::vector<MainWindowState::SidebarEntry> MainWindowState::sidebarEntries() con
         SidebarEntry label;
         label.kind = SidebarEntry::Kind::sectionLabel;
         label.id = title;
-        label.title = tr(title);
+        label.title = Bundle::localizedString(title);
         return label;
     };
 
@@ -156,7 +152,7 @@ std::vector<MainWindowState::SidebarEntry> MainWindowState::sidebarFooterEntries
     SidebarEntry memory;
     memory.kind = SidebarEntry::Kind::memory;
     memory.id = "memory";
-    memory.title = tr("RAM Booster");
+    memory.title = Bundle::localizedString("RAM Booster");
     memory.systemImage = "memorychip";
     memory.tintLight = mintLight;
     memory.tintDark = mintDark;
@@ -201,15 +197,15 @@ void MainWindowState::selectedTabDidChange() {
 
 std::string MainWindowState::tabTitle(Tab tab) const {
     if (toolShortcut_ == ToolShortcut::storage && tab == Tab::overview) {
-        return tr("Storage Analyzer");
+        return Bundle::localizedString("Storage Analyzer");
     }
     if (toolShortcut_ == ToolShortcut::duplicates && tab == Tab::largeFiles) {
-        return tr("Duplicate File Finder");
+        return Bundle::localizedString("Duplicate File Finder");
     }
     if (toolShortcut_ == ToolShortcut::privacy && tab == Tab::browserCaches) {
-        return tr("Privacy Cleaner");
+        return Bundle::localizedString("Privacy Cleaner");
     }
-    return tab == Tab::overview ? tr("Zed Uder") : displayName(tab);
+    return tab == Tab::overview ? Bundle::localizedString("Zed Uder") : displayName(tab);
 }
 
 void MainWindowState::setDiskFigures(std::int64_t totalBytes, std::int64_t freeBytes) {
@@ -459,10 +455,11 @@ std::optional<std::string> MainWindowState::selectedPageSubtitle(TimePoint now) 
 
 std::optional<std::string> MainWindowState::overviewPageSubtitle(TimePoint now) const {
     if (auto active = store_.scanQueue().active) {
-        return tr("Scanning ") + displayName(*active) + "…";
+        return Bundle::localizedString("Scanning ") + displayName(*active) + "…";
     }
     if (store_.isScanningAll()) {
-        return tr("Scanning ") + displayName(ScanStep::cachesAndDevTools) + "…";
+        return Bundle::localizedString("Scanning ") + displayName(ScanStep::cachesAndDevTools) +
+               "…";
     }
     std::optional<TimePoint> newest;
     for (const auto& [category, record] : store_.scanRecords()) {
@@ -473,7 +470,7 @@ std::optional<std::string> MainWindowState::overviewPageSubtitle(TimePoint now) 
     if (!newest) {
         return std::nullopt;
     }
-    return tr("Scanned ") + compactAgoText(*newest, now);
+    return Bundle::localizedString("Scanned ") + compactAgoText(*newest, now);
 }
 
 std::optional<std::string> MainWindowState::lastScanSubtitle(
@@ -489,10 +486,11 @@ std::optional<std::string> MainWindowState::lastScanSubtitle(
 
 std::string MainWindowState::lastScanSubtitle(TimePoint savedAt, ScanStep step, bool isScanning,
                                               TimePoint now) const {
-    std::string line = tr("From the last scan, ") + compactAgoText(savedAt, now);
+    std::string line =
+        Bundle::localizedString("From the last scan, ") + compactAgoText(savedAt, now);
     if (scanWaitStatus(store_.scanQueue(), step, isScanning).kind !=
         ScanWaitStatus::Kind::notScanned) {
-        line += tr(" · Checking again…");
+        line += Bundle::localizedString(" · Checking again…");
     }
     return line;
 }
@@ -510,8 +508,9 @@ std::string MainWindowState::largeFilesPageSubtitle() const {
     }
     const auto& files = store_.largeFiles();
     if (files.empty() && !store_.isScanningLargeFiles() && store_.largeFileScanSummary()) {
-        return store_.largeFileScanSummary()->unreadableRoots.empty() ? tr("Nothing to review")
-                                                                      : tr("Scan incomplete");
+        return store_.largeFileScanSummary()->unreadableRoots.empty()
+                   ? Bundle::localizedString("Nothing to review")
+                   : Bundle::localizedString("Scan incomplete");
     }
     const auto& duplicates = store_.largeFileDuplicates().index;
     std::vector<std::size_t> shown;
@@ -575,10 +574,10 @@ MainWindowState::SubtitleParts MainWindowState::uninstallSubtitleParts(const std
                                                                        bool measuring) {
     SubtitleParts parts{counted, {}};
     if (selectedCount > 0) {
-        parts.tail =
-            std::to_string(selectedCount) + tr(" selected · ") + formatBytes(selectedBytes);
+        parts.tail = std::to_string(selectedCount) + Bundle::localizedString(" selected · ") +
+                     formatBytes(selectedBytes);
     } else if (measuring) {
-        parts.tail = tr("Measuring space…");
+        parts.tail = Bundle::localizedString("Measuring space…");
     } else {
         parts.tail = formatBytes(totalBytes);
     }

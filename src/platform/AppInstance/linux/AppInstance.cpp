@@ -23,7 +23,7 @@ namespace {
 
 using namespace LocalSocketIO;
 
-const Log::Logger logger{"local.glimbrook.vavez.orvell.app", "instance"};
+const Log::Logger instanceLogger{"local.glimbrook.vavez.orvell.app", "instance"};
 constexpr auto ioDeadline = std::chrono::milliseconds(2000);
 // A launch handing over waits longer for the answer: the running instance
 // accepts only from its event loop, which a busy or just-started app reaches
@@ -34,12 +34,12 @@ constexpr char acknowledgement[] = "ok\n";
 AppInstance::Role handOver(int fd, const std::vector<std::string>& arguments) {
     const auto deadline = std::chrono::steady_clock::now() + handOverDeadline;
     if (!peerIsThisUser(fd)) {
-        logger.error("the listening instance belongs to another user; running alone");
+        instanceLogger.error("the listening instance belongs to another user; running alone");
         return AppInstance::Role::failed;
     }
     const std::string message = nlohmann::json(arguments).dump();
     if (message.size() > AppInstanceServer::maxMessageBytes) {
-        logger.error("arguments too long to hand over");
+        instanceLogger.error("arguments too long to hand over");
         return AppInstance::Role::failed;
     }
     if (!writeAll(fd, message, deadline) || ::shutdown(fd, SHUT_WR) != 0) {
@@ -83,14 +83,14 @@ std::vector<std::vector<std::string>> AppInstanceServer::acceptPending() {
             break;  // EAGAIN: nothing more waiting
         }
         if (!peerIsThisUser(connection.get())) {
-            logger.error("refused a hand-over from another user");
+            instanceLogger.error("refused a hand-over from another user");
             continue;
         }
         const auto deadline = std::chrono::steady_clock::now() + ioDeadline;
         const auto message = readAll(connection.get(), maxMessageBytes, deadline);
         const auto arguments = message ? textList(*message) : std::nullopt;
         if (!arguments) {
-            logger.error("ignored a malformed hand-over");
+            instanceLogger.error("ignored a malformed hand-over");
             continue;
         }
         writeAll(connection.get(), acknowledgement, deadline);
@@ -118,7 +118,7 @@ Claim claim(const std::string& socketPath, const std::vector<std::string>& argum
     FileDescriptor lock(
         ::open((socketPath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (lock.get() < 0 || ::flock(lock.get(), LOCK_EX) != 0) {
-        logger.error("cannot lock " + socketPath + ".lock");
+        instanceLogger.error("cannot lock " + socketPath + ".lock");
         return {};
     }
 
@@ -130,14 +130,15 @@ Claim claim(const std::string& socketPath, const std::vector<std::string>& argum
         return {handOver(client.get(), arguments), nullptr};
     }
     if (errno != ECONNREFUSED && errno != ENOENT) {
-        logger.error("cannot reach the running instance: " + std::string(std::strerror(errno)));
+        instanceLogger.error("cannot reach the running instance: " +
+                             std::string(std::strerror(errno)));
         return {};
     }
     // Nobody listens: whatever is left at the path is a dead instance's socket.
     struct stat info {};
     if (::lstat(socketPath.c_str(), &info) == 0) {
         if (!S_ISSOCK(info.st_mode)) {
-            logger.error(socketPath + " is not a socket; running alone");
+            instanceLogger.error(socketPath + " is not a socket; running alone");
             return {};
         }
         ::unlink(socketPath.c_str());
@@ -146,7 +147,7 @@ Claim claim(const std::string& socketPath, const std::vector<std::string>& argum
     if (server.get() < 0 ||
         ::bind(server.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::chmod(socketPath.c_str(), 0600) != 0 || ::listen(server.get(), 16) != 0) {
-        logger.error("cannot listen on " + socketPath + ": " + std::strerror(errno));
+        instanceLogger.error("cannot listen on " + socketPath + ": " + std::strerror(errno));
         return {};
     }
     return {Role::primary, std::make_unique<AppInstanceServer>(server.release(), socketPath)};

@@ -16,7 +16,7 @@
 namespace vorlo::LocalSocketIO {
 
 namespace {
-const Log::Logger logger{"local.glimbrook.vavez.orvell.app", "instance"};
+const Log::Logger socketLogger{"local.glimbrook.vavez.orvell.app", "instance"};
 }  // namespace
 
 FileDescriptor::~FileDescriptor() {
@@ -108,13 +108,13 @@ bool peerIsThisUser(int fd) {
 // The socket's folder exists as a real folder of this user, closed to others.
 bool prepareFolder(const std::string& folder) {
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        logger.error("cannot create " + folder + ": " + std::strerror(errno));
+        socketLogger.error("cannot create " + folder + ": " + std::strerror(errno));
         return false;
     }
     struct stat info {};
     if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
         info.st_uid != ::getuid() || (info.st_mode & 077) != 0) {
-        logger.error(folder + " is not a private folder of this user; running alone");
+        socketLogger.error(folder + " is not a private folder of this user; running alone");
         return false;
     }
     return true;

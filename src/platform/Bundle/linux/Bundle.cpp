@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace vorlo::Bundle {
 
 namespace {
-std::mutex mutex;
+std::mutex bundleMutex;
 std::optional<std::string> resourcesOverride;
 std::optional<std::vector<std::string>> languagesOverride;
 
@@ -97,7 +97,7 @@ std::string contentsDirectory() {
 
 std::string resourcesDirectory() {
     {
-        std::lock_guard lock(mutex);
+        std::lock_guard lock(bundleMutex);
         if (resourcesOverride) {
             return *resourcesOverride;
         }
@@ -122,7 +122,7 @@ std::optional<std::string> infoValue(const std::string& key) {
 
 std::vector<std::string> preferredLanguages() {
     {
-        std::lock_guard lock(mutex);
+        std::lock_guard lock(bundleMutex);
         if (languagesOverride) {
             return *languagesOverride;
         }
@@ -154,7 +154,7 @@ std::string localizedString(const std::string& key, const std::string& value,
                             const std::optional<std::string>& resourcesDirectory) {
     std::string directory = resourcesDirectory ? *resourcesDirectory : Bundle::resourcesDirectory();
     auto languages = preferredLanguages();
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(bundleMutex);
     for (const auto& language : languages) {
         const auto& entries = tableLocked(directory, language, table);
         if (auto found = entries.find(key); found != entries.end()) {
@@ -221,13 +221,13 @@ std::string localizedFormat(const std::string& key, const std::vector<std::strin
 }
 
 void setPreferredLanguagesForTesting(std::optional<std::vector<std::string>> languages) {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(bundleMutex);
     languagesOverride = std::move(languages);
     tableCache.clear();
 }
 
 void setResourcesDirectoryForTesting(std::optional<std::string> directory) {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(bundleMutex);
     resourcesOverride = std::move(directory);
 }
 

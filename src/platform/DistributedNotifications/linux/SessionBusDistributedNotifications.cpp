@@ -137,12 +137,12 @@ class BusNotifications final : public DistributedNotifications {
     std::unique_ptr<sdbus::IObject> emitter_;
 };
 
-std::atomic<DistributedNotifications*> replacement{nullptr};
+std::atomic<DistributedNotifications*> replacementChannel{nullptr};
 
 }  // namespace
 
 DistributedNotifications& DistributedNotifications::live() {
-    if (DistributedNotifications* chosen = replacement.load()) {
+    if (DistributedNotifications* chosen = replacementChannel.load()) {
         return *chosen;
     }
     // The session bus connection is made at the first post or observation.
@@ -151,7 +151,7 @@ DistributedNotifications& DistributedNotifications::live() {
 }
 
 void DistributedNotifications::setLiveForTesting(DistributedNotifications* notifications) {
-    replacement.store(notifications);
+    replacementChannel.store(notifications);
 }
 
 std::unique_ptr<DistributedNotifications> DistributedNotifications::onBus(

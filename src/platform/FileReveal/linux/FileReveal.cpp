@@ -20,7 +20,7 @@ extern char** environ;
 namespace vorlo::FileReveal {
 namespace {
 
-const Log::Logger logger{"local.glimbrook.vavez.orvell.app", "reveal"};
+const Log::Logger revealLogger{"local.glimbrook.vavez.orvell.app", "reveal"};
 
 // The openers' waits, off the caller's thread and the bus's.
 SerialQueue& openers() {
@@ -53,7 +53,7 @@ wait "$p")";
         }
         const bool taken = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         if (!taken) {
-            logger.error("xdg-open did not open " + folder);
+            revealLogger.error("xdg-open did not open " + folder);
         }
         if (outcome) {
             outcome(taken);
@@ -112,12 +112,12 @@ void show(const std::vector<std::string>& paths, Outcome outcome) {
                     }
                     return;
                 }
-                logger.notice("file manager did not answer (" + error->getName() +
-                              "); opening the folder instead");
+                revealLogger.notice("file manager did not answer (" + error->getName() +
+                                    "); opening the folder instead");
                 openEnclosingFolder(first, outcome);
             });
     } catch (const sdbus::Error& error) {
-        logger.notice("file manager unreachable: " + error.getMessage());
+        revealLogger.notice("file manager unreachable: " + error.getMessage());
         openEnclosingFolder(paths.front(), std::move(outcome));
     }
 }

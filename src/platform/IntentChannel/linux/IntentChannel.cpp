@@ -20,7 +20,7 @@ namespace {
 
 using namespace LocalSocketIO;
 
-const Log::Logger logger{"local.glimbrook.vavez.orvell.app", "intents"};
+const Log::Logger intentLogger{"local.glimbrook.vavez.orvell.app", "intents"};
 constexpr auto requestDeadline = std::chrono::milliseconds(2000);
 // The answer may wait for a whole scan; writing it never waits long.
 constexpr auto answerDeadline = std::chrono::milliseconds(2000);
@@ -50,7 +50,7 @@ std::unique_ptr<IntentChannel> IntentChannel::listen(const std::string& socketPa
     struct stat info {};
     if (::lstat(socketPath.c_str(), &info) == 0) {
         if (!S_ISSOCK(info.st_mode)) {
-            logger.error(socketPath + " is not a socket; no outside actions");
+            intentLogger.error(socketPath + " is not a socket; no outside actions");
             return nullptr;
         }
         ::unlink(socketPath.c_str());
@@ -59,7 +59,7 @@ std::unique_ptr<IntentChannel> IntentChannel::listen(const std::string& socketPa
     if (server.get() < 0 ||
         ::bind(server.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::chmod(socketPath.c_str(), 0600) != 0 || ::listen(server.get(), 16) != 0) {
-        logger.error("cannot listen on " + socketPath);
+        intentLogger.error("cannot listen on " + socketPath);
         return nullptr;
     }
     return std::make_unique<IntentChannel>(server.release(), socketPath);
@@ -77,14 +77,14 @@ void IntentChannel::acceptPending(
             return;  // EAGAIN: nothing more waiting
         }
         if (!peerIsThisUser(connection->get())) {
-            logger.error("refused an outside action from another user");
+            intentLogger.error("refused an outside action from another user");
             continue;
         }
         const auto message = readAll(connection->get(), maxMessageBytes,
                                      std::chrono::steady_clock::now() + requestDeadline);
         auto request = message ? textList(*message) : std::nullopt;
         if (!request) {
-            logger.error("ignored a malformed outside action");
+            intentLogger.error("ignored a malformed outside action");
             continue;
         }
         handle(std::move(*request), [connection](const Answer& answer) {

@@ -7,7 +7,7 @@ namespace vorlo::Log {
 
 namespace {
 
-std::mutex mutex;
+std::mutex logMutex;
 int captures = 0;
 std::vector<Entry> captured;
 
@@ -27,8 +27,8 @@ const char* levelName(Level level) {
     return "default";
 }
 
-void write(Entry entry) {
-    std::lock_guard guard(mutex);
+void writeRecord(Entry entry) {
+    std::lock_guard guard(logMutex);
     if (entry.subsystem.empty()) {
         std::fprintf(stderr, "%s\n", entry.message.c_str());
     } else {
@@ -43,34 +43,34 @@ void write(Entry entry) {
 }  // namespace
 
 void system(const std::string& line) {
-    write(Entry{{}, {}, Level::notice, line});
+    writeRecord(Entry{{}, {}, Level::notice, line});
 }
 
 void Logger::log(Level level, const std::string& message) const {
-    write(Entry{subsystem, category, level, message});
+    writeRecord(Entry{subsystem, category, level, message});
 }
 
 Capture::Capture() {
-    std::lock_guard guard(mutex);
+    std::lock_guard guard(logMutex);
     if (captures++ == 0) {
         captured.clear();
     }
 }
 
 Capture::~Capture() {
-    std::lock_guard guard(mutex);
+    std::lock_guard guard(logMutex);
     if (--captures == 0) {
         captured.clear();
     }
 }
 
 std::vector<Entry> Capture::entries() const {
-    std::lock_guard guard(mutex);
+    std::lock_guard guard(logMutex);
     return captured;
 }
 
 bool Capture::contains(const std::string& message) const {
-    std::lock_guard guard(mutex);
+    std::lock_guard guard(logMutex);
     for (const Entry& entry : captured) {
         if (entry.message == message) {
             return true;

@@ -14,12 +14,12 @@ namespace vorlo {
 namespace {
 
 constexpr const char* serviceName = "org.freedesktop.Notifications";
-constexpr const char* objectPath = "/org/freedesktop/Notifications";
-constexpr const char* interfaceName = "org.freedesktop.Notifications";
+constexpr const char* notificationsObject = "/org/freedesktop/Notifications";
+constexpr const char* notificationsInterface = "org.freedesktop.Notifications";
 constexpr const char* appName = "Glimbrook";
 constexpr const char* desktopEntry = "local.glimbrook.vavez.orvell.app";
 
-const Log::Logger logger{"local.glimbrook.vavez.orvell.app", "notifications"};
+const Log::Logger notificationLogger{"local.glimbrook.vavez.orvell.app", "notifications"};
 
 // org.freedesktop.Notifications on the session bus. The server numbers the
 // notifications it shows; the app's identifiers are kept beside those numbers
@@ -63,7 +63,7 @@ class FreedesktopNotifications final : public Notifications {
         try {
             std::uint32_t number = 0;
             server->callMethod("Notify")
-                .onInterface(interfaceName)
+                .onInterface(notificationsInterface)
                 .withTimeout(std::chrono::seconds(5))
                 .withArguments(std::string(appName), replaces, std::string(), content.title,
                                content.body, actions, hints, std::int32_t(-1))
@@ -115,19 +115,19 @@ class FreedesktopNotifications final : public Notifications {
             return nullptr;
         }
         try {
-            auto made = sdbus::createProxy(*bus, serviceName, objectPath);
+            auto made = sdbus::createProxy(*bus, serviceName, notificationsObject);
             made->uponSignal("ActionInvoked")
-                .onInterface(interfaceName)
+                .onInterface(notificationsInterface)
                 .call([this](std::uint32_t number, const std::string& action) {
                     answered(number, action);
                 });
             made->uponSignal("NotificationClosed")
-                .onInterface(interfaceName)
+                .onInterface(notificationsInterface)
                 .call([this](std::uint32_t number, std::uint32_t) { closed(number); });
             made->finishRegistration();
             return made;
         } catch (const sdbus::Error& error) {
-            logger.notice("notification service not reached: " + error.getMessage());
+            notificationLogger.notice("notification service not reached: " + error.getMessage());
             return nullptr;
         }
     }

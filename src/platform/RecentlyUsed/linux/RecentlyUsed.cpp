@@ -22,7 +22,7 @@ struct Tag {
     std::map<std::string, std::string> attributes;
 };
 
-std::string unescaped(std::string_view text) {
+std::string xmlUnescaped(std::string_view text) {
     static const std::pair<std::string_view, char> entities[] = {
         {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
     std::string out;
@@ -65,7 +65,7 @@ std::optional<Tag> parseTag(std::string_view body) {
             return std::nullopt;
         }
         tag.attributes[std::string(body.substr(i, equals - i))] =
-            unescaped(body.substr(equals + 2, end - equals - 2));
+            xmlUnescaped(body.substr(equals + 2, end - equals - 2));
         i = end + 1;
     }
     return tag;

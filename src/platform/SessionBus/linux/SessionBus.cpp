@@ -9,7 +9,7 @@
 namespace vorlo::SessionBus {
 namespace {
 
-Log::Logger logger() {
+Log::Logger sessionBusLogger() {
     return Log::Logger{"local.glimbrook.vavez.orvell.app", "desktop"};
 }
 
@@ -17,11 +17,11 @@ Log::Logger logger() {
 // restarts); the library's own loop thread ends the process when that happens,
 // so the loop runs on a thread of ours that logs the loss and ends quietly.
 // Calls made on the lost connection fail with errors their callers handle.
-void runLoop(sdbus::IConnection* connection) {
+void busRunLoop(sdbus::IConnection* connection) {
     try {
         connection->enterEventLoop();
     } catch (const sdbus::Error& error) {
-        logger().notice("session bus connection lost: " + error.getMessage());
+        sessionBusLogger().notice("session bus connection lost: " + error.getMessage());
     }
 }
 
@@ -44,10 +44,10 @@ sdbus::IConnection* connection() {
     if (!bus.connection) {
         try {
             bus.connection = sdbus::createSessionBusConnection();
-            bus.loop = std::jthread(runLoop, bus.connection.get());
+            bus.loop = std::jthread(busRunLoop, bus.connection.get());
         } catch (const sdbus::Error& error) {
             bus.connection.reset();
-            logger().notice("session bus unavailable: " + error.getMessage());
+            sessionBusLogger().notice("session bus unavailable: " + error.getMessage());
         }
     }
     return bus.connection.get();

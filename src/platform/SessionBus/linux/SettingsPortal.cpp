@@ -13,7 +13,7 @@ constexpr const char* portalName = "org.freedesktop.portal.Desktop";
 constexpr const char* portalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* settingsInterface = "org.freedesktop.portal.Settings";
 
-const Log::Logger logger{"local.glimbrook.vavez.orvell.app", "settings-portal"};
+const Log::Logger portalLogger{"local.glimbrook.vavez.orvell.app", "settings-portal"};
 
 }  // namespace
 
@@ -32,7 +32,7 @@ SettingsPortal::SettingsPortal(Change onChange) {
             });
         proxy_->finishRegistration();
     } catch (const sdbus::Error& error) {
-        logger.notice("settings portal not watched: " + error.getMessage());
+        portalLogger.notice("settings portal not watched: " + error.getMessage());
         proxy_.reset();
     }
 }
@@ -53,8 +53,8 @@ std::optional<sdbus::Variant> SettingsPortal::read(const std::string& ns, const 
         return unwrapped(std::move(value));
     } catch (const sdbus::Error& error) {
         // No portal, or one without the key.
-        logger.notice("settings portal read of " + ns + " " + key +
-                      " failed: " + error.getMessage());
+        portalLogger.notice("settings portal read of " + ns + " " + key +
+                            " failed: " + error.getMessage());
         return std::nullopt;
     }
 }

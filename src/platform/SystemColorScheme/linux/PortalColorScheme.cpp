@@ -23,10 +23,10 @@ std::optional<DesktopColorScheme> desktopColorScheme(std::uint32_t portalValue) 
 
 namespace {
 
-constexpr const char* appearanceNamespace = "org.freedesktop.appearance";
+constexpr const char* colorSchemeNamespace = "org.freedesktop.appearance";
 constexpr const char* colorSchemeKey = "color-scheme";
 
-const Log::Logger logger{"local.glimbrook.vavez.orvell.app", "appearance"};
+const Log::Logger appearanceLogger{"local.glimbrook.vavez.orvell.app", "appearance"};
 
 std::optional<DesktopColorScheme> schemeOf(const sdbus::Variant& value) {
     if (!value.containsValueOfType<std::uint32_t>()) {
@@ -43,7 +43,7 @@ class PortalColorScheme final : public SystemColorScheme {
 
     DesktopColorScheme current() override {
         // Without an answer the last one stands.
-        if (auto value = portal_.read(appearanceNamespace, colorSchemeKey)) {
+        if (auto value = portal_.read(colorSchemeNamespace, colorSchemeKey)) {
             if (auto scheme = schemeOf(*value)) {
                 last_.store(*scheme);
             }
@@ -57,12 +57,12 @@ class PortalColorScheme final : public SystemColorScheme {
 
   private:
     void changed(const std::string& ns, const std::string& key, const sdbus::Variant& value) {
-        if (ns != appearanceNamespace || key != colorSchemeKey) {
+        if (ns != colorSchemeNamespace || key != colorSchemeKey) {
             return;
         }
         const auto scheme = schemeOf(value);
         if (!scheme) {
-            logger.notice("ignored an unknown colour-scheme value");
+            appearanceLogger.notice("ignored an unknown colour-scheme value");
             return;
         }
         last_.store(*scheme);

@@ -62,7 +62,7 @@ Unexpected<TrashError> failure(TrashError::Kind kind, int posixError, std::strin
     return unexpected(TrashError{kind, PlatformError::posix(posixError, std::move(description))});
 }
 
-std::string withoutTrailingSlashes(std::string path) {
+std::string trimmedOfTrailingSlashes(std::string path) {
     while (path.size() > 1 && path.back() == '/') {
         path.pop_back();
     }
@@ -93,7 +93,7 @@ std::string absolutePath(const std::string& path) {
         std::error_code ec;
         p = std::filesystem::current_path(ec) / p;
     }
-    return withoutTrailingSlashes(p.lexically_normal().string());
+    return trimmedOfTrailingSlashes(p.lexically_normal().string());
 }
 
 // Creates `path` and its missing parents, new folders private to the user.
@@ -184,7 +184,7 @@ std::string candidateName(const std::string& name, int attempt, std::mt19937& ra
     return cutToBytes(stem, room) + suffix + extension;
 }
 
-bool writeAll(int fd, const std::string& text) {
+bool writeWhole(int fd, const std::string& text) {
     std::size_t written = 0;
     while (written < text.size()) {
         ssize_t n = ::write(fd, text.data() + written, text.size() - written);
@@ -249,7 +249,7 @@ class FreedesktopTrash final : public Trash {
             return failure(ec.value());
         }
         const std::string original =
-            joined(withoutTrailingSlashes(realParent.string()), nameOf(given));
+            joined(trimmedOfTrailingSlashes(realParent.string()), nameOf(given));
         struct stat item {};
         if (::lstat(original.c_str(), &item) != 0) {
             return failure(errno);
@@ -333,7 +333,7 @@ class FreedesktopTrash final : public Trash {
         if (!data) {
             return std::nullopt;
         }
-        return joined(withoutTrailingSlashes(*data), "Trash");
+        return joined(trimmedOfTrailingSlashes(*data), "Trash");
     }
 
     // The device of `path`, or of its nearest existing ancestor.
@@ -422,7 +422,7 @@ class FreedesktopTrash final : public Trash {
                 }
                 return failure(errno);
             }
-            const bool written = writeAll(fd, info);
+            const bool written = writeWhole(fd, info);
             const int writeError = errno;
             const bool closed = ::close(fd) == 0;
             const int closeError = errno;

@@ -19,7 +19,7 @@ namespace {
 
 const Clock::time_point now = Clock::now();
 const Clock::time_point cutoff = now - std::chrono::hours(24 * 30);
-const Clock::time_point old = cutoff - std::chrono::hours(24 * 10);
+const Clock::time_point beforeCutoff = cutoff - std::chrono::hours(24 * 10);
 
 // Sets the modification date of a path itself (a link is not followed).
 void touch(const std::string& path, Clock::time_point date) {
@@ -39,10 +39,11 @@ Clock::time_point whole(Clock::time_point date) {
 // A folder of old files; folders are dated last, after their contents.
 std::string oldFolder(const TempDir& dir, const std::string& name, int files = 3) {
     for (int i = 0; i < files; ++i) {
-        touch(dir.writeFile(name + "/sub/f" + std::to_string(i), "x"), old - std::chrono::hours(i));
+        touch(dir.writeFile(name + "/sub/f" + std::to_string(i), "x"),
+              beforeCutoff - std::chrono::hours(i));
     }
-    touch(dir / (name + "/sub"), old);
-    touch(dir / name, old);
+    touch(dir / (name + "/sub"), beforeCutoff);
+    touch(dir / name, beforeCutoff);
     return dir / name;
 }
 
@@ -57,25 +58,26 @@ TEST(ContentAge, FilesLinksAndTheCutoff) {
     EXPECT_EQ(contentAge(file, whole(cutoff), 10),
               ContentAge::untouchedSince(whole(cutoff) - std::chrono::seconds(1)));
     fs::create_symlink(dir / "missing", dir / "link");
-    touch(dir / "link", old);
-    EXPECT_EQ(contentAge(dir / "link", cutoff, 10), ContentAge::untouchedSince(whole(old)));
+    touch(dir / "link", beforeCutoff);
+    EXPECT_EQ(contentAge(dir / "link", cutoff, 10),
+              ContentAge::untouchedSince(whole(beforeCutoff)));
     EXPECT_EQ(contentAge(dir / "nothing", cutoff, 10), ContentAge::unknown());
 }
 
 TEST(ContentAge, FoldersAreJudgedByEverythingInside) {
     TempDir dir;
     const std::string plain = oldFolder(dir, "plain");
-    EXPECT_EQ(contentAge(plain, cutoff, 1000), ContentAge::untouchedSince(whole(old)));
+    EXPECT_EQ(contentAge(plain, cutoff, 1000), ContentAge::untouchedSince(whole(beforeCutoff)));
 
     // A recent link inside never counts; a recent empty subfolder does.
     const std::string links = oldFolder(dir, "links");
     fs::create_symlink("/", links + "/sub/root");
     touch(links + "/sub/root", now);
-    touch(links + "/sub", old);
-    EXPECT_EQ(contentAge(links, cutoff, 1000), ContentAge::untouchedSince(whole(old)));
+    touch(links + "/sub", beforeCutoff);
+    EXPECT_EQ(contentAge(links, cutoff, 1000), ContentAge::untouchedSince(whole(beforeCutoff)));
     const std::string emptyRecent = oldFolder(dir, "emptyRecent");
     dir.makeDir("emptyRecent/new");
-    touch(emptyRecent, old);
+    touch(emptyRecent, beforeCutoff);
     EXPECT_EQ(contentAge(emptyRecent, cutoff, 1000), ContentAge::recent());
 
     // A folder changed only by an ignored file written within two seconds.
@@ -83,19 +85,19 @@ TEST(ContentAge, FoldersAreJudgedByEverythingInside) {
     const auto changed = whole(now - std::chrono::hours(24));
     touch(dir.writeFile("store/.DS_Store", "x"), changed + std::chrono::seconds(1));
     touch(store, changed);
-    EXPECT_EQ(contentAge(store, cutoff, 1000), ContentAge::untouchedSince(whole(old)));
+    EXPECT_EQ(contentAge(store, cutoff, 1000), ContentAge::untouchedSince(whole(beforeCutoff)));
     touch(store + "/.DS_Store", changed - std::chrono::seconds(3));
     EXPECT_EQ(contentAge(store, cutoff, 1000), ContentAge::recent());
 
     const std::string empty = dir.makeDir("empty");
-    touch(empty, old);
-    EXPECT_EQ(contentAge(empty, cutoff, 1000), ContentAge::untouchedSince(whole(old)));
+    touch(empty, beforeCutoff);
+    EXPECT_EQ(contentAge(empty, cutoff, 1000), ContentAge::untouchedSince(whole(beforeCutoff)));
 }
 
 TEST(ContentAge, LimitsErrorsAndStopsAnswerUnknown) {
     TempDir dir;
     const std::string folder = oldFolder(dir, "f", 4);  // sub + 4 files = 5 entries
-    EXPECT_EQ(contentAge(folder, cutoff, 5), ContentAge::untouchedSince(whole(old)));
+    EXPECT_EQ(contentAge(folder, cutoff, 5), ContentAge::untouchedSince(whole(beforeCutoff)));
     EXPECT_EQ(contentAge(folder, cutoff, 4), ContentAge::unknown());
 
     std::stop_source stop;
@@ -107,11 +109,11 @@ TEST(ContentAge, LimitsErrorsAndStopsAnswerUnknown) {
         fs::permissions(locked + "/sub", fs::perms::none);
         // A recent file met after the unreadable folder does not outweigh it.
         touch(dir.writeFile("locked/z", "x"), now);
-        touch(locked, old);
+        touch(locked, beforeCutoff);
         EXPECT_EQ(contentAge(locked, cutoff, 100), ContentAge::unknown());
         // One met before it answers at once.
         touch(dir.writeFile("locked/a", "x"), now);
-        touch(locked, old);
+        touch(locked, beforeCutoff);
         EXPECT_EQ(contentAge(locked, cutoff, 100), ContentAge::recent());
         fs::permissions(locked + "/sub", fs::perms::owner_all);
     }

@@ -12,15 +12,15 @@
 namespace vorlo::testing {
 namespace {
 
-using Row = OverviewCategoryRow;
-using Trailing = Row::Trailing;
-constexpr std::int64_t GB = 1'000'000'000;
+using CategoryRow = OverviewCategoryRow;
+using Trailing = CategoryRow::Trailing;
+constexpr std::int64_t kGB = 1'000'000'000;
 
 class OverviewRowsTest : public ScreensStoreFixture {
   protected:
-    Row row(OverviewCategory category, std::int64_t bytes = 0) {
-        return Row::make(*store, category, bytes, 0.1, wallClock, LargeFileFilterSnapshot{},
-                         OverviewLinkedRowState::normal);
+    CategoryRow row(OverviewCategory category, std::int64_t bytes = 0) {
+        return CategoryRow::make(*store, category, bytes, 0.1, wallClock, LargeFileFilterSnapshot{},
+                                 OverviewLinkedRowState::normal);
     }
 };
 
@@ -38,16 +38,16 @@ TEST_F(OverviewRowsTest, RowsFollowTheirPhase) {
     auto large = row(OverviewCategory::largeFiles);
     EXPECT_EQ(large.statusText, "Needs Full Disk Access");
     EXPECT_EQ(large.trailing, Trailing::lock);
-    Row::open(*store, OverviewCategory::largeFiles);
+    CategoryRow::open(*store, OverviewCategory::largeFiles);
     EXPECT_TRUE(store->isLookDeeperPresented());
     EXPECT_EQ(store->selectedTab(), VorloStore::Tab::overview);
 
     // "Scan" queues the category's step; a waiting row shows nothing at its end.
-    Row::scan(*store, OverviewCategory::appCaches);
+    CategoryRow::scan(*store, OverviewCategory::appCaches);
     actor.runUntilIdle();
     EXPECT_TRUE(store->scanQueue().active == ScanStep::cachesAndDevTools ||
                 store->isScanQueued(ScanStep::cachesAndDevTools));
-    caches = row(OverviewCategory::appCaches, 3 * GB);
+    caches = row(OverviewCategory::appCaches, 3 * kGB);
     EXPECT_EQ(caches.statusText, "Scanning…");
     EXPECT_TRUE(caches.shimmers);
     EXPECT_EQ(caches.trailing, Trailing::figures);
@@ -58,30 +58,30 @@ TEST_F(OverviewRowsTest, RowsFollowTheirPhase) {
 
 TEST_F(OverviewRowsTest, AFinishedScanShowsItsSafeBytesAndOpensTheList) {
     fake.gitAnswers[at("Library/Caches/com.a")] = GitWorktreeStatus::clean;
-    fillCaches({{"Library/Caches/com.a", SafetyLevel::safe, 2 * GB, 1},
-                {"Library/Caches/com.b", SafetyLevel::medium, GB, 1}});
-    const auto caches = row(OverviewCategory::appCaches, 3 * GB);
+    fillCaches({{"Library/Caches/com.a", SafetyLevel::safe, 2 * kGB, 1},
+                {"Library/Caches/com.b", SafetyLevel::medium, kGB, 1}});
+    const auto caches = row(OverviewCategory::appCaches, 3 * kGB);
     EXPECT_EQ(caches.phase, OverviewCategoryPhase::ready);
     EXPECT_EQ(caches.statusText, "2 GB safe to clean");
     EXPECT_EQ(caches.trailing, Trailing::figures);
     EXPECT_FALSE(caches.showsBadge);  // App Caches never carries the badge
-    Row::open(*store, OverviewCategory::appCaches);
+    CategoryRow::open(*store, OverviewCategory::appCaches);
     EXPECT_EQ(store->selectedTab(), VorloStore::Tab::appCaches);
-    Row::changeFilter(*store);
+    CategoryRow::changeFilter(*store);
     EXPECT_EQ(store->selectedTab(), VorloStore::Tab::largeFiles);
-    EXPECT_EQ(Row::cacheDetail(0), "Nothing safe to clean");
+    EXPECT_EQ(CategoryRow::cacheDetail(0), "Nothing safe to clean");
 }
 
 TEST_F(OverviewRowsTest, AppsAndLeftoversRowsOpenTheirUninstallerSection) {
     makeStore();
     store->setUninstallSection(UninstallSection::commandLineTools);
     // Leftovers not scanned yet: their own section, where the scan shows.
-    Row::open(*store, OverviewCategory::leftovers);
+    CategoryRow::open(*store, OverviewCategory::leftovers);
     EXPECT_EQ(store->selectedTab(), VorloStore::Tab::uninstaller);
     EXPECT_EQ(store->uninstallSection(), UninstallSection::leftovers);
 
     store->setSelectedTab(VorloStore::Tab::overview);
-    Row::open(*store, OverviewCategory::apps);
+    CategoryRow::open(*store, OverviewCategory::apps);
     EXPECT_EQ(store->selectedTab(), VorloStore::Tab::uninstaller);
     EXPECT_EQ(store->uninstallSection(), UninstallSection::installedApps);
 }
@@ -89,34 +89,36 @@ TEST_F(OverviewRowsTest, AppsAndLeftoversRowsOpenTheirUninstallerSection) {
 TEST_F(OverviewRowsTest, RecordedDetails) {
     ScanRecord record;
     record.count = 4;
-    EXPECT_EQ(Row::recordedDetail(OverviewCategory::apps, record, {}), "4 apps");
-    EXPECT_EQ(Row::recordedDetail(OverviewCategory::appCaches, record, {}), "4 items");
+    EXPECT_EQ(CategoryRow::recordedDetail(OverviewCategory::apps, record, {}), "4 apps");
+    EXPECT_EQ(CategoryRow::recordedDetail(OverviewCategory::appCaches, record, {}), "4 items");
     record.safeBytes = 0;
-    EXPECT_EQ(Row::recordedDetail(OverviewCategory::devTools, record, {}), "Nothing safe to clean");
+    EXPECT_EQ(CategoryRow::recordedDetail(OverviewCategory::devTools, record, {}),
+              "Nothing safe to clean");
     record.count = 0;
-    EXPECT_EQ(Row::recordedDetail(OverviewCategory::leftovers, record, {}), "Nothing left behind");
+    EXPECT_EQ(CategoryRow::recordedDetail(OverviewCategory::leftovers, record, {}),
+              "Nothing left behind");
     LargeFileFilterSnapshot filter;
     filter.sizeMB = 100;
     filter.ageDays = 90;
-    EXPECT_EQ(Row::recordedDetail(OverviewCategory::largeFiles, record, filter),
+    EXPECT_EQ(CategoryRow::recordedDetail(OverviewCategory::largeFiles, record, filter),
               "No files over 100 MB not used in 3 months");
     filter.ageDays = 0;
     record.count = 3;
-    EXPECT_EQ(Row::recordedDetail(OverviewCategory::largeFiles, record, filter),
+    EXPECT_EQ(CategoryRow::recordedDetail(OverviewCategory::largeFiles, record, filter),
               "3 files over 100 MB");
 }
 
 TEST_F(OverviewRowsTest, TheEverythingElseRowOpensItsScreenAndMeasuresOnce) {
     makeStore();
     OverviewBreakdown breakdown;
-    breakdown.totalBytes = 100 * GB;
-    breakdown.freeBytes = 40 * GB;
-    breakdown.usedBytes = 60 * GB;
-    breakdown.categoryBytes[OverviewCategory::appCaches] = 70 * GB;
+    breakdown.totalBytes = 100 * kGB;
+    breakdown.freeBytes = 40 * kGB;
+    breakdown.usedBytes = 60 * kGB;
+    breakdown.categoryBytes[OverviewCategory::appCaches] = 70 * kGB;
     auto everything = OverviewEverythingElseRow::make(breakdown, EverythingElsePhase::notMeasured);
     EXPECT_EQ(everything.bytes, 0);
     EXPECT_EQ(everything.shareText, "0%");
-    breakdown.categoryBytes[OverviewCategory::appCaches] = 10 * GB;
+    breakdown.categoryBytes[OverviewCategory::appCaches] = 10 * kGB;
     everything = OverviewEverythingElseRow::make(breakdown, EverythingElsePhase::waiting);
     EXPECT_EQ(everything.sizeText, "50 GB");
     EXPECT_EQ(everything.shareText, "50.0%");
@@ -142,7 +144,7 @@ TEST_F(OverviewRowsTest, TheEverythingElseRowOpensItsScreenAndMeasuresOnce) {
 
 TEST_F(OverviewRowsTest, TheCleanSafeConfirmationListsCategoriesWithSafeBytes) {
     fake.gitAnswers[at("Library/Caches/com.a")] = GitWorktreeStatus::clean;
-    fillCaches({{"Library/Caches/com.a", SafetyLevel::safe, 2 * GB, 1}});
+    fillCaches({{"Library/Caches/com.a", SafetyLevel::safe, 2 * kGB, 1}});
     OverviewBreakdown breakdown;
     const auto view = OverviewCleanSafeConfirmation::make(*store, breakdown);
     EXPECT_EQ(view.title, "Move 2 GB to the Trash?");

@@ -5,7 +5,7 @@
 
 using namespace vorlo;
 using Candidate = DeletionConfirmSheet::Candidate;
-using Kind = DeletionConfirmSheet::Row::Kind;
+using RowKind = DeletionConfirmSheet::Row::Kind;
 
 namespace {
 
@@ -25,16 +25,16 @@ std::vector<std::string> outline(const DeletionConfirmSheet& sheet) {
     std::vector<std::string> lines;
     for (const auto& row : sheet.rows()) {
         switch (row.kind) {
-            case Kind::sectionHeader:
+            case RowKind::sectionHeader:
                 lines.push_back("H:" + row.text);
                 break;
-            case Kind::warningNote:
+            case RowKind::warningNote:
                 lines.push_back("N:" + row.text.substr(0, 8));
                 break;
-            case Kind::text:
+            case RowKind::text:
                 lines.push_back("T:" + row.text.substr(0, 8));
                 break;
-            case Kind::card:
+            case RowKind::card:
                 lines.push_back("C:" + row.text + (row.explanation.empty() ? "" : "+"));
                 break;
         }

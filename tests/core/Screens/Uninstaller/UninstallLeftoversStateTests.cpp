@@ -9,8 +9,8 @@ using namespace vorlo;
 
 namespace {
 
-UninstallItem item(const std::string& path, std::int64_t size, MatchReason reason,
-                   const std::string& title) {
+UninstallItem leftoverRow(const std::string& path, std::int64_t size, MatchReason reason,
+                          const std::string& title) {
     UninstallItem i;
     i.path = path;
     i.sizeBytes = size;
@@ -31,13 +31,13 @@ std::vector<std::string> titles(const std::vector<UninstallItem>& items) {
 
 TEST(UninstallLeftovers, SortsInsideEvidenceSections) {
     const std::vector<UninstallItem> live = {
-        item("/h/Library/Caches/a", 10, MatchReason::appName, "beta"),
-        item("/h/Library/Logs/b", 30, MatchReason::bundleID, "Alpha"),
-        item("/h/Library/Prefs/c", 10, MatchReason::bundleID, "alpha two"),
+        leftoverRow("/h/Library/Caches/a", 10, MatchReason::appName, "beta"),
+        leftoverRow("/h/Library/Logs/b", 30, MatchReason::bundleID, "Alpha"),
+        leftoverRow("/h/Library/Prefs/c", 10, MatchReason::bundleID, "alpha two"),
     };
     const std::vector<UninstallItem> restored = {
-        item("/h/Library/Caches/a", 99, MatchReason::appName, "beta (saved)"),
-        item("/Applications/Gone.app", 10, MatchReason::appBundle, "Gone"),
+        leftoverRow("/h/Library/Caches/a", 99, MatchReason::appName, "beta (saved)"),
+        leftoverRow("/Applications/Gone.app", 10, MatchReason::appBundle, "Gone"),
     };
     const std::set<std::string> none;
     UninstallLeftoversState bySize(live, restored, none, SortOption::sizeDesc);
@@ -60,9 +60,10 @@ TEST(UninstallLeftovers, SortsInsideEvidenceSections) {
 }
 
 TEST(UninstallLeftovers, SelectAllCountsLiveRowsOnly) {
-    const std::vector<UninstallItem> live = {item("/h/a", 1, MatchReason::bundleID, "a"),
-                                             item("/h/b", 1, MatchReason::bundleID, "b")};
-    const std::vector<UninstallItem> restored = {item("/h/c", 1, MatchReason::bundleID, "c")};
+    const std::vector<UninstallItem> live = {leftoverRow("/h/a", 1, MatchReason::bundleID, "a"),
+                                             leftoverRow("/h/b", 1, MatchReason::bundleID, "b")};
+    const std::vector<UninstallItem> restored = {
+        leftoverRow("/h/c", 1, MatchReason::bundleID, "c")};
     std::set<std::string> selected = {"/h/a", "/h/c"};
     UninstallLeftoversState some(live, restored, selected, SortOption::sizeDesc);
     EXPECT_EQ(some.selectAllState(), SelectAllTriState::mixed);
@@ -83,7 +84,7 @@ TEST(UninstallItemRowTexts, TapsAndKeptLine) {
     EXPECT_FALSE(UninstallItemRow::tapsToggle(true, true, false));
     EXPECT_FALSE(UninstallItemRow::tapsToggle(true, false, true));
     EXPECT_FALSE(UninstallItemRow::tapsToggle(false, false, false));
-    auto kept = item("/h/a", 1, MatchReason::groupID, "a");
+    auto kept = leftoverRow("/h/a", 1, MatchReason::groupID, "a");
     EXPECT_EQ(UninstallItemRow::keptLine(kept), std::nullopt);
     kept.keptForApp = "Notes";
     EXPECT_EQ(UninstallItemRow::keptLine(kept), "Kept, still used by Notes");
