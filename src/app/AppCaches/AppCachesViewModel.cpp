@@ -13,9 +13,7 @@
 namespace vorlo {
 namespace {
 
-using ScanListValues::text;
-
-AppCachesViewModel::Content contentOf(AppCachesContent content) {
+AppCachesViewModel::Content cachesContentOf(AppCachesContent content) {
     switch (content) {
         case AppCachesContent::scanningPlaceholder:
             return AppCachesViewModel::Content::Scanning;
@@ -50,11 +48,11 @@ QVariantList AppCachesViewModel::sortOptions() const {
 }
 
 QString AppCachesViewModel::scanningLabel() const {
-    return text(AppCachesState::scanningPlaceholderLabel());
+    return ScanListValues::text(AppCachesState::scanningPlaceholderLabel());
 }
 
 QString AppCachesViewModel::lastScanHelp() const {
-    return text(ScanResultRowState::lastScanHelp());
+    return ScanListValues::text(ScanResultRowState::lastScanHelp());
 }
 
 void AppCachesViewModel::refresh() {
@@ -83,9 +81,9 @@ void AppCachesViewModel::showSettings(const AppCachesListPlan& plan) {
     const SafetyFilter filter = state_.currentFilter();
     const SortOption sort = state_.currentSort();
     chips_ = ScanListValues::chips(filter, plan.chipCounts);
-    filter_ = text(rawValue(filter));
-    sort_ = text(rawValue(sort));
-    sortLabel_ = text(shortDisplayName(sort));
+    filter_ = ScanListValues::text(rawValue(filter));
+    sort_ = ScanListValues::text(rawValue(sort));
+    sortLabel_ = ScanListValues::text(shortDisplayName(sort));
 }
 
 void AppCachesViewModel::show(const AppCachesListPlan& plan) {
@@ -96,7 +94,7 @@ void AppCachesViewModel::show(const AppCachesListPlan& plan) {
     selectAll_ = ScanListValues::selectAll(*selectAllModel_);
 
     const AppCachesContent content = state_.content(plan);
-    content_ = contentOf(content);
+    content_ = cachesContentOf(content);
     const auto empty = content == AppCachesContent::emptyFilterState
                            ? EmptyFilterPlaceholder::texts()
                            : AppCachesState::emptyStateTexts(store_.scanPhase());
@@ -128,7 +126,7 @@ void AppCachesViewModel::show(const AppCachesListPlan& plan) {
     const auto phase = store_.scanPhase();
     if (phase == VorloStore::ScanPhase::completed && lastPhase_ != phase) {
         if (auto target = state_.scrollTargetAfterScan(plan)) {
-            emit scrollToTopRequested(rows_.indexOf(text(*target)));
+            emit scrollToTopRequested(rows_.indexOf(ScanListValues::text(*target)));
         }
     }
     lastPhase_ = phase;

@@ -6,13 +6,7 @@
 #include "core/Store/VorloStore.hpp"
 
 namespace vorlo {
-namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 AppFoldersViewModel::AppFoldersViewModel(VorloStore& store, QObject* parent)
     : QObject(parent), store_(store) {
@@ -21,11 +15,11 @@ AppFoldersViewModel::AppFoldersViewModel(VorloStore& store, QObject* parent)
 }
 
 QString AppFoldersViewModel::chooserTitle() const {
-    return q(AppFoldersPopover::chooserTitle());
+    return QString::fromStdString(AppFoldersPopover::chooserTitle());
 }
 
 QString AppFoldersViewModel::chooserStartFolder() const {
-    return q(AppFoldersPopover::chooserStartFolder());
+    return QString::fromStdString(AppFoldersPopover::chooserStartFolder());
 }
 
 void AppFoldersViewModel::refresh() {
@@ -35,16 +29,17 @@ void AppFoldersViewModel::refresh() {
     isShown_ = store_.selectedTab() == VorloStore::Tab::uninstaller &&
                store_.uninstallSection() == UninstallSection::installedApps &&
                !store_.installedApps().empty() && summary.isWorthShowing();
-    linkText_ = q(AppFoldersPopover::linkText(summary));
+    linkText_ = QString::fromStdString(AppFoldersPopover::linkText(summary));
     folders_.clear();
     for (const auto& folder : summary.folders) {
         const auto path = AppFoldersPopover::pathLine(folder);
-        folders_.push_back(
-            QVariantMap{{QStringLiteral("id"), q(folder.id())},
-                        {QStringLiteral("name"), q(folder.name)},
-                        {QStringLiteral("path"), path ? q(*path) : QString()},
-                        {QStringLiteral("symbol"), q(AppFoldersPopover::symbol(folder))},
-                        {QStringLiteral("count"), q(AppFoldersPopover::countText(folder))}});
+        folders_.push_back(QVariantMap{
+            {QStringLiteral("id"), QString::fromStdString(folder.id())},
+            {QStringLiteral("name"), QString::fromStdString(folder.name)},
+            {QStringLiteral("path"), path ? QString::fromStdString(*path) : QString()},
+            {QStringLiteral("symbol"), QString::fromStdString(AppFoldersPopover::symbol(folder))},
+            {QStringLiteral("count"),
+             QString::fromStdString(AppFoldersPopover::countText(folder))}});
     }
     emit changed();
 }
@@ -62,7 +57,7 @@ void AppFoldersViewModel::folderChosen(const QString& path) {
 
 MainTask<void> AppFoldersViewModel::add(std::string path) {
     const auto message = co_await AppFoldersPopover::add(std::move(path), background_, store_);
-    message_ = message ? q(*message) : QString();
+    message_ = message ? QString::fromStdString(*message) : QString();
     emit changed();
 }
 

@@ -5,11 +5,7 @@
 namespace vorlo {
 namespace {
 
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-QString kindName(DeletionConfirmSheet::Row::Kind kind) {
+QString rowKindName(DeletionConfirmSheet::Row::Kind kind) {
     switch (kind) {
         case DeletionConfirmSheet::Row::Kind::sectionHeader:
             return QStringLiteral("header");
@@ -64,13 +60,14 @@ DeletionSheetSource DeletionSheetViewModel::storeSource(VorloStore& store) {
 }
 
 QString DeletionSheetViewModel::title() const {
-    return q(sheet_.showsElevatedRiskLayout() ? DeletionConfirmSheet::elevatedTitle()
-                                              : sheet_.title());
+    return QString::fromStdString(
+        sheet_.showsElevatedRiskLayout() ? DeletionConfirmSheet::elevatedTitle() : sheet_.title());
 }
 
 QString DeletionSheetViewModel::message() const {
-    return q(sheet_.showsElevatedRiskLayout() ? DeletionConfirmSheet::elevatedMessage()
-                                              : sheet_.message());
+    return QString::fromStdString(sheet_.showsElevatedRiskLayout()
+                                      ? DeletionConfirmSheet::elevatedMessage()
+                                      : sheet_.message());
 }
 
 void DeletionSheetViewModel::refresh() {
@@ -84,15 +81,16 @@ void DeletionSheetViewModel::refresh() {
     }
     rows_.clear();
     for (const auto& row : sheet_.rows()) {
-        rows_.append(QVariantMap{{QStringLiteral("kind"), kindName(row.kind)},
-                                 {QStringLiteral("text"), q(row.text)},
-                                 {QStringLiteral("rowId"), q(row.id)},
-                                 {QStringLiteral("location"), q(row.locationLabel)},
-                                 {QStringLiteral("command"), q(row.reinstallCommand)},
-                                 {QStringLiteral("size"), q(row.formattedSize)},
-                                 {QStringLiteral("levelText"), q(displayName(row.level))},
-                                 {QStringLiteral("levelTone"), toneOf(row.level)},
-                                 {QStringLiteral("explanation"), q(row.explanation)}});
+        rows_.append(QVariantMap{
+            {QStringLiteral("kind"), rowKindName(row.kind)},
+            {QStringLiteral("text"), QString::fromStdString(row.text)},
+            {QStringLiteral("rowId"), QString::fromStdString(row.id)},
+            {QStringLiteral("location"), QString::fromStdString(row.locationLabel)},
+            {QStringLiteral("command"), QString::fromStdString(row.reinstallCommand)},
+            {QStringLiteral("size"), QString::fromStdString(row.formattedSize)},
+            {QStringLiteral("levelText"), QString::fromStdString(displayName(row.level))},
+            {QStringLiteral("levelTone"), toneOf(row.level)},
+            {QStringLiteral("explanation"), QString::fromStdString(row.explanation)}});
     }
     emit changed();
 }

@@ -21,14 +21,10 @@ namespace vorlo {
 namespace {
 
 using Entry = MainWindowState::SidebarEntry;
-using Sheet = MainWindowPresentations::Sheet;
+using PresentedSheet = MainWindowPresentations::Sheet;
 using AlertKind = MainWindowPresentations::AlertKind;
 
-constexpr const char* onboardingKey = "hasCompletedOnboarding";
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
+constexpr const char* completedOnboardingKey = "hasCompletedOnboarding";
 
 QString rgb(std::uint32_t value) {
     return QColor(static_cast<int>(value >> 16), static_cast<int>((value >> 8) & 0xFF),
@@ -36,7 +32,7 @@ QString rgb(std::uint32_t value) {
         .name();
 }
 
-QString kindName(Entry::Kind kind) {
+QString entryKindName(Entry::Kind kind) {
     switch (kind) {
         case Entry::Kind::tab:
             return QStringLiteral("tab");
@@ -62,21 +58,21 @@ QString accessoryName(MainWindowState::Accessory::Kind kind) {
     return QStringLiteral("none");
 }
 
-const std::vector<std::pair<Sheet, QString>>& sheetNames() {
-    static const std::vector<std::pair<Sheet, QString>> names = {
-        {Sheet::lookDeeper, QStringLiteral("lookDeeper")},
-        {Sheet::deletion, QStringLiteral("deletion")},
-        {Sheet::largeFileDeletion, QStringLiteral("largeFileDeletion")},
-        {Sheet::duplicateCleanup, QStringLiteral("duplicateCleanup")},
-        {Sheet::removeDownload, QStringLiteral("removeDownload")},
-        {Sheet::removeDownloadResult, QStringLiteral("removeDownloadResult")},
-        {Sheet::ramTools, QStringLiteral("ramTools")},
-        {Sheet::cleanupReceipt, QStringLiteral("cleanupReceipt")},
-        {Sheet::uninstallReview, QStringLiteral("uninstallReview")},
-        {Sheet::removedAppLeftover, QStringLiteral("removedAppLeftover")},
-        {Sheet::selfUninstall, QStringLiteral("selfUninstall")},
-        {Sheet::orphanReview, QStringLiteral("orphanReview")},
-        {Sheet::commandLineToolReview, QStringLiteral("commandLineToolReview")},
+const std::vector<std::pair<PresentedSheet, QString>>& sheetNames() {
+    static const std::vector<std::pair<PresentedSheet, QString>> names = {
+        {PresentedSheet::lookDeeper, QStringLiteral("lookDeeper")},
+        {PresentedSheet::deletion, QStringLiteral("deletion")},
+        {PresentedSheet::largeFileDeletion, QStringLiteral("largeFileDeletion")},
+        {PresentedSheet::duplicateCleanup, QStringLiteral("duplicateCleanup")},
+        {PresentedSheet::removeDownload, QStringLiteral("removeDownload")},
+        {PresentedSheet::removeDownloadResult, QStringLiteral("removeDownloadResult")},
+        {PresentedSheet::ramTools, QStringLiteral("ramTools")},
+        {PresentedSheet::cleanupReceipt, QStringLiteral("cleanupReceipt")},
+        {PresentedSheet::uninstallReview, QStringLiteral("uninstallReview")},
+        {PresentedSheet::removedAppLeftover, QStringLiteral("removedAppLeftover")},
+        {PresentedSheet::selfUninstall, QStringLiteral("selfUninstall")},
+        {PresentedSheet::orphanReview, QStringLiteral("orphanReview")},
+        {PresentedSheet::commandLineToolReview, QStringLiteral("commandLineToolReview")},
     };
     return names;
 }
@@ -137,7 +133,7 @@ MainWindowViewModel::MainWindowViewModel(AppEnvironment& environment, ThemeViewM
                                                      std::function<void()> done) {
                      trash.refresh(trigger, std::move(done));
                  }),
-      root_(environment.timerActor(), environment.defaults().boolForKey(onboardingKey),
+      root_(environment.timerActor(), environment.defaults().boolForKey(completedOnboardingKey),
             controls.reduceMotion()) {
     connect(&controls_, &WindowControlsViewModel::reduceMotionChanged, this, [this] {
         root_.setReduceMotion(controls_.reduceMotion());
@@ -169,7 +165,7 @@ MainWindowViewModel::MainWindowViewModel(AppEnvironment& environment, ThemeViewM
 }
 
 void MainWindowViewModel::completeOnboarding() {
-    environment_.defaults().setBool(onboardingKey, true);
+    environment_.defaults().setBool(completedOnboardingKey, true);
     refresh();
 }
 
@@ -200,7 +196,7 @@ void MainWindowViewModel::refresh() {
         state_.selectedTabDidChange();
     }
     const bool wasActive = root_.isLifecycleActive();
-    root_.setHasCompletedOnboarding(environment_.defaults().boolForKey(onboardingKey));
+    root_.setHasCompletedOnboarding(environment_.defaults().boolForKey(completedOnboardingKey));
     if (root_.isLifecycleActive() && !wasActive && hasShown_) {
         runStartupMaintenance();
     }
@@ -219,12 +215,12 @@ void MainWindowViewModel::refresh() {
 
     const auto header = state_.pageHeader(timeline_->date());
     timeline_->setTiming(header.timing);
-    pageTitle_ = qs(header.title);
-    pageSubtitle_ = header.subtitle ? qs(*header.subtitle) : QString();
+    pageTitle_ = QString::fromStdString(header.title);
+    pageSubtitle_ = header.subtitle ? QString::fromStdString(*header.subtitle) : QString();
     const auto parts =
         state_.showsAppFoldersLink() ? state_.installedAppsSubtitleParts() : std::nullopt;
-    pageSubtitleLead_ = parts ? qs(parts->lead) : QString();
-    pageSubtitleTail_ = parts ? qs("· " + parts->tail) : QString();
+    pageSubtitleLead_ = parts ? QString::fromStdString(parts->lead) : QString();
+    pageSubtitleTail_ = parts ? QString::fromStdString("· " + parts->tail) : QString();
     emit changed();
 }
 
@@ -296,16 +292,17 @@ void MainWindowViewModel::applicationStateChanged(Qt::ApplicationState state) {
 QVariantMap MainWindowViewModel::entryMap(const Entry& entry) const {
     const bool dark = theme_.dark();
     return {
-        {QStringLiteral("entryId"), qs(entry.id)},
-        {QStringLiteral("kind"), kindName(entry.kind)},
-        {QStringLiteral("title"), qs(entry.title)},
-        {QStringLiteral("symbol"), qs(entry.systemImage)},
-        {QStringLiteral("filledSymbol"),
-         entry.systemImage.empty() ? QString() : qs(entry.systemImage + ".fill")},
+        {QStringLiteral("entryId"), QString::fromStdString(entry.id)},
+        {QStringLiteral("kind"), entryKindName(entry.kind)},
+        {QStringLiteral("title"), QString::fromStdString(entry.title)},
+        {QStringLiteral("symbol"), QString::fromStdString(entry.systemImage)},
+        {QStringLiteral("filledSymbol"), entry.systemImage.empty()
+                                             ? QString()
+                                             : QString::fromStdString(entry.systemImage + ".fill")},
         {QStringLiteral("tint"), rgb(dark ? entry.tintDark : entry.tintLight)},
         {QStringLiteral("selected"), entry.isSelected},
         {QStringLiteral("accessoryKind"), accessoryName(entry.accessory.kind)},
-        {QStringLiteral("accessoryText"), qs(entry.accessory.text)},
+        {QStringLiteral("accessoryText"), QString::fromStdString(entry.accessory.text)},
         {QStringLiteral("accessoryDimmed"), entry.accessory.isDimmed},
     };
 }
@@ -327,7 +324,7 @@ QVariantList MainWindowViewModel::footerEntries() const {
 }
 
 QString MainWindowViewModel::selectedTab() const {
-    return qs(std::string(rawValue(environment_.store().selectedTab())));
+    return QString::fromStdString(std::string(rawValue(environment_.store().selectedTab())));
 }
 
 void MainWindowViewModel::chooseEntry(const QString& id) {
@@ -336,7 +333,7 @@ void MainWindowViewModel::chooseEntry(const QString& id) {
         entries.push_back(entry);
     }
     for (const auto& entry : entries) {
-        if (qs(entry.id) != id) {
+        if (QString::fromStdString(entry.id) != id) {
             continue;
         }
         switch (entry.kind) {
@@ -359,7 +356,7 @@ void MainWindowViewModel::chooseEntry(const QString& id) {
 }
 
 QString MainWindowViewModel::largeFilesSearchQuery() const {
-    return qs(state_.largeFilesSearchQuery());
+    return QString::fromStdString(state_.largeFilesSearchQuery());
 }
 
 void MainWindowViewModel::setLargeFilesSearchQuery(const QString& query) {
@@ -372,7 +369,7 @@ void MainWindowViewModel::setLargeFilesSearchQuery(const QString& query) {
 // ---- Detail column ----
 
 QString MainWindowViewModel::timingText() const {
-    return qs(timeline_->timingText());
+    return QString::fromStdString(timeline_->timingText());
 }
 
 MainWindowViewModel::TimingContent MainWindowViewModel::timingContent() const {
@@ -464,16 +461,16 @@ TrashCardValue MainWindowViewModel::trash() const {
             break;
     }
     return {.kind = kind,
-            .sizeText = qs(sentence.sizeText),
-            .text = qs(sentence.text),
-            .accessibilityLabel = qs(sentence.accessibilityLabel)};
+            .sizeText = QString::fromStdString(sentence.sizeText),
+            .text = QString::fromStdString(sentence.text),
+            .accessibilityLabel = QString::fromStdString(sentence.accessibilityLabel)};
 }
 
 // ---- Sheets and alerts ----
 
 QStringList MainWindowViewModel::sheets() const {
     QStringList list;
-    for (Sheet sheet : presentations_.sheets(state_.showsRAMTools())) {
+    for (PresentedSheet sheet : presentations_.sheets(state_.showsRAMTools())) {
         list.append(nameOf(sheetNames(), sheet));
     }
     // A detection moved to the Trash on the Protection tab.
@@ -492,7 +489,7 @@ void MainWindowViewModel::dismissSheet(const QString& name) {
     if (!sheet) {
         return;
     }
-    if (*sheet == Sheet::ramTools) {
+    if (*sheet == PresentedSheet::ramTools) {
         state_.setShowsRAMTools(false);
     }
     presentations_.dismissSheet(*sheet);
@@ -502,9 +499,13 @@ void MainWindowViewModel::dismissSheet(const QString& name) {
 QList<AlertValue> MainWindowViewModel::alerts() const {
     QList<AlertValue> list;
     for (const auto& alert : presentations_.alerts()) {
-        AlertValue value{nameOf(alertNames(), alert.kind), qs(alert.title), qs(alert.message), {}};
+        AlertValue value{nameOf(alertNames(), alert.kind),
+                         QString::fromStdString(alert.title),
+                         QString::fromStdString(alert.message),
+                         {}};
         for (const auto& button : alert.buttons) {
-            AlertButtonValue buttonValue{qs(button.label), QStringLiteral("none")};
+            AlertButtonValue buttonValue{QString::fromStdString(button.label),
+                                         QStringLiteral("none")};
             if (button.role == MainWindowPresentations::AlertButton::Role::cancel) {
                 buttonValue.role = QStringLiteral("cancel");
             } else if (button.role == MainWindowPresentations::AlertButton::Role::destructive) {

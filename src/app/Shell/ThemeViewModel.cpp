@@ -18,9 +18,9 @@
 namespace vorlo {
 namespace {
 
-const Log::Logger logger{"local.glimbrook.vavez.orvell.app", "theme"};
+const Log::Logger themeLogger{"local.glimbrook.vavez.orvell.app", "theme"};
 
-QColor toColor(const ColorPair& pair, ColorScheme scheme) {
+QColor schemeColor(const ColorPair& pair, ColorScheme scheme) {
     const auto rgb = pair.resolved(scheme);
     QColor color(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
                  static_cast<int>(rgb & 0xFF));
@@ -35,7 +35,7 @@ void setNamed(Gadget& gadget, std::string_view name, const QVariant& value) {
     const QByteArray key(name.data(), static_cast<qsizetype>(name.size()));
     const int index = Gadget::staticMetaObject.indexOfProperty(key.constData());
     if (index < 0 || !Gadget::staticMetaObject.property(index).writeOnGadget(&gadget, value)) {
-        logger.error("the theme has no token " + std::string(name));
+        themeLogger.error("the theme has no token " + std::string(name));
     }
 }
 
@@ -86,15 +86,15 @@ void ThemeViewModel::refresh() {
     scheme_ = Appearance::resolvedColorScheme(mode, system);
 
     for (const auto& entry : AppColors::palette()) {
-        setNamed(colors_, entry.name, toColor(entry.color, scheme_));
+        setNamed(colors_, entry.name, schemeColor(entry.color, scheme_));
     }
     for (const auto& entry : AppColors::chartPalette()) {
-        setNamed(chart_, entry.name, toColor(entry.color, scheme_));
+        setNamed(chart_, entry.name, schemeColor(entry.color, scheme_));
     }
     for (const auto& gradient : AppColors::gradients()) {
         QList<QColor> stops;
         for (const auto& stop : gradient.stops) {
-            stops.append(toColor(stop, scheme_));
+            stops.append(schemeColor(stop, scheme_));
         }
         setNamed(gradients_, gradient.name, QVariant::fromValue(stops));
     }
@@ -110,7 +110,7 @@ QString ThemeViewModel::glyph(const QString& systemName) const {
     if (auto glyph = SystemSymbols::materialGlyph(name)) {
         return QString::fromUtf8(glyph->data(), static_cast<int>(glyph->size()));
     }
-    logger.error("no glyph for the symbol " + name);
+    themeLogger.error("no glyph for the symbol " + name);
     return {};
 }
 
@@ -151,9 +151,9 @@ QVariantMap ThemeViewModel::badgeStyle(const QString& tone, bool dark) const {
     }
     const auto colors = AppBadge::colors(named);
     const auto scheme = dark ? ColorScheme::dark : ColorScheme::light;
-    return {{QStringLiteral("text"), toColor(colors.text, scheme)},
-            {QStringLiteral("fill"), toColor(colors.fill, scheme)},
-            {QStringLiteral("border"), toColor(colors.border, scheme)}};
+    return {{QStringLiteral("text"), schemeColor(colors.text, scheme)},
+            {QStringLiteral("fill"), schemeColor(colors.fill, scheme)},
+            {QStringLiteral("border"), schemeColor(colors.border, scheme)}};
 }
 
 namespace {

@@ -8,29 +8,26 @@
 namespace vorlo {
 namespace {
 
-using Sheet = CommandLineToolReviewSheet;
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
+using ToolSheet = CommandLineToolReviewSheet;
 
 QString optional(const std::optional<std::string>& text) {
-    return text ? q(*text) : QString();
+    return text ? QString::fromStdString(*text) : QString();
 }
 
-QVariantMap statusValues(const Sheet::Status& status) {
-    const QString kind = status.kind == Sheet::Status::Kind::progress ? QStringLiteral("progress")
-                         : status.kind == Sheet::Status::Kind::label  ? QStringLiteral("label")
-                                                                      : QStringLiteral("none");
+QVariantMap statusValues(const ToolSheet::Status& status) {
+    const QString kind = status.kind == ToolSheet::Status::Kind::progress
+                             ? QStringLiteral("progress")
+                         : status.kind == ToolSheet::Status::Kind::label ? QStringLiteral("label")
+                                                                         : QStringLiteral("none");
     return {{QStringLiteral("kind"), kind},
-            {QStringLiteral("text"), q(status.text)},
-            {QStringLiteral("symbol"), q(status.symbol)},
-            {QStringLiteral("tone"), q(status.tone)}};
+            {QStringLiteral("text"), QString::fromStdString(status.text)},
+            {QStringLiteral("symbol"), QString::fromStdString(status.symbol)},
+            {QStringLiteral("tone"), QString::fromStdString(status.tone)}};
 }
 
-QVariantMap buttonValues(const Sheet::Button& button) {
-    return {{QStringLiteral("title"), q(button.title)},
-            {QStringLiteral("role"), q(button.role)},
+QVariantMap buttonValues(const ToolSheet::Button& button) {
+    return {{QStringLiteral("title"), QString::fromStdString(button.title)},
+            {QStringLiteral("role"), QString::fromStdString(button.role)},
             {QStringLiteral("enabled"), button.enabled},
             {QStringLiteral("showsActivity"), button.showsActivity}};
 }
@@ -38,7 +35,7 @@ QVariantMap buttonValues(const Sheet::Button& button) {
 QVariantList strings(const std::vector<std::string>& texts) {
     QVariantList list;
     for (const auto& text : texts) {
-        list.push_back(q(text));
+        list.push_back(QString::fromStdString(text));
     }
     return list;
 }
@@ -58,17 +55,17 @@ bool CommandLineToolReviewSheetViewModel::isPresented() const {
 
 bool CommandLineToolReviewSheetViewModel::isBusy() const {
     const auto& plan = store_.commandLineToolRemovalPlan();
-    return plan && Sheet(*plan).isBusy();
+    return plan && ToolSheet(*plan).isBusy();
 }
 
 QString CommandLineToolReviewSheetViewModel::title() const {
     const auto& plan = store_.commandLineToolRemovalPlan();
-    return plan ? q(Sheet(*plan).title()) : QString();
+    return plan ? QString::fromStdString(ToolSheet(*plan).title()) : QString();
 }
 
 QString CommandLineToolReviewSheetViewModel::intro() const {
     const auto& plan = store_.commandLineToolRemovalPlan();
-    return plan ? q(Sheet(*plan).intro()) : QString();
+    return plan ? QString::fromStdString(ToolSheet(*plan).intro()) : QString();
 }
 
 QVariantList CommandLineToolReviewSheetViewModel::entries() const {
@@ -77,48 +74,50 @@ QVariantList CommandLineToolReviewSheetViewModel::entries() const {
     if (!plan) {
         return list;
     }
-    const Sheet sheet(*plan);
+    const ToolSheet sheet(*plan);
     if (!plan->tools.empty()) {
         list.push_back(QVariantMap{
             {QStringLiteral("kind"), QStringLiteral("group")},
             {QStringLiteral("id"), QStringLiteral("group:trash")},
-            {QStringLiteral("title"), q(Bundle::localizedString(Sheet::trashGroupTitle))},
+            {QStringLiteral("title"),
+             QString::fromStdString(Bundle::localizedString(ToolSheet::trashGroupTitle))},
             {QStringLiteral("hasSpaceAbove"), false}});
     }
     for (const auto& tool : plan->tools) {
         const auto card = sheet.toolCard(tool);
-        list.push_back(
-            QVariantMap{{QStringLiteral("kind"), QStringLiteral("tool")},
-                        {QStringLiteral("id"), q(tool.id())},
-                        {QStringLiteral("name"), q(tool.name())},
-                        {QStringLiteral("size"), q(formatBytes(tool.sizeBytes))},
-                        {QStringLiteral("status"), statusValues(sheet.status(tool.id()))},
-                        {QStringLiteral("removalPaths"), strings(card.removalPaths)},
-                        {QStringLiteral("settingsLine"), optional(card.settingsLine)},
-                        {QStringLiteral("backgroundJobLines"), strings(card.backgroundJobLines)},
-                        {QStringLiteral("keptLine"), optional(card.keptLine)},
-                        {QStringLiteral("failure"), optional(card.failure)}});
+        list.push_back(QVariantMap{
+            {QStringLiteral("kind"), QStringLiteral("tool")},
+            {QStringLiteral("id"), QString::fromStdString(tool.id())},
+            {QStringLiteral("name"), QString::fromStdString(tool.name())},
+            {QStringLiteral("size"), QString::fromStdString(formatBytes(tool.sizeBytes))},
+            {QStringLiteral("status"), statusValues(sheet.status(tool.id()))},
+            {QStringLiteral("removalPaths"), strings(card.removalPaths)},
+            {QStringLiteral("settingsLine"), optional(card.settingsLine)},
+            {QStringLiteral("backgroundJobLines"), strings(card.backgroundJobLines)},
+            {QStringLiteral("keptLine"), optional(card.keptLine)},
+            {QStringLiteral("failure"), optional(card.failure)}});
     }
     if (!plan->managed.empty()) {
         list.push_back(QVariantMap{
             {QStringLiteral("kind"), QStringLiteral("group")},
             {QStringLiteral("id"), QStringLiteral("group:manager")},
-            {QStringLiteral("title"), q(Bundle::localizedString(Sheet::managerGroupTitle))},
+            {QStringLiteral("title"),
+             QString::fromStdString(Bundle::localizedString(ToolSheet::managerGroupTitle))},
             {QStringLiteral("hasSpaceAbove"), !plan->tools.empty()}});
     }
     for (const auto& tool : plan->managed) {
         const auto card = sheet.managedCard(tool);
-        list.push_back(
-            QVariantMap{{QStringLiteral("kind"), QStringLiteral("managed")},
-                        {QStringLiteral("id"), q(tool.id())},
-                        {QStringLiteral("name"), q(tool.name)},
-                        {QStringLiteral("size"), q(formatBytes(tool.sizeBytes))},
-                        {QStringLiteral("status"), statusValues(sheet.status(tool.id()))},
-                        {QStringLiteral("command"), q(card.command)},
-                        {QStringLiteral("context"), optional(card.context)},
-                        {QStringLiteral("showsCopyCommand"), card.showsCopyCommand},
-                        {QStringLiteral("managerMissingLine"), optional(card.managerMissingLine)},
-                        {QStringLiteral("failure"), optional(card.failure)}});
+        list.push_back(QVariantMap{
+            {QStringLiteral("kind"), QStringLiteral("managed")},
+            {QStringLiteral("id"), QString::fromStdString(tool.id())},
+            {QStringLiteral("name"), QString::fromStdString(tool.name)},
+            {QStringLiteral("size"), QString::fromStdString(formatBytes(tool.sizeBytes))},
+            {QStringLiteral("status"), statusValues(sheet.status(tool.id()))},
+            {QStringLiteral("command"), QString::fromStdString(card.command)},
+            {QStringLiteral("context"), optional(card.context)},
+            {QStringLiteral("showsCopyCommand"), card.showsCopyCommand},
+            {QStringLiteral("managerMissingLine"), optional(card.managerMissingLine)},
+            {QStringLiteral("failure"), optional(card.failure)}});
     }
     return list;
 }
@@ -133,9 +132,9 @@ QVariantMap CommandLineToolReviewSheetViewModel::footer() const {
     if (!plan) {
         return {};
     }
-    const auto footer = Sheet(*plan).footer();
+    const auto footer = ToolSheet(*plan).footer();
     return {
-        {QStringLiteral("text"), q(footer.text)},
+        {QStringLiteral("text"), QString::fromStdString(footer.text)},
         {QStringLiteral("textIsFigure"), footer.textIsFigure},
         {QStringLiteral("showsCancel"), footer.cancel.has_value()},
         {QStringLiteral("cancel"), footer.cancel ? buttonValues(*footer.cancel) : QVariantMap{}},

@@ -6,27 +6,23 @@
 namespace vorlo {
 namespace {
 
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 ScanRowListModel::RowPointer rowItem(const CommandLineToolsSection::Entry& entry,
                                      std::size_t index) {
     auto item = std::make_shared<ScanRowItem>();
     if (entry.kind == CommandLineToolsSection::Entry::Kind::header) {
         item->id = QStringLiteral("header:") + QString::number(index);
         item->kind = QStringLiteral("header");
-        item->title = q(entry.title);
+        item->title = QString::fromStdString(entry.title);
         item->extra = {{QStringLiteral("hasSpaceAbove"), entry.hasSpaceAbove}};
         return item;
     }
     const auto& row = entry.row;
-    item->id = q(row.id);
+    item->id = QString::fromStdString(row.id);
     item->kind = QStringLiteral("tool");
-    item->title = q(row.name);
-    item->explanation = q(row.detail);
-    item->formattedSize = q(formatBytes(row.sizeBytes));
-    item->symbol = q(row.symbolName);
+    item->title = QString::fromStdString(row.name);
+    item->explanation = QString::fromStdString(row.detail);
+    item->formattedSize = QString::fromStdString(formatBytes(row.sizeBytes));
+    item->symbol = QString::fromStdString(row.symbolName);
     item->isSelected = row.isSelected;
     item->canToggle = true;
     item->hasMenu = true;

@@ -5,13 +5,7 @@
 #include "core/Store/VorloStore.hpp"
 
 namespace vorlo {
-namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 LeftoverReviewSheetViewModel::Source LeftoverReviewSheetViewModel::orphans(TaskScope& runs) {
     Source source;
@@ -69,15 +63,15 @@ void LeftoverReviewSheetViewModel::storeDidChange() {
 }
 
 QString LeftoverReviewSheetViewModel::title() const {
-    return sheet_ ? q(sheet_->presentation().title) : QString();
+    return sheet_ ? QString::fromStdString(sheet_->presentation().title) : QString();
 }
 
 QString LeftoverReviewSheetViewModel::explanation() const {
-    return sheet_ ? q(sheet_->presentation().explanation) : QString();
+    return sheet_ ? QString::fromStdString(sheet_->presentation().explanation) : QString();
 }
 
 QString LeftoverReviewSheetViewModel::cancelTitle() const {
-    return sheet_ ? q(sheet_->presentation().cancelTitle) : QString();
+    return sheet_ ? QString::fromStdString(sheet_->presentation().cancelTitle) : QString();
 }
 
 bool LeftoverReviewSheetViewModel::showsAppIcon() const {
@@ -85,7 +79,7 @@ bool LeftoverReviewSheetViewModel::showsAppIcon() const {
 }
 
 QString LeftoverReviewSheetViewModel::iconBundlePath() const {
-    return sheet_ ? q(sheet_->presentation().iconBundlePath) : QString();
+    return sheet_ ? QString::fromStdString(sheet_->presentation().iconBundlePath) : QString();
 }
 
 int LeftoverReviewSheetViewModel::minimumHeight() const {
@@ -113,11 +107,11 @@ QVariantList LeftoverReviewSheetViewModel::items() const {
 }
 
 QString LeftoverReviewSheetViewModel::sizeLine() const {
-    return sheet_ ? q(sheet_->sizeLine()) : QString();
+    return sheet_ ? QString::fromStdString(sheet_->sizeLine()) : QString();
 }
 
 QString LeftoverReviewSheetViewModel::confirmTitle() const {
-    return sheet_ ? q(sheet_->confirmTitle()) : QString();
+    return sheet_ ? QString::fromStdString(sheet_->confirmTitle()) : QString();
 }
 
 bool LeftoverReviewSheetViewModel::canConfirm() const {

@@ -11,10 +11,6 @@
 namespace vorlo {
 namespace {
 
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 QString headerState(UninstallAppPlan::HeaderSelection selection) {
     switch (selection) {
         case UninstallAppPlan::HeaderSelection::none:
@@ -45,11 +41,12 @@ void UninstallReviewSheetViewModel::storeDidChange() {
 }
 
 QString UninstallReviewSheetViewModel::title() const {
-    return sheet_ ? q(sheet_->title()) : QString();
+    return sheet_ ? QString::fromStdString(sheet_->title()) : QString();
 }
 
 QString UninstallReviewSheetViewModel::intro() const {
-    return sheet_ ? q(UninstallReviewSheet::introText(sheet_->plan())) : QString();
+    return sheet_ ? QString::fromStdString(UninstallReviewSheet::introText(sheet_->plan()))
+                  : QString();
 }
 
 QVariantList UninstallReviewSheetViewModel::warnings() const {
@@ -58,11 +55,12 @@ QVariantList UninstallReviewSheetViewModel::warnings() const {
         return list;
     }
     for (const auto& suite : sheet_->plan().partialSuites()) {
-        list.push_back(
-            QVariantMap{{QStringLiteral("text"), q(UninstallReviewSheet::partialSuiteText(suite))},
-                        {QStringLiteral("buttonTitle"),
-                         q(Bundle::localizedFormat("Open %@", {suite.uninstallerName}))},
-                        {QStringLiteral("path"), q(suite.uninstallerURL)}});
+        list.push_back(QVariantMap{
+            {QStringLiteral("text"),
+             QString::fromStdString(UninstallReviewSheet::partialSuiteText(suite))},
+            {QStringLiteral("buttonTitle"),
+             QString::fromStdString(Bundle::localizedFormat("Open %@", {suite.uninstallerName}))},
+            {QStringLiteral("path"), QString::fromStdString(suite.uninstallerURL)}});
     }
     return list;
 }
@@ -78,30 +76,32 @@ QVariantList UninstallReviewSheetViewModel::apps() const {
             items.push_back(uninstallItemRowValues(
                 item, {.isSelected = item.isSelected, .isDisabled = item.isKeptForOtherApp()}));
         }
-        list.push_back(
-            QVariantMap{{QStringLiteral("name"), q(app.app.name)},
-                        {QStringLiteral("bundlePath"), q(app.app.bundleURL)},
-                        {QStringLiteral("header"), headerState(app.headerSelection())},
-                        {QStringLiteral("selectLabel"),
-                         q(Bundle::localizedFormat("Select all %@ items", {app.app.name}))},
-                        {QStringLiteral("isCask"), app.app.homebrewCask.has_value()},
-                        {QStringLiteral("quitsFirst"), app.quitsAppFirst()},
-                        {QStringLiteral("size"), q(formatBytes(app.selectedBytes()))},
-                        {QStringLiteral("items"), items}});
+        list.push_back(QVariantMap{
+            {QStringLiteral("name"), QString::fromStdString(app.app.name)},
+            {QStringLiteral("bundlePath"), QString::fromStdString(app.app.bundleURL)},
+            {QStringLiteral("header"), headerState(app.headerSelection())},
+            {QStringLiteral("selectLabel"), QString::fromStdString(Bundle::localizedFormat(
+                                                "Select all %@ items", {app.app.name}))},
+            {QStringLiteral("isCask"), app.app.homebrewCask.has_value()},
+            {QStringLiteral("quitsFirst"), app.quitsAppFirst()},
+            {QStringLiteral("size"), QString::fromStdString(formatBytes(app.selectedBytes()))},
+            {QStringLiteral("items"), items}});
     }
     return list;
 }
 
 QString UninstallReviewSheetViewModel::sizeLine() const {
-    return sheet_ ? q(sheet_->sizeLine()) : QString();
+    return sheet_ ? QString::fromStdString(sheet_->sizeLine()) : QString();
 }
 
 QString UninstallReviewSheetViewModel::primaryTitle() const {
-    return sheet_ ? q(UninstallReviewSheet::primaryButtonTitle(sheet_->plan())) : QString();
+    return sheet_ ? QString::fromStdString(UninstallReviewSheet::primaryButtonTitle(sheet_->plan()))
+                  : QString();
 }
 
 QString UninstallReviewSheetViewModel::secondaryTitle() const {
-    return sheet_ ? q(UninstallReviewSheet::secondaryButtonTitle(sheet_->plan()).value_or(""))
+    return sheet_ ? QString::fromStdString(
+                        UninstallReviewSheet::secondaryButtonTitle(sheet_->plan()).value_or(""))
                   : QString();
 }
 

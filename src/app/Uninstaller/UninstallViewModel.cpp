@@ -23,15 +23,10 @@
 namespace vorlo {
 namespace {
 
-using ScanListValues::text;
 using RowPointer = ScanRowListModel::RowPointer;
 
-QString q(const std::string& value) {
-    return QString::fromStdString(value);
-}
-
-QString optionalText(const std::optional<std::string>& value) {
-    return value ? q(*value) : QString();
+QString optionalQString(const std::optional<std::string>& value) {
+    return value ? QString::fromStdString(*value) : QString();
 }
 
 RowPointer row(QString id, QString kind, QVariantMap extra) {
@@ -42,7 +37,7 @@ RowPointer row(QString id, QString kind, QVariantMap extra) {
     return item;
 }
 
-UninstallViewModel::AppsContent shownContent(UninstallAppsContent content) {
+UninstallViewModel::AppsContent shownAppsContent(UninstallAppsContent content) {
     using Shown = UninstallViewModel::AppsContent;
     switch (content) {
         case UninstallAppsContent::scanPlaceholder:
@@ -65,9 +60,9 @@ QVariantMap emptyStateOf(UninstallAppsContent content, const std::string& query)
     auto make = [](const char* symbol, std::string title, std::string detail, std::string action,
                    const char* actionSymbol) {
         return QVariantMap{{QStringLiteral("symbol"), QString::fromUtf8(symbol)},
-                           {QStringLiteral("title"), q(title)},
-                           {QStringLiteral("detail"), q(detail)},
-                           {QStringLiteral("actionTitle"), q(action)},
+                           {QStringLiteral("title"), QString::fromStdString(title)},
+                           {QStringLiteral("detail"), QString::fromStdString(detail)},
+                           {QStringLiteral("actionTitle"), QString::fromStdString(action)},
                            {QStringLiteral("actionSymbol"), QString::fromUtf8(actionSymbol)}};
     };
     switch (content) {
@@ -98,10 +93,11 @@ QVariantList fanValues(const std::vector<InstalledApp>& apps, const std::string&
         AppGroupFan::placements(static_cast<int>(ordered.size()), side, spread, compact);
     QVariantList fan;
     for (std::size_t i = 0; i < placed.size(); ++i) {
-        fan.push_back(QVariantMap{{QStringLiteral("icon"), q(ordered[i].bundleURL)},
-                                  {QStringLiteral("id"), q(ordered[i].id())},
-                                  {QStringLiteral("degrees"), placed[i].degrees},
-                                  {QStringLiteral("offset"), placed[i].offset}});
+        fan.push_back(
+            QVariantMap{{QStringLiteral("icon"), QString::fromStdString(ordered[i].bundleURL)},
+                        {QStringLiteral("id"), QString::fromStdString(ordered[i].id())},
+                        {QStringLiteral("degrees"), placed[i].degrees},
+                        {QStringLiteral("offset"), placed[i].offset}});
     }
     return fan;
 }
@@ -131,9 +127,10 @@ UninstallViewModel::UninstallViewModel(VorloStore& store, UserDefaults& defaults
 QVariantList UninstallViewModel::viewModes() const {
     QVariantList modes;
     for (auto mode : allUninstallAppViewModes) {
-        modes.push_back(QVariantMap{{QStringLiteral("raw"), text(rawValue(mode))},
-                                    {QStringLiteral("label"), q(label(mode))},
-                                    {QStringLiteral("symbol"), text(symbolName(mode))}});
+        modes.push_back(
+            QVariantMap{{QStringLiteral("raw"), ScanListValues::text(rawValue(mode))},
+                        {QStringLiteral("label"), QString::fromStdString(label(mode))},
+                        {QStringLiteral("symbol"), ScanListValues::text(symbolName(mode))}});
     }
     return modes;
 }
@@ -143,19 +140,19 @@ QVariantList UninstallViewModel::leftoversSortOptions() const {
 }
 
 QString UninstallViewModel::appFolderAlertTitle() const {
-    return q(Bundle::localizedString("Glimbrook can\u2019t add that folder"));
+    return QString::fromStdString(Bundle::localizedString("Glimbrook can\u2019t add that folder"));
 }
 
 QString UninstallViewModel::lastScanHelp() const {
-    return q(ScanResultRowState::lastScanHelp());
+    return QString::fromStdString(ScanResultRowState::lastScanHelp());
 }
 
 QString UninstallViewModel::chooserTitle() const {
-    return q(AppFoldersPopover::chooserTitle());
+    return QString::fromStdString(AppFoldersPopover::chooserTitle());
 }
 
 QString UninstallViewModel::chooserStartFolder() const {
-    return q(AppFoldersPopover::chooserStartFolder());
+    return QString::fromStdString(AppFoldersPopover::chooserStartFolder());
 }
 
 void UninstallViewModel::refresh() {
@@ -180,7 +177,7 @@ void UninstallViewModel::refresh() {
     }
     const UninstallViewState& settled = *settledState;
 
-    section_ = text(rawValue(inputs_.section));
+    section_ = ScanListValues::text(rawValue(inputs_.section));
     showsControls_ = settled.showsControls();
     showsSectionTabs_ = settled.showsSectionTabs();
     sectionTabs_.clear();
@@ -191,12 +188,13 @@ void UninstallViewModel::refresh() {
             continue;
         }
         const auto count = settled.sectionCount(section);
-        sectionTabs_.push_back(QVariantMap{
-            {QStringLiteral("raw"), text(rawValue(section))},
-            {QStringLiteral("label"), q(label(section))},
-            {QStringLiteral("symbol"), text(symbolName(section))},
-            {QStringLiteral("count"), count ? QString::number(*count) : QString()},
-            {QStringLiteral("accessibleName"), q(settled.sectionAccessibilityLabel(section))}});
+        sectionTabs_.push_back(
+            QVariantMap{{QStringLiteral("raw"), ScanListValues::text(rawValue(section))},
+                        {QStringLiteral("label"), QString::fromStdString(label(section))},
+                        {QStringLiteral("symbol"), ScanListValues::text(symbolName(section))},
+                        {QStringLiteral("count"), count ? QString::number(*count) : QString()},
+                        {QStringLiteral("accessibleName"),
+                         QString::fromStdString(settled.sectionAccessibilityLabel(section))}});
     }
     showsAppToolbar_ = settled.showsAppToolbar();
 
@@ -206,18 +204,19 @@ void UninstallViewModel::refresh() {
     for (std::size_t i = 0; i < offered.size(); ++i) {
         const auto option = offered[i];
         sortOptions_.push_back(
-            QVariantMap{{QStringLiteral("raw"), text(rawValue(option))},
-                        {QStringLiteral("title"), q(displayName(option))},
+            QVariantMap{{QStringLiteral("raw"), ScanListValues::text(rawValue(option))},
+                        {QStringLiteral("title"), QString::fromStdString(displayName(option))},
                         {QStringLiteral("enabled"), settled.isSortEnabled(option)}});
         if (option == current) {
             sortIndex_ = static_cast<int>(i);
         }
     }
-    sortLabel_ = q(shortDisplayName(current));
-    sortValue_ = q(displayName(current));
+    sortLabel_ = QString::fromStdString(shortDisplayName(current));
+    sortValue_ = QString::fromStdString(displayName(current));
     const auto storedMode = defaults_.stringForKey(uninstallViewModeKey);
-    viewMode_ = text(rawValue(uninstallAppViewModeFromRawValue(storedMode.value_or(""))
-                                  .value_or(UninstallAppViewMode::grid)));
+    viewMode_ =
+        ScanListValues::text(rawValue(uninstallAppViewModeFromRawValue(storedMode.value_or(""))
+                                          .value_or(UninstallAppViewMode::grid)));
 
     buildApps(settled);
     buildLeftovers(inputs_);
@@ -273,23 +272,27 @@ QVariantMap UninstallViewModel::appValues(const AppRowCache::Inputs& inputs) con
     const auto& activity = inputs.activity;
     const bool selected = inputs.selected;
     QVariantMap values{
-        {QStringLiteral("id"), q(app.id())},
+        {QStringLiteral("id"), QString::fromStdString(app.id())},
         {QStringLiteral("kind"), QStringLiteral("app")},
-        {QStringLiteral("name"), q(app.name)},
-        {QStringLiteral("bundlePath"), q(app.bundleURL)},
-        {QStringLiteral("location"), q(AppListRow::locationLine(app))},
-        {QStringLiteral("sizeText"), q(AppListRow::sizeText(size))},
+        {QStringLiteral("name"), QString::fromStdString(app.name)},
+        {QStringLiteral("bundlePath"), QString::fromStdString(app.bundleURL)},
+        {QStringLiteral("location"), QString::fromStdString(AppListRow::locationLine(app))},
+        {QStringLiteral("sizeText"), QString::fromStdString(AppListRow::sizeText(size))},
         {QStringLiteral("sizeMuted"), size.isFromLastScan},
-        {QStringLiteral("activity"), optionalText(activity)},
+        {QStringLiteral("activity"), optionalQString(activity)},
         {QStringLiteral("isSelected"), selected},
         {QStringLiteral("isFromLastScan"), fromLastScan},
         {QStringLiteral("hasDrive"), app.volumeName.has_value()},
-        {QStringLiteral("rowLabel"), q(AppListRow::accessibilityLabel(app, size, activity))},
-        {QStringLiteral("tileLabel"), q(AppTile::accessibilityLabel(app, size, activity))},
+        {QStringLiteral("rowLabel"),
+         QString::fromStdString(AppListRow::accessibilityLabel(app, size, activity))},
+        {QStringLiteral("tileLabel"),
+         QString::fromStdString(AppTile::accessibilityLabel(app, size, activity))},
         {QStringLiteral("accessibleValue"),
-         q(AppListRow::accessibilityValue(selected, fromLastScan))},
-        {QStringLiteral("rowHelp"), fromLastScan ? lastScanHelp() : q(app.name)},
-        {QStringLiteral("tileHelp"), q(AppTile::help(app, activity, fromLastScan))}};
+         QString::fromStdString(AppListRow::accessibilityValue(selected, fromLastScan))},
+        {QStringLiteral("rowHelp"),
+         fromLastScan ? lastScanHelp() : QString::fromStdString(app.name)},
+        {QStringLiteral("tileHelp"),
+         QString::fromStdString(AppTile::help(app, activity, fromLastScan))}};
     if (inputs.isMember) {
         values.insert(QStringLiteral("isMember"), true);
     }
@@ -320,20 +323,23 @@ QVariantMap UninstallViewModel::groupValues(const UninstallViewState& state,
     const auto selection = state.groupSelection(apps);
     const int picked = state.pickedCount(apps);
     const int count = static_cast<int>(apps.size());
-    const QString groupID = q(group.id);
+    const QString groupID = QString::fromStdString(group.id);
     const bool all = selection == SelectAllTriState::all;
     const auto uninstaller = UninstallViewState::uninstaller(group, apps);
     return {
-        {QStringLiteral("id"), q(entry.id())},
+        {QStringLiteral("id"), QString::fromStdString(entry.id())},
         {QStringLiteral("kind"), QStringLiteral("group")},
         {QStringLiteral("groupId"), groupID},
-        {QStringLiteral("name"), q(group.name)},
-        {QStringLiteral("detail"), q(AppGroupFan::detailLine(group, count, picked))},
-        {QStringLiteral("countLine"), q(AppGroupSelection::countLine(count, picked))},
-        {QStringLiteral("tileSizeText"), q(AppGroupFan::tileSizeText(count, size))},
-        {QStringLiteral("sizeText"), q(AppListRow::sizeText(size))},
+        {QStringLiteral("name"), QString::fromStdString(group.name)},
+        {QStringLiteral("detail"),
+         QString::fromStdString(AppGroupFan::detailLine(group, count, picked))},
+        {QStringLiteral("countLine"),
+         QString::fromStdString(AppGroupSelection::countLine(count, picked))},
+        {QStringLiteral("tileSizeText"),
+         QString::fromStdString(AppGroupFan::tileSizeText(count, size))},
+        {QStringLiteral("sizeText"), QString::fromStdString(AppListRow::sizeText(size))},
         {QStringLiteral("sizeMuted"), size.isFromLastScan},
-        {QStringLiteral("activity"), optionalText(state.activityLabel(apps, now()))},
+        {QStringLiteral("activity"), optionalQString(state.activityLabel(apps, now()))},
         {QStringLiteral("selection"), ScanListValues::triStateName(selection)},
         {QStringLiteral("canSelect"), !state.liveIDs(apps).empty()},
         {QStringLiteral("isExpanded"), inputs_.expandedListAppGroupIDs.contains(group.id)},
@@ -342,24 +348,26 @@ QVariantMap UninstallViewModel::groupValues(const UninstallViewState& state,
         {QStringLiteral("fanSpread"), fanValues(apps, group.name, 26, true, true)},
         {QStringLiteral("tileFan"), fanValues(apps, group.name, 46, false, false)},
         {QStringLiteral("tileFanSpread"), fanValues(apps, group.name, 46, false, true)},
-        {QStringLiteral("accessibleName"), q(AppGroupFan::accessibilityLabel(group, count))},
+        {QStringLiteral("accessibleName"),
+         QString::fromStdString(AppGroupFan::accessibilityLabel(group, count))},
         {QStringLiteral("selectLabel"),
-         q(Bundle::localizedFormat("Select every app in %@", {group.name}))},
+         QString::fromStdString(Bundle::localizedFormat("Select every app in %@", {group.name}))},
         {QStringLiteral("selectHelp"),
-         q(Bundle::localizedFormat(all ? "Clear every app in %@" : "Select every app in %@",
-                                   {group.name}))},
+         QString::fromStdString(Bundle::localizedFormat(
+             all ? "Clear every app in %@" : "Select every app in %@", {group.name}))},
         {QStringLiteral("selectActionName"),
-         q(Bundle::localizedString(all ? "Clear every app in the group"
-                                       : "Select every app in the group"))},
-        {QStringLiteral("folderPath"), q(group.id)},
+         QString::fromStdString(Bundle::localizedString(all ? "Clear every app in the group"
+                                                            : "Select every app in the group"))},
+        {QStringLiteral("folderPath"), QString::fromStdString(group.id)},
         {QStringLiteral("note"),
          uninstaller
              ? QVariant(QVariantMap{
                    {QStringLiteral("text"),
-                    q(Bundle::localizedFormat("%@ comes with its own uninstaller.", {group.name}))},
-                   {QStringLiteral("buttonTitle"),
-                    q(Bundle::localizedFormat("Open %@", {uninstaller->name}))},
-                   {QStringLiteral("path"), q(uninstaller->bundleURL)}})
+                    QString::fromStdString(Bundle::localizedFormat(
+                        "%@ comes with its own uninstaller.", {group.name}))},
+                   {QStringLiteral("buttonTitle"), QString::fromStdString(Bundle::localizedFormat(
+                                                       "Open %@", {uninstaller->name}))},
+                   {QStringLiteral("path"), QString::fromStdString(uninstaller->bundleURL)}})
              : QVariant()}};
 }
 
@@ -377,14 +385,14 @@ QVariantMap UninstallViewModel::trayValues(const UninstallViewState& state,
     }
     tray.insert(QStringLiteral("rows"), rows);
     tray.insert(QStringLiteral("accessibleName"),
-                q(Bundle::localizedFormat("%@, %lld apps",
-                                          {entry.group()->name, std::to_string(apps.size())})));
+                QString::fromStdString(Bundle::localizedFormat(
+                    "%@, %lld apps", {entry.group()->name, std::to_string(apps.size())})));
     return tray;
 }
 
 void UninstallViewModel::buildApps(const UninstallViewState& state) {
     const auto content = state.appsContent();
-    appsContent_ = shownContent(content);
+    appsContent_ = shownAppsContent(content);
     emptyState_ = emptyStateOf(content, view_.appSearchQuery);
     placeholder_ = ScanListValues::placeholder(
         content == UninstallAppsContent::scanning
@@ -395,7 +403,7 @@ void UninstallViewModel::buildApps(const UninstallViewState& state) {
     entries_ = state.filteredEntries();
     // Only the view mode shown gets its rows: the other view holds no model
     // while hidden, and takes its rows, unanimated, when it is shown.
-    if (viewMode_ == text(rawValue(UninstallAppViewMode::list))) {
+    if (viewMode_ == ScanListValues::text(rawValue(UninstallAppViewMode::list))) {
         buildListRows(state);
     } else {
         buildGridRows(state);
@@ -406,21 +414,25 @@ void UninstallViewModel::buildListRows(const UninstallViewState& state) {
     std::vector<RowPointer> list;
     for (const auto& entry : entries_) {
         if (!entry.isGroup()) {
-            list.push_back(appRow(listAppRows_, q(entry.id()), state, entry.apps().front(), false));
+            list.push_back(appRow(listAppRows_, QString::fromStdString(entry.id()), state,
+                                  entry.apps().front(), false));
             continue;
         }
         QVariantMap group = groupValues(state, entry);
         const bool expanded = group.value(QStringLiteral("isExpanded")).toBool();
-        list.push_back(row(q(entry.id()), QStringLiteral("group"), group));
+        list.push_back(row(QString::fromStdString(entry.id()), QStringLiteral("group"), group));
         if (!expanded) {
             continue;
         }
         if (group.value(QStringLiteral("note")).isValid()) {
-            list.push_back(row(q(entry.id()) + QStringLiteral("#note"), QStringLiteral("note"),
+            list.push_back(row(QString::fromStdString(entry.id()) + QStringLiteral("#note"),
+                               QStringLiteral("note"),
                                group.value(QStringLiteral("note")).toMap()));
         }
         for (const auto& app : entry.apps()) {
-            list.push_back(appRow(listAppRows_, q(entry.id()) + QStringLiteral("/") + q(app.id()),
+            list.push_back(appRow(listAppRows_,
+                                  QString::fromStdString(entry.id()) + QStringLiteral("/") +
+                                      QString::fromStdString(app.id()),
                                   state, app, true));
         }
     }
@@ -440,15 +452,16 @@ void UninstallViewModel::buildGridRows(const UninstallViewState& state) {
                     open = &entry;
                 }
             } else {
-                cells.push_back(
-                    appRow(gridCells_, q(entry.id()), state, entry.apps().front(), false)->extra);
+                cells.push_back(appRow(gridCells_, QString::fromStdString(entry.id()), state,
+                                       entry.apps().front(), false)
+                                    ->extra);
             }
         }
         grid.push_back(row(
             QStringLiteral("row:") + QString::number(gridRow.startIndex), QStringLiteral("gridRow"),
             {{QStringLiteral("cells"), cells}, {QStringLiteral("pad"), gridRow.leadingPad()}}));
         if (open != nullptr) {
-            grid.push_back(row(QStringLiteral("tray:") + q(open->group()->id),
+            grid.push_back(row(QStringLiteral("tray:") + QString::fromStdString(open->group()->id),
                                QStringLiteral("tray"), trayValues(state, *open)));
         }
     }
@@ -461,8 +474,8 @@ void UninstallViewModel::buildLeftovers(const UninstallerInputs& inputs) {
     const SortOption sort = UninstallLeftoversState::sortFromRaw(raw.value_or(""));
     UninstallLeftoversState state(inputs.orphanLeftovers, inputs.lastScanOrphanLeftovers,
                                   inputs.orphanSelectedIDs, sort);
-    leftoversSort_ = text(rawValue(sort));
-    leftoversSortLabel_ = q(shortDisplayName(sort));
+    leftoversSort_ = ScanListValues::text(rawValue(sort));
+    leftoversSortLabel_ = QString::fromStdString(shortDisplayName(sort));
     leftoversContent_ = !state.isEmpty()                ? LeftoversContent::List
                         : inputs.isLeftoversScanPending ? LeftoversContent::Skeleton
                                                         : LeftoversContent::Empty;
@@ -472,17 +485,18 @@ void UninstallViewModel::buildLeftovers(const UninstallerInputs& inputs) {
     std::vector<RowPointer> rows;
     bool first = true;
     for (const auto& section : state.orphanSections()) {
-        rows.push_back(
-            row(QStringLiteral("section:") + text(std::to_string(static_cast<int>(section.reason))),
-                QStringLiteral("header"),
-                {{QStringLiteral("title"), q(leftoverSectionTitle(section.reason))},
-                 {QStringLiteral("isFirst"), first}}));
+        rows.push_back(row(QStringLiteral("section:") + ScanListValues::text(std::to_string(
+                                                            static_cast<int>(section.reason))),
+                           QStringLiteral("header"),
+                           {{QStringLiteral("title"),
+                             QString::fromStdString(leftoverSectionTitle(section.reason))},
+                            {QStringLiteral("isFirst"), first}}));
         first = false;
         for (const auto& item : section.items) {
             const bool fromLastScan = state.isFromLastScan(item);
             const bool ticked = !fromLastScan && inputs.orphanSelectedIDs.contains(item.id());
             rows.push_back(
-                row(q(item.id()), QStringLiteral("item"),
+                row(QString::fromStdString(item.id()), QStringLiteral("item"),
                     uninstallItemRowValues(item, {.isSelected = ticked,
                                                   .togglesOnRowTap = UninstallItemRow::tapsToggle(
                                                       !fromLastScan, false, fromLastScan),
@@ -601,7 +615,7 @@ void UninstallViewModel::folderChosen(const QString& path) {
 
 MainTask<void> UninstallViewModel::addFolder(std::string path) {
     const auto message = co_await AppFoldersPopover::add(std::move(path), background_, store_);
-    appFolderMessage_ = optionalText(message);
+    appFolderMessage_ = optionalQString(message);
     emit changed();
 }
 

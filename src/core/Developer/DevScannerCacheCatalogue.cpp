@@ -12,6 +12,7 @@
 #include "core/Safety/ProtectedLocations.hpp"
 #include "core/Utilities/DirectoryListing.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "core/Utilities/PathText.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 
@@ -133,11 +134,6 @@ std::vector<std::string> visibleNames(const std::string& folder) {
     return names;
 }
 
-bool endsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 }  // namespace
 
 std::vector<std::string> DevScanner::gradleLeftoverPaths(const std::string& home) {
@@ -203,7 +199,7 @@ std::vector<std::string> DevScanner::clangModuleCachePaths() {
         return {};
     }
     std::string folder = *base;
-    if (!endsWith(folder, "/")) {
+    if (!PathText::endsWith(folder, "/")) {
         folder += "/";
     }
     return DeletionSafetyPolicy::bothVarSpellings(
@@ -304,7 +300,7 @@ ArchiveSearch searchArchives(const std::string& folder) {
         }
         std::error_code statusError;
         const bool directory = fs::is_directory(it->path(), statusError);
-        if (endsWith(name, ".xcarchive") && directory) {
+        if (PathText::endsWith(name, ".xcarchive") && directory) {
             return ArchiveSearch::found;
         }
     }

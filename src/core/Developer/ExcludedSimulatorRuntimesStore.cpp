@@ -115,7 +115,8 @@ void resetForTesting() {
 
 namespace vorlo {
 namespace {
-const ProcessCaches::Registration forget("the excluded simulator runtimes",
-                                         [] { ExcludedSimulatorRuntimesStore::resetForTesting(); });
+const ProcessCaches::Registration forgetExcludedRuntimes("the excluded simulator runtimes", [] {
+    ExcludedSimulatorRuntimesStore::resetForTesting();
+});
 }  // namespace
 }  // namespace vorlo

@@ -51,14 +51,11 @@ std::string systemImageFolder(const std::string& home) {
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
-bool endsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
 bool isASCIIDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::string parentFolder(std::string_view path) {
+std::string folderHolding(std::string_view path) {
     auto slash = path.rfind('/');
     if (slash == std::string_view::npos) {
         return ".";
@@ -103,11 +100,11 @@ bool collect(const std::string& folder, const std::string& avdHome, int depth,
     }
     for (const auto& name : *names) {
         const std::string entryPath = folder + "/" + name;
-        if (endsWith(name, ".avd")) {
+        if (PathText::endsWith(name, ".avd")) {
             avdFolders.insert(entryPath);
             continue;
         }
-        if (endsWith(name, ".ini")) {
+        if (PathText::endsWith(name, ".ini")) {
             auto text = AtomicFile::read(entryPath);
             if (!text || !isValidUTF8(*text)) {
                 return false;
@@ -117,7 +114,7 @@ bool collect(const std::string& folder, const std::string& avdHome, int depth,
                 avdFolders.insert(PathContainment::standardized(it->second));
             } else if (auto rel = values.find("path.rel"); rel != values.end()) {
                 avdFolders.insert(
-                    PathContainment::standardized(parentFolder(avdHome) + "/" + rel->second));
+                    PathContainment::standardized(folderHolding(avdHome) + "/" + rel->second));
             } else {
                 return false;
             }
@@ -187,7 +184,8 @@ const std::vector<std::string>& cursorVersionsRoots() {
 // ---- Names ----
 
 bool isCursorDownloadName(std::string_view name) {
-    return startsWith(name, "cursor-agent-") && endsWith(name, ".tar.gz") && name.size() > 20;
+    return startsWith(name, "cursor-agent-") && PathText::endsWith(name, ".tar.gz") &&
+           name.size() > 20;
 }
 
 std::optional<std::string> claudeDownloadVersion(std::string_view name) {
@@ -288,7 +286,7 @@ bool isOffered(const std::string& path, Kind kind, const std::string& home, Cloc
             if (!isCompleteNDK(path)) {
                 return false;
             }
-            auto newest = newestCompleteNDK(parentFolder(path));
+            auto newest = newestCompleteNDK(folderHolding(path));
             if (!newest) {
                 return false;
             }
@@ -324,7 +322,7 @@ bool isOffered(const std::string& path, Kind kind, const std::string& home, Cloc
                 return false;
             }
             auto number = figmaProfileNumber(name);
-            auto current = currentFigmaProfile(parentFolder(path));
+            auto current = currentFigmaProfile(folderHolding(path));
             return number && current && *number < *current;
         }
     }

@@ -345,7 +345,8 @@ void resetForTesting() {
 
 namespace vorlo {
 namespace {
-const ProcessCaches::Registration forget("the recent browser-build reads",
-                                         [] { PlaywrightBuildScanPolicy::resetForTesting(); });
+const ProcessCaches::Registration forgetRecentBuildReads("the recent browser-build reads", [] {
+    PlaywrightBuildScanPolicy::resetForTesting();
+});
 }  // namespace
 }  // namespace vorlo
