@@ -85,9 +85,8 @@ void LastScanPathSweep::removeRows(LastScanSnapshot& snapshot, const std::string
         TaskGroup reading;
         for (auto& [folder, listing] : listings) {
             // Bound by name: clang 14 cannot capture a structured binding.
-            reading.run([&folder = folder, &listing = listing] {
-                listing = FolderListing::read(folder);
-            });
+            reading.run(
+                [&folder = folder, &listing = listing] { listing = FolderListing::read(folder); });
         }
         reading.wait();
     }

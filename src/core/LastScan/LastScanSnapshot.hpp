@@ -29,7 +29,8 @@ template <class Row>
 struct LastScanSnapshotSection {
     LastScanCoding::Date savedAt = 0;
     std::vector<Row> rows;
-    friend bool operator==(const LastScanSnapshotSection&, const LastScanSnapshotSection&) = default;
+    friend bool operator==(const LastScanSnapshotSection&,
+                           const LastScanSnapshotSection&) = default;
 };
 
 // The previous scan's rows, section by section, as "last-scan.json" holds

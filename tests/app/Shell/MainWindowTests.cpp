@@ -1204,8 +1204,8 @@ bool isTextField(QQuickItem* item) {
 // whatever Tab reaches, visible, enabled and not under a scrolled-out edge.
 // With `disabledToo`, also those shown but disabled now (a screen's own
 // controls while its scan runs).
-void collectControls(QQuickWindow* window, QQuickItem* item,
-                     std::vector<QPointer<QQuickItem>>& out, bool disabledToo = false) {
+void collectControls(QQuickWindow* window, QQuickItem* item, std::vector<QPointer<QQuickItem>>& out,
+                     bool disabledToo = false) {
     if (!item->isVisible() || (!item->isEnabled() && !disabledToo) || item->opacity() <= 0) {
         return;
     }
