@@ -15,6 +15,15 @@
 namespace vorlo {
 namespace {
 
+// A file of the download-removal result: what both its lists show of it.
+QVariantMap resultFileValues(const std::string& path, const std::string& home) {
+    return {{QStringLiteral("id"), ScanListValues::text(path)},
+            {QStringLiteral("name"),
+             ScanListValues::text(std::filesystem::path(path).filename().string())},
+            {QStringLiteral("folder"),
+             ScanListValues::text(RemoveDownloadResultSheet::location(path, home))}};
+}
+
 QVariantMap fileCard(const LargeFile& file, const std::string& folder) {
     return {{QStringLiteral("id"), ScanListValues::text(file.id)},
             {QStringLiteral("name"), ScanListValues::text(file.displayName())},
@@ -90,24 +99,16 @@ void LargeFileSheetsViewModel::refresh() {
         const auto home = StandardFolders::home();
         QVariantList removed;
         for (const auto& item : result->report.removed) {
-            removed.append(QVariantMap{
-                {QStringLiteral("id"), ScanListValues::text(item.path)},
-                {QStringLiteral("name"),
-                 ScanListValues::text(std::filesystem::path(item.path).filename().string())},
-                {QStringLiteral("folder"),
-                 ScanListValues::text(RemoveDownloadResultSheet::location(item.path, home))},
-                {QStringLiteral("size"), ScanListValues::text(formatBytes(item.bytesFreed))},
-                {QStringLiteral("syncs"), true}});
+            auto row = resultFileValues(item.path, home);
+            row.insert(QStringLiteral("size"), ScanListValues::text(formatBytes(item.bytesFreed)));
+            row.insert(QStringLiteral("syncs"), true);
+            removed.append(row);
         }
         QVariantList skipped;
         for (const auto& item : result->report.skipped) {
-            skipped.append(QVariantMap{
-                {QStringLiteral("id"), ScanListValues::text(item.path)},
-                {QStringLiteral("name"),
-                 ScanListValues::text(std::filesystem::path(item.path).filename().string())},
-                {QStringLiteral("folder"),
-                 ScanListValues::text(RemoveDownloadResultSheet::location(item.path, home))},
-                {QStringLiteral("detail"), ScanListValues::text(item.localizedReason())}});
+            auto row = resultFileValues(item.path, home);
+            row.insert(QStringLiteral("detail"), ScanListValues::text(item.localizedReason()));
+            skipped.append(row);
         }
         downloadResult_ = {{QStringLiteral("title"), ScanListValues::text(sheet.title())},
                            {QStringLiteral("message"), ScanListValues::text(sheet.explanation())},
