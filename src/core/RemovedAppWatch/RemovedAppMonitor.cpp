@@ -82,7 +82,7 @@ void RemovedAppMonitor::attach() {
         observations_.push_back(std::move(pong));
     }
     onboardingSubscription_ = defaults_.onChange([weak = weak_from_this()](const std::string& key) {
-        if (key != "hasCompletedOnboarding") {
+        if (key != FirstRunGate::onboardingKey) {
             return;
         }
         MainActor::postIfInstalled([weak] {

@@ -6,6 +6,7 @@
 #include "core/Scheduling/AppActivationCenter.hpp"
 #include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
 #include "core/Scheduling/ScheduledCleanupNotifier.hpp"
+#include "core/Utilities/FirstRunGate.hpp"
 #include "core/Utilities/ProcessCaches.hpp"
 #include "core/Utilities/TestHost.hpp"
 #include "platform/Bundle/Bundle.hpp"
@@ -134,7 +135,7 @@ void ScheduledCleaningRegistrar::observeAppActivation(AppActivationCenter& cente
 }
 
 MainTask<void> ScheduledCleaningRegistrar::sweepAfterActivation() {
-    if (ud_.boolForKey("hasCompletedOnboarding") && !quitsOnItsOwn_()) {
+    if (FirstRunGate::hasCompletedOnboarding(ud_) && !quitsOnItsOwn_()) {
         co_await runGracefulActivationSweepIfPastDue(effects_.now());
     }
 }

@@ -9,8 +9,6 @@
 namespace vorlo::FirstRunGate {
 namespace {
 
-constexpr const char* onboardingKey = "hasCompletedOnboarding";
-
 bool hasSupportFiles(const std::optional<std::string>& folder) {
     if (!folder) {
         return false;

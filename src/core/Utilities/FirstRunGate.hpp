@@ -15,6 +15,9 @@ class UserDefaults;
 // records the first-seen version and date.
 namespace FirstRunGate {
 
+// The stored key that records whether onboarding was completed (or skipped).
+inline constexpr const char* onboardingKey = "hasCompletedOnboarding";
+
 enum class Decision {
     // "hasCompletedOnboarding" was stored already; nothing was written.
     alreadyRecorded,
