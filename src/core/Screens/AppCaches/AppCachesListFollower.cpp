@@ -56,13 +56,29 @@ void AppCachesListFollower::follow(const Input& input, const Revision& revision,
     seenCount_ = 0;
     changed_.clear();
     const bool onlyChanged = input.changedIDs != nullptr && !whole;
+    if (onlyChanged) {
+        name(*input.changedIDs);
+    }
+    std::vector<Node*> live;
+    live.reserve(input.items.size());
+    std::size_t at = 0;
     for (std::size_t i = 0; i < input.items.size(); ++i) {
         const CacheItem& item = input.items[i];
-        if (onlyChanged && !input.changedIDs->contains(item.id()) && keep(item, i)) {
-            continue;
+        if (onlyChanged) {
+            Node* kept = nextUnchanged(at, item);
+            if (kept != nullptr) {
+                see(kept->second, i);
+            } else if (!input.changedIDs->contains(item.id())) {
+                kept = keep(item, i);
+            }
+            if (kept != nullptr) {
+                live.push_back(kept);
+                continue;
+            }
         }
-        visit(item, i, false, input, revision, whole);
+        live.push_back(&visit(item, i, false, input, revision, whole));
     }
+    live_ = std::move(live);
     for (std::size_t j = 0; j < input.savedItems.size(); ++j) {
         const CacheItem& row = input.savedItems[j];
         const auto found = rows_.find(row.id());
@@ -98,8 +114,9 @@ void AppCachesListFollower::reorder(SafetyFilter filter, SortOption sort, AppCac
     write(plan);
 }
 
-void AppCachesListFollower::visit(const CacheItem& item, std::size_t index, bool isFromLastScan,
-                                  const Input& input, const Revision& revision, bool whole) {
+AppCachesListFollower::Node& AppCachesListFollower::visit(const CacheItem& item, std::size_t index,
+                                                          bool isFromLastScan, const Input& input,
+                                                          const Revision& revision, bool whole) {
     auto [found, isNew] = rows_.try_emplace(item.id());
     Row& row = found->second;
     see(row, index);
@@ -110,10 +127,10 @@ void AppCachesListFollower::visit(const CacheItem& item, std::size_t index, bool
         count(row.chips, -1);
         row.chips = chipsOf(item);
         count(row.chips, 1);
-        row.size = item.sizeBytes();
-        row.date = item.lastModified();
-        row.name = item.appName;
-        row.key = makeSortKey(applied_->sort, row.size, row.date, row.name);
+        row.sorting = std::make_shared<const Sorting>(Sorting{
+            item.id(), item.sizeBytes(), item.lastModified(), item.appName, isFromLastScan});
+        row.key =
+            makeSortKey(applied_->sort, row.sorting->size, row.sorting->date, row.sorting->name);
         row.revision = now;
         row.isFromLastScan = isFromLastScan;
     }
@@ -125,15 +142,36 @@ void AppCachesListFollower::visit(const CacheItem& item, std::size_t index, bool
         changed_.push_back(&*found);
     }
     row.isVisible = visible;
+    return *found;
 }
 
-bool AppCachesListFollower::keep(const CacheItem& item, std::size_t index) {
+AppCachesListFollower::Node* AppCachesListFollower::keep(const CacheItem& item, std::size_t index) {
     const auto found = rows_.find(item.id());
     if (found == rows_.end() || found->second.isFromLastScan) {
-        return false;
+        return nullptr;
     }
     see(found->second, index);
-    return true;
+    return &*found;
+}
+
+AppCachesListFollower::Node* AppCachesListFollower::nextUnchanged(std::size_t& at,
+                                                                  const CacheItem& item) const {
+    while (at < live_.size() && live_[at]->second.named == pass_) {
+        ++at;
+    }
+    if (at < live_.size() && live_[at]->first == item.id()) {
+        return live_[at++];
+    }
+    return nullptr;
+}
+
+void AppCachesListFollower::name(const std::unordered_set<std::string>& changedIDs) {
+    for (const auto& id : changedIDs) {
+        const auto found = rows_.find(id);
+        if (found != rows_.end()) {
+            found->second.named = pass_;
+        }
+    }
 }
 
 void AppCachesListFollower::see(Row& row, std::size_t index) {
@@ -181,21 +219,15 @@ void AppCachesListFollower::place() {
 }
 
 void AppCachesListFollower::dropUnseen() {
-    // No placing holds the dropped rows once the follower holds them alone.
-    if (dropped_.use_count() == 1) {
-        dropped_->clear();
-    }
+    // A placing under way reads only the rows' shared sort inputs; its nodes
+    // are taken only while no row has gone.
     for (auto it = rows_.begin(); it != rows_.end();) {
-        const auto next = std::next(it);
         if (it->second.seen != pass_) {
             count(it->second.chips, -1);
-            if (dropped_.use_count() == 1) {
-                rows_.erase(it);
-            } else {
-                dropped_->push_back(rows_.extract(it));
-            }
+            it = rows_.erase(it);
+        } else {
+            ++it;
         }
-        it = next;
     }
 }
 
@@ -206,13 +238,11 @@ bool AppCachesListFollower::placesOffMainActor(std::size_t rows) const {
 std::vector<AppCachesListFollower::Placing> AppCachesListFollower::placing(
     const Settings& settings) {
     const unsigned chip = chipOf(settings.filter);
-    const bool byName = settings.sort == SortOption::nameAZ;
     std::vector<Placing> rows;
     rows.reserve(rows_.size());
     for (Node& node : rows_) {
         const Row& row = node.second;
-        rows.push_back({&node, &node.first, row.size, row.date, byName ? row.name : std::string(),
-                        row.isFromLastScan, (row.chips & chip) != 0 && !row.isRemoved});
+        rows.push_back({&node, row.sorting, (row.chips & chip) != 0 && !row.isRemoved});
     }
     return rows;
 }
@@ -225,14 +255,17 @@ AppCachesListFollower::Placed AppCachesListFollower::placeAll(const std::vector<
     std::vector<std::size_t> shown;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         placed.nodes.push_back(rows[i].node);
-        placed.keys.push_back(makeSortKey(settings.sort, rows[i].size, rows[i].date, rows[i].name));
+        const Sorting& sorting = *rows[i].sorting;
+        placed.keys.push_back(makeSortKey(settings.sort, sorting.size, sorting.date, sorting.name));
         if (rows[i].isShown) {
             shown.push_back(i);
         }
     }
     std::sort(shown.begin(), shown.end(), [&](std::size_t a, std::size_t b) {
-        return placesBefore(placed.keys[a], rows[a].isFromLastScan, *rows[a].id, placed.keys[b],
-                            rows[b].isFromLastScan, *rows[b].id, settings.sort);
+        const Sorting& first = *rows[a].sorting;
+        const Sorting& second = *rows[b].sorting;
+        return placesBefore(placed.keys[a], first.isFromLastScan, first.id, placed.keys[b],
+                            second.isFromLastScan, second.id, settings.sort);
     });
     placed.order.reserve(shown.size());
     for (const std::size_t i : shown) {
@@ -257,7 +290,7 @@ void AppCachesListFollower::placeOffMainActor() {
     step_.ask(
         asked,
         [&] {
-            return [rows = placing(asked.settings), settings = asked.settings, keep = dropped_] {
+            return [rows = placing(asked.settings), settings = asked.settings] {
                 return placeAll(rows, settings);
             };
         },
@@ -280,7 +313,9 @@ void AppCachesListFollower::write(AppCachesListPlan& plan) const {
         if (!row.isFromLastScan) {
             plan.sortedVisibleIndices.push_back(row.index);
         }
-        plan.sortedEntries.push_back({node->first, row.index, row.isFromLastScan});
+        plan.sortedEntries.push_back(
+            {std::shared_ptr<const std::string>(row.sorting, &row.sorting->id), row.index,
+             row.isFromLastScan, row.revision});
     }
     for (std::size_t i = 0; i < chipCounts_.size(); ++i) {
         if (chipCounts_[i] > 0) {
