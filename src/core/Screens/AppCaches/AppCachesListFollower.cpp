@@ -127,10 +127,10 @@ AppCachesListFollower::Node& AppCachesListFollower::visit(const CacheItem& item,
         count(row.chips, -1);
         row.chips = chipsOf(item);
         count(row.chips, 1);
-        row.sorting = std::make_shared<const Sorting>(Sorting{
-            item.id(), item.sizeBytes(), item.lastModified(), item.appName, isFromLastScan});
-        row.key =
-            makeSortKey(applied_->sort, row.sorting->size, row.sorting->date, row.sorting->name);
+        row.facts = std::make_shared<const Facts>(
+            Facts{item.id(), item.sizeBytes(), item.lastModified(), item.appName, isFromLastScan,
+                  item.safetyInfo.level == SafetyLevel::safe});
+        row.key = makeSortKey(applied_->sort, row.facts->size, row.facts->date, row.facts->name);
         row.revision = now;
         row.isFromLastScan = isFromLastScan;
     }
@@ -242,7 +242,7 @@ std::vector<AppCachesListFollower::Placing> AppCachesListFollower::placing(
     rows.reserve(rows_.size());
     for (Node& node : rows_) {
         const Row& row = node.second;
-        rows.push_back({&node, row.sorting, (row.chips & chip) != 0 && !row.isRemoved});
+        rows.push_back({&node, row.facts, (row.chips & chip) != 0 && !row.isRemoved});
     }
     return rows;
 }
@@ -255,15 +255,15 @@ AppCachesListFollower::Placed AppCachesListFollower::placeAll(const std::vector<
     std::vector<std::size_t> shown;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         placed.nodes.push_back(rows[i].node);
-        const Sorting& sorting = *rows[i].sorting;
-        placed.keys.push_back(makeSortKey(settings.sort, sorting.size, sorting.date, sorting.name));
+        const Facts& facts = *rows[i].facts;
+        placed.keys.push_back(makeSortKey(settings.sort, facts.size, facts.date, facts.name));
         if (rows[i].isShown) {
             shown.push_back(i);
         }
     }
     std::sort(shown.begin(), shown.end(), [&](std::size_t a, std::size_t b) {
-        const Sorting& first = *rows[a].sorting;
-        const Sorting& second = *rows[b].sorting;
+        const Facts& first = *rows[a].facts;
+        const Facts& second = *rows[b].facts;
         return placesBefore(placed.keys[a], first.isFromLastScan, first.id, placed.keys[b],
                             second.isFromLastScan, second.id, settings.sort);
     });
@@ -313,9 +313,10 @@ void AppCachesListFollower::write(AppCachesListPlan& plan) const {
         if (!row.isFromLastScan) {
             plan.sortedVisibleIndices.push_back(row.index);
         }
-        plan.sortedEntries.push_back(
-            {std::shared_ptr<const std::string>(row.sorting, &row.sorting->id), row.index,
-             row.isFromLastScan, row.revision});
+        const Facts& facts = *row.facts;
+        plan.sortedEntries.push_back({std::shared_ptr<const std::string>(row.facts, &facts.id),
+                                      row.index, row.isFromLastScan, row.revision, facts.size,
+                                      facts.isSafe});
     }
     for (std::size_t i = 0; i < chipCounts_.size(); ++i) {
         if (chipCounts_[i] > 0) {

@@ -73,21 +73,23 @@ class AppCachesListFollower {
         SortOption sort = SortOption::sizeDesc;
         friend bool operator==(const Settings&, const Settings&) = default;
     };
-    // What any sort reads of a row, made anew when the row changes: a placing
-    // off the main actor shares it rather than copying it.
-    struct Sorting {
+    // What any sort and the select-all control read of a row, made anew when
+    // the row changes: a placing off the main actor and the plan share it
+    // rather than copying it.
+    struct Facts {
         std::string id;
         std::int64_t size = 0;
         std::chrono::system_clock::time_point date;
         std::string name;
         bool isFromLastScan = false;
+        bool isSafe = false;
     };
     struct Row {
         std::uint64_t revision = 0;
         std::size_t index = 0;
         std::uint64_t seen = 0;
         std::uint64_t named = 0;  // the pass that was told the row changed
-        std::shared_ptr<const Sorting> sorting;
+        std::shared_ptr<const Facts> facts;
         // The key of the sort in effect.
         SortKey key;
         unsigned chips = 0;  // one bit for each filter the row counts in
@@ -103,7 +105,7 @@ class AppCachesListFollower {
     // What placing every row reads of one, taken on the main actor.
     struct Placing {
         Node* node = nullptr;
-        std::shared_ptr<const Sorting> sorting;
+        std::shared_ptr<const Facts> facts;
         bool isShown = false;
     };
     struct Placed {

@@ -100,17 +100,14 @@ const std::vector<CacheItem>& AppCachesState::followedSavedItems() const {
 
 SafeFirstSelectAll<AppCachesState::RowID> AppCachesState::selectAll(
     const AppCachesListPlan& plan) const {
-    const auto& items = store_.cacheItems();
     const auto& selected = store_.scanSelection().cacheIDs;
     std::vector<SafeFirstSelectAll<RowID>::Entry> entries;
     entries.reserve(plan.sortedVisibleIndices.size());
     for (const auto& entry : plan.sortedEntries) {
-        if (entry.isFromLastScan || entry.index >= items.size()) {
-            continue;
+        if (!entry.isFromLastScan) {
+            entries.push_back(
+                {entry.id, entry.isSafe, selected.contains(*entry.id), entry.sizeBytes});
         }
-        const CacheItem& row = items[entry.index];
-        entries.push_back({entry.id, row.safetyInfo.level == SafetyLevel::safe,
-                           selected.contains(*entry.id), row.sizeBytes()});
     }
     return SafeFirstSelectAll<RowID>(std::move(entries), currentFilter());
 }

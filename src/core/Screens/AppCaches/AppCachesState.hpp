@@ -37,10 +37,14 @@ struct AppCachesListPlan {
         bool isFromLastScan = false;
         // The revision the row was last asked for (what a view built it at).
         std::uint64_t revision = 0;
+        // What the select-all control reads of the row.
+        std::int64_t sizeBytes = 0;
+        bool isSafe = false;
         // The same rows in the same places, whatever revisions they were
         // followed with.
         friend bool operator==(const Entry& a, const Entry& b) {
-            return *a.id == *b.id && a.index == b.index && a.isFromLastScan == b.isFromLastScan;
+            return *a.id == *b.id && a.index == b.index && a.isFromLastScan == b.isFromLastScan &&
+                   a.sizeBytes == b.sizeBytes && a.isSafe == b.isSafe;
         }
     };
 
