@@ -1,6 +1,7 @@
 #include "core/Screens/AppCaches/AppCachesListFollower.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <numeric>
 
@@ -109,7 +110,7 @@ void AppCachesListFollower::reorder(SafetyFilter filter, SortOption sort, AppCac
             placeOffMainActor();
             return;
         }
-        take(placeAll(placing(asked_), asked_), asked_);
+        take(placeAll(*slots_, asked_), asked_);
     }
     write(plan);
 }
@@ -119,6 +120,9 @@ AppCachesListFollower::Node& AppCachesListFollower::visit(const CacheItem& item,
                                                           const Revision& revision, bool whole) {
     auto [found, isNew] = rows_.try_emplace(item.id());
     Row& row = found->second;
+    if (isNew) {
+        row.slot = newSlot();
+    }
     see(row, index);
     const std::uint64_t now = revision(item, isFromLastScan);
     const bool changed =
@@ -142,7 +146,37 @@ AppCachesListFollower::Node& AppCachesListFollower::visit(const CacheItem& item,
         changed_.push_back(&*found);
     }
     row.isVisible = visible;
+    publish(*found);
     return *found;
+}
+
+AppCachesListFollower::Slots& AppCachesListFollower::ownSlots() {
+    if (slots_.use_count() > 1) {
+        slots_ = std::make_shared<Slots>(*slots_);
+    } else {
+        // The placing that held them let go: what it read comes before.
+        std::atomic_thread_fence(std::memory_order_acquire);
+    }
+    return *slots_;
+}
+
+std::size_t AppCachesListFollower::newSlot() {
+    if (!freeSlots_.empty()) {
+        const std::size_t slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        return slot;
+    }
+    ownSlots().emplace_back();
+    return slots_->size() - 1;
+}
+
+void AppCachesListFollower::publish(Node& node) {
+    const Row& row = node.second;
+    const Placing& kept = (*slots_)[row.slot];
+    if (kept.node != &node || kept.facts != row.facts || kept.chips != row.chips ||
+        kept.isRemoved != row.isRemoved) {
+        ownSlots()[row.slot] = {&node, row.facts, row.chips, row.isRemoved};
+    }
 }
 
 AppCachesListFollower::Node* AppCachesListFollower::keep(const CacheItem& item, std::size_t index) {
@@ -219,11 +253,13 @@ void AppCachesListFollower::place() {
 }
 
 void AppCachesListFollower::dropUnseen() {
-    // A placing under way reads only the rows' shared sort inputs; its nodes
-    // are taken only while no row has gone.
+    // A placing under way reads only its own slots; its nodes are taken only
+    // while no row has gone.
     for (auto it = rows_.begin(); it != rows_.end();) {
         if (it->second.seen != pass_) {
             count(it->second.chips, -1);
+            ownSlots()[it->second.slot] = {};
+            freeSlots_.push_back(it->second.slot);
             it = rows_.erase(it);
         } else {
             ++it;
@@ -235,41 +271,37 @@ bool AppCachesListFollower::placesOffMainActor(std::size_t rows) const {
     return onPlaced && rows >= backgroundRows;
 }
 
-std::vector<AppCachesListFollower::Placing> AppCachesListFollower::placing(
-    const Settings& settings) {
-    const unsigned chip = chipOf(settings.filter);
-    std::vector<Placing> rows;
-    rows.reserve(rows_.size());
-    for (Node& node : rows_) {
-        const Row& row = node.second;
-        rows.push_back({&node, row.facts, (row.chips & chip) != 0 && !row.isRemoved});
-    }
-    return rows;
-}
-
-AppCachesListFollower::Placed AppCachesListFollower::placeAll(const std::vector<Placing>& rows,
+AppCachesListFollower::Placed AppCachesListFollower::placeAll(const Slots& slots,
                                                               const Settings& settings) {
+    const unsigned chip = chipOf(settings.filter);
+    std::vector<const Placing*> rows;
+    rows.reserve(slots.size());
+    for (const Placing& slot : slots) {
+        if (slot.node != nullptr) {
+            rows.push_back(&slot);
+        }
+    }
     Placed placed;
     placed.nodes.reserve(rows.size());
     placed.keys.reserve(rows.size());
     std::vector<std::size_t> shown;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        placed.nodes.push_back(rows[i].node);
-        const Facts& facts = *rows[i].facts;
+        placed.nodes.push_back(rows[i]->node);
+        const Facts& facts = *rows[i]->facts;
         placed.keys.push_back(makeSortKey(settings.sort, facts.size, facts.date, facts.name));
-        if (rows[i].isShown) {
+        if ((rows[i]->chips & chip) != 0 && !rows[i]->isRemoved) {
             shown.push_back(i);
         }
     }
     std::sort(shown.begin(), shown.end(), [&](std::size_t a, std::size_t b) {
-        const Facts& first = *rows[a].facts;
-        const Facts& second = *rows[b].facts;
+        const Facts& first = *rows[a]->facts;
+        const Facts& second = *rows[b]->facts;
         return placesBefore(placed.keys[a], first.isFromLastScan, first.id, placed.keys[b],
                             second.isFromLastScan, second.id, settings.sort);
     });
     placed.order.reserve(shown.size());
     for (const std::size_t i : shown) {
-        placed.order.push_back(rows[i].node);
+        placed.order.push_back(rows[i]->node);
     }
     return placed;
 }
@@ -290,8 +322,8 @@ void AppCachesListFollower::placeOffMainActor() {
     step_.ask(
         asked,
         [&] {
-            return [rows = placing(asked.settings), settings = asked.settings] {
-                return placeAll(rows, settings);
+            return [slots = std::shared_ptr<const Slots>(slots_), settings = asked.settings] {
+                return placeAll(*slots, settings);
             };
         },
         [this](const Asked& taken) {

@@ -89,6 +89,7 @@ class AppCachesListFollower {
         std::size_t index = 0;
         std::uint64_t seen = 0;
         std::uint64_t named = 0;  // the pass that was told the row changed
+        std::size_t slot = 0;
         std::shared_ptr<const Facts> facts;
         // The key of the sort in effect.
         SortKey key;
@@ -102,12 +103,17 @@ class AppCachesListFollower {
     using Rows = std::unordered_map<std::string, Row>;
     // Map nodes stay where they are as the map grows, so the order holds them.
     using Node = Rows::value_type;
-    // What placing every row reads of one, taken on the main actor.
+    // What placing every row reads of one, in a slot the row keeps for its
+    // life. A placing off the main actor shares the slots; a change copies
+    // them first only while one holds them, so asking for a placing copies
+    // no row.
     struct Placing {
-        Node* node = nullptr;
+        Node* node = nullptr;  // none for a free slot
         std::shared_ptr<const Facts> facts;
-        bool isShown = false;
+        unsigned chips = 0;
+        bool isRemoved = false;
     };
+    using Slots = std::vector<Placing>;
     struct Placed {
         std::vector<Node*> nodes;  // in the order of the rows handed over
         std::vector<SortKey> keys;
@@ -136,12 +142,18 @@ class AppCachesListFollower {
     void write(AppCachesListPlan& plan) const;
     bool before(const Node* a, const Node* b) const;
     bool placesOffMainActor(std::size_t rows) const;
-    std::vector<Placing> placing(const Settings& settings);
-    static Placed placeAll(const std::vector<Placing>& rows, const Settings& settings);
+    // The slots, copied first while a placing under way shares them.
+    Slots& ownSlots();
+    std::size_t newSlot();
+    // Writes what the row's slot holds, where it changed.
+    void publish(Node& node);
+    static Placed placeAll(const Slots& slots, const Settings& settings);
     void take(Placed placed, const Settings& settings);
     void placeOffMainActor();
 
     Rows rows_;
+    std::shared_ptr<Slots> slots_ = std::make_shared<Slots>();
+    std::vector<std::size_t> freeSlots_;
     // The live rows of the last pass, in the store's order.
     std::vector<Node*> live_;
     // The visible rows in order.
