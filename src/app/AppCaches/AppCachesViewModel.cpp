@@ -105,7 +105,7 @@ void AppCachesViewModel::show(const AppCachesListPlan& plan) {
     std::vector<ScanRowListModel::RowPointer> items;
     items.reserve(plan.sortedEntries.size());
     for (const auto& entry : plan.sortedEntries) {
-        if (const auto* found = built_.find(entry.id)) {
+        if (const auto* found = built_.atRevision(entry.revision)) {
             items.push_back(found->view);
         }
     }

@@ -108,7 +108,7 @@ class AppCachesViewModel final : public QObject {
     // change reuses them.
     ListRowCache built_;
     ScanListValues::RowMenu menu_;
-    std::optional<SafeFirstSelectAll<std::string>> selectAllModel_;
+    std::optional<SafeFirstSelectAll<AppCachesState::RowID>> selectAllModel_;
     QList<ChipValue> chips_;
     QString filter_;
     SelectAllValue selectAll_;

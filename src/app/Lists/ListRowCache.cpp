@@ -17,8 +17,19 @@ const ListRowCache::Built& ListRowCache::row(const ListRow& row,
         item.icon = ScanListValues::icon(icon());
     }
     auto view = std::make_shared<const ScanRowItem>(std::move(item));
-    return rows_.insert_or_assign(row.id, Built{row.revision, std::move(state), std::move(view)})
-        .first->second;
+    if (found != rows_.end()) {
+        byRevision_.erase(found->second.revision);
+    }
+    const Built& built =
+        rows_.insert_or_assign(row.id, Built{row.revision, std::move(state), std::move(view)})
+            .first->second;
+    byRevision_.insert_or_assign(row.revision, &built);
+    return built;
+}
+
+const ListRowCache::Built* ListRowCache::atRevision(std::uint64_t revision) const {
+    auto found = byRevision_.find(revision);
+    return found == byRevision_.end() ? nullptr : found->second;
 }
 
 const ListRowCache::Built* ListRowCache::find(const std::string& id) const {
@@ -27,7 +38,13 @@ const ListRowCache::Built* ListRowCache::find(const std::string& id) const {
 }
 
 void ListRowCache::retain(const std::function<bool(const std::string&)>& keep) {
-    std::erase_if(rows_, [&](const auto& entry) { return !keep(entry.first); });
+    std::erase_if(rows_, [&](const auto& entry) {
+        if (keep(entry.first)) {
+            return false;
+        }
+        byRevision_.erase(entry.second.revision);
+        return true;
+    });
 }
 
 }  // namespace vorlo

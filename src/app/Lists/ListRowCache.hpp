@@ -30,12 +30,18 @@ class ListRowCache {
                      const std::function<BrandRowIcon()>& icon = {});
     // The built row of `id`; null when none is.
     const Built* find(const std::string& id) const;
+    // The row built at `revision` while it is the one kept for its id; null
+    // otherwise. Revisions are never shared between rows, so this finds a row
+    // without hashing its id.
+    const Built* atRevision(std::uint64_t revision) const;
     // Drops the rows `keep` turns down.
     void retain(const std::function<bool(const std::string&)>& keep);
     std::size_t size() const { return rows_.size(); }
 
   private:
     std::unordered_map<std::string, Built> rows_;
+    // Map nodes stay where they are, so each kept row is found here too.
+    std::unordered_map<std::uint64_t, const Built*> byRevision_;
 };
 
 }  // namespace vorlo

@@ -187,6 +187,7 @@ TEST_P(AppCachesListSteps, FollowingAScanShowsWhatAFreshListShows) {
         AppCachesViewModel fresh(store, defaults, AppCachesState::Hooks{});
         EXPECT_EQ(shownRows(following.rowModel()), shownRows(fresh.rowModel())) << step.name;
         EXPECT_EQ(following.chips(), fresh.chips()) << step.name;
+        EXPECT_EQ(following.selectAll(), fresh.selectAll()) << step.name;
         if (step.rowsShown >= 0) {
             EXPECT_EQ(following.rowModel().count(), step.rowsShown) << step.name;
         }

@@ -1,6 +1,7 @@
 #include "core/Screens/AppCaches/AppCachesListFollower.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <numeric>
 
@@ -56,13 +57,29 @@ void AppCachesListFollower::follow(const Input& input, const Revision& revision,
     seenCount_ = 0;
     changed_.clear();
     const bool onlyChanged = input.changedIDs != nullptr && !whole;
+    if (onlyChanged) {
+        name(*input.changedIDs);
+    }
+    std::vector<Node*> live;
+    live.reserve(input.items.size());
+    std::size_t at = 0;
     for (std::size_t i = 0; i < input.items.size(); ++i) {
         const CacheItem& item = input.items[i];
-        if (onlyChanged && !input.changedIDs->contains(item.id()) && keep(item, i)) {
-            continue;
+        if (onlyChanged) {
+            Node* kept = nextUnchanged(at, item);
+            if (kept != nullptr) {
+                see(kept->second, i);
+            } else if (!input.changedIDs->contains(item.id())) {
+                kept = keep(item, i);
+            }
+            if (kept != nullptr) {
+                live.push_back(kept);
+                continue;
+            }
         }
-        visit(item, i, false, input, revision, whole);
+        live.push_back(&visit(item, i, false, input, revision, whole));
     }
+    live_ = std::move(live);
     for (std::size_t j = 0; j < input.savedItems.size(); ++j) {
         const CacheItem& row = input.savedItems[j];
         const auto found = rows_.find(row.id());
@@ -93,15 +110,19 @@ void AppCachesListFollower::reorder(SafetyFilter filter, SortOption sort, AppCac
             placeOffMainActor();
             return;
         }
-        take(placeAll(placing(asked_), asked_), asked_);
+        take(placeAll(*slots_, asked_), asked_);
     }
     write(plan);
 }
 
-void AppCachesListFollower::visit(const CacheItem& item, std::size_t index, bool isFromLastScan,
-                                  const Input& input, const Revision& revision, bool whole) {
+AppCachesListFollower::Node& AppCachesListFollower::visit(const CacheItem& item, std::size_t index,
+                                                          bool isFromLastScan, const Input& input,
+                                                          const Revision& revision, bool whole) {
     auto [found, isNew] = rows_.try_emplace(item.id());
     Row& row = found->second;
+    if (isNew) {
+        row.slot = newSlot();
+    }
     see(row, index);
     const std::uint64_t now = revision(item, isFromLastScan);
     const bool changed =
@@ -110,10 +131,10 @@ void AppCachesListFollower::visit(const CacheItem& item, std::size_t index, bool
         count(row.chips, -1);
         row.chips = chipsOf(item);
         count(row.chips, 1);
-        row.size = item.sizeBytes();
-        row.date = item.lastModified();
-        row.name = item.appName;
-        row.key = makeSortKey(applied_->sort, row.size, row.date, row.name);
+        row.facts = std::make_shared<const Facts>(
+            Facts{item.id(), item.sizeBytes(), item.lastModified(), item.appName, isFromLastScan,
+                  item.safetyInfo.level == SafetyLevel::safe});
+        row.key = makeSortKey(applied_->sort, row.facts->size, row.facts->date, row.facts->name);
         row.revision = now;
         row.isFromLastScan = isFromLastScan;
     }
@@ -125,15 +146,66 @@ void AppCachesListFollower::visit(const CacheItem& item, std::size_t index, bool
         changed_.push_back(&*found);
     }
     row.isVisible = visible;
+    publish(*found);
+    return *found;
 }
 
-bool AppCachesListFollower::keep(const CacheItem& item, std::size_t index) {
+AppCachesListFollower::Slots& AppCachesListFollower::ownSlots() {
+    if (slots_.use_count() > 1) {
+        slots_ = std::make_shared<Slots>(*slots_);
+    } else {
+        // The placing that held them let go: what it read comes before.
+        std::atomic_thread_fence(std::memory_order_acquire);
+    }
+    return *slots_;
+}
+
+std::size_t AppCachesListFollower::newSlot() {
+    if (!freeSlots_.empty()) {
+        const std::size_t slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        return slot;
+    }
+    ownSlots().emplace_back();
+    return slots_->size() - 1;
+}
+
+void AppCachesListFollower::publish(Node& node) {
+    const Row& row = node.second;
+    const Placing& kept = (*slots_)[row.slot];
+    if (kept.node != &node || kept.facts != row.facts || kept.chips != row.chips ||
+        kept.isRemoved != row.isRemoved) {
+        ownSlots()[row.slot] = {&node, row.facts, row.chips, row.isRemoved};
+    }
+}
+
+AppCachesListFollower::Node* AppCachesListFollower::keep(const CacheItem& item, std::size_t index) {
     const auto found = rows_.find(item.id());
     if (found == rows_.end() || found->second.isFromLastScan) {
-        return false;
+        return nullptr;
     }
     see(found->second, index);
-    return true;
+    return &*found;
+}
+
+AppCachesListFollower::Node* AppCachesListFollower::nextUnchanged(std::size_t& at,
+                                                                  const CacheItem& item) const {
+    while (at < live_.size() && live_[at]->second.named == pass_) {
+        ++at;
+    }
+    if (at < live_.size() && live_[at]->first == item.id()) {
+        return live_[at++];
+    }
+    return nullptr;
+}
+
+void AppCachesListFollower::name(const std::unordered_set<std::string>& changedIDs) {
+    for (const auto& id : changedIDs) {
+        const auto found = rows_.find(id);
+        if (found != rows_.end()) {
+            found->second.named = pass_;
+        }
+    }
 }
 
 void AppCachesListFollower::see(Row& row, std::size_t index) {
@@ -181,21 +253,17 @@ void AppCachesListFollower::place() {
 }
 
 void AppCachesListFollower::dropUnseen() {
-    // No placing holds the dropped rows once the follower holds them alone.
-    if (dropped_.use_count() == 1) {
-        dropped_->clear();
-    }
+    // A placing under way reads only its own slots; its nodes are taken only
+    // while no row has gone.
     for (auto it = rows_.begin(); it != rows_.end();) {
-        const auto next = std::next(it);
         if (it->second.seen != pass_) {
             count(it->second.chips, -1);
-            if (dropped_.use_count() == 1) {
-                rows_.erase(it);
-            } else {
-                dropped_->push_back(rows_.extract(it));
-            }
+            ownSlots()[it->second.slot] = {};
+            freeSlots_.push_back(it->second.slot);
+            it = rows_.erase(it);
+        } else {
+            ++it;
         }
-        it = next;
     }
 }
 
@@ -203,40 +271,37 @@ bool AppCachesListFollower::placesOffMainActor(std::size_t rows) const {
     return onPlaced && rows >= backgroundRows;
 }
 
-std::vector<AppCachesListFollower::Placing> AppCachesListFollower::placing(
-    const Settings& settings) {
-    const unsigned chip = chipOf(settings.filter);
-    const bool byName = settings.sort == SortOption::nameAZ;
-    std::vector<Placing> rows;
-    rows.reserve(rows_.size());
-    for (Node& node : rows_) {
-        const Row& row = node.second;
-        rows.push_back({&node, &node.first, row.size, row.date, byName ? row.name : std::string(),
-                        row.isFromLastScan, (row.chips & chip) != 0 && !row.isRemoved});
-    }
-    return rows;
-}
-
-AppCachesListFollower::Placed AppCachesListFollower::placeAll(const std::vector<Placing>& rows,
+AppCachesListFollower::Placed AppCachesListFollower::placeAll(const Slots& slots,
                                                               const Settings& settings) {
+    const unsigned chip = chipOf(settings.filter);
+    std::vector<const Placing*> rows;
+    rows.reserve(slots.size());
+    for (const Placing& slot : slots) {
+        if (slot.node != nullptr) {
+            rows.push_back(&slot);
+        }
+    }
     Placed placed;
     placed.nodes.reserve(rows.size());
     placed.keys.reserve(rows.size());
     std::vector<std::size_t> shown;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        placed.nodes.push_back(rows[i].node);
-        placed.keys.push_back(makeSortKey(settings.sort, rows[i].size, rows[i].date, rows[i].name));
-        if (rows[i].isShown) {
+        placed.nodes.push_back(rows[i]->node);
+        const Facts& facts = *rows[i]->facts;
+        placed.keys.push_back(makeSortKey(settings.sort, facts.size, facts.date, facts.name));
+        if ((rows[i]->chips & chip) != 0 && !rows[i]->isRemoved) {
             shown.push_back(i);
         }
     }
     std::sort(shown.begin(), shown.end(), [&](std::size_t a, std::size_t b) {
-        return placesBefore(placed.keys[a], rows[a].isFromLastScan, *rows[a].id, placed.keys[b],
-                            rows[b].isFromLastScan, *rows[b].id, settings.sort);
+        const Facts& first = *rows[a]->facts;
+        const Facts& second = *rows[b]->facts;
+        return placesBefore(placed.keys[a], first.isFromLastScan, first.id, placed.keys[b],
+                            second.isFromLastScan, second.id, settings.sort);
     });
     placed.order.reserve(shown.size());
     for (const std::size_t i : shown) {
-        placed.order.push_back(rows[i].node);
+        placed.order.push_back(rows[i]->node);
     }
     return placed;
 }
@@ -257,8 +322,8 @@ void AppCachesListFollower::placeOffMainActor() {
     step_.ask(
         asked,
         [&] {
-            return [rows = placing(asked.settings), settings = asked.settings, keep = dropped_] {
-                return placeAll(rows, settings);
+            return [slots = std::shared_ptr<const Slots>(slots_), settings = asked.settings] {
+                return placeAll(*slots, settings);
             };
         },
         [this](const Asked& taken) {
@@ -280,7 +345,10 @@ void AppCachesListFollower::write(AppCachesListPlan& plan) const {
         if (!row.isFromLastScan) {
             plan.sortedVisibleIndices.push_back(row.index);
         }
-        plan.sortedEntries.push_back({node->first, row.index, row.isFromLastScan});
+        const Facts& facts = *row.facts;
+        plan.sortedEntries.push_back({std::shared_ptr<const std::string>(row.facts, &facts.id),
+                                      row.index, row.isFromLastScan, row.revision, facts.size,
+                                      facts.isSafe});
     }
     for (std::size_t i = 0; i < chipCounts_.size(); ++i) {
         if (chipCounts_[i] > 0) {

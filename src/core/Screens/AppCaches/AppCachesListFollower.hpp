@@ -73,14 +73,25 @@ class AppCachesListFollower {
         SortOption sort = SortOption::sizeDesc;
         friend bool operator==(const Settings&, const Settings&) = default;
     };
+    // What any sort and the select-all control read of a row, made anew when
+    // the row changes: a placing off the main actor and the plan share it
+    // rather than copying it.
+    struct Facts {
+        std::string id;
+        std::int64_t size = 0;
+        std::chrono::system_clock::time_point date;
+        std::string name;
+        bool isFromLastScan = false;
+        bool isSafe = false;
+    };
     struct Row {
         std::uint64_t revision = 0;
         std::size_t index = 0;
         std::uint64_t seen = 0;
-        // What any sort reads, and the key of the sort in effect.
-        std::int64_t size = 0;
-        std::chrono::system_clock::time_point date;
-        std::string name;
+        std::uint64_t named = 0;  // the pass that was told the row changed
+        std::size_t slot = 0;
+        std::shared_ptr<const Facts> facts;
+        // The key of the sort in effect.
         SortKey key;
         unsigned chips = 0;  // one bit for each filter the row counts in
         bool isFromLastScan = false;
@@ -92,16 +103,17 @@ class AppCachesListFollower {
     using Rows = std::unordered_map<std::string, Row>;
     // Map nodes stay where they are as the map grows, so the order holds them.
     using Node = Rows::value_type;
-    // What placing every row reads of one, copied on the main actor.
+    // What placing every row reads of one, in a slot the row keeps for its
+    // life. A placing off the main actor shares the slots; a change copies
+    // them first only while one holds them, so asking for a placing copies
+    // no row.
     struct Placing {
-        Node* node = nullptr;
-        const std::string* id = nullptr;
-        std::int64_t size = 0;
-        std::chrono::system_clock::time_point date;
-        std::string name;  // only for the name sort
-        bool isFromLastScan = false;
-        bool isShown = false;
+        Node* node = nullptr;  // none for a free slot
+        std::shared_ptr<const Facts> facts;
+        unsigned chips = 0;
+        bool isRemoved = false;
     };
+    using Slots = std::vector<Placing>;
     struct Placed {
         std::vector<Node*> nodes;  // in the order of the rows handed over
         std::vector<SortKey> keys;
@@ -113,10 +125,15 @@ class AppCachesListFollower {
         friend bool operator==(const Asked&, const Asked&) = default;
     };
 
-    void visit(const CacheItem& item, std::size_t index, bool isFromLastScan, const Input& input,
-               const Revision& revision, bool whole);
-    // Marks a live row kept as it was seen; false when it must be visited.
-    bool keep(const CacheItem& item, std::size_t index);
+    Node& visit(const CacheItem& item, std::size_t index, bool isFromLastScan, const Input& input,
+                const Revision& revision, bool whole);
+    // Marks a live row kept as it was seen; null when it must be visited.
+    Node* keep(const CacheItem& item, std::size_t index);
+    // The live row of the last pass at `at` or after, past the rows named as
+    // changed, when it is `item`'s: the store keeps its unchanged rows in
+    // order, so most rows are found without hashing their ids.
+    Node* nextUnchanged(std::size_t& at, const CacheItem& item) const;
+    void name(const std::unordered_set<std::string>& changedIDs);
     // Counts the row as seen in this pass, at `index`.
     void see(Row& row, std::size_t index);
     void count(unsigned chips, int by);
@@ -125,12 +142,20 @@ class AppCachesListFollower {
     void write(AppCachesListPlan& plan) const;
     bool before(const Node* a, const Node* b) const;
     bool placesOffMainActor(std::size_t rows) const;
-    std::vector<Placing> placing(const Settings& settings);
-    static Placed placeAll(const std::vector<Placing>& rows, const Settings& settings);
+    // The slots, copied first while a placing under way shares them.
+    Slots& ownSlots();
+    std::size_t newSlot();
+    // Writes what the row's slot holds, where it changed.
+    void publish(Node& node);
+    static Placed placeAll(const Slots& slots, const Settings& settings);
     void take(Placed placed, const Settings& settings);
     void placeOffMainActor();
 
     Rows rows_;
+    std::shared_ptr<Slots> slots_ = std::make_shared<Slots>();
+    std::vector<std::size_t> freeSlots_;
+    // The live rows of the last pass, in the store's order.
+    std::vector<Node*> live_;
     // The visible rows in order.
     std::vector<Node*> order_;
     std::vector<Node*> changed_;
@@ -142,9 +167,6 @@ class AppCachesListFollower {
     std::uint64_t pass_ = 0;
     // Moves whenever a pass changes a row, adds one or drops one.
     std::uint64_t generation_ = 0;
-    // Rows dropped while a placing under way may still read their ids.
-    std::shared_ptr<std::vector<Rows::node_type>> dropped_ =
-        std::make_shared<std::vector<Rows::node_type>>();
     // Last, so it is the first to go: it waits for a placing under way.
     OffMainListStep<Asked, Placed> step_;
 };

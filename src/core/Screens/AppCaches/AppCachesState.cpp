@@ -98,28 +98,31 @@ const std::vector<CacheItem>& AppCachesState::followedSavedItems() const {
     return hooks_.savedItems ? savedFromHook_ : store_.lastScanRows().cacheItems;
 }
 
-SafeFirstSelectAll<std::string> AppCachesState::selectAll(const AppCachesListPlan& plan) const {
-    const auto& items = store_.cacheItems();
+SafeFirstSelectAll<AppCachesState::RowID> AppCachesState::selectAll(
+    const AppCachesListPlan& plan) const {
     const auto& selected = store_.scanSelection().cacheIDs;
-    std::vector<SafeFirstSelectAll<std::string>::Entry> entries;
+    std::vector<SafeFirstSelectAll<RowID>::Entry> entries;
     entries.reserve(plan.sortedVisibleIndices.size());
-    for (std::size_t index : plan.sortedVisibleIndices) {
-        if (index >= items.size()) {
-            continue;
+    for (const auto& entry : plan.sortedEntries) {
+        if (!entry.isFromLastScan) {
+            entries.push_back(
+                {entry.id, entry.isSafe, selected.contains(*entry.id), entry.sizeBytes});
         }
-        const CacheItem& row = items[index];
-        entries.push_back({row.id(), row.safetyInfo.level == SafetyLevel::safe,
-                           selected.contains(row.id()), row.sizeBytes()});
     }
-    return SafeFirstSelectAll<std::string>(std::move(entries), currentFilter());
+    return SafeFirstSelectAll<RowID>(std::move(entries), currentFilter());
 }
 
-void AppCachesState::applySelectAll(const SafeFirstSelectAll<std::string>::Change& change) {
+void AppCachesState::applySelectAll(const SafeFirstSelectAll<RowID>::Change& change) {
     if (!change.select.empty()) {
-        store_.setAllCachesSelected(true, change.select);
+        std::vector<std::string> ids;
+        ids.reserve(change.select.size());
+        for (const auto& id : change.select) {
+            ids.push_back(*id);
+        }
+        store_.setAllCachesSelected(true, ids);
     }
     for (const auto& id : change.deselect) {
-        store_.setCacheSelected(id, false);
+        store_.setCacheSelected(*id, false);
     }
 }
 

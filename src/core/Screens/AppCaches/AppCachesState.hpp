@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -29,10 +30,22 @@ class UserDefaults;
 // restored from the last scan: built in one pass, rows referred to by index.
 struct AppCachesListPlan {
     struct Entry {
-        std::string id;
+        // Shared with the list's own record of the row, so writing a plan
+        // copies no id.
+        std::shared_ptr<const std::string> id;
         std::size_t index = 0;  // into the live rows, or into the saved rows
         bool isFromLastScan = false;
-        friend bool operator==(const Entry&, const Entry&) = default;
+        // The revision the row was last asked for (what a view built it at).
+        std::uint64_t revision = 0;
+        // What the select-all control reads of the row.
+        std::int64_t sizeBytes = 0;
+        bool isSafe = false;
+        // The same rows in the same places, whatever revisions they were
+        // followed with.
+        friend bool operator==(const Entry& a, const Entry& b) {
+            return *a.id == *b.id && a.index == b.index && a.isFromLastScan == b.isFromLastScan &&
+                   a.sizeBytes == b.sizeBytes && a.isSafe == b.isSafe;
+        }
     };
 
     std::vector<std::size_t> sortedVisibleIndices;
@@ -95,10 +108,12 @@ class AppCachesState : public ScreenListSettings {
     // until this runs (on the main actor) with the new one in.
     void placeLongListsOffMainActor(std::function<void()> onPlaced, std::size_t rows = 20'000);
 
-    SafeFirstSelectAll<std::string> selectAll(const AppCachesListPlan& plan) const;
+    // Keyed by the plan's shared ids, so the control copies none.
+    using RowID = std::shared_ptr<const std::string>;
+    SafeFirstSelectAll<RowID> selectAll(const AppCachesListPlan& plan) const;
     // Selects the change's ids (the store keeps only existing rows) and
     // deselects the others.
-    void applySelectAll(const SafeFirstSelectAll<std::string>::Change& change);
+    void applySelectAll(const SafeFirstSelectAll<RowID>::Change& change);
 
     static AppCachesContent content(bool hasAnyRows, bool planIsEmpty, bool isLoading);
     AppCachesContent content(const AppCachesListPlan& plan) const;

@@ -153,6 +153,14 @@ TEST_P(AppCachesListFollowerSteps, EveryStepGivesTheListAFreshPlanGives) {
     }
     AppCachesListFollower byChanges;
     AppCachesListPlan followedByChanges;
+    // A view finds each row's built row by the revision its entry names.
+    const auto expectCurrentRevisions = [&](const AppCachesListPlan& plan, int step) {
+        for (const auto& entry : plan.sortedEntries) {
+            const auto& item = entry.isFromLastScan ? saved[entry.index] : live[entry.index];
+            ASSERT_EQ(entry.revision, revision(item, entry.isFromLastScan))
+                << "step " << step << ", " << *entry.id;
+        }
+    };
     int asked = 0;
     const auto countedRevision = [&](const CacheItem& item, bool isFromLastScan) {
         ++asked;
@@ -233,6 +241,7 @@ TEST_P(AppCachesListFollowerSteps, EveryStepGivesTheListAFreshPlanGives) {
         ASSERT_EQ(followedByChanges.sortedVisibleIndices, fresh.sortedVisibleIndices)
             << "step " << step;
         ASSERT_EQ(followedByChanges.chipCounts, fresh.chipCounts) << "step " << step;
+        expectCurrentRevisions(followedByChanges, step);
         if (named && sort == sortBefore && filter == filterBefore) {
             ASSERT_LE(asked, static_cast<int>(changed.size() + saved.size())) << "step " << step;
         }
@@ -248,6 +257,7 @@ TEST_P(AppCachesListFollowerSteps, EveryStepGivesTheListAFreshPlanGives) {
         ASSERT_EQ(followed.sortedEntries, fresh.sortedEntries) << "step " << step;
         ASSERT_EQ(followed.sortedVisibleIndices, fresh.sortedVisibleIndices) << "step " << step;
         ASSERT_EQ(followed.chipCounts, fresh.chipCounts) << "step " << step;
+        expectCurrentRevisions(followed, step);
     }
     if (offMainActor) {
         EXPECT_GT(orders, 20);  // orders did come in from off the main actor
