@@ -102,40 +102,47 @@ ApplicationWindow {
 
     // The window's content, after the launch intro when there is one.
     // Onboarding lies over it until it is done; while onboarding fades out
-    // the content is mounted below it and revealed.
-    MainContent {
-        shellModel: window.shellModel
-        everythingElseModel: window.everythingElseModel
-        overviewModel: window.overviewModel
-        lookDeeperModel: window.lookDeeperModel
-        quickLookModel: window.quickLookModel
-        headerActionsModel: window.headerActionsModel
-        appFoldersModel: window.appFoldersModel
-        accessModel: window.accessModel
-        watcherNoticeModel: window.watcherNoticeModel
-        windowModel: window.windowModel
-        appCachesModel: window.appCachesModel
-        browserCachesModel: window.browserCachesModel
-        developerToolsModel: window.developerToolsModel
-        protectionModel: window.protectionModel
-        settingsModel: window.settingsModel
-        largeFilesModel: window.largeFilesModel
-        uninstallerModel: window.uninstallerModel
-        uninstallReviewModel: window.uninstallReviewModel
-        removedAppLeftoversModel: window.removedAppLeftoversModel
-        orphanReviewModel: window.orphanReviewModel
-        toolReviewModel: window.toolReviewModel
-        deletionSheetModel: window.deletionSheetModel
-        largeFileSheetsModel: window.largeFileSheetsModel
-        outcomeModel: window.outcomeModel
-        ramToolsModel: window.ramToolsModel
-        selfUninstallModel: window.selfUninstallModel
-        onboardingModel: window.onboardingModel
-        anchors.fill: parent
-        covered: window.coveredByAlert
-        visible: !window.introModel.showing && window.onboardingModel.showsMainAppContent
-        enabled: window.onboardingModel.showsMainApp
-        opacity: window.onboardingModel.showsMainApp ? 1 : 0
+    // the content is mounted below it and revealed. It is made when it first
+    // shows (a first launch starts on onboarding alone) and kept from then on.
+    readonly property bool contentShown: !window.introModel.showing && window.onboardingModel.showsMainAppContent
+    property bool contentMade: false
+    onContentShownChanged: if (contentShown) contentMade = true
+    Repeater {
+        model: window.contentMade ? 1 : 0
+        delegate: MainContent {
+            shellModel: window.shellModel
+            everythingElseModel: window.everythingElseModel
+            overviewModel: window.overviewModel
+            lookDeeperModel: window.lookDeeperModel
+            quickLookModel: window.quickLookModel
+            headerActionsModel: window.headerActionsModel
+            appFoldersModel: window.appFoldersModel
+            accessModel: window.accessModel
+            watcherNoticeModel: window.watcherNoticeModel
+            windowModel: window.windowModel
+            appCachesModel: window.appCachesModel
+            browserCachesModel: window.browserCachesModel
+            developerToolsModel: window.developerToolsModel
+            protectionModel: window.protectionModel
+            settingsModel: window.settingsModel
+            largeFilesModel: window.largeFilesModel
+            uninstallerModel: window.uninstallerModel
+            uninstallReviewModel: window.uninstallReviewModel
+            removedAppLeftoversModel: window.removedAppLeftoversModel
+            orphanReviewModel: window.orphanReviewModel
+            toolReviewModel: window.toolReviewModel
+            deletionSheetModel: window.deletionSheetModel
+            largeFileSheetsModel: window.largeFileSheetsModel
+            outcomeModel: window.outcomeModel
+            ramToolsModel: window.ramToolsModel
+            selfUninstallModel: window.selfUninstallModel
+            onboardingModel: window.onboardingModel
+            anchors.fill: parent
+            covered: window.coveredByAlert
+            visible: window.contentShown
+            enabled: window.onboardingModel.showsMainApp
+            opacity: window.onboardingModel.showsMainApp ? 1 : 0
+        }
     }
     // Onboarding, hidden from screen readers as the content is while an
     // alert of the window lies over it. Each overlay below is the one

@@ -24,14 +24,24 @@ Item {
     required property EverythingElseViewModel everythingElseModel
     objectName: "detailColumn"
     // The body kind whose screen shows; none while the placeholder stands in.
-    readonly property int shownKind: placeholder.visible ? -1 : detail.windowModel.bodyKind
+    readonly property int shownKind: detail.windowModel.showsPlaceholder ? -1 : detail.windowModel.bodyKind
     // The body kind whose screen exists. A screen is made at once, but one the
     // change takes away goes a turn later, hidden meanwhile: the rest of that
     // change still reaches it whole, where a screen taken apart at once has
     // lost its ids while its bindings still answer the change.
     property int madeKind: -1
-    Component.onCompleted: detail.madeKind = detail.shownKind
+    // The first screen is made once the column is complete: the column's
+    // bindings first reach the kind while they are still being set up, when
+    // making a screen would change what they read.
+    property bool complete: false
+    Component.onCompleted: {
+        detail.complete = true
+        detail.madeKind = detail.shownKind
+    }
     onShownKindChanged: {
+        if (!detail.complete) {
+            return
+        }
         if (detail.madeKind < 0) {
             detail.madeKind = detail.shownKind
         } else {

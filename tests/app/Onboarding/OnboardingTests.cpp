@@ -404,6 +404,8 @@ TEST_P(OnboardingWindowTest, WithoutAccessTheFlowAsksForItAndComesBackThereAfter
 
 TEST_P(OnboardingWindowTest, ReviewingFirstCelebratesTheNextSafeCleanAndThenShowsTheWindow) {
     open();
+    // The window's own content is made only once it first shows.
+    EXPECT_EQ(find(QStringLiteral("layout")), nullptr);
     walkToResults();
     click("onboardingSecondary");
     advance(450ms);

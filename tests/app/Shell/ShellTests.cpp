@@ -62,7 +62,8 @@ class Shell : public ::testing::Test {
 
     template <class T = QObject>
     T* named(const char* objectName) {
-        auto* found = window_->findChild<T*>(QString::fromLatin1(objectName));
+        auto* found =
+            qobject_cast<T*>(vorlo::testing::findObject(window_, QString::fromLatin1(objectName)));
         if (found == nullptr) {
             ADD_FAILURE() << "no object named " << objectName;
         }
@@ -115,7 +116,8 @@ TEST_F(Shell, AppearanceFollowsTheSettingAndForSystemTheDesktopsScheme) {
     portal_->setColorScheme(2);
     QTest::qWait(300);
     EXPECT_EQ(window_->color(), darkBase);
-    EXPECT_EQ(named("brandName")->property("color").value<QColor>(),
+    // The window shows the welcome step: its title takes the pinned mode's text colour.
+    EXPECT_EQ(named("welcomeTitle")->property("color").value<QColor>(),
               hex(AppColors::textPrimary.dark));
 }
 
