@@ -14,6 +14,7 @@
 #include "core/Scheduling/WindowCloseQuitter.hpp"
 #include "core/Screens/Shell/CleaningQuitGuard.hpp"
 #include "core/Screens/Shell/WindowSizing.hpp"
+#include "core/Utilities/FirstRunGate.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 
 namespace vorlo {
@@ -23,8 +24,6 @@ namespace {
 using Entry = MainWindowState::SidebarEntry;
 using PresentedSheet = MainWindowPresentations::Sheet;
 using AlertKind = MainWindowPresentations::AlertKind;
-
-constexpr const char* completedOnboardingKey = "hasCompletedOnboarding";
 
 QString rgb(std::uint32_t value) {
     return QColor(static_cast<int>(value >> 16), static_cast<int>((value >> 8) & 0xFF),
@@ -133,7 +132,7 @@ MainWindowViewModel::MainWindowViewModel(AppEnvironment& environment, ThemeViewM
                                                      std::function<void()> done) {
                      trash.refresh(trigger, std::move(done));
                  }),
-      root_(environment.timerActor(), environment.defaults().boolForKey(completedOnboardingKey),
+      root_(environment.timerActor(), FirstRunGate::hasCompletedOnboarding(environment.defaults()),
             controls.reduceMotion()) {
     connect(&controls_, &WindowControlsViewModel::reduceMotionChanged, this, [this] {
         root_.setReduceMotion(controls_.reduceMotion());
@@ -165,7 +164,7 @@ MainWindowViewModel::MainWindowViewModel(AppEnvironment& environment, ThemeViewM
 }
 
 void MainWindowViewModel::completeOnboarding() {
-    environment_.defaults().setBool(completedOnboardingKey, true);
+    environment_.defaults().setBool(FirstRunGate::onboardingKey, true);
     refresh();
 }
 
@@ -196,7 +195,7 @@ void MainWindowViewModel::refresh() {
         state_.selectedTabDidChange();
     }
     const bool wasActive = root_.isLifecycleActive();
-    root_.setHasCompletedOnboarding(environment_.defaults().boolForKey(completedOnboardingKey));
+    root_.setHasCompletedOnboarding(FirstRunGate::hasCompletedOnboarding(environment_.defaults()));
     if (root_.isLifecycleActive() && !wasActive && hasShown_) {
         runStartupMaintenance();
     }

@@ -3,24 +3,25 @@
 #include "app/Shell/SettingRefresh.hpp"
 
 #include "core/Screens/Shell/AppOpenRequests.hpp"
+#include "core/Utilities/FirstRunGate.hpp"
 #include "platform/Log/Log.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 
 namespace vorlo {
 namespace {
 const Log::Logger logger{"local.glimbrook.vavez.orvell.app", "shell"};
-constexpr const char* onboardingKey = "hasCompletedOnboarding";
 }  // namespace
 
 ShellViewModel::ShellViewModel(UserDefaults& defaults, QObject* parent)
     : QObject(parent), defaults_(defaults) {
-    settingToken_ = refreshOnSettingChange(defaults, onboardingKey, this, &ShellViewModel::refresh);
+    settingToken_ = refreshOnSettingChange(defaults, FirstRunGate::onboardingKey, this,
+                                           &ShellViewModel::refresh);
     refresh();
 }
 
 void ShellViewModel::refresh() {
     MenuCommandInputs inputs;
-    inputs.hasCompletedOnboarding = defaults_.boolForKey(onboardingKey);
+    inputs.hasCompletedOnboarding = FirstRunGate::hasCompletedOnboarding(defaults_);
     inputs.isDeleting = flags_.isDeleting;
     inputs.isAnotherSheetOpen = flags_.isAnotherSheetOpen;
     inputs.isSelfUninstallPresented = flags_.isSelfUninstallPresented;
