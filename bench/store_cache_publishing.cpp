@@ -44,7 +44,8 @@ void run(const testing::TempDir& dir, int rows, const char* earlier) {
         deps.services =
             std::make_shared<const Composition::CoreServices>(Composition::CoreServices::live());
         deps.scanSources = testing::cannedCacheSources({});
-        bench::sendFromAThread(*deps.scanSources, bench::cacheRows(home, rows));
+        // Judged on the producer's thread, as the live scan's source does.
+        bench::sendFromAThread(*deps.scanSources, bench::cacheRows(home, rows), deps.services->gate);
         deps.initialFullDiskAccess = [] { return true; };
         VorloStore store(defaults, std::move(deps));
         TaskScope scope;

@@ -144,6 +144,12 @@ std::optional<CacheItem> StagedCacheRows::shownRow(const CacheItem& staged,
     return row;
 }
 
+void StagedCacheRows::adoptVerdicts(const std::unordered_map<std::string, bool>& offered) {
+    for (const auto& [path, verdict] : offered) {
+        offeredByPath_.try_emplace(path, verdict);  // the first answer holds for the scan
+    }
+}
+
 std::optional<CacheItem> StagedCacheRows::offered(const CacheItem& row, const DeletionGate& gate) {
     return row.keepingLocations([&](const CacheLocation& location) {
         auto known = offeredByPath_.find(location.path);

@@ -48,6 +48,10 @@ class StagedCacheRows {
                   const DeletionGate& gate, const std::unordered_set<std::string>& claimed,
                   std::vector<CacheItem>& shown, bool shownUnchanged);
 
+    // The gate's offers for folders, asked off the main actor as they were
+    // found: a folder with one is not asked about again this scan.
+    void adoptVerdicts(const std::unordered_map<std::string, bool>& offered);
+
     // Every row, staged and in `shown`, trimmed to the locations outside
     // `claimed`; rows left without locations go.
     void withdrawClaimed(const std::unordered_set<std::string>& claimed,
