@@ -70,13 +70,27 @@ inline void sendFromAThread(ScanSources& sources, std::vector<testing::CannedCac
     };
 }
 
-// Runs the store's General scan to its end. The producer answers in real
-// time; the store's timers run on the actor's own clock.
-inline void runGeneralScan(TimedMainActor& actor, VorloStore& store, TaskScope& scope) {
+// How the store's timers run while the producer answers in real time.
+enum class StoreTimers {
+    // 200 ms of the actor's own clock for each real millisecond.
+    fast,
+    // As long as the real time that passed, as in the app: a producer that
+    // takes its time meets the flush timers the app has.
+    realTime,
+};
+
+// Runs the store's General scan to its end.
+inline void runGeneralScan(TimedMainActor& actor, VorloStore& store, TaskScope& scope,
+                           StoreTimers timers = StoreTimers::fast) {
     actor.turn([&] { scope.spawn(store.scanGeneral()); });
     actor.runUntilIdle();
+    auto last = Clock::now();
     while (store.isScanningGeneral()) {
-        actor.advance(std::chrono::milliseconds(200));
+        const auto now = Clock::now();
+        actor.advance(timers == StoreTimers::fast
+                          ? std::chrono::milliseconds(200)
+                          : std::chrono::duration_cast<MainActor::Duration>(now - last));
+        last = now;
         if (store.isScanningGeneral()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

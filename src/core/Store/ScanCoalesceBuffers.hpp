@@ -100,7 +100,9 @@ class CacheScanCoalesceBuffers final : public ScanCoalesceBuffer {
         pendingFound_.push_back(std::move(item));
     }
     // The offers the scan made for the folders it found since the last call.
-    std::unordered_map<std::string, bool> takeVerdicts() { return std::exchange(pendingVerdicts_, {}); }
+    std::unordered_map<std::string, bool> takeVerdicts() {
+        return std::exchange(pendingVerdicts_, {});
+    }
     void ingestSize(const std::string& path, std::int64_t sizeBytes,
                     std::chrono::system_clock::time_point lastModified) {
         pendingSizeUpdates_[path] = {sizeBytes, lastModified};

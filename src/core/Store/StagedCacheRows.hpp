@@ -78,7 +78,8 @@ class StagedCacheRows {
     std::vector<Redone> redo(std::vector<CacheItem> input, const std::vector<std::size_t>& order,
                              const CacheSizeUpdates& sizes, const DeletionGate& gate,
                              const std::unordered_set<std::string>& claimed);
-    std::optional<CacheItem> offered(const CacheItem& row, const DeletionGate& gate);
+    // The answer kept for the folder, asking the gate the first time.
+    bool isOffered(const std::string& path, const DeletionGate& gate);
     void keepAsSpare(std::vector<CacheItem> rows, std::vector<Meta> meta,
                      std::vector<CacheItem> shown);
     void forget(const CacheItem& row);
