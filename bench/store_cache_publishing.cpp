@@ -67,7 +67,8 @@ void run(const testing::TempDir& dir, int rows, bool gateOnMain, const char* ear
             bench::seconds(bench::Clock::now() - start), actor.totalSeconds(),
             actor.totalSeconds() * 1e6 / rows, actor.longestTurnMs(), actor.secondLongestTurnMs(),
             static_cast<long long>(actor.turns()), earlier);
-        std::printf("  main thread CPU: %.2f s (%.1f us a row)\n", cpu, cpu * 1e6 / rows);
+        std::printf("  main thread CPU: %.2f s (%.1f us a row), longest turn %.1f ms\n", cpu,
+                    cpu * 1e6 / rows, actor.longestTurnCpuMs());
     }
     actor.runUntilIdle();
     MainActor::setShared(nullptr);
