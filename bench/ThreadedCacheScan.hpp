@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TimedMainActor.hpp"
+#include "core/Safety/DeletionGate.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "core/Utilities/MainTask.hpp"
 #include "support/CannedCacheScan.hpp"
@@ -36,18 +37,21 @@ inline std::vector<testing::CannedCacheRow> cacheRows(const std::string& home, i
     return rows;
 }
 
-// Makes `sources`' General scan send `rows` from a thread of its own.
-inline void sendFromAThread(ScanSources& sources, std::vector<testing::CannedCacheRow> rows) {
+// Makes `sources`' General scan send `rows` from a thread of its own; with a
+// gate, each folder found is judged on that thread, as the live source does.
+inline void sendFromAThread(ScanSources& sources, std::vector<testing::CannedCacheRow> rows,
+                            std::shared_ptr<const DeletionGate> gate = nullptr) {
     auto shared = std::make_shared<const std::vector<testing::CannedCacheRow>>(std::move(rows));
-    sources.general = [shared](ScanAccess) {
+    sources.general = [shared, gate](ScanAccess) {
         ScanEventStream<CacheScanEvent> stream;
         auto inbox = stream.inbox;
-        auto producer = std::make_shared<std::jthread>([shared, inbox](std::stop_token stop) {
+        auto producer = std::make_shared<std::jthread>([shared, inbox, gate](std::stop_token stop) {
             for (const auto& row : *shared) {
                 if (stop.stop_requested()) {
                     return;
                 }
-                inbox.push(CacheScanEvent::found(row.item));
+                inbox.push(gate ? CacheScanEvent::judgedFound(row.item, *gate)
+                                : CacheScanEvent::found(row.item));
             }
             for (const auto& row : *shared) {
                 if (stop.stop_requested()) {
@@ -66,13 +70,27 @@ inline void sendFromAThread(ScanSources& sources, std::vector<testing::CannedCac
     };
 }
 
-// Runs the store's General scan to its end. The producer answers in real
-// time; the store's timers run on the actor's own clock.
-inline void runGeneralScan(TimedMainActor& actor, VorloStore& store, TaskScope& scope) {
+// How the store's timers run while the producer answers in real time.
+enum class StoreTimers {
+    // 200 ms of the actor's own clock for each real millisecond.
+    fast,
+    // As long as the real time that passed, as in the app: a producer that
+    // takes its time meets the flush timers the app has.
+    realTime,
+};
+
+// Runs the store's General scan to its end.
+inline void runGeneralScan(TimedMainActor& actor, VorloStore& store, TaskScope& scope,
+                           StoreTimers timers = StoreTimers::fast) {
     actor.turn([&] { scope.spawn(store.scanGeneral()); });
     actor.runUntilIdle();
+    auto last = Clock::now();
     while (store.isScanningGeneral()) {
-        actor.advance(std::chrono::milliseconds(200));
+        const auto now = Clock::now();
+        actor.advance(timers == StoreTimers::fast
+                          ? std::chrono::milliseconds(200)
+                          : std::chrono::duration_cast<MainActor::Duration>(now - last));
+        last = now;
         if (store.isScanningGeneral()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

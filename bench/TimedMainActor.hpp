@@ -1,7 +1,11 @@
 #pragma once
 
 // A hand-driven main actor that times each unit of work it runs (a turn of the
-// app's event loop): the longest one, their total and how many ran.
+// app's event loop): the longest one, their total and how many ran; also the
+// longest in the thread's CPU time, which on a loaded machine leaves out the
+// time the turn waited for a core.
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -32,10 +36,11 @@ class TimedMainActor final : public MainActor {
 
     double longestTurnMs() const { return longest_ * 1000; }
     double secondLongestTurnMs() const { return second_ * 1000; }
+    double longestTurnCpuMs() const { return longestCpu_ * 1000; }
     double totalSeconds() const { return total_; }
     std::int64_t turns() const { return turns_; }
     void resetFigures() {
-        longest_ = second_ = total_ = 0;
+        longest_ = second_ = total_ = longestCpu_ = 0;
         turns_ = 0;
     }
 
@@ -49,8 +54,10 @@ class TimedMainActor final : public MainActor {
                 return;
             }
             const auto start = Clock::now();
+            const double cpuStart = threadCpuSeconds();
             work();
             const double elapsed = seconds(Clock::now() - start);
+            longestCpu_ = std::max(longestCpu_, threadCpuSeconds() - cpuStart);
             --depth_;
             if (elapsed > longest_) {
                 second_ = longest_;
@@ -63,11 +70,18 @@ class TimedMainActor final : public MainActor {
         };
     }
 
+    static double threadCpuSeconds() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+    }
+
     ManualMainActor actor_;
     int depth_ = 0;
     double longest_ = 0;
     double second_ = 0;
     double total_ = 0;
+    double longestCpu_ = 0;
     std::int64_t turns_ = 0;
 };
 

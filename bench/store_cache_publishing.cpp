@@ -1,13 +1,16 @@
 // The store alone publishing a General scan of 10,000 and of 100,000 cache
 // rows: every folder found first, then every size, sent from a thread of
-// their own as the live scanner sends them. Prints the main thread's total
-// time, its time per row and its longest turns, beside the figures measured
-// before each folder kept its gate answer and a flush took a bounded share of
-// a burst.
+// their own as the live scanner sends them, each folder judged by the gate on
+// that thread, and the store's flush timers in real time. Prints the main
+// thread's total time, its time per row and its longest turns, beside the
+// figures measured before the folders were judged on the scan's thread.
+// `--gate-on-main` leaves the judging to the main actor, as it was.
 
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -34,7 +37,7 @@ double threadCpuSeconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-void run(const testing::TempDir& dir, int rows, const char* earlier) {
+void run(const testing::TempDir& dir, int rows, bool gateOnMain, const char* earlier) {
     const std::string home = dir / "home";
     bench::TimedMainActor actor;
     MainActor::setShared(&actor);
@@ -44,15 +47,17 @@ void run(const testing::TempDir& dir, int rows, const char* earlier) {
         deps.services =
             std::make_shared<const Composition::CoreServices>(Composition::CoreServices::live());
         deps.scanSources = testing::cannedCacheSources({});
-        bench::sendFromAThread(*deps.scanSources, bench::cacheRows(home, rows));
+        bench::sendFromAThread(*deps.scanSources, bench::cacheRows(home, rows),
+                               gateOnMain ? nullptr : deps.services->gate);
         deps.initialFullDiskAccess = [] { return true; };
         VorloStore store(defaults, std::move(deps));
         TaskScope scope;
         const auto start = bench::Clock::now();
         const double cpuBefore = threadCpuSeconds();
-        bench::runGeneralScan(actor, store, scope);
+        bench::runGeneralScan(actor, store, scope, bench::StoreTimers::realTime);
         const double cpu = threadCpuSeconds() - cpuBefore;
-        std::printf("%d rows, load average %.1f\n", rows, bench::loadAverage());
+        std::printf("%d rows%s, load average %.1f\n", rows,
+                    gateOnMain ? ", gate asked on the main actor" : "", bench::loadAverage());
         std::printf("  store rows %zu, flushes %lld, events %lld\n", store.cacheItems().size(),
                     static_cast<long long>(store.flushCount()),
                     static_cast<long long>(store.flushedEventCount()));
@@ -62,7 +67,8 @@ void run(const testing::TempDir& dir, int rows, const char* earlier) {
             bench::seconds(bench::Clock::now() - start), actor.totalSeconds(),
             actor.totalSeconds() * 1e6 / rows, actor.longestTurnMs(), actor.secondLongestTurnMs(),
             static_cast<long long>(actor.turns()), earlier);
-        std::printf("  main thread CPU: %.2f s (%.1f us a row)\n", cpu, cpu * 1e6 / rows);
+        std::printf("  main thread CPU: %.2f s (%.1f us a row), longest turn %.1f ms\n", cpu,
+                    cpu * 1e6 / rows, actor.longestTurnCpuMs());
     }
     actor.runUntilIdle();
     MainActor::setShared(nullptr);
@@ -70,14 +76,25 @@ void run(const testing::TempDir& dir, int rows, const char* earlier) {
 
 }  // namespace
 
-// With a number of rows, runs that one size only.
+// With a number of rows, runs that one size only; `--gate-on-main` as above.
 int main(int argc, char** argv) {
     const bench::SandboxHome home;
-    if (bench::runsRows(argc, argv, 10'000)) {
-        run(home.dir(), 10'000, "196 us a row, longest turn 67 ms (load 11.8)");
+    bool gateOnMain = false;
+    int only = 0;
+    for (int index = 1; index < argc; ++index) {
+        if (std::strcmp(argv[index], "--gate-on-main") == 0) {
+            gateOnMain = true;
+        } else {
+            only = std::atoi(argv[index]);
+        }
     }
-    if (bench::runsRows(argc, argv, 100'000)) {
-        run(home.dir(), 100'000, "326 us a row, longest turn 1,758 ms (load 11.8)");
+    if (only == 0 || only == 10'000) {
+        run(home.dir(), 10'000, gateOnMain,
+            "94 us a row, longest turns 32-41 ms, gate asked on the main actor");
+    }
+    if (only == 0 || only == 100'000) {
+        run(home.dir(), 100'000, gateOnMain,
+            "118-141 us a row, longest turns 203-314 ms, gate asked on the main actor");
     }
     return 0;
 }

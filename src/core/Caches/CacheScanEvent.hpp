@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "core/Caches/CacheItem.hpp"
 #include "core/Scanning/ScanStream.hpp"
 
 namespace vorlo {
+
+class DeletionGate;
 
 // One event of the general cache scan: a new row (`Found`, its sizes 0), or the
 // measured size and date of one of its locations (`SizeResolved`). Every Found of
@@ -16,6 +19,9 @@ namespace vorlo {
 struct CacheScanEvent {
     struct Found {
         CacheItem item;
+        // The gate's offer for each of its locations, in order, asked on the
+        // scan's thread; empty when the reader is left to ask.
+        std::vector<bool> offered;
         friend bool operator==(const Found&, const Found&) = default;
     };
     struct SizeResolved {
@@ -28,7 +34,10 @@ struct CacheScanEvent {
 
     std::variant<Found, SizeResolved> value;
 
-    static CacheScanEvent found(CacheItem item) { return {Found{std::move(item)}}; }
+    static CacheScanEvent found(CacheItem item) { return {Found{std::move(item), {}}}; }
+    // A found row with the gate's offer for each location, so the main actor
+    // never waits on the gate's look at the disk.
+    static CacheScanEvent judgedFound(CacheItem item, const DeletionGate& gate);
     static CacheScanEvent sizeResolved(std::string path, std::int64_t sizeBytes,
                                        std::chrono::system_clock::time_point lastModified) {
         return {SizeResolved{std::move(path), sizeBytes, lastModified}};

@@ -91,7 +91,18 @@ class ArrivalOrderedMap {
 
 class CacheScanCoalesceBuffers final : public ScanCoalesceBuffer {
   public:
-    void ingestFound(CacheItem item) { pendingFound_.push_back(std::move(item)); }
+    // `offered`: the gate's offer for each location, when the scan asked.
+    void ingestFound(CacheItem item, const std::vector<bool>& offered = {}) {
+        for (std::size_t index = 0; index < offered.size() && index < item.locations().size();
+             ++index) {
+            pendingVerdicts_.try_emplace(item.locations()[index].path, offered[index]);
+        }
+        pendingFound_.push_back(std::move(item));
+    }
+    // The offers the scan made for the folders it found since the last call.
+    std::unordered_map<std::string, bool> takeVerdicts() {
+        return std::exchange(pendingVerdicts_, {});
+    }
     void ingestSize(const std::string& path, std::int64_t sizeBytes,
                     std::chrono::system_clock::time_point lastModified) {
         pendingSizeUpdates_[path] = {sizeBytes, lastModified};
@@ -138,6 +149,7 @@ class CacheScanCoalesceBuffers final : public ScanCoalesceBuffer {
     // The found rows before this one were taken already.
     std::size_t firstPending_ = 0;
     CacheSizeUpdates pendingSizeUpdates_;
+    std::unordered_map<std::string, bool> pendingVerdicts_;
 };
 
 class DeveloperScanCoalesceBuffers final : public ScanCoalesceBuffer {

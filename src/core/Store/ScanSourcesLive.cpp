@@ -75,10 +75,18 @@ ScanSources ScanSources::live(std::shared_ptr<CacheScanner> cacheScanner,
                               const Composition::CoreServices& services) {
     ScanSources sources;
     sources.fullDiskAccess = [] { return PermissionChecker().hasFullDiskAccess(); };
-    sources.general = [cacheScanner](ScanAccess access) {
+    sources.general = [cacheScanner, gate = services.gate](ScanAccess access) {
         MainEventInbox<CacheScanEvent> inbox;
         auto handle = cacheScanner->scanGeneralStream(
-            access, [inbox](const CacheScanEvent& event) { inbox.push(event); },
+            access,
+            [inbox, gate](const CacheScanEvent& event) {
+                // Found folders are judged here, on the scan's thread, not
+                // by the main actor when it publishes them.
+                const auto* found = event.asFound();
+                inbox.push(found != nullptr && found->offered.empty()
+                               ? CacheScanEvent::judgedFound(found->item, *gate)
+                               : event);
+            },
             [inbox] { inbox.finish(); });
         return wrap(std::move(inbox), std::move(handle));
     };

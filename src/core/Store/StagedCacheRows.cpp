@@ -49,6 +49,40 @@ bool trimmed(std::optional<CacheItem>& row, bool& displaced, Trim trim) {
     return row.has_value();
 }
 
+// The row keeping the locations `keep` (standardized path, location) admits,
+// each asked once and in order; a row that keeps them all is left as it is,
+// not copied. Tells whether a row is left.
+template <class Keep>
+bool keptWhere(std::optional<CacheItem>& row, bool& displaced, Keep keep) {
+    if (!row) {
+        return false;
+    }
+    const auto& paths = row->standardizedPaths();
+    const auto& locations = row->locations();
+    std::vector<bool> keeps(locations.size());
+    std::size_t count = 0;
+    for (std::size_t index = 0; index < locations.size(); ++index) {
+        keeps[index] = keep(paths[index], locations[index]);
+        count += keeps[index] ? 1 : 0;
+    }
+    if (count == locations.size()) {
+        return true;
+    }
+    std::vector<CacheLocation> rest;
+    rest.reserve(count);
+    for (std::size_t index = 0; index < locations.size(); ++index) {
+        if (keeps[index]) {
+            rest.push_back(locations[index]);
+        }
+    }
+    return trimmed(row, displaced, [&](const CacheItem& r) -> std::optional<CacheItem> {
+        if (rest.empty()) {
+            return std::nullopt;
+        }
+        return r.withLocations(std::move(rest));
+    });
+}
+
 std::optional<CacheItem> unclaimed(const CacheItem& row,
                                    const std::unordered_set<std::string>& claimed) {
     if (claimed.empty()) {
@@ -144,15 +178,18 @@ std::optional<CacheItem> StagedCacheRows::shownRow(const CacheItem& staged,
     return row;
 }
 
-std::optional<CacheItem> StagedCacheRows::offered(const CacheItem& row, const DeletionGate& gate) {
-    return row.keepingLocations([&](const CacheLocation& location) {
-        auto known = offeredByPath_.find(location.path);
-        if (known == offeredByPath_.end()) {
-            known = offeredByPath_.emplace(location.path, gate.isOfferedForCleanup(location.path))
-                        .first;
-        }
-        return known->second;
-    });
+void StagedCacheRows::adoptVerdicts(const std::unordered_map<std::string, bool>& offered) {
+    for (const auto& [path, verdict] : offered) {
+        offeredByPath_.try_emplace(path, verdict);  // the first answer holds for the scan
+    }
+}
+
+bool StagedCacheRows::isOffered(const std::string& path, const DeletionGate& gate) {
+    auto known = offeredByPath_.find(path);
+    if (known == offeredByPath_.end()) {
+        known = offeredByPath_.emplace(path, gate.isOfferedForCleanup(path)).first;
+    }
+    return known->second;
 }
 
 std::vector<StagedCacheRows::Redone> StagedCacheRows::redo(
@@ -164,7 +201,12 @@ std::vector<StagedCacheRows::Redone> StagedCacheRows::redo(
         std::vector<CacheItem> sized;
         sized.reserve(input.size());
         for (std::size_t index = 0; index < input.size(); ++index) {
-            if (auto row = CacheRowMerging::withCacheSizeUpdates(input[index], sizes)) {
+            const auto& paths = input[index].standardizedPaths();
+            if (std::none_of(paths.begin(), paths.end(),
+                             [&](const std::string& path) { return sizes.count(path) != 0; })) {
+                sized.push_back(std::move(input[index]));  // no copy of a row no size reaches
+                kept.push_back(order[index]);
+            } else if (auto row = CacheRowMerging::withCacheSizeUpdates(input[index], sizes)) {
                 sized.push_back(std::move(*row));
                 kept.push_back(order[index]);
             }
@@ -189,11 +231,17 @@ std::vector<StagedCacheRows::Redone> StagedCacheRows::redo(
     for (auto& entry : redone) {
         std::optional<CacheItem> row = std::move(entry.row);
         bool displaced = false;
-        if (trimmed(
-                row, displaced,
-                [&](const CacheItem& r) { return CacheRowMerging::withoutSeenPaths(r, seen); }) &&
-            trimmed(row, displaced, [&](const CacheItem& r) { return offered(r, gate); }) &&
-            trimmed(row, displaced, [&](const CacheItem& r) { return unclaimed(r, claimed); })) {
+        if (keptWhere(row, displaced,
+                      [&](const std::string& path, const CacheLocation&) {
+                          return seen.insert(path).second;
+                      }) &&
+            keptWhere(row, displaced,
+                      [&](const std::string&, const CacheLocation& location) {
+                          return isOffered(location.path, gate);
+                      }) &&
+            keptWhere(row, displaced, [&](const std::string& path, const CacheLocation&) {
+                return claimed.count(path) == 0;
+            })) {
             result.push_back({std::move(*row), entry.key, displaced});
         }
     }

@@ -48,6 +48,10 @@ class StagedCacheRows {
                   const DeletionGate& gate, const std::unordered_set<std::string>& claimed,
                   std::vector<CacheItem>& shown, bool shownUnchanged);
 
+    // The gate's offers for folders, asked off the main actor as they were
+    // found: a folder with one is not asked about again this scan.
+    void adoptVerdicts(const std::unordered_map<std::string, bool>& offered);
+
     // Every row, staged and in `shown`, trimmed to the locations outside
     // `claimed`; rows left without locations go.
     void withdrawClaimed(const std::unordered_set<std::string>& claimed,
@@ -74,7 +78,8 @@ class StagedCacheRows {
     std::vector<Redone> redo(std::vector<CacheItem> input, const std::vector<std::size_t>& order,
                              const CacheSizeUpdates& sizes, const DeletionGate& gate,
                              const std::unordered_set<std::string>& claimed);
-    std::optional<CacheItem> offered(const CacheItem& row, const DeletionGate& gate);
+    // The answer kept for the folder, asking the gate the first time.
+    bool isOffered(const std::string& path, const DeletionGate& gate);
     void keepAsSpare(std::vector<CacheItem> rows, std::vector<Meta> meta,
                      std::vector<CacheItem> shown);
     void forget(const CacheItem& row);

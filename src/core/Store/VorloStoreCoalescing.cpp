@@ -110,6 +110,7 @@ void VorloStore::flushCacheScanBuffers(CacheScanCoalesceBuffers& buffer, bool an
         return;
     }
     auto [found, sizes] = buffer.takeSnapshot(kCacheEventsPerFlush);
+    caches_->staged.adoptVerdicts(buffer.takeVerdicts());
     ++flushCount_;
     flushedEventCount_ += static_cast<std::int64_t>(found.size() + sizes.size());
     flushCacheScanBuffers(std::move(found), std::move(sizes), animate);

@@ -228,7 +228,7 @@ MainTask<void> VorloStore::runGeneralScan(std::int64_t generation, ScanAccess ac
             break;
         }
         if (const auto* found = event->asFound()) {
-            buffer->ingestFound(found->item);
+            buffer->ingestFound(found->item, found->offered);
         } else if (const auto* sized = event->asSizeResolved()) {
             buffer->ingestSize(sized->path, sized->sizeBytes, sized->lastModified);
         }

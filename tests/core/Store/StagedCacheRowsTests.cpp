@@ -6,10 +6,12 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "core/Caches/CacheScanEvent.hpp"
 #include "core/Caches/DefinitionCacheGrouper.hpp"
 #include "core/Caches/OfferedCacheRows.hpp"
 #include "core/Composition/Composition.hpp"
@@ -321,6 +323,67 @@ TEST_F(StagedCacheRowsTest, AFolderKeepsItsAnswerForTheScanWhileTheGateAnswersAf
     staged.flush({row({}, "a", 30), row({}, "c", 10)}, {}, gate, {}, shown, true);
     ASSERT_EQ(shown.size(), 1U);
     EXPECT_EQ(shown[0].path(), at("c"));
+}
+
+// A folder the scan judged on its own thread keeps that answer: the flush
+// does not ask the gate about it again.
+TEST_F(StagedCacheRowsTest, AFolderTheScanJudgedIsNotAskedAboutAgain) {
+    StagedCacheRows staged;
+    std::vector<CacheItem> shown;
+    ASSERT_TRUE(gate.isOfferedForCleanup(at("a")));
+    staged.adoptVerdicts({{at("a"), false}, {at("b"), true}});
+    staged.adoptVerdicts({{at("b"), false}});  // the first answer holds
+    staged.flush({row({}, "a", 30), row({}, "b", 20), row({}, "c", 10)}, {}, gate, {}, shown, true);
+    ASSERT_EQ(shown.size(), 2U);
+    EXPECT_EQ(shown[0].path(), at("b"));
+    EXPECT_EQ(shown[1].path(), at("c"));
+}
+
+// The offers a scan's thread makes for what it found are the ones the main
+// actor would get, folder by folder, links and odd paths included.
+TEST_F(StagedCacheRowsTest, OffersMadeOnTheScansThreadEqualTheMainActors) {
+    namespace fs = std::filesystem;
+    fs::create_directories(home.path() + "/Documents/mine");
+    fs::create_directories(home.path() + "/Library/Caches/plain");
+    fs::create_directories(home.path() + "/Elsewhere/inner");
+    fs::create_directory_symlink(home.path() + "/Documents/mine", at("intoDocuments"));
+    fs::create_directory_symlink(home.path() + "/Documents", at("documentsFolder"));
+    fs::create_directory_symlink(home.path() + "/Elsewhere", at("elsewhere"));
+    fs::create_symlink(at("loop"), at("loop"));
+    const std::vector<std::string> paths = {
+        at("plain"),
+        at("missing"),
+        at("intoDocuments"),
+        at("documentsFolder") + "/mine",
+        at("elsewhere") + "/inner",
+        at("loop") + "/x",
+        at("../../Documents/mine"),
+        home.path() + "/Documents",
+        home.path() + "/Library",
+        "relative/Library/Caches/x",
+        "/",
+    };
+    std::vector<CacheLocation> locations;
+    for (const auto& path : paths) {
+        locations.push_back({path, 0, {}, path});
+    }
+    const CacheItem item(std::string("k"), locations, "Mixed", false, SafetyInfo{},
+                         ReinstallSafetyStatus::notApplicable, GitWorktreeStatus::clean);
+
+    gate.forgetMemo();
+    std::optional<CacheScanEvent> judged;
+    std::thread([&] { judged = CacheScanEvent::judgedFound(item, gate); }).join();
+    gate.forgetMemo();
+    ASSERT_TRUE(judged && judged->asFound() != nullptr);
+    const auto& offered = judged->asFound()->offered;
+    ASSERT_EQ(offered.size(), item.locations().size());
+    std::set<bool> answers;
+    for (std::size_t index = 0; index < offered.size(); ++index) {
+        const auto& path = item.locations()[index].path;
+        EXPECT_EQ(offered[index], gate.isOfferedForCleanup(path)) << path;
+        answers.insert(offered[index]);
+    }
+    EXPECT_EQ(answers, (std::set<bool>{false, true}));
 }
 
 // A burst is taken in bounded parts: found rows first in arrival order, sizes

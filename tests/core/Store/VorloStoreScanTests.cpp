@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "core/Store/VorloStore.hpp"
@@ -177,6 +179,31 @@ TEST_F(StoreScanTest, AHundredWaitingEventsFlushAtOnce) {
     EXPECT_EQ(store->flushedEventCount(), 100);
     advance(1s);
     EXPECT_EQ(store->flushCount(), 1);
+}
+
+// The scan's own offer for a folder found, asked on its thread, is the one
+// the published rows follow; a folder sent without one is asked about here.
+TEST_F(StoreScanTest, TheOfferASentFolderCarriesDecidesWhetherItIsListed) {
+    makeStore();
+    auto general = start(store->scanGeneral());
+    const auto app = cacheRow("Library/Caches/com.example.App");
+    const auto notes = cacheRow("Library/Caches/com.example.Notes");
+    const auto late = cacheRow("Library/Caches/com.example.Late");
+    fake.general[0].push({CacheScanEvent::Found{app, {false}}});
+    fake.general[0].push({CacheScanEvent::Found{notes, {true}}});
+    fake.general[0].push(CacheScanEvent::found(late));
+    for (const auto* row : {&app, &notes, &late}) {
+        fake.general[0].push(
+            CacheScanEvent::sizeResolved(row->standardizedPaths().front(), 4096, {}));
+    }
+    fake.general[0].finish();
+    actor.runUntilIdle();
+    ASSERT_TRUE(general.isFinished());
+    auto ids = cacheIDs();
+    std::sort(ids.begin(), ids.end());
+    std::vector<std::string> expected = {notes.id(), late.id()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ids, expected);
 }
 
 TEST_F(StoreScanTest, StandaloneGeneralScanStopsTheFullScanWithoutTouchingItsFlags) {
