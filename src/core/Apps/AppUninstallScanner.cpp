@@ -37,12 +37,12 @@ std::vector<std::string> discoverAppBundleURLs(const std::string& home) {
     return result;
 }
 
-// A bundle's identifier and name from one reading of its Info file (the
+// A bundle's identifier and name from its "Contents/Info.plist" as read (the
 // other places an identifier may sit are read only when that file has none).
 // A path that is no folder reads as an empty dictionary: it is named by its
 // file name.
-AppUninstallScanner::DiscoveredApp identified(const std::string& bundle) {
-    const nlohmann::json info = AppBundleReach::readInfoPlist(bundle);
+AppUninstallScanner::DiscoveredApp identified(const std::string& bundle,
+                                              const nlohmann::json& info) {
     auto bundleID = AppBundleReach::bundleIDIn(info);
     if (!bundleID) {
         bundleID = AppBundleReach::bundleID(bundle);
@@ -50,9 +50,14 @@ AppUninstallScanner::DiscoveredApp identified(const std::string& bundle) {
     return {AppUninstallScanner::displayName(bundle, info), bundle, std::move(bundleID)};
 }
 
+AppUninstallScanner::DiscoveredApp identified(const std::string& bundle) {
+    return identified(bundle, AppBundleReach::readInfoPlist(bundle));
+}
+
 // The app unless it is protected.
-std::optional<AppUninstallScanner::DiscoveredApp> unprotected(const std::string& bundle) {
-    auto app = identified(bundle);
+std::optional<AppUninstallScanner::DiscoveredApp> unprotected(const std::string& bundle,
+                                                              const nlohmann::json& info) {
+    auto app = identified(bundle, info);
     if (AppUninstallScanPolicy::isProtectedApp(bundle, app.bundleID)) {
         return std::nullopt;
     }
@@ -103,7 +108,7 @@ std::vector<AppUninstallScanner::DiscoveredApp> AppUninstallScanner::discoverIns
     const std::string& home) {
     std::vector<DiscoveredApp> apps;
     for (const auto& bundle : discoverAppBundleURLs(home)) {
-        if (auto app = unprotected(bundle)) {
+        if (auto app = unprotected(bundle, AppBundleReach::readInfoPlist(bundle))) {
             apps.push_back(std::move(*app));
         }
     }
@@ -172,8 +177,9 @@ void AppUninstallScanner::run(ScanContinuation<InstalledApp>& out, std::stop_tok
             std::vector<InstalledApp> apps;
             const std::size_t end = std::min(bundles.size(), start + kAppsPerTask);
             for (std::size_t i = start; i < end && !token.stop_requested(); ++i) {
-                if (const auto found = unprotected(bundles[i])) {
-                    apps.push_back(measuredApp(*found));
+                auto info = AppBundleReach::readInfoPlist(bundles[i]);
+                if (const auto found = unprotected(bundles[i], info)) {
+                    apps.push_back(measuredApp(*found, std::move(info)));
                 }
             }
             return apps;
@@ -200,13 +206,15 @@ void AppUninstallScanner::run(ScanContinuation<InstalledApp>& out, std::stop_tok
         });
 }
 
-InstalledApp AppUninstallScanner::measuredApp(const DiscoveredApp& found) const {
+InstalledApp AppUninstallScanner::measuredApp(const DiscoveredApp& found,
+                                              nlohmann::json contentsInfo) const {
     InstalledApp app;
     app.name = found.name;
     app.bundleURL = found.bundleURL;
     app.bundleID = found.bundleID;
     app.bundleSizeBytes = effects_.logicalSize(found.bundleURL).value_or(0);
-    app.lastOpened = effects_.lastOpened(found.bundleURL);
+    app.lastOpened = effects_.lastOpened(
+        InstalledAppBundleSizing::ScannedBundle{found.bundleURL, std::move(contentsInfo)});
     app.volumeName = driveName(found.bundleURL, home_);
     return app;
 }
