@@ -169,4 +169,43 @@ inline PeerRun medianPeer(int rounds, const std::string& command) {
     return result;
 }
 
+// `work` and a peer command run in turns, `rounds` times each, so a change in
+// the machine's load reaches both alike: the medians of each.
+struct AlternatedRuns {
+    double seconds = 0;
+    double cpuSeconds = 0;  // this process's, every thread
+    PeerRun peer;           // its median time and CPU, its largest peak
+};
+inline AlternatedRuns alternatedWithPeer(int rounds, const std::string& command,
+                                         const std::function<void()>& work) {
+    std::vector<double> times;
+    std::vector<double> cpu;
+    std::vector<PeerRun> peers;
+    for (int i = 0; i < rounds; ++i) {
+        peers.push_back(runPeer(command));
+        const double cpuBefore = ownCpuSeconds();
+        const auto start = Clock::now();
+        work();
+        times.push_back(seconds(Clock::now() - start));
+        cpu.push_back(ownCpuSeconds() - cpuBefore);
+    }
+    const auto middle = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    AlternatedRuns result{middle(times), middle(cpu), {}};
+    std::vector<double> peerTimes;
+    std::vector<double> peerCpu;
+    result.peer.ran = true;
+    for (const auto& run : peers) {
+        peerTimes.push_back(run.seconds);
+        peerCpu.push_back(run.cpuSeconds);
+        result.peer.peakMiB = std::max(result.peer.peakMiB, run.peakMiB);
+        result.peer.ran = result.peer.ran && run.ran;
+    }
+    result.peer.seconds = middle(peerTimes);
+    result.peer.cpuSeconds = middle(peerCpu);
+    return result;
+}
+
 }  // namespace vorlo::bench

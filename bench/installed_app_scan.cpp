@@ -10,6 +10,7 @@
 
 #include "BenchSupport.hpp"
 #include "core/Apps/AppUninstallScanner.hpp"
+#include "platform/Bundle/Bundle.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "support/InstalledAppFixture.hpp"
 
@@ -45,6 +46,9 @@ int main() {
     vorlo::testing::ScopedEnv home{"HOME", dir.makeDir("home")};
     vorlo::testing::ScopedEnv data{"XDG_DATA_HOME", dir.makeDir("data")};
     vorlo::Locations::setSystemRoot(dir / "root");
+    // The app's resources (the hidden-folder catalogue the scanner loads) as
+    // the built app holds them, not beside this program.
+    vorlo::Bundle::setResourcesDirectoryForTesting(GLIMBROOK_BUNDLE_DIR "/Contents/Resources");
     const auto generating = Clock::now();
     generate(dir, count);
     const std::string applications = dir / "root/Applications";
@@ -67,16 +71,19 @@ int main() {
         });
         stream->wait();
     };
-    runPeer("du -sk '" + applications + "'");  // warms the cache
+    const std::string duCommand = "du -sk '" + applications + "'";
+    runPeer(duCommand);  // warms the cache
     scanOnce();
-    const PeerRun du = medianPeer(kRounds, "du -sk '" + applications + "'");
     resetOwnPeak();
     const double before = ownPeakMiB();
-    const double ours = median(kRounds, scanOnce);
-    std::printf("median of %d warm runs:\n", kRounds);
-    std::printf("  %-28s %8.3f s  %8.1f MiB peak\n", "du -sk (peer)", du.seconds, du.peakMiB);
-    std::printf("  %-28s %8.3f s  %8.1f MiB peak  %5.2fx du\n", "installed-app scan", ours,
-                ownPeakMiB() - before, ours / du.seconds);
+    const AlternatedRuns runs = alternatedWithPeer(kRounds, duCommand, scanOnce);
+    std::printf("median of %d warm runs, alternated with du (load %.1f):\n", kRounds,
+                loadAverage());
+    std::printf("  %-28s %8.3f s  %6.3f CPU-s  %8.1f MiB peak\n", "du -sk (peer)",
+                runs.peer.seconds, runs.peer.cpuSeconds, runs.peer.peakMiB);
+    std::printf("  %-28s %8.3f s  %6.3f CPU-s  %8.1f MiB peak  %5.2fx du\n", "installed-app scan",
+                runs.seconds, runs.cpuSeconds, ownPeakMiB() - before,
+                runs.seconds / runs.peer.seconds);
     std::printf("apps listed: %zu, bytes: %lld\n", listed, static_cast<long long>(bytes));
     return 0;
 }

@@ -14,6 +14,7 @@
 
 #include "BenchSupport.hpp"
 #include "core/Apps/Leftovers/OrphanLeftoverScanner.hpp"
+#include "platform/Bundle/Bundle.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 #include "support/TempDir.hpp"
@@ -77,6 +78,9 @@ int main() {
     vorlo::testing::ScopedEnv home{"HOME", dir.makeDir("home")};
     vorlo::testing::ScopedEnv data{"XDG_DATA_HOME", dir.makeDir("data")};
     vorlo::Locations::setSystemRoot(dir.makeDir("root"));
+    // The app's resources (the hidden-folder catalogue the scan checks) as the
+    // built app holds them, not beside this program.
+    vorlo::Bundle::setResourcesDirectoryForTesting(GLIMBROOK_BUNDLE_DIR "/Contents/Resources");
     const auto generating = Clock::now();
     const int leftovers = generate(dir, files);
     std::printf("%d files in %d leftovers under %s (generated in %.1f s)\n", files, leftovers,
@@ -91,8 +95,7 @@ int main() {
     vorlo::UserDefaults defaults(dir / "defaults.json");
     const vorlo::OrphanLeftoverScanner scanner(
         dir / "home", defaults, [](const vorlo::UserDefaults&) { return 0; },
-        [index] { return index; }, [](const std::string&) { return vorlo::LeftoverOwnerLedger{}; },
-        vorlo::AppDotFolderCatalog{});
+        [index] { return index; }, [](const std::string&) { return vorlo::LeftoverOwnerLedger{}; });
     std::size_t found = 0;
     std::int64_t bytes = 0;
     const auto scanOnce = [&] {
@@ -112,14 +115,16 @@ int main() {
     }
     runPeer(duCommand);  // warms the cache
     scanOnce();
-    const PeerRun du = medianPeer(kRounds, duCommand);
     resetOwnPeak();
     const double before = ownPeakMiB();
-    const double ours = median(kRounds, scanOnce);
-    std::printf("median of %d warm runs (load %.1f):\n", kRounds, loadAverage());
-    std::printf("  %-28s %8.3f s  %8.1f MiB peak\n", "du -sk (peer)", du.seconds, du.peakMiB);
-    std::printf("  %-28s %8.3f s  %8.1f MiB peak  %5.2fx du\n", "orphan-leftover scan", ours,
-                ownPeakMiB() - before, ours / du.seconds);
+    const AlternatedRuns runs = alternatedWithPeer(kRounds, duCommand, scanOnce);
+    std::printf("median of %d warm runs, alternated with du (load %.1f):\n", kRounds,
+                loadAverage());
+    std::printf("  %-28s %8.3f s  %6.3f CPU-s  %8.1f MiB peak\n", "du -sk (peer)",
+                runs.peer.seconds, runs.peer.cpuSeconds, runs.peer.peakMiB);
+    std::printf("  %-28s %8.3f s  %6.3f CPU-s  %8.1f MiB peak  %5.2fx du\n", "orphan-leftover scan",
+                runs.seconds, runs.cpuSeconds, ownPeakMiB() - before,
+                runs.seconds / runs.peer.seconds);
     std::printf("leftovers found: %zu of %d, bytes: %lld\n", found, leftovers,
                 static_cast<long long>(bytes));
     return found == static_cast<std::size_t>(leftovers) ? 0 : 1;

@@ -1,7 +1,5 @@
 #include "core/Apps/AppUninstallScanner.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <map>
 #include <set>
@@ -39,14 +37,31 @@ std::vector<std::string> discoverAppBundleURLs(const std::string& home) {
     return result;
 }
 
-// The bundle opened as the system opens one: its Info dictionary, or nothing
-// when the path is no folder (a file named like an app).
-std::optional<nlohmann::json> openBundle(const std::string& bundleURL) {
-    struct stat item {};
-    if (::stat(bundleURL.c_str(), &item) != 0 || !S_ISDIR(item.st_mode)) {
+// A bundle's identifier and name from its "Contents/Info.plist" as read (the
+// other places an identifier may sit are read only when that file has none).
+// A path that is no folder reads as an empty dictionary: it is named by its
+// file name.
+AppUninstallScanner::DiscoveredApp identified(const std::string& bundle,
+                                              const nlohmann::json& info) {
+    auto bundleID = AppBundleReach::bundleIDIn(info);
+    if (!bundleID) {
+        bundleID = AppBundleReach::bundleID(bundle);
+    }
+    return {AppUninstallScanner::displayName(bundle, info), bundle, std::move(bundleID)};
+}
+
+AppUninstallScanner::DiscoveredApp identified(const std::string& bundle) {
+    return identified(bundle, AppBundleReach::readInfoPlist(bundle));
+}
+
+// The app unless it is protected.
+std::optional<AppUninstallScanner::DiscoveredApp> unprotected(const std::string& bundle,
+                                                              const nlohmann::json& info) {
+    auto app = identified(bundle, info);
+    if (AppUninstallScanPolicy::isProtectedApp(bundle, app.bundleID)) {
         return std::nullopt;
     }
-    return AppBundleReach::readInfoPlist(bundleURL);
+    return app;
 }
 
 }  // namespace
@@ -93,37 +108,35 @@ std::vector<AppUninstallScanner::DiscoveredApp> AppUninstallScanner::discoverIns
     const std::string& home) {
     std::vector<DiscoveredApp> apps;
     for (const auto& bundle : discoverAppBundleURLs(home)) {
-        auto bundleID = AppBundleReach::bundleID(bundle);
-        if (AppUninstallScanPolicy::isProtectedApp(bundle, bundleID)) {
-            continue;
+        if (auto app = unprotected(bundle, AppBundleReach::readInfoPlist(bundle))) {
+            apps.push_back(std::move(*app));
         }
-        apps.push_back(
-            DiscoveredApp{displayName(bundle, openBundle(bundle)), bundle, std::move(bundleID)});
     }
     return apps;
 }
 
 std::vector<InstalledApp> AppUninstallScanner::protectedApps(
     const std::vector<std::string>& systemRoots, const std::string& home) {
-    std::vector<std::string> bundles;
+    std::vector<DiscoveredApp> found;
     for (const auto& root : systemRoots) {
-        for (auto& bundle :
+        for (const auto& bundle :
              AppBundleReach::appBundleURLs(root).value_or(std::vector<std::string>{})) {
-            bundles.push_back(std::move(bundle));
+            found.push_back(identified(bundle));
         }
     }
-    for (auto& bundle : discoverAppBundleURLs(home)) {
-        if (AppUninstallScanPolicy::isProtectedApp(bundle, AppBundleReach::bundleID(bundle))) {
-            bundles.push_back(std::move(bundle));
+    for (const auto& bundle : discoverAppBundleURLs(home)) {
+        auto app = identified(bundle);
+        if (AppUninstallScanPolicy::isProtectedApp(bundle, app.bundleID)) {
+            found.push_back(std::move(app));
         }
     }
     std::vector<InstalledApp> apps;
-    for (const auto& bundle : bundles) {
-        InstalledApp app;
-        app.name = displayName(bundle, openBundle(bundle));
-        app.bundleURL = bundle;
-        app.bundleID = AppBundleReach::bundleID(bundle);
-        apps.push_back(std::move(app));
+    for (auto& app : found) {
+        InstalledApp protectedApp;
+        protectedApp.name = std::move(app.name);
+        protectedApp.bundleURL = std::move(app.bundleURL);
+        protectedApp.bundleID = std::move(app.bundleID);
+        apps.push_back(std::move(protectedApp));
     }
     return apps;
 }
@@ -146,13 +159,14 @@ std::unique_ptr<AppUninstallScanner::Stream> AppUninstallScanner::installedAppsS
 }
 
 void AppUninstallScanner::run(ScanContinuation<InstalledApp>& out, std::stop_token stop) const {
-    const auto discovered = discoverInstalledApps(home_);
+    const auto bundles = discoverAppBundleURLs(home_);
     const auto running = effects_.runningBundleIDs();
     const auto casks = HomebrewCaskCatalog::installedCasks(homebrewPrefixes_);
-    // What takes the time (each bundle's size) is measured for several apps
-    // side by side; the apps are still sent one at a time, in discovery order.
+    // Each bundle is read (its Info file, whether it is protected) and
+    // measured for several apps side by side; the apps are still sent one at
+    // a time, in discovery order.
     std::vector<std::size_t> starts;
-    for (std::size_t start = 0; start < discovered.size(); start += kAppsPerTask) {
+    for (std::size_t start = 0; start < bundles.size(); start += kAppsPerTask) {
         starts.push_back(start);
     }
     std::map<std::size_t, std::vector<InstalledApp>> measured;
@@ -161,9 +175,12 @@ void AppUninstallScanner::run(ScanContinuation<InstalledApp>& out, std::stop_tok
         starts, Executor::shared().workerCount(), stop,
         [&](std::size_t start, std::stop_token token) {
             std::vector<InstalledApp> apps;
-            const std::size_t end = std::min(discovered.size(), start + kAppsPerTask);
+            const std::size_t end = std::min(bundles.size(), start + kAppsPerTask);
             for (std::size_t i = start; i < end && !token.stop_requested(); ++i) {
-                apps.push_back(measuredApp(discovered[i]));
+                auto info = AppBundleReach::readInfoPlist(bundles[i]);
+                if (const auto found = unprotected(bundles[i], info)) {
+                    apps.push_back(measuredApp(*found, std::move(info)));
+                }
             }
             return apps;
         },
@@ -189,13 +206,15 @@ void AppUninstallScanner::run(ScanContinuation<InstalledApp>& out, std::stop_tok
         });
 }
 
-InstalledApp AppUninstallScanner::measuredApp(const DiscoveredApp& found) const {
+InstalledApp AppUninstallScanner::measuredApp(const DiscoveredApp& found,
+                                              nlohmann::json contentsInfo) const {
     InstalledApp app;
     app.name = found.name;
     app.bundleURL = found.bundleURL;
     app.bundleID = found.bundleID;
     app.bundleSizeBytes = effects_.logicalSize(found.bundleURL).value_or(0);
-    app.lastOpened = effects_.lastOpened(found.bundleURL);
+    app.lastOpened = effects_.lastOpened(
+        InstalledAppBundleSizing::ScannedBundle{found.bundleURL, std::move(contentsInfo)});
     app.volumeName = driveName(found.bundleURL, home_);
     return app;
 }

@@ -14,6 +14,7 @@
 
 #include "core/Apps/AppGroupClaims.hpp"
 #include "core/Apps/InstalledApp.hpp"
+#include "core/Apps/InstalledAppBundleSizing.hpp"
 #include "core/Apps/Leftovers/AppDotFolderCatalog.hpp"
 #include "core/Apps/Leftovers/UninstallItem.hpp"
 #include "core/Scanning/ScanStream.hpp"
@@ -41,7 +42,9 @@ class AppUninstallScanner {
     struct Effects {
         std::function<std::set<std::string>()> runningBundleIDs;
         std::function<std::optional<std::int64_t>(const std::string&)> logicalSize;
-        std::function<std::optional<std::chrono::system_clock::time_point>(const std::string&)>
+        // Called with the bundle as the scan read it (it reads as its path).
+        std::function<std::optional<std::chrono::system_clock::time_point>(
+            const InstalledAppBundleSizing::ScannedBundle&)>
             lastOpened;
         static Effects live();
     };
@@ -118,8 +121,9 @@ class AppUninstallScanner {
 
     void run(ScanContinuation<InstalledApp>& out, std::stop_token stop) const;
     // A discovered app with what the scan measures of it (all but the
-    // running set and the casks, which the scan reads once).
-    InstalledApp measuredApp(const DiscoveredApp& found) const;
+    // running set and the casks, which the scan reads once); `contentsInfo`
+    // is its Info file as discovery read it.
+    InstalledApp measuredApp(const DiscoveredApp& found, nlohmann::json contentsInfo) const;
     void runLeftoverScan(const InstalledApp& app, std::optional<std::int64_t> knownBundleBytes,
                          const std::optional<LeftoverRootListings>& rootListings,
                          const std::optional<StayingApps>& staying,

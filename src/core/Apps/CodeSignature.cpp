@@ -22,6 +22,28 @@ bool isPlainName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
+// The main executable, with the bundle's "Contents/Info.plist" as read when
+// `contentsInfo` is given.
+std::optional<std::string> mainExecutableOf(const std::string& bundlePath,
+                                            const nlohmann::json* contentsInfo) {
+    const std::string contents = bundlePath + "/Contents";
+    const bool deep = targetIsFolder(contents);
+    const auto info =
+        deep && contentsInfo != nullptr
+            ? std::optional(*contentsInfo)
+            : PropertyList::read(deep ? contents + "/Info.plist" : bundlePath + "/Info.plist");
+    std::optional<std::string> name =
+        info ? PropertyList::string(*info, "CFBundleExecutable") : std::nullopt;
+    if (!name || !isPlainName(*name)) {
+        name = PathText::deletingExtension(PathText::lastComponent(bundlePath));
+    }
+    const std::string executable = deep ? contents + "/MacOS/" + *name : bundlePath + "/" + *name;
+    if (!isFile(executable)) {
+        return std::nullopt;
+    }
+    return executable;
+}
+
 }  // namespace
 
 const std::vector<std::string>& CodeSignature::appGroupEntitlementKeys() {
@@ -56,20 +78,12 @@ std::vector<std::string> CodeSignature::appGroupsFromEntitlements(
 }
 
 std::optional<std::string> CodeSignature::bundleExecutable(const std::string& bundlePath) {
-    const std::string contents = bundlePath + "/Contents";
-    const bool deep = targetIsFolder(contents);
-    const auto info =
-        PropertyList::read(deep ? contents + "/Info.plist" : bundlePath + "/Info.plist");
-    std::optional<std::string> name =
-        info ? PropertyList::string(*info, "CFBundleExecutable") : std::nullopt;
-    if (!name || !isPlainName(*name)) {
-        name = PathText::deletingExtension(PathText::lastComponent(bundlePath));
-    }
-    const std::string executable = deep ? contents + "/MacOS/" + *name : bundlePath + "/" + *name;
-    if (!isFile(executable)) {
-        return std::nullopt;
-    }
-    return executable;
+    return mainExecutableOf(bundlePath, nullptr);
+}
+
+std::optional<std::string> CodeSignature::bundleExecutable(const std::string& bundlePath,
+                                                           const nlohmann::json& contentsInfo) {
+    return mainExecutableOf(bundlePath, &contentsInfo);
 }
 
 std::optional<CodeSignature> CodeSignature::read(const std::string& path) {

@@ -33,6 +33,10 @@ struct CodeSignature {
     // The main executable of a bundle: "Contents/MacOS/<CFBundleExecutable>"
     // (or the bundle's name), or "<CFBundleExecutable>" of a flat bundle.
     static std::optional<std::string> bundleExecutable(const std::string& bundlePath);
+    // The same with the bundle's "Contents/Info.plist" as already read (an
+    // empty dictionary when it could not be), so it is not read again.
+    static std::optional<std::string> bundleExecutable(const std::string& bundlePath,
+                                                       const nlohmann::json& contentsInfo);
 };
 
 }  // namespace vorlo

@@ -18,9 +18,11 @@ std::optional<std::int64_t> logicalSize(const std::string& bundleURL) {
     return size;
 }
 
-std::optional<std::chrono::system_clock::time_point> lastOpened(const std::string& bundleURL) {
-    const std::string bundle = PathContainment::standardized(bundleURL);
-    const auto executable = CodeSignature::bundleExecutable(bundle);
+std::optional<std::chrono::system_clock::time_point> lastOpened(const ScannedBundle& scanned) {
+    const std::string bundle = PathContainment::standardized(scanned.url);
+    const auto executable = scanned.contentsInfo
+                                ? CodeSignature::bundleExecutable(bundle, *scanned.contentsInfo)
+                                : CodeSignature::bundleExecutable(bundle);
     const std::string program =
         executable ? std::filesystem::path(*executable).filename().string() : std::string();
     if (const auto list = RecentlyUsed::read()) {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <vector>
 
 namespace vorlo {
 
@@ -13,6 +14,31 @@ namespace {
 
 // As much as the C library reads at once for a folder.
 constexpr std::size_t kBufferSize = 32 * 1024;
+
+// Buffers a thread keeps for the next folders it opens: a walk opens and
+// closes folders by the thousand, and a buffer handed back to the allocator
+// each time lets it give the memory back to the system and take it again
+// (system calls and a flush of every core's address cache, per folder). As
+// many as a walk holds open below an app bundle.
+constexpr std::size_t kKeptBuffers = 8;
+thread_local std::vector<std::unique_ptr<char[]>> keptBuffers;
+
+std::unique_ptr<char[]> takeBuffer() {
+    if (keptBuffers.empty()) {
+        // Left unfilled: the kernel writes what is read, and a small folder
+        // uses only the start of the buffer.
+        return std::make_unique_for_overwrite<char[]>(kBufferSize);
+    }
+    auto buffer = std::move(keptBuffers.back());
+    keptBuffers.pop_back();
+    return buffer;
+}
+
+void keepBuffer(std::unique_ptr<char[]> buffer) {
+    if (buffer && keptBuffers.size() < kKeptBuffers) {
+        keptBuffers.push_back(std::move(buffer));
+    }
+}
 
 DirectoryStream::Type typeOf(unsigned char type) {
     switch (type) {
@@ -55,6 +81,7 @@ DirectoryStream::~DirectoryStream() {
     if (fd_ >= 0) {
         ::close(fd_);
     }
+    keepBuffer(std::move(buffer_));
 }
 
 bool DirectoryStream::refill() {
@@ -62,9 +89,7 @@ bool DirectoryStream::refill() {
         return false;
     }
     if (!buffer_) {
-        // Left unfilled: the kernel writes what is read, and a small folder
-        // uses only the start of the buffer.
-        buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+        buffer_ = takeBuffer();
     }
     const ssize_t read = ::getdents64(fd_, buffer_.get(), kBufferSize);
     if (read < 0) {

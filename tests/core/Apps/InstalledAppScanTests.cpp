@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <filesystem>
 #include <map>
@@ -244,4 +246,42 @@ TEST(InstalledAppScan, NoReadableRootGivesAnEmptyStream) {
     auto stream = scanner.installedAppsStream([&](InstalledApp) { ++count; });
     stream->wait();
     EXPECT_EQ(count, 0);
+}
+
+// The last use comes from the program the Info file names, not from a file
+// named like the bundle beside it.
+TEST(InstalledAppScan, LastUseIsTheAccessOfTheProgramTheInfoFileNames) {
+    TempDir dir;
+    ScopedEnv homeEnv{"HOME", dir.makeDir("home")};
+    ScopedEnv dataEnv{"XDG_DATA_HOME", dir.makeDir("data")};
+    Locations::setSystemRoot(dir.makeDir("root"));
+    const std::string contents = "root/Applications/Editor.app/Contents/";
+    vorlo::testing::writePropertyList(
+        dir, contents + "Info.plist",
+        {{"CFBundleIdentifier", "com.example.editor"}, {"CFBundleExecutable", "Engine"}}, false);
+    const std::string engine = dir.writeFile(contents + "MacOS/Engine", "engine");
+    const std::string decoy = dir.writeFile(contents + "MacOS/Editor", "decoy");
+    struct statvfs volume {};
+    ASSERT_EQ(::statvfs(engine.c_str(), &volume), 0);
+    if ((volume.f_flag & ST_NOATIME) != 0) {
+        GTEST_SKIP() << "the temporary folder's volume keeps no access times";
+    }
+    const auto used = [](const std::string& path, std::time_t accessed) {
+        const timespec times[2] = {{accessed, 0}, {1000000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    used(engine, 1700000000);
+    used(decoy, 1750000000);
+
+    const AppUninstallScanner scanner(dir / "home", {});
+    std::mutex lock;
+    std::vector<InstalledApp> apps;
+    auto stream = scanner.installedAppsStream([&](InstalledApp app) {
+        std::lock_guard guard(lock);
+        apps.push_back(std::move(app));
+    });
+    stream->wait();
+    ASSERT_EQ(apps.size(), 1u);
+    EXPECT_EQ(apps[0].bundleID, "com.example.editor");
+    EXPECT_EQ(apps[0].lastOpened, std::chrono::system_clock::from_time_t(1700000000));
 }
