@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QQuickWindow>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +18,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "app/WindowTestSupport.hpp"
 
 namespace vorlo::testing {
 
@@ -90,10 +93,10 @@ inline std::optional<std::string> startAccessibilityBus() {
     return std::nullopt;
 }
 
-// The names a screen reader hears now, and how many of the elements are
-// interactive.
-inline std::set<QString> readNames(int& interactive) {
-    QTest::qWait(300);
+// The names a screen reader hears of the window once it has come to rest,
+// and how many of the elements are interactive.
+inline std::set<QString> readNames(QQuickWindow* window, int& interactive) {
+    waitForStillFrames(window, 300);
     std::set<QString> names;
     interactive = 0;
     const auto tree = readAccessibleTree();

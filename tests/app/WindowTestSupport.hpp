@@ -8,11 +8,14 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
 #include <QTest>
+#include <algorithm>
+#include <atomic>
 #include <mutex>
 
 // Waits up to `ms` milliseconds for the two to become equal (or the condition
@@ -63,6 +66,44 @@ inline QObject* findObject(QObject* object, const QString& name) {
     return nullptr;
 }
 
+// Waits until the window has stopped drawing, at most `limitMs` milliseconds:
+// a window at rest draws no frame, while a running animation or transition
+// (a pause in one included) keeps frames coming one after another. The
+// window counts as at rest once no frame has begun or been swapped for a
+// quiet span: `quietMs`, or three times the longest gap seen between two
+// frames meanwhile when that is longer (a loaded machine draws slowly). A
+// window already at rest costs only the quiet span.
+inline void waitForStillFrames(QQuickWindow* window, int limitMs, int quietMs = 150) {
+    QElapsedTimer clock;
+    clock.start();
+    // Written on the render thread where there is one; read here.
+    std::atomic<qint64> lastActivity{0};
+    std::atomic<qint64> lastSwap{-1};
+    std::atomic<qint64> longestGap{0};
+    const auto begun = QObject::connect(
+        window, &QQuickWindow::beforeSynchronizing, window, [&] { lastActivity = clock.elapsed(); },
+        Qt::DirectConnection);
+    const auto swapped = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [&] {
+            const qint64 now = clock.elapsed();
+            if (lastSwap.load() >= 0) {
+                longestGap = std::max(longestGap.load(), now - lastSwap.load());
+            }
+            lastSwap = now;
+            lastActivity = now;
+        },
+        Qt::DirectConnection);
+    (void)QTest::qWaitFor(
+        [&] {
+            const qint64 quiet = std::max<qint64>(quietMs, 3 * longestGap.load());
+            return clock.elapsed() - lastActivity.load() >= quiet;
+        },
+        limitMs);
+    QObject::disconnect(begun);
+    QObject::disconnect(swapped);
+}
+
 // Writes a PNG of the window into the build's screenshot folder.
 inline void saveScreenshot(QQuickWindow* window, const QString& name) {
     QDir().mkpath(QStringLiteral(GLIMBROOK_SCREENSHOTS_DIR));
@@ -76,7 +117,7 @@ inline void saveScreenshot(QQuickWindow* window, const QString& name) {
 inline void saveScreenshotAtRest(QQuickWindow* window, const QString& name) {
     QTest::mouseMove(window, QPoint(window->width() - 4, window->height() - 4));
     settleEvents();
-    QTest::qWait(450);
+    waitForStillFrames(window, 450);
     saveScreenshot(window, name);
 }
 

@@ -111,7 +111,7 @@ class OutcomeOverlayTest : public ::testing::Test {
     void advance(std::chrono::milliseconds by, int settleMs = 50) {
         timers_.advance(by);
         settleEvents();
-        QTest::qWait(settleMs);
+        vorlo::testing::waitForStillFrames(window_, settleMs);
     }
 
     QQuickItem* find(const QString& name) {
@@ -226,7 +226,7 @@ TEST_F(OutcomeOverlayTest, ALiveCleanCountsUpPollByPollThenEndsOnItsCheckmark) {
         EXPECT_TRUE(shown(QStringLiteral("trashDisclaimer")));
         EXPECT_FALSE(shown(QStringLiteral("progressGroup")));
         EXPECT_TRUE(named(QStringLiteral("outcomeDone"))->isEnabled());
-        QTest::qWait(1500);  // the confetti drifts away
+        vorlo::testing::waitForStillFrames(window_, 1500);  // the confetti drifts away
         saveScreenshot(window_, QString::fromStdString("outcome-complete-" + appearance + ".png"));
 
         click(QStringLiteral("outcomeDone"));
@@ -270,7 +270,7 @@ TEST_F(OutcomeOverlayTest, FailuresShowTheirCardsAndARetryRunsThroughTheFooter) 
                                        QStringLiteral("administratorPrimary"));
         ASSERT_NE(primary, nullptr);
         EXPECT_EQ(primary->property("text").toString(), QStringLiteral("Set up secure removal"));
-        QTest::qWait(700);
+        vorlo::testing::waitForStillFrames(window_, 700);
         saveScreenshot(window_, QString::fromStdString("outcome-failures-" + appearance + ".png"));
         // The results scroll in a short window; the card lies below the panel.
         QQuickItem* results = named(QStringLiteral("resultsBlock"));
@@ -469,7 +469,7 @@ TEST_F(OutcomeOverlayTest, AnUnwatchedCleanEndsInAReceiptSheet) {
     auto* removedLine = qobject_cast<QQuickItem*>(
         vorlo::testing::findObject(sheet, QStringLiteral("receipt_removedDirectlyLine")));
     EXPECT_TRUE(removedLine == nullptr || !removedLine->isVisible());
-    QTest::qWait(700);
+    vorlo::testing::waitForStillFrames(window_, 700);
     saveScreenshot(window_, QStringLiteral("outcome-receipt-light.png"));
     QTest::keyClick(window_, Qt::Key_Return);
     settleEvents();

@@ -182,7 +182,7 @@ TEST_F(OutsideEntryWindow, WithoutATrayHostThePanelStillOpensWithItsRows) {
     for (const bool dark : {false, true}) {
         defaults_->setString("appearance.mode", dark ? "dark" : "light");
         settleEvents();
-        QTest::qWait(300);
+        vorlo::testing::waitForStillFrames(panel, 300);
         vorlo::testing::saveScreenshot(panel, dark ? QStringLiteral("menu-bar-panel-dark.png")
                                                    : QStringLiteral("menu-bar-panel-light.png"));
     }

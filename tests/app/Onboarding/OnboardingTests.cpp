@@ -165,7 +165,7 @@ class OnboardingWindowTest : public ::testing::TestWithParam<const char*> {
     }
     void screenshot(const std::string& step) {
         // Fades and cross-fades end before the picture is taken.
-        QTest::qWait(600);
+        vorlo::testing::waitForStillFrames(window_, 600);
         saveScreenshot(window_,
                        QString::fromStdString("onboarding-" + step + "-" + GetParam() + ".png"));
     }
@@ -365,13 +365,13 @@ TEST_P(OnboardingWindowTest, AScreenReaderHearsTheFirstCleansOverlayNotTheStepBe
     const QString move = QAccessible::queryAccessibleInterface(primary)->text(QAccessible::Name);
     ASSERT_TRUE(move.startsWith(QStringLiteral("Move "))) << move.toStdString();
     int interactive = 0;
-    EXPECT_EQ(vorlo::testing::readNames(interactive).count(move), 1u);
+    EXPECT_EQ(vorlo::testing::readNames(window_, interactive).count(move), 1u);
 
     click("onboardingPrimary");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !store().isDeleting(); }, 10000));
     ASSERT_TRUE(outcomeDoneAnswers());
     ASSERT_TRUE(primary->isVisible()) << "the step's button stays drawn under the overlay";
-    const auto covered = vorlo::testing::readNames(interactive);
+    const auto covered = vorlo::testing::readNames(window_, interactive);
     EXPECT_EQ(covered.count(move), 0u) << "the step's button is read under the overlay";
     EXPECT_EQ(covered.count(QStringLiteral("Review everything first")), 0u);
     EXPECT_EQ(covered.count(QStringLiteral("Done")), 1u);

@@ -165,7 +165,7 @@ class OverviewWindow : public ::testing::Test {
         for (const char* mode : {"light", "dark"}) {
             defaults_->setString("appearance.mode", mode);
             settleEvents();
-            QTest::qWait(350);
+            vorlo::testing::waitForStillFrames(window_, 350);
             saveScreenshot(window_, name + "-" + mode + ".png");
         }
         defaults_->setString("appearance.mode", "light");
@@ -571,7 +571,7 @@ TEST_F(OverviewWindow, TheEverythingElseScreenMeasuresDrawsItsMapAndDrillsDown) 
     EXPECT_EQ(text("bucketFigure_yourFiles"), "156 GB");
     EXPECT_EQ(text("everythingElseMeasure"), "Measure again");
     EXPECT_GE(shell_->everythingElse().tileCount(), 7);
-    QTest::qWait(800);  // the glide ends
+    vorlo::testing::waitForStillFrames(window_, 800);  // the glide ends
     screenshots("everything-else-measured");
 
     // A drill-down: the detail of the largest Documents folder, then back.

@@ -101,8 +101,8 @@ class AccessAndIntro : public ::testing::Test {
         settleEvents();
     }
     // Lets animations of `ms` run out on the real clock.
-    static void animate(int ms) {
-        QTest::qWait(ms);
+    void animate(int ms) {
+        vorlo::testing::waitForStillFrames(window_, ms);
         settleEvents();
     }
 

@@ -1030,7 +1030,7 @@ TEST_F(MainWindowTest, InTheDarkBrowserCachesLiesOnTheTintedBodyOfTheOtherTabs) 
         click(named(QStringLiteral("navRow_") + QLatin1String(nav)));
         QTest::mouseMove(window_, QPoint(window_->width() - 2, window_->height() - 2));
         settle();
-        QTest::qWait(450);
+        vorlo::testing::waitForStillFrames(window_, 450);
         return window_->grabWindow().pixelColor(window_->width() - 20, window_->height() - 20);
     };
     const QColor appCaches = body("App Caches");
@@ -1337,15 +1337,22 @@ TEST_F(MainWindowTest, EveryEnabledControlOfEveryScreenAndSheetDoesSomething) {
         click(control);
         timers_.advance(1s);
         settle();
-        // A hand-off the file manager did not take goes to the opener at once;
-        // its refusal is told on the GUI thread once the opener has ended.
-        (void)QTest::qWaitFor([&] { return openerCalls().size() != openedBefore; }, 150);
-        if (openerCalls().size() != openedBefore) {
-            (void)QTest::qWaitFor([&] { return look() != before; }, 3000);
-        }
-        settle();
         away();
         ++clicked;
+        const auto changed = [&] {
+            return look() != before || text(QStringLiteral("pageTitle")) != page;
+        };
+        const auto opened = [&] { return openerCalls().size() != openedBefore; };
+        // A control's work may show a few turns later than the settling above
+        // allows for: a scan on the executor, or a hand-off the file manager
+        // did not take, which goes to the opener on the executor.
+        if (handedSoFar().size() == handedBefore && !changed()) {
+            (void)QTest::qWaitFor([&] { return changed() || opened(); }, 2000);
+        }
+        // The opener's refusal is told on the GUI thread once it has ended.
+        if (opened()) {
+            (void)QTest::qWaitFor([&] { return look() != before; }, 3000);
+        }
         const auto handed = handedSoFar();
         bool handedWell = handed.size() > handedBefore;
         for (std::size_t i = handedBefore; i < handed.size(); ++i) {
@@ -1354,16 +1361,11 @@ TEST_F(MainWindowTest, EveryEnabledControlOfEveryScreenAndSheetDoesSomething) {
                 handedWell = false;
             }
         }
-        const auto changed = [&] {
-            return look() != before || text(QStringLiteral("pageTitle")) != page;
-        };
-        // On a loaded machine a control's work (a scan on the executor) may
-        // show a few turns later than the settling above allows for.
         if (!handedWell && !changed()) {
             (void)QTest::qWaitFor(changed, 2000);
         }
         const bool seen = changed();
-        const bool refused = openerCalls().size() != openedBefore;
+        const bool refused = opened();
         if (refused && !seen) {
             dead.push_back(what + " (the desktop refused it and nothing said so)");
         } else if (!seen && !handedWell) {
@@ -1546,7 +1548,7 @@ TEST_F(MainWindowTest, AScreenReaderHearsEveryControlByNameAndEveryVisibleRow) {
                             "Developer Tools", "Large Files", "App Uninstaller", "Settings"}) {
         SCOPED_TRACE(nav);
         click(named(QStringLiteral("navRow_") + QLatin1String(nav)));
-        QTest::qWait(300);
+        vorlo::testing::waitForStillFrames(window_, 300);
         const auto tree = readAccessibleTree();
         ASSERT_TRUE(tree.has_value());
         int named = 0;
@@ -1597,17 +1599,17 @@ struct Layer {
 // heard and the layer's own control is; when what lies below has more
 // controls than any layer, fewer interactive elements are read than
 // uncovered. Once the last layer is gone `below` is heard again.
-void expectOnlyTheTopLayerHeard(const QString& below, const std::vector<Layer>& layers,
-                                bool belowHasMoreControls) {
+void expectOnlyTheTopLayerHeard(QQuickWindow* window, const QString& below,
+                                const std::vector<Layer>& layers, bool belowHasMoreControls) {
     int interactive = 0;
-    ASSERT_EQ(readNames(interactive).count(below), 1u) << below.toStdString();
+    ASSERT_EQ(readNames(window, interactive).count(below), 1u) << below.toStdString();
     const int uncovered = interactive;
     for (const Layer& layer : layers) {
         SCOPED_TRACE(layer.what);
         layer.show();
         settleEvents();
-        QTest::qWait(600);
-        const auto covered = readNames(interactive);
+        vorlo::testing::waitForStillFrames(window, 600);
+        const auto covered = readNames(window, interactive);
         EXPECT_EQ(covered.count(below), 0u) << "a covered control is read";
         EXPECT_EQ(covered.count(QString::fromUtf8(layer.control)), 1u) << [&] {
             QStringList all;
@@ -1623,11 +1625,11 @@ void expectOnlyTheTopLayerHeard(const QString& below, const std::vector<Layer>& 
                   << uncovered << " uncovered" << std::endl;
         layer.hide();
         settleEvents();
-        QTest::qWait(600);
+        vorlo::testing::waitForStillFrames(window, 600);
     }
     // Each walk takes seconds: the uncovered tree is read again once, at the
     // end, when every layer is gone.
-    EXPECT_EQ(readNames(interactive).count(below), 1u) << "the control is not read again";
+    EXPECT_EQ(readNames(window, interactive).count(below), 1u) << "the control is not read again";
 }
 
 }  // namespace
@@ -1642,7 +1644,7 @@ TEST_F(MainWindowTest, AScreenReaderHearsOnlyTheLayerOnTop) {
     }
     open(true, "light");
     expectOnlyTheTopLayerHeard(
-        QStringLiteral("Privacy Cleaner"),
+        window_, QStringLiteral("Privacy Cleaner"),
         {
             {"sheet", [&] { click(named(QStringLiteral("navRow_memory"))); }, "Clear RAM Cache",
              [&] { QTest::keyClick(window_, Qt::Key_Escape); }},
@@ -1715,7 +1717,7 @@ TEST_F(MainWindowTest, AScreenReaderHearsEverySheetByNameAndItsLines) {
         SCOPED_TRACE(sheet.what);
         sheet.show();
         settle();
-        QTest::qWait(600);
+        vorlo::testing::waitForStillFrames(window_, 600);
         const auto tree = vorlo::testing::readAccessibleTree();
         ASSERT_TRUE(tree.has_value());
         int dialogs = 0;
@@ -1755,10 +1757,10 @@ TEST_F(MainWindowTest, AScreenReaderHearsOnlyTheLayerOnTopOfOnboarding) {
     const QString step = QAccessible::queryAccessibleInterface(primary)->text(QAccessible::Name);
     ASSERT_FALSE(step.isEmpty());
     int interactive = 0;
-    EXPECT_EQ(readNames(interactive).count(QStringLiteral("Privacy Cleaner")), 0u)
+    EXPECT_EQ(readNames(window_, interactive).count(QStringLiteral("Privacy Cleaner")), 0u)
         << "the main window's sidebar is read under onboarding";
     expectOnlyTheTopLayerHeard(
-        step,
+        window_, step,
         {
             {"alert", [&] { raiseAlert(); }, "Pause", [&] { dropAlert(); }},
             {"quit question", [&] { askToQuit(); }, "Keep Cleaning", [&] { answerKeepCleaning(); }},
