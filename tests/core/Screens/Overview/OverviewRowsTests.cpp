@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <deque>
 
 #include "core/Screens/Overview/OverviewCategoryRow.hpp"
@@ -192,7 +193,20 @@ class OverviewSnapshotRowTest : public ::testing::Test {
     std::deque<std::function<void()>> offMain;
     std::optional<LocalSnapshots> listing;
     std::unique_ptr<LocalSnapshotStore> store;
-    const std::chrono::system_clock::time_point now = std::chrono::system_clock::now();
+    // Midday today: a snapshot a minute old is from today at any hour the
+    // tests run (just after midnight, "now" minus a minute is yesterday).
+    const std::chrono::system_clock::time_point now = middayToday();
+
+    static std::chrono::system_clock::time_point middayToday() {
+        const std::time_t current = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&current, &local);
+        local.tm_hour = 12;
+        local.tm_min = 0;
+        local.tm_sec = 0;
+        local.tm_isdst = -1;
+        return std::chrono::system_clock::from_time_t(std::mktime(&local));
+    }
 };
 
 TEST_F(OverviewSnapshotRowTest, DetailAndControlFollowTheList) {
