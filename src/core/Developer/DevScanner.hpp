@@ -26,6 +26,7 @@
 #include "core/Safety/DeletionGate.hpp"
 #include "core/Safety/SafetyInfo.hpp"
 #include "core/Safety/ScanAccess.hpp"
+#include "core/Safety/UserOverridesStore.hpp"
 #include "core/Utilities/DirectoryListingMemo.hpp"
 #include "core/Utilities/Executor.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
@@ -154,6 +155,9 @@ class DevScanner : public std::enable_shared_from_this<DevScanner> {
     struct ProjectRoot {
         std::string path;
         std::vector<ProjectType> types;
+        // The path with its links resolved, when the walk that found it knows
+        // it (its search root resolved once, then folders that are no links).
+        std::optional<std::string> realPath = std::nullopt;
         friend bool operator==(const ProjectRoot&, const ProjectRoot&) = default;
     };
 
@@ -179,8 +183,22 @@ class DevScanner : public std::enable_shared_from_this<DevScanner> {
         std::string projectRoot;
         SafetyInfo safetyInfo;
         ReinstallSafetyStatus reinstallSafety;
+        // The folder's own modification time, read as it was found.
+        TimePoint modified = {};
+        // Found directly in the project root, as a folder and no link.
+        bool inRootWithoutLinks = false;
         friend bool operator==(const SizedArtifactIntermediate&,
                                const SizedArtifactIntermediate&) = default;
+    };
+
+    // What the user set that decides which artefacts are offered and how
+    // their verdicts read, read once for a few projects: an exclusion or an
+    // override saved while a discovery runs reaches the projects checked
+    // after it (nothing takes such a row out once it is sent).
+    struct ArtifactSettings {
+        std::set<std::string> excludedPaths;
+        UserOverridesStore::Entries overrides;
+        static ArtifactSettings current();
     };
 
     using VisitCallback = std::function<void(const std::string&)>;
@@ -222,10 +240,18 @@ class DevScanner : public std::enable_shared_from_this<DevScanner> {
                                                         ScanAccess access,
                                                         const ProjectListingFilter& filter,
                                                         const DeletionGate& gate);
+    static std::optional<ProjectGroup> sizeProjectGroup(const ProjectRoot& root,
+                                                        ScanAccess access,
+                                                        const ProjectListingFilter& filter,
+                                                        const DeletionGate& gate,
+                                                        const ArtifactSettings& settings);
     // The artefacts of the project's types that `gate` offers.
     static std::vector<SizedArtifactIntermediate> collectArtifacts(
         const std::string& projectRoot, const std::vector<ProjectType>& types, ScanAccess access,
         const DeletionGate& gate);
+    static std::vector<SizedArtifactIntermediate> collectArtifacts(
+        const std::string& projectRoot, const std::vector<ProjectType>& types, ScanAccess access,
+        const DeletionGate& gate, const ArtifactSettings& settings);
     static std::optional<std::string> reinstallCommand(const ProjectArtifactRule& rule,
                                                        const std::string& root);
 

@@ -23,6 +23,7 @@
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Safety/ProtectedLocations.hpp"
 #include "core/Safety/SafetyInfoExplanations.hpp"
+#include "core/Safety/UserOverridesStore.hpp"
 #include "core/Utilities/CalendarArithmetic.hpp"
 #include "core/Utilities/Executor.hpp"
 #include "core/Utilities/FileIdentity.hpp"
@@ -34,6 +35,7 @@
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/FileSystem/DirectoryStream.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
+#include "platform/FileSystem/RealPath.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 
@@ -90,6 +92,8 @@ struct Walk {
     // Where the listings of the folders in projects and above them are kept,
     // when they are.
     DirectoryListingMemo::Listings* listings;
+    // Folders in protected places are passed over (limited access).
+    bool skipsProtected = false;
     // Told each time the walk leaves a project that lies in no other one:
     // that project and those nested in it are found, and their folders listed.
     std::function<void()> onProjectLeft = {};
@@ -120,7 +124,7 @@ struct Walk {
             !inProject && !types.empty() && PathContainment::isInside(path, home);
         if (!types.empty() && PathContainment::isInside(path, home)) {
             if (seen.isFirst(path)) {
-                found.push_back({path, std::move(types)});
+                found.push_back({path, std::move(types), realPath});
             }
             inProject = true;
             // The project's checks look up its parent folders too. Their
@@ -152,30 +156,34 @@ struct Walk {
             if (entry.name.empty() || entry.name.front() == '.' || isNeverWalked(entry.name)) {
                 continue;
             }
-            std::optional<std::string> entryRealPath;
-            if (realPath) {
-                entryRealPath = *realPath + "/" + entry.name;
-                if (ProtectedLocations::isPath(*entryRealPath, protectedRoots)) {
-                    continue;
-                }
-            }
             if (!entry.isDirectory || !entry.isSymlink || *entry.isSymlink || !*entry.isDirectory) {
                 continue;
+            }
+            // A folder that is no link lies where its parent really is.
+            std::optional<std::string> entryRealPath;
+            if (realPath) {
+                entryRealPath = (*realPath == "/" ? std::string() : *realPath) + "/" + entry.name;
+                if (skipsProtected && ProtectedLocations::isPath(*entryRealPath, protectedRoots)) {
+                    continue;
+                }
             }
             folder(path + "/" + entry.name, entryRealPath, depth + 1, budget, inProject);
         }
     }
 
     // The folder's names, in the listing's order (by name, as every reader
-    // of a folder's names sorts them), made the first time they are kept.
+    // of a folder's names sorts them), and which are no links, made the
+    // first time they are kept.
     static DirectoryListingMemo::Names keep(OpenFolder& folder) {
         if (!folder.names) {
-            std::vector<std::string> names;
-            names.reserve(folder.listing->size());
+            DirectoryListingMemo::Listing kept;
+            kept.names.reserve(folder.listing->size());
+            kept.plain.reserve(folder.listing->size());
             for (const auto& entry : *folder.listing) {
-                names.push_back(entry.name);
+                kept.names.push_back(entry.name);
+                kept.plain.push_back(entry.isSymlink == false);
             }
-            folder.names = std::make_shared<const std::vector<std::string>>(std::move(names));
+            folder.names = std::make_shared<const DirectoryListingMemo::Listing>(std::move(kept));
         }
         return folder.names;
     }
@@ -241,13 +249,13 @@ class ProjectSizing {
   private:
     std::vector<ProjectGroup> size(const ProjectBatch& batch, std::stop_token token) const {
         const DirectoryListingMemo memo(batch.listings);
+        const auto settings = DevScanner::ArtifactSettings::current();
         std::vector<ProjectGroup> groups;
         for (const auto& root : batch.roots) {
             if (token.stop_requested()) {
                 break;
             }
-            if (auto group =
-                    DevScanner::sizeProjectGroup(root.path, root.types, access_, filter_, gate_)) {
+            if (auto group = DevScanner::sizeProjectGroup(root, access_, filter_, gate_, settings)) {
                 groups.push_back(std::move(*group));
             }
         }
@@ -300,12 +308,15 @@ void walkSearchRoots(Walk& walk, const std::vector<std::string>& roots, ScanAcce
             continue;
         }
         const std::string root = PathContainment::standardized(given);
+        // Resolved once: every folder below is reached through no link.
         std::optional<std::string> realPath;
         if (access == ScanAccess::limited) {
             realPath = ProtectedLocations::readablePath(root, walk.home);
             if (!realPath) {
                 continue;
             }
+        } else {
+            realPath = vorlo::realPath(root);
         }
         if (!targetExists(root)) {
             continue;
@@ -364,7 +375,8 @@ std::vector<ProjectGroup> DevScanner::discoverProjects(
     DirectoryListingMemo::Listings listings;
     const std::string homePath = PathContainment::standardized(home);
     const std::vector<std::string> protectedRoots = ProtectedLocations::resolvedRootPaths(homePath);
-    Walk walk{homePath, protectedRoots, onDirectory, stop, &listings};
+    Walk walk{homePath, protectedRoots, onDirectory, stop, &listings,
+              access == ScanAccess::limited};
     walk.onProjectLeft = [&] {
         if (walk.found.size() >= kProjectsPerTask) {
             sizing.add({std::exchange(walk.found, {}), std::exchange(listings, {})});
@@ -551,7 +563,8 @@ std::vector<DevScanner::ProjectRoot> DevScanner::findProjectRoots(
     DirectoryListingMemo::Listings* listings) {
     const std::string homePath = PathContainment::standardized(home);
     const std::vector<std::string> protectedRoots = ProtectedLocations::resolvedRootPaths(homePath);
-    Walk walk{homePath, protectedRoots, onDirectory, stop, listings};
+    Walk walk{homePath, protectedRoots, onDirectory, stop, listings,
+              access == ScanAccess::limited};
     walkSearchRoots(walk, roots, access, maxDepth);
     // The walk keeps the first sighting of each project.
     // Shortest paths first, each path's characters counted once.
@@ -593,9 +606,19 @@ std::optional<std::string> DevScanner::reinstallCommand(const ProjectArtifactRul
     return std::nullopt;
 }
 
+DevScanner::ArtifactSettings DevScanner::ArtifactSettings::current() {
+    return {ExcludedPathsStore::allExcludedPaths(), UserOverridesStore::allEntries()};
+}
+
 std::vector<DevScanner::SizedArtifactIntermediate> DevScanner::collectArtifacts(
     const std::string& projectRoot, const std::vector<ProjectType>& types, ScanAccess access,
     const DeletionGate& gate) {
+    return collectArtifacts(projectRoot, types, access, gate, ArtifactSettings::current());
+}
+
+std::vector<DevScanner::SizedArtifactIntermediate> DevScanner::collectArtifacts(
+    const std::string& projectRoot, const std::vector<ProjectType>& types, ScanAccess access,
+    const DeletionGate& gate, const ArtifactSettings& settings) {
     const std::string root = PathContainment::standardized(projectRoot);
     const std::string home = PathContainment::standardized(StandardFolders::home());
     std::map<std::string, SizedArtifactIntermediate> byPath;
@@ -606,27 +629,32 @@ std::vector<DevScanner::SizedArtifactIntermediate> DevScanner::collectArtifacts(
         }
         // Only a real folder (no link) is offered: most rules' folders are
         // missing, and one look at the folder spares asking for their markers.
+        // The one look at the folder: its time goes with it from here.
         const std::string candidate = PathContainment::standardized(root + "/" + rule.folder);
-        std::error_code error;
-        const auto status = fs::symlink_status(candidate, error);
-        if (error || !fs::is_directory(status) || !rule.matchesRoot(root)) {
+        struct stat status {};
+        if (::lstat(candidate.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+            !rule.matchesRoot(root)) {
             continue;
         }
         if (access == ScanAccess::limited && !ProtectedLocations::readablePath(candidate, home)) {
             continue;
         }
         if (rule.refusesArtifact(candidate) || !gate.isOfferedForCleanup(candidate) ||
-            ExcludedPathsStore::isExcluded(candidate)) {
+            ExcludedPathsStore::isExcluded(candidate, settings.excludedPaths)) {
             continue;
         }
         const auto command = reinstallCommand(rule, root);
         byPath.insert_or_assign(
             candidate,
-            SizedArtifactIntermediate{rule.kind, candidate, root,
-                                      SafetyInfoExplanations::forStaleProjectArtifact(
-                                          std::string(explanationKey(rule.kind)), rowTag(rule.kind),
-                                          candidate, command, rule.level, false),
-                                      ReinstallSafetyEvaluator::evaluate(rule.kind, candidate)});
+            SizedArtifactIntermediate{
+                rule.kind, candidate, root,
+                SafetyInfoExplanations::forStaleProjectArtifact(
+                    std::string(explanationKey(rule.kind)), rowTag(rule.kind),
+                    UserOverridesStore::find(settings.overrides, candidate), command, rule.level,
+                    false),
+                ReinstallSafetyEvaluator::evaluate(rule.kind, candidate),
+                FolderSizing::contentModificationDate(status),
+                rule.folder.find('/') == std::string::npos});
     }
     std::vector<SizedArtifactIntermediate> result;
     for (const auto& entry : byPath) {
@@ -641,23 +669,34 @@ std::vector<DevScanner::SizedArtifactIntermediate> DevScanner::collectArtifacts(
     return result;
 }
 
-std::optional<ProjectGroup> DevScanner::sizeProjectGroup(const std::string& rootURL,
+std::optional<ProjectGroup> DevScanner::sizeProjectGroup(const std::string& root,
                                                          const std::vector<ProjectType>& types,
                                                          ScanAccess access,
                                                          const ProjectListingFilter& filter,
                                                          const DeletionGate& gate) {
-    const std::string root = PathContainment::standardized(rootURL);
+    return sizeProjectGroup(ProjectRoot{root, types}, access, filter, gate,
+                            ArtifactSettings::current());
+}
+
+std::optional<ProjectGroup> DevScanner::sizeProjectGroup(const ProjectRoot& found,
+                                                         ScanAccess access,
+                                                         const ProjectListingFilter& filter,
+                                                         const DeletionGate& gate,
+                                                         const ArtifactSettings& settings) {
+    const std::string root = PathContainment::standardized(found.path);
+    const std::vector<ProjectType>& types = found.types;
     const std::string home = PathContainment::standardized(StandardFolders::home());
     if (!PathContainment::isInside(root, home)) {
         return std::nullopt;
     }
-    const auto intermediates = collectArtifacts(root, types, access, gate);
+    const auto intermediates = collectArtifacts(root, types, access, gate, settings);
     if (intermediates.empty()) {
         return std::nullopt;
     }
-    // The root's links and its git directory are looked up once, for both
-    // checks and its artefacts.
-    const ResolvedProjectRoot resolvedRoot(root);
+    // The root's links (known from the walk when it found it) and its git
+    // directory are looked up once, for both checks and its artefacts.
+    const ResolvedProjectRoot resolvedRoot(
+        root, root == found.path ? found.realPath : std::optional<std::string>());
     const auto git = ProjectActivityPolicy::gitDirectory(root, access, home);
     if (ProjectActivityPolicy::isInUse(root, filter.live, access, home, &resolvedRoot, &git)) {
         return std::nullopt;
@@ -665,12 +704,15 @@ std::optional<ProjectGroup> DevScanner::sizeProjectGroup(const std::string& root
     const int window = filter.staleDays == 0 ? 180 : filter.staleDays;
     const auto cutoff = CalendarArithmetic::addingDays(filter.now, -window).value_or(filter.now);
     std::vector<std::string> paths;
+    std::vector<ProjectActivityPolicy::SeenArtifact> seen;
     paths.reserve(intermediates.size());
+    seen.reserve(intermediates.size());
     for (const auto& intermediate : intermediates) {
         paths.push_back(intermediate.path);
+        seen.push_back({intermediate.path, intermediate.modified, intermediate.inRootWithoutLinks});
     }
-    const auto activity = ProjectActivityPolicy::activity(
-        cutoff, root, paths, access, home, filter.activityEntryLimit, &resolvedRoot, &git);
+    const auto activity = ProjectActivityPolicy::activityWithSeenArtifacts(
+        cutoff, root, seen, access, home, filter.activityEntryLimit, &resolvedRoot, &git);
     std::optional<ProjectCheckFirstReason> reason;
     switch (activity) {
         case ProjectActivityPolicy::Activity::active:
@@ -691,15 +733,15 @@ std::optional<ProjectGroup> DevScanner::sizeProjectGroup(const std::string& root
     std::vector<ProjectCacheArtifact> artifacts;
     artifacts.reserve(intermediates.size());
     for (const auto& intermediate : intermediates) {
-        const auto found = sizes.find(PathContainment::standardized(intermediate.path));
-        artifacts.push_back(
-            ProjectCacheArtifact{intermediate.kind, intermediate.path, intermediate.projectRoot,
-                                 found == sizes.end() ? 0 : found->second,
-                                 FolderSizing::contentModificationDate(intermediate.path), false,
-                                 reason ? SafetyInfoExplanations::heldAtCheckFirst(
-                                              intermediate.safetyInfo, intermediate.path)
-                                        : intermediate.safetyInfo,
-                                 intermediate.reinstallSafety, GitWorktreeStatus::unknown, reason});
+        const auto size = sizes.find(PathContainment::standardized(intermediate.path));
+        const bool overridden =
+            UserOverridesStore::find(settings.overrides, intermediate.path).has_value();
+        artifacts.push_back(ProjectCacheArtifact{
+            intermediate.kind, intermediate.path, intermediate.projectRoot,
+            size == sizes.end() ? 0 : size->second, intermediate.modified, false,
+            reason ? SafetyInfoExplanations::heldAtCheckFirst(intermediate.safetyInfo, overridden)
+                   : intermediate.safetyInfo,
+            intermediate.reinstallSafety, GitWorktreeStatus::unknown, reason});
     }
     std::stable_sort(artifacts.begin(), artifacts.end(),
                      [](const ProjectCacheArtifact& a, const ProjectCacheArtifact& b) {

@@ -191,8 +191,23 @@ Activity activity(Clock::time_point since, const std::string& projectRoot,
                   const std::string& home, std::size_t entryLimit,
                   const ResolvedProjectRoot* givenRoot,
                   const std::optional<std::string>* knownGitDirectory) {
-    for (const auto& artifact : artifactPaths) {
-        if (isRecent(artifact, since)) {
+    std::vector<SeenArtifact> artifacts;
+    artifacts.reserve(artifactPaths.size());
+    for (const auto& path : artifactPaths) {
+        artifacts.push_back({path, modificationDate(path)});
+    }
+    return activityWithSeenArtifacts(since, projectRoot, artifacts, access, home, entryLimit,
+                                     givenRoot, knownGitDirectory);
+}
+
+Activity activityWithSeenArtifacts(Clock::time_point since, const std::string& projectRoot,
+                                   const std::vector<SeenArtifact>& seenArtifacts,
+                                   ScanAccess access, const std::string& home,
+                                   std::size_t entryLimit, const ResolvedProjectRoot* givenRoot,
+                                   const std::optional<std::string>* knownGitDirectory) {
+    for (const auto& artifact : seenArtifacts) {
+        if (artifact.modified &&
+            std::chrono::floor<std::chrono::seconds>(*artifact.modified) > since) {
             return Activity::active;
         }
     }
@@ -220,8 +235,16 @@ Activity activity(Clock::time_point since, const std::string& projectRoot,
     const ResolvedProjectRoot& resolvedRoot =
         givenRoot && givenRoot->root() == projectRoot ? *givenRoot : ownRoot.emplace(projectRoot);
     std::set<std::string> artifacts;
-    for (const auto& artifact : artifactPaths) {
-        artifacts.insert(resolvedRoot.resolved(artifact));
+    // Folders of the root already seen as unchanged artefacts: the walk
+    // would pass them over.
+    std::set<std::string> seenInRoot;
+    for (const auto& artifact : seenArtifacts) {
+        if (artifact.inRootWithoutLinks && resolvedRoot.root() == projectRoot) {
+            artifacts.insert(resolvedRoot.resolvedWalked(artifact.path));
+            seenInRoot.insert(artifact.path);
+        } else {
+            artifacts.insert(resolvedRoot.resolved(artifact.path));
+        }
     }
     const auto& artifactNames = ProjectArtifactCatalog::artifactFolderNames();
 
@@ -250,6 +273,9 @@ Activity activity(Clock::time_point since, const std::string& projectRoot,
         const std::string path = level.folder + "/" + name;
         if (++count > entryLimit) {
             return Activity::tooBigToCheck;
+        }
+        if (stack.size() == 1 && seenInRoot.count(path) > 0) {
+            continue;
         }
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) {

@@ -48,6 +48,15 @@ bool isInUse(const std::string& projectRoot, const LiveContext& live, ScanAccess
              const std::string& home, const ResolvedProjectRoot* resolvedRoot = nullptr,
              const std::optional<std::string>* knownGitDirectory = nullptr);
 
+// An artefact folder as the check that found it saw it.
+struct SeenArtifact {
+    std::string path;
+    // Its own modification time then; nothing when it could not be read.
+    std::optional<std::chrono::system_clock::time_point> modified;
+    // A folder and no link, directly in the project root.
+    bool inRootWithoutLinks = false;
+};
+
 // Whether anything of the project changed after `since`: its artefacts, its
 // git activity files, the root, then a walk of at most `entryLimit` entries
 // that never enters never-edited folders, the project's own artefacts or
@@ -58,6 +67,14 @@ Activity activity(std::chrono::system_clock::time_point since, const std::string
                   const std::string& home, std::size_t entryLimit,
                   const ResolvedProjectRoot* resolvedRoot = nullptr,
                   const std::optional<std::string>* knownGitDirectory = nullptr);
+// The same for artefacts already looked at: their times are not read again,
+// nor are those found directly in the root looked at again by the walk.
+Activity activityWithSeenArtifacts(std::chrono::system_clock::time_point since,
+                                   const std::string& projectRoot,
+                                   const std::vector<SeenArtifact>& artifacts, ScanAccess access,
+                                   const std::string& home, std::size_t entryLimit,
+                                   const ResolvedProjectRoot* resolvedRoot = nullptr,
+                                   const std::optional<std::string>* knownGitDirectory = nullptr);
 
 // The git directory of the repository that holds the project, found by
 // walking up inside the home folder only; nothing outside it or when the

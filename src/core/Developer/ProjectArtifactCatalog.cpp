@@ -165,7 +165,7 @@ std::vector<ProjectArtifactRule> buildRules() {
 bool ProjectArtifactRule::matchesRoot(const std::string& root) const {
     // A marker the walk's listing of the root lacks is not looked for.
     for (const auto& marker : rootMarkers) {
-        if (DirectoryListingMemo::mayHold(root, marker) && targetExists(root + "/" + marker)) {
+        if (DirectoryListingMemo::leadsToItem(root, marker)) {
             return true;
         }
     }

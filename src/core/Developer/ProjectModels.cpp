@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Utilities/ByteFormatter.hpp"
+#include "core/Utilities/DirectoryListingMemo.hpp"
 #include "platform/Bundle/Bundle.hpp"
-#include "platform/FileSystem/FileExistence.hpp"
 
 namespace vorlo {
 
@@ -204,10 +204,10 @@ std::string summary(ProjectCheckFirstReason reason) {
 }
 
 NodePackageManager detectNodePackageManager(const std::string& projectFolder) {
-    if (targetExists(projectFolder + "/pnpm-lock.yaml")) {
+    if (DirectoryListingMemo::leadsToItem(projectFolder, "pnpm-lock.yaml")) {
         return NodePackageManager::pnpm;
     }
-    if (targetExists(projectFolder + "/yarn.lock")) {
+    if (DirectoryListingMemo::leadsToItem(projectFolder, "yarn.lock")) {
         return NodePackageManager::yarn;
     }
     return NodePackageManager::npm;

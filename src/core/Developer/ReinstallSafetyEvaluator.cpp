@@ -7,7 +7,6 @@
 #include "core/Utilities/DirectoryListingMemo.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
-#include "platform/FileSystem/FileExistence.hpp"
 
 namespace vorlo::ReinstallSafetyEvaluator {
 
@@ -20,7 +19,7 @@ using PathText::lastComponent;
 bool anyExists(const std::string& folder, const std::vector<std::string>& names) {
     const std::string base = PathContainment::standardized(folder);
     for (const auto& name : names) {
-        if (DirectoryListingMemo::mayHold(base, name) && targetExists(base + "/" + name)) {
+        if (DirectoryListingMemo::leadsToItem(base, name)) {
             return true;
         }
     }

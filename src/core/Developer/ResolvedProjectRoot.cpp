@@ -11,9 +11,12 @@
 namespace vorlo {
 
 ResolvedProjectRoot::ResolvedProjectRoot(const std::string& root)
-    : root_(PathContainment::standardized(root)) {
-    real_ = realPath(root_);
-}
+    : ResolvedProjectRoot(root, std::nullopt) {}
+
+ResolvedProjectRoot::ResolvedProjectRoot(const std::string& root,
+                                         const std::optional<std::string>& knownRealPath)
+    : root_(PathContainment::standardized(root)),
+      real_(knownRealPath ? knownRealPath : realPath(root_)) {}
 
 std::optional<std::string> ResolvedProjectRoot::below(const std::string& path) const {
     if (path == root_) {

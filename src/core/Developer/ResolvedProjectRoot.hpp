@@ -12,6 +12,9 @@ namespace vorlo {
 class ResolvedProjectRoot {
   public:
     explicit ResolvedProjectRoot(const std::string& root);
+    // The same, with the root's real path when it is known already (nothing:
+    // resolved here).
+    ResolvedProjectRoot(const std::string& root, const std::optional<std::string>& knownRealPath);
 
     const std::string& root() const { return root_; }
 

@@ -23,7 +23,14 @@ SafetyInfo fromExplanationDatabase(const std::string& key, const std::string& fr
 }
 
 SafetyInfo heldAtCheckFirst(SafetyInfo info, const std::string& path) {
-    if (info.level != SafetyLevel::safe || UserOverridesStore::read(path)) {
+    if (info.level != SafetyLevel::safe) {
+        return info;
+    }
+    return heldAtCheckFirst(std::move(info), UserOverridesStore::read(path).has_value());
+}
+
+SafetyInfo heldAtCheckFirst(SafetyInfo info, bool overridden) {
+    if (info.level != SafetyLevel::safe || overridden) {
         return info;
     }
     info.level = SafetyLevel::medium;
@@ -34,14 +41,24 @@ SafetyInfo forStaleProjectArtifact(const std::string& key, const std::string& ro
                                    const std::string& path,
                                    const std::optional<std::string>& reinstallCommand,
                                    SafetyLevel level, bool checkFirst) {
-    SafetyInfo info = fromExplanationDatabase(key, rowTag, reinstallCommand, path);
-    info.reinstallCommand = reinstallCommand;
-    if (UserOverridesStore::read(path)) {
+    return forStaleProjectArtifact(key, rowTag, UserOverridesStore::read(path), reinstallCommand,
+                                   level, checkFirst);
+}
+
+SafetyInfo forStaleProjectArtifact(const std::string& key, const std::string& rowTag,
+                                   const std::optional<UserOverrideEntry>& userOverride,
+                                   const std::optional<std::string>& reinstallCommand,
+                                   SafetyLevel level, bool checkFirst) {
+    if (userOverride) {
+        SafetyInfo info = UserOverridesStore::safetyInfo(*userOverride, rowTag);
+        info.reinstallCommand = reinstallCommand;
         return info;
     }
+    SafetyInfo info = fromExplanationDatabase(key, rowTag, reinstallCommand, std::nullopt);
+    info.reinstallCommand = reinstallCommand;
     info.level = level;
     if (checkFirst) {
-        info = heldAtCheckFirst(std::move(info), path);
+        info = heldAtCheckFirst(std::move(info), false);
     }
     return info;
 }

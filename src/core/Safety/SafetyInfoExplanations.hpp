@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Safety/SafetyInfo.hpp"
+#include "core/Safety/UserOverridesStore.hpp"
 
 // Verdicts built from the explanation database, with the user's manual
 // override of a path taking precedence. Every call reads the override store
@@ -24,6 +25,8 @@ SafetyInfo fromExplanationDatabase(
 // The verdict held at "Check First": unchanged when the user has an override
 // for `path` or when it is not `safe`; otherwise the same texts at `medium`.
 SafetyInfo heldAtCheckFirst(SafetyInfo info, const std::string& path);
+// The same, told whether the path has an override.
+SafetyInfo heldAtCheckFirst(SafetyInfo info, bool overridden);
 
 // A project artefact's verdict: the explanation under `key` (`rowTag` as the
 // fallback headline) with the reinstall command; without an override for
@@ -31,6 +34,11 @@ SafetyInfo heldAtCheckFirst(SafetyInfo info, const std::string& path);
 // With an override, the override's level and texts (and the reinstall command).
 SafetyInfo forStaleProjectArtifact(const std::string& key, const std::string& rowTag,
                                    const std::string& path,
+                                   const std::optional<std::string>& reinstallCommand,
+                                   SafetyLevel level, bool checkFirst);
+// The same, given the path's override as the store held it (nothing: none).
+SafetyInfo forStaleProjectArtifact(const std::string& key, const std::string& rowTag,
+                                   const std::optional<UserOverrideEntry>& userOverride,
                                    const std::optional<std::string>& reinstallCommand,
                                    SafetyLevel level, bool checkFirst);
 

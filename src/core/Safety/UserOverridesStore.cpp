@@ -41,15 +41,21 @@ Store& store() {
 
 }  // namespace
 
+Entries allEntries() {
+    return store().read([](const Store::Dictionary& entries) { return entries; });
+}
+
 std::optional<UserOverrideEntry> read(const std::string& path) {
-    std::string key = canonicalKey(path);
-    return store().read([&](const Store::Dictionary& entries) -> std::optional<UserOverrideEntry> {
-        auto found = entries.find(key);
-        if (found == entries.end()) {
-            return std::nullopt;
-        }
-        return found->second;
-    });
+    return store().read(
+        [&](const Store::Dictionary& entries) { return find(entries, path); });
+}
+
+std::optional<UserOverrideEntry> find(const Entries& entries, const std::string& path) {
+    const auto found = entries.find(canonicalKey(path));
+    if (found == entries.end()) {
+        return std::nullopt;
+    }
+    return found->second;
 }
 
 std::set<std::string> allOverriddenPaths() {

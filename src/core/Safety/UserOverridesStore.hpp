@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -34,8 +35,15 @@ namespace UserOverridesStore {
 
 inline constexpr const char* kFileName = "user_overrides.json";
 
+// Every override, keyed by standardised path: for work that asks about many
+// paths and reads the file once for them.
+using Entries = std::map<std::string, UserOverrideEntry>;
+Entries allEntries();
+
 // The override stored under the path's standardised form.
 std::optional<UserOverrideEntry> read(const std::string& path);
+// The same, among `entries` as `allEntries` gave them.
+std::optional<UserOverrideEntry> find(const Entries& entries, const std::string& path);
 std::set<std::string> allOverriddenPaths();
 // Removes the override of `path`; true when there was none or the file was
 // written, false when writing failed (the removal holds until the program ends).

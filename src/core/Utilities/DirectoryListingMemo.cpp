@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Utilities/PathText.hpp"
+#include "platform/FileSystem/FileExistence.hpp"
 
 namespace vorlo {
 
@@ -26,7 +27,7 @@ const std::vector<std::string>* DirectoryListingMemo::find(const std::string& fo
         return nullptr;
     }
     const auto found = currentMemo->listings_.find(folder);
-    return found == currentMemo->listings_.end() ? nullptr : found->second.get();
+    return found == currentMemo->listings_.end() ? nullptr : &found->second->names;
 }
 
 bool DirectoryListingMemo::mayHold(const std::string& folder, std::string_view relative) {
@@ -42,6 +43,30 @@ bool DirectoryListingMemo::mayHold(const std::string& folder, std::string_view r
     return std::any_of(names->begin(), names->end(), [&](const std::string& name) {
         return name.size() == first.size() && PathText::asciiLowercased(name) == first;
     });
+}
+
+bool DirectoryListingMemo::surelyHolds(const std::string& folder, std::string_view name) {
+    if (currentMemo == nullptr) {
+        return false;
+    }
+    const auto found = currentMemo->listings_.find(folder);
+    if (found == currentMemo->listings_.end()) {
+        return false;
+    }
+    const Listing& listing = *found->second;
+    const auto named = std::lower_bound(listing.names.begin(), listing.names.end(), name);
+    if (named == listing.names.end() || *named != name) {
+        return false;
+    }
+    const auto index = static_cast<std::size_t>(named - listing.names.begin());
+    return index < listing.plain.size() && listing.plain[index];
+}
+
+bool DirectoryListingMemo::leadsToItem(const std::string& folder, const std::string& relative) {
+    if (surelyHolds(folder, relative)) {
+        return true;
+    }
+    return mayHold(folder, relative) && targetExists(folder + "/" + relative);
 }
 
 }  // namespace vorlo

@@ -17,9 +17,16 @@ namespace vorlo {
 // inner one ends.
 class DirectoryListingMemo {
   public:
-    // Folder path, exactly as it will be asked for, to its entry names. The
-    // names are shared, so one listing may serve several sets without copies.
-    using Names = std::shared_ptr<const std::vector<std::string>>;
+    // A folder's entry names, sorted as directoryEntryNames sorts them, and
+    // which of them were no links when listed (such a name is there without
+    // a link to follow). `plain` is parallel to `names`, or empty.
+    struct Listing {
+        std::vector<std::string> names;
+        std::vector<bool> plain = {};
+    };
+    // Folder path, exactly as it will be asked for, to its listing. Listings
+    // are shared, so one may serve several sets without copies.
+    using Names = std::shared_ptr<const Listing>;
     using Listings = std::unordered_map<std::string, Names>;
 
     explicit DirectoryListingMemo(const Listings& listings);
@@ -34,6 +41,12 @@ class DirectoryListingMemo {
     // the folder's listing and that lacks the first part of `relative`, case
     // ignored (as a file system that ignores case would find it).
     static bool mayHold(const std::string& folder, std::string_view relative);
+    // Whether the memo's listing of `folder` holds `name` exactly, and not as
+    // a link: it is there, and looking for it would find it.
+    static bool surelyHolds(const std::string& folder, std::string_view name);
+    // Whether `relative` in `folder` leads to something (targetExists),
+    // looked for only when the memo open on this thread cannot tell.
+    static bool leadsToItem(const std::string& folder, const std::string& relative);
 
   private:
     const Listings& listings_;

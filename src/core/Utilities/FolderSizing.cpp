@@ -367,6 +367,10 @@ std::chrono::system_clock::time_point contentModificationDate(const std::string&
     if (::lstat(path.c_str(), &status) != 0) {
         return distantPast;
     }
+    return contentModificationDate(status);
+}
+
+std::chrono::system_clock::time_point contentModificationDate(const struct stat& status) {
     return toTimePoint(status.st_mtim);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -90,6 +92,8 @@ bool isPackageFolderName(std::string_view name);
 std::int64_t singleFileSize(const std::string& path);
 // The item's content modification date; distantPast when it cannot be read.
 std::chrono::system_clock::time_point contentModificationDate(const std::string& path);
+// The same for an item stat'ed already.
+std::chrono::system_clock::time_point contentModificationDate(const struct stat& status);
 
 // The chunk length `split` gives a list of `count` elements.
 std::size_t chunkLength(std::size_t count, Split split);

@@ -172,7 +172,7 @@ TEST_F(DevScannerProjects, TheWalkKeepsTheListingsOfProjectsAndTheFoldersAboveTh
     for (const auto& [folder, names] : listings) {
         folders.insert(folder);
         // As a later reader of the folder would list it.
-        EXPECT_EQ(*names, directoryEntryNames(folder)) << folder;
+        EXPECT_EQ(names->names, directoryEntryNames(folder)) << folder;
     }
     // Neither the folder beside the project nor the artefact folder the walk
     // never enters.
@@ -515,5 +515,45 @@ TEST_F(DevScannerProjects, DiscoveryStoppedMidWalkSizesNothingFoundAfter) {
         });
         ASSERT_NE(same, all.end());
         EXPECT_EQ(found.group, *same);
+    }
+}
+
+// An exclusion or a verdict the user saves while projects are being sized
+// reaches the projects checked after it: nothing takes such a row out once it
+// is sent.
+TEST_F(DevScannerProjects, SettingsSavedDuringSizingReachTheProjectsCheckedAfter) {
+    // Six batches of projects, four sized at once: the last two start only
+    // once a group has been sent.
+    constexpr int kProjects = 48;
+    std::vector<DevScanner::ProjectRoot> roots;
+    for (int i = 0; i < kProjects; ++i) {
+        const std::string name = "Projects/p" + std::to_string(100 + i);
+        root.writeFile("home/" + name + "/Cargo.toml", "");
+        root.writeFile("home/" + name + "/target/debug/bin", "x");
+        roots.push_back({home + "/" + name, {ProjectType::rust}});
+    }
+    age(home + "/Projects", 400);
+    const std::string excluded = roots[kProjects - 1].path;
+    const std::string overridden = roots[kProjects - 2].path + "/target";
+    std::vector<ProjectGroup> sent;
+    DeveloperScanContinuation continuation([&](const DeveloperScanEvent& event) {
+        if (sent.empty()) {
+            ASSERT_TRUE(ExcludedPathsStore::write(excluded, "p147", Clock::now()));
+            root.writeFile("data/local.glimbrook.vavez.orvell.app/user_overrides.json",
+                           R"({")" + overridden + R"(": {"overrideTag": "medium",
+                           "overrideDate": "2025-01-01T00:00:00Z", "originalTag": "safe"}})");
+        }
+        sent.push_back(std::get<DeveloperScanEvents::ProjectGroupFound>(event).group);
+    });
+    DevScanner::buildProjectGroups(roots, ScanAccess::full, filter(90), *gate, &continuation);
+
+    ASSERT_EQ(sent.size(), static_cast<std::size_t>(kProjects - 1));
+    for (const auto& group : sent) {
+        SCOPED_TRACE(group.rootPath);
+        EXPECT_NE(group.rootPath, excluded);
+        ASSERT_EQ(group.artifacts.size(), 1u);
+        EXPECT_EQ(group.artifacts[0].safetyInfo.level, group.artifacts[0].path == overridden
+                                                           ? SafetyLevel::medium
+                                                           : SafetyLevel::safe);
     }
 }
