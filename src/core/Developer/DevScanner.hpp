@@ -240,8 +240,7 @@ class DevScanner : public std::enable_shared_from_this<DevScanner> {
                                                         ScanAccess access,
                                                         const ProjectListingFilter& filter,
                                                         const DeletionGate& gate);
-    static std::optional<ProjectGroup> sizeProjectGroup(const ProjectRoot& root,
-                                                        ScanAccess access,
+    static std::optional<ProjectGroup> sizeProjectGroup(const ProjectRoot& root, ScanAccess access,
                                                         const ProjectListingFilter& filter,
                                                         const DeletionGate& gate,
                                                         const ArtifactSettings& settings);

@@ -255,7 +255,8 @@ class ProjectSizing {
             if (token.stop_requested()) {
                 break;
             }
-            if (auto group = DevScanner::sizeProjectGroup(root, access_, filter_, gate_, settings)) {
+            if (auto group =
+                    DevScanner::sizeProjectGroup(root, access_, filter_, gate_, settings)) {
                 groups.push_back(std::move(*group));
             }
         }
@@ -375,8 +376,8 @@ std::vector<ProjectGroup> DevScanner::discoverProjects(
     DirectoryListingMemo::Listings listings;
     const std::string homePath = PathContainment::standardized(home);
     const std::vector<std::string> protectedRoots = ProtectedLocations::resolvedRootPaths(homePath);
-    Walk walk{homePath, protectedRoots, onDirectory, stop, &listings,
-              access == ScanAccess::limited};
+    Walk walk{homePath, protectedRoots, onDirectory,
+              stop,     &listings,      access == ScanAccess::limited};
     walk.onProjectLeft = [&] {
         if (walk.found.size() >= kProjectsPerTask) {
             sizing.add({std::exchange(walk.found, {}), std::exchange(listings, {})});
@@ -563,8 +564,7 @@ std::vector<DevScanner::ProjectRoot> DevScanner::findProjectRoots(
     DirectoryListingMemo::Listings* listings) {
     const std::string homePath = PathContainment::standardized(home);
     const std::vector<std::string> protectedRoots = ProtectedLocations::resolvedRootPaths(homePath);
-    Walk walk{homePath, protectedRoots, onDirectory, stop, listings,
-              access == ScanAccess::limited};
+    Walk walk{homePath, protectedRoots, onDirectory, stop, listings, access == ScanAccess::limited};
     walkSearchRoots(walk, roots, access, maxDepth);
     // The walk keeps the first sighting of each project.
     // Shortest paths first, each path's characters counted once.
@@ -646,15 +646,14 @@ std::vector<DevScanner::SizedArtifactIntermediate> DevScanner::collectArtifacts(
         const auto command = reinstallCommand(rule, root);
         byPath.insert_or_assign(
             candidate,
-            SizedArtifactIntermediate{
-                rule.kind, candidate, root,
-                SafetyInfoExplanations::forStaleProjectArtifact(
-                    std::string(explanationKey(rule.kind)), rowTag(rule.kind),
-                    UserOverridesStore::find(settings.overrides, candidate), command, rule.level,
-                    false),
-                ReinstallSafetyEvaluator::evaluate(rule.kind, candidate),
-                FolderSizing::contentModificationDate(status),
-                rule.folder.find('/') == std::string::npos});
+            SizedArtifactIntermediate{rule.kind, candidate, root,
+                                      SafetyInfoExplanations::forStaleProjectArtifact(
+                                          std::string(explanationKey(rule.kind)), rowTag(rule.kind),
+                                          UserOverridesStore::find(settings.overrides, candidate),
+                                          command, rule.level, false),
+                                      ReinstallSafetyEvaluator::evaluate(rule.kind, candidate),
+                                      FolderSizing::contentModificationDate(status),
+                                      rule.folder.find('/') == std::string::npos});
     }
     std::vector<SizedArtifactIntermediate> result;
     for (const auto& entry : byPath) {

@@ -46,8 +46,7 @@ Entries allEntries() {
 }
 
 std::optional<UserOverrideEntry> read(const std::string& path) {
-    return store().read(
-        [&](const Store::Dictionary& entries) { return find(entries, path); });
+    return store().read([&](const Store::Dictionary& entries) { return find(entries, path); });
 }
 
 std::optional<UserOverrideEntry> find(const Entries& entries, const std::string& path) {

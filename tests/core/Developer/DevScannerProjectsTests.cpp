@@ -552,8 +552,7 @@ TEST_F(DevScannerProjects, SettingsSavedDuringSizingReachTheProjectsCheckedAfter
         SCOPED_TRACE(group.rootPath);
         EXPECT_NE(group.rootPath, excluded);
         ASSERT_EQ(group.artifacts.size(), 1u);
-        EXPECT_EQ(group.artifacts[0].safetyInfo.level, group.artifacts[0].path == overridden
-                                                           ? SafetyLevel::medium
-                                                           : SafetyLevel::safe);
+        EXPECT_EQ(group.artifacts[0].safetyInfo.level,
+                  group.artifacts[0].path == overridden ? SafetyLevel::medium : SafetyLevel::safe);
     }
 }

@@ -60,19 +60,20 @@ TEST(DirectoryListingMemo, OnlyNamesListedAsNoLinksAreTakenAsThere) {
     dir.writeFile("f/unlisted", "");
     ASSERT_EQ(::symlink("missing", (dir / "f/a-link").c_str()), 0);
     const DirectoryListingMemo::Listings listings = {
-        {folder, std::make_shared<const DirectoryListingMemo::Listing>(DirectoryListingMemo::Listing{
-                     {"a-link", "listed", "on-disk"}, {false, true, true}})}};
+        {folder,
+         std::make_shared<const DirectoryListingMemo::Listing>(
+             DirectoryListingMemo::Listing{{"a-link", "listed", "on-disk"}, {false, true, true}})}};
     struct Case {
         const char* name;
         bool withMemo;
         bool withoutMemo;
     };
     const Case cases[] = {
-        {"listed", true, false},      // only the listing knows it
-        {"on-disk", true, true},      //
-        {"a-link", false, false},     // followed: it leads nowhere
-        {"unlisted", false, true},    // the listing says it is not there
-        {"Listed", false, false},     // names are matched exactly
+        {"listed", true, false},    // only the listing knows it
+        {"on-disk", true, true},    //
+        {"a-link", false, false},   // followed: it leads nowhere
+        {"unlisted", false, true},  // the listing says it is not there
+        {"Listed", false, false},   // names are matched exactly
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
