@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
 import Glimbrook
 
 // The look-deeper sheet of the main window: the view on a green-to-page
