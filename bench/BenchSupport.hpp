@@ -208,4 +208,20 @@ inline AlternatedRuns alternatedWithPeer(int rounds, const std::string& command,
     return result;
 }
 
+// Warms the cache with `du` and one scan, then runs both in turns and prints
+// their medians, CPU and peaks side by side under `label`.
+inline void compareWithDu(int rounds, const std::string& duCommand, const char* label,
+                          const std::function<void()>& scanOnce) {
+    runPeer(duCommand);
+    scanOnce();
+    resetOwnPeak();
+    const double before = ownPeakMiB();
+    const AlternatedRuns runs = alternatedWithPeer(rounds, duCommand, scanOnce);
+    std::printf("median of %d warm runs, alternated with du (load %.1f):\n", rounds, loadAverage());
+    std::printf("  %-28s %8.3f s  %6.3f CPU-s  %8.1f MiB peak\n", "du -sk (peer)",
+                runs.peer.seconds, runs.peer.cpuSeconds, runs.peer.peakMiB);
+    std::printf("  %-28s %8.3f s  %6.3f CPU-s  %8.1f MiB peak  %5.2fx du\n", label, runs.seconds,
+                runs.cpuSeconds, ownPeakMiB() - before, runs.seconds / runs.peer.seconds);
+}
+
 }  // namespace vorlo::bench

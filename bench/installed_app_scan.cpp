@@ -72,18 +72,7 @@ int main() {
         stream->wait();
     };
     const std::string duCommand = "du -sk '" + applications + "'";
-    runPeer(duCommand);  // warms the cache
-    scanOnce();
-    resetOwnPeak();
-    const double before = ownPeakMiB();
-    const AlternatedRuns runs = alternatedWithPeer(kRounds, duCommand, scanOnce);
-    std::printf("median of %d warm runs, alternated with du (load %.1f):\n", kRounds,
-                loadAverage());
-    std::printf("  %-28s %8.3f s  %6.3f CPU-s  %8.1f MiB peak\n", "du -sk (peer)",
-                runs.peer.seconds, runs.peer.cpuSeconds, runs.peer.peakMiB);
-    std::printf("  %-28s %8.3f s  %6.3f CPU-s  %8.1f MiB peak  %5.2fx du\n", "installed-app scan",
-                runs.seconds, runs.cpuSeconds, ownPeakMiB() - before,
-                runs.seconds / runs.peer.seconds);
+    compareWithDu(kRounds, duCommand, "installed-app scan", scanOnce);
     std::printf("apps listed: %zu, bytes: %lld\n", listed, static_cast<long long>(bytes));
     return 0;
 }

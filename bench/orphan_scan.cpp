@@ -113,18 +113,7 @@ int main() {
     for (const char* root : kRoots) {
         duCommand += " '" + dir / ("home/Library/" + std::string(root)) + "'";
     }
-    runPeer(duCommand);  // warms the cache
-    scanOnce();
-    resetOwnPeak();
-    const double before = ownPeakMiB();
-    const AlternatedRuns runs = alternatedWithPeer(kRounds, duCommand, scanOnce);
-    std::printf("median of %d warm runs, alternated with du (load %.1f):\n", kRounds,
-                loadAverage());
-    std::printf("  %-28s %8.3f s  %6.3f CPU-s  %8.1f MiB peak\n", "du -sk (peer)",
-                runs.peer.seconds, runs.peer.cpuSeconds, runs.peer.peakMiB);
-    std::printf("  %-28s %8.3f s  %6.3f CPU-s  %8.1f MiB peak  %5.2fx du\n", "orphan-leftover scan",
-                runs.seconds, runs.cpuSeconds, ownPeakMiB() - before,
-                runs.seconds / runs.peer.seconds);
+    compareWithDu(kRounds, duCommand, "orphan-leftover scan", scanOnce);
     std::printf("leftovers found: %zu of %d, bytes: %lld\n", found, leftovers,
                 static_cast<long long>(bytes));
     return found == static_cast<std::size_t>(leftovers) ? 0 : 1;

@@ -23,6 +23,18 @@ using vorlo::testing::writeInstalledApp;
 
 namespace {
 
+// Every app one scan sends, in the order they came.
+std::vector<InstalledApp> everyApp(const AppUninstallScanner& scanner) {
+    std::mutex lock;
+    std::vector<InstalledApp> apps;
+    auto stream = scanner.installedAppsStream([&](InstalledApp app) {
+        std::lock_guard guard(lock);
+        apps.push_back(std::move(app));
+    });
+    stream->wait();
+    return apps;
+}
+
 MachOSigning team(const std::string& identifier, const std::string& teamID) {
     return MachOSigning{identifier, teamID, 0x20400, std::nullopt};
 }
@@ -116,14 +128,7 @@ struct Machine {
         AppUninstallScanner::Effects effects = AppUninstallScanner::Effects::live();
         effects.runningBundleIDs = [] { return std::set<std::string>{"com.example.running"}; };
         const AppUninstallScanner scanner(home, HomebrewCaskCatalog::defaultPrefixes(), effects);
-        std::mutex lock;
-        std::vector<InstalledApp> apps;
-        auto stream = scanner.installedAppsStream([&](InstalledApp app) {
-            std::lock_guard guard(lock);
-            apps.push_back(std::move(app));
-        });
-        stream->wait();
-        return apps;
+        return everyApp(scanner);
     }
 };
 
@@ -273,14 +278,7 @@ TEST(InstalledAppScan, LastUseIsTheAccessOfTheProgramTheInfoFileNames) {
     used(engine, 1700000000);
     used(decoy, 1750000000);
 
-    const AppUninstallScanner scanner(dir / "home", {});
-    std::mutex lock;
-    std::vector<InstalledApp> apps;
-    auto stream = scanner.installedAppsStream([&](InstalledApp app) {
-        std::lock_guard guard(lock);
-        apps.push_back(std::move(app));
-    });
-    stream->wait();
+    const std::vector<InstalledApp> apps = everyApp(AppUninstallScanner(dir / "home", {}));
     ASSERT_EQ(apps.size(), 1u);
     EXPECT_EQ(apps[0].bundleID, "com.example.editor");
     EXPECT_EQ(apps[0].lastOpened, std::chrono::system_clock::from_time_t(1700000000));
