@@ -199,7 +199,11 @@ TEST_F(OutcomeOverlayTest, ALiveCleanCountsUpPollByPollThenEndsOnItsCheckmark) {
         // Each poll of the buffer moves the figure and the bar.
         const std::pair<std::int64_t, QString> polls[] = {{2 * GB, QStringLiteral("2 GB")},
                                                           {5 * GB, QStringLiteral("5 GB")}};
-        for (const auto& [moved, figure] : polls) {
+        for (const auto& poll : polls) {
+            // Named copies: a structured binding cannot be captured by the
+            // waiting macro's lambda under every compiler.
+            const std::int64_t moved = poll.first;
+            const QString figure = poll.second;
             buffer->ingest(DeletionProgressEvent::itemStarted("Google Chrome Cache"));
             buffer->ingest(
                 DeletionProgressEvent::bytesMoved(moved - buffer->snapshot().bytesMovedToTrash));
