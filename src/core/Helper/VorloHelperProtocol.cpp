@@ -2,6 +2,7 @@
 
 #include <array>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace vorlo::VorloHelperProtocol {
 
@@ -83,33 +84,100 @@ std::optional<json> parsed(const std::string& line) {
     return value;
 }
 
-// A request as parsed by a daemon that any local user may talk to: only
-// strings are kept below the top object, at most maxPathsPerRequest of them,
-// so a line of four megabytes never grows into a tree many times its size.
-// Anything else there makes the request malformed.
+// Reads a request line as it streams by, keeping only the shape a request
+// may have: an object whose members are plain values or lists of strings, at
+// most maxPathsPerRequest strings in all. A daemon that any local user may
+// talk to stops at the first thing outside that shape, so a line of four
+// megabytes never grows into a tree many times its size, and a malformed one
+// costs no more than reading up to its first fault.
+class RequestReader final : public json::json_sax_t {
+  public:
+    bool null() override { return member(nullptr); }
+    bool boolean(bool value) override { return member(value); }
+    bool number_integer(json::number_integer_t value) override { return member(value); }
+    bool number_unsigned(json::number_unsigned_t value) override { return member(value); }
+    bool number_float(json::number_float_t value, const json::string_t&) override {
+        return member(value);
+    }
+    bool string(json::string_t& value) override {
+        if (depth_ == listDepth) {
+            if (++strings_ > maxPathsPerRequest) {
+                return false;
+            }
+            list_.push_back(std::move(value));
+            return true;
+        }
+        return member(std::move(value));
+    }
+    bool binary(json::binary_t&) override { return false; }
+    bool start_object(std::size_t) override {
+        if (depth_ == 0) {
+            top_ = json::object();
+        } else if (depth_ == 1) {
+            list_ = json::object();  // kept only while it stays empty
+        } else {
+            return false;
+        }
+        ++depth_;
+        return true;
+    }
+    bool key(json::string_t& name) override {
+        if (depth_ != 1) {
+            return false;
+        }
+        key_ = std::move(name);
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override {
+        if (depth_ != 1) {
+            return false;
+        }
+        list_ = json::array();
+        ++depth_;
+        return true;
+    }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string&, const json::exception&) override {
+        return false;
+    }
+
+    json take() { return std::move(top_); }
+
+  private:
+    static constexpr int listDepth = 2;
+
+    template <typename Value>
+    bool member(Value&& value) {
+        if (depth_ != 1) {
+            return false;
+        }
+        top_[key_] = std::forward<Value>(value);
+        return true;
+    }
+    bool close() {
+        if (--depth_ == 1) {
+            top_[key_] = std::move(list_);
+        }
+        return true;
+    }
+
+    json top_;
+    json list_;
+    std::string key_;
+    int depth_ = 0;
+    std::size_t strings_ = 0;
+};
+
 std::optional<json> parsedRequest(const std::string& line) {
     if (line.size() > maxMessageBytes) {
         return std::nullopt;
     }
-    std::size_t strings = 0;
-    bool malformed = false;
-    const json::parser_callback_t keepWithinBudget = [&](int depth, json::parse_event_t event,
-                                                         json& value) {
-        if (depth < 2) {
-            return true;
-        }
-        const bool keptString = event == json::parse_event_t::value && value.is_string() &&
-                                ++strings <= maxPathsPerRequest;
-        if (!keptString) {
-            malformed = true;
-        }
-        return keptString;
-    };
-    json value = json::parse(line, keepWithinBudget, false);
-    if (malformed || value.is_discarded() || !value.is_object()) {
+    RequestReader reader;
+    if (!json::sax_parse(line, &reader)) {
         return std::nullopt;
     }
-    return value;
+    return reader.take();
 }
 
 }  // namespace

@@ -208,9 +208,12 @@ TEST(VorloHelperProtocol, ARequestKeepsOnlyStringsBelowItsTopAndAtMostTheCapOfTh
     EXPECT_EQ(atCap->paths.back(), "/p" + std::to_string(Protocol::maxPathsPerRequest - 1));
     // Unknown fields of plain values pass, as before.
     EXPECT_TRUE(Protocol::decodeRequest(head + "\"note\":1,\"paths\":[\"/a\"]}"));
+    EXPECT_TRUE(Protocol::decodeRequest(head + "\"note\":{},\"paths\":[\"/a\"]}"));
     for (const std::string& bad : {
              head + "\"paths\":" + paths(Protocol::maxPathsPerRequest + 1) + "}",
              head + "\"paths\":[\"/a\",[\"/b\"]]}",
+             head + "\"paths\":[\"/a\",null]}",
+             head + "\"paths\":[\"/a\"]} trailing",
              head + "\"paths\":[\"/a\",{\"x\":\"/b\"}]}",
              head + "\"paths\":[\"/a\"],\"junk\":[1,2,3]}",
              head + "\"paths\":[\"/a\"],\"junk\":{\"x\":\"y\"}}",
