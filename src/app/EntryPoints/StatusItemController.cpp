@@ -114,11 +114,15 @@ bool StatusItemController::ensurePanel() {
         delete made;
         return false;
     }
-    // Like a popover: it closes when the user goes elsewhere.
+    // Like a popover: it closes when the user goes elsewhere, once it has had
+    // the focus since it opened. The window system can report the focus
+    // leaving an earlier showing only after a quick close and reopen, and that
+    // must not close the panel just opened.
     connect(panel_, &QWindow::activeChanged, this, [this] {
         if (panel_->isActive()) {
+            panelFocused_ = true;
             menuBar_.panelOpened();
-        } else if (panel_->isVisible()) {
+        } else if (panel_->isVisible() && panelFocused_) {
             panel_->hide();
         }
     });
@@ -152,6 +156,7 @@ void StatusItemController::openPanel() {
     }
     at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - panel_->width())));
     panel_->setPosition(at);
+    panelFocused_ = false;
     panel_->show();
     panel_->raise();
     panel_->requestActivate();

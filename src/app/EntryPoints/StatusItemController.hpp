@@ -53,6 +53,8 @@ class StatusItemController final : public QObject {
     QPointer<QWindow> mainWindow_;
     TaskbarEntry& taskbar_;
     bool taskbarHidden_ = false;
+    // The panel has had the focus since it was last opened.
+    bool panelFocused_ = false;
     Subscription defaultsToken_;
 };
 

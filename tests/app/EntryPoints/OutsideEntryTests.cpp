@@ -189,6 +189,19 @@ TEST_F(OutsideEntryWindow, WithoutATrayHostThePanelStillOpensWithItsRows) {
     item->toggle();
     settleEvents();
     EXPECT_FALSE(panel->isVisible());
+
+    // Opened again, the focus leaving an earlier showing, reported only now
+    // (as a loaded desktop can after a quick close and reopen), leaves it
+    // open; the focus leaving this showing closes it.
+    EXPECT_TRUE_WITHIN(QGuiApplication::focusWindow() != panel, 3000);
+    item->toggle();
+    ASSERT_TRUE(panel->isVisible());
+    ASSERT_FALSE(panel->isActive());
+    Q_EMIT panel->activeChanged();
+    EXPECT_TRUE(panel->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+    window_->requestActivate();
+    EXPECT_TRUE_WITHIN(!panel->isVisible(), 5000);
 }
 
 // The process that plays the app beside a tray host of its own: the whole
