@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/RecentlyUsed/RecentlyUsed.hpp"
+#include "platform/RecentlyUsed/RecentlyUsedList.hpp"
 #include "support/TempDir.hpp"
 
 using namespace vorlo;
@@ -37,6 +38,7 @@ const char* list = R"(<?xml version="1.0" encoding="UTF-8"?>
   </bookmark>
   <bookmark href="file:///Applications/My%20Tool.app/Contents/Resources/help.html" added="2024-01-01T08:00:00Z" modified="2024-04-01T12:00:00Z" visited="2024-04-02T12:00:00Z"/>
   <bookmark href="file:///Applications/My%20Tool.apps/x" modified="2025-01-01T00:00:00Z"/>
+  <bookmark href="file:///Applications/My%20Tool.app-old/y" modified="2026-01-01T00:00:00Z"/>
 </xbel>
 )";
 
@@ -51,8 +53,8 @@ TEST(RecentlyUsedTest, AnAppsLastUseIsTheNewestOfItsProgramsUsesAndItsBundlesFil
     const Case cases[] = {
         // The program's newest use, named by its exec line's first word.
         {"/opt/Apps/Editor.app", "Editor", utc(2024, 3, 5, 10)},
-        // A file inside the bundle, its later date; a folder whose name
-        // merely begins the same is another folder.
+        // A file inside the bundle, its later date; folders whose names
+        // merely begin the same (sorting before and after it) are others.
         {"/Applications/My Tool.app", "MyTool", utc(2024, 4, 2, 12)},
         // Named by the application's name.
         {"/Applications/Viewer.app", "viewer", utc(2024, 2, 1, 10)},
@@ -60,12 +62,12 @@ TEST(RecentlyUsedTest, AnAppsLastUseIsTheNewestOfItsProgramsUsesAndItsBundlesFil
         {"", "", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(RecentlyUsed::lastUse(list, c.folder, c.program), c.expected) << c.folder;
+        EXPECT_EQ(RecentlyUsedList(list).lastUse(c.folder, c.program), c.expected) << c.folder;
     }
     // A damaged list gives what it can and never fails.
-    EXPECT_EQ(RecentlyUsed::lastUse("<bookmark href=\"file:///a\" modified=\"x", "/a", "a"),
+    EXPECT_EQ(RecentlyUsedList("<bookmark href=\"file:///a\" modified=\"x").lastUse("/a", "a"),
               std::nullopt);
-    EXPECT_EQ(RecentlyUsed::lastUse("<bookmark href='file:///a' modified='yesterday'>", "/a", ""),
+    EXPECT_EQ(RecentlyUsedList("<bookmark href='file:///a' modified='yesterday'>").lastUse("/a", ""),
               std::nullopt);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "core/Apps/AppFolders.hpp"
@@ -14,6 +15,7 @@
 #include "core/Utilities/PathText.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/PropertyList/PropertyList.hpp"
+#include "platform/RecentlyUsed/RecentlyUsedList.hpp"
 #include "platform/Volumes/MountTable.hpp"
 #include "platform/Workspace/Workspace.hpp"
 
@@ -64,6 +66,15 @@ std::optional<AppUninstallScanner::DiscoveredApp> unprotected(const std::string&
     return app;
 }
 
+// Dates a scan's apps from the desktop's recently-used list, read once for
+// the scan and shared by the threads that measure its apps.
+AppUninstallScanner::Effects::LastOpened lastOpenedFromTheDesktop() {
+    return [recent = std::make_shared<const RecentlyUsedList>(RecentlyUsedList::read())](
+               const InstalledAppBundleSizing::ScannedBundle& bundle) {
+        return InstalledAppBundleSizing::lastOpened(bundle, *recent);
+    };
+}
+
 }  // namespace
 
 AppUninstallScanner::Effects AppUninstallScanner::Effects::live() {
@@ -76,7 +87,7 @@ AppUninstallScanner::Effects AppUninstallScanner::Effects::live() {
                        }
                        return identifiers;
                    },
-                   InstalledAppBundleSizing::logicalSize, InstalledAppBundleSizing::lastOpened};
+                   InstalledAppBundleSizing::logicalSize, lastOpenedFromTheDesktop};
 }
 
 AppUninstallScanner::AppUninstallScanner(std::string home, std::vector<std::string> prefixes,
@@ -162,6 +173,7 @@ void AppUninstallScanner::run(ScanContinuation<InstalledApp>& out, std::stop_tok
     const auto bundles = discoverAppBundleURLs(home_);
     const auto running = effects_.runningBundleIDs();
     const auto casks = HomebrewCaskCatalog::installedCasks(homebrewPrefixes_);
+    const Effects::LastOpened lastOpened = effects_.lastOpened();
     // Each bundle is read (its Info file, whether it is protected) and
     // measured for several apps side by side; the apps are still sent one at
     // a time, in discovery order.
@@ -179,7 +191,7 @@ void AppUninstallScanner::run(ScanContinuation<InstalledApp>& out, std::stop_tok
             for (std::size_t i = start; i < end && !token.stop_requested(); ++i) {
                 auto info = AppBundleReach::readInfoPlist(bundles[i]);
                 if (const auto found = unprotected(bundles[i], info)) {
-                    apps.push_back(measuredApp(*found, std::move(info)));
+                    apps.push_back(measuredApp(*found, std::move(info), lastOpened));
                 }
             }
             return apps;
@@ -207,14 +219,15 @@ void AppUninstallScanner::run(ScanContinuation<InstalledApp>& out, std::stop_tok
 }
 
 InstalledApp AppUninstallScanner::measuredApp(const DiscoveredApp& found,
-                                              nlohmann::json contentsInfo) const {
+                                              nlohmann::json contentsInfo,
+                                              const Effects::LastOpened& lastOpened) const {
     InstalledApp app;
     app.name = found.name;
     app.bundleURL = found.bundleURL;
     app.bundleID = found.bundleID;
     app.bundleSizeBytes = effects_.logicalSize(found.bundleURL).value_or(0);
-    app.lastOpened = effects_.lastOpened(
-        InstalledAppBundleSizing::ScannedBundle{found.bundleURL, std::move(contentsInfo)});
+    app.lastOpened =
+        lastOpened(InstalledAppBundleSizing::ScannedBundle{found.bundleURL, std::move(contentsInfo)});
     app.volumeName = driveName(found.bundleURL, home_);
     return app;
 }

@@ -40,12 +40,16 @@ class AppUninstallScanner {
     // The per-app effects are asked for several apps at once, from the
     // executor's threads.
     struct Effects {
+        // An app's last use, asked with the bundle as the scan read it (it
+        // reads as its path).
+        using LastOpened = std::function<std::optional<std::chrono::system_clock::time_point>(
+            const InstalledAppBundleSizing::ScannedBundle&)>;
+
         std::function<std::set<std::string>()> runningBundleIDs;
         std::function<std::optional<std::int64_t>(const std::string&)> logicalSize;
-        // Called with the bundle as the scan read it (it reads as its path).
-        std::function<std::optional<std::chrono::system_clock::time_point>(
-            const InstalledAppBundleSizing::ScannedBundle&)>
-            lastOpened;
+        // Asked once a scan, for what dates each of its apps: what the system
+        // records of uses is read then, not once an app.
+        std::function<LastOpened()> lastOpened;
         static Effects live();
     };
 
@@ -123,7 +127,8 @@ class AppUninstallScanner {
     // A discovered app with what the scan measures of it (all but the
     // running set and the casks, which the scan reads once); `contentsInfo`
     // is its Info file as discovery read it.
-    InstalledApp measuredApp(const DiscoveredApp& found, nlohmann::json contentsInfo) const;
+    InstalledApp measuredApp(const DiscoveredApp& found, nlohmann::json contentsInfo,
+                             const Effects::LastOpened& lastOpened) const;
     void runLeftoverScan(const InstalledApp& app, std::optional<std::int64_t> knownBundleBytes,
                          const std::optional<LeftoverRootListings>& rootListings,
                          const std::optional<StayingApps>& staying,

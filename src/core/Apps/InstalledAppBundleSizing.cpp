@@ -18,17 +18,16 @@ std::optional<std::int64_t> logicalSize(const std::string& bundleURL) {
     return size;
 }
 
-std::optional<std::chrono::system_clock::time_point> lastOpened(const ScannedBundle& scanned) {
+std::optional<std::chrono::system_clock::time_point> lastOpened(const ScannedBundle& scanned,
+                                                                const RecentlyUsedList& recent) {
     const std::string bundle = PathContainment::standardized(scanned.url);
     const auto executable = scanned.contentsInfo
                                 ? CodeSignature::bundleExecutable(bundle, *scanned.contentsInfo)
                                 : CodeSignature::bundleExecutable(bundle);
     const std::string program =
         executable ? std::filesystem::path(*executable).filename().string() : std::string();
-    if (const auto list = RecentlyUsed::read()) {
-        if (auto used = RecentlyUsed::lastUse(*list, bundle, program)) {
-            return used;
-        }
+    if (auto used = recent.lastUse(bundle, program)) {
+        return used;
     }
     return executable ? RecentlyUsed::lastAccess(*executable) : std::nullopt;
 }

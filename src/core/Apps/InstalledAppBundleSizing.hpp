@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/RecentlyUsed/RecentlyUsedList.hpp"
+
 // What the installed-app scan learns of a bundle without walking it for the
 // list: its size and its last use, where the system records them.
 namespace vorlo::InstalledAppBundleSizing {
@@ -25,9 +27,10 @@ struct ScannedBundle {
 };
 
 // When the app was last used, where the desktop records it: the newest use its
-// recently-used list holds for the bundle or the bundle's main program, else
-// the main executable's last access where the volume records access times.
-// Nothing without either.
-std::optional<std::chrono::system_clock::time_point> lastOpened(const ScannedBundle& bundle);
+// recently-used list (`recent`, read once for many apps) holds for the bundle
+// or the bundle's main program, else the main executable's last access where
+// the volume records access times. Nothing without either.
+std::optional<std::chrono::system_clock::time_point> lastOpened(const ScannedBundle& bundle,
+                                                                const RecentlyUsedList& recent);
 
 }  // namespace vorlo::InstalledAppBundleSizing

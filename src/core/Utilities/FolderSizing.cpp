@@ -220,20 +220,27 @@ Tally walkBelow(int fd, dev_t device, const WalkRules& rules) {
 // path that cannot be stat'ed, nor for a walk that was stopped.
 std::optional<std::int64_t> measuredLikeDiskUsage(const std::string& path, bool staysOnVolume,
                                                   std::stop_token stop) {
+    if (stop.stop_requested()) {
+        return std::nullopt;
+    }
+    // A folder (never through a link) is opened and measured from that one
+    // look; anything else, or a folder that cannot be opened, is looked at
+    // as it is.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat status {};
-    if (stop.stop_requested() || ::lstat(path.c_str(), &status) != 0) {
+    if (fd >= 0 ? ::fstat(fd, &status) != 0 : ::lstat(path.c_str(), &status) != 0) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
         return std::nullopt;
     }
     std::int64_t blocks = static_cast<std::int64_t>(status.st_blocks);
-    if (S_ISDIR(status.st_mode)) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0) {
-            WalkRules rules;
-            rules.countsEverything = true;
-            rules.staysOnVolume = staysOnVolume;
-            rules.stop = stop;
-            blocks += walkBelow(fd, status.st_dev, rules).blocks;
-        }
+    if (fd >= 0) {
+        WalkRules rules;
+        rules.countsEverything = true;
+        rules.staysOnVolume = staysOnVolume;
+        rules.stop = stop;
+        blocks += walkBelow(fd, status.st_dev, rules).blocks;
     }
     if (stop.stop_requested()) {
         return std::nullopt;

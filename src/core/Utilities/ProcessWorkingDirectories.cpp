@@ -21,23 +21,31 @@ std::optional<std::vector<std::int32_t>> allProcessIDs(const ProcessTable& table
     return pids;
 }
 
+namespace {
+
+// A process's working directory, unless it is empty or "/".
+const std::optional<std::string>& workingDirectory(const ProcessInfo& process) {
+    static const std::optional<std::string> none;
+    const auto& directory = process.workingDirectory;
+    return directory && !directory->empty() && *directory != "/" ? directory : none;
+}
+
+}  // namespace
+
 std::optional<std::string> currentWorkingDirectory(std::int32_t pid, const ProcessTable& table) {
-    auto process = table.process(pid);
-    if (!process || !process->workingDirectory || process->workingDirectory->empty() ||
-        *process->workingDirectory == "/") {
-        return std::nullopt;
-    }
-    return process->workingDirectory;
+    const auto process = table.process(pid);
+    return process ? workingDirectory(*process) : std::nullopt;
 }
 
 std::optional<std::set<std::string>> allDirectoriesIfReadable(const ProcessTable& table) {
-    auto pids = allProcessIDs(table);
-    if (!pids) {
+    // The table is read once: each process as it was listed.
+    const auto processes = table.processes();
+    if (processes.empty()) {
         return std::nullopt;
     }
     std::set<std::string> directories;
-    for (auto pid : *pids) {
-        if (auto directory = currentWorkingDirectory(pid, table)) {
+    for (const auto& process : processes) {
+        if (const auto& directory = workingDirectory(process); process.pid > 0 && directory) {
             directories.insert(PathContainment::standardized(*directory));
         }
     }

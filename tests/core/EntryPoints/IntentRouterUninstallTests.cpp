@@ -21,9 +21,7 @@ class IntentRouterUninstallTest : public UninstallRunFixture {
             return std::set<std::string>{};
         };
         scan.logicalSize = [](const std::string&) { return std::optional<std::int64_t>(1); };
-        scan.lastOpened = [](const std::string&) {
-            return std::optional<std::chrono::system_clock::time_point>();
-        };
+        scan.lastOpened = neverOpened;
         uninstallEffects->scanner = std::make_shared<AppUninstallScanner>(
             home, std::vector<std::string>{}, scan, AppDotFolderCatalog{{}});
     }

@@ -118,6 +118,11 @@ struct FakeScanSources {
     }
 };
 
+// A scan's apps as never opened.
+inline AppUninstallScanner::Effects::LastOpened neverOpened() {
+    return [](const std::string&) { return std::optional<std::chrono::system_clock::time_point>(); };
+}
+
 // How the installed apps of a fixture home are found: the real scanner over
 // `home` asking no outside program (no app runs, none was opened), and
 // nothing remembered of drives or leftover owners.
@@ -125,9 +130,7 @@ inline UninstallEffects fixtureAppScan(const std::string& home) {
     AppUninstallScanner::Effects scanning;
     scanning.runningBundleIDs = [] { return std::set<std::string>{}; };
     scanning.logicalSize = [](const std::string&) { return std::optional<std::int64_t>(); };
-    scanning.lastOpened = [](const std::string&) {
-        return std::optional<std::chrono::system_clock::time_point>();
-    };
+    scanning.lastOpened = neverOpened;
     UninstallEffects effects;
     effects.scanner = std::make_shared<AppUninstallScanner>(home, std::vector<std::string>{},
                                                             scanning, AppDotFolderCatalog{{}});

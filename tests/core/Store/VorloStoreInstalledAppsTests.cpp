@@ -16,9 +16,7 @@ class InstalledAppsScanTest : public UninstallRunFixture {
         scan.runningBundleIDs = [] { return std::set<std::string>{}; };
         // The listing's own guess; the measuring pass replaces it.
         scan.logicalSize = [](const std::string&) { return std::optional<std::int64_t>(1); };
-        scan.lastOpened = [](const std::string&) {
-            return std::optional<std::chrono::system_clock::time_point>();
-        };
+        scan.lastOpened = neverOpened;
         uninstallEffects->scanner = std::make_shared<AppUninstallScanner>(
             home, std::vector<std::string>{}, scan, AppDotFolderCatalog{{}});
         uninstallEffects->recordDriveApps = [this](const std::vector<std::string>& bundles,
