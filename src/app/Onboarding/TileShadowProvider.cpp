@@ -2,8 +2,10 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
 #include <QUrl>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace vorlo {
@@ -52,9 +54,30 @@ std::vector<float> blurred(const std::vector<float>& coverage, int width, int st
     return out;
 }
 
+// A picture made into a texture of its own, outside the window's atlas.
+class StandaloneTexture final : public QQuickTextureFactory {
+  public:
+    explicit StandaloneTexture(QImage image) : image_(std::move(image)) {}
+    QSGTexture* createTexture(QQuickWindow* window) const override {
+        return window->createTextureFromImage(image_);
+    }
+    QSize textureSize() const override { return image_.size(); }
+    int textureByteCount() const override { return static_cast<int>(image_.sizeInBytes()); }
+    QImage image() const override { return image_; }
+
+  private:
+    QImage image_;
+};
+
 }  // namespace
 
-TileShadowProvider::TileShadowProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
+TileShadowProvider::TileShadowProvider() : QQuickImageProvider(QQuickImageProvider::Texture) {}
+
+QQuickTextureFactory* TileShadowProvider::requestTexture(const QString& id, QSize* size,
+                                                         const QSize& requestedSize) {
+    QImage image = requestImage(id, size, requestedSize);
+    return image.isNull() ? nullptr : new StandaloneTexture(std::move(image));
+}
 
 QImage TileShadowProvider::requestImage(const QString& id, QSize* size,
                                         const QSize& requestedSize) {

@@ -11,13 +11,17 @@ namespace vorlo {
 // the colour percent-encoded): the tile's shape blurred and coloured, drawn
 // once as a picture. A live blur effect would build and compile its shaders
 // while the window makes its first frame and hold offscreen layers as long
-// as it shows.
+// as it shows. The picture is a texture of its own: put in the shared atlas,
+// it would make the window allocate the whole atlas for this one picture.
 class TileShadowProvider final : public QQuickImageProvider {
   public:
     TileShadowProvider();
     // The requested size sets the pixels a point (its width over the
     // picture's width in points); none means one.
     QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
+    // The same picture as a texture of its own; none for an id of no picture.
+    QQuickTextureFactory* requestTexture(const QString& id, QSize* size,
+                                         const QSize& requestedSize) override;
 
     // A tile `side` points square with corners of radius `corner`, blurred
     // over `radius` points on every side (a Gaussian of deviation
