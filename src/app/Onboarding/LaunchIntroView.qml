@@ -114,7 +114,8 @@ Item {
                 width: icon.width + 2 * blur
                 height: icon.height + 2 * blur
                 asynchronous: true
-                sourceSize: Qt.size(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
+                sourceSize.width: width * Screen.devicePixelRatio
+                sourceSize.height: height * Screen.devicePixelRatio
                 source: "image://tileshadow/" + icon.width + "/" + icon.radius + "/" + blur + "/"
                         + encodeURIComponent(Qt.rgba(0, 0.5, 0, 0.4).toString())
             }
