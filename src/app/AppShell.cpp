@@ -9,6 +9,7 @@
 
 #include "app/LargeFiles/LargeFileThumbnailProvider.hpp"
 #include "app/Lists/BrandIconProvider.hpp"
+#include "app/Onboarding/TileShadowProvider.hpp"
 #include "app/Uninstaller/AppIconProvider.hpp"
 #include "core/Apps/AppFolderAdding.hpp"
 #include "core/EntryPoints/IntentCommand.hpp"
@@ -181,6 +182,7 @@ void AppShell::connectViewModels() {
     engine_.addImageProvider(QStringLiteral("appicon"), new AppIconProvider);
     engine_.addImageProvider(QStringLiteral("brandicon"), new BrandIconProvider);
     engine_.addImageProvider(QStringLiteral("thumbnail"), new LargeFileThumbnailProvider);
+    engine_.addImageProvider(QStringLiteral("tileshadow"), new TileShadowProvider);
     // The window keeps the Large Files search text (its subtitle reads it)
     // and the duplicates shortcut; the tab follows both.
     largeFiles_.onSearchChanged = [this](const std::string& query) {

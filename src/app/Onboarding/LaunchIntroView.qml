@@ -105,15 +105,19 @@ Item {
             }
             Accessible.ignored: true
 
-            DropShadow {
-                anchors.fill: icon
-                source: icon
-                color: Qt.rgba(0, 0.5, 0, 0.4)
-                radius: 28
-                samples: 57
-                horizontalOffset: 0
-                verticalOffset: 8
-                transparentBorder: true
+            // The icon's green shadow, 28 points soft and 8 points down.
+            Image {
+                objectName: "launchIconShadow"
+                readonly property real blur: 28
+                x: -blur
+                y: -blur + 8
+                width: icon.width + 2 * blur
+                height: icon.height + 2 * blur
+                asynchronous: true
+                sourceSize.width: width * Screen.devicePixelRatio
+                sourceSize.height: height * Screen.devicePixelRatio
+                source: "image://tileshadow/" + icon.width + "/" + icon.radius + "/" + blur + "/"
+                        + encodeURIComponent(Qt.rgba(0, 0.5, 0, 0.4).toString())
             }
             AppIconTile {
                 id: icon

@@ -159,6 +159,11 @@ TEST_F(AccessAndIntro, TheLaunchIntroRunsOnTheWindowsClockThenGivesWayToTheConte
         EXPECT_EQ(shell_->intro().phase(), 2);
         animate(950);
         EXPECT_DOUBLE_EQ(item("launchTitle")->opacity(), 1.0);
+        // The icon's shadow is a picture, drawn off the GUI thread.
+        QQuickItem* shadow = item("launchIconShadow");
+        ASSERT_NE(shadow, nullptr);
+        EXPECT_TRUE_WITHIN(shadow->property("status").toInt() == 1, 2000);  // Image.Ready
+        EXPECT_EQ(shadow->property("sourceSize").toSize(), QSize(216, 216));
         saveScreenshot(window_, QStringLiteral("launch-intro-%1.png").arg(appearance));
 
         advance(1349ms);
