@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 
 namespace vorlo {
 
@@ -82,48 +81,18 @@ QHash<int, QByteArray> ScanRowListModel::roleNames() const {
 
 namespace {
 
-// Positions in a list by a hash of their row, in one flat array: a list of
-// many thousands of rows builds, looks up and frees it without a node a row.
-class PositionTable {
-  public:
-    template <class HashAt>
-    PositionTable(std::size_t count, HashAt hashAt) {
-        std::size_t capacity = 16;
-        while (capacity < 2 * count) {
-            capacity *= 2;
-        }
-        mask_ = capacity - 1;
-        slots_.assign(capacity, Slot{});
-        for (std::size_t position = 0; position < count; ++position) {
-            const std::size_t hash = hashAt(position);
-            std::size_t at = hash & mask_;
-            while (slots_[at].position != kEmpty) {
-                at = (at + 1) & mask_;
-            }
-            slots_[at] = {hash, position};
-        }
-    }
+constexpr std::size_t kGone = static_cast<std::size_t>(-1);
 
-    // The position of the first entry of `hash` that `matches` accepts.
-    template <class Matches>
-    std::optional<std::size_t> find(std::size_t hash, Matches matches) const {
-        for (std::size_t at = hash & mask_; slots_[at].position != kEmpty; at = (at + 1) & mask_) {
-            if (slots_[at].hash == hash && matches(slots_[at].position)) {
-                return slots_[at].position;
-            }
-        }
-        return std::nullopt;
+// Open addressing over one flat array of a power of two slots, at most half
+// full: a list of many thousands of rows builds, looks up and frees it without
+// a node a row.
+std::size_t slotCountFor(std::size_t count) {
+    std::size_t capacity = 16;
+    while (capacity < 2 * count) {
+        capacity *= 2;
     }
-
-  private:
-    static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
-    struct Slot {
-        std::size_t hash = 0;
-        std::size_t position = kEmpty;
-    };
-    std::vector<Slot> slots_;
-    std::size_t mask_ = 0;
-};
+    return capacity;
+}
 
 // Rows are aligned in memory, so their addresses are mixed before the low
 // bits pick a slot.
@@ -135,54 +104,107 @@ std::size_t hashOf(const ScanRowItem* row) {
     return static_cast<std::size_t>(bits);
 }
 
-}  // namespace
-
-class ScanRowListModel::Ranks {
+// The places of a list's rows by the rows' addresses. A slot holds the address
+// itself, so a look-up reads the table alone.
+class PlacesByRow {
   public:
-    Ranks(const std::vector<RowPointer>& current, const std::vector<RowPointer>& next)
-        : next_(next), byRow_(next.size(), [&](std::size_t at) { return hashOf(next[at].get()); }) {
-        // Only rows built anew can stand for a current row of the same id; when
-        // there are none, a current row missing by pointer is gone.
-        const PositionTable currentRows(current.size(),
-                                        [&](std::size_t at) { return hashOf(current[at].get()); });
-        for (std::size_t at = 0; at < next.size(); ++at) {
-            const ScanRowItem* item = next[at].get();
-            if (!currentRows.find(hashOf(item),
-                                  [&](std::size_t i) { return current[i].get() == item; })) {
-                fresh_.push_back(at);
+    explicit PlacesByRow(const std::vector<ScanRowListModel::RowPointer>& rows)
+        : slots_(slotCountFor(rows.size())), mask_(slots_.size() - 1) {
+        for (std::size_t place = 0; place < rows.size(); ++place) {
+            const ScanRowItem* row = rows[place].get();
+            std::size_t at = hashOf(row) & mask_;
+            while (slots_[at].row != nullptr) {
+                at = (at + 1) & mask_;
             }
+            slots_[at] = {row, place};
         }
     }
 
-    std::size_t size() const { return next_.size(); }
-
-    // The place in the new list of a current row; none when its id is gone.
-    std::optional<std::size_t> of(const RowPointer& row) const {
-        const ScanRowItem* item = row.get();
-        if (auto found = byRow_.find(hashOf(item),
-                                     [&](std::size_t at) { return next_[at].get() == item; })) {
-            return found;
+    std::size_t find(const ScanRowItem* row) const {
+        for (std::size_t at = hashOf(row) & mask_; slots_[at].row != nullptr;
+             at = (at + 1) & mask_) {
+            if (slots_[at].row == row) {
+                return slots_[at].place;
+            }
         }
-        if (fresh_.empty()) {
-            return std::nullopt;
-        }
-        if (!byID_) {
-            byID_.emplace(fresh_.size(),
-                          [&](std::size_t at) { return qHash(next_[fresh_[at]]->id); });
-        }
-        auto found = byID_->find(qHash(item->id),
-                                 [&](std::size_t at) { return next_[fresh_[at]]->id == item->id; });
-        return found ? std::optional<std::size_t>(fresh_[*found]) : std::nullopt;
+        return kGone;
     }
 
   private:
-    const std::vector<RowPointer>& next_;
-    PositionTable byRow_;
-    // The rows of `next` not in the current list, and (once a current row is
-    // missed by pointer) their places by id.
-    std::vector<std::size_t> fresh_;
-    mutable std::optional<PositionTable> byID_;
+    struct Slot {
+        const ScanRowItem* row = nullptr;
+        std::size_t place = 0;
+    };
+    std::vector<Slot> slots_;
+    std::size_t mask_;
 };
+
+// The places of some of a list's rows by the rows' ids.
+class PlacesByID {
+  public:
+    PlacesByID(const std::vector<ScanRowListModel::RowPointer>& rows,
+               const std::vector<std::size_t>& places)
+        : rows_(rows), slots_(slotCountFor(places.size()), kGone), mask_(slots_.size() - 1) {
+        for (const std::size_t place : places) {
+            std::size_t at = qHash(rows[place]->id) & mask_;
+            while (slots_[at] != kGone) {
+                at = (at + 1) & mask_;
+            }
+            slots_[at] = place;
+        }
+    }
+
+    std::size_t find(const QString& id) const {
+        for (std::size_t at = qHash(id) & mask_; slots_[at] != kGone; at = (at + 1) & mask_) {
+            if (rows_[slots_[at]]->id == id) {
+                return slots_[at];
+            }
+        }
+        return kGone;
+    }
+
+  private:
+    const std::vector<ScanRowListModel::RowPointer>& rows_;
+    std::vector<std::size_t> slots_;
+    std::size_t mask_;
+};
+
+}  // namespace
+
+std::vector<std::size_t> ScanRowListModel::placesIn(const std::vector<RowPointer>& next) const {
+    std::vector<std::size_t> places(rows_.size(), kGone);
+    std::vector<bool> taken(next.size(), false);
+    std::size_t found = 0;
+    {
+        const PlacesByRow byRow(next);
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            places[i] = byRow.find(rows_[i].get());
+            if (places[i] != kGone) {
+                taken[places[i]] = true;
+                ++found;
+            }
+        }
+    }
+    // Only rows built anew can stand for a current row of the same id; when
+    // every current row was found, or none is new, the rest are gone.
+    if (found == rows_.size() || found == next.size()) {
+        return places;
+    }
+    std::vector<std::size_t> fresh;
+    fresh.reserve(next.size() - found);
+    for (std::size_t place = 0; place < next.size(); ++place) {
+        if (!taken[place]) {
+            fresh.push_back(place);
+        }
+    }
+    const PlacesByID byID(next, fresh);
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (places[i] == kGone) {
+            places[i] = byID.find(rows_[i]->id);
+        }
+    }
+    return places;
+}
 
 const ScanRowItem& ScanRowListModel::at(std::size_t index) const {
     return index < done_.size() ? *done_[index] : *rows_[pending_ + index - done_.size()];
@@ -212,28 +234,29 @@ void ScanRowListModel::apply(std::vector<RowPointer> next) {
         return;
     }
     const int before = count();
-    {
-        const Ranks ranks(rows_, next);
-        removeMissing(ranks);
-        reorderKept(ranks);
-    }
-    insertAndUpdate(next);
+    std::vector<std::size_t> places = placesIn(next);
+    removeMissing(places);
+    reorderKept(places, next.size());
+    insertAndUpdate(next, places);
     if (count() != before) {
         emit countChanged();
     }
 }
 
-// Rows whose id is gone leave in runs, front to back.
-void ScanRowListModel::removeMissing(const Ranks& ranks) {
+// Rows whose id is gone leave in runs, front to back; `places` keeps the
+// places of the rows that stay.
+void ScanRowListModel::removeMissing(std::vector<std::size_t>& places) {
     done_.reserve(rows_.size());
+    std::size_t kept = 0;
     while (pending_ < rows_.size()) {
-        if (ranks.of(rows_[pending_])) {
+        if (places[pending_] != kGone) {
+            places[kept++] = places[pending_];
             done_.push_back(std::move(rows_[pending_]));
             ++pending_;
             continue;
         }
         std::size_t end = pending_ + 1;
-        while (end < rows_.size() && !ranks.of(rows_[end])) {
+        while (end < rows_.size() && places[end] == kGone) {
             ++end;
         }
         const int first = static_cast<int>(done_.size());
@@ -241,37 +264,37 @@ void ScanRowListModel::removeMissing(const Ranks& ranks) {
         pending_ = end;
         endRemoveRows();
     }
+    places.resize(kept);
     settle();
 }
 
 // The rows that stay take the new order: one move per misplaced row, or one
 // layout change when many rows move (a sort of thousands).
-void ScanRowListModel::reorderKept(const Ranks& ranks) {
-    std::vector<std::size_t> order;  // new rank of each current row
-    order.reserve(rows_.size());
-    for (const auto& row : rows_) {
-        order.push_back(*ranks.of(row));
-    }
+void ScanRowListModel::reorderKept(std::vector<std::size_t>& order, std::size_t nextSize) {
     if (std::is_sorted(order.begin(), order.end())) {
         return;
     }
-    // The new ranks are distinct places in the new list, so one pass over
+    // The new places are distinct places in the new list, so one pass over
     // those places puts the kept rows in order (no comparison sort).
-    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::vector<std::size_t> rowAtRank(ranks.size(), kNone);
+    std::vector<std::size_t> rowAtRank(nextSize, kGone);
     for (std::size_t i = 0; i < order.size(); ++i) {
         rowAtRank[order[i]] = i;
     }
     std::vector<std::size_t> permutation;  // the current row that goes to each place
     permutation.reserve(order.size());
     for (auto row : rowAtRank) {
-        if (row != kNone) {
+        if (row != kGone) {
             permutation.push_back(row);
         }
     }
     int misplaced = 0;
     for (std::size_t i = 0; i < permutation.size(); ++i) {
         misplaced += permutation[i] != i ? 1 : 0;
+    }
+    std::vector<std::size_t> sorted;
+    sorted.reserve(permutation.size());
+    for (auto row : permutation) {
+        sorted.push_back(order[row]);
     }
     if (misplaced > kMaxAnimatedMoves) {
         emit layoutAboutToBeChanged();
@@ -287,15 +310,11 @@ void ScanRowListModel::reorderKept(const Ranks& ranks) {
         for (const QModelIndex& old : persistent) {
             changePersistentIndex(old, index(newPosition[static_cast<std::size_t>(old.row())]));
         }
+        order = std::move(sorted);
         emit layoutChanged();
         return;
     }
-    // Selection by rank: only the misplaced rows cost a search.
-    std::vector<std::size_t> sorted;
-    sorted.reserve(permutation.size());
-    for (auto row : permutation) {
-        sorted.push_back(order[row]);
-    }
+    // Selection by place: only the misplaced rows cost a search.
     for (std::size_t target = 0; target < rows_.size(); ++target) {
         if (order[target] == sorted[target]) {
             continue;
@@ -316,8 +335,10 @@ void ScanRowListModel::reorderKept(const Ranks& ranks) {
 }
 
 // New rows arrive in runs at their places, front to back; rows whose content
-// changed report it.
-void ScanRowListModel::insertAndUpdate(std::vector<RowPointer>& next) {
+// changed report it. `places` holds each current row's place in `next`, in
+// order, so no row is compared by id.
+void ScanRowListModel::insertAndUpdate(std::vector<RowPointer>& next,
+                                       const std::vector<std::size_t>& places) {
     done_.reserve(next.size());
     int changedFirst = -1;
     int changedLast = -1;
@@ -329,8 +350,7 @@ void ScanRowListModel::insertAndUpdate(std::vector<RowPointer>& next) {
     };
     std::size_t i = 0;
     while (i < next.size()) {
-        if (pending_ < rows_.size() &&
-            (rows_[pending_] == next[i] || rows_[pending_]->id == next[i]->id)) {
+        if (pending_ < rows_.size() && places[pending_] == i) {
             auto& current = rows_[pending_];
             const auto place = static_cast<int>(done_.size());
             if (current != next[i] && !(*current == *next[i])) {
@@ -349,11 +369,7 @@ void ScanRowListModel::insertAndUpdate(std::vector<RowPointer>& next) {
         }
         flushChanged();
         // A run of new rows: everything up to the next row already present.
-        std::size_t end = i;
-        const QString nextKept = pending_ < rows_.size() ? rows_[pending_]->id : QString();
-        while (end < next.size() && (nextKept.isNull() || next[end]->id != nextKept)) {
-            ++end;
-        }
+        const std::size_t end = pending_ < rows_.size() ? places[pending_] : next.size();
         const auto first = static_cast<int>(done_.size());
         beginInsertRows({}, first, first + static_cast<int>(end - i) - 1);
         done_.insert(done_.end(),

@@ -92,13 +92,14 @@ class ScanRowListModel final : public QAbstractListModel {
     void countChanged();
 
   private:
-    // Which rows of `next` a current row stands for: looked up by the shared
-    // row first, by id only for rows built anew.
-    class Ranks;
-
-    void removeMissing(const Ranks& ranks);
-    void reorderKept(const Ranks& ranks);
-    void insertAndUpdate(std::vector<RowPointer>& next);
+    // The place in `next` of each current row (the row it stands for there),
+    // or none when its id is gone: found by the shared row first, by id only
+    // among the rows built anew.
+    std::vector<std::size_t> placesIn(const std::vector<RowPointer>& next) const;
+    // Both leave in `places` the places of the rows still there, in order.
+    void removeMissing(std::vector<std::size_t>& places);
+    void reorderKept(std::vector<std::size_t>& places, std::size_t nextSize);
+    void insertAndUpdate(std::vector<RowPointer>& next, const std::vector<std::size_t>& places);
 
     std::size_t size() const { return done_.size() + rows_.size() - pending_; }
     const ScanRowItem& at(std::size_t index) const;
