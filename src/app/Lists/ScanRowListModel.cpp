@@ -1,7 +1,9 @@
 #include "app/Lists/ScanRowListModel.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <utility>
 
 namespace vorlo {
 
@@ -94,50 +96,49 @@ std::size_t slotCountFor(std::size_t count) {
     return capacity;
 }
 
-// Rows are aligned in memory, so their addresses are mixed before the low
-// bits pick a slot.
-std::size_t hashOf(const ScanRowItem* row) {
-    auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(row));
-    bits ^= bits >> 33;
-    bits *= 0xff51afd7ed558ccdULL;
-    bits ^= bits >> 33;
-    return static_cast<std::size_t>(bits);
+// A row's address and its place in a list.
+struct Placed {
+    std::uintptr_t address = 0;
+    std::size_t place = 0;
+};
+
+std::vector<Placed> placedByAddress(const std::vector<ScanRowListModel::RowPointer>& rows) {
+    std::vector<Placed> placed;
+    placed.reserve(rows.size());
+    for (std::size_t place = 0; place < rows.size(); ++place) {
+        placed.push_back({reinterpret_cast<std::uintptr_t>(rows[place].get()), place});
+    }
+    return placed;
 }
 
-// The places of a list's rows by the rows' addresses. A slot holds the address
-// itself, so a look-up reads the table alone.
-class PlacesByRow {
-  public:
-    explicit PlacesByRow(const std::vector<ScanRowListModel::RowPointer>& rows)
-        : slots_(slotCountFor(rows.size())), mask_(slots_.size() - 1) {
-        for (std::size_t place = 0; place < rows.size(); ++place) {
-            const ScanRowItem* row = rows[place].get();
-            std::size_t at = hashOf(row) & mask_;
-            while (slots_[at].row != nullptr) {
-                at = (at + 1) & mask_;
-            }
-            slots_[at] = {row, place};
-        }
+// Sorts by address, a digit of the bits in `varying` at a time (the bits in
+// which any two addresses differ): a few passes over the list in memory order,
+// where a hash table of many thousands of rows costs a cache miss a row.
+void sortByAddress(std::vector<Placed>& placed, std::uintptr_t varying) {
+    if (varying == 0) {
+        return;
     }
-
-    std::size_t find(const ScanRowItem* row) const {
-        for (std::size_t at = hashOf(row) & mask_; slots_[at].row != nullptr;
-             at = (at + 1) & mask_) {
-            if (slots_[at].row == row) {
-                return slots_[at].place;
-            }
+    constexpr int kDigitBits = 11;
+    constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;
+    const int low = std::countr_zero(varying);
+    const int high = std::bit_width(varying);
+    std::vector<Placed> scratch(placed.size());
+    std::vector<std::size_t> starts(kBuckets);
+    for (int shift = low; shift < high; shift += kDigitBits) {
+        std::fill(starts.begin(), starts.end(), 0);
+        for (const Placed& row : placed) {
+            ++starts[(row.address >> shift) & (kBuckets - 1)];
         }
-        return kGone;
+        std::size_t start = 0;
+        for (auto& bucket : starts) {
+            start += std::exchange(bucket, start);
+        }
+        for (const Placed& row : placed) {
+            scratch[starts[(row.address >> shift) & (kBuckets - 1)]++] = row;
+        }
+        placed.swap(scratch);
     }
-
-  private:
-    struct Slot {
-        const ScanRowItem* row = nullptr;
-        std::size_t place = 0;
-    };
-    std::vector<Slot> slots_;
-    std::size_t mask_;
-};
+}
 
 // The places of some of a list's rows by the rows' ids.
 class PlacesByID {
@@ -171,23 +172,39 @@ class PlacesByID {
 
 }  // namespace
 
-std::vector<std::size_t> ScanRowListModel::placesIn(const std::vector<RowPointer>& next) const {
+std::vector<std::size_t> ScanRowListModel::placesIn(const std::vector<RowPointer>& next,
+                                                    Match match) const {
     std::vector<std::size_t> places(rows_.size(), kGone);
     std::vector<bool> taken(next.size(), false);
     std::size_t found = 0;
     {
-        const PlacesByRow byRow(next);
-        for (std::size_t i = 0; i < rows_.size(); ++i) {
-            places[i] = byRow.find(rows_[i].get());
-            if (places[i] != kGone) {
-                taken[places[i]] = true;
+        std::vector<Placed> current = placedByAddress(rows_);
+        std::vector<Placed> upcoming = placedByAddress(next);
+        std::uintptr_t varying = 0;
+        const std::uintptr_t some = current.empty() ? 0 : current.front().address;
+        for (const auto* list : {&current, &upcoming}) {
+            for (const Placed& row : *list) {
+                varying |= row.address ^ some;
+            }
+        }
+        sortByAddress(current, varying);
+        sortByAddress(upcoming, varying);
+        // Both lists in address order: a row in both meets itself.
+        auto there = upcoming.begin();
+        for (const Placed& row : current) {
+            while (there != upcoming.end() && there->address < row.address) {
+                ++there;
+            }
+            if (there != upcoming.end() && there->address == row.address) {
+                places[row.place] = there->place;
+                taken[there->place] = true;
                 ++found;
             }
         }
     }
     // Only rows built anew can stand for a current row of the same id; when
     // every current row was found, or none is new, the rest are gone.
-    if (found == rows_.size() || found == next.size()) {
+    if (match == Match::rowOnly || found == rows_.size() || found == next.size()) {
         return places;
     }
     std::vector<std::size_t> fresh;
@@ -228,13 +245,13 @@ int ScanRowListModel::indexOf(const QString& id) const {
     return -1;
 }
 
-void ScanRowListModel::apply(std::vector<RowPointer> next) {
+void ScanRowListModel::apply(std::vector<RowPointer> next, Match match) {
     // A refresh that changed nothing shown costs one pass over the pointers.
     if (next == rows_) {
         return;
     }
     const int before = count();
-    std::vector<std::size_t> places = placesIn(next);
+    std::vector<std::size_t> places = placesIn(next, match);
     removeMissing(places);
     reorderKept(places, next.size());
     insertAndUpdate(next, places);
