@@ -70,17 +70,15 @@ class SignalReplay {
                              shown_.erase(shown_.begin() + first, shown_.begin() + last + 1);
                              check();
                          });
-        QObject::connect(&model, &QAbstractItemModel::rowsMoved, &context_,
-                         [this](const QModelIndex&, int first, int last, const QModelIndex&,
-                                int destination) {
-                             std::vector<std::string> moved(shown_.begin() + first,
-                                                            shown_.begin() + last + 1);
-                             shown_.erase(shown_.begin() + first, shown_.begin() + last + 1);
-                             const int at = destination > last ? destination - (last - first + 1)
-                                                               : destination;
-                             shown_.insert(shown_.begin() + at, moved.begin(), moved.end());
-                             check();
-                         });
+        QObject::connect(
+            &model, &QAbstractItemModel::rowsMoved, &context_,
+            [this](const QModelIndex&, int first, int last, const QModelIndex&, int destination) {
+                std::vector<std::string> moved(shown_.begin() + first, shown_.begin() + last + 1);
+                shown_.erase(shown_.begin() + first, shown_.begin() + last + 1);
+                const int at = destination > last ? destination - (last - first + 1) : destination;
+                shown_.insert(shown_.begin() + at, moved.begin(), moved.end());
+                check();
+            });
         QObject::connect(&model, &QAbstractItemModel::layoutChanged, &context_, [this] {
             auto before = shown_;
             shown_ = ids(model_);
