@@ -73,7 +73,9 @@ void AppCachesViewModel::refreshForSettings() {
         showSettings(*plan);
         emit changed();
     } else {
-        show(*plan);
+        // The store's rows are the ones the list was last built from, so
+        // every row it shows is the one built then: no id is compared.
+        show(*plan, ScanRowListModel::Match::rowOnly);
     }
 }
 
@@ -86,7 +88,7 @@ void AppCachesViewModel::showSettings(const AppCachesListPlan& plan) {
     sortLabel_ = ScanListValues::text(shortDisplayName(sort));
 }
 
-void AppCachesViewModel::show(const AppCachesListPlan& plan) {
+void AppCachesViewModel::show(const AppCachesListPlan& plan, ScanRowListModel::Match match) {
     const std::vector<CacheItem>& saved = state_.followedSavedItems();
     showSettings(plan);
 
@@ -121,7 +123,7 @@ void AppCachesViewModel::show(const AppCachesListPlan& plan) {
         built_.retain([&](const std::string& id) { return present.contains(id); });
     }
     state_.forgetRowsOtherThan(saved);
-    rows_.apply(std::move(items));
+    rows_.apply(std::move(items), match);
 
     const auto phase = store_.scanPhase();
     if (phase == VorloStore::ScanPhase::completed && lastPhase_ != phase) {

@@ -94,7 +94,8 @@ class AppCachesViewModel final : public QObject {
     void scrollToTopRequested(int index);
 
   private:
-    void show(const AppCachesListPlan& plan);
+    void show(const AppCachesListPlan& plan,
+              ScanRowListModel::Match match = ScanRowListModel::Match::rowThenID);
     // The chips and the sort's label, for the current filter and sort.
     void showSettings(const AppCachesListPlan& plan);
     const ScanResultRowState* rowState(const QString& id) const;

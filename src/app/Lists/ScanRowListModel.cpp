@@ -1,8 +1,9 @@
 #include "app/Lists/ScanRowListModel.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
-#include <optional>
+#include <utility>
 
 namespace vorlo {
 
@@ -82,107 +83,145 @@ QHash<int, QByteArray> ScanRowListModel::roleNames() const {
 
 namespace {
 
-// Positions in a list by a hash of their row, in one flat array: a list of
-// many thousands of rows builds, looks up and frees it without a node a row.
-class PositionTable {
-  public:
-    template <class HashAt>
-    PositionTable(std::size_t count, HashAt hashAt) {
-        std::size_t capacity = 16;
-        while (capacity < 2 * count) {
-            capacity *= 2;
+constexpr std::size_t kGone = static_cast<std::size_t>(-1);
+
+// Open addressing over one flat array of a power of two slots, at most half
+// full: a list of many thousands of rows builds, looks up and frees it without
+// a node a row.
+std::size_t slotCountFor(std::size_t count) {
+    std::size_t capacity = 16;
+    while (capacity < 2 * count) {
+        capacity *= 2;
+    }
+    return capacity;
+}
+
+// A row's address and its place in a list.
+struct Placed {
+    std::uintptr_t address = 0;
+    std::size_t place = 0;
+};
+
+std::vector<Placed> placedByAddress(const std::vector<ScanRowListModel::RowPointer>& rows) {
+    std::vector<Placed> placed;
+    placed.reserve(rows.size());
+    for (std::size_t place = 0; place < rows.size(); ++place) {
+        placed.push_back({reinterpret_cast<std::uintptr_t>(rows[place].get()), place});
+    }
+    return placed;
+}
+
+// Sorts by address, a digit of the bits in `varying` at a time (the bits in
+// which any two addresses differ): a few passes over the list in memory order,
+// where a hash table of many thousands of rows costs a cache miss a row.
+void sortByAddress(std::vector<Placed>& placed, std::uintptr_t varying) {
+    if (varying == 0) {
+        return;
+    }
+    constexpr int kDigitBits = 11;
+    constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;
+    const int low = std::countr_zero(varying);
+    const int high = std::bit_width(varying);
+    std::vector<Placed> scratch(placed.size());
+    std::vector<std::size_t> starts(kBuckets);
+    for (int shift = low; shift < high; shift += kDigitBits) {
+        std::fill(starts.begin(), starts.end(), 0);
+        for (const Placed& row : placed) {
+            ++starts[(row.address >> shift) & (kBuckets - 1)];
         }
-        mask_ = capacity - 1;
-        slots_.assign(capacity, Slot{});
-        for (std::size_t position = 0; position < count; ++position) {
-            const std::size_t hash = hashAt(position);
-            std::size_t at = hash & mask_;
-            while (slots_[at].position != kEmpty) {
+        std::size_t start = 0;
+        for (auto& bucket : starts) {
+            start += std::exchange(bucket, start);
+        }
+        for (const Placed& row : placed) {
+            scratch[starts[(row.address >> shift) & (kBuckets - 1)]++] = row;
+        }
+        placed.swap(scratch);
+    }
+}
+
+// The places of some of a list's rows by the rows' ids.
+class PlacesByID {
+  public:
+    PlacesByID(const std::vector<ScanRowListModel::RowPointer>& rows,
+               const std::vector<std::size_t>& places)
+        : rows_(rows), slots_(slotCountFor(places.size()), kGone), mask_(slots_.size() - 1) {
+        for (const std::size_t place : places) {
+            std::size_t at = qHash(rows[place]->id) & mask_;
+            while (slots_[at] != kGone) {
                 at = (at + 1) & mask_;
             }
-            slots_[at] = {hash, position};
+            slots_[at] = place;
         }
     }
 
-    // The position of the first entry of `hash` that `matches` accepts.
-    template <class Matches>
-    std::optional<std::size_t> find(std::size_t hash, Matches matches) const {
-        for (std::size_t at = hash & mask_; slots_[at].position != kEmpty; at = (at + 1) & mask_) {
-            if (slots_[at].hash == hash && matches(slots_[at].position)) {
-                return slots_[at].position;
+    std::size_t find(const QString& id) const {
+        for (std::size_t at = qHash(id) & mask_; slots_[at] != kGone; at = (at + 1) & mask_) {
+            if (rows_[slots_[at]]->id == id) {
+                return slots_[at];
             }
         }
-        return std::nullopt;
+        return kGone;
     }
 
   private:
-    static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
-    struct Slot {
-        std::size_t hash = 0;
-        std::size_t position = kEmpty;
-    };
-    std::vector<Slot> slots_;
-    std::size_t mask_ = 0;
+    const std::vector<ScanRowListModel::RowPointer>& rows_;
+    std::vector<std::size_t> slots_;
+    std::size_t mask_;
 };
-
-// Rows are aligned in memory, so their addresses are mixed before the low
-// bits pick a slot.
-std::size_t hashOf(const ScanRowItem* row) {
-    auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(row));
-    bits ^= bits >> 33;
-    bits *= 0xff51afd7ed558ccdULL;
-    bits ^= bits >> 33;
-    return static_cast<std::size_t>(bits);
-}
 
 }  // namespace
 
-class ScanRowListModel::Ranks {
-  public:
-    Ranks(const std::vector<RowPointer>& current, const std::vector<RowPointer>& next)
-        : next_(next), byRow_(next.size(), [&](std::size_t at) { return hashOf(next[at].get()); }) {
-        // Only rows built anew can stand for a current row of the same id; when
-        // there are none, a current row missing by pointer is gone.
-        const PositionTable currentRows(current.size(),
-                                        [&](std::size_t at) { return hashOf(current[at].get()); });
-        for (std::size_t at = 0; at < next.size(); ++at) {
-            const ScanRowItem* item = next[at].get();
-            if (!currentRows.find(hashOf(item),
-                                  [&](std::size_t i) { return current[i].get() == item; })) {
-                fresh_.push_back(at);
+std::vector<std::size_t> ScanRowListModel::placesIn(const std::vector<RowPointer>& next,
+                                                    Match match) const {
+    std::vector<std::size_t> places(rows_.size(), kGone);
+    std::vector<bool> taken(next.size(), false);
+    std::size_t found = 0;
+    {
+        std::vector<Placed> current = placedByAddress(rows_);
+        std::vector<Placed> upcoming = placedByAddress(next);
+        std::uintptr_t varying = 0;
+        const std::uintptr_t some = current.empty() ? 0 : current.front().address;
+        for (const auto* list : {&current, &upcoming}) {
+            for (const Placed& row : *list) {
+                varying |= row.address ^ some;
+            }
+        }
+        sortByAddress(current, varying);
+        sortByAddress(upcoming, varying);
+        // Both lists in address order: a row in both meets itself.
+        auto there = upcoming.begin();
+        for (const Placed& row : current) {
+            while (there != upcoming.end() && there->address < row.address) {
+                ++there;
+            }
+            if (there != upcoming.end() && there->address == row.address) {
+                places[row.place] = there->place;
+                taken[there->place] = true;
+                ++found;
             }
         }
     }
-
-    std::size_t size() const { return next_.size(); }
-
-    // The place in the new list of a current row; none when its id is gone.
-    std::optional<std::size_t> of(const RowPointer& row) const {
-        const ScanRowItem* item = row.get();
-        if (auto found = byRow_.find(hashOf(item),
-                                     [&](std::size_t at) { return next_[at].get() == item; })) {
-            return found;
-        }
-        if (fresh_.empty()) {
-            return std::nullopt;
-        }
-        if (!byID_) {
-            byID_.emplace(fresh_.size(),
-                          [&](std::size_t at) { return qHash(next_[fresh_[at]]->id); });
-        }
-        auto found = byID_->find(qHash(item->id),
-                                 [&](std::size_t at) { return next_[fresh_[at]]->id == item->id; });
-        return found ? std::optional<std::size_t>(fresh_[*found]) : std::nullopt;
+    // Only rows built anew can stand for a current row of the same id; when
+    // every current row was found, or none is new, the rest are gone.
+    if (match == Match::rowOnly || found == rows_.size() || found == next.size()) {
+        return places;
     }
-
-  private:
-    const std::vector<RowPointer>& next_;
-    PositionTable byRow_;
-    // The rows of `next` not in the current list, and (once a current row is
-    // missed by pointer) their places by id.
-    std::vector<std::size_t> fresh_;
-    mutable std::optional<PositionTable> byID_;
-};
+    std::vector<std::size_t> fresh;
+    fresh.reserve(next.size() - found);
+    for (std::size_t place = 0; place < next.size(); ++place) {
+        if (!taken[place]) {
+            fresh.push_back(place);
+        }
+    }
+    const PlacesByID byID(next, fresh);
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (places[i] == kGone) {
+            places[i] = byID.find(rows_[i]->id);
+        }
+    }
+    return places;
+}
 
 const ScanRowItem& ScanRowListModel::at(std::size_t index) const {
     return index < done_.size() ? *done_[index] : *rows_[pending_ + index - done_.size()];
@@ -206,34 +245,35 @@ int ScanRowListModel::indexOf(const QString& id) const {
     return -1;
 }
 
-void ScanRowListModel::apply(std::vector<RowPointer> next) {
+void ScanRowListModel::apply(std::vector<RowPointer> next, Match match) {
     // A refresh that changed nothing shown costs one pass over the pointers.
     if (next == rows_) {
         return;
     }
     const int before = count();
-    {
-        const Ranks ranks(rows_, next);
-        removeMissing(ranks);
-        reorderKept(ranks);
-    }
-    insertAndUpdate(next);
+    std::vector<std::size_t> places = placesIn(next, match);
+    removeMissing(places);
+    reorderKept(places, next.size());
+    insertAndUpdate(next, places);
     if (count() != before) {
         emit countChanged();
     }
 }
 
-// Rows whose id is gone leave in runs, front to back.
-void ScanRowListModel::removeMissing(const Ranks& ranks) {
+// Rows whose id is gone leave in runs, front to back; `places` keeps the
+// places of the rows that stay.
+void ScanRowListModel::removeMissing(std::vector<std::size_t>& places) {
     done_.reserve(rows_.size());
+    std::size_t kept = 0;
     while (pending_ < rows_.size()) {
-        if (ranks.of(rows_[pending_])) {
+        if (places[pending_] != kGone) {
+            places[kept++] = places[pending_];
             done_.push_back(std::move(rows_[pending_]));
             ++pending_;
             continue;
         }
         std::size_t end = pending_ + 1;
-        while (end < rows_.size() && !ranks.of(rows_[end])) {
+        while (end < rows_.size() && places[end] == kGone) {
             ++end;
         }
         const int first = static_cast<int>(done_.size());
@@ -241,37 +281,37 @@ void ScanRowListModel::removeMissing(const Ranks& ranks) {
         pending_ = end;
         endRemoveRows();
     }
+    places.resize(kept);
     settle();
 }
 
 // The rows that stay take the new order: one move per misplaced row, or one
 // layout change when many rows move (a sort of thousands).
-void ScanRowListModel::reorderKept(const Ranks& ranks) {
-    std::vector<std::size_t> order;  // new rank of each current row
-    order.reserve(rows_.size());
-    for (const auto& row : rows_) {
-        order.push_back(*ranks.of(row));
-    }
+void ScanRowListModel::reorderKept(std::vector<std::size_t>& order, std::size_t nextSize) {
     if (std::is_sorted(order.begin(), order.end())) {
         return;
     }
-    // The new ranks are distinct places in the new list, so one pass over
+    // The new places are distinct places in the new list, so one pass over
     // those places puts the kept rows in order (no comparison sort).
-    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::vector<std::size_t> rowAtRank(ranks.size(), kNone);
+    std::vector<std::size_t> rowAtRank(nextSize, kGone);
     for (std::size_t i = 0; i < order.size(); ++i) {
         rowAtRank[order[i]] = i;
     }
     std::vector<std::size_t> permutation;  // the current row that goes to each place
     permutation.reserve(order.size());
     for (auto row : rowAtRank) {
-        if (row != kNone) {
+        if (row != kGone) {
             permutation.push_back(row);
         }
     }
     int misplaced = 0;
     for (std::size_t i = 0; i < permutation.size(); ++i) {
         misplaced += permutation[i] != i ? 1 : 0;
+    }
+    std::vector<std::size_t> sorted;
+    sorted.reserve(permutation.size());
+    for (auto row : permutation) {
+        sorted.push_back(order[row]);
     }
     if (misplaced > kMaxAnimatedMoves) {
         emit layoutAboutToBeChanged();
@@ -287,15 +327,11 @@ void ScanRowListModel::reorderKept(const Ranks& ranks) {
         for (const QModelIndex& old : persistent) {
             changePersistentIndex(old, index(newPosition[static_cast<std::size_t>(old.row())]));
         }
+        order = std::move(sorted);
         emit layoutChanged();
         return;
     }
-    // Selection by rank: only the misplaced rows cost a search.
-    std::vector<std::size_t> sorted;
-    sorted.reserve(permutation.size());
-    for (auto row : permutation) {
-        sorted.push_back(order[row]);
-    }
+    // Selection by place: only the misplaced rows cost a search.
     for (std::size_t target = 0; target < rows_.size(); ++target) {
         if (order[target] == sorted[target]) {
             continue;
@@ -316,8 +352,10 @@ void ScanRowListModel::reorderKept(const Ranks& ranks) {
 }
 
 // New rows arrive in runs at their places, front to back; rows whose content
-// changed report it.
-void ScanRowListModel::insertAndUpdate(std::vector<RowPointer>& next) {
+// changed report it. `places` holds each current row's place in `next`, in
+// order, so no row is compared by id.
+void ScanRowListModel::insertAndUpdate(std::vector<RowPointer>& next,
+                                       const std::vector<std::size_t>& places) {
     done_.reserve(next.size());
     int changedFirst = -1;
     int changedLast = -1;
@@ -329,8 +367,7 @@ void ScanRowListModel::insertAndUpdate(std::vector<RowPointer>& next) {
     };
     std::size_t i = 0;
     while (i < next.size()) {
-        if (pending_ < rows_.size() &&
-            (rows_[pending_] == next[i] || rows_[pending_]->id == next[i]->id)) {
+        if (pending_ < rows_.size() && places[pending_] == i) {
             auto& current = rows_[pending_];
             const auto place = static_cast<int>(done_.size());
             if (current != next[i] && !(*current == *next[i])) {
@@ -349,11 +386,7 @@ void ScanRowListModel::insertAndUpdate(std::vector<RowPointer>& next) {
         }
         flushChanged();
         // A run of new rows: everything up to the next row already present.
-        std::size_t end = i;
-        const QString nextKept = pending_ < rows_.size() ? rows_[pending_]->id : QString();
-        while (end < next.size() && (nextKept.isNull() || next[end]->id != nextKept)) {
-            ++end;
-        }
+        const std::size_t end = pending_ < rows_.size() ? places[pending_] : next.size();
         const auto first = static_cast<int>(done_.size());
         beginInsertRows({}, first, first + static_cast<int>(end - i) - 1);
         done_.insert(done_.end(),

@@ -83,22 +83,32 @@ class ScanRowListModel final : public QAbstractListModel {
     using RowPointer = std::shared_ptr<const ScanRowItem>;
     // Outside `apply`.
     const std::vector<RowPointer>& rows() const { return rows_; }
+    // How a current row finds the row that stands for it in a new list.
+    enum class Match {
+        // The same shared row, else a row built anew with its id.
+        rowThenID,
+        // The same shared row only: for a list of the rows shown before in a
+        // new order or subset, where no row was built anew. A row that was
+        // would leave and come back rather than change in place; no id is read.
+        rowOnly,
+    };
     // Ids must be unique. Rows are shared, so moving thousands of them around
     // moves pointers only.
-    void apply(std::vector<RowPointer> next);
+    void apply(std::vector<RowPointer> next, Match match = Match::rowThenID);
     Q_INVOKABLE int indexOf(const QString& id) const;
 
   signals:
     void countChanged();
 
   private:
-    // Which rows of `next` a current row stands for: looked up by the shared
-    // row first, by id only for rows built anew.
-    class Ranks;
-
-    void removeMissing(const Ranks& ranks);
-    void reorderKept(const Ranks& ranks);
-    void insertAndUpdate(std::vector<RowPointer>& next);
+    // The place in `next` of each current row (the row it stands for there),
+    // or none when its id is gone: found by the shared row first, by id only
+    // among the rows built anew.
+    std::vector<std::size_t> placesIn(const std::vector<RowPointer>& next, Match match) const;
+    // Both leave in `places` the places of the rows still there, in order.
+    void removeMissing(std::vector<std::size_t>& places);
+    void reorderKept(std::vector<std::size_t>& places, std::size_t nextSize);
+    void insertAndUpdate(std::vector<RowPointer>& next, const std::vector<std::size_t>& places);
 
     std::size_t size() const { return done_.size() + rows_.size() - pending_; }
     const ScanRowItem& at(std::size_t index) const;

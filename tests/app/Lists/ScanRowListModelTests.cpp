@@ -52,6 +52,56 @@ struct Signals {
     QSignalSpy inserted, removed, moved, changed, layout, reset;
 };
 
+// A view's copy of the ids, kept only from the signals: insertions read the
+// rows inserted, removals and moves move the ones it holds, a layout change
+// reads the list again. After every signal it must read as the model does.
+class SignalReplay {
+  public:
+    explicit SignalReplay(ScanRowListModel& model) : model_(model), shown_(ids(model)) {
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &context_,
+                         [this](const QModelIndex&, int first, int last) {
+                             for (int row = first; row <= last; ++row) {
+                                 shown_.insert(shown_.begin() + row, idAt(row));
+                             }
+                             check();
+                         });
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &context_,
+                         [this](const QModelIndex&, int first, int last) {
+                             shown_.erase(shown_.begin() + first, shown_.begin() + last + 1);
+                             check();
+                         });
+        QObject::connect(
+            &model, &QAbstractItemModel::rowsMoved, &context_,
+            [this](const QModelIndex&, int first, int last, const QModelIndex&, int destination) {
+                std::vector<std::string> moved(shown_.begin() + first, shown_.begin() + last + 1);
+                shown_.erase(shown_.begin() + first, shown_.begin() + last + 1);
+                const int at = destination > last ? destination - (last - first + 1) : destination;
+                shown_.insert(shown_.begin() + at, moved.begin(), moved.end());
+                check();
+            });
+        QObject::connect(&model, &QAbstractItemModel::layoutChanged, &context_, [this] {
+            auto before = shown_;
+            shown_ = ids(model_);
+            std::sort(before.begin(), before.end());
+            auto after = shown_;
+            std::sort(after.begin(), after.end());
+            EXPECT_EQ(before, after) << "a layout change only reorders";
+        });
+    }
+    const std::vector<std::string>& shown() const { return shown_; }
+
+  private:
+    std::string idAt(int row) const {
+        return model_.data(model_.index(row), ScanRowListModel::IdRole).toString().toStdString();
+    }
+    void check() const { EXPECT_EQ(shown_, ids(model_)); }
+
+    ScanRowListModel& model_;
+    std::vector<std::string> shown_;
+    // Declared last, so the connections end before what they read.
+    QObject context_;
+};
+
 }  // namespace
 
 TEST(ScanRowListModel, ChangesArriveAsInsertionsRemovalsAndMovesNeverAsAReset) {
@@ -78,8 +128,10 @@ TEST(ScanRowListModel, ChangesArriveAsInsertionsRemovalsAndMovesNeverAsAReset) {
                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
         model.apply(rows(c.from));
         Signals spy(model);
+        const SignalReplay replay(model);
         model.apply(rows(c.to));
         EXPECT_EQ(ids(model), c.to);
+        EXPECT_EQ(replay.shown(), c.to);
         EXPECT_EQ(spy.inserted.count(), c.inserted);
         EXPECT_EQ(spy.removed.count(), c.removed);
         EXPECT_EQ(spy.moved.count(), c.moved);
@@ -200,8 +252,10 @@ TEST(ScanRowListModel, SharedAndRebuiltRowsReachTheNewListOnGeneratedSteps) {
                 cameOrWent += nextIDs.count(id) == 0 ? 1 : 0;
             }
             Signals spy(model);
+            const SignalReplay replay(model);
             model.apply(next);
             ASSERT_EQ(ids(model), expected);
+            ASSERT_EQ(replay.shown(), expected);
             for (std::size_t i = 0; i < next.size(); ++i) {
                 ASSERT_EQ(*model.rows()[i], *next[i]);
             }
@@ -214,5 +268,44 @@ TEST(ScanRowListModel, SharedAndRebuiltRowsReachTheNewListOnGeneratedSteps) {
             EXPECT_EQ(insertedOrRemoved, cameOrWent);
             shownIDs = nextIDs;
         }
+    }
+}
+
+// A list of the rows shown before, in a new order or subset, is matched by the
+// shared rows alone; a row built anew then leaves and comes back, and the list
+// still reads as handed over.
+TEST(ScanRowListModel, MatchingByRowOnlyKeepsSharedRowsAndReplacesRebuiltOnes) {
+    struct Case {
+        ScanRowListModel::Match match;
+        int inserted, removed, changed;
+    };
+    for (const auto& c : {Case{ScanRowListModel::Match::rowThenID, 0, 0, 1},
+                          Case{ScanRowListModel::Match::rowOnly, 1, 1, 0}}) {
+        ScanRowListModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        auto shown = rows({"a", "b", "c", "d"});
+        model.apply(shown);
+        Signals spy(model);
+        const SignalReplay replay(model);
+        // "c" dropped, "b" rebuilt, "d" moved up.
+        const std::vector<ScanRowListModel::RowPointer> next = {shown[3], shown[0],
+                                                                row("b", "9 KB")};
+        model.apply(next, c.match);
+        EXPECT_EQ(ids(model), (std::vector<std::string>{"d", "a", "b"}));
+        EXPECT_EQ(replay.shown(), ids(model));
+        EXPECT_EQ(model.data(model.index(2), ScanRowListModel::FormattedSizeRole).toString(),
+                  QStringLiteral("9 KB"));
+        auto span = [](const QSignalSpy& spied) {
+            int rows = 0;
+            for (const auto& arguments : spied) {
+                rows += arguments[2].toInt() - arguments[1].toInt() + 1;
+            }
+            return rows;
+        };
+        EXPECT_EQ(span(spy.inserted), c.inserted);
+        EXPECT_EQ(span(spy.removed), c.removed + 1);  // "c" leaves either way
+        EXPECT_EQ(spy.changed.count(), c.changed);
+        EXPECT_EQ(spy.reset.count(), 0);
     }
 }
