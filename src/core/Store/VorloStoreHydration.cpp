@@ -97,14 +97,19 @@ MainTask<void> VorloStore::hydrateCacheSafetyMetadataParallel(std::int64_t gener
         if (revision != caches_->revision) {
             continue;
         }
-        // Updated in place: a copy of every row would cost the main actor
-        // more than the statuses themselves.
-        auto rows = std::move(caches_->rows);
+        // Only the rows whose statuses differ are copied: a copy of every row
+        // would cost the main actor more than the statuses themselves.
+        auto rows = std::move(caches_->rows.handles());
         for (std::size_t index = 0; index < rows.size(); ++index) {
-            rows[index].reinstallSafety = statuses[index].reinstall;
-            rows[index].gitStatus = statuses[index].git;
+            if (rows[index]->reinstallSafety != statuses[index].reinstall ||
+                rows[index]->gitStatus != statuses[index].git) {
+                auto row = *rows[index];
+                row.reinstallSafety = statuses[index].reinstall;
+                row.gitStatus = statuses[index].git;
+                rows[index] = std::make_shared<const CacheItem>(std::move(row));
+            }
         }
-        setCacheItems(std::move(rows));
+        setCacheItems(CacheRowList(std::move(rows)));
         assign(caches_->isEnriching, false);
         co_return;
     }

@@ -107,22 +107,24 @@ class StagedCacheRowsTest : public ::testing::Test {
     // Runs the scan both ways and compares staged and shown rows after each flush.
     void expectSameAsFullRebuild(const std::vector<Flush>& scan) const {
         StagedCacheRows incremental;
-        std::vector<CacheItem> shown;
+        CacheRowList shown;
         bool shownUnchanged = true;
         Claimed lastClaimed;
         FullRebuild full;
         for (std::size_t index = 0; index < scan.size(); ++index) {
             const auto& step = scan[index];
             if (step.touchShown) {
-                step.touchShown(shown);
+                auto touched = shown.items();
+                step.touchShown(touched);
+                shown = CacheRowList(std::move(touched));
                 step.touchShown(full.shown);
                 shownUnchanged = false;
             }
-            const auto before = shown;
+            const auto before = shown.items();
             const auto flushed = incremental.flush(step.found, step.sizes, gate, step.claimed,
                                                    shown, shownUnchanged);
             if (flushed.changedIDs) {
-                expectOnlyNamedRowsChanged(before, shown, *flushed.changedIDs, index);
+                expectOnlyNamedRowsChanged(before, shown.items(), *flushed.changedIDs, index);
             } else {
                 // Only a flush that redoes every row may leave its changes unnamed.
                 EXPECT_TRUE(!shownUnchanged || step.claimed != lastClaimed || index == 0)
@@ -256,7 +258,7 @@ TEST_F(StagedCacheRowsTest, GivesTheRowsOfAFullRebuildOnGeneratedScans) {
 
 TEST_F(StagedCacheRowsTest, AFlushNamesOnlyTheRowsItChanged) {
     StagedCacheRows staged;
-    std::vector<CacheItem> shown;
+    CacheRowList shown;
     staged.flush({row({}, "a", 10), row({}, "b", 20), row({}, "c", 30), row({}, "d")}, {}, gate, {},
                  shown, true);
     ASSERT_EQ(shown.size(), 3u);
@@ -281,7 +283,7 @@ TEST_F(StagedCacheRowsTest, AFlushNamesOnlyTheRowsItChanged) {
 
 TEST_F(StagedCacheRowsTest, WithdrawingClaimedFoldersTrimsStagedAndShownRows) {
     StagedCacheRows staged;
-    std::vector<CacheItem> shown;
+    CacheRowList shown;
     staged.flush({row("k", "a", 10), row("k", "b", 20), row({}, "c", 5), row({}, "d")}, {}, gate,
                  {}, shown, true);
     staged.withdrawClaimed({at("b"), at("c")}, shown, true);
@@ -301,7 +303,7 @@ TEST_F(StagedCacheRowsTest, WithdrawingClaimedFoldersTrimsStagedAndShownRows) {
 // afresh; the next scan judges the folder again.
 TEST_F(StagedCacheRowsTest, AFolderKeepsItsAnswerForTheScanWhileTheGateAnswersAfresh) {
     StagedCacheRows staged;
-    std::vector<CacheItem> shown;
+    CacheRowList shown;
     staged.flush({row({}, "a"), row("k", "b"), row({}, "c")}, {}, gate, {}, shown, true);
     // "a" becomes a link into the user's documents after it was found.
     std::filesystem::create_directories(home.path() + "/Documents/mine");
@@ -319,7 +321,7 @@ TEST_F(StagedCacheRowsTest, AFolderKeepsItsAnswerForTheScanWhileTheGateAnswersAf
     EXPECT_EQ(shown[1].path(), at("a"));
 
     staged.replace({});
-    shown.clear();
+    shown = {};
     staged.flush({row({}, "a", 30), row({}, "c", 10)}, {}, gate, {}, shown, true);
     ASSERT_EQ(shown.size(), 1U);
     EXPECT_EQ(shown[0].path(), at("c"));
@@ -329,7 +331,7 @@ TEST_F(StagedCacheRowsTest, AFolderKeepsItsAnswerForTheScanWhileTheGateAnswersAf
 // does not ask the gate about it again.
 TEST_F(StagedCacheRowsTest, AFolderTheScanJudgedIsNotAskedAboutAgain) {
     StagedCacheRows staged;
-    std::vector<CacheItem> shown;
+    CacheRowList shown;
     ASSERT_TRUE(gate.isOfferedForCleanup(at("a")));
     staged.adoptVerdicts({{at("a"), false}, {at("b"), true}});
     staged.adoptVerdicts({{at("b"), false}});  // the first answer holds

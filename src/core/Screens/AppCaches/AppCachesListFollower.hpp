@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Caches/CacheItem.hpp"
+#include "core/Store/CacheRowList.hpp"
 #include "core/Safety/SafetyFilter.hpp"
 #include "core/Screens/Lists/OffMainListStep.hpp"
 #include "core/Screens/Lists/SortOption.hpp"
@@ -34,7 +35,7 @@ struct AppCachesListPlan;
 class AppCachesListFollower {
   public:
     struct Input {
-        const std::vector<CacheItem>& items;
+        const CacheRowList& items;
         const std::vector<CacheItem>& savedItems;
         SafetyFilter filter = SafetyFilter::all;
         SortOption sort = SortOption::sizeDesc;

@@ -13,7 +13,7 @@
 namespace vorlo {
 
 AppCachesListPlan AppCachesListPlan::make(
-    const std::vector<CacheItem>& items, const std::vector<CacheItem>& savedItems,
+    const CacheRowList& items, const std::vector<CacheItem>& savedItems,
     SafetyFilter filter, SortOption sort,
     const std::function<bool(const std::vector<std::string>&)>& isVisuallyRemoved) {
     AppCachesListPlan plan;
