@@ -270,20 +270,31 @@ StagedCacheRows::Flushed StagedCacheRows::flush(std::vector<CacheItem> found,
                                                 const CacheSizeUpdates& sizes,
                                                 const DeletionGate& gate,
                                                 const std::unordered_set<std::string>& claimed,
-                                                CacheRowList& shownList,
-                                                bool shownUnchanged) {
+                                                CacheRowList& shownList, bool shownUnchanged) {
     const bool everyRow = !indexed_ || !shownUnchanged || claimed != claimed_;
     claimed_ = claimed;
 
     // The rows to redo: those a found row or a size reaches, and those whose
     // size changed after the last sort.
     std::unordered_set<std::string> touched;
-    std::unordered_set<std::size_t> touchedHashes;
+    // One bit for each touched id's hash, so that telling an untouched row,
+    // which most rows are, costs a bit test rather than a lookup.
+    touchedBits_.fill(0);
+    auto markTouched = [&](const std::string& id) {
+        if (touched.insert(id).second) {
+            const auto bit = hashOf(id) % (64 * touchedBits_.size());
+            touchedBits_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+        }
+    };
+    auto mayBeTouched = [&](std::size_t idHash) {
+        const auto bit = idHash % (64 * touchedBits_.size());
+        return ((touchedBits_[bit / 64] >> (bit % 64)) & 1U) != 0;
+    };
     if (!everyRow) {
         auto touch = [&](const std::string& path) {
             auto owner = ownerByPath_.find(path);
-            if (owner != ownerByPath_.end() && touched.insert(owner->second).second) {
-                touchedHashes.insert(hashOf(owner->second));
+            if (owner != ownerByPath_.end()) {
+                markTouched(owner->second);
             }
         };
         for (const auto& entry : sizes) {
@@ -293,8 +304,8 @@ StagedCacheRows::Flushed StagedCacheRows::flush(std::vector<CacheItem> found,
             for (const auto& path : item.standardizedPaths()) {
                 touch(path);
             }
-            if (ids_.count(item.id()) != 0 && touched.insert(item.id()).second) {
-                touchedHashes.insert(hashOf(item.id()));
+            if (ids_.count(item.id()) != 0) {
+                markTouched(item.id());
             }
         }
     }
@@ -317,7 +328,6 @@ StagedCacheRows::Flushed StagedCacheRows::flush(std::vector<CacheItem> found,
     // more in page faults than filling it.
     auto& untouched = untouched_;
     untouched.clear();
-    untouched.reserve(rows.size());
     std::size_t nextShown = 0;
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const auto& meta = meta_[index];
@@ -325,9 +335,8 @@ StagedCacheRows::Flushed StagedCacheRows::flush(std::vector<CacheItem> found,
         if (!everyRow && meta.shown) {
             shownIndex = nextShown++;
         }
-        const bool redoRow =
-            everyRow || meta.displaced ||
-            (touchedHashes.count(meta.idHash) != 0 && touched.count(rows[index]->id()) != 0);
+        const bool redoRow = everyRow || meta.displaced ||
+                             (mayBeTouched(meta.idHash) && touched.count(rows[index]->id()) != 0);
         if (!redoRow) {
             untouched.push_back({index, shownIndex});
             continue;

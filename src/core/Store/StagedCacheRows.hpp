@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -58,8 +59,8 @@ class StagedCacheRows {
 
     // Every row, staged and in `shown`, trimmed to the locations outside
     // `claimed`; rows left without locations go.
-    void withdrawClaimed(const std::unordered_set<std::string>& claimed,
-                         CacheRowList& shown, bool shownUnchanged);
+    void withdrawClaimed(const std::unordered_set<std::string>& claimed, CacheRowList& shown,
+                         bool shownUnchanged);
 
     // The row to show for a staged row: its sized locations only, keeping the
     // verdict of the row shown under its id when the levels differ; nothing
@@ -113,6 +114,7 @@ class StagedCacheRows {
     std::vector<Meta> spareMeta_;
     Handles spareShown_;
     std::vector<Untouched> untouched_;
+    std::array<std::uint64_t, 1024> touchedBits_{};
 };
 
 }  // namespace vorlo

@@ -72,8 +72,7 @@ bool withdrawByIDOrPath(std::vector<Row>& restored, const Live& live) {
 // Converts live rows from `next` on, at most `limit` of them, into the
 // section (made present on first use); whether the list is done.
 template <class Live, class Saved, class Convert, class Include>
-bool captureSlice(const Live& live,
-                  std::optional<LastScanSnapshot::Section<Saved>>& section,
+bool captureSlice(const Live& live, std::optional<LastScanSnapshot::Section<Saved>>& section,
                   LastScanCoding::Date savedAt, std::size_t& next, std::size_t limit,
                   Convert&& convert, Include&& include) {
     if (!section) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -279,6 +280,35 @@ TEST_F(StagedCacheRowsTest, AFlushNamesOnlyTheRowsItChanged) {
     ASSERT_TRUE(flushed.changedIDs.has_value());
     EXPECT_EQ(*flushed.changedIDs, std::vector<std::string>{a});
     EXPECT_EQ(idOf("a"), "");
+}
+
+// A flush leaves every row it did not change as the same row, shared by the
+// staged and the shown list, wherever the order moves it.
+TEST_F(StagedCacheRowsTest, AFlushSharesTheRowsItDidNotChange) {
+    StagedCacheRows staged;
+    CacheRowList shown;
+    staged.flush({row({}, "a", 10), row({}, "b", 20), row({}, "c", 30), row({}, "d", 40)}, {}, gate,
+                 {}, shown, true);
+    ASSERT_EQ(shown.size(), 4u);
+    std::map<std::string, const CacheItem*> before;
+    for (std::size_t index = 0; index < shown.size(); ++index) {
+        EXPECT_EQ(shown.handles()[index], staged.rows().handles()[index]) << index;
+        before[shown[index].path()] = shown.handles()[index].get();
+    }
+    // "c" grows past "d", "e" comes first: "a", "b" and "d" are untouched.
+    staged.flush({row({}, "e", 50)}, sized({{"c", 45}}), gate, {}, shown, true);
+    ASSERT_EQ(shown.size(), 5u);
+    std::vector<std::string> order;
+    for (std::size_t index = 0; index < shown.size(); ++index) {
+        order.push_back(shown[index].path());
+        EXPECT_EQ(shown.handles()[index], staged.rows().handles()[index]) << index;
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{at("e"), at("c"), at("d"), at("b"), at("a")}));
+    for (const auto* name : {"a", "b", "d"}) {
+        const auto* now = &*std::find_if(shown.begin(), shown.end(),
+                                         [&](const CacheItem& r) { return r.path() == at(name); });
+        EXPECT_EQ(now, before.at(at(name))) << name << " was copied";
+    }
 }
 
 TEST_F(StagedCacheRowsTest, WithdrawingClaimedFoldersTrimsStagedAndShownRows) {

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "core/Caches/CacheItem.hpp"
-#include "core/Store/CacheRowList.hpp"
 #include "core/Safety/SafetyFilter.hpp"
 #include "core/Screens/Lists/OffMainListStep.hpp"
 #include "core/Screens/Lists/SortOption.hpp"
+#include "core/Store/CacheRowList.hpp"
 
 namespace vorlo {
 
