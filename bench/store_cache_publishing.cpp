@@ -3,7 +3,8 @@
 // their own as the live scanner sends them, each folder judged by the gate on
 // that thread, and the store's flush timers in real time. Prints the main
 // thread's total time, its time per row and its longest turns, beside the
-// figures measured before the folders were judged on the scan's thread.
+// figures measured before the folders were judged on the scan's thread and
+// before the rows were shared handles.
 // `--gate-on-main` leaves the judging to the main actor, as it was.
 
 #include <sys/resource.h>
@@ -90,11 +91,13 @@ int main(int argc, char** argv) {
     }
     if (only == 0 || only == 10'000) {
         run(home.dir(), 10'000, gateOnMain,
-            "94 us a row, longest turns 32-41 ms, gate asked on the main actor");
+            "94 us a row, longest turns 32-41 ms, gate asked on the main actor; rows moved "
+            "whole: 40-55 us a row, longest turn 23-39 ms CPU");
     }
     if (only == 0 || only == 100'000) {
         run(home.dir(), 100'000, gateOnMain,
-            "118-141 us a row, longest turns 203-314 ms, gate asked on the main actor");
+            "118-141 us a row, longest turns 203-314 ms, gate asked on the main actor; rows "
+            "moved whole: 53-63 us a row, longest turn 148-550 ms CPU");
     }
     return 0;
 }

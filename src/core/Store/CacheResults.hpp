@@ -38,7 +38,7 @@ class CacheResults final : public CategoryResults {
         const ScanSelection& selection) const override;
     CategoryTotals selectedTotals(const ScanSelection& selection) const override;
 
-    std::vector<CacheItem> rows;
+    CacheRowList rows;
     // Raised with every change of `rows`.
     std::int64_t revision = 0;
     // Which rows the last revisions changed.

@@ -83,26 +83,30 @@ bool keptWhere(std::optional<CacheItem>& row, bool& displaced, Keep keep) {
     });
 }
 
-std::optional<CacheItem> unclaimed(const CacheItem& row,
-                                   const std::unordered_set<std::string>& claimed) {
-    if (claimed.empty()) {
-        return row;
-    }
+bool holdsClaimed(const CacheItem& row, const std::unordered_set<std::string>& claimed) {
     const auto& paths = row.standardizedPaths();
-    if (std::none_of(paths.begin(), paths.end(),
-                     [&](const std::string& path) { return claimed.count(path) != 0; })) {
+    return std::any_of(paths.begin(), paths.end(),
+                       [&](const std::string& path) { return claimed.count(path) != 0; });
+}
+
+// The row without its claimed locations: the same row when it has none,
+// nothing when it keeps none.
+CacheRowList::Handle unclaimed(CacheRowList::Handle row,
+                               const std::unordered_set<std::string>& claimed) {
+    if (claimed.empty() || !holdsClaimed(*row, claimed)) {
         return row;
     }
+    const auto& paths = row->standardizedPaths();
     std::vector<CacheLocation> kept;
     for (std::size_t index = 0; index < paths.size(); ++index) {
         if (claimed.count(paths[index]) == 0) {
-            kept.push_back(row.locations()[index]);
+            kept.push_back(row->locations()[index]);
         }
     }
     if (kept.empty()) {
-        return std::nullopt;
+        return nullptr;
     }
-    return row.withLocations(std::move(kept));
+    return std::make_shared<const CacheItem>(row->withLocations(std::move(kept)));
 }
 
 // Moves the rows of `list` from `from` on to `aside` (empty), leaving the
@@ -134,7 +138,7 @@ struct StagedCacheRows::Redone {
     bool displaced = false;
 };
 
-void StagedCacheRows::replace(std::vector<CacheItem> rows) {
+void StagedCacheRows::replace(CacheRowList rows) {
     rows_ = std::move(rows);
     meta_.assign(rows_.size(), Meta{});
     ownerByPath_.clear();
@@ -182,6 +186,20 @@ void StagedCacheRows::adoptVerdicts(const std::unordered_map<std::string, bool>&
     for (const auto& [path, verdict] : offered) {
         offeredByPath_.try_emplace(path, verdict);  // the first answer holds for the scan
     }
+}
+
+StagedCacheRows::Handle StagedCacheRows::shownHandle(const Handle& staged,
+                                                     const CacheItem* previous) {
+    const auto& locations = staged->locations();
+    const bool asItStands =
+        std::all_of(locations.begin(), locations.end(),
+                    [](const CacheLocation& location) { return location.sizeBytes > 0; }) &&
+        (previous == nullptr || previous->safetyInfo.level == staged->safetyInfo.level);
+    if (asItStands) {
+        return canSurfaceInScanResults(staged->safetyInfo.level) ? staged : nullptr;
+    }
+    auto row = shownRow(*staged, previous);
+    return row ? std::make_shared<const CacheItem>(std::move(*row)) : nullptr;
 }
 
 bool StagedCacheRows::isOffered(const std::string& path, const DeletionGate& gate) {
@@ -252,20 +270,31 @@ StagedCacheRows::Flushed StagedCacheRows::flush(std::vector<CacheItem> found,
                                                 const CacheSizeUpdates& sizes,
                                                 const DeletionGate& gate,
                                                 const std::unordered_set<std::string>& claimed,
-                                                std::vector<CacheItem>& shown,
-                                                bool shownUnchanged) {
+                                                CacheRowList& shownList, bool shownUnchanged) {
     const bool everyRow = !indexed_ || !shownUnchanged || claimed != claimed_;
     claimed_ = claimed;
 
     // The rows to redo: those a found row or a size reaches, and those whose
     // size changed after the last sort.
     std::unordered_set<std::string> touched;
-    std::unordered_set<std::size_t> touchedHashes;
+    // One bit for each touched id's hash, so that telling an untouched row,
+    // which most rows are, costs a bit test rather than a lookup.
+    touchedBits_.fill(0);
+    auto markTouched = [&](const std::string& id) {
+        if (touched.insert(id).second) {
+            const auto bit = hashOf(id) % (64 * touchedBits_.size());
+            touchedBits_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+        }
+    };
+    auto mayBeTouched = [&](std::size_t idHash) {
+        const auto bit = idHash % (64 * touchedBits_.size());
+        return ((touchedBits_[bit / 64] >> (bit % 64)) & 1U) != 0;
+    };
     if (!everyRow) {
         auto touch = [&](const std::string& path) {
             auto owner = ownerByPath_.find(path);
-            if (owner != ownerByPath_.end() && touched.insert(owner->second).second) {
-                touchedHashes.insert(hashOf(owner->second));
+            if (owner != ownerByPath_.end()) {
+                markTouched(owner->second);
             }
         };
         for (const auto& entry : sizes) {
@@ -275,56 +304,55 @@ StagedCacheRows::Flushed StagedCacheRows::flush(std::vector<CacheItem> found,
             for (const auto& path : item.standardizedPaths()) {
                 touch(path);
             }
-            if (ids_.count(item.id()) != 0 && touched.insert(item.id()).second) {
-                touchedHashes.insert(hashOf(item.id()));
+            if (ids_.count(item.id()) != 0) {
+                markTouched(item.id());
             }
         }
     }
 
     // Untouched rows keep their order and their shown rows; the others leave
     // with the row shown for them.
-    std::unordered_map<std::string, CacheItem> previous;
+    auto& rows = rows_.handles();
+    auto& shown = shownList.handles();
+    std::unordered_map<std::string, Handle> previous;
     if (everyRow) {
         for (const auto& row : shown) {
-            previous.try_emplace(row.id(), row);  // the first of an id wins
+            previous.try_emplace(row->id(), row);  // the first of an id wins
         }
         ownerByPath_.clear();
         ids_.clear();
     }
     std::vector<CacheItem> input;
     std::vector<std::size_t> order;
-    struct Untouched {
-        std::size_t index;
-        std::optional<std::size_t> shownIndex;
-    };
-    std::vector<Untouched> untouched;
-    untouched.reserve(rows_.size());
+    // Kept from flush to flush: a list this long made afresh each time costs
+    // more in page faults than filling it.
+    auto& untouched = untouched_;
+    untouched.clear();
     std::size_t nextShown = 0;
-    for (std::size_t index = 0; index < rows_.size(); ++index) {
+    for (std::size_t index = 0; index < rows.size(); ++index) {
         const auto& meta = meta_[index];
         std::optional<std::size_t> shownIndex;
         if (!everyRow && meta.shown) {
             shownIndex = nextShown++;
         }
-        const bool redoRow =
-            everyRow || meta.displaced ||
-            (touchedHashes.count(meta.idHash) != 0 && touched.count(rows_[index].id()) != 0);
+        const bool redoRow = everyRow || meta.displaced ||
+                             (mayBeTouched(meta.idHash) && touched.count(rows[index]->id()) != 0);
         if (!redoRow) {
             untouched.push_back({index, shownIndex});
             continue;
         }
         if (!everyRow) {
-            forget(rows_[index]);
+            forget(*rows[index]);
             if (shownIndex) {
-                previous.try_emplace(rows_[index].id(), std::move(shown[*shownIndex]));
+                previous.try_emplace(rows[index]->id(), std::move(shown[*shownIndex]));
             }
         }
-        input.push_back(std::move(rows_[index]));
+        input.push_back(*rows[index]);  // only the rows redone are copied
         order.push_back(index);
     }
     for (std::size_t index = 0; index < found.size(); ++index) {
         input.push_back(std::move(found[index]));
-        order.push_back(rows_.size() + index);
+        order.push_back(rows.size() + index);
     }
     auto redone = redo(std::move(input), order, sizes, gate, claimed);
 
@@ -349,7 +377,7 @@ StagedCacheRows::Flushed StagedCacheRows::flush(std::vector<CacheItem> found,
     auto rest = std::exchange(spareRows_, {});
     auto restMeta = std::exchange(spareMeta_, {});
     auto restShown = std::exchange(spareShown_, {});
-    const std::size_t base = setAside(rows_, rest, kept);
+    const std::size_t base = setAside(rows, rest, kept);
     setAside(meta_, restMeta, kept);
     const std::size_t shownBase = setAside(shown, restShown, shownKept);
     Flushed flushed;
@@ -365,23 +393,24 @@ StagedCacheRows::Flushed StagedCacheRows::flush(std::vector<CacheItem> found,
         if (entry.shownIndex) {
             shown.push_back(std::move(restShown[*entry.shownIndex - shownBase]));
         }
-        rows_.push_back(std::move(rest[entry.index - base]));
+        rows.push_back(std::move(rest[entry.index - base]));
         meta_.push_back(restMeta[entry.index - base]);
     };
     auto takeRedone = [&](Redone& entry) {
-        auto before = previous.find(entry.row.id());
-        auto row = shownRow(entry.row, before == previous.end() ? nullptr : &before->second);
-        Meta fresh{hashOf(entry.row.id()), entry.key.sizeBytes, entry.key.keyed, entry.displaced,
-                   row.has_value()};
+        auto staged = std::make_shared<const CacheItem>(std::move(entry.row));
+        auto before = previous.find(staged->id());
+        auto row = shownHandle(staged, before == previous.end() ? nullptr : before->second.get());
+        Meta fresh{hashOf(staged->id()), entry.key.sizeBytes, entry.key.keyed, entry.displaced,
+                   row != nullptr};
         if (row) {
             flushed.made.push_back(shown.size());
             if (flushed.changedIDs) {
                 flushed.changedIDs->push_back(row->id());
             }
-            shown.push_back(std::move(*row));
+            shown.push_back(std::move(row));
         }
-        remember(entry.row);
-        rows_.push_back(std::move(entry.row));
+        remember(*staged);
+        rows.push_back(std::move(staged));
         meta_.push_back(fresh);
     };
     std::size_t next = kept;
@@ -403,8 +432,7 @@ StagedCacheRows::Flushed StagedCacheRows::flush(std::vector<CacheItem> found,
     return flushed;
 }
 
-void StagedCacheRows::keepAsSpare(std::vector<CacheItem> rows, std::vector<Meta> meta,
-                                  std::vector<CacheItem> shown) {
+void StagedCacheRows::keepAsSpare(Handles rows, std::vector<Meta> meta, Handles shown) {
     rows.clear();
     meta.clear();
     shown.clear();
@@ -414,51 +442,52 @@ void StagedCacheRows::keepAsSpare(std::vector<CacheItem> rows, std::vector<Meta>
 }
 
 void StagedCacheRows::withdrawClaimed(const std::unordered_set<std::string>& claimed,
-                                      std::vector<CacheItem>& shown, bool shownUnchanged) {
+                                      CacheRowList& shownList, bool shownUnchanged) {
     const bool aligned = shownUnchanged && indexed_;
     if (aligned && claimed == claimed_) {
         return;  // every row was trimmed to these already
     }
-    std::vector<CacheItem> rows;
+    auto& shown = shownList.handles();
+    auto& staged = rows_.handles();
+    Handles rows;
     std::vector<Meta> meta;
-    std::vector<CacheItem> nowShown;
-    rows.reserve(rows_.size());
-    meta.reserve(rows_.size());
+    Handles nowShown;
+    rows.reserve(staged.size());
+    meta.reserve(staged.size());
     nowShown.reserve(shown.size());
     std::size_t nextShown = 0;
-    for (std::size_t index = 0; index < rows_.size(); ++index) {
+    for (std::size_t index = 0; index < staged.size(); ++index) {
         Meta entry = meta_[index];
         if (aligned && entry.shown) {
-            auto kept = unclaimed(shown[nextShown++], claimed);
-            entry.shown = kept.has_value();
+            auto kept = unclaimed(std::move(shown[nextShown++]), claimed);
+            entry.shown = kept != nullptr;
             if (kept) {
-                nowShown.push_back(std::move(*kept));
+                nowShown.push_back(std::move(kept));
             }
         }
-        std::optional<CacheItem> row = std::move(rows_[index]);
-        const auto& paths = row->standardizedPaths();
-        const bool trims = std::any_of(paths.begin(), paths.end(),
-                                       [&](const auto& path) { return claimed.count(path) != 0; });
-        if (trims) {
+        auto row = std::move(staged[index]);
+        if (holdsClaimed(*row, claimed)) {
             forget(*row);
-            if (!trimmed(row, entry.displaced,
-                         [&](const CacheItem& r) { return unclaimed(r, claimed); })) {
+            const auto before = row->sizeBytes();
+            row = unclaimed(std::move(row), claimed);
+            if (!row) {
                 continue;
             }
+            entry.displaced = entry.displaced || row->sizeBytes() != before;
             remember(*row);
         }
-        rows.push_back(std::move(*row));
+        rows.push_back(std::move(row));
         meta.push_back(entry);
     }
     if (!aligned) {
-        for (const auto& row : shown) {
-            if (auto kept = unclaimed(row, claimed)) {
-                nowShown.push_back(std::move(*kept));
+        for (auto& row : shown) {
+            if (auto kept = unclaimed(std::move(row), claimed)) {
+                nowShown.push_back(std::move(kept));
             }
         }
         indexed_ = false;
     }
-    rows_ = std::move(rows);
+    staged = std::move(rows);
     meta_ = std::move(meta);
     shown = std::move(nowShown);
     claimed_ = claimed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "core/Caches/CacheItem.hpp"
+#include "core/Store/CacheRowList.hpp"
 #include "core/Store/ScanCoalesceBuffers.hpp"
 
 namespace vorlo {
@@ -26,11 +28,14 @@ class DeletionGate;
 // to show are kept beside them the same way. The result is the one a regroup
 // of every row gives; a change made elsewhere (`replace`, or shown rows
 // changed since the last flush) makes the next flush regroup every row.
+// Rows are held as shared handles, so putting them in order moves handles:
+// a flush copies only the rows it redoes, and a shown row that is its staged
+// row as it stands is that same row.
 class StagedCacheRows {
   public:
-    const std::vector<CacheItem>& rows() const { return rows_; }
+    const CacheRowList& rows() const { return rows_; }
     // Replaces every row; the next flush regroups them all.
-    void replace(std::vector<CacheItem> rows);
+    void replace(CacheRowList rows);
 
     struct Flushed {
         // The positions in `shown` of the rows made anew; the others are the
@@ -46,7 +51,7 @@ class StagedCacheRows {
     // since the last flush when `shownUnchanged`) becomes the rows to show.
     Flushed flush(std::vector<CacheItem> found, const CacheSizeUpdates& sizes,
                   const DeletionGate& gate, const std::unordered_set<std::string>& claimed,
-                  std::vector<CacheItem>& shown, bool shownUnchanged);
+                  CacheRowList& shown, bool shownUnchanged);
 
     // The gate's offers for folders, asked off the main actor as they were
     // found: a folder with one is not asked about again this scan.
@@ -54,8 +59,8 @@ class StagedCacheRows {
 
     // Every row, staged and in `shown`, trimmed to the locations outside
     // `claimed`; rows left without locations go.
-    void withdrawClaimed(const std::unordered_set<std::string>& claimed,
-                         std::vector<CacheItem>& shown, bool shownUnchanged);
+    void withdrawClaimed(const std::unordered_set<std::string>& claimed, CacheRowList& shown,
+                         bool shownUnchanged);
 
     // The row to show for a staged row: its sized locations only, keeping the
     // verdict of the row shown under its id when the levels differ; nothing
@@ -74,18 +79,26 @@ class StagedCacheRows {
         bool shown = false;
     };
     struct Redone;
+    // A row a flush leaves as it was, and its place among the shown rows.
+    struct Untouched {
+        std::size_t index = 0;
+        std::optional<std::size_t> shownIndex;
+    };
+    using Handle = CacheRowList::Handle;
+    using Handles = CacheRowList::Handles;
 
+    // `shownRow` for a handle: the staged row itself when it shows as it is.
+    static Handle shownHandle(const Handle& staged, const CacheItem* previous);
     std::vector<Redone> redo(std::vector<CacheItem> input, const std::vector<std::size_t>& order,
                              const CacheSizeUpdates& sizes, const DeletionGate& gate,
                              const std::unordered_set<std::string>& claimed);
     // The answer kept for the folder, asking the gate the first time.
     bool isOffered(const std::string& path, const DeletionGate& gate);
-    void keepAsSpare(std::vector<CacheItem> rows, std::vector<Meta> meta,
-                     std::vector<CacheItem> shown);
+    void keepAsSpare(Handles rows, std::vector<Meta> meta, Handles shown);
     void forget(const CacheItem& row);
     void remember(const CacheItem& row);
 
-    std::vector<CacheItem> rows_;
+    CacheRowList rows_;
     std::vector<Meta> meta_;
     // Every staged folder and the id of the row holding it.
     std::unordered_map<std::string, std::string> ownerByPath_;
@@ -97,9 +110,11 @@ class StagedCacheRows {
     std::unordered_map<std::string, bool> offeredByPath_;
     bool indexed_ = false;
     // Emptied lists that keep their storage for the next flush.
-    std::vector<CacheItem> spareRows_;
+    Handles spareRows_;
     std::vector<Meta> spareMeta_;
-    std::vector<CacheItem> spareShown_;
+    Handles spareShown_;
+    std::vector<Untouched> untouched_;
+    std::array<std::uint64_t, 1024> touchedBits_{};
 };
 
 }  // namespace vorlo

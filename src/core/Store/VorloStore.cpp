@@ -223,11 +223,11 @@ void VorloStore::setLookDeeperPresented(bool presented) {
 
 // ---- Result lists and their change rules ----
 
-void VorloStore::setCacheItems(std::vector<CacheItem> items) {
+void VorloStore::setCacheItems(CacheRowList items) {
     publishCacheItems(std::move(items), nullptr);
 }
 
-void VorloStore::publishCacheItems(std::vector<CacheItem> items,
+void VorloStore::publishCacheItems(CacheRowList items,
                                    const StagedCacheRows::Flushed* flushed) {
     assign(caches_->rows, std::move(items));
     invalidateSafeCleanupSummary();

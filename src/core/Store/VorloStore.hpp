@@ -219,7 +219,7 @@ class VorloStore {
 
     // ---- Result lists ----
 
-    const std::vector<CacheItem>& cacheItems() const { return caches_->rows; }
+    const CacheRowList& cacheItems() const { return caches_->rows; }
     std::int64_t cacheItemsRevision() const { return caches_->revision; }
     // The ids of the App Caches rows that came, changed or left after
     // `revision`; nothing when the store cannot name them all.
@@ -886,10 +886,10 @@ class VorloStore {
         return typed;
     }
     void didChange();
-    void setCacheItems(std::vector<CacheItem> items);
+    void setCacheItems(CacheRowList items);
     // The same, for a flush's rows when `flushed` tells which rows it made
     // anew and which ids it changed (the rest were shown before).
-    void publishCacheItems(std::vector<CacheItem> items, const StagedCacheRows::Flushed* flushed);
+    void publishCacheItems(CacheRowList items, const StagedCacheRows::Flushed* flushed);
     void setDevTools(std::vector<DevTool> tools);
     void setSimulatorDevices(std::vector<SimulatorDevice> devices);
     void setRunningSimulatorDevices(std::vector<SimulatorDevice> devices);

@@ -12,7 +12,7 @@ namespace {
 constexpr std::size_t kCacheRowsPerBurst = 32;
 // The most cache events one flush takes: a longer burst goes on in the turns
 // after it, so that no turn holds the main actor for long.
-constexpr std::size_t kCacheEventsPerFlush = 1000;
+constexpr std::size_t kCacheEventsPerFlush = 400;
 
 }  // namespace
 

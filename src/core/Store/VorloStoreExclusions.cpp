@@ -90,11 +90,9 @@ void VorloStore::excludeFromScans(const CacheItem& item) {
         caches_->pendingSizePaths.erase(path);
     }
     scanSelection_.cacheIDs.erase(item.id());
-    auto rows = caches_->rows;
-    rows.erase(std::remove_if(rows.begin(), rows.end(),
-                              [&](const CacheItem& row) { return row.id() == item.id(); }),
-               rows.end());
-    setCacheItems(std::move(rows));
+    auto rows = caches_->rows.handles();
+    std::erase_if(rows, [&](const CacheRowList::Handle& row) { return row->id() == item.id(); });
+    setCacheItems(CacheRowList(std::move(rows)));
 }
 
 void VorloStore::excludeFromScans(const DevTool& tool) {
@@ -273,11 +271,11 @@ void VorloStore::resetCacheItemToAutomatic(const std::string& id) {
     }
     refreshUserOverridePaths();
     auto safety = resolvedAutomaticSafety(caches_->rows[index]);
-    auto rows = caches_->rows;
-    rows[index].safetyInfo = safety;
-    setCacheItems(rows);
-    rows[index].appName = safety.headline;
-    setCacheItems(std::move(rows));
+    auto reset = caches_->rows[index];
+    reset.safetyInfo = safety;
+    setCacheItems(caches_->rows.replacing(index, reset));
+    reset.appName = safety.headline;
+    setCacheItems(caches_->rows.replacing(index, std::move(reset)));
 }
 
 void VorloStore::resetDevToolToAutomatic(const std::string& id) {

@@ -47,6 +47,19 @@ CacheRowStatuses cacheRowStatuses(const CacheItem& row, const GitStatusMap& answ
     return statuses;
 }
 
+// The row with its statuses from `answer`: the same row when they are the
+// ones it has.
+CacheRowList::Handle withStatuses(const CacheRowList::Handle& row, const GitStatusMap& answer) {
+    const auto statuses = cacheRowStatuses(*row, answer);
+    if (row->reinstallSafety == statuses.reinstall && row->gitStatus == statuses.git) {
+        return row;
+    }
+    auto hydrated = *row;
+    hydrated.reinstallSafety = statuses.reinstall;
+    hydrated.gitStatus = statuses.git;
+    return std::make_shared<const CacheItem>(std::move(hydrated));
+}
+
 }  // namespace
 
 MainTask<void> VorloStore::hydrateCacheSafetyMetadataParallel(std::int64_t generation) {
@@ -68,43 +81,52 @@ MainTask<void> VorloStore::hydrateCacheSafetyMetadataParallel(std::int64_t gener
     };
     for (;;) {
         const auto revision = caches_->revision;
+        // The folders are listed a slice a turn as well; rows changed
+        // meanwhile start the listing again.
         std::vector<std::string> paths;
-        for (const auto& item : caches_->rows) {
-            for (const auto& location : item.locations()) {
-                paths.push_back(location.path);
+        for (std::size_t next = 0; revision == caches_->revision && next < caches_->rows.size();) {
+            if (next > 0) {
+                co_await yieldToMainActor();
+                if (superseded()) {
+                    co_return;
+                }
             }
+            const auto end = std::min(caches_->rows.size(), next + kRowsPerSlice);
+            for (; next < end; ++next) {
+                for (const auto& location : caches_->rows[next].locations()) {
+                    paths.push_back(location.path);
+                }
+            }
+        }
+        if (revision != caches_->revision) {
+            continue;
         }
         auto answer = co_await scanSources_.gitStatuses(std::move(paths));
         if (superseded()) {
             co_return;
         }
         // A slice of rows a turn, so that many rows never hold the main actor
-        // for long; rows changed meanwhile are asked about again.
-        std::vector<CacheRowStatuses> statuses;
-        statuses.reserve(caches_->rows.size());
-        while (revision == caches_->revision && statuses.size() < caches_->rows.size()) {
-            if (!statuses.empty()) {
+        // for long; rows changed meanwhile are asked about again. A row whose
+        // statuses differ is copied with them, in its slice; the others are
+        // shared as they are.
+        CacheRowList::Handles hydrated;
+        hydrated.reserve(caches_->rows.size());
+        while (revision == caches_->revision && hydrated.size() < caches_->rows.size()) {
+            if (!hydrated.empty()) {
                 co_await yieldToMainActor();
                 if (superseded()) {
                     co_return;
                 }
             }
-            const auto end = std::min(caches_->rows.size(), statuses.size() + kRowsPerSlice);
-            for (auto index = statuses.size(); index < end; ++index) {
-                statuses.push_back(cacheRowStatuses(caches_->rows[index], answer));
+            const auto end = std::min(caches_->rows.size(), hydrated.size() + kRowsPerSlice);
+            for (auto index = hydrated.size(); index < end; ++index) {
+                hydrated.push_back(withStatuses(caches_->rows.handles()[index], answer));
             }
         }
         if (revision != caches_->revision) {
             continue;
         }
-        // Updated in place: a copy of every row would cost the main actor
-        // more than the statuses themselves.
-        auto rows = std::move(caches_->rows);
-        for (std::size_t index = 0; index < rows.size(); ++index) {
-            rows[index].reinstallSafety = statuses[index].reinstall;
-            rows[index].gitStatus = statuses[index].git;
-        }
-        setCacheItems(std::move(rows));
+        setCacheItems(CacheRowList(std::move(hydrated)));
         assign(caches_->isEnriching, false);
         co_return;
     }

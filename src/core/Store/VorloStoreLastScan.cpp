@@ -31,19 +31,19 @@ bool retain(std::vector<Row>& rows, Keep&& keep) {
     return rows.size() != before;
 }
 
-template <class Row>
-std::set<std::string> idsOf(const std::vector<Row>& rows) {
+template <class Rows>
+std::set<std::string> idsOf(const Rows& rows) {
     std::set<std::string> ids;
-    for (const Row& row : rows) {
+    for (const auto& row : rows) {
         ids.insert(row.id());
     }
     return ids;
 }
 
-template <class Row>
-std::unordered_set<std::string> standardizedPathsOf(const std::vector<Row>& rows) {
+template <class Rows>
+std::unordered_set<std::string> standardizedPathsOf(const Rows& rows) {
     std::unordered_set<std::string> paths;
-    for (const Row& row : rows) {
+    for (const auto& row : rows) {
         paths.insert(row.standardizedPaths().begin(), row.standardizedPaths().end());
     }
     return paths;
@@ -64,16 +64,15 @@ bool withdrawByIDOrPath(std::vector<Row>& restored, const IDs& ids,
     });
 }
 
-template <class Row>
-bool withdrawByIDOrPath(std::vector<Row>& restored, const std::vector<Row>& live) {
+template <class Row, class Live>
+bool withdrawByIDOrPath(std::vector<Row>& restored, const Live& live) {
     return withdrawByIDOrPath(restored, idsOf(live), standardizedPathsOf(live));
 }
 
 // Converts live rows from `next` on, at most `limit` of them, into the
 // section (made present on first use); whether the list is done.
-template <class Row, class Saved, class Convert, class Include>
-bool captureSlice(const std::vector<Row>& live,
-                  std::optional<LastScanSnapshot::Section<Saved>>& section,
+template <class Live, class Saved, class Convert, class Include>
+bool captureSlice(const Live& live, std::optional<LastScanSnapshot::Section<Saved>>& section,
                   LastScanCoding::Date savedAt, std::size_t& next, std::size_t limit,
                   Convert&& convert, Include&& include) {
     if (!section) {

@@ -49,9 +49,9 @@ bool eraseMatching(std::vector<Row>& rows, const std::function<bool(const Row&)>
 void VorloStore::removeScanRows(const std::function<bool(const std::string& path)>& matches) {
     removeLastScanRows(matches);
     auto keepLocation = [&](const CacheLocation& location) { return !matches(location.path); };
-    caches_->staged.replace(keepingLocations(caches_->staged.rows(), keepLocation));
+    caches_->staged.replace(caches_->staged.rows().keepingLocations(keepLocation));
 
-    auto cacheRows = keepingLocations(caches_->rows, keepLocation);
+    auto cacheRows = caches_->rows.keepingLocations(keepLocation);
     if (cacheRows != caches_->rows) {
         setCacheItems(std::move(cacheRows));
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -107,22 +108,24 @@ class StagedCacheRowsTest : public ::testing::Test {
     // Runs the scan both ways and compares staged and shown rows after each flush.
     void expectSameAsFullRebuild(const std::vector<Flush>& scan) const {
         StagedCacheRows incremental;
-        std::vector<CacheItem> shown;
+        CacheRowList shown;
         bool shownUnchanged = true;
         Claimed lastClaimed;
         FullRebuild full;
         for (std::size_t index = 0; index < scan.size(); ++index) {
             const auto& step = scan[index];
             if (step.touchShown) {
-                step.touchShown(shown);
+                auto touched = shown.items();
+                step.touchShown(touched);
+                shown = CacheRowList(std::move(touched));
                 step.touchShown(full.shown);
                 shownUnchanged = false;
             }
-            const auto before = shown;
+            const auto before = shown.items();
             const auto flushed = incremental.flush(step.found, step.sizes, gate, step.claimed,
                                                    shown, shownUnchanged);
             if (flushed.changedIDs) {
-                expectOnlyNamedRowsChanged(before, shown, *flushed.changedIDs, index);
+                expectOnlyNamedRowsChanged(before, shown.items(), *flushed.changedIDs, index);
             } else {
                 // Only a flush that redoes every row may leave its changes unnamed.
                 EXPECT_TRUE(!shownUnchanged || step.claimed != lastClaimed || index == 0)
@@ -256,7 +259,7 @@ TEST_F(StagedCacheRowsTest, GivesTheRowsOfAFullRebuildOnGeneratedScans) {
 
 TEST_F(StagedCacheRowsTest, AFlushNamesOnlyTheRowsItChanged) {
     StagedCacheRows staged;
-    std::vector<CacheItem> shown;
+    CacheRowList shown;
     staged.flush({row({}, "a", 10), row({}, "b", 20), row({}, "c", 30), row({}, "d")}, {}, gate, {},
                  shown, true);
     ASSERT_EQ(shown.size(), 3u);
@@ -279,9 +282,38 @@ TEST_F(StagedCacheRowsTest, AFlushNamesOnlyTheRowsItChanged) {
     EXPECT_EQ(idOf("a"), "");
 }
 
+// A flush leaves every row it did not change as the same row, shared by the
+// staged and the shown list, wherever the order moves it.
+TEST_F(StagedCacheRowsTest, AFlushSharesTheRowsItDidNotChange) {
+    StagedCacheRows staged;
+    CacheRowList shown;
+    staged.flush({row({}, "a", 10), row({}, "b", 20), row({}, "c", 30), row({}, "d", 40)}, {}, gate,
+                 {}, shown, true);
+    ASSERT_EQ(shown.size(), 4u);
+    std::map<std::string, const CacheItem*> before;
+    for (std::size_t index = 0; index < shown.size(); ++index) {
+        EXPECT_EQ(shown.handles()[index], staged.rows().handles()[index]) << index;
+        before[shown[index].path()] = shown.handles()[index].get();
+    }
+    // "c" grows past "d", "e" comes first: "a", "b" and "d" are untouched.
+    staged.flush({row({}, "e", 50)}, sized({{"c", 45}}), gate, {}, shown, true);
+    ASSERT_EQ(shown.size(), 5u);
+    std::vector<std::string> order;
+    for (std::size_t index = 0; index < shown.size(); ++index) {
+        order.push_back(shown[index].path());
+        EXPECT_EQ(shown.handles()[index], staged.rows().handles()[index]) << index;
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{at("e"), at("c"), at("d"), at("b"), at("a")}));
+    for (const auto* name : {"a", "b", "d"}) {
+        const auto* now = &*std::find_if(shown.begin(), shown.end(),
+                                         [&](const CacheItem& r) { return r.path() == at(name); });
+        EXPECT_EQ(now, before.at(at(name))) << name << " was copied";
+    }
+}
+
 TEST_F(StagedCacheRowsTest, WithdrawingClaimedFoldersTrimsStagedAndShownRows) {
     StagedCacheRows staged;
-    std::vector<CacheItem> shown;
+    CacheRowList shown;
     staged.flush({row("k", "a", 10), row("k", "b", 20), row({}, "c", 5), row({}, "d")}, {}, gate,
                  {}, shown, true);
     staged.withdrawClaimed({at("b"), at("c")}, shown, true);
@@ -301,7 +333,7 @@ TEST_F(StagedCacheRowsTest, WithdrawingClaimedFoldersTrimsStagedAndShownRows) {
 // afresh; the next scan judges the folder again.
 TEST_F(StagedCacheRowsTest, AFolderKeepsItsAnswerForTheScanWhileTheGateAnswersAfresh) {
     StagedCacheRows staged;
-    std::vector<CacheItem> shown;
+    CacheRowList shown;
     staged.flush({row({}, "a"), row("k", "b"), row({}, "c")}, {}, gate, {}, shown, true);
     // "a" becomes a link into the user's documents after it was found.
     std::filesystem::create_directories(home.path() + "/Documents/mine");
@@ -319,7 +351,7 @@ TEST_F(StagedCacheRowsTest, AFolderKeepsItsAnswerForTheScanWhileTheGateAnswersAf
     EXPECT_EQ(shown[1].path(), at("a"));
 
     staged.replace({});
-    shown.clear();
+    shown = {};
     staged.flush({row({}, "a", 30), row({}, "c", 10)}, {}, gate, {}, shown, true);
     ASSERT_EQ(shown.size(), 1U);
     EXPECT_EQ(shown[0].path(), at("c"));
@@ -329,7 +361,7 @@ TEST_F(StagedCacheRowsTest, AFolderKeepsItsAnswerForTheScanWhileTheGateAnswersAf
 // does not ask the gate about it again.
 TEST_F(StagedCacheRowsTest, AFolderTheScanJudgedIsNotAskedAboutAgain) {
     StagedCacheRows staged;
-    std::vector<CacheItem> shown;
+    CacheRowList shown;
     ASSERT_TRUE(gate.isOfferedForCleanup(at("a")));
     staged.adoptVerdicts({{at("a"), false}, {at("b"), true}});
     staged.adoptVerdicts({{at("b"), false}});  // the first answer holds

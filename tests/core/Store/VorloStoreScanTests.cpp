@@ -273,6 +273,40 @@ TEST_F(StoreScanTest, HydrationFillsRepositoryStatusesAndReinstallVerdicts) {
     EXPECT_FALSE(store->isEnrichingDeveloper());
 }
 
+// Hydration lists the folders and fills the rows a slice of rows a turn: rows
+// on either side of each slice's edge get their own statuses.
+TEST_F(StoreScanTest, HydrationOverSeveralSlicesFillsEveryRow) {
+    makeStore();
+    start(store->scanGeneral());
+    const int rows = 4003;
+    std::map<std::string, GitWorktreeStatus> expected;
+    for (int index = 0; index < rows; ++index) {
+        auto row = cacheRow("Library/Caches/com.example.App" + std::to_string(index));
+        if (index % 1000 == 0 || index % 1000 == 999) {
+            fake.gitAnswers[row.standardizedPaths()[0]] = GitWorktreeStatus::dirty;
+            expected[row.id()] = GitWorktreeStatus::dirty;
+        } else if (index % 2 == 0) {
+            fake.gitAnswers[row.standardizedPaths()[0]] = GitWorktreeStatus::unknown;
+        }
+        // Every row a size of its own, so the order is fixed: the first row largest.
+        sendCache(row, 10 * (rows - index));
+    }
+    fake.general.back().finish();
+    actor.runUntilIdle();
+    ASSERT_EQ(store->cacheItems().size(), static_cast<std::size_t>(rows));
+    EXPECT_FALSE(store->isEnrichingGeneral());
+    std::map<std::string, GitWorktreeStatus> statuses;
+    for (const auto& item : store->cacheItems()) {
+        statuses[item.id()] = item.gitStatus;
+    }
+    for (const auto& [id, status] : statuses) {
+        auto wanted = expected.find(id);
+        EXPECT_EQ(status, wanted == expected.end() ? GitWorktreeStatus::unknown : wanted->second)
+            << id;
+    }
+    EXPECT_EQ(expected.size(), 9u);
+}
+
 TEST_F(StoreScanTest, ProjectGroupsArePublishedHydratedAndReportedAtTheEndOfTheFullScan) {
     makeStore();
     auto scan = start(store->scanAll());

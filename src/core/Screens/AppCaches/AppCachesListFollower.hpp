@@ -16,6 +16,7 @@
 #include "core/Safety/SafetyFilter.hpp"
 #include "core/Screens/Lists/OffMainListStep.hpp"
 #include "core/Screens/Lists/SortOption.hpp"
+#include "core/Store/CacheRowList.hpp"
 
 namespace vorlo {
 
@@ -34,7 +35,7 @@ struct AppCachesListPlan;
 class AppCachesListFollower {
   public:
     struct Input {
-        const std::vector<CacheItem>& items;
+        const CacheRowList& items;
         const std::vector<CacheItem>& savedItems;
         SafetyFilter filter = SafetyFilter::all;
         SortOption sort = SortOption::sizeDesc;

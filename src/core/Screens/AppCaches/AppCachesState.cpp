@@ -13,8 +13,8 @@
 namespace vorlo {
 
 AppCachesListPlan AppCachesListPlan::make(
-    const std::vector<CacheItem>& items, const std::vector<CacheItem>& savedItems,
-    SafetyFilter filter, SortOption sort,
+    const CacheRowList& items, const std::vector<CacheItem>& savedItems, SafetyFilter filter,
+    SortOption sort,
     const std::function<bool(const std::vector<std::string>&)>& isVisuallyRemoved) {
     AppCachesListPlan plan;
     AppCachesListFollower().follow(

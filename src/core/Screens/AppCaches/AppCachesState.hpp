@@ -59,8 +59,8 @@ struct AppCachesListPlan {
     // live row's paths away (those rows still count in the chips). Rows with
     // equal sort keys go live before restored, then in the order of their ids.
     static AppCachesListPlan make(
-        const std::vector<CacheItem>& items, const std::vector<CacheItem>& savedItems,
-        SafetyFilter filter, SortOption sort,
+        const CacheRowList& items, const std::vector<CacheItem>& savedItems, SafetyFilter filter,
+        SortOption sort,
         const std::function<bool(const std::vector<std::string>&)>& isVisuallyRemoved = {});
 };
 
