@@ -67,8 +67,9 @@ TEST(RecentlyUsedTest, AnAppsLastUseIsTheNewestOfItsProgramsUsesAndItsBundlesFil
     // A damaged list gives what it can and never fails.
     EXPECT_EQ(RecentlyUsedList("<bookmark href=\"file:///a\" modified=\"x").lastUse("/a", "a"),
               std::nullopt);
-    EXPECT_EQ(RecentlyUsedList("<bookmark href='file:///a' modified='yesterday'>").lastUse("/a", ""),
-              std::nullopt);
+    EXPECT_EQ(
+        RecentlyUsedList("<bookmark href='file:///a' modified='yesterday'>").lastUse("/a", ""),
+        std::nullopt);
 }
 
 TEST(RecentlyUsedTest, TheListIsReadFromTheDataFolder) {

@@ -46,7 +46,7 @@ std::vector<float> blurred(const std::vector<float>& coverage, int width, int st
                  ++offset) {
                 sum += weights[static_cast<std::size_t>(offset + reach)] *
                        coverage[at + static_cast<std::size_t>(static_cast<std::ptrdiff_t>(offset) *
-                                                               step)];
+                                                              step)];
             }
             out[at] = sum;
         }
@@ -98,8 +98,8 @@ QImage TileShadowProvider::requestImage(const QString& id, QSize* size,
     return image;
 }
 
-QImage TileShadowProvider::render(double side, double corner, double radius,
-                                  const QColor& colour, double scale) {
+QImage TileShadowProvider::render(double side, double corner, double radius, const QColor& colour,
+                                  double scale) {
     if (!(side > 0 && side <= kLongestSide && corner >= 0 && radius >= 0 &&
           radius <= kLongestSide && scale > 0 && scale <= 8) ||
         !colour.isValid()) {
@@ -134,7 +134,8 @@ QImage TileShadowProvider::render(double side, double corner, double radius,
     for (int y = 0; y < width; ++y) {
         auto* line = reinterpret_cast<QRgb*>(shadow.scanLine(y));
         for (int x = 0; x < width; ++x) {
-            const double alpha = colour.alphaF() * coverage[static_cast<std::size_t>(y * width + x)];
+            const double alpha =
+                colour.alphaF() * coverage[static_cast<std::size_t>(y * width + x)];
             line[x] = qPremultiply(qRgba(colour.red(), colour.green(), colour.blue(),
                                          static_cast<int>(std::lround(alpha * 255))));
         }

@@ -226,8 +226,8 @@ InstalledApp AppUninstallScanner::measuredApp(const DiscoveredApp& found,
     app.bundleURL = found.bundleURL;
     app.bundleID = found.bundleID;
     app.bundleSizeBytes = effects_.logicalSize(found.bundleURL).value_or(0);
-    app.lastOpened =
-        lastOpened(InstalledAppBundleSizing::ScannedBundle{found.bundleURL, std::move(contentsInfo)});
+    app.lastOpened = lastOpened(
+        InstalledAppBundleSizing::ScannedBundle{found.bundleURL, std::move(contentsInfo)});
     app.volumeName = driveName(found.bundleURL, home_);
     return app;
 }

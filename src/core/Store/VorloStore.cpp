@@ -227,8 +227,7 @@ void VorloStore::setCacheItems(CacheRowList items) {
     publishCacheItems(std::move(items), nullptr);
 }
 
-void VorloStore::publishCacheItems(CacheRowList items,
-                                   const StagedCacheRows::Flushed* flushed) {
+void VorloStore::publishCacheItems(CacheRowList items, const StagedCacheRows::Flushed* flushed) {
     assign(caches_->rows, std::move(items));
     invalidateSafeCleanupSummary();
     ++caches_->revision;

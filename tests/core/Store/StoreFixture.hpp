@@ -120,7 +120,8 @@ struct FakeScanSources {
 
 // A scan's apps as never opened.
 inline AppUninstallScanner::Effects::LastOpened neverOpened() {
-    return [](const std::string&) { return std::optional<std::chrono::system_clock::time_point>(); };
+    return
+        [](const std::string&) { return std::optional<std::chrono::system_clock::time_point>(); };
 }
 
 // How the installed apps of a fixture home are found: the real scanner over

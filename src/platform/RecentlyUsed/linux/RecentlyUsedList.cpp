@@ -206,7 +206,7 @@ std::optional<TimePoint> RecentlyUsedList::lastUse(const std::string& folder,
         // on (with other names beginning the same among them).
         for (auto file = std::lower_bound(
                  files_.begin(), files_.end(), folder,
-                 [](const auto& kept, const std::string& path) { return kept.first < path; });
+                 [](const auto&kept, const std::string&path) { return kept.first < path; });
              file != files_.end() && file->first.compare(0, folder.size(), folder) == 0; ++file) {
             if (file->first.size() == folder.size() || file->first[folder.size()] == '/') {
                 keepNewest(newest, file->second);
