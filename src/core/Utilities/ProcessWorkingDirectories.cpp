@@ -4,24 +4,18 @@
 
 namespace vorlo::ProcessWorkingDirectories {
 
-std::optional<std::vector<std::int32_t>> allProcessIDs(const ProcessTable& table) {
-    // A readable table always lists at least this process, so an empty one
-    // means the list could not be read.
+namespace {
+
+// The table's processes with a real id, read once; nothing when the table
+// could not be read (a readable one always lists at least this process).
+std::optional<std::vector<ProcessInfo>> listedProcesses(const ProcessTable& table) {
     auto processes = table.processes();
     if (processes.empty()) {
         return std::nullopt;
     }
-    std::vector<std::int32_t> pids;
-    pids.reserve(processes.size());
-    for (const auto& process : processes) {
-        if (process.pid > 0) {
-            pids.push_back(process.pid);
-        }
-    }
-    return pids;
+    std::erase_if(processes, [](const ProcessInfo& process) { return process.pid <= 0; });
+    return processes;
 }
-
-namespace {
 
 // A process's working directory, unless it is empty or "/".
 const std::optional<std::string>& workingDirectory(const ProcessInfo& process) {
@@ -32,20 +26,32 @@ const std::optional<std::string>& workingDirectory(const ProcessInfo& process) {
 
 }  // namespace
 
+std::optional<std::vector<std::int32_t>> allProcessIDs(const ProcessTable& table) {
+    const auto processes = listedProcesses(table);
+    if (!processes) {
+        return std::nullopt;
+    }
+    std::vector<std::int32_t> pids;
+    pids.reserve(processes->size());
+    for (const auto& process : *processes) {
+        pids.push_back(process.pid);
+    }
+    return pids;
+}
+
 std::optional<std::string> currentWorkingDirectory(std::int32_t pid, const ProcessTable& table) {
     const auto process = table.process(pid);
     return process ? workingDirectory(*process) : std::nullopt;
 }
 
 std::optional<std::set<std::string>> allDirectoriesIfReadable(const ProcessTable& table) {
-    // The table is read once: each process as it was listed.
-    const auto processes = table.processes();
-    if (processes.empty()) {
+    const auto processes = listedProcesses(table);
+    if (!processes) {
         return std::nullopt;
     }
     std::set<std::string> directories;
-    for (const auto& process : processes) {
-        if (const auto& directory = workingDirectory(process); process.pid > 0 && directory) {
+    for (const auto& process : *processes) {
+        if (const auto& directory = workingDirectory(process)) {
             directories.insert(PathContainment::standardized(*directory));
         }
     }
