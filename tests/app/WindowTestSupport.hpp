@@ -9,14 +9,18 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSaveFile>
 #include <QStringList>
 #include <QTest>
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+
+#include <unistd.h>
 
 // Waits up to `ms` milliseconds for the two to become equal (or the condition
 // to hold), then checks it, so a timeout fails the test with the values shown.
@@ -104,12 +108,27 @@ inline void waitForStillFrames(QQuickWindow* window, int limitMs, int quietMs = 
     QObject::disconnect(swapped);
 }
 
-// Writes a PNG of the window into the build's screenshot folder.
+// The build's screenshot folder, or, when this user cannot write there (another
+// user's build or run made it), a folder of this user's own in the temporary
+// folder.
+inline QString screenshotsFolder() {
+    const QString shared = QStringLiteral(GLIMBROOK_SCREENSHOTS_DIR);
+    if (QDir().mkpath(shared) && QFileInfo(shared).isWritable()) return shared;
+    const QString own =
+        QDir::tempPath() + QStringLiteral("/glimbrook-screenshots-") + QString::number(::getuid());
+    QDir().mkpath(own);
+    return own;
+}
+
+// Writes a PNG of the window into the screenshot folder, replacing an earlier
+// one whoever wrote it.
 inline void saveScreenshot(QQuickWindow* window, const QString& name) {
-    QDir().mkpath(QStringLiteral(GLIMBROOK_SCREENSHOTS_DIR));
     const QImage image = window->grabWindow();
     ASSERT_FALSE(image.isNull());
-    ASSERT_TRUE(image.save(QStringLiteral(GLIMBROOK_SCREENSHOTS_DIR "/") + name));
+    QSaveFile file(screenshotsFolder() + QStringLiteral("/") + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << file.errorString().toStdString();
+    ASSERT_TRUE(image.save(&file, "PNG"));
+    ASSERT_TRUE(file.commit()) << file.errorString().toStdString();
 }
 
 // A screenshot once the pointer has left the controls (no tooltip covers
