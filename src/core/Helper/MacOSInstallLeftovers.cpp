@@ -76,12 +76,12 @@ std::string installHistoryFile() {
 }
 
 bool isEntryPath(std::string_view path, std::string_view root) {
-    std::string prefix(root);
-    prefix += '/';
-    if (path.size() <= prefix.size() || path.substr(0, prefix.size()) != prefix) {
+    // Asked for every cache row: compared in place, with no copy of the root.
+    const std::size_t prefix = root.size() + 1;
+    if (path.size() <= prefix || !path.starts_with(root) || path[root.size()] != '/') {
         return false;
     }
-    const std::string_view component = path.substr(prefix.size());
+    const std::string_view component = path.substr(prefix);
     return component.find('/') == std::string_view::npos && component != "." && component != ".." &&
            component.front() != '.' && component != "Locked Files";
 }

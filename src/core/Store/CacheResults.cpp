@@ -11,14 +11,42 @@ CacheResults::CacheResults(const VorloStore& store)
     : CategoryResults(store, OverviewCategory::appCaches) {}
 
 bool CacheResults::isInstallerLeftoverEntry(const std::string& standardizedPath) {
-    return MacOSInstallLeftovers::isEntryPath(standardizedPath, MacOSInstallLeftovers::root());
+    return isInstallerLeftoverEntry(standardizedPath, MacOSInstallLeftovers::root());
+}
+
+bool CacheResults::isInstallerLeftoverEntry(std::string_view standardizedPath,
+                                            std::string_view installerRoot) {
+    return MacOSInstallLeftovers::isEntryPath(standardizedPath, installerRoot);
 }
 
 bool CacheResults::countsAsSafeCleanup(const CacheItem& item) {
+    return countsAsSafeCleanup(item, MacOSInstallLeftovers::root());
+}
+
+bool CacheResults::countsAsSafeCleanup(const CacheItem& item, std::string_view installerRoot) {
     return isSafeVerdict(item.safetyInfo, item.reinstallSafety) &&
            item.gitStatus == GitWorktreeStatus::clean &&
            std::none_of(item.standardizedPaths().begin(), item.standardizedPaths().end(),
-                        isInstallerLeftoverEntry);
+                        [&](const std::string& path) {
+                            return isInstallerLeftoverEntry(path, installerRoot);
+                        });
+}
+
+void CacheResults::countSafeCleanup(SafeCleanupTally& tally, const CacheRowList& rows,
+                                    std::size_t from, std::size_t to,
+                                    std::string_view installerRoot) {
+    for (std::size_t index = from; index < std::min(to, rows.size()); ++index) {
+        const CacheItem& item = rows[index];
+        // A row that reaches an installer leftover is not counted at all.
+        if (!countsAsSafeCleanup(item, installerRoot)) {
+            continue;
+        }
+        const auto& paths = item.standardizedPaths();
+        const auto& locations = item.locations();
+        for (std::size_t i = 0; i < std::min(paths.size(), locations.size()); ++i) {
+            tally.add(paths[i], locations[i].sizeBytes, &SafeCleanupSummary::appCacheBytes);
+        }
+    }
 }
 
 CategoryTotals CacheResults::totals() const {
@@ -73,8 +101,9 @@ std::vector<OverviewSizedItem> CacheResults::sizedItems() const {
 }
 
 void CacheResults::selectSafeRows(ScanSelection& selection) const {
+    const auto installerRoot = MacOSInstallLeftovers::root();
     for (const auto& item : rows) {
-        if (countsAsSafeCleanup(item)) {
+        if (countsAsSafeCleanup(item, installerRoot)) {
             selection.cacheIDs.insert(item.id());
         }
     }

@@ -4,12 +4,14 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Caches/CacheItem.hpp"
 #include "core/Safety/ScanAccess.hpp"
 #include "core/Store/CacheRowChangeLog.hpp"
 #include "core/Store/CategoryResults.hpp"
+#include "core/Store/SafeCleanupTally.hpp"
 #include "core/Store/StagedCacheRows.hpp"
 
 namespace vorlo {
@@ -20,9 +22,17 @@ class CacheResults final : public CategoryResults {
     explicit CacheResults(const VorloStore& store);
 
     // A leftover of a macOS installation: never taken by a safe cleanup.
+    // `installerRoot` is `MacOSInstallLeftovers::root()`, which a caller
+    // asking about many rows resolves once.
     static bool isInstallerLeftoverEntry(const std::string& standardizedPath);
+    static bool isInstallerLeftoverEntry(std::string_view standardizedPath,
+                                         std::string_view installerRoot);
     // Whether a safe cleanup may take the row.
     static bool countsAsSafeCleanup(const CacheItem& item);
+    static bool countsAsSafeCleanup(const CacheItem& item, std::string_view installerRoot);
+    // Counts the folders of `rows[from, to)` that a safe cleanup takes.
+    static void countSafeCleanup(SafeCleanupTally& tally, const CacheRowList& rows,
+                                 std::size_t from, std::size_t to, std::string_view installerRoot);
 
     CategoryTotals totals() const override;
     bool isSettled() const override;

@@ -122,6 +122,31 @@ bool DeveloperResults::countsAsSafeCleanup(const DevTool& tool) const {
                        });
 }
 
+void DeveloperResults::countSafeCleanup(SafeCleanupTally& tally) const {
+    for (const auto& group : projectGroups) {
+        for (const auto& artifact : group.artifacts) {
+            if (countsAsSafeCleanup(artifact)) {
+                tally.add(artifact.path, artifact.sizeBytes,
+                          &SafeCleanupSummary::projectArtifactBytes);
+            }
+        }
+    }
+    for (const auto& tool : tools) {
+        if (!countsAsSafeCleanup(tool)) {
+            continue;
+        }
+        for (const auto& path : tool.standardizedPaths()) {
+            // A folder whose own size is not known counts the tool's size
+            // when it is the tool's only folder, else nothing.
+            auto size = tool.pathSizeBytesByPath.find(path);
+            const std::int64_t bytes = size != tool.pathSizeBytesByPath.end() ? size->second
+                                       : tool.paths().size() == 1             ? tool.sizeBytes
+                                                                              : 0;
+            tally.add(path, bytes, &SafeCleanupSummary::devToolBytes);
+        }
+    }
+}
+
 DeletionCandidate DeveloperResults::devToolDeletionCandidate(const DevTool& tool,
                                                              const std::string& path) const {
     const auto standardized = PathContainment::standardized(path);

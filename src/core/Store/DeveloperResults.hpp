@@ -13,6 +13,7 @@
 #include "core/Developer/SimulatorRuntime.hpp"
 #include "core/Safety/ScanAccess.hpp"
 #include "core/Store/CategoryResults.hpp"
+#include "core/Store/SafeCleanupTally.hpp"
 
 namespace vorlo {
 
@@ -25,6 +26,9 @@ class DeveloperResults final : public CategoryResults {
     // Whether a safe cleanup may take the row.
     bool countsAsSafeCleanup(const DevTool& tool) const;
     static bool countsAsSafeCleanup(const ProjectCacheArtifact& artifact);
+    // Counts the project artefacts, then the tools' folders, that a safe
+    // cleanup takes.
+    void countSafeCleanup(SafeCleanupTally& tally) const;
 
     DeletionCandidate devToolDeletionCandidate(const DevTool& tool, const std::string& path) const;
     static DeletionCandidate simulatorDeletionCandidate(const SimulatorDevice& device);

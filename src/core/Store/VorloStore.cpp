@@ -155,8 +155,8 @@ VorloStore::VorloStore(UserDefaults& defaults, Dependencies dependencies)
     lastScanStore_ = std::move(dependencies.lastScanStore);
     // Left empty, the restore looks at the disk itself, one parent folder at a time.
     lastScanPathIsGone_ = std::move(dependencies.lastScanPathIsGone);
-    lastScanCaptureBudget_ =
-        dependencies.lastScanCaptureBudget.value_or(std::chrono::milliseconds(6));
+    mainActorSliceBudget_ =
+        dependencies.mainActorSliceBudget.value_or(std::chrono::milliseconds(6));
     duplicateDetector_ = std::make_shared<const DuplicateFileDetector>();
     iCloudDownloadRemover_ =
         dependencies.iCloudDownloadRemover

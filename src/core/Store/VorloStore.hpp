@@ -174,9 +174,10 @@ class VorloStore {
         // Where a restored row counts as gone (off the main actor; absent: the
         // row's place no longer exists as a plain item at the same path).
         std::function<bool(const std::string&)> lastScanPathIsGone;
-        // How long the delayed last-scan write may convert rows in one turn of
-        // the main actor before it lets other work run (absent: 6 ms).
-        std::optional<std::chrono::nanoseconds> lastScanCaptureBudget;
+        // How long work done a slice at a time (the delayed last-scan write,
+        // the safe-cleanup tally at a scan's end) may hold one turn of the
+        // main actor before it lets other work run (absent: 6 ms).
+        std::optional<std::chrono::nanoseconds> mainActorSliceBudget;
         // Absent: the live remover of local iCloud copies for the user's home.
         std::shared_ptr<const ICloudDownloadRemover> iCloudDownloadRemover;
         // Absent: the live scanner and readers for the user's home folder.
@@ -903,7 +904,10 @@ class VorloStore {
         member = std::move(value);
         didChange();
     }
-    void invalidateSafeCleanupSummary() { cachedSafeCleanupSummary_.reset(); }
+    void invalidateSafeCleanupSummary() {
+        cachedSafeCleanupSummary_.reset();
+        ++safeCleanupInputsRevision_;
+    }
     // A live list changed. `newCacheRows`, for App Caches, names the rows
     // that are new or changed since the last change: only they can withdraw
     // restored rows.
@@ -945,7 +949,9 @@ class VorloStore {
     void supersedeFullScan();
     void clearGeneralScanState();
     void clearDeveloperScanState();
-    void finishScan(std::int64_t generation);
+    // Dates the finished scan and stamps its records, once the safe-cleanup
+    // summary they carry is worked out.
+    MainTask<void> finishScan(std::int64_t generation);
     bool isCurrent(std::int64_t generation) const;
     void startProjectDiscovery(std::int64_t generation, ScanAccess access);
     MainTask<void> runProjectDiscovery(std::int64_t generation, ScanAccess access);
@@ -1010,6 +1016,9 @@ class VorloStore {
                           std::optional<LargeFileFilterSnapshot> largeFileFilter);
     void saveScanRecord(const ScanRecord& record, OverviewCategory category);
     SafeCleanupSummary computeSafeCleanupSummary() const;
+    // Works out the safe-cleanup summary (when none is kept) a slice of cache
+    // rows a turn, keeping it only when nothing it counted changed meanwhile.
+    MainTask<void> settleSafeCleanupSummary();
 
     // ---- Deletion candidates ----
     std::map<std::string, std::string> simulatorRuntimeIDsByPath() const;
@@ -1248,6 +1257,8 @@ class VorloStore {
     TaskHandle scanCompletionHideTask_;
 
     std::optional<SafeCleanupSummary> cachedSafeCleanupSummary_;
+    // Raised whenever the kept summary is dropped: what it counts changed.
+    std::int64_t safeCleanupInputsRevision_ = 0;
     std::int64_t categoryInputsRevision_ = 0;
     TaskHandle scanRecordRefreshTask_;
 
@@ -1358,7 +1369,7 @@ class VorloStore {
     LastScanRows lastScanRows_;
     std::shared_ptr<LastScanStore> lastScanStore_;
     std::function<bool(const std::string&)> lastScanPathIsGone_;
-    std::chrono::nanoseconds lastScanCaptureBudget_{};
+    std::chrono::nanoseconds mainActorSliceBudget_{};
     std::set<std::string> lastScanForgottenPaths_;
     // Sections the delayed write is capturing now, and how often each live
     // list was replaced (a capture spread over turns stops when it changes).

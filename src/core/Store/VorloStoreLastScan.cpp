@@ -424,7 +424,7 @@ MainTask<void> VorloStore::writeLastScanInSlices() {
         const std::int64_t changes = lastScanListChanges_[section];
         std::size_t next = 0;
         while (!captureLastScanRows(section, snapshot, next, kLastScanCaptureStep)) {
-            if (std::chrono::steady_clock::now() - turn < lastScanCaptureBudget_) {
+            if (std::chrono::steady_clock::now() - turn < mainActorSliceBudget_) {
                 continue;
             }
             co_await yieldToMainActor();

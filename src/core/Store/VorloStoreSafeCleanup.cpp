@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 
 #include "core/Composition/CoreServices.hpp"
 #include "core/Deletion/FileDeleter.hpp"
@@ -14,6 +15,14 @@
 #include "platform/StandardFolders/StandardFolders.hpp"
 
 namespace vorlo {
+
+namespace {
+
+// The cache rows the sliced safe-cleanup tally counts between looks at the
+// clock.
+constexpr std::size_t kSafeCleanupTallyStep = 256;
+
+}  // namespace
 
 bool VorloStore::isReachable(const std::string& path, bool fullAccess) {
     return fullAccess || isReadableWithoutFullDiskAccess(path);
@@ -46,8 +55,9 @@ std::vector<DeletionCandidate> VorloStore::manualSafeCleanupCandidates(bool incl
             }
         }
     }
+    const auto installerRoot = MacOSInstallLeftovers::root();
     for (const auto& item : caches_->rows) {
-        if (!CacheResults::countsAsSafeCleanup(item)) {
+        if (!CacheResults::countsAsSafeCleanup(item, installerRoot)) {
             continue;
         }
         auto located = DeletionCandidate::deletionCandidates(item);
@@ -56,7 +66,7 @@ std::vector<DeletionCandidate> VorloStore::manualSafeCleanupCandidates(bool incl
             const auto standardized = PathContainment::standardized(path);
             if (isReachable(path, fullAccess) &&
                 services_->gate->isOfferedForCleanup(standardized) &&
-                !CacheResults::isInstallerLeftoverEntry(standardized)) {
+                !CacheResults::isInstallerLeftoverEntry(standardized, installerRoot)) {
                 located[i].gitStatus = GitWorktreeStatus::clean;
                 candidates.push_back(std::move(located[i]));
             }
@@ -71,48 +81,14 @@ std::vector<DeletionCandidate> VorloStore::manualSafeCleanupCandidates(bool incl
 }
 
 VorloStore::SafeCleanupSummary VorloStore::computeSafeCleanupSummary() const {
-    // One set of counted paths across the three kinds: a folder reached from
-    // two rows is counted once.
-    SafeCleanupSummary summary;
-    std::set<std::string> counted;
-    for (const auto& group : developer_->projectGroups) {
-        for (const auto& artifact : group.artifacts) {
-            if (DeveloperResults::countsAsSafeCleanup(artifact) &&
-                counted.insert(artifact.path).second) {
-                summary.projectArtifactBytes += artifact.sizeBytes;
-            }
-        }
-    }
-    for (const auto& tool : developer_->tools) {
-        if (!developer_->countsAsSafeCleanup(tool)) {
-            continue;
-        }
-        for (const auto& path : tool.standardizedPaths()) {
-            if (!counted.insert(path).second) {
-                continue;
-            }
-            auto size = tool.pathSizeBytesByPath.find(path);
-            if (size != tool.pathSizeBytesByPath.end()) {
-                summary.devToolBytes += size->second;
-            } else if (tool.paths().size() == 1) {
-                summary.devToolBytes += tool.sizeBytes;
-            }
-        }
-    }
-    for (const auto& item : caches_->rows) {
-        if (!CacheResults::countsAsSafeCleanup(item)) {
-            continue;
-        }
-        const auto& paths = item.standardizedPaths();
-        const auto& locations = item.locations();
-        for (std::size_t i = 0; i < std::min(paths.size(), locations.size()); ++i) {
-            if (!CacheResults::isInstallerLeftoverEntry(paths[i]) &&
-                counted.insert(paths[i]).second) {
-                summary.appCacheBytes += locations[i].sizeBytes;
-            }
-        }
-    }
-    return summary;
+    // One tally across the three kinds: a folder reached from two rows is
+    // counted once.
+    SafeCleanupTally tally;
+    tally.reserve(caches_->rows.size());
+    developer_->countSafeCleanup(tally);
+    CacheResults::countSafeCleanup(tally, caches_->rows, 0, caches_->rows.size(),
+                                   MacOSInstallLeftovers::root());
+    return tally.summary();
 }
 
 const VorloStore::SafeCleanupSummary& VorloStore::safeCleanupSummary() {
@@ -120,6 +96,51 @@ const VorloStore::SafeCleanupSummary& VorloStore::safeCleanupSummary() {
         cachedSafeCleanupSummary_ = computeSafeCleanupSummary();
     }
     return *cachedSafeCleanupSummary_;
+}
+
+MainTask<void> VorloStore::settleSafeCleanupSummary() {
+    // Rows changed between slices make the tally start again; after a few
+    // such starts it is taken in one turn, so it ends however busy the
+    // rows are.
+    constexpr int kSlicedAttempts = 3;
+    for (int attempt = 0; !cachedSafeCleanupSummary_; ++attempt) {
+        if (attempt == kSlicedAttempts) {
+            safeCleanupSummary();
+            co_return;
+        }
+        const std::int64_t inputs = safeCleanupInputsRevision_;
+        // The rows are held here, so the tally's views of their paths stay
+        // valid whatever the store does with its own list meanwhile.
+        const CacheRowList rows = caches_->rows;
+        const std::string installerRoot = MacOSInstallLeftovers::root();
+        SafeCleanupTally tally;
+        tally.reserve(rows.size());
+        developer_->countSafeCleanup(tally);
+        auto turn = std::chrono::steady_clock::now();
+        bool changed = false;
+        for (std::size_t next = 0; next < rows.size();) {
+            const std::size_t end = std::min(rows.size(), next + kSafeCleanupTallyStep);
+            CacheResults::countSafeCleanup(tally, rows, next, end, installerRoot);
+            next = end;
+            if (next == rows.size() ||
+                std::chrono::steady_clock::now() - turn < mainActorSliceBudget_) {
+                continue;
+            }
+            co_await yieldToMainActor();
+            turn = std::chrono::steady_clock::now();
+            if (cachedSafeCleanupSummary_) {
+                // Asked for meanwhile, and worked out whole then.
+                co_return;
+            }
+            if (safeCleanupInputsRevision_ != inputs) {
+                changed = true;
+                break;
+            }
+        }
+        if (!changed) {
+            cachedSafeCleanupSummary_ = tally.summary();
+        }
+    }
 }
 
 std::vector<DeletionCandidate> VorloStore::gitCleanCandidates(

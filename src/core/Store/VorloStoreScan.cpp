@@ -137,7 +137,7 @@ MainTask<void> VorloStore::runFullScan(std::int64_t generation, ScanAccess acces
         stop();
         co_return;
     }
-    finishScan(generation);
+    co_await finishScan(generation);
     if (developer_->projectListFinishedDuringFullScan) {
         developer_->projectListFinishedDuringFullScan = false;
         lastScanListsFinished({LastScanSection::projects}, true);
@@ -160,7 +160,7 @@ MainTask<void> VorloStore::scanGeneral() {
     clearGeneralScanState();
     co_await runGeneralScan(generation, access, false);
     if (isCurrent(generation)) {
-        finishScan(generation);
+        co_await finishScan(generation);
     }
 }
 
@@ -172,7 +172,7 @@ MainTask<void> VorloStore::scanDeveloper() {
     clearDeveloperScanState();
     co_await runDeveloperScan(generation, access, false);
     if (isCurrent(generation)) {
-        finishScan(generation);
+        co_await finishScan(generation);
     }
 }
 
@@ -333,9 +333,15 @@ MainTask<void> VorloStore::runDeveloperScan(std::int64_t generation, ScanAccess 
     endRun();
 }
 
-void VorloStore::finishScan(std::int64_t generation) {
+MainTask<void> VorloStore::finishScan(std::int64_t generation) {
     if (generation != scanGeneration_) {
-        return;
+        co_return;
+    }
+    // Worked out over a few turns at 100,000 rows; both the persisted total
+    // and the records below read it.
+    co_await settleSafeCleanupSummary();
+    if (generation != scanGeneration_) {
+        co_return;
     }
     auto now = now_();
     assign(lastScanCompletedAt_, std::optional<std::chrono::system_clock::time_point>(now));

@@ -180,7 +180,7 @@ class StoreFixture : public DevScanFixture {
             deps.fileDeleter = deleter;
         }
         deps.lastScanStore = lastScanStore;
-        deps.lastScanCaptureBudget = lastScanCaptureBudget;
+        deps.mainActorSliceBudget = mainActorSliceBudget;
         deps.uninstallEffects = uninstallEffects;
         deps.leftoverEffects = leftoverEffects;
         if (deps.leftoverEffects && deps.leftoverEffects->home.empty()) {
@@ -288,9 +288,10 @@ class StoreFixture : public DevScanFixture {
     std::optional<Composition::CoreServices> services;
     // The previous scan's file store (absent: none, as in a hosted run).
     std::shared_ptr<LastScanStore> lastScanStore;
-    // How long the delayed last-scan write converts rows before it yields
-    // (absent: the store's own budget).
-    std::optional<std::chrono::nanoseconds> lastScanCaptureBudget;
+    // How long work done in slices (the delayed last-scan write, the
+    // safe-cleanup tally) runs before it yields (absent: the store's own
+    // budget).
+    std::optional<std::chrono::nanoseconds> mainActorSliceBudget;
     // How the store watches the mount table (absent: the kernel's table).
     std::function<std::shared_ptr<void>(std::function<void()>)> watchDriveMounts;
     // The privileged helper's state and the requests to turn it on.

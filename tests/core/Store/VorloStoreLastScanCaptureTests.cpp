@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <mutex>
 
 #include "core/LastScan/LastScanStore.hpp"
+#include "core/Store/InterposingActor.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
@@ -14,46 +14,6 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-// Hands everything on to the fixture's actor. Once given a step, it runs
-// that step ahead of the next task posted: a task that gives the main actor
-// back meets the step before its next turn.
-class InterposingActor final : public MainActor {
-  public:
-    explicit InterposingActor(ManualMainActor& inner) : inner_(inner) {}
-
-    void before(Task step) {
-        std::lock_guard lock(mutex_);
-        step_ = std::move(step);
-    }
-    int posts() const {
-        std::lock_guard lock(mutex_);
-        return posts_;
-    }
-
-    void post(Task task) override {
-        Task step;
-        {
-            std::lock_guard lock(mutex_);
-            ++posts_;
-            step = std::exchange(step_, nullptr);
-        }
-        if (step) {
-            inner_.post(std::move(step));
-        }
-        inner_.post(std::move(task));
-    }
-    ScheduledWork postAfter(Duration delay, Task task) override {
-        return inner_.postAfter(delay, std::move(task));
-    }
-    bool isMainThread() const override { return inner_.isMainThread(); }
-
-  private:
-    ManualMainActor& inner_;
-    mutable std::mutex mutex_;
-    Task step_;
-    int posts_ = 0;
-};
 
 // The delayed write captures a long list over several turns of the main
 // actor: the budget of a turn is nothing here, so it yields after every step.
@@ -66,7 +26,7 @@ class StoreLastScanCaptureTest : public StoreFixture {
         MainActor::setShared(&interposer);
         lastScanStore = std::make_shared<LastScanStore>(root / "data/last-scan.json",
                                                         LastScanSnapshot::currentAppBuild(), home);
-        lastScanCaptureBudget = 0ns;
+        mainActorSliceBudget = 0ns;
         makeStore();
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Safety/ExcludedPathsStore.hpp"
+#include "core/Store/InterposingActor.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "core/Store/VorloStore.hpp"
 
@@ -10,6 +11,7 @@ namespace vorlo {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::InterposingActor;
 using testing::StoreFixture;
 using Phase = VorloStore::ScanPhase;
 
@@ -410,6 +412,119 @@ TEST_F(StoreScanTest, LimitedResultsNeedARescanOnceAccessIsGranted) {
     store->refreshPermission();
     EXPECT_TRUE(store->cacheResultsNeedAccessRescan());
     EXPECT_FALSE(store->hasSessionResults(ScanStep::cachesAndDevTools));
+}
+
+// At a scan's end the safe-cleanup total is tallied over several turns (the
+// budget of a turn is nothing here, so the tally yields after every step of
+// rows). What it persists and records is the sum of the safe rows known to
+// be clean, as a count in one go gives; rows changed between two of its
+// turns are counted as they are now, never as they were.
+class StoreSafeCleanupTallyTest : public StoreScanTest {
+  protected:
+    static constexpr int kRows = 700;
+
+    void SetUp() override {
+        StoreScanTest::SetUp();
+        MainActor::setShared(&interposer);
+        mainActorSliceBudget = 0ns;
+        makeStore();
+    }
+
+    static std::string relative(int row) {
+        return "Library/Caches/com.example.Tally" + std::to_string(row);
+    }
+
+    // Sends `kRows` rows of every kind: safe or "Check First", and clean,
+    // dirty or unanswered in git. Returns the bytes a safe cleanup takes.
+    std::int64_t sendRows() {
+        std::int64_t safeBytes = 0;
+        for (int index = 0; index < kRows; ++index) {
+            const bool safe = index % 5 != 0;
+            const auto git = index % 3 == 0   ? GitWorktreeStatus::dirty
+                             : index % 3 == 1 ? GitWorktreeStatus::clean
+                                              : GitWorktreeStatus::unknown;
+            auto row = cacheRow(relative(index), safe ? SafetyLevel::safe : SafetyLevel::medium);
+            if (git != GitWorktreeStatus::unknown) {
+                fake.gitAnswers[row.standardizedPaths()[0]] = git;
+            }
+            const std::int64_t size = 1000 + index;
+            if (safe && git == GitWorktreeStatus::clean) {
+                safeBytes += size;
+            }
+            sendCache(row, size);
+        }
+        return safeBytes;
+    }
+
+    // Runs `step` between two turns of the tally: the General half has ended
+    // and the scan is not completed yet. Whether it ran is `stepped`.
+    void duringTheTally(std::function<void()> step) {
+        interposer.before([this, step = std::move(step)]() mutable {
+            if (store->scanPhase() == Phase::completed) {
+                return;
+            }
+            if (store->isScanningGeneral() || store->scanPhase() != Phase::scanning) {
+                duringTheTally(std::move(step));
+                return;
+            }
+            step();
+            stepped = true;
+        });
+    }
+
+    // What the finished scan persisted and recorded as safe to clean.
+    void expectFinishedWith(std::int64_t safeBytes) {
+        EXPECT_EQ(store->scanPhase(), Phase::completed);
+        EXPECT_EQ(defaults->integerForKey("lastScanSafeRecoverableBytes"), safeBytes);
+        EXPECT_EQ(store->lastScanSafeRecoverableBytes(), safeBytes);
+        const auto record = ScanRecordStore(*defaults).allRecords().at(OverviewCategory::appCaches);
+        EXPECT_EQ(record.safeBytes, safeBytes);
+        EXPECT_EQ(store->scanRecords().at(OverviewCategory::appCaches), record);
+        EXPECT_EQ(store->safeCleanupSummary().appCacheBytes, safeBytes);
+    }
+
+    InterposingActor interposer{actor};
+    bool stepped = false;
+};
+
+TEST_F(StoreSafeCleanupTallyTest, TheTotalTalliedOverSeveralTurnsIsTheSafeRowsSum) {
+    auto scan = start(store->scanGeneral());
+    const std::int64_t safeBytes = sendRows();
+    int tallyTurns = 0;
+    std::function<void()> count = [&] {
+        ++tallyTurns;
+        duringTheTally(count);
+    };
+    duringTheTally(count);
+    fake.general.back().finish();
+    actor.runUntilIdle();
+    ASSERT_TRUE(scan.isFinished());
+    ASSERT_EQ(store->cacheItems().size(), static_cast<std::size_t>(kRows));
+    // 700 rows in steps of 256: the tally gave the main actor back twice.
+    EXPECT_GE(tallyTurns, 2);
+    expectFinishedWith(safeBytes);
+}
+
+TEST_F(StoreSafeCleanupTallyTest, RowsChangedBetweenTurnsOfTheTallyAreCountedAsTheyAreNow) {
+    auto scan = start(store->scanGeneral());
+    std::int64_t safeBytes = sendRows();
+    // Row 1 is safe and clean: counted in the tally's first step.
+    const std::string hidden = at(relative(1));
+    duringTheTally([&] {
+        for (const auto& item : store->cacheItems()) {
+            if (item.path() == hidden) {
+                safeBytes -= item.sizeBytes();
+                store->excludeFromScans(item);
+                return;
+            }
+        }
+    });
+    fake.general.back().finish();
+    actor.runUntilIdle();
+    ASSERT_TRUE(scan.isFinished());
+    ASSERT_TRUE(stepped);
+    ASSERT_EQ(store->cacheItems().size(), static_cast<std::size_t>(kRows - 1));
+    expectFinishedWith(safeBytes);
 }
 
 }  // namespace
