@@ -28,7 +28,7 @@ struct CacheRowStatuses {
 };
 
 // The rows whose verdicts one turn works out.
-constexpr std::size_t kRowsPerSlice = 2000;
+constexpr std::size_t kRowsPerSlice = 500;
 
 // A row's verdicts: the most severe of its folders'.
 CacheRowStatuses cacheRowStatuses(const CacheItem& row, const GitStatusMap& answer) {

@@ -338,8 +338,10 @@ MainTask<void> VorloStore::finishScan(std::int64_t generation) {
         co_return;
     }
     // Worked out over a few turns at 100,000 rows; both the persisted total
-    // and the records below read it.
+    // and the records below read it. The settings writes that follow take a
+    // turn of their own.
     co_await settleSafeCleanupSummary();
+    co_await yieldToMainActor();
     if (generation != scanGeneration_) {
         co_return;
     }
