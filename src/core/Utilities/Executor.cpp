@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace vorlo {
 
@@ -29,11 +30,18 @@ struct Executor::Queue {
 };
 
 Executor::Executor(std::size_t workers, Growth growth)
-    : growth_(growth), queue_(std::make_shared<Queue>()) {
-    const std::size_t count = growth == Growth::fixed ? std::max<std::size_t>(workers, 1) : workers;
+    : growth_(growth),
+      limit_(growth == Growth::fixed ? std::max<std::size_t>(workers, 1)
+                                     : std::numeric_limits<std::size_t>::max()),
+      queue_(std::make_shared<Queue>()) {
+    // A fixed pool starts its threads as work comes, so an idle process keeps
+    // no stacks and no allocator arenas for work it never did.
+    if (growth == Growth::fixed) {
+        workers_.reserve(limit_);
+        return;
+    }
     std::lock_guard guard(queue_->lock);
-    workers_.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < workers; ++i) {
         startWorker();
     }
 }
@@ -63,6 +71,10 @@ Executor& Executor::blocking() {
 }
 
 std::size_t Executor::workerCount() const {
+    return growth_ == Growth::fixed ? limit_ : startedWorkers();
+}
+
+std::size_t Executor::startedWorkers() const {
     std::lock_guard guard(queue_->lock);
     return workers_.size();
 }
@@ -75,8 +87,9 @@ void Executor::schedule(const std::shared_ptr<GroupState>& group) {
     {
         std::lock_guard guard(queue_->lock);
         queue_->groups.push_back(group);
-        // Each queued entry has a free worker of its own to take it.
-        if (growth_ == Growth::onDemand && queue_->idle < queue_->groups.size() &&
+        // Each queued entry has a free worker of its own to take it, as far as
+        // the pool's size allows.
+        if (queue_->idle < queue_->groups.size() && workers_.size() < limit_ &&
             !shutdown_.stop_requested()) {
             startWorker();
         }

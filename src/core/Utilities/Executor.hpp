@@ -23,8 +23,9 @@
 //   Executor::shared()        the pool for long work: scans, folder sizing,
 //                             outside-program runs that callers wait for
 //                             asynchronously; a fixed number of std::jthreads
-//                             (one per core, at least four), joined when the
-//                             process ends.
+//                             (one per core, at least four), each started when
+//                             work first needs it, joined when the process
+//                             ends.
 //   Executor::blocking()      the pool for jobs that block for long or wait
 //                             for other work (a scanner to stop, a virus scan):
 //                             it starts a worker whenever none is free, so
@@ -55,7 +56,9 @@ class TaskGroup;
 class Executor {
   public:
     enum class Growth {
-        // `workers` threads, and waiting threads help run the queue.
+        // At most `workers` threads, each started when a task is queued while
+        // none is free (an idle process holds none); waiting threads help run
+        // the queue.
         fixed,
         // `workers` threads to begin with, and one more whenever a task is
         // queued while none is free.
@@ -74,8 +77,11 @@ class Executor {
     // The process-wide pool for blocking jobs, growing on demand.
     static Executor& blocking();
 
-    // The workers started so far.
+    // The tasks the pool runs at once: a fixed pool's size, or the workers a
+    // growing pool started so far.
     std::size_t workerCount() const;
+    // The threads started so far.
+    std::size_t startedWorkers() const;
 
     // Runs `work` on the pool and hands its result (or exception) to the
     // future. Meant for callers that are not pool tasks themselves: a task
@@ -103,6 +109,8 @@ class Executor {
     void startWorker();
 
     const Growth growth_;
+    // A fixed pool's size; a growing pool has none.
+    const std::size_t limit_;
     std::shared_ptr<Queue> queue_;
     std::stop_source shutdown_;
     std::vector<std::jthread> workers_;

@@ -2,9 +2,7 @@
 
 namespace vorlo {
 
-SerialQueue::SerialQueue() {
-    thread_ = std::thread([this] { run(); });
-}
+SerialQueue::SerialQueue() = default;
 
 SerialQueue::~SerialQueue() {
     {
@@ -12,15 +10,27 @@ SerialQueue::~SerialQueue() {
         stopping_ = true;
     }
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) {
+        thread_.join();
+    }
 }
 
 void SerialQueue::async(std::function<void()> work) {
     {
         std::lock_guard lock(mutex_);
         work_.push_back(std::move(work));
+        // The thread starts with the first work: most queues of a run are
+        // never given any, and an idle thread still holds a stack.
+        if (!thread_.joinable()) {
+            thread_ = std::thread([this] { run(); });
+        }
     }
     wake_.notify_one();
+}
+
+bool SerialQueue::hasThread() const {
+    std::lock_guard lock(mutex_);
+    return thread_.joinable();
 }
 
 void SerialQueue::waitUntilIdle() {
@@ -29,6 +39,7 @@ void SerialQueue::waitUntilIdle() {
 }
 
 bool SerialQueue::isCurrent() const {
+    std::lock_guard lock(mutex_);
     return std::this_thread::get_id() == thread_.get_id();
 }
 

@@ -10,8 +10,9 @@ namespace vorlo {
 
 // A private background worker that runs the work given to it one piece at a
 // time, in the order it was given. File stores use one to keep their writes off
-// the main actor and in order. Destroying the queue runs the work still queued
-// before it returns, so no accepted write is dropped.
+// the main actor and in order. Its thread starts with the first work given.
+// Destroying the queue runs the work still queued before it returns, so no
+// accepted write is dropped.
 class SerialQueue {
   public:
     SerialQueue();
@@ -26,11 +27,13 @@ class SerialQueue {
     void waitUntilIdle();
     // True on the queue's own thread.
     bool isCurrent() const;
+    // Whether the queue's thread has started.
+    bool hasThread() const;
 
   private:
     void run();
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::deque<std::function<void()>> work_;

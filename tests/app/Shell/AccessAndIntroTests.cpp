@@ -149,7 +149,8 @@ TEST_F(AccessAndIntro, TheLaunchIntroRunsOnTheWindowsClockThenGivesWayToTheConte
         QObject::connect(&shell_->intro(), &LaunchIntroViewModel::finished,
                          [&finished] { ++finished; });
         ASSERT_TRUE(shown("launchIntro"));
-        EXPECT_FALSE(shown("layout"));
+        // The window's own content is made only once the intro gives way.
+        EXPECT_EQ(find(QStringLiteral("layout")), nullptr);
         EXPECT_EQ(shell_->intro().phase(), 1);
         animate(750);
         EXPECT_DOUBLE_EQ(item("launchIconAndTitle")->opacity(), 1.0);

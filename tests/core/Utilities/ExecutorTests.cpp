@@ -4,11 +4,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <latch>
 #include <mutex>
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace vorlo {
 namespace {
@@ -186,6 +188,35 @@ TEST(ExecutorTests, APoolThatEndsRunsOutWhatIsQueued) {
     }
     EXPECT_EQ(last.wait_for(0s), std::future_status::ready);
     EXPECT_EQ(ran.load(), 1);
+}
+
+TEST(ExecutorTests, AFixedPoolStartsItsWorkersAsWorkComesAndNeverMoreThanItsSize) {
+    Executor pool(3);
+    EXPECT_EQ(pool.startedWorkers(), 0u);
+    EXPECT_EQ(pool.workerCount(), 3u);
+    // Five tasks that all hold their worker until released: three run at
+    // once, each on a thread of its own, and two wait for them.
+    std::atomic<int> entered = 0;
+    std::latch release(1);
+    std::atomic<int> ran = 0;
+    std::vector<std::future<void>> tasks;
+    for (int i = 0; i < 5; ++i) {
+        tasks.push_back(pool.async([&] {
+            ++entered;
+            release.wait();
+            ++ran;
+        }));
+    }
+    while (entered.load() < 3) {
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(pool.startedWorkers(), 3u);
+    release.count_down();
+    for (auto& task : tasks) {
+        task.get();
+    }
+    EXPECT_EQ(ran.load(), 5);
+    EXPECT_EQ(pool.startedWorkers(), 3u);
 }
 
 TEST(ExecutorTests, AGrowingPoolGivesEachBlockedTaskAWorkerAndKeepsThemForTheNext) {
