@@ -151,6 +151,10 @@ QString UninstallViewModel::chooserTitle() const {
     return QString::fromStdString(AppFoldersPopover::chooserTitle());
 }
 
+QString UninstallViewModel::chooserPrompt() const {
+    return QString::fromStdString(AppFoldersPopover::chooserPrompt());
+}
+
 QString UninstallViewModel::chooserStartFolder() const {
     return QString::fromStdString(AppFoldersPopover::chooserStartFolder());
 }

@@ -61,6 +61,7 @@ class UninstallViewModel final : public QObject {
     Q_PROPERTY(QString appFolderAlertTitle READ appFolderAlertTitle CONSTANT)
     Q_PROPERTY(QString lastScanHelp READ lastScanHelp CONSTANT)
     Q_PROPERTY(QString chooserTitle READ chooserTitle CONSTANT)
+    Q_PROPERTY(QString chooserPrompt READ chooserPrompt CONSTANT)
     Q_PROPERTY(QString chooserStartFolder READ chooserStartFolder CONSTANT)
     Q_PROPERTY(vorlo::CommandLineToolsViewModel* tools READ tools CONSTANT)
 
@@ -105,6 +106,7 @@ class UninstallViewModel final : public QObject {
     QString appFolderAlertTitle() const;
     QString lastScanHelp() const;
     QString chooserTitle() const;
+    QString chooserPrompt() const;
     QString chooserStartFolder() const;
     CommandLineToolsViewModel* tools() { return &tools_; }
 
