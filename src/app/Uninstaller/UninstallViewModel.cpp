@@ -511,11 +511,6 @@ void UninstallViewModel::buildLeftovers(const UninstallerInputs& inputs) {
     leftoverRows_.apply(std::move(rows));
 }
 
-void UninstallViewModel::setSources(UninstallerSources sources) {
-    sources_ = std::move(sources);
-    refresh();
-}
-
 void UninstallViewModel::setSearchQuery(const QString& query) {
     const std::string next = query.toStdString();
     if (next == view_.appSearchQuery) {

@@ -132,8 +132,6 @@ class UninstallViewModel final : public QObject {
     Q_INVOKABLE void copyPath(const QString& path);
 
     void refresh();
-    // Reads and acts through these from now on.
-    void setSources(UninstallerSources sources);
     // The moment rows are built for (tests set it).
     std::function<std::chrono::system_clock::time_point()> now;
 
