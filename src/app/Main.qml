@@ -13,14 +13,14 @@ ApplicationWindow {
     id: window
     objectName: "mainWindow"
     title: "Glimbrook"
-    width: 980
+    width: windowModel.fixedWidth
     // Tall enough for every sidebar row without a scroll bar, with room to
     // spare for larger fonts, but never taller than the screen leaves room
-    // for (a title bar included); the user can still shrink it to 600.
+    // for (a title bar included); the user can still shrink it to the least height.
     height: Math.max(minimumHeight, Math.min(780, Screen.desktopAvailableHeight - 40))
-    minimumWidth: 980
-    maximumWidth: 980
-    minimumHeight: 600
+    minimumWidth: windowModel.fixedWidth
+    maximumWidth: windowModel.fixedWidth
+    minimumHeight: windowModel.minimumHeight
     visible: true
     color: Theme.colors.surfaceBase
     font: Theme.fonts.body

@@ -19,6 +19,7 @@
 #include "app/Shell/FirstFrame.hpp"
 #include "core/Composition/CoreServices.hpp"
 #include "core/EntryPoints/IntentCommand.hpp"
+#include "core/LargeFiles/LargeFileFilters.hpp"
 #include "core/RemovedAppWatch/RemovedAppMonitor.hpp"
 #include "core/Scheduling/ScheduledCleanReminderPoster.hpp"
 #include "core/Scheduling/ScheduledCleaningRegistrar.hpp"
@@ -108,6 +109,12 @@ int main(int argc, char* argv[]) {
             vorlo::FirstRunGate::currentAppVersion(), std::chrono::system_clock::now());
         vorlo::StartupPreferenceStore::resolvePersistedModes(
             decision == vorlo::FirstRunGate::Decision::freshInstall, defaults);
+    }
+    // The large-file filters take over an older size once; the older category
+    // filter is dropped, except in a hosted run, which keeps what it was given.
+    vorlo::LargeFileFilterDefaults::registerDefaults(defaults);
+    if (!vorlo::TestHost::isActive()) {
+        vorlo::LargeFileFilterDefaults::removeLegacyCategory(defaults);
     }
     // Linux: the package manager updates the app; the client stays stopped.
     const vorlo::VorloUpdater updater;

@@ -67,7 +67,7 @@ StatusItemController::~StatusItemController() {
 }
 
 void StatusItemController::update() {
-    const bool wanted = defaults_.boolForKey(StartupPreferenceStore::showMenuBarIconKey);
+    const bool wanted = StartupPreferenceStore::persistedShowsMenuBarIcon(defaults_);
     if (wanted && !item_) {
         if (!QSystemTrayIcon::isSystemTrayAvailable()) {
             menuBarLogger.notice("the desktop has no tray: no menu-bar item");
@@ -89,8 +89,7 @@ void StatusItemController::update() {
 }
 
 void StatusItemController::applyTaskbarEntry() {
-    const bool hide =
-        item_ != nullptr && defaults_.boolForKey(StartupPreferenceStore::hideDockIconKey);
+    const bool hide = item_ != nullptr && StartupPreferenceStore::persistedHidesDockIcon(defaults_);
     if (!mainWindow_ || hide == taskbarHidden_) {
         return;
     }

@@ -74,7 +74,7 @@ Item {
         id: folderDialog
         objectName: "appFoldersDialog"
         title: link.viewModel.chooserTitle
-        acceptLabel: qsTr("Add")
+        acceptLabel: link.viewModel.chooserPrompt
         currentFolder: "file://" + link.viewModel.chooserStartFolder
         onAccepted: link.chosenFolder(String(selectedFolder))
     }

@@ -18,6 +18,10 @@ QString AppFoldersViewModel::chooserTitle() const {
     return QString::fromStdString(AppFoldersPopover::chooserTitle());
 }
 
+QString AppFoldersViewModel::chooserPrompt() const {
+    return QString::fromStdString(AppFoldersPopover::chooserPrompt());
+}
+
 QString AppFoldersViewModel::chooserStartFolder() const {
     return QString::fromStdString(AppFoldersPopover::chooserStartFolder());
 }

@@ -25,6 +25,7 @@ class AppFoldersViewModel final : public QObject {
     Q_PROPERTY(QVariantList folders READ folders NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
     Q_PROPERTY(QString chooserTitle READ chooserTitle CONSTANT)
+    Q_PROPERTY(QString chooserPrompt READ chooserPrompt CONSTANT)
     Q_PROPERTY(QString chooserStartFolder READ chooserStartFolder CONSTANT)
 
   public:
@@ -35,6 +36,7 @@ class AppFoldersViewModel final : public QObject {
     QVariantList folders() const { return folders_; }
     QString message() const { return message_; }
     QString chooserTitle() const;
+    QString chooserPrompt() const;
     QString chooserStartFolder() const;
 
     // The popover opens afresh: no message of an earlier attempt.

@@ -18,6 +18,7 @@
 #include "core/Screens/Shell/PageHeaderTimeline.hpp"
 #include "core/Screens/Shell/RootViewState.hpp"
 #include "core/Screens/Shell/SidebarSummaryState.hpp"
+#include "core/Screens/Shell/WindowSizing.hpp"
 #include "core/Utilities/MainTask.hpp"
 #include "platform/Subscription/Subscription.hpp"
 
@@ -34,6 +35,9 @@ class MainWindowViewModel final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the app shell")
+    // The window's one width and its least height.
+    Q_PROPERTY(double fixedWidth READ fixedWidth CONSTANT)
+    Q_PROPERTY(double minimumHeight READ minimumHeight CONSTANT)
     Q_PROPERTY(QVariantList sidebarEntries READ sidebarEntries NOTIFY changed)
     Q_PROPERTY(QVariantList footerEntries READ footerEntries NOTIFY changed)
     Q_PROPERTY(QString selectedTab READ selectedTab NOTIFY changed)
@@ -60,6 +64,8 @@ class MainWindowViewModel final : public QObject {
                    setLargeFilesSearchQuery NOTIFY changed)
 
   public:
+    static double fixedWidth() { return WindowSizing::fixedWidth; }
+    static double minimumHeight() { return WindowSizing::minHeight; }
     // What the header's scan-timing label shows: nothing, the running
     // timing or the completed scan's.
     enum class TimingContent { Hidden, Timing, Complete };

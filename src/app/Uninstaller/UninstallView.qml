@@ -479,7 +479,7 @@ Item {
         id: folderDialog
         objectName: "appFolderDialog"
         title: tab.viewModel.chooserTitle
-        acceptLabel: qsTr("Add")
+        acceptLabel: tab.viewModel.chooserPrompt
         currentFolder: "file://" + tab.viewModel.chooserStartFolder
         onAccepted: tab.chosenFolder(String(selectedFolder))
     }

@@ -151,6 +151,10 @@ QString UninstallViewModel::chooserTitle() const {
     return QString::fromStdString(AppFoldersPopover::chooserTitle());
 }
 
+QString UninstallViewModel::chooserPrompt() const {
+    return QString::fromStdString(AppFoldersPopover::chooserPrompt());
+}
+
 QString UninstallViewModel::chooserStartFolder() const {
     return QString::fromStdString(AppFoldersPopover::chooserStartFolder());
 }
@@ -505,11 +509,6 @@ void UninstallViewModel::buildLeftovers(const UninstallerInputs& inputs) {
         }
     }
     leftoverRows_.apply(std::move(rows));
-}
-
-void UninstallViewModel::setSources(UninstallerSources sources) {
-    sources_ = std::move(sources);
-    refresh();
 }
 
 void UninstallViewModel::setSearchQuery(const QString& query) {

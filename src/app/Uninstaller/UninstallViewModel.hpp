@@ -61,6 +61,7 @@ class UninstallViewModel final : public QObject {
     Q_PROPERTY(QString appFolderAlertTitle READ appFolderAlertTitle CONSTANT)
     Q_PROPERTY(QString lastScanHelp READ lastScanHelp CONSTANT)
     Q_PROPERTY(QString chooserTitle READ chooserTitle CONSTANT)
+    Q_PROPERTY(QString chooserPrompt READ chooserPrompt CONSTANT)
     Q_PROPERTY(QString chooserStartFolder READ chooserStartFolder CONSTANT)
     Q_PROPERTY(vorlo::CommandLineToolsViewModel* tools READ tools CONSTANT)
 
@@ -105,6 +106,7 @@ class UninstallViewModel final : public QObject {
     QString appFolderAlertTitle() const;
     QString lastScanHelp() const;
     QString chooserTitle() const;
+    QString chooserPrompt() const;
     QString chooserStartFolder() const;
     CommandLineToolsViewModel* tools() { return &tools_; }
 
@@ -130,8 +132,6 @@ class UninstallViewModel final : public QObject {
     Q_INVOKABLE void copyPath(const QString& path);
 
     void refresh();
-    // Reads and acts through these from now on.
-    void setSources(UninstallerSources sources);
     // The moment rows are built for (tests set it).
     std::function<std::chrono::system_clock::time_point()> now;
 

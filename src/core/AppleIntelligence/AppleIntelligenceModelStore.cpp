@@ -195,12 +195,12 @@ bool Store::isSupported(int macOSMajorVersion, const std::string& machine) {
     return macOSMajorVersion == 27 && machine == "arm64";
 }
 
-bool Store::isWaitingInSettings() const {
-    return phase_ == Phase::waitingForProfileInstall || phase_ == Phase::waitingForProfileRemoval;
+bool Store::isWaitingInSettings(Phase phase) {
+    return phase == Phase::waitingForProfileInstall || phase == Phase::waitingForProfileRemoval;
 }
 
-bool Store::canStop() const {
-    return phase_ == Phase::checking || phase_ == Phase::releasing;
+bool Store::canStop(Phase phase) {
+    return phase == Phase::checking || phase == Phase::releasing;
 }
 
 bool Store::offersRemove() const {
@@ -475,7 +475,7 @@ MainTask<void> Store::refreshAccounts() {
 }
 
 void Store::stop() {
-    if (canStop()) {
+    if (canStop(phase_)) {
         isStopping_ = true;
         notify();
     }

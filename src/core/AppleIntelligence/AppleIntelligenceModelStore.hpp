@@ -138,8 +138,10 @@ class AppleIntelligenceModelStore {
     static bool isSupported(int macOSMajorVersion, const std::string& machine);
     bool supported() const { return supported_; }
     bool isProfileInstalled() const { return !installedBlocks_.empty(); }
-    bool isWaitingInSettings() const;
-    bool canStop() const;
+    // Waiting for the user in the settings (a profile to install or remove).
+    static bool isWaitingInSettings(Phase phase);
+    // A step the user may stop runs.
+    static bool canStop(Phase phase);
     bool isBusy() const { return phase_ != Phase::idle; }
     bool offersRemove() const;
     bool offersDownloadAgain() const;

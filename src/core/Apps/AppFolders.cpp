@@ -28,14 +28,16 @@ bool namesHold(const std::vector<std::string>& list, std::string_view value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-// A folder, not a link to one.
 // The Linux names of the local disk file systems a drive may carry, beside
 // the macOS ones of localFileSystems().
 const std::vector<std::string>& linuxLocalFileSystems() {
-    static const std::vector<std::string> names = {"ext2",  "ext3", "ext4",  "xfs",
-                                                   "btrfs", "f2fs", "vfat",  "hfsplus",
-                                                   "exfat", "apfs", "msdos", "hfs"};
+    static const std::vector<std::string> names = {"ext2",  "ext3", "ext4", "xfs",
+                                                   "btrfs", "f2fs", "vfat", "hfsplus"};
     return names;
+}
+
+bool isLocalFileSystem(std::string_view type) {
+    return namesHold(localFileSystems(), type) || namesHold(linuxLocalFileSystems(), type);
 }
 
 // The names of the writable local drives mounted directly in "/Volumes".
@@ -45,7 +47,7 @@ std::vector<std::string> localWritableMountNames() {
         const auto slash = mount.mountPoint.rfind('/');
         if (mount.isReadOnly || slash == std::string::npos ||
             mount.mountPoint.substr(0, slash) != "/Volumes" ||
-            !namesHold(linuxLocalFileSystems(), mount.fileSystemType)) {
+            !isLocalFileSystem(mount.fileSystemType)) {
             continue;
         }
         names.push_back(mount.mountPoint.substr(slash + 1));

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/Utilities/Executor.hpp"
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
@@ -17,10 +16,6 @@ CommandLineToolScanner::CommandLineToolScanner(AppCatalogFoldersSource appCatalo
       managerRoots(PackageManagerToolScanner::Roots::live(home)),
       appCatalogFolders(std::move(appCatalogFolders)),
       aiModelRoots(std::move(aiModelRoots)) {}
-
-std::future<CommandLineToolScanResult> CommandLineToolScanner::scan() const {
-    return Executor::shared().async([scanner = *this] { return scanner.run(); });
-}
 
 namespace {
 

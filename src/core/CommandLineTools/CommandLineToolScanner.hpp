@@ -1,6 +1,5 @@
 #pragma once
 
-#include <future>
 #include <string>
 
 #include "core/CommandLineTools/CommandLineToolCatalog.hpp"
@@ -23,9 +22,6 @@ struct CommandLineToolScanner {
     PackageManagerToolScanner::Roots managerRoots;
     AppCatalogFoldersSource appCatalogFolders;
     CommandLineToolScanPolicy::AIModelRoots aiModelRoots;
-
-    // `run` on a background thread.
-    std::future<CommandLineToolScanResult> scan() const;
 
     // Pairs the standalone installs (the shared tool catalogue, this
     // process's environment), lists the managed tools, sizes every tool folder

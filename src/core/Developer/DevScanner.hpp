@@ -221,7 +221,6 @@ class DevScanner : public std::enable_shared_from_this<DevScanner> {
         DirectoryListingMemo::Listings* listings = nullptr);
     static std::vector<ProjectType> projectTypes(
         const std::string& folder, const std::optional<std::vector<ListingEntry>>& listing);
-    static std::vector<ProjectRoot> firstOfEachProject(const std::vector<ProjectRoot>& roots);
     // The listing the walk makes of one folder; nothing when it fails.
     static std::optional<std::vector<ListingEntry>> listFolder(const std::string& folder);
 

@@ -546,18 +546,6 @@ std::vector<ProjectType> DevScanner::projectTypes(
     return sorted;
 }
 
-std::vector<DevScanner::ProjectRoot> DevScanner::firstOfEachProject(
-    const std::vector<ProjectRoot>& roots) {
-    SeenProjects seen;
-    std::vector<ProjectRoot> kept;
-    for (const auto& root : roots) {
-        if (seen.isFirst(root.path)) {
-            kept.push_back(root);
-        }
-    }
-    return kept;
-}
-
 std::vector<DevScanner::ProjectRoot> DevScanner::findProjectRoots(
     const std::vector<std::string>& roots, const std::string& home, ScanAccess access, int maxDepth,
     const VisitCallback& onDirectory, std::stop_token stop,

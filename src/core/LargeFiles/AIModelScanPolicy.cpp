@@ -6,7 +6,6 @@
 #include <array>
 #include <cctype>
 
-#include "core/LargeFiles/LargeFileScanPolicy.hpp"
 #include "core/Utilities/DirectoryListing.hpp"
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/PathContainment.hpp"
@@ -273,19 +272,6 @@ std::vector<std::string> rootsInsideLargeFileScan(const std::string& home,
         }
     }
     return out;
-}
-
-std::vector<std::string> rootsInsideLargeFileScan(const std::string& home,
-                                                  const Environment& environment) {
-    const auto scanRoots = LargeFileScanPolicy::scanRoots(home);
-    std::vector<std::string> walked;
-    for (const auto& root : scanRoots) {
-        if (auto folder = LargeFileScanPolicy::walkedFolder(root, home,
-                                                            LargeFileScanPolicy::volumesFolder())) {
-            walked.push_back(*folder);
-        }
-    }
-    return rootsInsideLargeFileScan(home, environment, scanRoots, walked);
 }
 
 // ---- Path and name tests ----

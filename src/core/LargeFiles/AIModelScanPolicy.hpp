@@ -68,11 +68,6 @@ std::vector<std::string> rootsInsideLargeFileScan(const std::string& home,
                                                   const Environment& environment,
                                                   const std::vector<std::string>& scanRoots,
                                                   const std::vector<std::string>& walkedFolders);
-// The same, with the large-file walk's own roots: its scan roots, and the
-// folders it really walks for them ("/Volumes" for volumes, the default
-// local-disk test).
-std::vector<std::string> rootsInsideLargeFileScan(const std::string& home,
-                                                  const Environment& environment);
 std::string ollamaRoot(const std::string& home, const Environment& environment);
 std::string huggingFaceHubRoot(const std::string& home, const Environment& environment);
 std::vector<std::string> lmStudioRoots(const std::string& home);

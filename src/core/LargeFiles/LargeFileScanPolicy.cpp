@@ -189,10 +189,6 @@ bool isExcludedDirectoryName(std::string_view name) {
     return excludedBundleExtensions().count(asciiLowercased(pathExtension(name))) > 0;
 }
 
-bool isExcludedDirectory(const std::string& path) {
-    return isExcludedDirectoryName(lastComponent(PathContainment::standardized(path)));
-}
-
 bool isInsideExcludedDirectory(const std::string& path) {
     auto parts = components(PathContainment::standardized(path));
     if (!parts.empty()) {

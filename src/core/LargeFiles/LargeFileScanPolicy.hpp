@@ -43,10 +43,8 @@ std::optional<std::string> walkedFolder(const std::string& root, const std::stri
                                         const std::string& volumes,
                                         const LocalDiskTest& isLocalDisk = isOnLocalDisk);
 
-// Whether the walk must not descend into this folder (hidden, a media
-// library, a project artefact folder, an app or plain bundle).
-bool isExcludedDirectory(const std::string& path);
-// The same test on a folder's name alone.
+// Whether the walk must not descend into a folder of this name (hidden, a
+// media library, a project artefact folder, an app or plain bundle).
 bool isExcludedDirectoryName(std::string_view name);
 // Whether a folder above the item is one the walk never enters (virtual
 // machines included).

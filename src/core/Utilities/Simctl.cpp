@@ -6,7 +6,6 @@
 #include <mutex>
 #include <thread>
 
-#include "core/Utilities/Executor.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "core/Utilities/ProcessCaches.hpp"
 #include "core/Utilities/TextLines.hpp"
@@ -122,12 +121,6 @@ std::optional<ProcessRunner::Output> dispatch(const std::vector<std::string>& ar
         return direct;
     }
     return output;
-}
-
-std::future<std::optional<ProcessRunner::Output>> runAsync(std::vector<std::string> arguments,
-                                                           double timeout) {
-    return Executor::shared().async(
-        [arguments = std::move(arguments), timeout] { return run(arguments, timeout); });
 }
 
 bool xcrunRefused(const ProcessRunner::Output& output) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,10 +60,6 @@ std::optional<ProcessRunner::Output> dispatch(const std::vector<std::string>& ar
                                               double timeout, std::optional<Launcher> launcher,
                                               const Launch& launch,
                                               const IsExecutable& isExecutable);
-
-// `run` on a background thread.
-std::future<std::optional<ProcessRunner::Output>> runAsync(std::vector<std::string> arguments,
-                                                           double timeout);
 
 // A failed (not timed-out) run whose standard error, trimmed and lower-cased,
 // starts with "xcrun: error:" or mentions the Xcode licence.

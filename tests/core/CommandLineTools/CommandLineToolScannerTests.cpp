@@ -144,7 +144,7 @@ TEST_F(CommandLineToolScannerTest, FindsSizesAndSortsEveryKindOfTool) {
         true);
 
     const CommandLineToolScanResult result =
-        CommandLineToolScanner(vorlo::Composition::liveAppCatalogFolders, {}).scan().get();
+        CommandLineToolScanner(vorlo::Composition::liveAppCatalogFolders, {}).run();
 
     ASSERT_EQ(result.standalone.size(), 2u);
     const auto& foo = result.standalone[0].install;

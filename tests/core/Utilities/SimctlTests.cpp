@@ -74,7 +74,6 @@ TEST_F(SimctlTests, WithoutAnyToolNothingStarts) {
     EXPECT_FALSE(DeveloperDirectory::exists());
     EXPECT_EQ(Simctl::launcher(), std::nullopt);
     EXPECT_FALSE(Simctl::run({"list"}, 5));
-    EXPECT_FALSE(Simctl::runAsync({"list"}, 5).get());
 }
 
 TEST_F(SimctlTests, FrameworkSimctlIsUsedWhenThereIsNoDeveloperDirectory) {

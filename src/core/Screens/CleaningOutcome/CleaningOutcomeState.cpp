@@ -372,10 +372,6 @@ std::vector<std::string> CleaningOutcomeState::notes() const {
     return isComplete() ? session_->notes() : std::vector<std::string>{};
 }
 
-std::string CleaningOutcomeState::figureText() const {
-    return formatBytes(displayedBytes_);
-}
-
 std::string CleaningOutcomeState::subtitleText() const {
     if (subtitleShowsComplete_) {
         return session_->removalWording();

@@ -166,7 +166,6 @@ class CleaningOutcomeState {
     bool reservesTrashDisclaimerSpace() const;
     bool showsTrashOwnershipWarning() const;
     std::vector<std::string> notes() const;
-    std::string figureText() const;
     std::string subtitleText() const;
     std::string currentItemText() const;
     std::string progressAccessibilityLabel() const;

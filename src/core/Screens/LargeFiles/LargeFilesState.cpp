@@ -172,20 +172,6 @@ bool LargeFilesState::isICloudFilterActive() const {
     return LargeFileCategoryFilter::isICloudActive(activeCategoryFilter(), store_.largeFiles());
 }
 
-std::vector<LargeFileCategory> LargeFilesState::availableCategories() const {
-    std::set<LargeFileCategory> present;
-    for (const auto& file : store_.largeFiles()) {
-        present.insert(file.category);
-    }
-    std::vector<LargeFileCategory> categories;
-    for (auto category : LargeFileCategories::allCases()) {
-        if (present.count(category) != 0) {
-            categories.push_back(category);
-        }
-    }
-    return categories;
-}
-
 std::vector<LargeFileCategoryFilter::Section> LargeFilesState::duplicateSections() const {
     const auto& files = store_.largeFiles();
     auto sections = LargeFileCategoryFilter::duplicateSections(files, searchQuery,

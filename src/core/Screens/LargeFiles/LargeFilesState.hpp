@@ -93,7 +93,6 @@ class LargeFilesState {
     std::string activeCategoryFilter() const;
     bool isDuplicatesFilterActive() const;
     bool isICloudFilterActive() const;
-    std::vector<LargeFileCategory> availableCategories() const;
     std::vector<LargeFileCategoryFilter::Section> duplicateSections() const;
     std::vector<std::size_t> visibleIndices() const;
     std::vector<std::string> visibleIDs() const;

@@ -146,11 +146,10 @@ std::string OverviewAppleIntelligenceRow::detail(const StoreState& state) {
 
 OverviewAppleIntelligenceRow::Trailing OverviewAppleIntelligenceRow::trailing(
     const StoreState& state) {
-    if (state.phase == Phase::waitingForProfileInstall ||
-        state.phase == Phase::waitingForProfileRemoval) {
+    if (AppleIntelligenceModelStore::isWaitingInSettings(state.phase)) {
         return Trailing::cancel;
     }
-    if (state.phase == Phase::checking || state.phase == Phase::releasing) {
+    if (AppleIntelligenceModelStore::canStop(state.phase)) {
         return Trailing::stop;
     }
     return state.phase == Phase::idle ? Trailing::actions : Trailing::working;

@@ -272,11 +272,6 @@ std::vector<AppGridRow> UninstallViewState::gridRows() const {
     return rows;
 }
 
-bool UninstallViewState::isLoadingApps() const {
-    return inputs_.isScanningInstalledApps && inputs_.installedApps.empty() &&
-           inputs_.lastScanApps.empty();
-}
-
 UninstallAppsContent UninstallViewState::appsContent() const {
     if (inputs_.installedApps.empty() && lastScanApps_.empty()) {
         if (inputs_.isScanningInstalledApps) {

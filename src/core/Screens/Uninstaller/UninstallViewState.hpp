@@ -93,8 +93,6 @@ class UninstallViewState {
     std::vector<AppListEntry> sortedEntries(const std::vector<AppListEntry>& entries) const;
     std::vector<AppGridRow> gridRows() const;
     UninstallAppsContent appsContent() const;
-    // The scan runs and nothing can be listed yet.
-    bool isLoadingApps() const;
 
     // ---- One app, a suite ----
     std::int64_t removableBytes(const InstalledApp& app) const;

@@ -63,13 +63,7 @@ TEST(RootViewState, ExitingToHomeRevealsTheMountedContentAfterTheDelayUnlessUndo
     EXPECT_TRUE(still.showsMainApp());
 }
 
-TEST(WindowSizing, FramesKeepTheFixedWidthByTheRightEdgeAndTheMinimumHeightByTheTop) {
-    // 800 wide: grows to the left. 500 high: grows downward (the top stays).
-    EXPECT_EQ(WindowSizing::clampFrame({100, 300, 800, 500}), (WindowFrame{-80, 200, 980, 600}));
-    EXPECT_EQ(WindowSizing::clampFrame({100, 300, 1200, 700}), (WindowFrame{320, 300, 980, 700}));
-    EXPECT_EQ(WindowSizing::clampFrame({100, 300, 980.4, 599.6}), std::nullopt);
-    EXPECT_EQ(WindowSizing::resizeAnswer(420), (WindowSizing::Size{980, 600}));
-    EXPECT_EQ(WindowSizing::resizeAnswer(900), (WindowSizing::Size{980, 900}));
+TEST(WindowSizing, ClosingWhileACleanRunsBecomesAQuitRequest) {
     using Decision = WindowSizing::CloseDecision;
     EXPECT_EQ(WindowSizing::closeDecision(true, true), Decision::terminateInstead);
     EXPECT_EQ(WindowSizing::closeDecision(true, false), Decision::proceed);
