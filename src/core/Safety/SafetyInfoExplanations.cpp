@@ -22,13 +22,6 @@ SafetyInfo fromExplanationDatabase(const std::string& key, const std::string& fr
     return info;
 }
 
-SafetyInfo heldAtCheckFirst(SafetyInfo info, const std::string& path) {
-    if (info.level != SafetyLevel::safe) {
-        return info;
-    }
-    return heldAtCheckFirst(std::move(info), UserOverridesStore::read(path).has_value());
-}
-
 SafetyInfo heldAtCheckFirst(SafetyInfo info, bool overridden) {
     if (info.level != SafetyLevel::safe || overridden) {
         return info;

@@ -23,9 +23,7 @@ SafetyInfo fromExplanationDatabase(
     const std::optional<std::string>& bundleResources = std::nullopt);
 
 // The verdict held at "Check First": unchanged when the user has an override
-// for `path` or when it is not `safe`; otherwise the same texts at `medium`.
-SafetyInfo heldAtCheckFirst(SafetyInfo info, const std::string& path);
-// The same, told whether the path has an override.
+// for the path or when it is not `safe`; otherwise the same texts at `medium`.
 SafetyInfo heldAtCheckFirst(SafetyInfo info, bool overridden);
 
 // A project artefact's verdict: the explanation under `key` (`rowTag` as the

@@ -646,9 +646,6 @@ class VorloStore {
     static std::optional<LastScanSnapshot> readableLastScan(
         std::optional<LastScanSnapshot> snapshot, ScanAccess access, const std::string& home,
         const std::function<bool(const std::string&)>& isGone);
-    // Whether a restored row's place is gone: missing, now a link, or now
-    // resolving to another place.
-    static bool lastScanPathIsGone(const std::string& path, const std::string& home);
     // Takes matching locations and rows out of the restored rows.
     void removeLastScanRows(const std::function<bool(const std::string& path)>& matches);
     // Remembers `paths` until the app quits and removes them from the file.
@@ -701,7 +698,6 @@ class VorloStore {
     std::int64_t selectedLargeFileBytes() const;
     std::vector<LargeFile> selectedRemovableDownloads() const;
     bool hasRemovableDownloads() const;
-    std::vector<DuplicateGroup> duplicateGroupsFullyConsumedBySelection() const;
     // The duplicate sets every copy of which is among `ids`, in the index's order.
     std::vector<DuplicateGroup> duplicateGroupsFullyConsumedBy(
         const std::set<std::string>& ids) const;

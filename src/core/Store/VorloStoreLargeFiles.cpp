@@ -313,10 +313,6 @@ bool VorloStore::hasRemovableDownloads() const {
                        [](const LargeFile& file) { return file.canRemoveDownload; });
 }
 
-std::vector<DuplicateGroup> VorloStore::duplicateGroupsFullyConsumedBySelection() const {
-    return duplicateGroupsFullyConsumedBy(largeFileResults_->selection.ids);
-}
-
 std::vector<DuplicateGroup> VorloStore::duplicateGroupsFullyConsumedBy(
     const std::set<std::string>& ids) const {
     std::vector<DuplicateGroup> consumed;

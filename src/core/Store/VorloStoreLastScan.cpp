@@ -96,10 +96,6 @@ bool captureSlice(const Live& live, std::optional<LastScanSnapshot::Section<Save
 
 // ---- Restoring ----
 
-bool VorloStore::lastScanPathIsGone(const std::string& path, const std::string& home) {
-    return LastScanPathCheck(home).isGone(path);
-}
-
 std::optional<LastScanSnapshot> VorloStore::readableLastScan(
     std::optional<LastScanSnapshot> snapshot, ScanAccess access, const std::string& home,
     const std::function<bool(const std::string&)>& isGone) {

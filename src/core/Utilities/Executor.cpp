@@ -248,10 +248,6 @@ bool TaskGroup::stopRequested() const {
     return state_->stop.stop_requested();
 }
 
-std::stop_token TaskGroup::stopToken() const {
-    return state_->stop.get_token();
-}
-
 std::size_t TaskGroup::queued() const {
     std::lock_guard guard(state_->lock);
     return state_->queued.size();

@@ -149,7 +149,6 @@ class TaskGroup {
 
     void requestStop();
     bool stopRequested() const;
-    std::stop_token stopToken() const;
     // Tasks queued and not started yet.
     std::size_t queued() const;
 

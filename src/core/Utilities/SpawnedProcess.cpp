@@ -62,11 +62,6 @@ void SpawnedProcess::terminate() {
     }
 }
 
-bool SpawnedProcess::hasEnded() const {
-    std::lock_guard guard(lock_);
-    return ended_;
-}
-
 std::int32_t SpawnedProcess::wait() {
     {
         std::lock_guard guard(lock_);

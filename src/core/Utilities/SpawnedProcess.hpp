@@ -34,7 +34,6 @@ class SpawnedProcess {
     // Asks the program (and what it started) to end with SIGTERM, unless it
     // has already ended; no forced kill follows. Callable from any thread.
     void terminate();
-    bool hasEnded() const;
     int pid() const { return pid_; }
 
     // Blocks until the program ends and collects it: its exit code, or the

@@ -48,8 +48,6 @@ class Watch {
     ~Watch();
     Watch(const Watch&) = delete;
     Watch& operator=(const Watch&) = delete;
-    // Whether the table could be opened and the watch runs.
-    bool isActive() const;
 
   private:
     struct State;

@@ -258,11 +258,6 @@ TEST_F(LargeFileDuplicateTest, DetectionFindsTheSetsAndTheSheetProposesAKeeper) 
     EXPECT_EQ(sets[0].suggestedKeeperID, filmA.id) << "a copy-style name goes first";
     EXPECT_TRUE(store->isAnotherSheetOpen());
     EXPECT_TRUE(store->isReviewingOrCleaning());
-
-    store->setAllLargeFilesSelected(true, {songA.id, songB.id});
-    auto consumed = store->duplicateGroupsFullyConsumedBySelection();
-    ASSERT_EQ(consumed.size(), 1u);
-    EXPECT_EQ(consumed[0].fileIDs, (std::vector<std::string>{songB.id, songA.id}));
 }
 
 TEST_F(LargeFileDuplicateTest, TheSheetsAllCopiesWarningFollowsItsPinnedRowsNotTheSelection) {

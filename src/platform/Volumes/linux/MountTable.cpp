@@ -217,8 +217,4 @@ Watch::~Watch() {
     }
 }
 
-bool Watch::isActive() const {
-    return state_->thread.joinable();
-}
-
 }  // namespace vorlo::MountTable
