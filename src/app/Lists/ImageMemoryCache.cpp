@@ -23,4 +23,9 @@ QImage ImageMemoryCache::image(const QString& key, const std::function<QImage()>
     return made;
 }
 
+int ImageMemoryCache::count() {
+    QMutexLocker lock(&mutex_);
+    return static_cast<int>(cache_.count());
+}
+
 }  // namespace vorlo

@@ -19,6 +19,7 @@ class ImageMemoryCache {
 
     // The cached image, else the one `make` gives, kept for next time.
     QImage image(const QString& key, const std::function<QImage()>& make);
+    int count();
 
   private:
     QMutex mutex_;
