@@ -113,7 +113,8 @@ inline void waitForStillFrames(QQuickWindow* window, int limitMs, int quietMs = 
 // folder.
 inline QString screenshotsFolder() {
     const QString shared = QStringLiteral(GLIMBROOK_SCREENSHOTS_DIR);
-    if (QDir().mkpath(shared) && QFileInfo(shared).isWritable()) return shared;
+    if (QDir().mkpath(shared) && QFileInfo(shared).isWritable())
+        return shared;
     const QString own =
         QDir::tempPath() + QStringLiteral("/glimbrook-screenshots-") + QString::number(::getuid());
     QDir().mkpath(own);
