@@ -86,7 +86,7 @@ CacheItem merge(const std::string& key, const std::vector<const CacheItem*>& mem
 
 }  // namespace
 
-std::vector<GroupedRow> groupInArrivalOrder(const std::vector<CacheItem>& items) {
+std::vector<GroupedRow> groupInArrivalOrder(std::vector<CacheItem> items) {
     std::vector<GroupedRow> result;
     struct Members {
         std::size_t firstIndex = 0;
@@ -95,9 +95,9 @@ std::vector<GroupedRow> groupInArrivalOrder(const std::vector<CacheItem>& items)
     std::vector<std::string> keys;  // in order of first appearance
     std::unordered_map<std::string, Members> membersByKey;
     for (std::size_t index = 0; index < items.size(); ++index) {
-        const auto& item = items[index];
+        auto& item = items[index];
         if (!item.definitionKey()) {
-            result.push_back({item, index});
+            result.push_back({std::move(item), index});
             continue;
         }
         auto [slot, inserted] = membersByKey.try_emplace(*item.definitionKey());

@@ -22,7 +22,8 @@ struct GroupedRow {
 };
 
 // The same rows before the sort by size: rows without a key in input order,
-// then the merged rows in the order their keys first appeared.
-std::vector<GroupedRow> groupInArrivalOrder(const std::vector<CacheItem>& items);
+// then the merged rows in the order their keys first appeared. Rows without a
+// key move to the result.
+std::vector<GroupedRow> groupInArrivalOrder(std::vector<CacheItem> items);
 
 }  // namespace vorlo::DefinitionCacheGrouper

@@ -55,6 +55,8 @@ class ScanCoalesceBuffer {
     virtual ~ScanCoalesceBuffer() = default;
     // The pending delayed flush.
     TaskHandle debounceTask;
+    // The pending flush runs on the next turn rather than after the interval.
+    bool flushIsNext = false;
     // When the buffer was last flushed; none before its first flush.
     std::optional<VavezClock::Instant> lastFlushAt;
     virtual std::size_t eventCount() const = 0;

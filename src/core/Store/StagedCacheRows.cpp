@@ -151,17 +151,17 @@ void StagedCacheRows::replace(CacheRowList rows) {
 void StagedCacheRows::forget(const CacheItem& row) {
     ids_.erase(row.id());
     for (const auto& path : row.standardizedPaths()) {
-        auto owner = ownerByPath_.find(path);
-        if (owner != ownerByPath_.end() && owner->second == row.id()) {
-            ownerByPath_.erase(owner);
+        const auto* owner = ownerByPath_.find(path);
+        if (owner != nullptr && owner->second == row.id()) {
+            ownerByPath_.erase(path);
         }
     }
 }
 
 void StagedCacheRows::remember(const CacheItem& row) {
-    ids_.insert(row.id());
+    ids_.tryEmplace(row.id());
     for (const auto& path : row.standardizedPaths()) {
-        ownerByPath_.insert_or_assign(path, row.id());
+        ownerByPath_.insertOrAssign(path, row.id());
     }
 }
 
@@ -182,9 +182,10 @@ std::optional<CacheItem> StagedCacheRows::shownRow(const CacheItem& staged,
     return row;
 }
 
-void StagedCacheRows::adoptVerdicts(const std::unordered_map<std::string, bool>& offered) {
-    for (const auto& [path, verdict] : offered) {
-        offeredByPath_.try_emplace(path, verdict);  // the first answer holds for the scan
+void StagedCacheRows::adoptVerdicts(std::unordered_map<std::string, bool> offered) {
+    while (!offered.empty()) {
+        // The first answer holds for the scan.
+        offeredByPath_.tryInsert(offered.extract(offered.begin()));
     }
 }
 
@@ -203,11 +204,10 @@ StagedCacheRows::Handle StagedCacheRows::shownHandle(const Handle& staged,
 }
 
 bool StagedCacheRows::isOffered(const std::string& path, const DeletionGate& gate) {
-    auto known = offeredByPath_.find(path);
-    if (known == offeredByPath_.end()) {
-        known = offeredByPath_.emplace(path, gate.isOfferedForCleanup(path)).first;
+    if (const auto* known = offeredByPath_.find(path)) {
+        return known->second;
     }
-    return known->second;
+    return offeredByPath_.tryEmplace(path, gate.isOfferedForCleanup(path)).first->second;
 }
 
 std::vector<StagedCacheRows::Redone> StagedCacheRows::redo(
@@ -236,7 +236,7 @@ std::vector<StagedCacheRows::Redone> StagedCacheRows::redo(
 
     std::vector<Redone> redone;
     redone.reserve(input.size());
-    for (auto& grouped : DefinitionCacheGrouper::groupInArrivalOrder(input)) {
+    for (auto& grouped : DefinitionCacheGrouper::groupInArrivalOrder(std::move(input))) {
         auto key = sortKeyOf(grouped.row, kept[grouped.firstIndex]);
         redone.push_back({std::move(grouped.row), key, false});
     }
@@ -292,8 +292,7 @@ StagedCacheRows::Flushed StagedCacheRows::flush(std::vector<CacheItem> found,
     };
     if (!everyRow) {
         auto touch = [&](const std::string& path) {
-            auto owner = ownerByPath_.find(path);
-            if (owner != ownerByPath_.end()) {
+            if (const auto* owner = ownerByPath_.find(path)) {
                 markTouched(owner->second);
             }
         };
@@ -304,7 +303,7 @@ StagedCacheRows::Flushed StagedCacheRows::flush(std::vector<CacheItem> found,
             for (const auto& path : item.standardizedPaths()) {
                 touch(path);
             }
-            if (ids_.count(item.id()) != 0) {
+            if (ids_.contains(item.id())) {
                 markTouched(item.id());
             }
         }

@@ -12,6 +12,7 @@
 #include "core/Caches/CacheItem.hpp"
 #include "core/Store/CacheRowList.hpp"
 #include "core/Store/ScanCoalesceBuffers.hpp"
+#include "core/Utilities/GradualRehashTable.hpp"
 
 namespace vorlo {
 
@@ -55,7 +56,7 @@ class StagedCacheRows {
 
     // The gate's offers for folders, asked off the main actor as they were
     // found: a folder with one is not asked about again this scan.
-    void adoptVerdicts(const std::unordered_map<std::string, bool>& offered);
+    void adoptVerdicts(std::unordered_map<std::string, bool> offered);
 
     // Every row, staged and in `shown`, trimmed to the locations outside
     // `claimed`; rows left without locations go.
@@ -101,13 +102,13 @@ class StagedCacheRows {
     CacheRowList rows_;
     std::vector<Meta> meta_;
     // Every staged folder and the id of the row holding it.
-    std::unordered_map<std::string, std::string> ownerByPath_;
-    std::unordered_set<std::string> ids_;
+    GradualRehashTable<std::unordered_map<std::string, std::string>> ownerByPath_;
+    GradualRehashTable<std::unordered_set<std::string>> ids_;
     std::unordered_set<std::string> claimed_;
     // The gate's answer for each folder met since `replace`: a row re-sized or
     // regrouped keeps the answer its folder got, so each folder is judged once
     // a scan. Only what is listed rides on it; a removal asks the gate again.
-    std::unordered_map<std::string, bool> offeredByPath_;
+    GradualRehashTable<std::unordered_map<std::string, bool>> offeredByPath_;
     bool indexed_ = false;
     // Emptied lists that keep their storage for the next flush.
     Handles spareRows_;

@@ -23,15 +23,15 @@ void VorloStore::scheduleFlush(const std::shared_ptr<ScanCoalesceBuffer>& buffer
         burst = std::max(burst, caches_->staged.rows().size() / kCacheRowsPerBurst);
     }
     if (buffer->eventCount() >= burst) {
-        buffer->debounceTask.cancel();
-        buffer->debounceTask = {};
-        buffer->lastFlushAt = monotonicNow_();
-        flush(*this);
-        if (buffer->eventCount() > 0) {
-            // A bounded flush left the rest of the burst to the next turns.
-            buffer->debounceTask = tasks_.spawn(
-                delayedFlush(buffer, generation, std::move(flush), MainActor::Duration::zero()));
+        // Flushed on the next turn, not in this one: the events read in this
+        // turn already took their share of it.
+        if (buffer->debounceTask && buffer->flushIsNext) {
+            return;
         }
+        buffer->debounceTask.cancel();
+        buffer->flushIsNext = true;
+        buffer->debounceTask = tasks_.spawn(
+            delayedFlush(buffer, generation, std::move(flush), MainActor::Duration::zero()));
         return;
     }
     if (buffer->debounceTask) {
@@ -44,6 +44,7 @@ void VorloStore::scheduleFlush(const std::shared_ptr<ScanCoalesceBuffer>& buffer
     if (delay < MainActor::Duration::zero()) {
         delay = MainActor::Duration::zero();
     }
+    buffer->flushIsNext = false;
     buffer->debounceTask = tasks_.spawn(delayedFlush(buffer, generation, std::move(flush), delay));
 }
 
@@ -70,6 +71,7 @@ MainTask<void> VorloStore::delayedFlush(std::weak_ptr<ScanCoalesceBuffer> weakBu
             co_return;
         }
         // A bounded flush: the rest goes in the next turn, after what waits.
+        buffer->flushIsNext = true;
         buffer.reset();
         co_await yieldToMainActor();
     }

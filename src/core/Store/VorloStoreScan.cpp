@@ -337,9 +337,14 @@ MainTask<void> VorloStore::finishScan(std::int64_t generation) {
     if (generation != scanGeneration_) {
         co_return;
     }
-    // Worked out over a few turns at 100,000 rows; both the persisted total
-    // and the records below read it. The settings writes that follow take a
-    // turn of their own.
+    // Worked out over a few turns at 100,000 rows, starting on a turn of its
+    // own after the scan's last publishing; both the persisted total and the
+    // records below read it. The settings writes that follow take a turn of
+    // their own.
+    co_await yieldToMainActor();
+    if (generation != scanGeneration_) {
+        co_return;
+    }
     co_await settleSafeCleanupSummary();
     co_await yieldToMainActor();
     if (generation != scanGeneration_) {

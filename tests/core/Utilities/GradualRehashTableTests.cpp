@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/Utilities/GradualRehashTable.hpp"
+
+namespace {
+
+using vorlo::GradualRehashTable;
+
+std::string keyOf(int number) {
+    // Long enough to live outside the string itself, as folder paths do.
+    return "/Users/someone/Library/Caches/folder-" + std::to_string(number);
+}
+
+// Every key of `expected` is found with its value, and nothing else is there.
+void expectSame(const GradualRehashTable<std::unordered_map<std::string, int>>& table,
+                const std::unordered_map<std::string, int>& expected, int keysTried) {
+    ASSERT_EQ(table.size(), expected.size());
+    for (int number = 0; number < keysTried; ++number) {
+        const auto* entry = table.find(keyOf(number));
+        const auto wanted = expected.find(keyOf(number));
+        if (wanted == expected.end()) {
+            EXPECT_EQ(entry, nullptr) << keyOf(number);
+        } else {
+            ASSERT_NE(entry, nullptr) << keyOf(number);
+            EXPECT_EQ(entry->second, wanted->second) << keyOf(number);
+        }
+    }
+}
+
+// Grows through several doublings while keys are added, replaced, erased and
+// added again; it must hold exactly what a plain table holds, and it must have
+// grown gradually (entries waiting in the outgrown table) rather than at once.
+TEST(GradualRehashTable, HoldsWhatAPlainTableHoldsWhileItGrowsGradually) {
+    GradualRehashTable<std::unordered_map<std::string, int>> table;
+    std::unordered_map<std::string, int> expected;
+    constexpr int kKeys = 40000;
+    std::size_t mostWaiting = 0;
+    for (int number = 0; number < kKeys; ++number) {
+        table.insertOrAssign(keyOf(number), number);
+        expected.insert_or_assign(keyOf(number), number);
+        if (number % 3 == 0) {
+            // Replaced: a key in the outgrown table moves across with its new
+            // value, not beside it.
+            table.insertOrAssign(keyOf(number / 2), -number);
+            expected.insert_or_assign(keyOf(number / 2), -number);
+        }
+        if (number % 5 == 0) {
+            table.erase(keyOf(number / 3));
+            expected.erase(keyOf(number / 3));
+        }
+        if (number % 7 == 0) {
+            // Added only when absent: the first value holds.
+            const bool added = table.tryEmplace(keyOf(number / 4), 1).second;
+            EXPECT_EQ(added, expected.try_emplace(keyOf(number / 4), 1).second);
+        }
+        mostWaiting = std::max(mostWaiting, table.drainingCount());
+        if (number % 4999 == 0) {
+            expectSame(table, expected, kKeys);
+        }
+    }
+    expectSame(table, expected, kKeys);
+    EXPECT_GT(mostWaiting, 1000U);
+    EXPECT_EQ(table.drainingCount(), 0U);
+    table.clear();
+    EXPECT_TRUE(table.empty());
+    EXPECT_EQ(table.find(keyOf(1)), nullptr);
+}
+
+TEST(GradualRehashTable, SetsAndMovedInEntriesKeepTheFirstOfAKey) {
+    GradualRehashTable<std::unordered_set<std::string>> ids;
+    for (int number = 0; number < 10000; ++number) {
+        ids.tryEmplace(keyOf(number));
+    }
+    for (int number = 0; number < 10000; number += 2) {
+        ids.erase(keyOf(number));
+    }
+    // Erased storage is reused for other keys; the keys must still be right.
+    for (int number = 10000; number < 12000; ++number) {
+        EXPECT_TRUE(ids.tryEmplace(keyOf(number)).second);
+    }
+    EXPECT_EQ(ids.size(), 7000U);
+    for (int number = 0; number < 12000; ++number) {
+        EXPECT_EQ(ids.contains(keyOf(number)), number >= 10000 || number % 2 == 1) << number;
+    }
+
+    GradualRehashTable<std::unordered_map<std::string, bool>> verdicts;
+    verdicts.tryEmplace(keyOf(1), false);
+    std::unordered_map<std::string, bool> more{{keyOf(1), true}, {keyOf(2), true}};
+    while (!more.empty()) {
+        verdicts.tryInsert(more.extract(more.begin()));
+    }
+    ASSERT_EQ(verdicts.size(), 2U);
+    EXPECT_FALSE(verdicts.find(keyOf(1))->second);
+    EXPECT_TRUE(verdicts.find(keyOf(2))->second);
+}
+
+}  // namespace
