@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <ranges>
 #include <tuple>
 
 #include "core/Caches/DefinitionCacheGrouper.hpp"
@@ -13,8 +14,9 @@
 namespace vorlo {
 namespace {
 
-std::size_t hashOf(const std::string& id) {
-    return std::hash<std::string>{}(id);
+// The bit standing for an id in a flush's filter of touched rows.
+std::uint32_t touchBitOf(const std::string& id) {
+    return static_cast<std::uint32_t>(std::hash<std::string>{}(id) % StagedCacheRows::kTouchBits);
 }
 
 // The grouping's order: larger first; at equal size rows without a key
@@ -144,6 +146,7 @@ void StagedCacheRows::replace(CacheRowList rows) {
     ownerByPath_.clear();
     ids_.clear();
     offeredByPath_.clear();
+    displacedCount_ = 0;
     indexed_ = false;
     keepAsSpare({}, {}, {});
 }
@@ -282,12 +285,11 @@ StagedCacheRows::Flushed StagedCacheRows::flush(std::vector<CacheItem> found,
     touchedBits_.fill(0);
     auto markTouched = [&](const std::string& id) {
         if (touched.insert(id).second) {
-            const auto bit = hashOf(id) % (64 * touchedBits_.size());
+            const auto bit = touchBitOf(id);
             touchedBits_[bit / 64] |= std::uint64_t{1} << (bit % 64);
         }
     };
-    auto mayBeTouched = [&](std::size_t idHash) {
-        const auto bit = idHash % (64 * touchedBits_.size());
+    auto mayBeTouched = [&](std::uint32_t bit) {
         return ((touchedBits_[bit / 64] >> (bit % 64)) & 1U) != 0;
     };
     if (!everyRow) {
@@ -327,27 +329,36 @@ StagedCacheRows::Flushed StagedCacheRows::flush(std::vector<CacheItem> found,
     // more in page faults than filling it.
     auto& untouched = untouched_;
     untouched.clear();
-    std::size_t nextShown = 0;
-    for (std::size_t index = 0; index < rows.size(); ++index) {
-        const auto& meta = meta_[index];
-        std::optional<std::size_t> shownIndex;
-        if (!everyRow && meta.shown) {
-            shownIndex = nextShown++;
-        }
-        const bool redoRow = everyRow || meta.displaced ||
-                             (mayBeTouched(meta.idHash) && touched.count(rows[index]->id()) != 0);
-        if (!redoRow) {
-            untouched.push_back({index, shownIndex});
-            continue;
-        }
-        if (!everyRow) {
-            forget(*rows[index]);
-            if (shownIndex) {
-                previous.try_emplace(rows[index]->id(), std::move(shown[*shownIndex]));
+    auto placedKey = [&](std::size_t index) {
+        return SortKey{meta_[index].sizeBytes, meta_[index].keyed, index};
+    };
+    // With no staged row to redo (rows found, none of them known yet), the
+    // staged rows are not walked: where the new rows start to go is looked up.
+    const bool onlyNewRows = !everyRow && touched.empty() && displacedCount_ == 0;
+    if (!onlyNewRows) {
+        std::uint32_t nextShown = 0;
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            const auto& meta = meta_[index];
+            auto shownIndex = Untouched::kNotShown;
+            if (!everyRow && meta.shown) {
+                shownIndex = nextShown++;
             }
+            const bool redoRow =
+                everyRow || meta.displaced ||
+                (mayBeTouched(meta.touchBit) && touched.count(rows[index]->id()) != 0);
+            if (!redoRow) {
+                untouched.push_back({static_cast<std::uint32_t>(index), shownIndex});
+                continue;
+            }
+            if (!everyRow) {
+                forget(*rows[index]);
+                if (shownIndex != Untouched::kNotShown) {
+                    previous.try_emplace(rows[index]->id(), std::move(shown[shownIndex]));
+                }
+            }
+            input.push_back(*rows[index]);  // only the rows redone are copied
+            order.push_back(index);
         }
-        input.push_back(*rows[index]);  // only the rows redone are copied
-        order.push_back(index);
     }
     for (std::size_t index = 0; index < found.size(); ++index) {
         input.push_back(std::move(found[index]));
@@ -357,17 +368,33 @@ StagedCacheRows::Flushed StagedCacheRows::flush(std::vector<CacheItem> found,
 
     // Rows before the first change, and before where the first redone row
     // goes, stay where they are: a flush of rows found without a size yet
-    // only appends.
-    auto placedKey = [&](const Untouched& entry) {
-        const auto& placed = meta_[entry.index];
-        return SortKey{placed.sizeBytes, placed.keyed, entry.index};
-    };
+    // only appends. `later` is where the untouched rows after them start.
     std::size_t kept = 0;
     std::size_t shownKept = 0;
-    while (kept < untouched.size() && untouched[kept].index == kept &&
-           (redone.empty() || placedKey(untouched[kept]) < redone.front().key)) {
-        shownKept += untouched[kept].shownIndex ? 1 : 0;
-        ++kept;
+    std::size_t later = 0;
+    if (onlyNewRows) {
+        const auto indices = std::views::iota(std::size_t{0}, rows.size());
+        kept = redone.empty() ? rows.size()
+                              : static_cast<std::size_t>(
+                                    *std::ranges::partition_point(indices, [&](std::size_t index) {
+                                        return placedKey(index) < redone.front().key;
+                                    }));
+        shownKept = shown.size();
+        for (std::size_t index = kept; index < rows.size(); ++index) {
+            shownKept -= meta_[index].shown ? 1 : 0;
+        }
+        auto nextShown = static_cast<std::uint32_t>(shownKept);
+        for (std::size_t index = kept; index < rows.size(); ++index) {
+            untouched.push_back({static_cast<std::uint32_t>(index),
+                                 meta_[index].shown ? nextShown++ : Untouched::kNotShown});
+        }
+    } else {
+        while (kept < untouched.size() && untouched[kept].index == kept &&
+               (redone.empty() || placedKey(kept) < redone.front().key)) {
+            shownKept += untouched[kept].shownIndex != Untouched::kNotShown ? 1 : 0;
+            ++kept;
+        }
+        later = kept;
     }
     // The rest is set aside and merged back with the redone rows, which are
     // in order as the untouched ones are. The lists aside reuse the storage
@@ -389,8 +416,8 @@ StagedCacheRows::Flushed StagedCacheRows::flush(std::vector<CacheItem> found,
         }
     }
     auto takeUntouched = [&](const Untouched& entry) {
-        if (entry.shownIndex) {
-            shown.push_back(std::move(restShown[*entry.shownIndex - shownBase]));
+        if (entry.shownIndex != Untouched::kNotShown) {
+            shown.push_back(std::move(restShown[entry.shownIndex - shownBase]));
         }
         rows.push_back(std::move(rest[entry.index - base]));
         meta_.push_back(restMeta[entry.index - base]);
@@ -399,8 +426,9 @@ StagedCacheRows::Flushed StagedCacheRows::flush(std::vector<CacheItem> found,
         auto staged = std::make_shared<const CacheItem>(std::move(entry.row));
         auto before = previous.find(staged->id());
         auto row = shownHandle(staged, before == previous.end() ? nullptr : before->second.get());
-        Meta fresh{hashOf(staged->id()), entry.key.sizeBytes, entry.key.keyed, entry.displaced,
+        Meta fresh{entry.key.sizeBytes, touchBitOf(staged->id()), entry.key.keyed, entry.displaced,
                    row != nullptr};
+        displacedCount_ += entry.displaced ? 1 : 0;
         if (row) {
             flushed.made.push_back(shown.size());
             if (flushed.changedIDs) {
@@ -412,7 +440,9 @@ StagedCacheRows::Flushed StagedCacheRows::flush(std::vector<CacheItem> found,
         rows.push_back(std::move(staged));
         meta_.push_back(fresh);
     };
-    std::size_t next = kept;
+    // Every row left out of order was among those redone.
+    displacedCount_ = 0;
+    std::size_t next = later;
     for (auto& entry : redone) {
         for (; next < untouched.size(); ++next) {
             const auto& placed = restMeta[untouched[next].index - base];
@@ -488,6 +518,8 @@ void StagedCacheRows::withdrawClaimed(const std::unordered_set<std::string>& cla
     }
     staged = std::move(rows);
     meta_ = std::move(meta);
+    displacedCount_ = static_cast<std::size_t>(std::count_if(
+        meta_.begin(), meta_.end(), [](const Meta& entry) { return entry.displaced; }));
     shown = std::move(nowShown);
     claimed_ = claimed;
 }

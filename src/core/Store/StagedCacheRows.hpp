@@ -68,11 +68,15 @@ class StagedCacheRows {
     // when no location has a size or its level does not surface.
     static std::optional<CacheItem> shownRow(const CacheItem& staged, const CacheItem* previous);
 
+    // The size of a flush's filter of touched rows, in bits.
+    static constexpr std::size_t kTouchBits = 64 * 1024;
+
   private:
     struct Meta {
-        std::size_t idHash = 0;
         // The row's place in the sort when it was last put in order.
         std::int64_t sizeBytes = 0;
+        // Its id's bit in the filter of touched rows.
+        std::uint32_t touchBit = 0;
         bool keyed = false;
         // The size changed after the sort: the next flush puts it in place.
         bool displaced = false;
@@ -81,9 +85,11 @@ class StagedCacheRows {
     };
     struct Redone;
     // A row a flush leaves as it was, and its place among the shown rows.
+    // Kept small: a flush lists every row it leaves.
     struct Untouched {
-        std::size_t index = 0;
-        std::optional<std::size_t> shownIndex;
+        static constexpr std::uint32_t kNotShown = UINT32_MAX;
+        std::uint32_t index = 0;
+        std::uint32_t shownIndex = kNotShown;
     };
     using Handle = CacheRowList::Handle;
     using Handles = CacheRowList::Handles;
@@ -115,7 +121,9 @@ class StagedCacheRows {
     std::vector<Meta> spareMeta_;
     Handles spareShown_;
     std::vector<Untouched> untouched_;
-    std::array<std::uint64_t, 1024> touchedBits_{};
+    std::array<std::uint64_t, kTouchBits / 64> touchedBits_{};
+    // Rows whose size changed after they were put in order.
+    std::size_t displacedCount_ = 0;
 };
 
 }  // namespace vorlo
