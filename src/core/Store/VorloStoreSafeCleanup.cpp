@@ -109,9 +109,10 @@ MainTask<void> VorloStore::settleSafeCleanupSummary() {
             co_return;
         }
         const std::int64_t inputs = safeCleanupInputsRevision_;
-        // The rows are held here, so the tally's views of their paths stay
-        // valid whatever the store does with its own list meanwhile.
-        const CacheRowList rows = caches_->rows;
+        // The store's own rows, not a copy (a copy touches every row's count
+        // of owners): any change to them raises the revision, which is
+        // checked after every yield before the tally reads a view again.
+        const CacheRowList& rows = caches_->rows;
         const std::string installerRoot = MacOSInstallLeftovers::root();
         SafeCleanupTally tally;
         tally.reserve(rows.size());
