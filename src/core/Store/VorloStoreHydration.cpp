@@ -111,6 +111,10 @@ MainTask<void> VorloStore::hydrateCacheSafetyMetadataParallel(std::int64_t gener
         // shared as they are.
         CacheRowList::Handles hydrated;
         hydrated.reserve(caches_->rows.size());
+        // Published as what changed, so that an open list updates only those
+        // rows rather than taking every row again.
+        StagedCacheRows::Flushed changed;
+        changed.changedIDs.emplace();
         while (revision == caches_->revision && hydrated.size() < caches_->rows.size()) {
             if (!hydrated.empty()) {
                 co_await yieldToMainActor();
@@ -120,13 +124,20 @@ MainTask<void> VorloStore::hydrateCacheSafetyMetadataParallel(std::int64_t gener
             }
             const auto end = std::min(caches_->rows.size(), hydrated.size() + kRowsPerSlice);
             for (auto index = hydrated.size(); index < end; ++index) {
-                hydrated.push_back(withStatuses(caches_->rows.handles()[index], answer));
+                const auto& row = caches_->rows.handles()[index];
+                hydrated.push_back(withStatuses(row, answer));
+                if (hydrated.back() != row) {
+                    changed.made.push_back(index);
+                    changed.changedIDs->push_back(row->id());
+                }
             }
         }
         if (revision != caches_->revision) {
             continue;
         }
-        setCacheItems(CacheRowList(std::move(hydrated)));
+        if (!changed.made.empty()) {
+            publishCacheItems(CacheRowList(std::move(hydrated)), &changed);
+        }
         assign(caches_->isEnriching, false);
         co_return;
     }

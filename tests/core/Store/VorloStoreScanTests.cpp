@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <set>
 
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Store/InterposingActor.hpp"
@@ -279,6 +281,14 @@ TEST_F(StoreScanTest, HydrationFillsRepositoryStatusesAndReinstallVerdicts) {
 // on either side of each slice's edge get their own statuses.
 TEST_F(StoreScanTest, HydrationOverSeveralSlicesFillsEveryRow) {
     makeStore();
+    // The rows as they stood when hydration began: what it changed is told as
+    // a change of those rows alone, so an open list need not take them all.
+    std::optional<std::int64_t> revisionWhenEnriching;
+    const auto watch = store->subscribe([&] {
+        if (store->isEnrichingGeneral() && !revisionWhenEnriching) {
+            revisionWhenEnriching = store->cacheItemsRevision();
+        }
+    });
     start(store->scanGeneral());
     const int rows = 4003;
     std::map<std::string, GitWorktreeStatus> expected;
@@ -307,6 +317,15 @@ TEST_F(StoreScanTest, HydrationOverSeveralSlicesFillsEveryRow) {
             << id;
     }
     EXPECT_EQ(expected.size(), 9u);
+    ASSERT_TRUE(revisionWhenEnriching.has_value());
+    const auto changes = store->cacheItemChangesSince(*revisionWhenEnriching);
+    ASSERT_TRUE(changes.has_value());
+    std::set<std::string> changedIDs(changes->begin(), changes->end());
+    std::set<std::string> dirtyIDs;
+    for (const auto& [id, status] : expected) {
+        dirtyIDs.insert(id);
+    }
+    EXPECT_EQ(changedIDs, dirtyIDs);
 }
 
 TEST_F(StoreScanTest, ProjectGroupsArePublishedHydratedAndReportedAtTheEndOfTheFullScan) {
