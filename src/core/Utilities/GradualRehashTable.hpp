@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
+#include <iterator>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -45,7 +47,27 @@ class GradualRehashTable {
         }
         return nullptr;
     }
+    Entry* find(const key_type& key) {
+        if (auto at = current_.find(key); at != current_.end()) {
+            return &*at;
+        }
+        if (auto at = draining_.find(key); at != draining_.end()) {
+            return &*at;
+        }
+        return nullptr;
+    }
     bool contains(const key_type& key) const { return find(key) != nullptr; }
+
+    // Erases every entry `erased` answers true for; it may also change the
+    // entries it is shown.
+    template <class Predicate>
+    void eraseIf(Predicate erased) {
+        for (Table* table : {&current_, &draining_}) {
+            for (auto at = table->begin(); at != table->end();) {
+                at = erased(*at) ? table->erase(at) : std::next(at);
+            }
+        }
+    }
 
     // Adds `key` (with `args` making its value, for a map) unless it is there;
     // the entry, and whether it was added.

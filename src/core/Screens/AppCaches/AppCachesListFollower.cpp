@@ -82,9 +82,9 @@ void AppCachesListFollower::follow(const Input& input, const Revision& revision,
     live_ = std::move(live);
     for (std::size_t j = 0; j < input.savedItems.size(); ++j) {
         const CacheItem& row = input.savedItems[j];
-        const auto found = rows_.find(row.id());
+        const auto* found = rows_.find(row.id());
         // A live row stands for its saved one.
-        if (found == rows_.end() || found->second.seen != pass_ || found->second.isFromLastScan) {
+        if (found == nullptr || found->second.seen != pass_ || found->second.isFromLastScan) {
             visit(row, j, true, input, revision, whole);
         }
     }
@@ -118,7 +118,7 @@ void AppCachesListFollower::reorder(SafetyFilter filter, SortOption sort, AppCac
 AppCachesListFollower::Node& AppCachesListFollower::visit(const CacheItem& item, std::size_t index,
                                                           bool isFromLastScan, const Input& input,
                                                           const Revision& revision, bool whole) {
-    auto [found, isNew] = rows_.try_emplace(item.id());
+    auto [found, isNew] = rows_.tryEmplace(item.id());
     Row& row = found->second;
     if (isNew) {
         row.slot = newSlot();
@@ -180,12 +180,12 @@ void AppCachesListFollower::publish(Node& node) {
 }
 
 AppCachesListFollower::Node* AppCachesListFollower::keep(const CacheItem& item, std::size_t index) {
-    const auto found = rows_.find(item.id());
-    if (found == rows_.end() || found->second.isFromLastScan) {
+    auto* found = rows_.find(item.id());
+    if (found == nullptr || found->second.isFromLastScan) {
         return nullptr;
     }
     see(found->second, index);
-    return &*found;
+    return found;
 }
 
 AppCachesListFollower::Node* AppCachesListFollower::nextUnchanged(std::size_t& at,
@@ -201,8 +201,7 @@ AppCachesListFollower::Node* AppCachesListFollower::nextUnchanged(std::size_t& a
 
 void AppCachesListFollower::name(const std::unordered_set<std::string>& changedIDs) {
     for (const auto& id : changedIDs) {
-        const auto found = rows_.find(id);
-        if (found != rows_.end()) {
+        if (auto* found = rows_.find(id)) {
             found->second.named = pass_;
         }
     }
@@ -255,16 +254,16 @@ void AppCachesListFollower::place() {
 void AppCachesListFollower::dropUnseen() {
     // A placing under way reads only its own slots; its nodes are taken only
     // while no row has gone.
-    for (auto it = rows_.begin(); it != rows_.end();) {
-        if (it->second.seen != pass_) {
-            count(it->second.chips, -1);
-            ownSlots()[it->second.slot] = {};
-            freeSlots_.push_back(it->second.slot);
-            it = rows_.erase(it);
-        } else {
-            ++it;
+    rows_.eraseIf([&](Node& node) {
+        Row& row = node.second;
+        if (row.seen == pass_) {
+            return false;
         }
-    }
+        count(row.chips, -1);
+        ownSlots()[row.slot] = {};
+        freeSlots_.push_back(row.slot);
+        return true;
+    });
 }
 
 bool AppCachesListFollower::placesOffMainActor(std::size_t rows) const {

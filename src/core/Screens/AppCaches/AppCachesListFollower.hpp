@@ -17,6 +17,7 @@
 #include "core/Screens/Lists/OffMainListStep.hpp"
 #include "core/Screens/Lists/SortOption.hpp"
 #include "core/Store/CacheRowList.hpp"
+#include "core/Utilities/GradualRehashTable.hpp"
 
 namespace vorlo {
 
@@ -101,8 +102,11 @@ class AppCachesListFollower {
         // New, changed or shown anew since the last pass: placed again.
         bool isChanged = false;
     };
-    using Rows = std::unordered_map<std::string, Row>;
-    // Map nodes stay where they are as the map grows, so the order holds them.
+    // Grown a few rows at a time: a list of many rows is never rehashed in
+    // one pass.
+    using Rows = GradualRehashTable<std::unordered_map<std::string, Row>>;
+    // Map nodes stay where they are as the map grows (moving to the larger
+    // table relinks a node, it does not copy it), so the order holds them.
     using Node = Rows::value_type;
     // What placing every row reads of one, in a slot the row keeps for its
     // life. A placing off the main actor shares the slots; a change copies
