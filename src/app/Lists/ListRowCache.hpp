@@ -10,6 +10,7 @@
 #include "core/Screens/Lists/BrandRowIcon.hpp"
 #include "core/Screens/Lists/ListRow.hpp"
 #include "core/Screens/Lists/ScanResultRowState.hpp"
+#include "core/Utilities/GradualRehashTable.hpp"
 
 namespace vorlo {
 
@@ -39,9 +40,11 @@ class ListRowCache {
     std::size_t size() const { return rows_.size(); }
 
   private:
-    std::unordered_map<std::string, Built> rows_;
-    // Map nodes stay where they are, so each kept row is found here too.
-    std::unordered_map<std::uint64_t, const Built*> byRevision_;
+    // Grown a few rows at a time, so that a long list is never rehashed in
+    // one pass. Map nodes stay where they are (moving to the larger table
+    // relinks a node), so each kept row is found here too.
+    GradualRehashTable<std::unordered_map<std::string, Built>> rows_;
+    GradualRehashTable<std::unordered_map<std::uint64_t, const Built*>> byRevision_;
 };
 
 }  // namespace vorlo

@@ -108,11 +108,13 @@ class GradualRehashTable {
 
     // A map's entry for `key` set to `value`, added when it is not there.
     template <class Value>
-    void insertOrAssign(const key_type& key, Value&& value) {
+    Entry& insertOrAssign(const key_type& key, Value&& value) {
         auto [entry, added] = tryEmplace(key, std::forward<Value>(value));
         if (!added) {
+            // Not added: the value was left as it was given.
             entry->second = std::forward<Value>(value);
         }
+        return *entry;
     }
 
     // Its storage is kept for a later key: a row forgotten and remembered

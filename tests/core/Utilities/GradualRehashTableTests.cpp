@@ -65,6 +65,21 @@ TEST(GradualRehashTable, HoldsWhatAPlainTableHoldsWhileItGrowsGradually) {
     expectSame(table, expected, kKeys);
     EXPECT_GT(mostWaiting, 1000U);
     EXPECT_EQ(table.drainingCount(), 0U);
+
+    // Erasing by a test reaches every entry once, wherever it waits.
+    for (int number = kKeys; number < kKeys + 20000; ++number) {
+        table.insertOrAssign(keyOf(number), number);
+        expected.insert_or_assign(keyOf(number), number);
+    }
+    ASSERT_GT(table.drainingCount(), 0U);
+    std::size_t shown = 0;
+    table.eraseIf([&](const auto& entry) {
+        ++shown;
+        return entry.second % 2 != 0;
+    });
+    EXPECT_EQ(shown, expected.size());
+    std::erase_if(expected, [](const auto& entry) { return entry.second % 2 != 0; });
+    expectSame(table, expected, kKeys + 20000);
     table.clear();
     EXPECT_TRUE(table.empty());
     EXPECT_EQ(table.find(keyOf(1)), nullptr);

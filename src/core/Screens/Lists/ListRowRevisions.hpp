@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "core/Screens/Lists/ListRow.hpp"
+#include "core/Utilities/GradualRehashTable.hpp"
 
 namespace vorlo {
 
@@ -16,7 +17,7 @@ template <class Shown>
 class ListRowRevisions {
   public:
     ListRow row(const std::string& id, const Shown& shown) {
-        auto [found, inserted] = rows_.try_emplace(id, Entry{shown, next_});
+        auto [found, inserted] = rows_.tryEmplace(id, Entry{shown, next_});
         if (inserted) {
             ++next_;
         } else if (!(found->second.shown == shown)) {
@@ -29,8 +30,8 @@ class ListRowRevisions {
     // place and `make` builds a new one only when it differs.
     template <class Same, class Make>
     ListRow row(const std::string& id, Same same, Make make) {
-        auto found = rows_.find(id);
-        if (found != rows_.end() && same(found->second.shown)) {
+        const auto* found = rows_.find(id);
+        if (found != nullptr && same(found->second.shown)) {
             return ListRow{id, found->second.revision};
         }
         return row(id, make());
@@ -39,7 +40,7 @@ class ListRowRevisions {
     // Forgets the rows `keep` turns down.
     template <class Keep>
     void retain(Keep keep) {
-        std::erase_if(rows_, [&](const auto& entry) { return !keep(entry.first); });
+        rows_.eraseIf([&](const auto& entry) { return !keep(entry.first); });
     }
     std::size_t size() const { return rows_.size(); }
 
@@ -48,7 +49,8 @@ class ListRowRevisions {
         Shown shown;
         std::uint64_t revision = 0;
     };
-    std::unordered_map<std::string, Entry> rows_;
+    // Grown a few rows at a time: a long list is never rehashed in one pass.
+    GradualRehashTable<std::unordered_map<std::string, Entry>> rows_;
     std::uint64_t next_ = 1;
 };
 
