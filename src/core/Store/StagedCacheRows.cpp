@@ -1,6 +1,7 @@
 #include "core/Store/StagedCacheRows.hpp"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <iterator>
 #include <ranges>
@@ -111,33 +112,174 @@ CacheRowList::Handle unclaimed(CacheRowList::Handle row,
     return std::make_shared<const CacheItem>(row->withLocations(std::move(kept)));
 }
 
-// Moves the rows of `list` from `from` on to `aside` (empty), leaving the
-// rows before; returns the place in `list` where `aside` starts. When the rows
-// before are the fewer, the whole list goes aside without a move and they
-// come back, so that no row moves twice.
-template <class Row>
-std::size_t setAside(std::vector<Row>& list, std::vector<Row>& aside, std::size_t from) {
-    if (2 * from < list.size()) {
-        std::swap(list, aside);
-        // The storage taken may be a smaller list's: grow it once, not as
-        // rows come back.
-        list.reserve(aside.capacity());
-        list.assign(std::make_move_iterator(aside.begin()),
-                    std::make_move_iterator(aside.begin() + static_cast<std::ptrdiff_t>(from)));
-        return 0;
-    }
-    const auto at = list.begin() + static_cast<std::ptrdiff_t>(from);
-    aside.assign(std::make_move_iterator(at), std::make_move_iterator(list.end()));
-    list.erase(at, list.end());
-    return from;
-}
-
 }  // namespace
 
 struct StagedCacheRows::Redone {
     CacheItem row;
     SortKey key;
     bool displaced = false;
+};
+
+// Rewrites the staged rows, their bookkeeping and the shown rows from a place
+// on, in one pass over the same lists: the untouched rows there, skipping the
+// emptied slots, merged with the redone rows put in between. Where more rows
+// come than go, the writing runs ahead of the reading, and a row read early
+// because its slot is written over waits in a queue; so no second copy of
+// the lists is made, and a long list costs no fresh memory a flush.
+struct StagedCacheRows::Merge {
+    // Where a list is rewritten from, and how many slots after that are
+    // emptied.
+    struct Start {
+        std::size_t at = 0;
+        std::size_t emptied = 0;
+    };
+
+    Merge(Handles& rows, std::vector<Meta>& meta, Handles& shown, Start rowsFrom, Start shownFrom)
+        : rows(rows),
+          meta(meta),
+          shown(shown),
+          end(rows.size()),
+          read(rowsFrom.at),
+          write(rowsFrom.at),
+          emptied(rowsFrom.emptied),
+          shownEnd(shown.size()),
+          shownRead(shownFrom.at),
+          shownWrite(shownFrom.at),
+          shownEmptied(shownFrom.emptied) {}
+
+    // Whether the next untouched row sorts before `key`.
+    bool untouchedGoesBefore(const SortKey& key) {
+        const auto* next = peek();
+        return next != nullptr && next->key() < key;
+    }
+    void moveUntouched() {
+        Waiting next = take();
+        if (next.meta.shown) {
+            putShown(takeShown());
+        }
+        putRow(std::move(next.row), next.meta);
+    }
+    std::size_t shownWritten() const { return shownWrite; }
+    void put(Handle row, const Meta& entry, Handle shownRow) {
+        if (shownRow) {
+            putShown(std::move(shownRow));
+        }
+        putRow(std::move(row), entry);
+    }
+    // Moves the untouched rows left until the lists are in step again (or
+    // to their end) and cuts off what is left over.
+    void finish() {
+        while (!inStep() && peek() != nullptr) {
+            moveUntouched();
+        }
+        if (peek() == nullptr) {
+            rows.resize(write);
+            meta.resize(write);
+            shown.resize(shownWrite);
+        }
+    }
+
+  private:
+    struct Waiting {
+        Handle row;
+        Meta meta;
+        std::size_t place = 0;
+        SortKey key() const { return {meta.sizeBytes, meta.keyed, place}; }
+    };
+
+    bool inStep() const {
+        return waiting.empty() && read == write && emptied == 0 && waitingShown.empty() &&
+               shownRead == shownWrite && shownEmptied == 0;
+    }
+    // The next untouched row, still in its slot or waiting; null past the end.
+    const Waiting* peek() {
+        if (!waiting.empty()) {
+            return &waiting.front();
+        }
+        while (read < end && rows[read] == nullptr) {
+            ++read;
+            --emptied;
+        }
+        if (read >= end) {
+            return nullptr;
+        }
+        current = Waiting{nullptr, meta[read], read};
+        return &current;
+    }
+    Waiting take() {
+        if (!waiting.empty()) {
+            Waiting next = std::move(waiting.front());
+            waiting.pop_front();
+            return next;
+        }
+        peek();
+        Waiting next{std::move(rows[read]), meta[read], read};
+        ++read;
+        return next;
+    }
+    Handle takeShown() {
+        if (!waitingShown.empty()) {
+            Handle next = std::move(waitingShown.front());
+            waitingShown.pop_front();
+            return next;
+        }
+        while (shownRead < shownEnd && shown[shownRead] == nullptr) {
+            ++shownRead;
+            --shownEmptied;
+        }
+        return std::move(shown[shownRead++]);
+    }
+    void putRow(Handle row, const Meta& entry) {
+        if (write == rows.size()) {
+            rows.push_back(std::move(row));
+            meta.push_back(entry);
+        } else {
+            if (write == read) {
+                // Not read yet: it waits, unless it is an emptied slot.
+                if (rows[read] != nullptr) {
+                    waiting.push_back({std::move(rows[read]), meta[read], read});
+                } else {
+                    --emptied;
+                }
+                ++read;
+            }
+            rows[write] = std::move(row);
+            meta[write] = entry;
+        }
+        ++write;
+    }
+    void putShown(Handle row) {
+        if (shownWrite == shown.size()) {
+            shown.push_back(std::move(row));
+        } else {
+            if (shownWrite == shownRead) {
+                if (shown[shownRead] != nullptr) {
+                    waitingShown.push_back(std::move(shown[shownRead]));
+                } else {
+                    --shownEmptied;
+                }
+                ++shownRead;
+            }
+            shown[shownWrite] = std::move(row);
+        }
+        ++shownWrite;
+    }
+
+    Handles& rows;
+    std::vector<Meta>& meta;
+    Handles& shown;
+    // Slots from `end` on were added here; the reading stops before them.
+    std::size_t end;
+    std::size_t read;
+    std::size_t write;
+    std::size_t emptied;
+    std::size_t shownEnd;
+    std::size_t shownRead;
+    std::size_t shownWrite;
+    std::size_t shownEmptied;
+    std::deque<Waiting> waiting;
+    std::deque<Handle> waitingShown;
+    Waiting current;
 };
 
 void StagedCacheRows::replace(CacheRowList rows) {
@@ -148,7 +290,6 @@ void StagedCacheRows::replace(CacheRowList rows) {
     offeredByPath_.clear();
     displacedCount_ = 0;
     indexed_ = false;
-    keepAsSpare({}, {}, {});
 }
 
 void StagedCacheRows::forget(const CacheItem& row) {
@@ -312,100 +453,77 @@ StagedCacheRows::Flushed StagedCacheRows::flush(std::vector<CacheItem> found,
     }
 
     // Untouched rows keep their order and their shown rows; the others leave
-    // with the row shown for them.
+    // with the row shown for them, their slots emptied here and closed up as
+    // the redone rows are merged in.
     auto& rows = rows_.handles();
     auto& shown = shownList.handles();
     std::unordered_map<std::string, Handle> previous;
+    std::vector<CacheItem> input;
+    std::vector<std::size_t> order;
+    const std::size_t staged = rows.size();
+    std::size_t firstEmptied = staged;
+    std::size_t emptied = 0;
+    std::size_t emptiedShown = 0;
     if (everyRow) {
         for (const auto& row : shown) {
             previous.try_emplace(row->id(), row);  // the first of an id wins
         }
         ownerByPath_.clear();
         ids_.clear();
-    }
-    std::vector<CacheItem> input;
-    std::vector<std::size_t> order;
-    // Kept from flush to flush: a list this long made afresh each time costs
-    // more in page faults than filling it.
-    auto& untouched = untouched_;
-    untouched.clear();
-    auto placedKey = [&](std::size_t index) {
-        return SortKey{meta_[index].sizeBytes, meta_[index].keyed, index};
-    };
-    // With no staged row to redo (rows found, none of them known yet), the
-    // staged rows are not walked: where the new rows start to go is looked up.
-    const bool onlyNewRows = !everyRow && touched.empty() && displacedCount_ == 0;
-    if (!onlyNewRows) {
-        std::uint32_t nextShown = 0;
-        for (std::size_t index = 0; index < rows.size(); ++index) {
+        for (std::size_t index = 0; index < staged; ++index) {
+            input.push_back(*rows[index]);
+            order.push_back(index);
+        }
+        rows.clear();
+        meta_.clear();
+        shown.clear();
+        firstEmptied = 0;
+    } else if (!touched.empty() || displacedCount_ > 0) {
+        // With no staged row to redo (rows found, none of them known yet),
+        // the staged rows are not walked at all.
+        std::size_t nextShown = 0;
+        for (std::size_t index = 0; index < staged; ++index) {
             const auto& meta = meta_[index];
-            auto shownIndex = Untouched::kNotShown;
-            if (!everyRow && meta.shown) {
-                shownIndex = nextShown++;
-            }
-            const bool redoRow =
-                everyRow || meta.displaced ||
-                (mayBeTouched(meta.touchBit) && touched.count(rows[index]->id()) != 0);
-            if (!redoRow) {
-                untouched.push_back({static_cast<std::uint32_t>(index), shownIndex});
+            const std::size_t shownIndex = meta.shown ? nextShown++ : 0;
+            if (!meta.displaced &&
+                !(mayBeTouched(meta.touchBit) && touched.count(rows[index]->id()) != 0)) {
                 continue;
             }
-            if (!everyRow) {
-                forget(*rows[index]);
-                if (shownIndex != Untouched::kNotShown) {
-                    previous.try_emplace(rows[index]->id(), std::move(shown[shownIndex]));
-                }
+            forget(*rows[index]);
+            if (meta.shown) {
+                auto before = std::exchange(shown[shownIndex], nullptr);
+                previous.try_emplace(rows[index]->id(), std::move(before));
+                ++emptiedShown;
             }
             input.push_back(*rows[index]);  // only the rows redone are copied
             order.push_back(index);
+            rows[index] = nullptr;
+            firstEmptied = std::min(firstEmptied, index);
+            ++emptied;
         }
     }
     for (std::size_t index = 0; index < found.size(); ++index) {
         input.push_back(std::move(found[index]));
-        order.push_back(rows.size() + index);
+        order.push_back(staged + index);
     }
     auto redone = redo(std::move(input), order, sizes, gate, claimed);
 
-    // Rows before the first change, and before where the first redone row
-    // goes, stay where they are: a flush of rows found without a size yet
-    // only appends. `later` is where the untouched rows after them start.
-    std::size_t kept = 0;
-    std::size_t shownKept = 0;
-    std::size_t later = 0;
-    if (onlyNewRows) {
-        const auto indices = std::views::iota(std::size_t{0}, rows.size());
-        kept = redone.empty() ? rows.size()
-                              : static_cast<std::size_t>(
-                                    *std::ranges::partition_point(indices, [&](std::size_t index) {
-                                        return placedKey(index) < redone.front().key;
-                                    }));
-        shownKept = shown.size();
-        for (std::size_t index = kept; index < rows.size(); ++index) {
-            shownKept -= meta_[index].shown ? 1 : 0;
-        }
-        auto nextShown = static_cast<std::uint32_t>(shownKept);
-        for (std::size_t index = kept; index < rows.size(); ++index) {
-            untouched.push_back({static_cast<std::uint32_t>(index),
-                                 meta_[index].shown ? nextShown++ : Untouched::kNotShown});
-        }
-    } else {
-        while (kept < untouched.size() && untouched[kept].index == kept &&
-               (redone.empty() || placedKey(kept) < redone.front().key)) {
-            shownKept += untouched[kept].shownIndex != Untouched::kNotShown ? 1 : 0;
-            ++kept;
-        }
-        later = kept;
+    // Rows before the first emptied slot and before where the first redone
+    // row goes stay where they are: a flush of rows found without a size yet
+    // only appends. Those rows are in order, so the place is looked up.
+    std::size_t from = firstEmptied;
+    if (!redone.empty()) {
+        const auto indices = std::views::iota(std::size_t{0}, from);
+        from = static_cast<std::size_t>(*std::ranges::partition_point(indices, [&](std::size_t
+                                                                                       index) {
+            return SortKey{meta_[index].sizeBytes, meta_[index].keyed, index} < redone.front().key;
+        }));
     }
-    // The rest is set aside and merged back with the redone rows, which are
-    // in order as the untouched ones are. The lists aside reuse the storage
-    // of the lists before: fresh lists each flush cost more in page faults
-    // than the moves themselves.
-    auto rest = std::exchange(spareRows_, {});
-    auto restMeta = std::exchange(spareMeta_, {});
-    auto restShown = std::exchange(spareShown_, {});
-    const std::size_t base = setAside(rows, rest, kept);
-    setAside(meta_, restMeta, kept);
-    const std::size_t shownBase = setAside(shown, restShown, shownKept);
+    std::size_t shownFrom = shown.size();
+    for (std::size_t index = from; index < rows.size(); ++index) {
+        shownFrom -= meta_[index].shown ? 1 : 0;
+    }
+
     Flushed flushed;
     if (!everyRow) {
         // The rows shown before for what was redone, and the rows made below.
@@ -415,59 +533,31 @@ StagedCacheRows::Flushed StagedCacheRows::flush(std::vector<CacheItem> found,
             flushed.changedIDs->push_back(entry.first);
         }
     }
-    auto takeUntouched = [&](const Untouched& entry) {
-        if (entry.shownIndex != Untouched::kNotShown) {
-            shown.push_back(std::move(restShown[entry.shownIndex - shownBase]));
-        }
-        rows.push_back(std::move(rest[entry.index - base]));
-        meta_.push_back(restMeta[entry.index - base]);
-    };
-    auto takeRedone = [&](Redone& entry) {
-        auto staged = std::make_shared<const CacheItem>(std::move(entry.row));
-        auto before = previous.find(staged->id());
-        auto row = shownHandle(staged, before == previous.end() ? nullptr : before->second.get());
-        Meta fresh{entry.key.sizeBytes, touchBitOf(staged->id()), entry.key.keyed, entry.displaced,
-                   row != nullptr};
-        displacedCount_ += entry.displaced ? 1 : 0;
-        if (row) {
-            flushed.made.push_back(shown.size());
-            if (flushed.changedIDs) {
-                flushed.changedIDs->push_back(row->id());
-            }
-            shown.push_back(std::move(row));
-        }
-        remember(*staged);
-        rows.push_back(std::move(staged));
-        meta_.push_back(fresh);
-    };
     // Every row left out of order was among those redone.
     displacedCount_ = 0;
-    std::size_t next = later;
+    Merge merge(rows, meta_, shown, {from, emptied}, {shownFrom, emptiedShown});
     for (auto& entry : redone) {
-        for (; next < untouched.size(); ++next) {
-            const auto& placed = restMeta[untouched[next].index - base];
-            if (!(SortKey{placed.sizeBytes, placed.keyed, untouched[next].index} < entry.key)) {
-                break;
-            }
-            takeUntouched(untouched[next]);
+        while (merge.untouchedGoesBefore(entry.key)) {
+            merge.moveUntouched();
         }
-        takeRedone(entry);
+        auto row = std::make_shared<const CacheItem>(std::move(entry.row));
+        auto before = previous.find(row->id());
+        auto shownRow = shownHandle(row, before == previous.end() ? nullptr : before->second.get());
+        Meta fresh{entry.key.sizeBytes, touchBitOf(row->id()), entry.key.keyed, entry.displaced,
+                   shownRow != nullptr};
+        displacedCount_ += entry.displaced ? 1 : 0;
+        if (shownRow) {
+            flushed.made.push_back(merge.shownWritten());
+            if (flushed.changedIDs) {
+                flushed.changedIDs->push_back(shownRow->id());
+            }
+        }
+        remember(*row);
+        merge.put(std::move(row), fresh, std::move(shownRow));
     }
-    for (; next < untouched.size(); ++next) {
-        takeUntouched(untouched[next]);
-    }
-    keepAsSpare(std::move(rest), std::move(restMeta), std::move(restShown));
+    merge.finish();
     indexed_ = true;
     return flushed;
-}
-
-void StagedCacheRows::keepAsSpare(Handles rows, std::vector<Meta> meta, Handles shown) {
-    rows.clear();
-    meta.clear();
-    shown.clear();
-    spareRows_ = std::move(rows);
-    spareMeta_ = std::move(meta);
-    spareShown_ = std::move(shown);
 }
 
 void StagedCacheRows::withdrawClaimed(const std::unordered_set<std::string>& claimed,

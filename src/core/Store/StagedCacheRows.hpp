@@ -84,13 +84,7 @@ class StagedCacheRows {
         bool shown = false;
     };
     struct Redone;
-    // A row a flush leaves as it was, and its place among the shown rows.
-    // Kept small: a flush lists every row it leaves.
-    struct Untouched {
-        static constexpr std::uint32_t kNotShown = UINT32_MAX;
-        std::uint32_t index = 0;
-        std::uint32_t shownIndex = kNotShown;
-    };
+    struct Merge;
     using Handle = CacheRowList::Handle;
     using Handles = CacheRowList::Handles;
 
@@ -101,7 +95,6 @@ class StagedCacheRows {
                              const std::unordered_set<std::string>& claimed);
     // The answer kept for the folder, asking the gate the first time.
     bool isOffered(const std::string& path, const DeletionGate& gate);
-    void keepAsSpare(Handles rows, std::vector<Meta> meta, Handles shown);
     void forget(const CacheItem& row);
     void remember(const CacheItem& row);
 
@@ -116,11 +109,6 @@ class StagedCacheRows {
     // a scan. Only what is listed rides on it; a removal asks the gate again.
     GradualRehashTable<std::unordered_map<std::string, bool>> offeredByPath_;
     bool indexed_ = false;
-    // Emptied lists that keep their storage for the next flush.
-    Handles spareRows_;
-    std::vector<Meta> spareMeta_;
-    Handles spareShown_;
-    std::vector<Untouched> untouched_;
     std::array<std::uint64_t, kTouchBits / 64> touchedBits_{};
     // Rows whose size changed after they were put in order.
     std::size_t displacedCount_ = 0;
