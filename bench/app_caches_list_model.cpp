@@ -139,8 +139,11 @@ int main(int argc, char** argv) {
     }
     if (bench::runsRows(argc, argv, 100'000)) {
         run(home.dir(), 100'000, false, "32.6 s, 326 us a row, longest turn 1,758 ms");
-        run(home.dir(), 100'000, true, "42.0 s, 420 us a row, longest turn 586 ms",
-            "about 9.4 s more than without the list");
+        run(home.dir(), 100'000, true,
+            "42.0 s, 420 us a row, longest turn 586 ms; before the tables grew gradually and "
+            "hydration named its changes: 159-160 us a row, longest turn 410 ms",
+            "about 9.4 s more than without the list; before: 11.9-12.0 ms a flush of 577, "
+            "longest refresh 410 ms");
     }
     return 0;
 }

@@ -92,12 +92,14 @@ int main(int argc, char** argv) {
     if (only == 0 || only == 10'000) {
         run(home.dir(), 10'000, gateOnMain,
             "94 us a row, longest turns 32-41 ms, gate asked on the main actor; rows moved "
-            "whole: 40-55 us a row, longest turn 23-39 ms CPU");
+            "whole: 40-55 us a row, longest turn 23-39 ms CPU; tables rehashed at once and the "
+            "rest set aside a flush: 22-32 us a row, longest turn 6-12 ms CPU");
     }
     if (only == 0 || only == 100'000) {
         run(home.dir(), 100'000, gateOnMain,
             "118-141 us a row, longest turns 203-314 ms, gate asked on the main actor; rows "
-            "moved whole: 53-63 us a row, longest turn 148-550 ms CPU");
+            "moved whole: 53-63 us a row, longest turn 148-550 ms CPU; tables rehashed at once "
+            "and the rest set aside a flush: 33-53 us a row, longest turn 42-69 ms CPU");
     }
     return 0;
 }
