@@ -4,7 +4,6 @@
 #include <deque>
 #include <functional>
 #include <iterator>
-#include <ranges>
 #include <tuple>
 
 #include "core/Caches/DefinitionCacheGrouper.hpp"
@@ -513,11 +512,17 @@ StagedCacheRows::Flushed StagedCacheRows::flush(std::vector<CacheItem> found,
     // only appends. Those rows are in order, so the place is looked up.
     std::size_t from = firstEmptied;
     if (!redone.empty()) {
-        const auto indices = std::views::iota(std::size_t{0}, from);
-        from = static_cast<std::size_t>(*std::ranges::partition_point(indices, [&](std::size_t
-                                                                                       index) {
-            return SortKey{meta_[index].sizeBytes, meta_[index].keyed, index} < redone.front().key;
-        }));
+        // The first row not before the first redone row, by halving.
+        std::size_t below = 0;
+        while (below < from) {
+            const std::size_t middle = below + (from - below) / 2;
+            const SortKey placed{meta_[middle].sizeBytes, meta_[middle].keyed, middle};
+            if (placed < redone.front().key) {
+                below = middle + 1;
+            } else {
+                from = middle;
+            }
+        }
     }
     std::size_t shownFrom = shown.size();
     for (std::size_t index = from; index < rows.size(); ++index) {
