@@ -39,13 +39,7 @@ class GradualRehashTable {
     // The entry for `key` (the key itself for a set, the pair for a map), or
     // nothing.
     const value_type* find(const key_type& key) const {
-        if (auto at = current_.find(key); at != current_.end()) {
-            return &*at;
-        }
-        if (auto at = draining_.find(key); at != draining_.end()) {
-            return &*at;
-        }
-        return nullptr;
+        return const_cast<GradualRehashTable*>(this)->find(key);
     }
     Entry* find(const key_type& key) {
         if (auto at = current_.find(key); at != current_.end()) {
