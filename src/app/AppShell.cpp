@@ -10,6 +10,7 @@
 #include "app/LargeFiles/LargeFileThumbnailProvider.hpp"
 #include "app/Lists/BrandIconProvider.hpp"
 #include "app/Onboarding/TileShadowProvider.hpp"
+#include "app/Shell/RendererChoice.hpp"
 #include "app/Uninstaller/AppIconProvider.hpp"
 #include "core/Apps/AppFolderAdding.hpp"
 #include "core/EntryPoints/IntentCommand.hpp"
@@ -251,6 +252,7 @@ AppShell::~AppShell() {
 
 void AppShell::configureApplication() {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    RendererChoice::apply();
     // The module's generated registration runs when QML first imports
     // Glimbrook; naming it here links it into every program with a shell.
     void (*volatile registration)() = &qml_register_types_Glimbrook;

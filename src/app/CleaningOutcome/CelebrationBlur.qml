@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Qt5Compat.GraphicalEffects
+import Glimbrook
 
 // The blur-and-fade with which a celebration layer comes and goes: blurred by
 // 18 points and transparent while it enters or leaves, sharp and opaque at
@@ -30,8 +31,10 @@ Item {
         id: holder
         anchors.fill: parent
         // Only while it passes between hidden and shown: a hidden layer makes
-        // no blur (nor the shaders a blur needs) until it first shows.
-        layer.enabled: !host.reduceMotion && host.presence > 0 && host.presence < 1
+        // no blur (nor the shaders a blur needs) until it first shows. The
+        // software renderer draws no shaders: there the layer only fades.
+        layer.enabled: Theme.drawsBlur && !host.reduceMotion && host.presence > 0
+                       && host.presence < 1
         layer.effect: FastBlur {
             radius: 18 * (1 - host.presence)
         }

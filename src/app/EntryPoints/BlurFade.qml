@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Qt5Compat.GraphicalEffects
+import Glimbrook
 
 // How the panel's status contents come and go: new content rises from 5
 // points below while it unblurs and fades in; old content blurs, fades and
@@ -32,8 +33,9 @@ Item {
             y: (fade.shown ? 5 : -5) * (1 - fade.presence)
         }
         // Only while it passes between hidden and shown: hidden content makes
-        // no blur (nor the shaders a blur needs).
-        layer.enabled: fade.presence > 0 && fade.presence < 1
+        // no blur (nor the shaders a blur needs). The software renderer draws
+        // no shaders: there the content only fades and moves.
+        layer.enabled: Theme.drawsBlur && fade.presence > 0 && fade.presence < 1
         layer.effect: FastBlur {
             radius: 6 * (1 - fade.presence)
         }

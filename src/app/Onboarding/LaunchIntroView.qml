@@ -72,15 +72,29 @@ Item {
         FastBlur {
             objectName: "launchLandscapeBlur"
             anchors.fill: parent
+            visible: Theme.drawsBlur
             source: landscape
             // The blur's radius is about twice its spread.
-            radius: blurRadius * 2
+            radius: landscapeLayer.blurRadius * 2
             transparentBorder: true
-            property real blurRadius: intro.viewModel.blurRadius
-            Behavior on blurRadius {
-                enabled: !intro.viewModel.reduceMotion
-                NumberAnimation { duration: intro.viewModel.transitionMs; easing.type: Easing.InOutQuad }
-            }
+        }
+        // Where no shader draws the blur, the landscape is drawn small, one
+        // pixel for about half the blur's spread, and scaled up smoothly.
+        ShaderEffectSource {
+            objectName: "launchLandscapeSoftened"
+            anchors.fill: parent
+            visible: !Theme.drawsBlur
+            sourceItem: visible ? landscape : null
+            smooth: true
+            readonly property real pixelsPerPoint:
+                Screen.devicePixelRatio / (1 + landscapeLayer.blurRadius / 2)
+            textureSize: Qt.size(Math.max(1, Math.ceil(width * pixelsPerPoint)),
+                                 Math.max(1, Math.ceil(height * pixelsPerPoint)))
+        }
+        property real blurRadius: intro.viewModel.blurRadius
+        Behavior on blurRadius {
+            enabled: !intro.viewModel.reduceMotion
+            NumberAnimation { duration: intro.viewModel.transitionMs; easing.type: Easing.InOutQuad }
         }
     }
 

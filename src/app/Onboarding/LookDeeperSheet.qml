@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
+import QtQuick.Shapes
 import Glimbrook
 
 // The look-deeper sheet of the main window: the view on a green-to-page
@@ -30,20 +30,33 @@ Popup {
     background: backgroundBody
     // Built at once, not deferred: bindings reach into it by id.
     readonly property Item backgroundBody: Item {
-        Rectangle {
-            id: shape
+        id: body
+        // A path rather than an effect, so that every renderer draws it; its
+        // edge runs under the middle of the border.
+        Shape {
             anchors.fill: parent
-            radius: 16
-            visible: false
-        }
-        LinearGradient {
-            anchors.fill: parent
-            source: shape
-            start: Qt.point(0, 0)
-            end: Qt.point(width, height)
-            gradient: Gradient {
-                GradientStop { position: 0.0; color: Theme.colors.statusSafeFill }
-                GradientStop { position: 1.0; color: Theme.colors.surfaceBase }
+            antialiasing: true
+            ShapePath {
+                strokeColor: "transparent"
+                fillGradient: LinearGradient {
+                    x1: 0
+                    y1: 0
+                    x2: body.width
+                    y2: body.height
+                    GradientStop { position: 0.0; color: Theme.colors.statusSafeFill }
+                    GradientStop { position: 1.0; color: Theme.colors.surfaceBase }
+                }
+                PathSvg {
+                    // The card's outline, half a pixel in: corners of 15.5.
+                    readonly property real q: 15.5
+                    readonly property real left: 0.5
+                    readonly property real right: body.width - 0.5
+                    readonly property real bottom: body.height - 0.5
+                    path: `M ${left + q} ${left} H ${right - q} A ${q} ${q} 0 0 1 ${right} ${left + q}`
+                          + ` V ${bottom - q} A ${q} ${q} 0 0 1 ${right - q} ${bottom}`
+                          + ` H ${left + q} A ${q} ${q} 0 0 1 ${left} ${bottom - q}`
+                          + ` V ${left + q} A ${q} ${q} 0 0 1 ${left + q} ${left} Z`
+                }
             }
         }
         Rectangle {

@@ -7,6 +7,7 @@
 #include <QQmlEngine>
 #include <string_view>
 
+#include "app/Shell/RendererChoice.hpp"
 #include "app/Shell/SettingRefresh.hpp"
 #include "core/Screens/Shell/AppBadge.hpp"
 #include "core/Theme/AppColors.hpp"
@@ -72,6 +73,10 @@ ThemeViewModel::ThemeViewModel(UserDefaults& defaults, SystemColorScheme& system
 
 QString ThemeViewModel::mode() const {
     return QString::fromStdString(Appearance::windowSetting(defaults_));
+}
+
+bool ThemeViewModel::drawsBlur() const {
+    return RendererChoice::drawsShaderEffects();
 }
 
 void ThemeViewModel::setMode(const QString& mode) {

@@ -37,6 +37,9 @@ class ThemeViewModel final : public QObject {
     Q_PROPERTY(vorlo::ThemeGradients gradients READ gradients NOTIFY changed)
     Q_PROPERTY(vorlo::ThemeFonts fonts READ fonts CONSTANT)
     Q_PROPERTY(QString symbolFamily READ symbolFamily CONSTANT)
+    // Whether blurs are drawn as shader effects; where not (the software
+    // renderer), a view softens a picture by drawing it small and scaling it up.
+    Q_PROPERTY(bool drawsBlur READ drawsBlur CONSTANT)
 
   public:
     ThemeViewModel(UserDefaults& defaults, SystemColorScheme& system, QObject* parent = nullptr);
@@ -49,6 +52,7 @@ class ThemeViewModel final : public QObject {
     ThemeGradients gradients() const { return gradients_; }
     ThemeFonts fonts() const { return fonts_; }
     QString symbolFamily() const { return QStringLiteral("Material Icons"); }
+    bool drawsBlur() const;
 
     // The Material Icons ligature of a system-symbol name; "" (and a log
     // line) for a name without one.

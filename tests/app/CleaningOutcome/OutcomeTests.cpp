@@ -12,6 +12,7 @@
 
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
+#include "app/Shell/RendererChoice.hpp"
 #include "app/WindowCloseQuitterHost.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Scheduling/WindowCloseQuitter.hpp"
@@ -178,7 +179,14 @@ TEST_F(OutcomeOverlayTest, TheOverlayBlursOnlyBetweenHiddenAndShown) {
     ASSERT_FALSE(overlay->property("reduceMotion").toBool());
     EXPECT_EQ(effects(), 0);
     overlay->setProperty("presence", 0.5);
-    EXPECT_TRUE(eventually([&] { return effects() > 0; }));
+    if (RendererChoice::drawsShaderEffects()) {
+        EXPECT_TRUE(eventually([&] { return effects() > 0; }));
+    } else {
+        // The software renderer draws no shaders: the overlay only fades,
+        // its content not hidden behind an effect it cannot draw.
+        EXPECT_TRUE(eventually([&] { return overlay->opacity() > 0.25; }));
+        EXPECT_EQ(effects(), 0);
+    }
     overlay->setProperty("presence", 1.0);
     EXPECT_TRUE(eventually([&] { return effects() == 0; }));
 }

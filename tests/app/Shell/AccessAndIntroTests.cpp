@@ -5,11 +5,13 @@
 #include <QQuickItem>
 #include <QTest>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
+#include "app/Shell/RendererChoice.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Screens/Onboarding/LookDeeperState.hpp"
 #include "core/Screens/Shell/FullDiskAccessSettings.hpp"
@@ -155,11 +157,29 @@ TEST_F(AccessAndIntro, TheLaunchIntroRunsOnTheWindowsClockThenGivesWayToTheConte
         animate(750);
         EXPECT_DOUBLE_EQ(item("launchIconAndTitle")->opacity(), 1.0);
         EXPECT_DOUBLE_EQ(item("launchTitle")->opacity(), 0.0);
+        // The landscape is drawn once: blurred by a shader or, on the software
+        // renderer, drawn small and scaled up, until it is sharp.
+        const bool shaders = RendererChoice::drawsShaderEffects();
+        QQuickItem* softened = item("launchLandscapeSoftened");
+        EXPECT_EQ(item("launchLandscapeBlur")->isVisible(), shaders);
+        EXPECT_EQ(softened->isVisible(), !shaders);
+        const auto texture = [softened] { return softened->property("textureSize").toSize(); };
+        const auto sharp = [this, softened] {
+            const qreal pixels = window_->devicePixelRatio();
+            return QSize(int(std::ceil(softened->width() * pixels)),
+                         int(std::ceil(softened->height() * pixels)));
+        };
+        if (!shaders) {
+            EXPECT_LT(texture().width() * 4, sharp().width());
+        }
 
         advance(800ms);
         EXPECT_EQ(shell_->intro().phase(), 2);
         animate(950);
         EXPECT_DOUBLE_EQ(item("launchTitle")->opacity(), 1.0);
+        if (!shaders) {
+            EXPECT_EQ(texture(), sharp());
+        }
         // The icon's shadow is a picture, drawn off the GUI thread.
         QQuickItem* shadow = item("launchIconShadow");
         ASSERT_NE(shadow, nullptr);
