@@ -88,8 +88,8 @@ Item {
             smooth: true
             readonly property real pixelsPerPoint:
                 Screen.devicePixelRatio / (1 + landscapeLayer.blurRadius / 2)
-            textureSize: Qt.size(Math.max(1, Math.ceil(width * pixelsPerPoint)),
-                                 Math.max(1, Math.ceil(height * pixelsPerPoint)))
+            textureSize.width: Math.max(1, Math.ceil(width * pixelsPerPoint))
+            textureSize.height: Math.max(1, Math.ceil(height * pixelsPerPoint))
         }
         property real blurRadius: intro.viewModel.blurRadius
         Behavior on blurRadius {
