@@ -3,8 +3,11 @@
 // frame on screen, and its memory once it has rested a few seconds, on the
 // welcome screen and on the main window (which runs its launch scans on the
 // sandbox home first). Each home sees two starts: the first one, and a later
-// one that finds the caches the first left (the renderer's compiled shaders
-// among them). Each figure is the median of several homes. Run under a
+// one that finds the caches the first left (an OpenGL renderer's compiled
+// shaders among them). The app draws as it would on this machine: without a
+// graphics processor, with Qt Quick's software renderer (QSG_RHI_BACKEND=opengl
+// in the environment measures OpenGL instead). Each figure is the median of
+// several homes. Run under a
 // private session bus and a virtual display (it starts them itself when there
 // are none):
 //   dbus-run-session -- xvfb-run -a build/bench_app_start [APP ...]
@@ -240,6 +243,10 @@ bool measure(const char* screen, bool onboarded, const QStringList& executables)
     for (const auto& result : results) {
         result.print();
     }
+    std::printf(
+        "  earlier, drawn with OpenGL on the CPU (Mesa's rasteriser, load 1-3): first frame "
+        "0.87-1.10 s on a first start, 0.60-0.76 s later; %s\n",
+        onboarded ? "203-215 MiB at rest" : "184-196 MiB at rest");
     return true;
 }
 
