@@ -11,7 +11,7 @@
 namespace vorlo::DefinitionCacheGrouper {
 namespace {
 
-SafetyInfo mergedSafetyInfo(const std::string& key, const std::vector<const CacheItem*>& members) {
+SafetyInfo mergedSafetyInfo(const std::string& key, const std::vector<CacheItem*>& members) {
     // One verdict per location, before duplicates are dropped: the user's
     // override of the path, else the member's own verdict.
     std::vector<SafetyInfo> verdicts;
@@ -53,9 +53,11 @@ SafetyInfo mergedSafetyInfo(const std::string& key, const std::vector<const Cach
     return members.front()->safetyInfo;
 }
 
-CacheItem merge(const std::string& key, const std::vector<const CacheItem*>& members) {
+// The members are the caller's to give up: a row alone in its group is
+// moved out as it stands.
+CacheItem merge(const std::string& key, const std::vector<CacheItem*>& members) {
     if (members.size() == 1 && members.front()->locations().size() == 1) {
-        return *members.front();
+        return std::move(*members.front());
     }
     std::vector<CacheLocation> locations;
     std::set<std::string> taken;
@@ -88,9 +90,10 @@ CacheItem merge(const std::string& key, const std::vector<const CacheItem*>& mem
 
 std::vector<GroupedRow> groupInArrivalOrder(std::vector<CacheItem> items) {
     std::vector<GroupedRow> result;
+    result.reserve(items.size());
     struct Members {
         std::size_t firstIndex = 0;
-        std::vector<const CacheItem*> rows;
+        std::vector<CacheItem*> rows;
     };
     std::vector<std::string> keys;  // in order of first appearance
     std::unordered_map<std::string, Members> membersByKey;

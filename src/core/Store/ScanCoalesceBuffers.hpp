@@ -124,7 +124,9 @@ class CacheScanCoalesceBuffers final : public ScanCoalesceBuffer {
             const auto end = begin + static_cast<std::ptrdiff_t>(limit);
             found.assign(std::make_move_iterator(begin), std::make_move_iterator(end));
             firstPending_ += limit;
-            return {std::move(found), {}};
+            // Named, the empty sizes let the pair take the rows by moving them
+            // (with `{}` it would copy them).
+            return {std::move(found), CacheSizeUpdates{}};
         }
         if (firstPending_ == 0) {
             found = std::exchange(pendingFound_, {});
