@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -91,19 +93,19 @@ class ArrivalOrderedMap {
     std::vector<std::pair<Key, Value>> entries_;
 };
 
+// What one flush of the cache buffer hands over.
+struct CacheScanSnapshot {
+    std::vector<CacheItem> found;
+    CacheSizeUpdates sizes;
+    // The gate's offer for the found rows' folders, where the scan asked.
+    std::unordered_map<std::string, bool> offered;
+};
+
 class CacheScanCoalesceBuffers final : public ScanCoalesceBuffer {
   public:
     // `offered`: the gate's offer for each location, when the scan asked.
-    void ingestFound(CacheItem item, const std::vector<bool>& offered = {}) {
-        for (std::size_t index = 0; index < offered.size() && index < item.locations().size();
-             ++index) {
-            pendingVerdicts_.try_emplace(item.locations()[index].path, offered[index]);
-        }
-        pendingFound_.push_back(std::move(item));
-    }
-    // The offers the scan made for the folders it found since the last call.
-    std::unordered_map<std::string, bool> takeVerdicts() {
-        return std::exchange(pendingVerdicts_, {});
+    void ingestFound(CacheItem item, std::vector<bool> offered = {}) {
+        pendingFound_.push_back({std::move(item), std::move(offered)});
     }
     void ingestSize(const std::string& path, std::int64_t sizeBytes,
                     std::chrono::system_clock::time_point lastModified) {
@@ -113,47 +115,48 @@ class CacheScanCoalesceBuffers final : public ScanCoalesceBuffer {
         return pendingFound_.size() - firstPending_ + pendingSizeUpdates_.size();
     }
     bool flushMovesEveryStagedRow() const override { return true; }
-    // At most `limit` events: found rows first, in arrival order, and sizes
-    // only once every found row is taken, as a size may be for a folder found
-    // in the same batch.
-    std::pair<std::vector<CacheItem>, CacheSizeUpdates> takeSnapshot(std::size_t limit) {
-        std::vector<CacheItem> found;
-        if (pendingFound_.size() - firstPending_ > limit) {
+    // At most `limit` events: found rows first, in arrival order, with the
+    // offers made for their folders, and sizes only once every found row is
+    // taken, as a size may be for a folder found in the same batch.
+    CacheScanSnapshot takeSnapshot(std::size_t limit) {
+        CacheScanSnapshot snapshot;
+        const std::size_t waiting = pendingFound_.size() - firstPending_;
+        const std::size_t taking = std::min(waiting, limit);
+        snapshot.found.reserve(taking);
+        for (std::size_t index = firstPending_; index < firstPending_ + taking; ++index) {
+            auto& [item, offered] = pendingFound_[index];
+            for (std::size_t at = 0; at < offered.size() && at < item.locations().size(); ++at) {
+                snapshot.offered.try_emplace(item.locations()[at].path, offered[at]);
+            }
+            snapshot.found.push_back(std::move(item));
+        }
+        if (taking < waiting) {
             // Taken from the front without moving the rest up.
-            const auto begin = pendingFound_.begin() + static_cast<std::ptrdiff_t>(firstPending_);
-            const auto end = begin + static_cast<std::ptrdiff_t>(limit);
-            found.assign(std::make_move_iterator(begin), std::make_move_iterator(end));
-            firstPending_ += limit;
-            // Named, the empty sizes let the pair take the rows by moving them
-            // (with `{}` it would copy them).
-            return {std::move(found), CacheSizeUpdates{}};
+            firstPending_ += taking;
+            return snapshot;
         }
-        if (firstPending_ == 0) {
-            found = std::exchange(pendingFound_, {});
-        } else {
-            found.assign(std::make_move_iterator(pendingFound_.begin() +
-                                                 static_cast<std::ptrdiff_t>(firstPending_)),
-                         std::make_move_iterator(pendingFound_.end()));
-            pendingFound_.clear();
-            firstPending_ = 0;
-        }
-        const std::size_t room = limit - found.size();
+        pendingFound_.clear();
+        firstPending_ = 0;
+        const std::size_t room = limit - taking;
         if (pendingSizeUpdates_.size() <= room) {
-            return {std::move(found), std::exchange(pendingSizeUpdates_, {})};
+            snapshot.sizes = std::exchange(pendingSizeUpdates_, {});
+            return snapshot;
         }
-        CacheSizeUpdates sizes;
-        while (sizes.size() < room) {
-            sizes.insert(pendingSizeUpdates_.extract(pendingSizeUpdates_.begin()));
+        while (snapshot.sizes.size() < room) {
+            snapshot.sizes.insert(pendingSizeUpdates_.extract(pendingSizeUpdates_.begin()));
         }
-        return {std::move(found), std::move(sizes)};
+        return snapshot;
     }
 
   private:
-    std::vector<CacheItem> pendingFound_;
+    struct Found {
+        CacheItem item;
+        std::vector<bool> offered;
+    };
+    std::vector<Found> pendingFound_;
     // The found rows before this one were taken already.
     std::size_t firstPending_ = 0;
     CacheSizeUpdates pendingSizeUpdates_;
-    std::unordered_map<std::string, bool> pendingVerdicts_;
 };
 
 class DeveloperScanCoalesceBuffers final : public ScanCoalesceBuffer {

@@ -111,6 +111,17 @@ CacheRowList::Handle unclaimed(CacheRowList::Handle row,
     return std::make_shared<const CacheItem>(row->withLocations(std::move(kept)));
 }
 
+// Grows `list` to room for `coming` more, doubling as a push would; tells
+// whether it had to.
+template <class List>
+bool grownFor(List& list, std::size_t coming) {
+    if (list.capacity() - list.size() >= coming) {
+        return false;
+    }
+    list.reserve(std::max(2 * list.capacity(), list.size() + coming));
+    return true;
+}
+
 }  // namespace
 
 struct StagedCacheRows::Redone {
@@ -323,6 +334,12 @@ std::optional<CacheItem> StagedCacheRows::shownRow(const CacheItem& staged,
         return std::nullopt;
     }
     return row;
+}
+
+bool StagedCacheRows::makeRoomFor(std::size_t coming, CacheRowList& shown) {
+    return grownFor(rows_.handles(), coming) || grownFor(meta_, coming) ||
+           grownFor(shown.handles(), coming) || ownerByPath_.makeRoomFor(coming) ||
+           ids_.makeRoomFor(coming) || offeredByPath_.makeRoomFor(coming);
 }
 
 void StagedCacheRows::adoptVerdicts(std::unordered_map<std::string, bool> offered) {

@@ -54,6 +54,13 @@ class StagedCacheRows {
                   const DeletionGate& gate, const std::unordered_set<std::string>& claimed,
                   CacheRowList& shown, bool shownUnchanged);
 
+    // Takes the memory a flush adding up to `coming` rows (and as many
+    // folders and shown rows) would otherwise take in the middle of its work:
+    // the first list or table that would outgrow its room grows now, one a
+    // call, so that a long list's growth is a step of its own. Tells whether
+    // one grew; the flush fits once none does.
+    bool makeRoomFor(std::size_t coming, CacheRowList& shown);
+
     // The gate's offers for folders, asked off the main actor as they were
     // found: a folder with one is not asked about again this scan.
     void adoptVerdicts(std::unordered_map<std::string, bool> offered);

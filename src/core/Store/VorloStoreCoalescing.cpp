@@ -111,8 +111,14 @@ void VorloStore::flushCacheScanBuffers(CacheScanCoalesceBuffers& buffer, bool an
     if (buffer.eventCount() == 0) {
         return;
     }
-    auto [found, sizes] = buffer.takeSnapshot(kCacheEventsPerFlush);
-    caches_->staged.adoptVerdicts(buffer.takeVerdicts());
+    // Page faults cost microseconds each: a long list's new memory is taken
+    // in a turn of its own, and the flush runs in the next.
+    if (caches_->staged.makeRoomFor(std::min(buffer.eventCount(), kCacheEventsPerFlush),
+                                    caches_->rows)) {
+        return;
+    }
+    auto [found, sizes, offered] = buffer.takeSnapshot(kCacheEventsPerFlush);
+    caches_->staged.adoptVerdicts(std::move(offered));
     ++flushCount_;
     flushedEventCount_ += static_cast<std::int64_t>(found.size() + sizes.size());
     flushCacheScanBuffers(std::move(found), std::move(sizes), animate);

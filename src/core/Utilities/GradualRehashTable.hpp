@@ -111,6 +111,18 @@ class GradualRehashTable {
         return *entry;
     }
 
+    // Starts growing now when `adding` more entries would outgrow the
+    // buckets: the new buckets (zeroed, so every page of them is touched) are
+    // taken in a step of their own rather than by the insert that outgrows
+    // them. Tells whether it started.
+    bool makeRoomFor(std::size_t adding) {
+        if (!draining_.empty() || !outgrows(adding)) {
+            return false;
+        }
+        startGrowing();
+        return true;
+    }
+
     // Its storage is kept for a later key: a row forgotten and remembered
     // again in one step costs no allocation.
     void erase(const key_type& key) {
@@ -159,18 +171,26 @@ class GradualRehashTable {
         return &*current_.insert(std::move(node)).position;
     }
 
+    // Whether `adding` more entries would outgrow the buckets of a table
+    // large enough to grow gradually.
+    bool outgrows(std::size_t adding) const {
+        const auto limit =
+            static_cast<double>(current_.bucket_count()) * current_.max_load_factor();
+        return current_.size() >= kSmallestGradualTable &&
+               static_cast<double>(current_.size() + adding) > limit;
+    }
+    void startGrowing() {
+        draining_ = std::move(current_);
+        current_ = Table();
+        current_.max_load_factor(draining_.max_load_factor());
+        current_.reserve(2 * draining_.size());
+    }
     void makeRoom() {
         if (draining_.empty()) {
-            const auto limit =
-                static_cast<double>(current_.bucket_count()) * current_.max_load_factor();
-            if (current_.size() < kSmallestGradualTable ||
-                static_cast<double>(current_.size() + 1) <= limit) {
+            if (!outgrows(1)) {
                 return;
             }
-            draining_ = std::move(current_);
-            current_ = Table();
-            current_.max_load_factor(draining_.max_load_factor());
-            current_.reserve(2 * draining_.size());
+            startGrowing();
         }
         for (std::size_t moved = 0; moved < kMovesPerInsert && !draining_.empty(); ++moved) {
             current_.insert(draining_.extract(draining_.begin()));

@@ -257,6 +257,34 @@ TEST_F(StagedCacheRowsTest, GivesTheRowsOfAFullRebuildOnGeneratedScans) {
     }
 }
 
+// Room made ahead of a flush is room the flush does not outgrow: growing the
+// lists and tables is a step of its own, one a call, and the flush after it
+// moves neither list to new memory.
+TEST_F(StagedCacheRowsTest, AFlushFitsTheRoomMadeForIt) {
+    StagedCacheRows staged;
+    CacheRowList shown;
+    constexpr std::size_t kComing = 300;
+    int next = 0;
+    for (int round = 0; round < 30; ++round) {
+        int steps = 0;
+        while (staged.makeRoomFor(kComing, shown)) {
+            ASSERT_LE(++steps, 6) << "round " << round;
+        }
+        std::vector<CacheItem> found;
+        for (std::size_t count = 0; count < kComing; ++count) {
+            // Every other round's rows have sizes, so the shown list grows too.
+            found.push_back(row({}, "f" + std::to_string(next++), round % 2 == 0 ? 0 : 10));
+        }
+        const auto* rowsBefore = staged.rows().handles().data();
+        const auto* shownBefore = shown.handles().data();
+        staged.flush(std::move(found), {}, gate, {}, shown, true);
+        EXPECT_EQ(staged.rows().handles().data(), rowsBefore) << "round " << round;
+        EXPECT_EQ(shown.handles().data(), shownBefore) << "round " << round;
+    }
+    EXPECT_EQ(staged.rows().size(), 30 * kComing);
+    EXPECT_EQ(shown.size(), 15 * kComing);
+}
+
 TEST_F(StagedCacheRowsTest, AFlushNamesOnlyTheRowsItChanged) {
     StagedCacheRows staged;
     CacheRowList shown;
@@ -418,8 +446,9 @@ TEST_F(StagedCacheRowsTest, OffersMadeOnTheScansThreadEqualTheMainActors) {
     EXPECT_EQ(answers, (std::set<bool>{false, true}));
 }
 
-// A burst is taken in bounded parts: found rows first in arrival order, sizes
-// only once no found row waits (a size may be for a folder found with it).
+// A burst is taken in bounded parts: found rows first in arrival order, with
+// the offers made for their folders, and sizes only once no found row waits
+// (a size may be for a folder found with it).
 TEST(CacheScanCoalesceBuffersTest, ABoundedSnapshotTakesFoundRowsBeforeSizes) {
     auto item = [](const std::string& name) {
         return CacheItem({}, CacheLocation{"/h/" + name, 0, {}, name}, name, false, SafetyInfo{},
@@ -427,25 +456,33 @@ TEST(CacheScanCoalesceBuffersTest, ABoundedSnapshotTakesFoundRowsBeforeSizes) {
     };
     CacheScanCoalesceBuffers buffer;
     for (const auto* name : {"a", "b", "c", "d", "e"}) {
-        buffer.ingestFound(item(name));
+        // The scan judged every folder but "d"; "c" is not offered.
+        buffer.ingestFound(item(name), std::string(name) == "d"
+                                           ? std::vector<bool>{}
+                                           : std::vector<bool>{std::string(name) != "c"});
     }
     for (const auto* name : {"e", "a", "c"}) {
         buffer.ingestSize(std::string("/h/") + name, 10, {});
     }
+    // Each snapshot carries the offers for its own found rows only.
     const std::vector<std::pair<std::size_t, std::vector<std::string>>> parts = {
-        {2, {"/h/a", "/h/b"}},
-        {2, {"/h/c", "/h/d"}},
-        {3, {"/h/e", "size /h/a", "size /h/c"}},
+        {2, {"/h/a", "/h/b", "offered /h/a", "offered /h/b"}},
+        {2, {"/h/c", "/h/d", "refused /h/c"}},
+        {3, {"/h/e", "size /h/a", "size /h/c", "offered /h/e"}},
         {3, {"size /h/e"}},
     };
     for (const auto& [limit, expected] : parts) {
-        auto [found, sizes] = buffer.takeSnapshot(limit);
+        auto [found, sizes, offered] = buffer.takeSnapshot(limit);
         std::vector<std::string> taken;
         for (const auto& row : found) {
             taken.push_back(row.path());
         }
         for (const auto& entry : sizes) {
             taken.push_back("size " + entry.first);
+        }
+        const std::map<std::string, bool> offers(offered.begin(), offered.end());
+        for (const auto& [path, isOffered] : offers) {
+            taken.push_back((isOffered ? "offered " : "refused ") + path);
         }
         EXPECT_EQ(taken, expected);
     }

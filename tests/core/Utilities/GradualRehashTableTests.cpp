@@ -85,6 +85,44 @@ TEST(GradualRehashTable, HoldsWhatAPlainTableHoldsWhileItGrowsGradually) {
     EXPECT_EQ(table.find(keyOf(1)), nullptr);
 }
 
+// Asked to make room for a batch, the table starts growing before the batch
+// rather than at the insert that outgrows it, and the batch then goes in
+// without a second start; a small table or one with room is left alone.
+TEST(GradualRehashTable, StartsGrowingAheadOfABatchWhenAsked) {
+    GradualRehashTable<std::unordered_map<std::string, int>> small;
+    small.tryEmplace(keyOf(0), 0);
+    EXPECT_FALSE(small.makeRoomFor(100000));
+
+    GradualRehashTable<std::unordered_map<std::string, int>> table;
+    std::unordered_map<std::string, int> expected;
+    constexpr int kBatch = 300;
+    int next = 0;
+    auto add = [&] {
+        table.tryEmplace(keyOf(next), next);
+        expected.emplace(keyOf(next), next);
+        ++next;
+    };
+    while (table.size() < 5000 || table.drainingCount() > 0) {
+        add();
+    }
+    // Keys go in one by one until a batch no longer fits.
+    int asked = 0;
+    while (!table.makeRoomFor(kBatch)) {
+        ASSERT_EQ(table.drainingCount(), 0U) << "grew by itself before the batch was near";
+        add();
+        ASSERT_LT(++asked, 100000);
+    }
+    EXPECT_EQ(table.drainingCount(), table.size());
+    EXPECT_FALSE(table.makeRoomFor(kBatch));  // already growing
+    std::size_t waiting = table.drainingCount();
+    for (int count = 0; count < kBatch; ++count) {
+        add();
+        ASSERT_LT(table.drainingCount(), waiting) << "started growing again";
+        waiting = table.drainingCount();
+    }
+    expectSame(table, expected, next);
+}
+
 TEST(GradualRehashTable, SetsAndMovedInEntriesKeepTheFirstOfAKey) {
     GradualRehashTable<std::unordered_set<std::string>> ids;
     for (int number = 0; number < 10000; ++number) {
