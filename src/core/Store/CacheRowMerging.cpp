@@ -4,13 +4,29 @@
 
 namespace vorlo::CacheRowMerging {
 
+namespace {
+
+bool reachedBy(const CacheItem& item, const CacheSizeUpdates& updates) {
+    const auto& paths = item.standardizedPaths();
+    return std::any_of(paths.begin(), paths.end(),
+                       [&](const std::string& path) { return updates.count(path) != 0; });
+}
+
+}  // namespace
+
+std::optional<CacheItem> withCacheSizeUpdates(CacheItem&& item, const CacheSizeUpdates& updates) {
+    if (!reachedBy(item, updates)) {
+        return std::move(item);
+    }
+    return withCacheSizeUpdates(static_cast<const CacheItem&>(item), updates);
+}
+
 std::optional<CacheItem> withCacheSizeUpdates(const CacheItem& item,
                                               const CacheSizeUpdates& updates) {
-    const auto& paths = item.standardizedPaths();
-    if (std::none_of(paths.begin(), paths.end(),
-                     [&](const std::string& path) { return updates.count(path) != 0; })) {
+    if (!reachedBy(item, updates)) {
         return item;
     }
+    const auto& paths = item.standardizedPaths();
     std::vector<CacheLocation> locations;
     for (std::size_t index = 0; index < item.locations().size(); ++index) {
         const auto& location = item.locations()[index];

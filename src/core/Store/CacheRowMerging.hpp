@@ -18,6 +18,8 @@ std::vector<CacheItem> applyCacheSizeUpdates(const std::vector<CacheItem>& items
 // The same for one row: nothing when it keeps no location.
 std::optional<CacheItem> withCacheSizeUpdates(const CacheItem& item,
                                               const CacheSizeUpdates& updates);
+// The same for a row given away: moved, not copied, when no update reaches it.
+std::optional<CacheItem> withCacheSizeUpdates(CacheItem&& item, const CacheSizeUpdates& updates);
 
 // Only the first occurrence of each standardized location path survives, over
 // the whole list; rows left without locations go.

@@ -371,33 +371,12 @@ bool StagedCacheRows::isOffered(const std::string& path, const DeletionGate& gat
 }
 
 std::vector<StagedCacheRows::Redone> StagedCacheRows::redo(
-    std::vector<CacheItem> input, const std::vector<std::size_t>& order,
-    const CacheSizeUpdates& sizes, const DeletionGate& gate,
+    std::vector<CacheItem> input, const std::vector<std::size_t>& order, const DeletionGate& gate,
     const std::unordered_set<std::string>& claimed) {
-    std::vector<std::size_t> kept;
-    if (!sizes.empty()) {
-        std::vector<CacheItem> sized;
-        sized.reserve(input.size());
-        for (std::size_t index = 0; index < input.size(); ++index) {
-            const auto& paths = input[index].standardizedPaths();
-            if (std::none_of(paths.begin(), paths.end(),
-                             [&](const std::string& path) { return sizes.count(path) != 0; })) {
-                sized.push_back(std::move(input[index]));  // no copy of a row no size reaches
-                kept.push_back(order[index]);
-            } else if (auto row = CacheRowMerging::withCacheSizeUpdates(input[index], sizes)) {
-                sized.push_back(std::move(*row));
-                kept.push_back(order[index]);
-            }
-        }
-        input = std::move(sized);
-    } else {
-        kept = order;
-    }
-
     std::vector<Redone> redone;
     redone.reserve(input.size());
     for (auto& grouped : DefinitionCacheGrouper::groupInArrivalOrder(std::move(input))) {
-        auto key = sortKeyOf(grouped.row, kept[grouped.firstIndex]);
+        auto key = sortKeyOf(grouped.row, order[grouped.firstIndex]);
         redone.push_back({std::move(grouped.row), key, false});
     }
     std::sort(redone.begin(), redone.end(),
@@ -474,8 +453,16 @@ StagedCacheRows::Flushed StagedCacheRows::flush(std::vector<CacheItem> found,
     auto& rows = rows_.handles();
     auto& shown = shownList.handles();
     std::unordered_map<std::string, Handle> previous;
+    // The rows to regroup, the sizes applied, each with its place in arrival
+    // order; a row a size empties is left out.
     std::vector<CacheItem> input;
     std::vector<std::size_t> order;
+    auto take = [&](std::optional<CacheItem> row, std::size_t place) {
+        if (row) {
+            input.push_back(std::move(*row));
+            order.push_back(place);
+        }
+    };
     const std::size_t staged = rows.size();
     std::size_t firstEmptied = staged;
     std::size_t emptied = 0;
@@ -487,8 +474,7 @@ StagedCacheRows::Flushed StagedCacheRows::flush(std::vector<CacheItem> found,
         ownerByPath_.clear();
         ids_.clear();
         for (std::size_t index = 0; index < staged; ++index) {
-            input.push_back(*rows[index]);
-            order.push_back(index);
+            take(CacheRowMerging::withCacheSizeUpdates(*rows[index], sizes), index);
         }
         rows.clear();
         meta_.clear();
@@ -511,18 +497,17 @@ StagedCacheRows::Flushed StagedCacheRows::flush(std::vector<CacheItem> found,
                 previous.try_emplace(rows[index]->id(), std::move(before));
                 ++emptiedShown;
             }
-            input.push_back(*rows[index]);  // only the rows redone are copied
-            order.push_back(index);
+            // Only the rows redone are copied, and sized as they are copied.
+            take(CacheRowMerging::withCacheSizeUpdates(*rows[index], sizes), index);
             rows[index] = nullptr;
             firstEmptied = std::min(firstEmptied, index);
             ++emptied;
         }
     }
     for (std::size_t index = 0; index < found.size(); ++index) {
-        input.push_back(std::move(found[index]));
-        order.push_back(staged + index);
+        take(CacheRowMerging::withCacheSizeUpdates(std::move(found[index]), sizes), staged + index);
     }
-    auto redone = redo(std::move(input), order, sizes, gate, claimed);
+    auto redone = redo(std::move(input), order, gate, claimed);
 
     // Rows before the first emptied slot and before where the first redone
     // row goes stay where they are: a flush of rows found without a size yet

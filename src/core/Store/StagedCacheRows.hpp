@@ -97,8 +97,10 @@ class StagedCacheRows {
 
     // `shownRow` for a handle: the staged row itself when it shows as it is.
     static Handle shownHandle(const Handle& staged, const CacheItem* previous);
+    // Groups, sorts, de-duplicates and filters `input` (sized already), each
+    // row with its place in arrival order in `order`.
     std::vector<Redone> redo(std::vector<CacheItem> input, const std::vector<std::size_t>& order,
-                             const CacheSizeUpdates& sizes, const DeletionGate& gate,
+                             const DeletionGate& gate,
                              const std::unordered_set<std::string>& claimed);
     // The answer kept for the folder, asking the gate the first time.
     bool isOffered(const std::string& path, const DeletionGate& gate);
