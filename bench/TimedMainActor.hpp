@@ -37,11 +37,14 @@ class TimedMainActor final : public MainActor {
     double longestTurnMs() const { return longest_ * 1000; }
     double secondLongestTurnMs() const { return second_ * 1000; }
     double longestTurnCpuMs() const { return longestCpu_ * 1000; }
+    // Turns longer than a frame at 60 Hz, in wall time and in CPU time.
+    std::int64_t turnsOverAFrame() const { return overAFrame_; }
+    std::int64_t turnsOverAFrameCpu() const { return overAFrameCpu_; }
     double totalSeconds() const { return total_; }
     std::int64_t turns() const { return turns_; }
     void resetFigures() {
         longest_ = second_ = total_ = longestCpu_ = 0;
-        turns_ = 0;
+        turns_ = overAFrame_ = overAFrameCpu_ = 0;
     }
 
   private:
@@ -57,7 +60,9 @@ class TimedMainActor final : public MainActor {
             const double cpuStart = threadCpuSeconds();
             work();
             const double elapsed = seconds(Clock::now() - start);
-            longestCpu_ = std::max(longestCpu_, threadCpuSeconds() - cpuStart);
+            const double cpu = threadCpuSeconds() - cpuStart;
+            longestCpu_ = std::max(longestCpu_, cpu);
+            overAFrameCpu_ += cpu > kFrameSeconds ? 1 : 0;
             --depth_;
             if (elapsed > longest_) {
                 second_ = longest_;
@@ -66,6 +71,7 @@ class TimedMainActor final : public MainActor {
                 second_ = std::max(second_, elapsed);
             }
             total_ += elapsed;
+            overAFrame_ += elapsed > kFrameSeconds ? 1 : 0;
             ++turns_;
         };
     }
@@ -77,12 +83,16 @@ class TimedMainActor final : public MainActor {
     }
 
     ManualMainActor actor_;
+    static constexpr double kFrameSeconds = 0.016;
+
     int depth_ = 0;
     double longest_ = 0;
     double second_ = 0;
     double total_ = 0;
     double longestCpu_ = 0;
     std::int64_t turns_ = 0;
+    std::int64_t overAFrame_ = 0;
+    std::int64_t overAFrameCpu_ = 0;
 };
 
 }  // namespace vorlo::bench

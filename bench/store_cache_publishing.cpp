@@ -70,6 +70,9 @@ void run(const testing::TempDir& dir, int rows, bool gateOnMain, const char* ear
             static_cast<long long>(actor.turns()), earlier);
         std::printf("  main thread CPU: %.2f s (%.1f us a row), longest turn %.1f ms\n", cpu,
                     cpu * 1e6 / rows, actor.longestTurnCpuMs());
+        std::printf("  turns over 16 ms: %lld in wall time, %lld in CPU time\n",
+                    static_cast<long long>(actor.turnsOverAFrame()),
+                    static_cast<long long>(actor.turnsOverAFrameCpu()));
     }
     actor.runUntilIdle();
     MainActor::setShared(nullptr);
