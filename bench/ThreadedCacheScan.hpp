@@ -82,19 +82,23 @@ enum class StoreTimers {
 // Runs the store's General scan to its end.
 inline void runGeneralScan(TimedMainActor& actor, VorloStore& store, TaskScope& scope,
                            StoreTimers timers = StoreTimers::fast) {
+    const bool realTime = timers == StoreTimers::realTime;
+    actor.followRealTime(realTime);
     actor.turn([&] { scope.spawn(store.scanGeneral()); });
     actor.runUntilIdle();
-    auto last = Clock::now();
+    if (realTime) {
+        actor.advance(actor.behindRealTime());
+    }
     while (store.isScanningGeneral()) {
-        const auto now = Clock::now();
-        actor.advance(timers == StoreTimers::fast
-                          ? std::chrono::milliseconds(200)
-                          : std::chrono::duration_cast<MainActor::Duration>(now - last));
-        last = now;
+        actor.advance(realTime ? actor.behindRealTime() : std::chrono::milliseconds(200));
         if (store.isScanningGeneral()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
+    if (realTime) {
+        actor.advance(actor.behindRealTime());
+    }
+    actor.followRealTime(false);
     actor.runUntilIdle();
 }
 

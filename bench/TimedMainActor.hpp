@@ -3,11 +3,15 @@
 // A hand-driven main actor that times each unit of work it runs (a turn of the
 // app's event loop): the longest one, their total and how many ran; also the
 // longest in the thread's CPU time, which on a loaded machine leaves out the
-// time the turn waited for a core.
+// time the turn waited for a core. Following real time, its clock is the
+// time since it was made, and work posted from any thread waits for the
+// clock to reach the moment it was posted: as in the app's event loop, a
+// producer that keeps posting cannot hold back a timer that is due.
 
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 
@@ -18,14 +22,29 @@ namespace vorlo::bench {
 
 class TimedMainActor final : public MainActor {
   public:
-    void post(Task task) override { actor_.post(timed(std::move(task))); }
+    void post(Task task) override {
+        if (followsRealTime_) {
+            actor_.postAfter(behindRealTime(), timed(std::move(task)));
+        } else {
+            actor_.post(timed(std::move(task)));
+        }
+    }
     ScheduledWork postAfter(Duration delay, Task task) override {
+        if (followsRealTime_) {
+            delay += behindRealTime();
+        }
         return actor_.postAfter(delay, timed(std::move(task)));
     }
     bool isMainThread() const override { return actor_.isMainThread(); }
 
     std::size_t runUntilIdle() { return actor_.runUntilIdle(); }
     std::size_t advance(Duration by) { return actor_.advance(by); }
+    void followRealTime(bool follows) { followsRealTime_ = follows; }
+    // How far the clock is behind the time since the actor was made.
+    Duration behindRealTime() const {
+        return std::max(Duration::zero(),
+                        std::chrono::duration_cast<Duration>(Clock::now() - made_) - actor_.now());
+    }
 
     // Work run on the caller's own stack (outside any posted task) counts as
     // one turn too.
@@ -83,6 +102,8 @@ class TimedMainActor final : public MainActor {
     }
 
     ManualMainActor actor_;
+    const Clock::time_point made_ = Clock::now();
+    std::atomic<bool> followsRealTime_ = false;
     static constexpr double kFrameSeconds = 0.016;
 
     int depth_ = 0;

@@ -1,21 +1,26 @@
 // The App Caches list over a store filled by a scan of 10,000 and of 100,000
-// cache rows: the scan's main-thread time (its total, per row, per flush, and
-// its longest turns), then the time one filter change and one sort change take
-// in the list model, from the new setting to the model's last insertion or
-// removal (a diff, never a reset): its wall time until the rows are in place
-// (a list of 20,000 rows or more is filtered and sorted off the main actor),
-// the main thread's CPU time and its longest turn. Each size runs twice: the
-// list made after the scan (the store's own figure), then the list open
-// through the scan, refreshed after every flush as the app's tab is, its
-// refreshes timed. The scan's figures are printed beside the ones measured
-// before the list applied only what each flush changed; the steps took
-// 60-170 ms at 10,000 rows and 630-970 ms at 100,000 before they skipped
-// the rows' revisions and left the main actor (load 21).
+// cache rows, sent from a thread of its own with each folder judged there, the
+// store's timers in real time, as in the app: the scan's main-thread time (its
+// total, per row, per flush, its longest turns and how many took longer than a
+// frame), then the time one filter change and one sort change take in the
+// list model, from the new setting to the model's last insertion or removal
+// (a diff, never a reset): its wall time until the rows are in place (a list
+// of 20,000 rows or more is filtered and sorted off the main actor), the main
+// thread's CPU time and its longest turn. Each size runs three times: the list
+// made after the scan (the store's own figure); the list open through the
+// scan, refreshed at every change the store publishes, as before long lists
+// were paced; and the list open and paced, as the app's tab is. The list's
+// figure is the main thread's time beyond the run without it. The scan's
+// figures are printed beside the ones measured before the list applied only
+// what each flush changed; the steps took 60-170 ms at 10,000 rows and
+// 630-970 ms at 100,000 before they skipped the rows' revisions and left the
+// main actor (load 21).
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,45 +43,61 @@ namespace {
 
 // With `listOpen`, the App Caches list follows the store through the scan, as
 // in the app with the tab shown; otherwise it is made once the scan has ended.
-void run(const testing::TempDir& dir, int rowCount, bool listOpen, const char* earlierScan,
-         const char* earlierList = "") {
+enum class List {
+    madeAfterTheScan,
+    // Refreshed at every change the store publishes, as before long lists
+    // were paced.
+    openRefreshedEveryFlush,
+    openPaced,
+};
+
+const char* nameOf(List list) {
+    switch (list) {
+        case List::madeAfterTheScan:
+            return "the list made after the scan";
+        case List::openRefreshedEveryFlush:
+            return "the list open through the scan, refreshed at every flush";
+        case List::openPaced:
+            break;
+    }
+    return "the list open through the scan, paced";
+}
+
+// Returns the scan's time on the main thread, in seconds.
+double run(const testing::TempDir& dir, int rowCount, List list, const char* earlierScan,
+           double withoutList = 0, const char* earlierList = "") {
+    const bool listOpen = list != List::madeAfterTheScan;
+    double scanSeconds = 0;
     const std::string home = dir / "home";
     const auto services =
         std::make_shared<const Composition::CoreServices>(Composition::CoreServices::live());
     bench::TimedMainActor actor;
     MainActor::setShared(&actor);
     {
-        UserDefaults defaults(
-            dir / ("defaults" + std::to_string(rowCount) + (listOpen ? "-open" : "") + ".json"));
+        UserDefaults defaults(dir / ("defaults" + std::to_string(rowCount) +
+                                     std::to_string(static_cast<int>(list)) + ".json"));
         VorloStore::Dependencies deps;
         deps.services = services;
         deps.scanSources = testing::cannedCacheSources({});
-        bench::sendFromAThread(*deps.scanSources, bench::cacheRows(home, rowCount));
+        bench::sendFromAThread(*deps.scanSources, bench::cacheRows(home, rowCount), services->gate);
         deps.initialFullDiskAccess = [] { return true; };
         VorloStore store(defaults, std::move(deps));
-        // The store tells its observers in the order they subscribed, so two
-        // around the list's time its refreshes.
-        bench::Clock::time_point refreshStart;
-        double listSeconds = 0;
-        double longestRefreshMs = 0;
+        // A long list follows a scan at a pace of its own, not in the
+        // store's turns: its refreshes are counted by what it tells its view.
         std::int64_t refreshes = 0;
-        const Subscription before = store.subscribe([&] { refreshStart = bench::Clock::now(); });
         std::optional<AppCachesViewModel> model;
         if (listOpen) {
             model.emplace(store, defaults, AppCachesState::Hooks{});
+            if (list == List::openRefreshedEveryFlush) {
+                model->paceRefreshesWhileScanning(std::numeric_limits<std::size_t>::max());
+            }
+            QObject::connect(&*model, &AppCachesViewModel::changed, [&] { ++refreshes; });
         }
-        const Subscription after = store.subscribe([&] {
-            const double seconds = bench::seconds(bench::Clock::now() - refreshStart);
-            listSeconds += seconds;
-            longestRefreshMs = std::max(longestRefreshMs, seconds * 1e3);
-            ++refreshes;
-        });
         TaskScope scope;
         const auto start = bench::Clock::now();
-        bench::runGeneralScan(actor, store, scope);
+        bench::runGeneralScan(actor, store, scope, bench::StoreTimers::realTime);
         const double wall = bench::seconds(bench::Clock::now() - start);
-        std::printf("%d rows, %s, load average %.1f\n", rowCount,
-                    listOpen ? "the list open through the scan" : "the list made after the scan",
+        std::printf("%d rows, %s, load average %.1f\n", rowCount, nameOf(list),
                     bench::loadAverage());
         std::printf("  store rows %zu, flushes %lld, events %lld\n", store.cacheItems().size(),
                     static_cast<long long>(store.flushCount()),
@@ -87,14 +108,18 @@ void run(const testing::TempDir& dir, int rowCount, bool listOpen, const char* e
             wall, actor.totalSeconds(), actor.totalSeconds() * 1e6 / rowCount,
             actor.longestTurnMs(), actor.secondLongestTurnMs(),
             static_cast<long long>(actor.turns()), earlierScan);
+        std::printf(
+            "  main thread: longest turn %.1f ms of CPU; turns over 16 ms: %lld in wall time, "
+            "%lld in CPU time\n",
+            actor.longestTurnCpuMs(), static_cast<long long>(actor.turnsOverAFrame()),
+            static_cast<long long>(actor.turnsOverAFrameCpu()));
+        scanSeconds = actor.totalSeconds();
         const auto flushes = static_cast<double>(std::max<std::int64_t>(store.flushCount(), 1));
         std::printf("  per flush: %.1f ms on the main thread",
                     actor.totalSeconds() * 1e3 / flushes);
         if (listOpen) {
-            std::printf(
-                "; the list: %.1f ms a flush, longest refresh %.1f ms of %lld  (earlier: %s)",
-                listSeconds * 1e3 / flushes, longestRefreshMs, static_cast<long long>(refreshes),
-                earlierList);
+            std::printf("; the list: %lld refreshes, %.2f s more than without it  (earlier: %s)",
+                        static_cast<long long>(refreshes), scanSeconds - withoutList, earlierList);
         }
         std::printf("\n");
 
@@ -125,6 +150,7 @@ void run(const testing::TempDir& dir, int rowCount, bool listOpen, const char* e
     }
     actor.runUntilIdle();
     MainActor::setShared(nullptr);
+    return scanSeconds;
 }
 
 }  // namespace
@@ -133,17 +159,25 @@ void run(const testing::TempDir& dir, int rowCount, bool listOpen, const char* e
 int main(int argc, char** argv) {
     const bench::SandboxHome home;
     if (bench::runsRows(argc, argv, 10'000)) {
-        run(home.dir(), 10'000, false, "1.96 s, 196 us a row, longest turn 67 ms");
-        run(home.dir(), 10'000, true, "3.00 s, 300 us a row, longest turn 97 ms",
+        const double without = run(home.dir(), 10'000, List::madeAfterTheScan,
+                                   "1.96 s, 196 us a row, longest turn 67 ms");
+        run(home.dir(), 10'000, List::openRefreshedEveryFlush,
+            "3.00 s, 300 us a row, longest turn 97 ms", without,
             "about 1.0 s more than without the list");
+        run(home.dir(), 10'000, List::openPaced, "the same list refreshed at every flush, above",
+            without, "above");
     }
     if (bench::runsRows(argc, argv, 100'000)) {
-        run(home.dir(), 100'000, false, "32.6 s, 326 us a row, longest turn 1,758 ms");
-        run(home.dir(), 100'000, true,
+        const double without = run(home.dir(), 100'000, List::madeAfterTheScan,
+                                   "32.6 s, 326 us a row, longest turn 1,758 ms");
+        run(home.dir(), 100'000, List::openRefreshedEveryFlush,
             "42.0 s, 420 us a row, longest turn 586 ms; before the tables grew gradually and "
             "hydration named its changes: 159-160 us a row, longest turn 410 ms",
+            without,
             "about 9.4 s more than without the list; before: 11.9-12.0 ms a flush of 577, "
             "longest refresh 410 ms");
+        run(home.dir(), 100'000, List::openPaced, "the same list refreshed at every flush, above",
+            without, "above");
     }
     return 0;
 }

@@ -34,7 +34,11 @@ AppCachesViewModel::AppCachesViewModel(VorloStore& store, UserDefaults& defaults
     : QObject(parent), store_(store), state_(store, defaults, std::move(hooks)), rows_(this) {
     // A long list's new filter or sort comes in from off the main actor.
     state_.placeLongListsOffMainActor([this] { refreshForSettings(); });
-    storeToken_ = store_.subscribe([this] { refresh(); });
+    storeToken_ = store_.subscribe([this] {
+        paced_.request(state_.isLoading() &&
+                       store_.cacheItems().size() + state_.followedSavedItems().size() >=
+                           pacedRows_);
+    });
     defaultsToken_ = defaults.onChange([this](const std::string& key) {
         if (key == AppCachesState::filterKey || key == AppCachesState::sortKey) {
             refreshForSettings();
@@ -67,7 +71,7 @@ void AppCachesViewModel::refresh() {
 void AppCachesViewModel::refreshForSettings() {
     const AppCachesListPlan* plan = state_.reorderedPlan();
     if (plan == nullptr) {
-        refresh();
+        paced_.request(false);
     } else if (state_.isPlacing()) {
         // The rows stay as they are until the new order is in.
         showSettings(*plan);

@@ -18,6 +18,7 @@
 #include "app/Lists/ScanRowListModel.hpp"
 #include "app/Lists/SelectAllValue.hpp"
 #include "core/Screens/AppCaches/AppCachesState.hpp"
+#include "core/Screens/Lists/PacedRefresh.hpp"
 #include "core/Screens/Lists/ScanResultRowState.hpp"
 #include "platform/Subscription/Subscription.hpp"
 
@@ -87,6 +88,9 @@ class AppCachesViewModel final : public QObject {
     void refresh();
     // Re-reads the settings; the rows too only if the store's may have changed.
     void refreshForSettings();
+    // While a scan runs, a list of `rows` rows or more follows the store at a
+    // pace (`PacedRefresh`), not at every change it publishes.
+    void paceRefreshesWhileScanning(std::size_t rows) { pacedRows_ = rows; }
 
   signals:
     void changed();
@@ -120,6 +124,8 @@ class AppCachesViewModel final : public QObject {
     QString emptySubtitle_;
     bool showsCleaningOverlay_ = false;
     VorloStore::ScanPhase lastPhase_ = VorloStore::ScanPhase::idle;
+    std::size_t pacedRows_ = 5'000;
+    PacedRefresh paced_{[this] { refresh(); }};
     Subscription storeToken_;
     Subscription defaultsToken_;
 };

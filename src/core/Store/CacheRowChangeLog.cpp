@@ -6,16 +6,23 @@ namespace vorlo {
 
 void CacheRowChangeLog::record(std::int64_t revision, std::vector<std::string> ids) {
     if (!entries_.empty() && entries_.back().revision + 1 != revision) {
-        entries_.clear();
+        clear();
     }
+    idCount_ += ids.size();
     entries_.push_back({revision, std::move(ids)});
-    if (entries_.size() > kKept) {
+    while (entries_.size() > kKept && idCount_ > kKeptIDs) {
+        idCount_ -= entries_.front().ids.size();
         entries_.pop_front();
     }
 }
 
 void CacheRowChangeLog::breakChain() {
+    clear();
+}
+
+void CacheRowChangeLog::clear() {
     entries_.clear();
+    idCount_ = 0;
 }
 
 std::optional<std::unordered_set<std::string>> CacheRowChangeLog::since(

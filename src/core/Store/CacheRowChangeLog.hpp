@@ -32,9 +32,14 @@ class CacheRowChangeLog {
         std::vector<std::string> ids;
     };
     // Enough for the flushes a busy main thread lets through between two
-    // refreshes of a list.
+    // refreshes of a list; more while they name few rows, for a long list
+    // that refreshes at a pace of its own while a scan publishes.
     static constexpr std::size_t kKept = 16;
+    static constexpr std::size_t kKeptIDs = 8'192;
+    void clear();
+
     std::deque<Entry> entries_;
+    std::size_t idCount_ = 0;
 };
 
 }  // namespace vorlo

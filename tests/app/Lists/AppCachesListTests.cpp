@@ -54,12 +54,16 @@ void settle() {
 // made fresh over the same store shows: new folders, sizes found later, a
 // size that changes the order, equal sizes, a folder found twice, an emptied
 // folder, a ticked row, filter and sort changes between flushes, and the
-// scan's end. Run on the main actor, and with every filter and sort worked
-// out off it (the old rows shown until the new order is in).
-class AppCachesListSteps : public ::testing::TestWithParam<bool> {};
+// scan's end. Run on the main actor; with every filter and sort worked out
+// off it (the old rows shown until the new order is in); and paced, as a long
+// list follows a scan, refreshed at a pace of its own rather than at every
+// flush.
+enum class Following { onTheMainActor, offTheMainActor, paced };
+
+class AppCachesListSteps : public ::testing::TestWithParam<Following> {};
 
 TEST_P(AppCachesListSteps, FollowingAScanShowsWhatAFreshListShows) {
-    const bool offMainActor = GetParam();
+    const bool offMainActor = GetParam() == Following::offTheMainActor;
     vorlo::testing::TempDir dir;
     const std::string home = std::getenv("HOME");
     const std::string tag = std::filesystem::path(dir.path()).filename().string();
@@ -79,6 +83,9 @@ TEST_P(AppCachesListSteps, FollowingAScanShowsWhatAFreshListShows) {
                 following.refreshForSettings();
             },
             0);
+    }
+    if (GetParam() == Following::paced) {
+        following.paceRefreshesWhileScanning(0);
     }
 
     auto item = [&](const std::string& name, SafetyLevel level) {
@@ -135,7 +142,16 @@ TEST_P(AppCachesListSteps, FollowingAScanShowsWhatAFreshListShows) {
          }},
         {"the new row sized the same as another", [&] { sized(5, 10'000'000); }, 4},
         {"sort: name", [&] { following.selectSort("nameAZ"); }},
-        {"a row ticked", [&] { store.setCacheSelected(items[0].id(), true); }},
+        {"a row ticked, another ticked and unticked in the turns between",
+         [&] {
+             // Changes closer together than a frame: paced, the list shows
+             // the last of them a little later.
+             store.setCacheSelected(items[2].id(), true);
+             QCoreApplication::processEvents();
+             store.setCacheSelected(items[0].id(), true);
+             QCoreApplication::processEvents();
+             store.setCacheSelected(items[2].id(), false);
+         }},
         {"sort: oldest, the ticked row still ticked", [&] { following.selectSort("dateOldest"); }},
         {"filter: check first, sort: smallest",
          [&] {
@@ -201,7 +217,17 @@ TEST_P(AppCachesListSteps, FollowingAScanShowsWhatAFreshListShows) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AppCachesList, AppCachesListSteps, ::testing::Values(false, true),
+INSTANTIATE_TEST_SUITE_P(AppCachesList, AppCachesListSteps,
+                         ::testing::Values(Following::onTheMainActor, Following::offTheMainActor,
+                                           Following::paced),
                          [](const auto& info) {
-                             return info.param ? "OffTheMainActor" : "OnTheMainActor";
+                             switch (info.param) {
+                                 case Following::onTheMainActor:
+                                     return "OnTheMainActor";
+                                 case Following::offTheMainActor:
+                                     return "OffTheMainActor";
+                                 case Following::paced:
+                                     break;
+                             }
+                             return "Paced";
                          });

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "core/Store/CacheRowChangeLog.hpp"
 
@@ -37,9 +38,23 @@ TEST(CacheRowChangeLog, NamesTheRowsChangedSinceARevisionOnlyWhileItCoversThemAl
     EXPECT_EQ(log.since(5, 7), std::nullopt) << "a gap is a break";
     EXPECT_EQ(log.since(6, 7), IDs{"e"});
 
+    // Entries naming few rows are kept beyond the last sixteen, for a list
+    // that refreshes at its own pace; entries naming many are not.
     for (std::int64_t revision = 8; revision < 40; ++revision) {
         log.record(revision, {"r" + std::to_string(revision)});
     }
-    EXPECT_EQ(log.since(6, 39), std::nullopt) << "older than the entries kept";
-    EXPECT_EQ(log.since(37, 39), (IDs{"r38", "r39"}));
+    EXPECT_EQ(log.since(6, 39)->size(), 33U) << "32 revisions of one row each";
+    auto recordMany = [&](std::int64_t revision) {
+        log.record(revision, std::vector<std::string>(1'000, "s" + std::to_string(revision)));
+    };
+    for (std::int64_t revision = 40; revision < 48; ++revision) {
+        recordMany(revision);  // 8,033 rows named in 40 entries: all kept
+    }
+    EXPECT_EQ(log.since(6, 47)->size(), 41U);
+    for (std::int64_t revision = 48; revision < 60; ++revision) {
+        recordMany(revision);
+    }
+    EXPECT_EQ(log.since(6, 59), std::nullopt) << "older than the entries kept";
+    EXPECT_EQ(log.since(42, 59), std::nullopt) << "16 entries of 1,000 rows are kept";
+    EXPECT_EQ(log.since(43, 59)->size(), 16U);
 }
