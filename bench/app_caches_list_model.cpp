@@ -8,13 +8,14 @@
 // of 20,000 rows or more is filtered and sorted off the main actor), the main
 // thread's CPU time and its longest turn. Each size runs three times: the list
 // made after the scan (the store's own figure, then the list made with every
-// row built at once); the list open through the scan, refreshed at every
-// change the store publishes, as before long lists were paced; and the list
-// open and paced, as the app's tab is. The list's figure is the main thread's
-// time beyond the run without it. The scan's figures are printed beside the
-// ones measured before the list applied only what each flush changed; the
-// steps took 60-170 ms at 10,000 rows and 630-970 ms at 100,000 before they
-// skipped the rows' revisions and left the main actor (load 21).
+// row built at once, each folder's icon looked up for the first time); the
+// list open through the scan, refreshed at every change the store publishes,
+// as before long lists were paced; and the list open and paced, as the app's
+// tab is. The list's figure is the main thread's time beyond the run without
+// it. The scan's figures are printed beside the ones measured before the list
+// applied only what each flush changed; the steps took 60-170 ms at 10,000
+// rows and 630-970 ms at 100,000 before they skipped the rows' revisions and
+// left the main actor (load 21).
 
 #include <algorithm>
 #include <cstdint>
@@ -124,7 +125,8 @@ double run(const testing::TempDir& dir, int rowCount, List list, const char* ear
         std::printf("\n");
 
         if (!model) {
-            // Every row is built at once: what a row costs to build.
+            // Every row is built at once, each folder's icon looked up for the
+            // first time (the later runs find them known).
             const auto made = bench::Clock::now();
             actor.turn([&] { model.emplace(store, defaults, AppCachesState::Hooks{}); });
             const double seconds = bench::seconds(bench::Clock::now() - made);
