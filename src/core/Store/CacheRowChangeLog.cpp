@@ -6,7 +6,7 @@ namespace vorlo {
 
 void CacheRowChangeLog::record(std::int64_t revision, std::vector<std::string> ids) {
     if (!entries_.empty() && entries_.back().revision + 1 != revision) {
-        clear();
+        breakChain();
     }
     idCount_ += ids.size();
     entries_.push_back({revision, std::move(ids)});
@@ -17,10 +17,6 @@ void CacheRowChangeLog::record(std::int64_t revision, std::vector<std::string> i
 }
 
 void CacheRowChangeLog::breakChain() {
-    clear();
-}
-
-void CacheRowChangeLog::clear() {
     entries_.clear();
     idCount_ = 0;
 }

@@ -36,7 +36,6 @@ class CacheRowChangeLog {
     // that refreshes at a pace of its own while a scan publishes.
     static constexpr std::size_t kKept = 16;
     static constexpr std::size_t kKeptIDs = 8'192;
-    void clear();
 
     std::deque<Entry> entries_;
     std::size_t idCount_ = 0;
