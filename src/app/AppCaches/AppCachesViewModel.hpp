@@ -124,7 +124,7 @@ class AppCachesViewModel final : public QObject {
     QString emptySubtitle_;
     bool showsCleaningOverlay_ = false;
     VorloStore::ScanPhase lastPhase_ = VorloStore::ScanPhase::idle;
-    std::size_t pacedRows_ = 5'000;
+    std::size_t pacedRows_ = 20'000;
     PacedRefresh paced_{[this] { refresh(); }};
     Subscription storeToken_;
     Subscription defaultsToken_;
