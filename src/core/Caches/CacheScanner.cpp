@@ -508,7 +508,8 @@ void GeneralScan::runSizeJobs() {
                                                   FolderSizing::contentModificationDate(job)));
             }
             return !cancelled();
-        });
+        },
+        *deps_.executor);
 }
 
 // A folder the clean empties rather than removes (the crash reports, a

@@ -524,6 +524,11 @@ TEST_F(CacheScannerTest, CancellingDuringSizingStopsTheEventsAndDroppingTheHandl
     std::atomic<int> sizeCalls = 0;
     std::atomic<bool> answeredOne = false;
     auto deps = dependencies();
+    // A pool whose waiting threads never run a queued chunk themselves: the
+    // scan's own thread, which delivers the first size, must not be caught in
+    // a chunk that waits for the cancellation.
+    vorlo::Executor pool(0, vorlo::Executor::Growth::onDemand);
+    deps.executor = &pool;
     deps.sizeChunk = [&](const std::vector<std::string>& chunk, std::stop_token stop) {
         ++sizeCalls;
         // The first chunk to start is sized at once, whichever folder it holds:
