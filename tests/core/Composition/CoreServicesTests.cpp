@@ -129,7 +129,9 @@ TEST_F(CoreServicesTest, TheScannersRunOnTheServicesExecutor) {
                           ScanAccess::full, [](const CacheScanEvent&) {},
                           [&cachesDone] { cachesDone.set_value(); });
     cachesDone.get_future().wait();
-    EXPECT_EQ(cachePool.workerCount(), 1u);
+    // The scan's stream, and the sizing of its one folder while the stream
+    // waits for it.
+    EXPECT_EQ(cachePool.workerCount(), 2u);
 
     own.executor = &developerPool;
     ASSERT_EQ(developerPool.workerCount(), 0u);
