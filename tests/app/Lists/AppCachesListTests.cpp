@@ -171,6 +171,31 @@ TEST_P(AppCachesListSteps, FollowingAScanShowsWhatAFreshListShows) {
              following.selectSort("sizeDesc");
          },
          5},
+        {"two bursts of new folders in turns closer together than a frame",
+         [&] {
+             // Paced, the rows of the second come while the refresh for the
+             // first waits.
+             std::vector<CacheItem> rows;
+             for (std::size_t i = 0; i < 2 * VorloStore::kFlushThreshold; ++i) {
+                 rows.push_back(item("Burst" + std::to_string(i), SafetyLevel::safe));
+             }
+             for (std::size_t burst = 0; burst < 2; ++burst) {
+                 const std::size_t before = store.cacheItems().size();
+                 for (std::size_t i = 0; i < VorloStore::kFlushThreshold; ++i) {
+                     const CacheItem& row = rows[burst * VorloStore::kFlushThreshold + i];
+                     fake.general.back().push(CacheScanEvent::found(row));
+                     fake.general.back().push(CacheScanEvent::sizeResolved(
+                         row.standardizedPaths().front(), 1'000'000 + static_cast<std::int64_t>(i),
+                         std::chrono::system_clock::now()));
+                 }
+                 QElapsedTimer timer;
+                 timer.start();
+                 while (store.cacheItems().size() == before && timer.elapsed() < 5'000) {
+                     QCoreApplication::processEvents();
+                 }
+             }
+         },
+         5 + 2 * static_cast<int>(VorloStore::kFlushThreshold)},
         {"the scan's end",
          [&] {
              fake.general.back().finish();
@@ -181,7 +206,7 @@ TEST_P(AppCachesListSteps, FollowingAScanShowsWhatAFreshListShows) {
                  stream.finish();
              }
          },
-         5},
+         5 + 2 * static_cast<int>(VorloStore::kFlushThreshold)},
     };
 
     TaskScope scope;
