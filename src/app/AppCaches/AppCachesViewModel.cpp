@@ -34,6 +34,10 @@ AppCachesViewModel::AppCachesViewModel(VorloStore& store, UserDefaults& defaults
     : QObject(parent), store_(store), state_(store, defaults, std::move(hooks)), rows_(this) {
     // A long list's new filter or sort comes in from off the main actor.
     state_.placeLongListsOffMainActor([this] { refreshForSettings(); });
+    rows_.makeRowsWith([this](const ScanRowItem& idOnly) -> ScanRowListModel::RowPointer {
+        const auto* made = madeRow(idOnly.id.toStdString());
+        return made == nullptr ? nullptr : made->view;
+    });
     storeToken_ = store_.subscribe([this] {
         paced_.request(state_.isLoading() &&
                        store_.cacheItems().size() + state_.followedSavedItems().size() >=
@@ -60,11 +64,11 @@ QString AppCachesViewModel::lastScanHelp() const {
 }
 
 void AppCachesViewModel::refresh() {
-    // Building a row is what tells its revision, so every row is built
-    // (once, and again only when it changes) and a filter change shows rows
-    // that are ready.
+    // Every row gets its entry at its revision (a new one only when the
+    // revision moves), so a filter change shows rows that are ready; a row is
+    // built only when a view reads it.
     show(state_.followedPlan([this](const CacheItem& item, bool isFromLastScan) {
-        return builtRow(item, isFromLastScan).revision;
+        return built_.row(state_.listRow(item, isFromLastScan)).revision;
     }));
 }
 
@@ -156,17 +160,19 @@ void AppCachesViewModel::applyCheckFirstLink() {
     ScanListValues::applyCheckFirstLink(selectAllModel_, state_);
 }
 
-const ListRowCache::Built& AppCachesViewModel::builtRow(const CacheItem& item,
-                                                        bool isFromLastScan) {
-    return built_.row(
-        state_.listRow(item, isFromLastScan),
-        [&] { return isFromLastScan ? AppCachesState::lastScanRow(item) : state_.liveRow(item); },
-        [&] { return BrandIconService::shared().rowIcon(item); });
+const ListRowCache::Built* AppCachesViewModel::madeRow(const std::string& id) {
+    const AppCachesState::RowShown* shown = state_.shownRow(id);
+    if (shown == nullptr) {
+        return nullptr;
+    }
+    return built_.made(
+        id, [&] { return state_.rowState(*shown); },
+        [&] { return BrandIconService::shared().rowIcon(shown->item); });
 }
 
-const ScanResultRowState* AppCachesViewModel::rowState(const QString& id) const {
-    const auto* found = built_.find(id.toStdString());
-    return found == nullptr ? nullptr : &found->state;
+const ScanResultRowState* AppCachesViewModel::rowState(const QString& id) {
+    const auto* made = madeRow(id.toStdString());
+    return made == nullptr ? nullptr : &*made->state;
 }
 
 void AppCachesViewModel::toggleRow(const QString& id) {

@@ -102,15 +102,18 @@ class AppCachesViewModel final : public QObject {
               ScanRowListModel::Match match = ScanRowListModel::Match::rowThenID);
     // The chips and the sort's label, for the current filter and sort.
     void showSettings(const AppCachesListPlan& plan);
-    const ScanResultRowState* rowState(const QString& id) const;
+    // The state of the row of `id`, the row made whole first.
+    const ScanResultRowState* rowState(const QString& id);
 
     VorloStore& store_;
     AppCachesState state_;
     ScanRowListModel rows_;
-    const ListRowCache::Built& builtRow(const CacheItem& item, bool isFromLastScan);
+    // The row of `id` made whole from what it showed at its revision; null
+    // for a row gone.
+    const ListRowCache::Built* madeRow(const std::string& id);
 
-    // Rows are rebuilt only when their revision moves, so a filter or sort
-    // change reuses them.
+    // Rows get a new entry only when their revision moves, so a filter or
+    // sort change reuses them; each is made whole when it is first read.
     ListRowCache built_;
     ScanListValues::RowMenu menu_;
     std::optional<SafeFirstSelectAll<AppCachesState::RowID>> selectAllModel_;

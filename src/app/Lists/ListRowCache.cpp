@@ -4,26 +4,43 @@
 
 namespace vorlo {
 
-const ListRowCache::Built& ListRowCache::row(const ListRow& row,
-                                             const std::function<ScanResultRowState()>& build,
-                                             const std::function<BrandRowIcon()>& icon) {
+const ListRowCache::Built& ListRowCache::row(const ListRow& row) {
     const auto* found = rows_.find(row.id);
     if (found != nullptr && found->second.revision == row.revision) {
         return found->second;
     }
-    auto state = build();
-    ScanRowItem item = ScanListValues::rowItem(row.id, state);
-    if (icon) {
-        item.icon = ScanListValues::icon(icon());
-    }
-    auto view = std::make_shared<const ScanRowItem>(std::move(item));
+    ScanRowItem idOnly;
+    idOnly.id = ScanListValues::text(row.id);
+    idOnly.isIDOnly = true;
     if (found != nullptr) {
         byRevision_.erase(found->second.revision);
     }
     const Built& built =
-        rows_.insertOrAssign(row.id, Built{row.revision, std::move(state), std::move(view)}).second;
+        rows_
+            .insertOrAssign(row.id, Built{row.revision, std::nullopt,
+                                          std::make_shared<const ScanRowItem>(std::move(idOnly))})
+            .second;
     byRevision_.insertOrAssign(row.revision, &built);
     return built;
+}
+
+const ListRowCache::Built* ListRowCache::made(const std::string& id,
+                                              const std::function<ScanResultRowState()>& build,
+                                              const std::function<BrandRowIcon()>& icon) {
+    auto* found = rows_.find(id);
+    if (found == nullptr) {
+        return nullptr;
+    }
+    Built& built = found->second;
+    if (!built.state) {
+        built.state = build();
+        ScanRowItem item = ScanListValues::rowItem(id, *built.state);
+        if (icon) {
+            item.icon = ScanListValues::icon(icon());
+        }
+        built.view = std::make_shared<const ScanRowItem>(std::move(item));
+    }
+    return &built;
 }
 
 const ListRowCache::Built* ListRowCache::atRevision(std::uint64_t revision) const {

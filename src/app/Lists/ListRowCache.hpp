@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -14,24 +15,30 @@
 
 namespace vorlo {
 
-// The rows a list view model has built, keyed by (id, revision): a row whose
+// The rows a list view model keeps, keyed by (id, revision): a row whose
 // revision is unchanged is reused as it is, so the list model sees the same
-// row and announces nothing; any other is built anew.
+// row and announces nothing; any other gets a new row. A new row holds only
+// its id until it is made whole, when a view first reads it or an action
+// needs it: a list of many thousands of rows builds the few a view shows.
 class ListRowCache {
   public:
     struct Built {
         std::uint64_t revision = 0;
-        ScanResultRowState state;
+        // Made with the whole row.
+        std::optional<ScanResultRowState> state;
         ScanRowListModel::RowPointer view;
     };
 
-    // The row built for `row`'s revision; `build` makes its state when the
-    // revision moved or the row is new, and `icon`, when given, its brand icon.
-    const Built& row(const ListRow& row, const std::function<ScanResultRowState()>& build,
-                     const std::function<BrandRowIcon()>& icon = {});
-    // The built row of `id`; null when none is.
+    // The row kept for `row`'s revision: a new one, holding only its id, when
+    // the revision moved or the row is new.
+    const Built& row(const ListRow& row);
+    // The row kept for `id`, made whole if it is not yet: `build` makes its
+    // state and `icon`, when given, its brand icon. Null when none is kept.
+    const Built* made(const std::string& id, const std::function<ScanResultRowState()>& build,
+                      const std::function<BrandRowIcon()>& icon = {});
+    // The row kept for `id`; null when none is.
     const Built* find(const std::string& id) const;
-    // The row built at `revision` while it is the one kept for its id; null
+    // The row kept at `revision` while it is the one kept for its id; null
     // otherwise. Revisions are never shared between rows, so this finds a row
     // without hashing its id.
     const Built* atRevision(std::uint64_t revision) const;

@@ -17,7 +17,7 @@ QVariant ScanRowListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() < 0 || index.row() >= count()) {
         return {};
     }
-    const ScanRowItem& row = at(static_cast<std::size_t>(index.row()));
+    const ScanRowItem& row = read(static_cast<std::size_t>(index.row()));
     switch (role) {
         case IdRole:
             return row.id;
@@ -227,6 +227,16 @@ const ScanRowItem& ScanRowListModel::at(std::size_t index) const {
     return index < done_.size() ? *done_[index] : *rows_[pending_ + index - done_.size()];
 }
 
+const ScanRowItem& ScanRowListModel::read(std::size_t index) const {
+    RowPointer& row = index < done_.size() ? done_[index] : rows_[pending_ + index - done_.size()];
+    if (row->isIDOnly && make_) {
+        if (RowPointer whole = make_(*row)) {
+            row = std::move(whole);
+        }
+    }
+    return *row;
+}
+
 void ScanRowListModel::settle() {
     for (; pending_ < rows_.size(); ++pending_) {
         done_.push_back(std::move(rows_[pending_]));
@@ -370,7 +380,9 @@ void ScanRowListModel::insertAndUpdate(std::vector<RowPointer>& next,
         if (pending_ < rows_.size() && places[pending_] == i) {
             auto& current = rows_[pending_];
             const auto place = static_cast<int>(done_.size());
-            if (current != next[i] && !(*current == *next[i])) {
+            // A row that holds its id only may stand for any content.
+            if (current != next[i] &&
+                (current->isIDOnly || next[i]->isIDOnly || !(*current == *next[i]))) {
                 done_.push_back(std::move(next[i]));
                 if (changedFirst < 0 || changedLast + 1 != place) {
                     flushChanged();

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct ScanRowItem {
     // what a kind needs beyond a result row.
     QString kind;
     QVariantMap extra;
+    // Holds its id only, until the list reads it and has it made whole (a
+    // list that makes its rows that way: `ScanRowListModel::makeRowsWith`).
+    bool isIDOnly = false;
 
     friend bool operator==(const ScanRowItem&, const ScanRowItem&) = default;
 };
@@ -81,8 +85,14 @@ class ScanRowListModel final : public QAbstractListModel {
     int count() const { return static_cast<int>(size()); }
 
     using RowPointer = std::shared_ptr<const ScanRowItem>;
-    // Outside `apply`.
+    // Outside `apply`. A row not read yet may hold its id only.
     const std::vector<RowPointer>& rows() const { return rows_; }
+    // Makes a row that holds its id only whole when it is first read: a view
+    // model of many rows builds only those a view reads. `make` returns the
+    // whole row that stands for it now (null: it keeps its id only); the list
+    // holds that row in its place from then on.
+    using RowMaker = std::function<RowPointer(const ScanRowItem& idOnly)>;
+    void makeRowsWith(RowMaker make) { make_ = std::move(make); }
     // How a current row finds the row that stands for it in a new list.
     enum class Match {
         // The same shared row, else a row built anew with its id.
@@ -112,6 +122,8 @@ class ScanRowListModel final : public QAbstractListModel {
 
     std::size_t size() const { return done_.size() + rows_.size() - pending_; }
     const ScanRowItem& at(std::size_t index) const;
+    // The row at `index`, made whole first when it holds its id only.
+    const ScanRowItem& read(std::size_t index) const;
     // Ends a pass over the rows: the rows in their places become the rows.
     void settle();
 
@@ -119,9 +131,12 @@ class ScanRowListModel final : public QAbstractListModel {
     // moves once however many runs come and go: the rows in their final places
     // (`done_`), then the rows of `rows_` from `pending_` on. Outside a pass
     // `done_` is empty and `pending_` 0.
-    std::vector<RowPointer> rows_;
-    std::vector<RowPointer> done_;
+    // A row made whole as it is read takes its place in them, so reading
+    // changes them (never their order).
+    mutable std::vector<RowPointer> rows_;
+    mutable std::vector<RowPointer> done_;
     std::size_t pending_ = 0;
+    RowMaker make_;
 };
 
 }  // namespace vorlo

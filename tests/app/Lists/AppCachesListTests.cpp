@@ -256,3 +256,45 @@ INSTANTIATE_TEST_SUITE_P(AppCachesList, AppCachesListSteps,
                              }
                              return "Paced";
                          });
+
+// A list of many rows builds only the rows a view reads; an action on a row
+// no view has read (a click, its menu) makes the row first and acts on it.
+TEST(AppCachesList, ARowNoViewHasReadIsMadeWhenActedOn) {
+    vorlo::testing::TempDir dir;
+    const std::string home = std::getenv("HOME");
+    const std::string tag = std::filesystem::path(dir.path()).filename().string();
+    UserDefaults defaults(dir.path() + "/defaults.json");
+    defaults.setString(std::string(AppCachesState::filterKey), "all");
+    vorlo::testing::FakeScanSources fake;
+    VorloStore::Dependencies deps;
+    deps.scanSources = fake.make();
+    deps.initialFullDiskAccess = [] { return true; };
+    VorloStore store(defaults, std::move(deps));
+    AppCachesViewModel list(store, defaults, AppCachesState::Hooks{});
+    TaskScope scope;
+    auto scan = scope.spawn(store.scanGeneral());
+    settle();
+    ASSERT_FALSE(fake.general.empty());
+    for (const std::string name : {"Mail", "Notes", "Slack"}) {
+        const std::string relative = "Library/Caches/com.example." + name + "." + tag;
+        std::filesystem::create_directories(home + "/" + relative);
+        const auto row = vorlo::testing::cannedCacheItem(home, relative, name, SafetyLevel::safe);
+        fake.general.back().push(CacheScanEvent::found(row));
+        fake.general.back().push(CacheScanEvent::sizeResolved(
+            row.standardizedPaths().front(), 1'000'000, std::chrono::system_clock::now()));
+    }
+    settle();
+    const auto& rows = list.rowModel().rows();
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_TRUE(
+        std::all_of(rows.begin(), rows.end(), [](const auto& row) { return row->isIDOnly; }));
+
+    const QString id = rows[1]->id;
+    EXPECT_FALSE(list.menuEntries(id).isEmpty());
+    list.toggleRow(id);
+    EXPECT_TRUE(store.scanSelection().cacheIDs.contains(id.toStdString()));
+    settle();
+    const auto index = list.rowModel().index(list.rowModel().indexOf(id));
+    EXPECT_TRUE(list.rowModel().data(index, ScanRowListModel::IsSelectedRole).toBool());
+    EXPECT_TRUE(list.rowModel().rows()[0]->isIDOnly);
+}

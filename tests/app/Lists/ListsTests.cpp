@@ -265,8 +265,10 @@ class Lists : public ::testing::Test {
     // The titles of the rows the list model holds, in order.
     std::vector<std::string> shownTitles() {
         std::vector<std::string> titles;
-        for (const auto& row : appCaches_->rowModel().rows()) {
-            titles.push_back(row->title.toStdString());
+        const auto& model = appCaches_->rowModel();
+        for (int i = 0; i < model.rowCount(); ++i) {
+            titles.push_back(
+                model.data(model.index(i), ScanRowListModel::TitleRole).toString().toStdString());
         }
         return titles;
     }

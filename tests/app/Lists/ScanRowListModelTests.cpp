@@ -3,6 +3,7 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -197,6 +198,56 @@ TEST(ScanRowListModel, OnlyRowsWhoseContentChangedReportIt) {
     EXPECT_EQ(model.data(model.index(1), ScanRowListModel::FormattedSizeRole).toString(),
               QStringLiteral("2 KB"));
     EXPECT_EQ(spy.inserted.count() + spy.removed.count() + spy.moved.count(), 0);
+}
+
+// A list that makes its rows when read: a row holding its id only is made
+// whole the first time it is read and kept so; the rest stay as handed over.
+// A new row of the same id (a new revision) is announced as changed, since
+// what it will show is not known; a row the maker cannot make keeps its id.
+TEST(ScanRowListModel, RowsHoldingTheirIDOnlyAreMadeWholeWhenFirstRead) {
+    auto idOnly = [](const std::string& id) {
+        auto item = std::make_shared<ScanRowItem>();
+        item->id = QString::fromStdString(id);
+        item->isIDOnly = true;
+        return ScanRowListModel::RowPointer(item);
+    };
+    ScanRowListModel model;
+    std::map<QString, ScanRowListModel::RowPointer> whole{{"a", row("a", "1 KB")},
+                                                          {"b", row("b", "2 KB")}};
+    std::vector<QString> made;
+    model.makeRowsWith([&](const ScanRowItem& item) -> ScanRowListModel::RowPointer {
+        made.push_back(item.id);
+        const auto found = whole.find(item.id);
+        return found == whole.end() ? nullptr : found->second;
+    });
+    model.apply({idOnly("a"), idOnly("b"), idOnly("c")});
+    EXPECT_EQ(model.indexOf("b"), 1);
+    EXPECT_TRUE(made.empty());
+
+    EXPECT_EQ(model.data(model.index(1), ScanRowListModel::FormattedSizeRole).toString(),
+              QStringLiteral("2 KB"));
+    EXPECT_EQ(model.data(model.index(1), ScanRowListModel::TitleRole).toString(),
+              QStringLiteral("b"));
+    EXPECT_EQ(made, std::vector<QString>{"b"});
+    EXPECT_EQ(model.rows()[1], whole["b"]);
+    EXPECT_TRUE(model.rows()[0]->isIDOnly);
+
+    // Unknown to the maker: it keeps its id, and is asked again next time.
+    EXPECT_EQ(model.data(model.index(2), ScanRowListModel::IdRole).toString(), QStringLiteral("c"));
+    EXPECT_EQ(model.data(model.index(2), ScanRowListModel::TitleRole).toString(), QString());
+    EXPECT_TRUE(model.rows()[2]->isIDOnly);
+
+    // "b" at a new revision, "a" handed over as it was.
+    Signals spy(model);
+    const auto a = model.rows()[0];
+    model.apply({a, idOnly("b"), model.rows()[2]});
+    ASSERT_EQ(spy.changed.count(), 1);
+    EXPECT_EQ(spy.changed[0][0].toModelIndex().row(), 1);
+    EXPECT_EQ(spy.inserted.count() + spy.removed.count() + spy.moved.count(), 0);
+    whole["b"] = row("b", "3 KB");
+    EXPECT_EQ(model.data(model.index(1), ScanRowListModel::FormattedSizeRole).toString(),
+              QStringLiteral("3 KB"));
+    EXPECT_EQ(made, (std::vector<QString>{"b", "c", "c", "b"}));
 }
 
 // A list view model hands over the rows it built before (found by pointer)

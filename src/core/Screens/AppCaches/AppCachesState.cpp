@@ -201,18 +201,24 @@ ScanResultRowState commonRow(const CacheItem& item) {
 
 }  // namespace
 
-ScanResultRowState AppCachesState::liveRow(const CacheItem& item) const {
+ScanResultRowState AppCachesState::rowState(const RowShown& shown) const {
+    return shown.outside.isFromLastScan ? lastScanRow(shown.item)
+                                        : liveRow(shown.item, shown.outside);
+}
+
+ScanResultRowState AppCachesState::liveRow(const CacheItem& item,
+                                           const RowShown::Outside& outside) const {
     ScanResultRowState row = commonRow(item);
     const std::string id = item.id();
-    const bool isSelected = store_.scanSelection().cacheIDs.contains(id);
+    const bool isSelected = outside.isSelected;
     row.isSelected = isSelected;
     VorloStore* store = &store_;
     row.onToggle = [store, id, isSelected] { store->setCacheSelected(id, !isSelected); };
-    row.detailCaption = secureRemovalCaption(item, helperIsEnabled());
+    row.detailCaption = secureRemovalCaption(item, outside.helperIsEnabled);
     row.onResetToAutomatic = [store, id] { store->resetCacheItemToAutomatic(id); };
     row.onExcludeFromScans = [store, item] { store->excludeFromScans(item); };
-    row.isUserOverride = isUserOverride(item);
-    row.isMetadataPending = store_.cacheItemHasPendingSize(item);
+    row.isUserOverride = outside.isUserOverride;
+    row.isMetadataPending = outside.isPending;
     return row;
 }
 

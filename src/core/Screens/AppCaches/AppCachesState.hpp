@@ -126,7 +126,6 @@ class AppCachesState : public ScreenListSettings {
     // "Needs secure removal" on the macOS update leftovers while the helper is off.
     static std::optional<std::string> secureRemovalCaption(const CacheItem& item,
                                                            bool helperIsEnabled);
-    ScanResultRowState liveRow(const CacheItem& item) const;
     static ScanResultRowState lastScanRow(const CacheItem& item);
 
     // Everything a row shows: the item and the outside state its checkbox,
@@ -145,6 +144,12 @@ class AppCachesState : public ScreenListSettings {
     };
     // The row's id and a revision that changes whenever anything it shows does.
     ListRow listRow(const CacheItem& item, bool isFromLastScan);
+    // What the row of `id` showed when `listRow` last gave its revision; null
+    // for a row forgotten.
+    const RowShown* shownRow(const std::string& id) const { return revisions_.shown(id); }
+    // The row as it showed then: a row made later shows what its revision
+    // stands for, not what has changed since.
+    ScanResultRowState rowState(const RowShown& shown) const;
     // Forgets the revisions of rows that are gone from the store and the saved rows.
     void forgetRowsOtherThan(const std::vector<CacheItem>& saved);
     // The id of the row to scroll to once a scan completes: the first visible live row.
@@ -166,6 +171,7 @@ class AppCachesState : public ScreenListSettings {
     // shows has moved; nothing when every row must be compared.
     std::optional<std::unordered_set<std::string>> liveChangesSinceFollowed();
     RowShown::Outside outside(const CacheItem& item, bool isFromLastScan) const;
+    ScanResultRowState liveRow(const CacheItem& item, const RowShown::Outside& outside) const;
     bool hasSavedItems() const;
     std::function<bool(const std::vector<std::string>&)> isVisuallyRemoved() const;
     bool helperIsEnabled() const;

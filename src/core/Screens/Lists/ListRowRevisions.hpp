@@ -37,6 +37,13 @@ class ListRowRevisions {
         return row(id, make());
     }
 
+    // What the row of `id` showed at its latest revision; null for a row not
+    // kept.
+    const Shown* shown(const std::string& id) const {
+        const auto* found = rows_.find(id);
+        return found == nullptr ? nullptr : &found->second.shown;
+    }
+
     // Forgets the rows `keep` turns down.
     template <class Keep>
     void retain(Keep keep) {

@@ -462,17 +462,22 @@ TEST_F(AppCachesStateTest, LiveRowsToggleAndExcludeThroughTheStoreAndTheExclusio
     fillCaches({{"Library/Caches/com.example.App", SafetyLevel::safe, 4096},
                 {"Library/Caches/com.example.Other", SafetyLevel::safe, 10}});
     AppCachesState state(*store, *defaults);
+    // A row as a list makes it: from what it shows at its revision.
+    const auto liveRow = [&](const CacheItem& item) {
+        state.listRow(item, false);
+        return state.rowState(*state.shownRow(item.id()));
+    };
     const auto& item = store->cacheItems()[0];
     ASSERT_EQ(item.path(), at("Library/Caches/com.example.App"));
-    auto live = state.liveRow(item);
+    auto live = liveRow(item);
     EXPECT_EQ(live.formattedSize, "4 KB");
     EXPECT_FALSE(live.isFromLastScan);
     live.click();
     EXPECT_TRUE(store->scanSelection().cacheIDs.contains(item.id()));
-    EXPECT_TRUE(state.liveRow(store->cacheItems()[0]).isSelected);
+    EXPECT_TRUE(liveRow(store->cacheItems()[0]).isSelected);
 
     const std::string excludedPath = item.path();
-    state.liveRow(store->cacheItems()[0]).onExcludeFromScans();
+    liveRow(store->cacheItems()[0]).onExcludeFromScans();
     actor.runUntilIdle();
     ASSERT_EQ(store->cacheItems().size(), 1u);
     EXPECT_EQ(store->cacheItems()[0].path(), at("Library/Caches/com.example.Other"));
@@ -507,13 +512,17 @@ TEST_F(AppCachesStateTest, ARowsRevisionMovesWithEverythingTheRowShows) {
     EXPECT_EQ(state.listRow(installData, false), helperOff);
     helperOn = true;
     EXPECT_NE(state.listRow(installData, false).revision, helperOff.revision);
-    EXPECT_EQ(state.liveRow(installData).detailCaption, std::nullopt);
+    EXPECT_EQ(state.rowState(*state.shownRow(installData.id())).detailCaption, std::nullopt);
 
     const auto& live = store->cacheItems()[0];
     const ListRow unselected = state.listRow(live, false);
     store->setCacheSelected(live.id(), true);
+    // A row made after the store moved on shows what its revision stands for:
+    // the next revision brings the tick.
+    EXPECT_FALSE(state.rowState(*state.shownRow(live.id())).isSelected);
     const ListRow selected = state.listRow(live, false);
     EXPECT_NE(selected.revision, unselected.revision);
+    EXPECT_TRUE(state.rowState(*state.shownRow(live.id())).isSelected);
     EXPECT_EQ(state.listRow(store->cacheItems()[0], false), selected);
 
     // A restored row shows none of the live state.
