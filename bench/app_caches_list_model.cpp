@@ -7,8 +7,8 @@
 // (a diff, never a reset): its wall time until the rows are in place (a list
 // of 20,000 rows or more is filtered and sorted off the main actor), the main
 // thread's CPU time and its longest turn. Each size runs three times: the list
-// made after the scan (the store's own figure, then the list made with every
-// row built at once, each folder's icon looked up for the first time); the
+// made after the scan (the store's own figure, then the list made over every
+// row at once; a row is built only when read, and none is read here); the
 // list open through the scan, refreshed at every change the store publishes,
 // as before long lists were paced; and the list open and paced, as the app's
 // tab is. The list's figure is the main thread's time beyond the run without
@@ -125,8 +125,7 @@ double run(const testing::TempDir& dir, int rowCount, List list, const char* ear
         std::printf("\n");
 
         if (!model) {
-            // Every row is built at once, each folder's icon looked up for the
-            // first time (the later runs find them known).
+            // Every row is placed at once; rows are built only when read.
             const auto made = bench::Clock::now();
             actor.turn([&] { model.emplace(store, defaults, AppCachesState::Hooks{}); });
             const double seconds = bench::seconds(bench::Clock::now() - made);
