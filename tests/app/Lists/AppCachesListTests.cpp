@@ -47,6 +47,30 @@ void settle() {
     }
 }
 
+// A store scanning from a fake source, over folders made in the test's home
+// with names of their own.
+struct ScanningStore {
+    vorlo::testing::TempDir dir;
+    const std::string home = std::getenv("HOME");
+    const std::string tag = std::filesystem::path(dir.path()).filename().string();
+    UserDefaults defaults{dir.path() + "/defaults.json"};
+    vorlo::testing::FakeScanSources fake;
+    std::unique_ptr<VorloStore> store;
+
+    ScanningStore() {
+        defaults.setString(std::string(AppCachesState::filterKey), "all");
+        VorloStore::Dependencies deps;
+        deps.scanSources = fake.make();
+        deps.initialFullDiskAccess = [] { return true; };
+        store = std::make_unique<VorloStore>(defaults, std::move(deps));
+    }
+    CacheItem item(const std::string& name, SafetyLevel level) const {
+        const std::string relative = "Library/Caches/com.example." + name + "." + tag;
+        std::filesystem::create_directories(home + "/" + relative);
+        return vorlo::testing::cannedCacheItem(home, relative, name, level);
+    }
+};
+
 }  // namespace
 
 // The App Caches list follows a scan flush by flush, each flush applied to
@@ -64,16 +88,10 @@ class AppCachesListSteps : public ::testing::TestWithParam<Following> {};
 
 TEST_P(AppCachesListSteps, FollowingAScanShowsWhatAFreshListShows) {
     const bool offMainActor = GetParam() == Following::offTheMainActor;
-    vorlo::testing::TempDir dir;
-    const std::string home = std::getenv("HOME");
-    const std::string tag = std::filesystem::path(dir.path()).filename().string();
-    UserDefaults defaults(dir.path() + "/defaults.json");
-    defaults.setString(std::string(AppCachesState::filterKey), "all");
-    vorlo::testing::FakeScanSources fake;
-    VorloStore::Dependencies deps;
-    deps.scanSources = fake.make();
-    deps.initialFullDiskAccess = [] { return true; };
-    VorloStore store(defaults, std::move(deps));
+    ScanningStore scanning;
+    VorloStore& store = *scanning.store;
+    UserDefaults& defaults = scanning.defaults;
+    auto& fake = scanning.fake;
     AppCachesViewModel following(store, defaults, AppCachesState::Hooks{});
     int orders = 0;
     if (offMainActor) {
@@ -89,9 +107,7 @@ TEST_P(AppCachesListSteps, FollowingAScanShowsWhatAFreshListShows) {
     }
 
     auto item = [&](const std::string& name, SafetyLevel level) {
-        const std::string relative = "Library/Caches/com.example." + name + "." + tag;
-        std::filesystem::create_directories(home + "/" + relative);
-        return vorlo::testing::cannedCacheItem(home, relative, name, level);
+        return scanning.item(name, level);
     };
     const std::vector<CacheItem> items = {
         item("Mail", SafetyLevel::safe),   item("Photos", SafetyLevel::medium),
@@ -260,25 +276,16 @@ INSTANTIATE_TEST_SUITE_P(AppCachesList, AppCachesListSteps,
 // A list of many rows builds only the rows a view reads; an action on a row
 // no view has read (a click, its menu) makes the row first and acts on it.
 TEST(AppCachesList, ARowNoViewHasReadIsMadeWhenActedOn) {
-    vorlo::testing::TempDir dir;
-    const std::string home = std::getenv("HOME");
-    const std::string tag = std::filesystem::path(dir.path()).filename().string();
-    UserDefaults defaults(dir.path() + "/defaults.json");
-    defaults.setString(std::string(AppCachesState::filterKey), "all");
-    vorlo::testing::FakeScanSources fake;
-    VorloStore::Dependencies deps;
-    deps.scanSources = fake.make();
-    deps.initialFullDiskAccess = [] { return true; };
-    VorloStore store(defaults, std::move(deps));
-    AppCachesViewModel list(store, defaults, AppCachesState::Hooks{});
+    ScanningStore scanning;
+    VorloStore& store = *scanning.store;
+    auto& fake = scanning.fake;
+    AppCachesViewModel list(store, scanning.defaults, AppCachesState::Hooks{});
     TaskScope scope;
     auto scan = scope.spawn(store.scanGeneral());
     settle();
     ASSERT_FALSE(fake.general.empty());
     for (const std::string name : {"Mail", "Notes", "Slack"}) {
-        const std::string relative = "Library/Caches/com.example." + name + "." + tag;
-        std::filesystem::create_directories(home + "/" + relative);
-        const auto row = vorlo::testing::cannedCacheItem(home, relative, name, SafetyLevel::safe);
+        const auto row = scanning.item(name, SafetyLevel::safe);
         fake.general.back().push(CacheScanEvent::found(row));
         fake.general.back().push(CacheScanEvent::sizeResolved(
             row.standardizedPaths().front(), 1'000'000, std::chrono::system_clock::now()));
