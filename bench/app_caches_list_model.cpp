@@ -2,20 +2,20 @@
 // cache rows, sent from a thread of its own with each folder judged there, the
 // store's timers in real time, as in the app: the scan's main-thread time (its
 // total, per row, per flush, its longest turns and how many took longer than a
-// frame), then the time one filter change and one sort change take in the
-// list model, from the new setting to the model's last insertion or removal
-// (a diff, never a reset): its wall time until the rows are in place (a list
-// of 20,000 rows or more is filtered and sorted off the main actor), the main
-// thread's CPU time and its longest turn. Each size runs three times: the list
-// made after the scan (the store's own figure, then the list made over every
-// row at once; a row is built only when read, and none is read here); the
-// list open through the scan, refreshed at every change the store publishes,
-// as before long lists were paced; and the list open and paced, as the app's
-// tab is. The list's figure is the main thread's time beyond the run without
-// it. The scan's figures are printed beside the ones measured before the list
-// applied only what each flush changed; the steps took 60-170 ms at 10,000
-// rows and 630-970 ms at 100,000 before they skipped the rows' revisions and
-// left the main actor (load 21).
+// frame), then the time filter and sort changes and clicks on rows (a tick,
+// select all) take in the list model, from the new setting to the model's last
+// change (a diff, never a reset): its wall time until the rows are in place (a
+// list of 20,000 rows or more is filtered and sorted off the main actor), the
+// main thread's CPU time and its longest turn. Each size runs three times: the
+// list made after the scan (the store's own figure, then the list made over
+// every row at once; a row is built only when read, and none is read here); the
+// list open through the scan, refreshed at every change the store publishes, as
+// before long lists were paced; and the list open and paced, as the app's tab
+// is. The list's figure is the main thread's time beyond the run without it.
+// The scan's figures are printed beside the ones measured before the list
+// applied only what each flush changed; the steps took 60-170 ms at 10,000 rows
+// and 630-970 ms at 100,000 before they skipped the rows' revisions and left
+// the main actor (load 21).
 
 #include <algorithm>
 #include <cstdint>
@@ -152,6 +152,18 @@ double run(const testing::TempDir& dir, int rowCount, List list, const char* ear
         timed("sort largest -> name", [&] { model->selectSort("nameAZ"); });
         timed("sort name -> oldest", [&] { model->selectSort("dateOldest"); });
         timed("sort oldest -> largest", [&] { model->selectSort("sizeDesc"); });
+        // Clicks on rows: alone, then among every safe row ticked.
+        const auto firstRow = [&](SafetyLevel level) {
+            const auto& items = store.cacheItems();
+            const auto found = std::find_if(items.begin(), items.end(), [&](const CacheItem& item) {
+                return item.safetyInfo.level == level;
+            });
+            return QString::fromStdString(found->id());
+        };
+        timed("tick a row", [&] { model->toggleRow(firstRow(SafetyLevel::safe)); });
+        timed("untick it", [&] { model->toggleRow(firstRow(SafetyLevel::safe)); });
+        timed("select all safe", [&] { model->toggleSelectAll(); });
+        timed("tick a check-first row", [&] { model->toggleRow(firstRow(SafetyLevel::medium)); });
         std::printf("  model resets: %d\n", resets);
     }
     actor.runUntilIdle();

@@ -1,6 +1,7 @@
 #include "core/Screens/AppCaches/AppCachesState.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "core/Apps/PrivilegedHelperPreferenceStore.hpp"
@@ -67,15 +68,30 @@ const AppCachesListPlan& AppCachesState::followedPlan(
 }
 
 std::optional<std::unordered_set<std::string>> AppCachesState::liveChangesSinceFollowed() {
-    Followed now{store_.cacheItemsRevision(), store_.scanSelection().cacheIDs,
-                 store_.userOverridePaths(), helperIsEnabled(),
+    const auto& selected = store_.scanSelection().cacheIDs;
+    Followed now{store_.cacheItemsRevision(),
+                 {},
+                 store_.userOverridePaths(),
+                 helperIsEnabled(),
                  hooks_.isVisuallyRemovedBySafeCleanup != nullptr ||
                      !store_.interactiveSafeCleanupTargetPaths().empty()};
     std::optional<std::unordered_set<std::string>> changes;
     if (followed_ && !followed_->mayHideRows && !now.mayHideRows &&
-        followed_->selected == now.selected && followed_->overrides == now.overrides &&
+        followed_->overrides == now.overrides &&
         followed_->helperIsEnabled == now.helperIsEnabled) {
         changes = store_.cacheItemChangesSince(followed_->revision);
+    }
+    if (followed_ && followed_->selected == selected) {
+        now.selected = std::move(followed_->selected);
+    } else {
+        // The rows ticked or unticked since show something new; no other
+        // row does for it.
+        if (changes) {
+            std::set_symmetric_difference(followed_->selected.begin(), followed_->selected.end(),
+                                          selected.begin(), selected.end(),
+                                          std::inserter(*changes, changes->end()));
+        }
+        now.selected = selected;
     }
     followed_ = std::move(now);
     return changes;

@@ -167,8 +167,9 @@ class AppCachesState : public ScreenListSettings {
         bool mayHideRows = true;
     };
     // The ids of the live rows that may show something new since the plan was
-    // last followed: the store's changed rows when nothing else a live row
-    // shows has moved; nothing when every row must be compared.
+    // last followed: the store's changed rows and the rows ticked or unticked,
+    // when nothing else a live row shows has moved; nothing when every row
+    // must be compared.
     std::optional<std::unordered_set<std::string>> liveChangesSinceFollowed();
     RowShown::Outside outside(const CacheItem& item, bool isFromLastScan) const;
     ScanResultRowState liveRow(const CacheItem& item, const RowShown::Outside& outside) const;

@@ -423,7 +423,13 @@ TEST_F(AppCachesStateTest, AFollowedPlanAsksOnlyForTheRowsAFlushChanged) {
 
     store->setCacheSelected(rows[1].id(), true);
     flush({{2, 50}});
-    EXPECT_EQ(follow(), 3u) << "a tick is not among the flush's changes";
+    EXPECT_EQ(follow(), 2u) << "the tick and the flush's change";
+    EXPECT_EQ(std::set<std::string>(asked.begin(), asked.end()),
+              (std::set<std::string>{rows[1].id(), rows[2].id()}));
+    store->setCacheSelected(rows[1].id(), false);
+    store->setCacheSelected(rows[0].id(), true);
+    EXPECT_EQ(follow(), 2u) << "one row unticked, another ticked";
+    EXPECT_EQ(follow(), 0u) << "nothing changed";
     EXPECT_EQ(store->cacheItems().size(), 3u);
     fake.general.back().finish();
     actor.runUntilIdle();
