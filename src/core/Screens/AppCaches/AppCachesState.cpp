@@ -81,16 +81,25 @@ std::optional<std::unordered_set<std::string>> AppCachesState::liveChangesSinceF
         followed_->helperIsEnabled == now.helperIsEnabled) {
         changes = store_.cacheItemChangesSince(followed_->revision);
     }
-    if (followed_ && followed_->selected == selected) {
-        now.selected = std::move(followed_->selected);
-    } else {
-        // The rows ticked or unticked since show something new; no other
-        // row does for it.
-        if (changes) {
+    if (followed_) {
+        if (followed_->selected != selected) {
+            // The rows ticked or unticked since show something new; no other
+            // row does for it. The kept copy takes just those changes.
+            std::vector<std::string> flipped;
             std::set_symmetric_difference(followed_->selected.begin(), followed_->selected.end(),
                                           selected.begin(), selected.end(),
-                                          std::inserter(*changes, changes->end()));
+                                          std::back_inserter(flipped));
+            for (auto& id : flipped) {
+                if (followed_->selected.erase(id) == 0) {
+                    followed_->selected.insert(id);
+                }
+                if (changes) {
+                    changes->insert(std::move(id));
+                }
+            }
         }
+        now.selected = std::move(followed_->selected);
+    } else {
         now.selected = selected;
     }
     followed_ = std::move(now);
