@@ -48,11 +48,6 @@ const ListRowCache::Built* ListRowCache::atRevision(std::uint64_t revision) cons
     return found == nullptr ? nullptr : found->second;
 }
 
-const ListRowCache::Built* ListRowCache::find(const std::string& id) const {
-    const auto* found = rows_.find(id);
-    return found == nullptr ? nullptr : &found->second;
-}
-
 void ListRowCache::retain(const std::function<bool(const std::string&)>& keep) {
     rows_.eraseIf([&](const auto& entry) {
         if (keep(entry.first)) {

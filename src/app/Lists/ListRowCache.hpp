@@ -36,8 +36,6 @@ class ListRowCache {
     // state and `icon`, when given, its brand icon. Null when none is kept.
     const Built* made(const std::string& id, const std::function<ScanResultRowState()>& build,
                       const std::function<BrandRowIcon()>& icon = {});
-    // The row kept for `id`; null when none is.
-    const Built* find(const std::string& id) const;
     // The row kept at `revision` while it is the one kept for its id; null
     // otherwise. Revisions are never shared between rows, so this finds a row
     // without hashing its id.

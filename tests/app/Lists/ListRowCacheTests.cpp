@@ -41,7 +41,7 @@ TEST(ListRowCache, ARowIsFoundOnlyAtItsLastRevisionAndMadeWholeOnceAtEach) {
     ASSERT_NE(cache.atRevision(3), nullptr);
     EXPECT_TRUE(cache.atRevision(3)->view->isIDOnly);
     EXPECT_EQ(cache.made("a", build)->state->primaryLabel, "built 2");
-    EXPECT_EQ(cache.atRevision(3), cache.find("a"));
+    EXPECT_EQ(cache.atRevision(3), cache.made("a", build));
 
     cache.retain([](const std::string& id) { return id != "b"; });
     EXPECT_EQ(cache.atRevision(2), nullptr);
