@@ -38,6 +38,7 @@ AppCachesViewModel::AppCachesViewModel(VorloStore& store, UserDefaults& defaults
         const auto* made = madeRow(idOnly.id.toStdString());
         return made == nullptr ? nullptr : made->view;
     });
+    rows_.readTicksWith([this](const QString& id) { return state_.isTicked(id.toStdString()); });
     storeToken_ = store_.subscribe([this] {
         paced_.request(state_.isLoading() &&
                        store_.cacheItems().size() + state_.followedSavedItems().size() >=
@@ -132,6 +133,9 @@ void AppCachesViewModel::show(const AppCachesListPlan& plan, ScanRowListModel::M
     }
     state_.forgetRowsOtherThan(saved);
     rows_.apply(std::move(items), match);
+    // Ticks are read beside the rows, so no row changed for one: every
+    // refresh has the views read the ticks of the rows they show again.
+    rows_.ticksChanged();
 
     const auto phase = store_.scanPhase();
     if (phase == VorloStore::ScanPhase::completed && lastPhase_ != phase) {

@@ -17,6 +17,10 @@ QVariant ScanRowListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() < 0 || index.row() >= count()) {
         return {};
     }
+    if (role == IsSelectedRole && readTick_) {
+        // The id is all the tick needs: the row is not made for it.
+        return readTick_(at(static_cast<std::size_t>(index.row())).id);
+    }
     const ScanRowItem& row = read(static_cast<std::size_t>(index.row()));
     switch (role) {
         case IdRole:
@@ -79,6 +83,12 @@ QHash<int, QByteArray> ScanRowListModel::roleNames() const {
             {IconRole, "icon"},
             {KindRole, "rowKind"},
             {ExtraRole, "extra"}};
+}
+
+void ScanRowListModel::ticksChanged() {
+    if (count() > 0) {
+        emit dataChanged(index(0), index(count() - 1), {IsSelectedRole});
+    }
 }
 
 namespace {

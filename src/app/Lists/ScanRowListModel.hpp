@@ -20,6 +20,8 @@ struct ScanRowItem {
     QString levelTone;
     // [{text, tone, resetsToAutomatic}]
     QVariantList badges;
+    // Not read in a list that reads its ticks beside its rows
+    // (`ScanRowListModel::readTicksWith`).
     bool isSelected = false;
     bool isFromLastScan = false;
     bool isMetadataPending = false;
@@ -93,6 +95,12 @@ class ScanRowListModel final : public QAbstractListModel {
     // holds that row in its place from then on.
     using RowMaker = std::function<RowPointer(const ScanRowItem& idOnly)>;
     void makeRowsWith(RowMaker make) { make_ = std::move(make); }
+    // Reads each row's tick by its id when a view asks for it, rather than
+    // from the row: ticking thousands of rows then changes no row, and
+    // `ticksChanged` has the views read the ticks again.
+    using TickReader = std::function<bool(const QString& id)>;
+    void readTicksWith(TickReader read) { readTick_ = std::move(read); }
+    void ticksChanged();
     // How a current row finds the row that stands for it in a new list.
     enum class Match {
         // The same shared row, else a row built anew with its id.
@@ -137,6 +145,7 @@ class ScanRowListModel final : public QAbstractListModel {
     mutable std::vector<RowPointer> done_;
     std::size_t pending_ = 0;
     RowMaker make_;
+    TickReader readTick_;
 };
 
 }  // namespace vorlo

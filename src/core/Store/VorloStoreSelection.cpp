@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include "core/Store/VorloStore.hpp"
 
@@ -30,12 +32,15 @@ void VorloStore::setAllCachesSelected(bool isSelected, const std::vector<std::st
         didChange();
         return;
     }
-    std::set<std::string> existing;
+    // Views of the rows' own ids: a select all over many thousands of rows
+    // copies none of them to check the ones it is given.
+    std::unordered_set<std::string_view> existing;
+    existing.reserve(caches_->rows.size());
     for (const auto& item : caches_->rows) {
         existing.insert(item.id());
     }
     for (const auto& id : ids) {
-        if (existing.count(id) != 0) {
+        if (existing.contains(id)) {
             scanSelection_.cacheIDs.insert(id);
         }
     }

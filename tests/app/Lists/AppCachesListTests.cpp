@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
@@ -68,6 +69,16 @@ struct ScanningStore {
         const std::string relative = "Library/Caches/com.example." + name + "." + tag;
         std::filesystem::create_directories(home + "/" + relative);
         return vorlo::testing::cannedCacheItem(home, relative, name, level);
+    }
+    // The running scan finds safe folders of 1 MB.
+    void findSafeRows(const std::vector<std::string>& names) {
+        for (const auto& name : names) {
+            const auto row = item(name, SafetyLevel::safe);
+            fake.general.back().push(CacheScanEvent::found(row));
+            fake.general.back().push(CacheScanEvent::sizeResolved(
+                row.standardizedPaths().front(), 1'000'000, std::chrono::system_clock::now()));
+        }
+        settle();
     }
 };
 
@@ -284,13 +295,7 @@ TEST(AppCachesList, ARowNoViewHasReadIsMadeWhenActedOn) {
     auto scan = scope.spawn(store.scanGeneral());
     settle();
     ASSERT_FALSE(fake.general.empty());
-    for (const std::string name : {"Mail", "Notes", "Slack"}) {
-        const auto row = scanning.item(name, SafetyLevel::safe);
-        fake.general.back().push(CacheScanEvent::found(row));
-        fake.general.back().push(CacheScanEvent::sizeResolved(
-            row.standardizedPaths().front(), 1'000'000, std::chrono::system_clock::now()));
-    }
-    settle();
+    scanning.findSafeRows({"Mail", "Notes", "Slack"});
     const auto& rows = list.rowModel().rows();
     ASSERT_EQ(rows.size(), 3U);
     EXPECT_TRUE(
@@ -303,5 +308,50 @@ TEST(AppCachesList, ARowNoViewHasReadIsMadeWhenActedOn) {
     settle();
     const auto index = list.rowModel().index(list.rowModel().indexOf(id));
     EXPECT_TRUE(list.rowModel().data(index, ScanRowListModel::IsSelectedRole).toBool());
+    // A tick is read by the row's id alone.
+    EXPECT_FALSE(
+        list.rowModel().data(list.rowModel().index(0), ScanRowListModel::IsSelectedRole).toBool());
     EXPECT_TRUE(list.rowModel().rows()[0]->isIDOnly);
+}
+
+// A tick is read beside the row: ticking one row or every row builds no row
+// anew and moves none; the views are told to read the ticks again, and a row
+// built before a tick toggles from the tick it reads.
+TEST(AppCachesList, TicksChangeNoRowAndAreReadBesideIt) {
+    ScanningStore scanning;
+    VorloStore& store = *scanning.store;
+    AppCachesViewModel list(store, scanning.defaults, AppCachesState::Hooks{});
+    TaskScope scope;
+    auto scan = scope.spawn(store.scanGeneral());
+    settle();
+    ASSERT_FALSE(scanning.fake.general.empty());
+    scanning.findSafeRows({"Mail", "Notes", "Slack"});
+    const ScanRowListModel& model = list.rowModel();
+    const auto before = shownRows(model);
+    ASSERT_EQ(before.size(), 3U);
+    const auto built = model.rows();
+    ASSERT_FALSE(built[0]->isIDOnly);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    list.toggleSelectAll();
+    settle();
+    EXPECT_EQ(store.scanSelection().cacheIDs.size(), 3U);
+    EXPECT_EQ(model.rows(), built) << "no row built anew";
+    ASSERT_FALSE(changed.isEmpty());
+    for (const auto& signal : changed) {
+        EXPECT_EQ(signal[0].value<QModelIndex>().row(), 0);
+        EXPECT_EQ(signal[1].value<QModelIndex>().row(), 2);
+        EXPECT_EQ(signal[2].value<QList<int>>(), QList<int>{ScanRowListModel::IsSelectedRole});
+    }
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(shownRows(model)[i], before[i] + " | ticked");
+    }
+
+    // The row's state was made before the tick: its toggle unticks.
+    const QString id = model.rows()[1]->id;
+    list.toggleRow(id);
+    settle();
+    EXPECT_FALSE(store.scanSelection().cacheIDs.contains(id.toStdString()));
+    EXPECT_EQ(shownRows(model)[1], before[1]);
+    EXPECT_EQ(model.rows(), built);
 }

@@ -1,7 +1,6 @@
 #include "core/Screens/AppCaches/AppCachesState.hpp"
 
 #include <algorithm>
-#include <iterator>
 #include <set>
 
 #include "core/Apps/PrivilegedHelperPreferenceStore.hpp"
@@ -68,11 +67,7 @@ const AppCachesListPlan& AppCachesState::followedPlan(
 }
 
 std::optional<std::unordered_set<std::string>> AppCachesState::liveChangesSinceFollowed() {
-    const auto& selected = store_.scanSelection().cacheIDs;
-    Followed now{store_.cacheItemsRevision(),
-                 {},
-                 store_.userOverridePaths(),
-                 helperIsEnabled(),
+    Followed now{store_.cacheItemsRevision(), store_.userOverridePaths(), helperIsEnabled(),
                  hooks_.isVisuallyRemovedBySafeCleanup != nullptr ||
                      !store_.interactiveSafeCleanupTargetPaths().empty()};
     std::optional<std::unordered_set<std::string>> changes;
@@ -81,29 +76,14 @@ std::optional<std::unordered_set<std::string>> AppCachesState::liveChangesSinceF
         followed_->helperIsEnabled == now.helperIsEnabled) {
         changes = store_.cacheItemChangesSince(followed_->revision);
     }
-    if (followed_) {
-        if (followed_->selected != selected) {
-            // The rows ticked or unticked since show something new; no other
-            // row does for it. The kept copy takes just those changes.
-            std::vector<std::string> flipped;
-            std::set_symmetric_difference(followed_->selected.begin(), followed_->selected.end(),
-                                          selected.begin(), selected.end(),
-                                          std::back_inserter(flipped));
-            for (auto& id : flipped) {
-                if (followed_->selected.erase(id) == 0) {
-                    followed_->selected.insert(id);
-                }
-                if (changes) {
-                    changes->insert(std::move(id));
-                }
-            }
-        }
-        now.selected = std::move(followed_->selected);
-    } else {
-        now.selected = selected;
-    }
     followed_ = std::move(now);
     return changes;
+}
+
+bool AppCachesState::isTicked(const std::string& id) const {
+    const RowShown* shown = revisions_.shown(id);
+    return shown != nullptr && !shown->outside.isFromLastScan &&
+           store_.scanSelection().cacheIDs.contains(id);
 }
 
 const AppCachesListPlan* AppCachesState::reorderedPlan() {
@@ -235,10 +215,12 @@ ScanResultRowState AppCachesState::liveRow(const CacheItem& item,
                                            const RowShown::Outside& outside) const {
     ScanResultRowState row = commonRow(item);
     const std::string id = item.id();
-    const bool isSelected = outside.isSelected;
-    row.isSelected = isSelected;
+    row.isSelected = isTicked(id);
     VorloStore* store = &store_;
-    row.onToggle = [store, id, isSelected] { store->setCacheSelected(id, !isSelected); };
+    // A row is kept while it is ticked and unticked, so its toggle reads the tick.
+    row.onToggle = [store, id] {
+        store->setCacheSelected(id, !store->scanSelection().cacheIDs.contains(id));
+    };
     row.detailCaption = secureRemovalCaption(item, outside.helperIsEnabled);
     row.onResetToAutomatic = [store, id] { store->resetCacheItemToAutomatic(id); };
     row.onExcludeFromScans = [store, item] { store->excludeFromScans(item); };
@@ -263,7 +245,6 @@ AppCachesState::RowShown::Outside AppCachesState::outside(const CacheItem& item,
     RowShown::Outside shown{isFromLastScan};
     if (!isFromLastScan) {
         // A restored row shows none of the live state.
-        shown.isSelected = store_.scanSelection().cacheIDs.contains(item.id());
         shown.isPending = store_.cacheItemHasPendingSize(item);
         shown.isUserOverride = isUserOverride(item);
         shown.helperIsEnabled = helperIsEnabled();

@@ -128,13 +128,13 @@ class AppCachesState : public ScreenListSettings {
                                                            bool helperIsEnabled);
     static ScanResultRowState lastScanRow(const CacheItem& item);
 
-    // Everything a row shows: the item and the outside state its checkbox,
-    // badges, progress and caption read.
+    // Everything a row shows but its tick: the item and the outside state its
+    // badges, progress and caption read. The tick is read beside the row, so a
+    // tick, or a select all of thousands of rows, builds no row anew.
     struct RowShown {
         CacheItem item;
         struct Outside {
             bool isFromLastScan = false;
-            bool isSelected = false;
             bool isPending = false;
             bool isUserOverride = false;
             bool helperIsEnabled = false;
@@ -148,8 +148,12 @@ class AppCachesState : public ScreenListSettings {
     // for a row forgotten.
     const RowShown* shownRow(const std::string& id) const { return revisions_.shown(id); }
     // The row as it showed then: a row made later shows what its revision
-    // stands for, not what has changed since.
+    // stands for, not what has changed since; its tick and toggle read the
+    // store when they are used.
     ScanResultRowState rowState(const RowShown& shown) const;
+    // Whether the row of `id` shows a tick: a live row the store has ticked (a
+    // restored row shows none of the live state).
+    bool isTicked(const std::string& id) const;
     // Forgets the revisions of rows that are gone from the store and the saved rows.
     void forgetRowsOtherThan(const std::vector<CacheItem>& saved);
     // The id of the row to scroll to once a scan completes: the first visible live row.
@@ -160,16 +164,14 @@ class AppCachesState : public ScreenListSettings {
     // followed, and the store's rows then.
     struct Followed {
         std::int64_t revision = 0;
-        std::set<std::string> selected;
         std::set<std::string> overrides;
         bool helperIsEnabled = false;
         // A running or finished safe cleanup may hide live rows.
         bool mayHideRows = true;
     };
     // The ids of the live rows that may show something new since the plan was
-    // last followed: the store's changed rows and the rows ticked or unticked,
-    // when nothing else a live row shows has moved; nothing when every row
-    // must be compared.
+    // last followed: the store's changed rows, when nothing else a live row
+    // shows has moved; nothing when every row must be compared.
     std::optional<std::unordered_set<std::string>> liveChangesSinceFollowed();
     RowShown::Outside outside(const CacheItem& item, bool isFromLastScan) const;
     ScanResultRowState liveRow(const CacheItem& item, const RowShown::Outside& outside) const;

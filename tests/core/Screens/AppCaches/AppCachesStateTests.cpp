@@ -421,15 +421,14 @@ TEST_F(AppCachesStateTest, AFollowedPlanAsksOnlyForTheRowsAFlushChanged) {
     EXPECT_EQ(asked, std::vector<std::string>{rows[0].id()});
     EXPECT_EQ(follow(), 0u) << "nothing changed";
 
+    // A tick is read beside the row: it changes no row.
     store->setCacheSelected(rows[1].id(), true);
     flush({{2, 50}});
-    EXPECT_EQ(follow(), 2u) << "the tick and the flush's change";
-    EXPECT_EQ(std::set<std::string>(asked.begin(), asked.end()),
-              (std::set<std::string>{rows[1].id(), rows[2].id()}));
+    EXPECT_EQ(follow(), 1u) << "the flush's change only";
+    EXPECT_EQ(asked, std::vector<std::string>{rows[2].id()});
     store->setCacheSelected(rows[1].id(), false);
     store->setCacheSelected(rows[0].id(), true);
-    EXPECT_EQ(follow(), 2u) << "one row unticked, another ticked";
-    EXPECT_EQ(follow(), 0u) << "nothing changed";
+    EXPECT_EQ(follow(), 0u) << "one row unticked, another ticked";
     EXPECT_EQ(store->cacheItems().size(), 3u);
     fake.general.back().finish();
     actor.runUntilIdle();
@@ -481,6 +480,10 @@ TEST_F(AppCachesStateTest, LiveRowsToggleAndExcludeThroughTheStoreAndTheExclusio
     live.click();
     EXPECT_TRUE(store->scanSelection().cacheIDs.contains(item.id()));
     EXPECT_TRUE(liveRow(store->cacheItems()[0]).isSelected);
+    // A row is kept across ticks: the same row's click reads the tick.
+    live.click();
+    EXPECT_FALSE(store->scanSelection().cacheIDs.contains(item.id()));
+    live.click();
 
     const std::string excludedPath = item.path();
     liveRow(store->cacheItems()[0]).onExcludeFromScans();
@@ -520,21 +523,23 @@ TEST_F(AppCachesStateTest, ARowsRevisionMovesWithEverythingTheRowShows) {
     EXPECT_NE(state.listRow(installData, false).revision, helperOff.revision);
     EXPECT_EQ(state.rowState(*state.shownRow(installData.id())).detailCaption, std::nullopt);
 
+    // The tick is read beside the row: it moves no revision, and a row made
+    // at any revision shows the tick it reads then.
     const auto& live = store->cacheItems()[0];
-    const ListRow unselected = state.listRow(live, false);
+    const ListRow unticked = state.listRow(live, false);
+    EXPECT_FALSE(state.isTicked(live.id()));
     store->setCacheSelected(live.id(), true);
-    // A row made after the store moved on shows what its revision stands for:
-    // the next revision brings the tick.
-    EXPECT_FALSE(state.rowState(*state.shownRow(live.id())).isSelected);
-    const ListRow selected = state.listRow(live, false);
-    EXPECT_NE(selected.revision, unselected.revision);
+    EXPECT_EQ(state.listRow(store->cacheItems()[0], false), unticked);
+    EXPECT_TRUE(state.isTicked(live.id()));
     EXPECT_TRUE(state.rowState(*state.shownRow(live.id())).isSelected);
-    EXPECT_EQ(state.listRow(store->cacheItems()[0], false), selected);
 
-    // A restored row shows none of the live state.
+    // A restored row shows none of the live state, its tick included.
     const ListRow restored = state.listRow(installData, true);
     helperOn = false;
     EXPECT_EQ(state.listRow(installData, true), restored);
+    state.listRow(store->cacheItems()[0], true);
+    EXPECT_TRUE(store->scanSelection().cacheIDs.contains(live.id()));
+    EXPECT_FALSE(state.isTicked(live.id()));
 }
 
 TEST_F(AppCachesStateTest, TheCleaningOverlayStaysAwayFromOtherProgressAndEmptyLists) {
