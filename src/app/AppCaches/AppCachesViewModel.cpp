@@ -68,9 +68,12 @@ void AppCachesViewModel::refresh() {
     // Every row gets its entry at its revision (a new one only when the
     // revision moves), so a filter change shows rows that are ready; a row is
     // built only when a view reads it.
-    show(state_.followedPlan([this](const CacheItem& item, bool isFromLastScan) {
+    const auto& plan = state_.followedPlan([this](const CacheItem& item, bool isFromLastScan) {
         return built_.row(state_.listRow(item, isFromLastScan)).revision;
-    }));
+    });
+    // A refresh for a tick alone finds every row as it was.
+    show(plan, state_.followedRowsAsBefore() ? std::nullopt
+                                             : std::optional(ScanRowListModel::Match::rowThenID));
 }
 
 void AppCachesViewModel::refreshForSettings() {
@@ -88,31 +91,8 @@ void AppCachesViewModel::refreshForSettings() {
     }
 }
 
-void AppCachesViewModel::showSettings(const AppCachesListPlan& plan) {
-    const SafetyFilter filter = state_.currentFilter();
-    const SortOption sort = state_.currentSort();
-    chips_ = ScanListValues::chips(filter, plan.chipCounts);
-    filter_ = ScanListValues::text(rawValue(filter));
-    sort_ = ScanListValues::text(rawValue(sort));
-    sortLabel_ = ScanListValues::text(shortDisplayName(sort));
-}
-
-void AppCachesViewModel::show(const AppCachesListPlan& plan, ScanRowListModel::Match match) {
+void AppCachesViewModel::showRows(const AppCachesListPlan& plan, ScanRowListModel::Match match) {
     const std::vector<CacheItem>& saved = state_.followedSavedItems();
-    showSettings(plan);
-
-    selectAllModel_.emplace(state_.selectAll(plan));
-    selectAll_ = ScanListValues::selectAll(*selectAllModel_);
-
-    const AppCachesContent content = state_.content(plan);
-    content_ = cachesContentOf(content);
-    const auto empty = content == AppCachesContent::emptyFilterState
-                           ? EmptyFilterPlaceholder::texts()
-                           : AppCachesState::emptyStateTexts(store_.scanPhase());
-    emptyTitle_ = desktopText(empty.first);
-    emptySubtitle_ = desktopText(empty.second);
-    showsCleaningOverlay_ = state_.showsCleaningOverlay(plan);
-
     std::vector<ScanRowListModel::RowPointer> items;
     items.reserve(plan.sortedEntries.size());
     for (const auto& entry : plan.sortedEntries) {
@@ -133,6 +113,36 @@ void AppCachesViewModel::show(const AppCachesListPlan& plan, ScanRowListModel::M
     }
     state_.forgetRowsOtherThan(saved);
     rows_.apply(std::move(items), match);
+}
+
+void AppCachesViewModel::showSettings(const AppCachesListPlan& plan) {
+    const SafetyFilter filter = state_.currentFilter();
+    const SortOption sort = state_.currentSort();
+    chips_ = ScanListValues::chips(filter, plan.chipCounts);
+    filter_ = ScanListValues::text(rawValue(filter));
+    sort_ = ScanListValues::text(rawValue(sort));
+    sortLabel_ = ScanListValues::text(shortDisplayName(sort));
+}
+
+void AppCachesViewModel::show(const AppCachesListPlan& plan,
+                              std::optional<ScanRowListModel::Match> match) {
+    showSettings(plan);
+
+    selectAllModel_.emplace(state_.selectAll(plan));
+    selectAll_ = ScanListValues::selectAll(*selectAllModel_);
+
+    const AppCachesContent content = state_.content(plan);
+    content_ = cachesContentOf(content);
+    const auto empty = content == AppCachesContent::emptyFilterState
+                           ? EmptyFilterPlaceholder::texts()
+                           : AppCachesState::emptyStateTexts(store_.scanPhase());
+    emptyTitle_ = desktopText(empty.first);
+    emptySubtitle_ = desktopText(empty.second);
+    showsCleaningOverlay_ = state_.showsCleaningOverlay(plan);
+
+    if (match) {
+        showRows(plan, *match);
+    }
     // Ticks are read beside the rows, so no row changed for one: every
     // refresh has the views read the ticks of the rows they show again.
     rows_.ticksChanged();

@@ -98,8 +98,11 @@ class AppCachesViewModel final : public QObject {
     void scrollToTopRequested(int index);
 
   private:
+    // `match` says how the plan's rows find the rows shown; none when they
+    // are the rows shown (nothing to apply).
     void show(const AppCachesListPlan& plan,
-              ScanRowListModel::Match match = ScanRowListModel::Match::rowThenID);
+              std::optional<ScanRowListModel::Match> match = ScanRowListModel::Match::rowThenID);
+    void showRows(const AppCachesListPlan& plan, ScanRowListModel::Match match);
     // The chips and the sort's label, for the current filter and sort.
     void showSettings(const AppCachesListPlan& plan);
     // The state of the row of `id`, the row made whole first.

@@ -42,7 +42,7 @@ bool placesBefore(const SortKey& a, bool aIsFromLastScan, const std::string& aID
 
 }  // namespace
 
-void AppCachesListFollower::follow(const Input& input, const Revision& revision,
+bool AppCachesListFollower::follow(const Input& input, const Revision& revision,
                                    AppCachesListPlan& plan) {
     asked_ = {input.filter, input.sort};
     // A long list takes new settings off the main actor: this pass keeps the
@@ -50,6 +50,13 @@ void AppCachesListFollower::follow(const Input& input, const Revision& revision,
     const bool later = applied_ && *applied_ != asked_ &&
                        placesOffMainActor(input.items.size() + input.savedItems.size());
     const bool whole = !later && applied_ != asked_;
+    // Every row the last pass kept was live, so none of them can go.
+    const bool onlyLiveRowsKept = rows_.size() == live_.size() && input.savedItems.empty();
+    if (input.sameLiveRows && input.changedIDs != nullptr && input.changedIDs->empty() && !later &&
+        !whole && onlyLiveRowsKept) {
+        write(plan);
+        return false;
+    }
     if (!later) {
         applied_ = asked_;
     }
@@ -100,6 +107,7 @@ void AppCachesListFollower::follow(const Input& input, const Revision& revision,
         placeOffMainActor();
     }
     write(plan);
+    return true;
 }
 
 void AppCachesListFollower::reorder(SafetyFilter filter, SortOption sort, AppCachesListPlan& plan) {

@@ -47,6 +47,9 @@ class AppCachesListFollower {
         // row is taken as it was, its revision not asked. Saved rows are
         // always compared. Without it every row is compared.
         const std::unordered_set<std::string>* changedIDs = nullptr;
+        // The live rows are the last pass's, unchanged and in the same order
+        // (the store has not moved since).
+        bool sameLiveRows = false;
     };
     // A number that moves whenever anything the row shows does; asked once
     // for each live row and each saved row not shadowed by a live one.
@@ -59,8 +62,11 @@ class AppCachesListFollower {
     std::size_t backgroundRows = 20'000;
     bool isPlacing() const { return step_.isPending(); }
 
-    // Brings the list up to `input` and writes it to `plan`.
-    void follow(const Input& input, const Revision& revision, AppCachesListPlan& plan);
+    // Brings the list up to `input` and writes it to `plan`. False when
+    // nothing could have moved (the same live rows with no change named, no
+    // saved row, the same filter and sort): no row is visited, and the plan
+    // written is the last one.
+    bool follow(const Input& input, const Revision& revision, AppCachesListPlan& plan);
     // Whether `follow` has run: `reorder` works from what it saw.
     bool hasFollowed() const { return applied_.has_value(); }
     // A new filter or sort over the rows seen by the last `follow`, none of

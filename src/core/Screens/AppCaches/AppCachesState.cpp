@@ -59,9 +59,12 @@ const AppCachesListPlan& AppCachesState::followedPlan(
         savedFromHook_ = hooks_.savedItems();
     }
     const auto changes = liveChangesSinceFollowed();
-    follower_.follow({store_.cacheItems(), followedSavedItems(), currentFilter(), currentSort(),
-                      isVisuallyRemoved(), changes ? &*changes : nullptr},
-                     revision, followedPlan_);
+    const bool sameLiveRows =
+        follower_.hasFollowed() && followedRevision_ == store_.cacheItemsRevision();
+    followedRowsAsBefore_ = !follower_.follow(
+        {store_.cacheItems(), followedSavedItems(), currentFilter(), currentSort(),
+         isVisuallyRemoved(), changes ? &*changes : nullptr, sameLiveRows},
+        revision, followedPlan_);
     followedRevision_ = store_.cacheItemsRevision();
     return followedPlan_;
 }

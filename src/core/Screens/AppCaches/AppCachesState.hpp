@@ -95,6 +95,9 @@ class AppCachesState : public ScreenListSettings {
     // The same plan, brought up to the store's rows from the one made last:
     // only rows whose `revision` moved are placed again (what a refresh uses).
     const AppCachesListPlan& followedPlan(const AppCachesListFollower::Revision& revision);
+    // Whether the last `followedPlan` found nothing that could have moved a
+    // row (no row asked for its revision): its plan shows the rows as before.
+    bool followedRowsAsBefore() const { return followedRowsAsBefore_; }
     // The saved rows `followedPlan` planned; its entries index them.
     const std::vector<CacheItem>& followedSavedItems() const;
     // The followed plan under the current filter and sort when the store's
@@ -186,6 +189,7 @@ class AppCachesState : public ScreenListSettings {
     AppCachesListFollower follower_;
     AppCachesListPlan followedPlan_;
     std::int64_t followedRevision_ = -1;
+    bool followedRowsAsBefore_ = false;
     std::vector<CacheItem> savedFromHook_;
     std::optional<Followed> followed_;
 };

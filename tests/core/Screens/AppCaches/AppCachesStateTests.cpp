@@ -162,6 +162,7 @@ TEST_P(AppCachesListFollowerSteps, EveryStepGivesTheListAFreshPlanGives) {
         }
     };
     int asked = 0;
+    int unmoved = 0;
     const auto countedRevision = [&](const CacheItem& item, bool isFromLastScan) {
         ++asked;
         return revision(item, isFromLastScan);
@@ -234,16 +235,33 @@ TEST_P(AppCachesListFollowerSteps, EveryStepGivesTheListAFreshPlanGives) {
         // What the store would name: live rows that came, changed or left.
         const auto changed = testing::changedCacheRowIDs(before, live);
         const bool named = taken == takenBefore;
+        const auto expectFresh = [&](int step) {
+            ASSERT_EQ(followedByChanges.sortedEntries, fresh.sortedEntries) << "step " << step;
+            ASSERT_EQ(followedByChanges.sortedVisibleIndices, fresh.sortedVisibleIndices)
+                << "step " << step;
+            ASSERT_EQ(followedByChanges.chipCounts, fresh.chipCounts) << "step " << step;
+            expectCurrentRevisions(followedByChanges, step);
+        };
         asked = 0;
-        byChanges.follow({live, saved, filter, sort, isTaken, named ? &changed : nullptr},
-                         countedRevision, followedByChanges);
-        ASSERT_EQ(followedByChanges.sortedEntries, fresh.sortedEntries) << "step " << step;
-        ASSERT_EQ(followedByChanges.sortedVisibleIndices, fresh.sortedVisibleIndices)
-            << "step " << step;
-        ASSERT_EQ(followedByChanges.chipCounts, fresh.chipCounts) << "step " << step;
-        expectCurrentRevisions(followedByChanges, step);
+        byChanges.follow(
+            {live, saved, filter, sort, isTaken, named ? &changed : nullptr, live == before},
+            countedRevision, followedByChanges);
+        expectFresh(step);
         if (named && sort == sortBefore && filter == filterBefore) {
             ASSERT_LE(asked, static_cast<int>(changed.size() + saved.size())) << "step " << step;
+        }
+        // A refresh with nothing new visits no row, unless a saved row may
+        // have moved or nothing is named.
+        asked = 0;
+        const std::unordered_set<std::string> none;
+        const bool moved =
+            byChanges.follow({live, saved, filter, sort, isTaken, named ? &none : nullptr, true},
+                             countedRevision, followedByChanges);
+        expectFresh(step);
+        ASSERT_EQ(moved, !named || !saved.empty()) << "step " << step;
+        if (!moved) {
+            ASSERT_EQ(asked, 0) << "step " << step;
+            ++unmoved;
         }
 
         if (offMainActor && pick(3) == 0) {
@@ -262,6 +280,7 @@ TEST_P(AppCachesListFollowerSteps, EveryStepGivesTheListAFreshPlanGives) {
     if (offMainActor) {
         EXPECT_GT(orders, 20);  // orders did come in from off the main actor
     }
+    EXPECT_GT(unmoved, 5);  // refreshes with nothing new did skip every row
 }
 
 INSTANTIATE_TEST_SUITE_P(AppCachesListFollower, AppCachesListFollowerSteps,
@@ -426,9 +445,11 @@ TEST_F(AppCachesStateTest, AFollowedPlanAsksOnlyForTheRowsAFlushChanged) {
     flush({{2, 50}});
     EXPECT_EQ(follow(), 1u) << "the flush's change only";
     EXPECT_EQ(asked, std::vector<std::string>{rows[2].id()});
+    EXPECT_FALSE(state.followedRowsAsBefore());
     store->setCacheSelected(rows[1].id(), false);
     store->setCacheSelected(rows[0].id(), true);
     EXPECT_EQ(follow(), 0u) << "one row unticked, another ticked";
+    EXPECT_TRUE(state.followedRowsAsBefore());
     EXPECT_EQ(store->cacheItems().size(), 3u);
     fake.general.back().finish();
     actor.runUntilIdle();
