@@ -54,7 +54,6 @@ bool AppCachesListFollower::follow(const Input& input, const Revision& revision,
     const bool onlyLiveRowsKept = rows_.size() == live_.size() && input.savedItems.empty();
     if (input.sameLiveRows && input.changedIDs != nullptr && input.changedIDs->empty() && !later &&
         !whole && onlyLiveRowsKept) {
-        write(plan);
         return false;
     }
     if (!later) {

@@ -64,8 +64,8 @@ class AppCachesListFollower {
 
     // Brings the list up to `input` and writes it to `plan`. False when
     // nothing could have moved (the same live rows with no change named, no
-    // saved row, the same filter and sort): no row is visited, and the plan
-    // written is the last one.
+    // saved row, the same filter and sort): no row is visited and `plan`,
+    // which must then be the one written last, is left as it is.
     bool follow(const Input& input, const Revision& revision, AppCachesListPlan& plan);
     // Whether `follow` has run: `reorder` works from what it saw.
     bool hasFollowed() const { return applied_.has_value(); }
