@@ -15,7 +15,8 @@
 // The scan's figures are printed beside the ones measured before the list
 // applied only what each flush changed; the steps took 60-170 ms at 10,000 rows
 // and 630-970 ms at 100,000 before they skipped the rows' revisions and left
-// the main actor (load 21).
+// the main actor (load 21). At 100,000 rows a tick took 40-90 ms and select
+// all 1.5-2.0 s while a tick was part of what a row was built with (load 1).
 
 #include <algorithm>
 #include <cstdint>
