@@ -1,7 +1,6 @@
 #include "app/AppCaches/AppCachesViewModel.hpp"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "app/Lists/ScanListValues.hpp"
 #include "app/Shell/DesktopWordsViewModel.hpp"
@@ -102,13 +101,7 @@ void AppCachesViewModel::showRows(const AppCachesListPlan& plan, ScanRowListMode
     }
     // Rows hidden by the filter stay built; rows gone from the store leave.
     if (built_.size() > store_.cacheItems().size() + saved.size()) {
-        std::unordered_set<std::string> present;
-        for (const auto& item : store_.cacheItems()) {
-            present.insert(item.id());
-        }
-        for (const auto& item : saved) {
-            present.insert(item.id());
-        }
+        const auto present = state_.rowIDs(saved);
         built_.retain([&](const std::string& id) { return present.contains(id); });
     }
     state_.forgetRowsOtherThan(saved);

@@ -1,7 +1,6 @@
 #include "core/Screens/AppCaches/AppCachesState.hpp"
 
 #include <algorithm>
-#include <set>
 
 #include "core/Apps/PrivilegedHelperPreferenceStore.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
@@ -265,17 +264,22 @@ ListRow AppCachesState::listRow(const CacheItem& item, bool isFromLastScan) {
         });
 }
 
+std::unordered_set<std::string> AppCachesState::rowIDs(const std::vector<CacheItem>& saved) const {
+    std::unordered_set<std::string> ids;
+    for (const auto& item : store_.cacheItems()) {
+        ids.insert(item.id());
+    }
+    for (const auto& item : saved) {
+        ids.insert(item.id());
+    }
+    return ids;
+}
+
 void AppCachesState::forgetRowsOtherThan(const std::vector<CacheItem>& saved) {
     if (revisions_.size() <= store_.cacheItems().size() + saved.size()) {
         return;
     }
-    std::set<std::string> present;
-    for (const auto& item : store_.cacheItems()) {
-        present.insert(item.id());
-    }
-    for (const auto& item : saved) {
-        present.insert(item.id());
-    }
+    const auto present = rowIDs(saved);
     revisions_.retain([&](const std::string& id) { return present.contains(id); });
 }
 

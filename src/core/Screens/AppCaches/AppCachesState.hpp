@@ -157,6 +157,8 @@ class AppCachesState : public ScreenListSettings {
     // Whether the row of `id` shows a tick: a live row the store has ticked (a
     // restored row shows none of the live state).
     bool isTicked(const std::string& id) const;
+    // The ids of the live rows and of `saved`.
+    std::unordered_set<std::string> rowIDs(const std::vector<CacheItem>& saved) const;
     // Forgets the revisions of rows that are gone from the store and the saved rows.
     void forgetRowsOtherThan(const std::vector<CacheItem>& saved);
     // The id of the row to scroll to once a scan completes: the first visible live row.
