@@ -65,8 +65,8 @@ QString AppCachesViewModel::lastScanHelp() const {
 
 void AppCachesViewModel::refresh() {
     // Every row gets its entry at its revision (a new one only when the
-    // revision moves), so a filter change shows rows that are ready; a row is
-    // built only when a view reads it.
+    // revision moves); a row is built only when a view reads it or an action
+    // needs it.
     const auto& plan = state_.followedPlan([this](const CacheItem& item, bool isFromLastScan) {
         return built_.row(state_.listRow(item, isFromLastScan)).revision;
     });

@@ -151,8 +151,9 @@ class AppCachesState : public ScreenListSettings {
     // for a row forgotten.
     const RowShown* shownRow(const std::string& id) const { return revisions_.shown(id); }
     // The row as it showed then: a row made later shows what its revision
-    // stands for, not what has changed since; its tick and toggle read the
-    // store when they are used.
+    // stands for, not what has changed since. Its tick is the one when it was
+    // made (a view reads `isTicked` instead); its toggle reads the store when
+    // clicked.
     ScanResultRowState rowState(const RowShown& shown) const;
     // Whether the row of `id` shows a tick: a live row the store has ticked (a
     // restored row shows none of the live state).
