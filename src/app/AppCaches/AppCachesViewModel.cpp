@@ -67,9 +67,10 @@ void AppCachesViewModel::refresh() {
     // Every row gets its entry at its revision (a new one only when the
     // revision moves); a row is built only when a view reads it or an action
     // needs it.
-    const auto& plan = state_.followedPlan([this](const CacheItem& item, bool isFromLastScan) {
-        return built_.row(state_.listRow(item, isFromLastScan)).revision;
-    });
+    const auto& plan = state_.followedPlan(
+        [this](const CacheItem& item, bool isFromLastScan, const CacheRowList::Handle* shared) {
+            return built_.row(state_.listRow(item, isFromLastScan, shared)).revision;
+        });
     // A refresh for a tick alone finds every row as it was.
     show(plan, state_.followedRowsAsBefore() ? std::nullopt
                                              : std::optional(ScanRowListModel::Match::rowThenID));
@@ -174,7 +175,7 @@ const ListRowCache::Built* AppCachesViewModel::madeRow(const std::string& id) {
     }
     return built_.made(
         id, [&] { return state_.rowState(*shown); },
-        [&] { return BrandIconService::shared().rowIcon(shown->item); });
+        [&] { return BrandIconService::shared().rowIcon(*shown->item); });
 }
 
 const ScanResultRowState* AppCachesViewModel::rowState(const QString& id) {

@@ -83,7 +83,7 @@ bool AppCachesListFollower::follow(const Input& input, const Revision& revision,
                 continue;
             }
         }
-        live.push_back(&visit(item, i, false, input, revision, whole));
+        live.push_back(&visit(item, &input.items.handles()[i], i, input, revision, whole));
     }
     live_ = std::move(live);
     for (std::size_t j = 0; j < input.savedItems.size(); ++j) {
@@ -91,7 +91,7 @@ bool AppCachesListFollower::follow(const Input& input, const Revision& revision,
         const auto* found = rows_.find(row.id());
         // A live row stands for its saved one.
         if (found == nullptr || found->second.seen != pass_ || found->second.isFromLastScan) {
-            visit(row, j, true, input, revision, whole);
+            visit(row, nullptr, j, input, revision, whole);
         }
     }
     const bool anyGone = seenCount_ != rows_.size();
@@ -122,16 +122,18 @@ void AppCachesListFollower::reorder(SafetyFilter filter, SortOption sort, AppCac
     write(plan);
 }
 
-AppCachesListFollower::Node& AppCachesListFollower::visit(const CacheItem& item, std::size_t index,
-                                                          bool isFromLastScan, const Input& input,
+AppCachesListFollower::Node& AppCachesListFollower::visit(const CacheItem& item,
+                                                          const CacheRowList::Handle* shared,
+                                                          std::size_t index, const Input& input,
                                                           const Revision& revision, bool whole) {
+    const bool isFromLastScan = shared == nullptr;
     auto [found, isNew] = rows_.tryEmplace(item.id());
     Row& row = found->second;
     if (isNew) {
         row.slot = newSlot();
     }
     see(row, index);
-    const std::uint64_t now = revision(item, isFromLastScan);
+    const std::uint64_t now = revision(item, isFromLastScan, shared);
     const bool changed =
         whole || isNew || row.revision != now || row.isFromLastScan != isFromLastScan;
     if (changed) {

@@ -52,8 +52,10 @@ class AppCachesListFollower {
         bool sameLiveRows = false;
     };
     // A number that moves whenever anything the row shows does; asked once
-    // for each live row and each saved row not shadowed by a live one.
-    using Revision = std::function<std::uint64_t(const CacheItem&, bool isFromLastScan)>;
+    // for each live row (with its handle in the store's rows) and each saved
+    // row not shadowed by a live one (with none).
+    using Revision = std::function<std::uint64_t(const CacheItem&, bool isFromLastScan,
+                                                 const CacheRowList::Handle* shared)>;
 
     // Set by a view that refreshes on it: runs on the main actor once a new
     // filter or sort worked out off it is in. An order asked for rows or
@@ -136,8 +138,9 @@ class AppCachesListFollower {
         friend bool operator==(const Asked&, const Asked&) = default;
     };
 
-    Node& visit(const CacheItem& item, std::size_t index, bool isFromLastScan, const Input& input,
-                const Revision& revision, bool whole);
+    // `shared` is a live row's handle in the store's rows; a saved row has none.
+    Node& visit(const CacheItem& item, const CacheRowList::Handle* shared, std::size_t index,
+                const Input& input, const Revision& revision, bool whole);
     // Marks a live row kept as it was seen; null when it must be visited.
     Node* keep(const CacheItem& item, std::size_t index);
     // The live row of the last pass at `at` or after, past the rows named as

@@ -18,7 +18,7 @@ AppCachesListPlan AppCachesListPlan::make(
     AppCachesListPlan plan;
     AppCachesListFollower().follow(
         {items, savedItems, filter, sort, isVisuallyRemoved},
-        [](const CacheItem&, bool) { return std::uint64_t{0}; }, plan);
+        [](const CacheItem&, bool, const CacheRowList::Handle*) { return std::uint64_t{0}; }, plan);
     return plan;
 }
 
@@ -209,8 +209,8 @@ ScanResultRowState commonRow(const CacheItem& item) {
 }  // namespace
 
 ScanResultRowState AppCachesState::rowState(const RowShown& shown) const {
-    return shown.outside.isFromLastScan ? lastScanRow(shown.item)
-                                        : liveRow(shown.item, shown.outside);
+    return shown.outside.isFromLastScan ? lastScanRow(*shown.item)
+                                        : liveRow(*shown.item, shown.outside);
 }
 
 ScanResultRowState AppCachesState::liveRow(const CacheItem& item,
@@ -254,13 +254,20 @@ AppCachesState::RowShown::Outside AppCachesState::outside(const CacheItem& item,
     return shown;
 }
 
-ListRow AppCachesState::listRow(const CacheItem& item, bool isFromLastScan) {
+bool AppCachesState::RowShown::shows(const CacheItem& row, const Outside& now) const {
+    return outside == now && (item.get() == &row || *item == row);
+}
+
+ListRow AppCachesState::listRow(const CacheItem& item, bool isFromLastScan,
+                                const CacheRowList::Handle* shared) {
     const RowShown::Outside now = outside(item, isFromLastScan);
-    // The row is copied only when it shows something new.
+    // A row without a handle of the store's (a restored one) is copied, and
+    // only when it shows something new.
     return revisions_.row(
-        item.id(), [&](const RowShown& kept) { return kept.outside == now && kept.item == item; },
+        item.id(), [&](const RowShown& kept) { return kept.shows(item, now); },
         [&] {
-            return RowShown{item, now};
+            return RowShown{shared != nullptr ? *shared : std::make_shared<const CacheItem>(item),
+                            now};
         });
 }
 

@@ -135,7 +135,9 @@ class AppCachesState : public ScreenListSettings {
     // badges, progress and caption read. The tick is read beside the row, so a
     // tick, or a select all of thousands of rows, builds no row anew.
     struct RowShown {
-        CacheItem item;
+        // The store's row itself where it has one (its rows are never changed
+        // in place), so a long list keeps no second copy of its rows.
+        CacheRowList::Handle item;
         struct Outside {
             bool isFromLastScan = false;
             bool isPending = false;
@@ -143,10 +145,17 @@ class AppCachesState : public ScreenListSettings {
             bool helperIsEnabled = false;
             friend bool operator==(const Outside&, const Outside&) = default;
         } outside;
-        friend bool operator==(const RowShown&, const RowShown&) = default;
+        // No row stands empty (which also keeps the revisions' table from
+        // asking for `Outside`'s defaults before this class is complete).
+        RowShown(CacheRowList::Handle row, Outside now) : item(std::move(row)), outside(now) {}
+        // The row shows `row` as it stands and `now`.
+        bool shows(const CacheItem& row, const Outside& now) const;
     };
-    // The row's id and a revision that changes whenever anything it shows does.
-    ListRow listRow(const CacheItem& item, bool isFromLastScan);
+    // The row's id and a revision that changes whenever anything it shows
+    // does. `shared` is the store's own handle of a live `item`, kept rather
+    // than a copy.
+    ListRow listRow(const CacheItem& item, bool isFromLastScan,
+                    const CacheRowList::Handle* shared = nullptr);
     // What the row of `id` showed when `listRow` last gave its revision; null
     // for a row forgotten.
     const RowShown* shownRow(const std::string& id) const { return revisions_.shown(id); }

@@ -30,11 +30,13 @@ class ListRowRevisions {
     // place and `make` builds a new one only when it differs.
     template <class Same, class Make>
     ListRow row(const std::string& id, Same same, Make make) {
-        const auto* found = rows_.find(id);
-        if (found != nullptr && same(found->second.shown)) {
-            return ListRow{id, found->second.revision};
+        auto* found = rows_.find(id);
+        if (found == nullptr) {
+            found = rows_.tryEmplace(id, Entry{make(), next_++}).first;
+        } else if (!same(found->second.shown)) {
+            found->second = Entry{make(), next_++};
         }
-        return row(id, make());
+        return ListRow{id, found->second.revision};
     }
 
     // What the row of `id` showed at its latest revision; null for a row not

@@ -135,7 +135,8 @@ TEST_P(AppCachesListFollowerSteps, EveryStepGivesTheListAFreshPlanGives) {
     std::set<std::string> taken;  // paths a running cleanup has removed
     SafetyFilter filter = SafetyFilter::all;
     SortOption sort = SortOption::sizeDesc;
-    const auto revision = [](const CacheItem& item, bool isFromLastScan) {
+    const auto revision = [](const CacheItem& item, bool isFromLastScan,
+                             const CacheRowList::Handle*) {
         return std::hash<CacheItem>()(item) * 2 + (isFromLastScan ? 1 : 0);
     };
     const auto isTaken = [&](const std::vector<std::string>& paths) {
@@ -157,15 +158,19 @@ TEST_P(AppCachesListFollowerSteps, EveryStepGivesTheListAFreshPlanGives) {
     const auto expectCurrentRevisions = [&](const AppCachesListPlan& plan, int step) {
         for (const auto& entry : plan.sortedEntries) {
             const auto& item = entry.isFromLastScan ? saved[entry.index] : live[entry.index];
-            ASSERT_EQ(entry.revision, revision(item, entry.isFromLastScan))
+            ASSERT_EQ(entry.revision, revision(item, entry.isFromLastScan, nullptr))
                 << "step " << step << ", " << *entry.id;
         }
     };
     int asked = 0;
     int unmoved = 0;
-    const auto countedRevision = [&](const CacheItem& item, bool isFromLastScan) {
+    const auto countedRevision = [&](const CacheItem& item, bool isFromLastScan,
+                                     const CacheRowList::Handle* shared) {
         ++asked;
-        return revision(item, isFromLastScan);
+        // A live row comes with its own handle, for the list to keep rather
+        // than a copy; a saved row with none.
+        EXPECT_EQ(shared != nullptr && shared->get() == &item, !isFromLastScan);
+        return revision(item, isFromLastScan, shared);
     };
     for (int step = 0; step < 400; ++step) {
         const auto before = live;
@@ -300,7 +305,9 @@ TEST(AppCachesListFollower, AnOrderWorkedOutOffTheMainActorIsTakenOnlyWhileItSti
     resized[3] = row("d", SafetyLevel::safe, 50, 3, "Bravo");
     const std::vector<CacheItem> two(four.begin(), four.begin() + 2);
     const std::vector<CacheItem> none;
-    const auto revision = [](const CacheItem& item, bool) { return std::hash<CacheItem>()(item); };
+    const auto revision = [](const CacheItem& item, bool, const CacheRowList::Handle*) {
+        return std::hash<CacheItem>()(item);
+    };
     struct Case {
         const char* name;
         // Between asking for the name order and the order coming in.
@@ -423,7 +430,7 @@ TEST_F(AppCachesStateTest, AFollowedPlanAsksOnlyForTheRowsAFlushChanged) {
     }
     flush({{0, 100}, {1, 200}, {2, 300}});
     std::vector<std::string> asked;
-    const auto revision = [&](const CacheItem& item, bool) {
+    const auto revision = [&](const CacheItem& item, bool, const CacheRowList::Handle*) {
         asked.push_back(item.id());
         return std::hash<CacheItem>()(item);
     };
@@ -561,6 +568,28 @@ TEST_F(AppCachesStateTest, ARowsRevisionMovesWithEverythingTheRowShows) {
     state.listRow(store->cacheItems()[0], true);
     EXPECT_TRUE(store->scanSelection().cacheIDs.contains(live.id()));
     EXPECT_FALSE(state.isTicked(live.id()));
+}
+
+TEST_F(AppCachesStateTest, ALiveRowKeepsTheStoresOwnRowAndIsComparedByWhatItHolds) {
+    fillCaches({{"Library/Caches/com.example.App", SafetyLevel::safe, 4096}});
+    AppCachesState state(*store, *defaults);
+    const CacheRowList::Handle handle = store->cacheItems().handles()[0];
+    const std::string id = handle->id();
+
+    const ListRow first = state.listRow(*handle, false, &handle);
+    EXPECT_EQ(state.shownRow(id)->item, handle);
+    // The same row in a place of its own keeps the revision and the kept row.
+    const CacheItem copy = *handle;
+    EXPECT_EQ(state.listRow(copy, false), first);
+    EXPECT_EQ(state.shownRow(id)->item, handle);
+
+    // A changed row moves it and is kept as it now is.
+    auto locations = copy.locations();
+    locations[0].sizeBytes += 1;
+    const CacheItem resized = copy.withLocations(locations);
+    EXPECT_NE(state.listRow(resized, false).revision, first.revision);
+    EXPECT_EQ(*state.shownRow(id)->item, resized);
+    EXPECT_EQ(state.shownRow(id)->item->sizeBytes(), handle->sizeBytes() + 1);
 }
 
 TEST_F(AppCachesStateTest, TheCleaningOverlayStaysAwayFromOtherProgressAndEmptyLists) {
