@@ -70,20 +70,21 @@ bool AppCachesListFollower::follow(const Input& input, const Revision& revision,
     live.reserve(input.items.size());
     std::size_t at = 0;
     for (std::size_t i = 0; i < input.items.size(); ++i) {
-        const CacheItem& item = input.items[i];
+        const CacheRowList::Handle& handle = input.items.handles()[i];
+        const CacheItem& item = *handle;
         if (onlyChanged) {
-            Node* kept = nextUnchanged(at, item);
+            Node* kept = nextUnchanged(at, handle);
             if (kept != nullptr) {
                 see(kept->second, i);
             } else if (!input.changedIDs->contains(item.id())) {
-                kept = keep(item, i);
+                kept = keep(handle, i);
             }
             if (kept != nullptr) {
                 live.push_back(kept);
                 continue;
             }
         }
-        live.push_back(&visit(item, &input.items.handles()[i], i, input, revision, whole));
+        live.push_back(&visit(item, &handle, i, input, revision, whole));
     }
     live_ = std::move(live);
     for (std::size_t j = 0; j < input.savedItems.size(); ++j) {
@@ -133,6 +134,7 @@ AppCachesListFollower::Node& AppCachesListFollower::visit(const CacheItem& item,
         row.slot = newSlot();
     }
     see(row, index);
+    row.live = isFromLastScan ? nullptr : *shared;
     const std::uint64_t now = revision(item, isFromLastScan, shared);
     const bool changed =
         whole || isNew || row.revision != now || row.isFromLastScan != isFromLastScan;
@@ -188,24 +190,35 @@ void AppCachesListFollower::publish(Node& node) {
     }
 }
 
-AppCachesListFollower::Node* AppCachesListFollower::keep(const CacheItem& item, std::size_t index) {
-    auto* found = rows_.find(item.id());
+AppCachesListFollower::Node* AppCachesListFollower::keep(const CacheRowList::Handle& handle,
+                                                         std::size_t index) {
+    auto* found = rows_.find(handle->id());
     if (found == nullptr || found->second.isFromLastScan) {
         return nullptr;
     }
+    found->second.live = handle;
     see(found->second, index);
     return found;
 }
 
-AppCachesListFollower::Node* AppCachesListFollower::nextUnchanged(std::size_t& at,
-                                                                  const CacheItem& item) const {
+AppCachesListFollower::Node* AppCachesListFollower::nextUnchanged(
+    std::size_t& at, const CacheRowList::Handle& handle) {
     while (at < live_.size() && live_[at]->second.named == pass_) {
         ++at;
     }
-    if (at < live_.size() && live_[at]->first == item.id()) {
-        return live_[at++];
+    if (at == live_.size()) {
+        return nullptr;
     }
-    return nullptr;
+    Row& row = live_[at]->second;
+    // The handle kept from the last pass is the store's row itself unless
+    // the store has put the row in a place of its own since.
+    if (row.live != handle) {
+        if (live_[at]->first != handle->id()) {
+            return nullptr;
+        }
+        row.live = handle;
+    }
+    return live_[at++];
 }
 
 void AppCachesListFollower::name(const std::unordered_set<std::string>& changedIDs) {

@@ -95,6 +95,10 @@ class AppCachesListFollower {
         bool isSafe = false;
     };
     struct Row {
+        // A live row's place in the store's rows as last seen: held, so no
+        // other row can come to stand at that address, and the next pass
+        // finds the row unmoved without comparing its id.
+        CacheRowList::Handle live;
         std::uint64_t revision = 0;
         std::size_t index = 0;
         std::uint64_t seen = 0;
@@ -142,11 +146,11 @@ class AppCachesListFollower {
     Node& visit(const CacheItem& item, const CacheRowList::Handle* shared, std::size_t index,
                 const Input& input, const Revision& revision, bool whole);
     // Marks a live row kept as it was seen; null when it must be visited.
-    Node* keep(const CacheItem& item, std::size_t index);
+    Node* keep(const CacheRowList::Handle& handle, std::size_t index);
     // The live row of the last pass at `at` or after, past the rows named as
-    // changed, when it is `item`'s: the store keeps its unchanged rows in
+    // changed, when it is `handle`'s: the store keeps its unchanged rows in
     // order, so most rows are found without hashing their ids.
-    Node* nextUnchanged(std::size_t& at, const CacheItem& item) const;
+    Node* nextUnchanged(std::size_t& at, const CacheRowList::Handle& handle);
     void name(const std::unordered_set<std::string>& changedIDs);
     // Counts the row as seen in this pass, at `index`.
     void see(Row& row, std::size_t index);

@@ -6,6 +6,7 @@
 #include <random>
 #include <set>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/Safety/ExcludedPathsStore.hpp"
@@ -28,6 +29,24 @@ CacheItem row(const std::string& name, SafetyLevel level, std::int64_t size, int
     return CacheItem(std::nullopt, CacheLocation{"/h/Library/Caches/" + name, size, date, name},
                      appName.empty() ? name : appName, false, info,
                      ReinstallSafetyStatus::notApplicable, GitWorktreeStatus::unknown);
+}
+
+// The rows as the store holds them: a row unchanged since `before` keeps its
+// place there, a new or changed one gets a place of its own.
+CacheRowList heldAsTheStoreHoldsThem(const std::vector<CacheItem>& rows,
+                                     const CacheRowList& before) {
+    std::unordered_map<std::string, CacheRowList::Handle> held;
+    for (const auto& handle : before.handles()) {
+        held.emplace(handle->id(), handle);
+    }
+    CacheRowList::Handles handles;
+    for (const auto& row : rows) {
+        const auto found = held.find(row.id());
+        handles.push_back(found != held.end() && *found->second == row
+                              ? found->second
+                              : std::make_shared<const CacheItem>(row));
+    }
+    return CacheRowList(std::move(handles));
 }
 
 // The actor results worked out off the main actor come back to, while it lives.
@@ -152,8 +171,11 @@ TEST_P(AppCachesListFollowerSteps, EveryStepGivesTheListAFreshPlanGives) {
             follower.reorder(filter, sort, followed);
         };
     }
+    // Followed as a view follows the store: by the rows it names as changed,
+    // over rows each kept in one place while unchanged.
     AppCachesListFollower byChanges;
     AppCachesListPlan followedByChanges;
+    CacheRowList held;
     // A view finds each row's built row by the revision its entry names.
     const auto expectCurrentRevisions = [&](const AppCachesListPlan& plan, int step) {
         for (const auto& entry : plan.sortedEntries) {
@@ -248,8 +270,9 @@ TEST_P(AppCachesListFollowerSteps, EveryStepGivesTheListAFreshPlanGives) {
             expectCurrentRevisions(followedByChanges, step);
         };
         asked = 0;
+        held = heldAsTheStoreHoldsThem(live, held);
         byChanges.follow(
-            {live, saved, filter, sort, isTaken, named ? &changed : nullptr, live == before},
+            {held, saved, filter, sort, isTaken, named ? &changed : nullptr, live == before},
             countedRevision, followedByChanges);
         expectFresh(step);
         if (named && sort == sortBefore && filter == filterBefore) {
@@ -260,7 +283,7 @@ TEST_P(AppCachesListFollowerSteps, EveryStepGivesTheListAFreshPlanGives) {
         asked = 0;
         const std::unordered_set<std::string> none;
         const bool moved =
-            byChanges.follow({live, saved, filter, sort, isTaken, named ? &none : nullptr, true},
+            byChanges.follow({held, saved, filter, sort, isTaken, named ? &none : nullptr, true},
                              countedRevision, followedByChanges);
         expectFresh(step);
         ASSERT_EQ(moved, !named || !saved.empty()) << "step " << step;
