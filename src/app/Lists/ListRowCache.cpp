@@ -17,7 +17,7 @@ const ListRowCache::Built& ListRowCache::row(const ListRow& row) {
     }
     const Built& built =
         rows_
-            .insertOrAssign(row.id, Built{row.revision, std::nullopt,
+            .insertOrAssign(row.id, Built{row.revision, nullptr,
                                           std::make_shared<const ScanRowItem>(std::move(idOnly))})
             .second;
     byRevision_.insertOrAssign(row.revision, &built);
@@ -33,7 +33,7 @@ const ListRowCache::Built* ListRowCache::made(const std::string& id,
     }
     Built& built = found->second;
     if (!built.state) {
-        built.state = build();
+        built.state = std::make_unique<const ScanResultRowState>(build());
         ScanRowItem item = ScanListValues::rowItem(id, *built.state);
         if (icon) {
             item.icon = ScanListValues::icon(icon());

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -24,8 +23,9 @@ class ListRowCache {
   public:
     struct Built {
         std::uint64_t revision = 0;
-        // Made with the whole row.
-        std::optional<ScanResultRowState> state;
+        // Made with the whole row. Held apart, so the many rows never made
+        // take no room for it.
+        std::unique_ptr<const ScanResultRowState> state;
         ScanRowListModel::RowPointer view;
     };
 

@@ -24,7 +24,7 @@ TEST(ListRowCache, ARowIsFoundOnlyAtItsLastRevisionAndMadeWholeOnceAtEach) {
     EXPECT_EQ(cache.atRevision(1), &first);
     EXPECT_TRUE(first.view->isIDOnly);
     EXPECT_EQ(first.view->id, QStringLiteral("a"));
-    EXPECT_FALSE(first.state.has_value());
+    EXPECT_EQ(first.state, nullptr);
 
     const auto* made = cache.made("a", build);
     ASSERT_EQ(made, &first);
