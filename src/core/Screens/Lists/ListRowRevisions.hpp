@@ -17,13 +17,8 @@ template <class Shown>
 class ListRowRevisions {
   public:
     ListRow row(const std::string& id, const Shown& shown) {
-        auto [found, inserted] = rows_.tryEmplace(id, Entry{shown, next_});
-        if (inserted) {
-            ++next_;
-        } else if (!(found->second.shown == shown)) {
-            found->second = Entry{shown, next_++};
-        }
-        return ListRow{id, found->second.revision};
+        return row(
+            id, [&](const Shown& kept) { return kept == shown; }, [&] { return shown; });
     }
 
     // The same, for rows costly to copy: `same` compares the kept state in
