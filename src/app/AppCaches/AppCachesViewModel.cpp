@@ -100,12 +100,14 @@ void AppCachesViewModel::showRows(const AppCachesListPlan& plan, ScanRowListMode
             items.push_back(found->view);
         }
     }
-    // Rows hidden by the filter stay built; rows gone from the store leave.
-    if (built_.size() > store_.cacheItems().size() + saved.size()) {
+    // Rows hidden by the filter stay built; rows gone from the store leave
+    // the built rows and their revisions, found by one set of the ids present.
+    const std::size_t rows = store_.cacheItems().size() + saved.size();
+    if (built_.size() > rows || state_.keepsMoreRowsThan(rows)) {
         const auto present = state_.rowIDs(saved);
         built_.retain([&](const std::string& id) { return present.contains(id); });
+        state_.forgetRowsOtherThan(present);
     }
-    state_.forgetRowsOtherThan(saved);
     rows_.apply(std::move(items), match);
 }
 

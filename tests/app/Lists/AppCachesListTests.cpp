@@ -260,6 +260,13 @@ TEST_P(AppCachesListSteps, FollowingAScanShowsWhatAFreshListShows) {
             EXPECT_EQ(following.rowModel().count(), step.rowsShown) << step.name;
         }
     }
+    // The revisions of rows gone from the store are forgotten with them.
+    for (const CacheItem& row : items) {
+        const auto& live = store.cacheItems();
+        const bool present = std::any_of(
+            live.begin(), live.end(), [&](const CacheItem& item) { return item.id() == row.id(); });
+        EXPECT_EQ(following.state().shownRow(row.id()) != nullptr, present) << row.appName;
+    }
     const auto shown = shownRows(following.rowModel());
     EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
                             [](const std::string& row) { return row.ends_with(" | ticked"); }),

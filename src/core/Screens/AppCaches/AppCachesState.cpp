@@ -282,11 +282,7 @@ std::unordered_set<std::string> AppCachesState::rowIDs(const std::vector<CacheIt
     return ids;
 }
 
-void AppCachesState::forgetRowsOtherThan(const std::vector<CacheItem>& saved) {
-    if (revisions_.size() <= store_.cacheItems().size() + saved.size()) {
-        return;
-    }
-    const auto present = rowIDs(saved);
+void AppCachesState::forgetRowsOtherThan(const std::unordered_set<std::string>& present) {
     revisions_.retain([&](const std::string& id) { return present.contains(id); });
 }
 

@@ -169,8 +169,10 @@ class AppCachesState : public ScreenListSettings {
     bool isTicked(const std::string& id) const;
     // The ids of the live rows and of `saved`.
     std::unordered_set<std::string> rowIDs(const std::vector<CacheItem>& saved) const;
-    // Forgets the revisions of rows that are gone from the store and the saved rows.
-    void forgetRowsOtherThan(const std::vector<CacheItem>& saved);
+    // Whether it keeps the revisions of more than `rows` rows: some are gone.
+    bool keepsMoreRowsThan(std::size_t rows) const { return revisions_.size() > rows; }
+    // Forgets the revisions of the rows whose ids are not in `present`.
+    void forgetRowsOtherThan(const std::unordered_set<std::string>& present);
     // The id of the row to scroll to once a scan completes: the first visible live row.
     std::optional<std::string> scrollTargetAfterScan(const AppCachesListPlan& plan) const;
 
