@@ -92,23 +92,47 @@ void AppCachesViewModel::refreshForSettings() {
 }
 
 void AppCachesViewModel::showRows(const AppCachesListPlan& plan, ScanRowListModel::Match match) {
-    const std::vector<CacheItem>& saved = state_.followedSavedItems();
-    std::vector<ScanRowListModel::RowPointer> items;
-    items.reserve(plan.sortedEntries.size());
-    for (const auto& entry : plan.sortedEntries) {
-        if (const auto* found = built_.atRevision(entry.revision)) {
-            items.push_back(found->view);
+    if (!showChanges(plan)) {
+        std::vector<ScanRowListModel::RowPointer> items;
+        items.reserve(plan.sortedEntries.size());
+        for (const auto& entry : plan.sortedEntries) {
+            if (const auto* found = built_.atRevision(entry.revision)) {
+                items.push_back(found->view);
+            }
         }
+        // Only a list that shows every entry can take the next plan's changes.
+        shownPlan_ = items.size() == plan.sortedEntries.size() ? plan.written : 0;
+        rows_.apply(std::move(items), match);
     }
     // Rows hidden by the filter stay built; rows gone from the store leave
     // the built rows and their revisions, found by one set of the ids present.
+    const std::vector<CacheItem>& saved = state_.followedSavedItems();
     const std::size_t rows = store_.cacheItems().size() + saved.size();
     if (built_.size() > rows || state_.keepsMoreRowsThan(rows)) {
         const auto present = state_.rowIDs(saved);
         built_.retain([&](const std::string& id) { return present.contains(id); });
         state_.forgetRowsOtherThan(present);
     }
-    rows_.apply(std::move(items), match);
+}
+
+bool AppCachesViewModel::showChanges(const AppCachesListPlan& plan) {
+    if (!plan.changes || shownPlan_ == 0 || plan.changes->from != shownPlan_) {
+        return false;
+    }
+    ScanRowListModel::Inserted inserted;
+    inserted.reserve(plan.changes->inserted.size());
+    for (const std::size_t place : plan.changes->inserted) {
+        const auto* found = built_.atRevision(plan.sortedEntries[place].revision);
+        if (found == nullptr) {
+            return false;
+        }
+        inserted.emplace_back(place, found->view);
+    }
+    if (!rows_.applyChanges(plan.changes->removed, std::move(inserted))) {
+        return false;
+    }
+    shownPlan_ = plan.written;
+    return true;
 }
 
 void AppCachesViewModel::showSettings(const AppCachesListPlan& plan) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -103,6 +104,9 @@ class AppCachesViewModel final : public QObject {
     void show(const AppCachesListPlan& plan,
               std::optional<ScanRowListModel::Match> match = ScanRowListModel::Match::rowThenID);
     void showRows(const AppCachesListPlan& plan, ScanRowListModel::Match match);
+    // Moves only the rows that changed, when the list shows the plan they
+    // changed from; false when it must take the plan whole.
+    bool showChanges(const AppCachesListPlan& plan);
     // The chips and the sort's label, for the current filter and sort.
     void showSettings(const AppCachesListPlan& plan);
     // The state of the row of `id`, the row made whole first.
@@ -118,6 +122,8 @@ class AppCachesViewModel final : public QObject {
     // Rows get a new entry only when their revision moves, so a filter or
     // sort change reuses them; each is made whole when it is first read.
     ListRowCache built_;
+    // The plan the list shows every entry of (its `written`); 0 for none.
+    std::uint64_t shownPlan_ = 0;
     ScanListValues::RowMenu menu_;
     std::optional<SafeFirstSelectAll<AppCachesState::RowID>> selectAllModel_;
     QList<ChipValue> chips_;

@@ -4,8 +4,10 @@
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vorlo {
@@ -113,6 +115,14 @@ class ScanRowListModel final : public QAbstractListModel {
     // Ids must be unique. Rows are shared, so moving thousands of them around
     // moves pointers only.
     void apply(std::vector<RowPointer> next, Match match = Match::rowThenID);
+    // A new list told by its changes rather than whole, so that it costs what
+    // changed: `removed` holds the places, among the current rows, of the
+    // rows that leave, and `inserted` the rows that come with their places in
+    // the new list, both in ascending order. A row that leaves and one of the
+    // same id that comes to the same place change in place. False, and the
+    // rows left as they are, when the changes do not fit the rows.
+    using Inserted = std::vector<std::pair<std::size_t, RowPointer>>;
+    bool applyChanges(const std::vector<std::size_t>& removed, Inserted inserted);
     Q_INVOKABLE int indexOf(const QString& id) const;
 
   signals:
@@ -127,6 +137,7 @@ class ScanRowListModel final : public QAbstractListModel {
     void removeMissing(std::vector<std::size_t>& places);
     void reorderKept(std::vector<std::size_t>& places, std::size_t nextSize);
     void insertAndUpdate(std::vector<RowPointer>& next, const std::vector<std::size_t>& places);
+    bool fits(const std::vector<std::size_t>& removed, const Inserted& inserted) const;
 
     std::size_t size() const { return done_.size() + rows_.size() - pending_; }
     const ScanRowItem& at(std::size_t index) const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -104,6 +105,9 @@ TEST_P(AppCachesListSteps, FollowingAScanShowsWhatAFreshListShows) {
     UserDefaults& defaults = scanning.defaults;
     auto& fake = scanning.fake;
     AppCachesViewModel following(store, defaults, AppCachesState::Hooks{});
+    // Rows told by their changes must tell them where the list stands.
+    QAbstractItemModelTester tester(&following.rowModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     int orders = 0;
     if (offMainActor) {
         following.state().placeLongListsOffMainActor(

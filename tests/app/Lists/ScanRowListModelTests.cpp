@@ -185,6 +185,69 @@ TEST(ScanRowListModel, AReorderOfManyRowsIsOneLayoutChangeThatKeepsPersistentInd
     EXPECT_EQ(third.data(ScanRowListModel::IdRole).toString(), QStringLiteral("row2"));
 }
 
+// A new list told by its changes: runs of rows leave and come where the list
+// stands at that point, a row replaced at its place by one of its id changes
+// there, and changes that do not fit the rows leave them as they are.
+TEST(ScanRowListModel, ChangesToldAsRemovalsAndInsertionsReachTheNewList) {
+    struct Case {
+        std::vector<std::string> from;
+        std::vector<std::size_t> removed;
+        std::vector<std::pair<std::size_t, std::string>> inserted;
+        std::vector<std::string> to;  // empty with `fits` false: unchanged
+        int insertedRuns, removedRuns, changedRuns;
+        bool fits = true;
+    };
+    const std::vector<Case> cases = {
+        {{"a", "b", "c", "d", "e"}, {1, 2, 4}, {}, {"a", "d"}, 0, 2, 0},
+        {{"a", "d"}, {}, {{1, "b"}, {2, "c"}, {4, "e"}}, {"a", "b", "c", "d", "e"}, 2, 0, 0},
+        {{}, {}, {{0, "a"}, {1, "b"}}, {"a", "b"}, 1, 0, 0},
+        {{"a", "b"}, {0, 1}, {}, {}, 0, 1, 0},
+        // Rows changed in place, two of them neighbours: one run of changes.
+        {{"a", "b", "c", "d"}, {1, 2}, {{1, "b"}, {2, "c"}}, {"a", "b", "c", "d"}, 0, 0, 1},
+        // A row that moves leaves and comes back; a new row comes at the front.
+        {{"a", "b", "c"}, {0}, {{0, "x"}, {3, "a"}}, {"x", "b", "c", "a"}, 2, 1, 0},
+        // Everything at once, where leaving and coming meet at one place.
+        {{"a", "b", "c", "d", "e"},
+         {0, 2, 3},
+         {{0, "y"}, {1, "z"}, {3, "d"}},
+         {"y", "z", "b", "d", "e"},
+         1,
+         2,
+         1},
+        // Places out of order, past the end or repeated do not fit.
+        {{"a", "b"}, {1, 0}, {}, {}, 0, 0, 0, false},
+        {{"a", "b"}, {2}, {}, {}, 0, 0, 0, false},
+        {{"a", "b"}, {}, {{3, "x"}}, {}, 0, 0, 0, false},
+        {{"a", "b"}, {}, {{1, "x"}, {1, "y"}}, {}, 0, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        ScanRowListModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model.apply(rows(c.from));
+        Signals spy(model);
+        const SignalReplay replay(model);
+        ScanRowListModel::Inserted inserted;
+        for (const auto& [place, id] : c.inserted) {
+            inserted.emplace_back(place, row(id, "2 KB"));
+        }
+        EXPECT_EQ(model.applyChanges(c.removed, std::move(inserted)), c.fits);
+        const auto expected = c.fits ? c.to : c.from;
+        EXPECT_EQ(ids(model), expected);
+        EXPECT_EQ(replay.shown(), expected);
+        EXPECT_EQ(spy.inserted.count(), c.insertedRuns);
+        EXPECT_EQ(spy.removed.count(), c.removedRuns);
+        EXPECT_EQ(spy.changed.count(), c.changedRuns);
+        EXPECT_EQ(spy.moved.count() + spy.layout.count() + spy.reset.count(), 0);
+        for (const auto& [place, id] : c.fits ? c.inserted : decltype(c.inserted){}) {
+            EXPECT_EQ(model.data(model.index(static_cast<int>(place)),
+                                 ScanRowListModel::FormattedSizeRole),
+                      QStringLiteral("2 KB"))
+                << id;
+        }
+    }
+}
+
 TEST(ScanRowListModel, OnlyRowsWhoseContentChangedReportIt) {
     ScanRowListModel model;
     model.apply(rows({"a", "b", "c"}));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <iterator>
 #include <numeric>
 
 #include "core/Screens/AppCaches/AppCachesState.hpp"
@@ -59,6 +58,7 @@ bool AppCachesListFollower::follow(const Input& input, const Revision& revision,
     if (!later) {
         applied_ = asked_;
     }
+    placedAnew_ = placedAnew_ || whole;
     ++pass_;
     seenCount_ = 0;
     changed_.clear();
@@ -253,9 +253,12 @@ bool AppCachesListFollower::before(const Node* a, const Node* b) const {
 void AppCachesListFollower::place() {
     std::vector<Node*> kept;
     kept.reserve(order_.size());
-    for (Node* node : order_) {
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        Node* node = order_[i];
         if (node->second.seen == pass_ && !node->second.isChanged) {
             kept.push_back(node);
+        } else if (!placedAnew_) {
+            removed_.push_back(i);
         }
     }
     std::vector<Node*> placed;
@@ -267,10 +270,21 @@ void AppCachesListFollower::place() {
     }
     const auto less = [this](const Node* a, const Node* b) { return before(a, b); };
     std::sort(placed.begin(), placed.end(), less);
+    // A merge that keeps the places the changed rows come to; of rows with
+    // equal keys the kept one goes first.
     order_.clear();
     order_.reserve(kept.size() + placed.size());
-    std::merge(kept.begin(), kept.end(), placed.begin(), placed.end(), std::back_inserter(order_),
-               less);
+    auto next = kept.begin();
+    for (Node* node : placed) {
+        while (next != kept.end() && !less(node, *next)) {
+            order_.push_back(*next++);
+        }
+        if (!placedAnew_) {
+            inserted_.push_back(order_.size());
+        }
+        order_.push_back(node);
+    }
+    order_.insert(order_.end(), next, kept.end());
 }
 
 void AppCachesListFollower::dropUnseen() {
@@ -335,6 +349,7 @@ void AppCachesListFollower::take(Placed placed, const Settings& settings) {
         row.isVisible = (row.chips & chip) != 0 && !row.isRemoved;
     }
     order_ = std::move(placed.order);
+    placedAnew_ = true;
     applied_ = settings;
 }
 
@@ -356,7 +371,16 @@ void AppCachesListFollower::placeOffMainActor() {
         });
 }
 
-void AppCachesListFollower::write(AppCachesListPlan& plan) const {
+void AppCachesListFollower::write(AppCachesListPlan& plan) {
+    plan.written = ++written_;
+    if (placedAnew_) {
+        plan.changes.reset();
+    } else {
+        plan.changes = {plan.written - 1, std::move(removed_), std::move(inserted_)};
+    }
+    removed_.clear();
+    inserted_.clear();
+    placedAnew_ = false;
     plan.sortedEntries.clear();
     plan.sortedVisibleIndices.clear();
     plan.chipCounts.clear();

@@ -157,7 +157,9 @@ class AppCachesListFollower {
     void count(unsigned chips, int by);
     void place();
     void dropUnseen();
-    void write(AppCachesListPlan& plan) const;
+    // Writes the rows in order, with how they came from the plan written
+    // last when only changed rows moved since.
+    void write(AppCachesListPlan& plan);
     bool before(const Node* a, const Node* b) const;
     bool placesOffMainActor(std::size_t rows) const;
     // The slots, copied first while a placing under way shares them.
@@ -177,6 +179,12 @@ class AppCachesListFollower {
     // The visible rows in order.
     std::vector<Node*> order_;
     std::vector<Node*> changed_;
+    // Since the last write: whether the order was placed anew, and else the
+    // places of the rows that left the order and of those that came.
+    bool placedAnew_ = true;
+    std::vector<std::size_t> removed_;
+    std::vector<std::size_t> inserted_;
+    std::uint64_t written_ = 0;
     std::size_t seenCount_ = 0;
     std::array<int, allSafetyFilters.size()> chipCounts_{};
     // The filter and sort the rows are placed by, and the ones asked for last.

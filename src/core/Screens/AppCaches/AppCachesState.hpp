@@ -48,8 +48,24 @@ struct AppCachesListPlan {
         }
     };
 
+    // How `sortedEntries` came from the entries of the plan written before
+    // it, when a list that follows the rows moved only the rows that changed:
+    // the places, among the entries before, of the rows that left, and the
+    // places, among the entries now, of the rows that came (a row that
+    // changed leaves and comes back), both in ascending order.
+    struct Changes {
+        std::uint64_t from = 0;  // `written` of the plan before
+        std::vector<std::size_t> removed;
+        std::vector<std::size_t> inserted;
+    };
+
     std::vector<std::size_t> sortedVisibleIndices;
     std::vector<Entry> sortedEntries;
+    // Moves with every writing of the plan; 0 for a plan never written.
+    std::uint64_t written = 0;
+    // None when the entries were placed anew (the first plan, a new filter or
+    // sort): they are to be matched whole.
+    std::optional<Changes> changes;
     // Rows each chip stands for; a filter without rows has no key.
     std::map<SafetyFilter, int> chipCounts;
 

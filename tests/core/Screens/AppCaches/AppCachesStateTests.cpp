@@ -58,6 +58,55 @@ struct InstalledActor {
     InstalledActor& operator=(const InstalledActor&) = delete;
 };
 
+std::vector<std::string> idsOf(const AppCachesListPlan& plan) {
+    std::vector<std::string> ids;
+    for (const auto& entry : plan.sortedEntries) {
+        ids.push_back(*entry.id);
+    }
+    return ids;
+}
+
+// A list that takes each plan by the changes it tells, when it tells them
+// from the plan the list shows, as a view's rows do.
+class ListByChanges {
+  public:
+    // Whether `plan` came to the list by its changes.
+    bool take(const AppCachesListPlan& plan) {
+        if (plan.written == written_) {
+            return false;  // not written again
+        }
+        const bool byChanges = plan.changes && plan.changes->from == written_;
+        if (byChanges) {
+            std::vector<std::string> next;
+            auto removed = plan.changes->removed.begin();
+            for (std::size_t i = 0; i < ids_.size(); ++i) {
+                if (removed != plan.changes->removed.end() && *removed == i) {
+                    ++removed;
+                } else {
+                    next.push_back(ids_[i]);
+                }
+            }
+            EXPECT_EQ(removed, plan.changes->removed.end());
+            for (const std::size_t place : plan.changes->inserted) {
+                EXPECT_LE(place, next.size());
+                next.insert(
+                    next.begin() + static_cast<std::ptrdiff_t>(std::min(place, next.size())),
+                    *plan.sortedEntries[std::min(place, plan.sortedEntries.size() - 1)].id);
+            }
+            ids_ = std::move(next);
+        } else {
+            ids_ = idsOf(plan);
+        }
+        written_ = plan.written;
+        return byChanges;
+    }
+    const std::vector<std::string>& ids() const { return ids_; }
+
+  private:
+    std::uint64_t written_ = 0;
+    std::vector<std::string> ids_;
+};
+
 std::vector<std::string> order(const AppCachesListPlan& plan, const std::vector<CacheItem>& live,
                                const std::vector<CacheItem>& saved = {}) {
     std::vector<std::string> names;
@@ -184,6 +233,14 @@ TEST_P(AppCachesListFollowerSteps, EveryStepGivesTheListAFreshPlanGives) {
                 << "step " << step << ", " << *entry.id;
         }
     };
+    // Both lists as a view takes them, by their changes where it can.
+    ListByChanges shown;
+    ListByChanges shownByChanges;
+    int takenByChanges = 0;
+    const auto expectTaken = [&](ListByChanges& list, const AppCachesListPlan& plan, int step) {
+        takenByChanges += list.take(plan) ? 1 : 0;
+        ASSERT_EQ(list.ids(), idsOf(plan)) << "step " << step;
+    };
     int asked = 0;
     int unmoved = 0;
     const auto countedRevision = [&](const CacheItem& item, bool isFromLastScan,
@@ -268,6 +325,7 @@ TEST_P(AppCachesListFollowerSteps, EveryStepGivesTheListAFreshPlanGives) {
                 << "step " << step;
             ASSERT_EQ(followedByChanges.chipCounts, fresh.chipCounts) << "step " << step;
             expectCurrentRevisions(followedByChanges, step);
+            expectTaken(shownByChanges, followedByChanges, step);
         };
         asked = 0;
         held = heldAsTheStoreHoldsThem(live, held);
@@ -304,7 +362,10 @@ TEST_P(AppCachesListFollowerSteps, EveryStepGivesTheListAFreshPlanGives) {
         ASSERT_EQ(followed.sortedVisibleIndices, fresh.sortedVisibleIndices) << "step " << step;
         ASSERT_EQ(followed.chipCounts, fresh.chipCounts) << "step " << step;
         expectCurrentRevisions(followed, step);
+        expectTaken(shown, followed, step);
     }
+    // Most plans came by their changes (a new filter or sort places anew).
+    EXPECT_GT(takenByChanges, 600);
     if (offMainActor) {
         EXPECT_GT(orders, 20);  // orders did come in from off the main actor
     }
