@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -103,6 +104,19 @@ class SignalReplay {
     QObject context_;
 };
 
+// A model holding `from`, its signals counted and replayed from then on.
+struct WatchedModel {
+    explicit WatchedModel(const std::vector<std::string>& from) {
+        model.apply(rows(from));
+        spy.emplace(model);
+        replay.emplace(model);
+    }
+    ScanRowListModel model;
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
+    std::optional<Signals> spy;
+    std::optional<SignalReplay> replay;
+};
+
 }  // namespace
 
 TEST(ScanRowListModel, ChangesArriveAsInsertionsRemovalsAndMovesNeverAsAReset) {
@@ -124,20 +138,15 @@ TEST(ScanRowListModel, ChangesArriveAsInsertionsRemovalsAndMovesNeverAsAReset) {
         {{"a", "b"}, {}, 0, 1, 0},
     };
     for (const auto& c : cases) {
-        ScanRowListModel model;
-        QAbstractItemModelTester tester(&model,
-                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
-        model.apply(rows(c.from));
-        Signals spy(model);
-        const SignalReplay replay(model);
-        model.apply(rows(c.to));
-        EXPECT_EQ(ids(model), c.to);
-        EXPECT_EQ(replay.shown(), c.to);
-        EXPECT_EQ(spy.inserted.count(), c.inserted);
-        EXPECT_EQ(spy.removed.count(), c.removed);
-        EXPECT_EQ(spy.moved.count(), c.moved);
-        EXPECT_EQ(spy.reset.count(), 0);
-        EXPECT_EQ(spy.layout.count(), 0);
+        WatchedModel watched(c.from);
+        watched.model.apply(rows(c.to));
+        EXPECT_EQ(ids(watched.model), c.to);
+        EXPECT_EQ(watched.replay->shown(), c.to);
+        EXPECT_EQ(watched.spy->inserted.count(), c.inserted);
+        EXPECT_EQ(watched.spy->removed.count(), c.removed);
+        EXPECT_EQ(watched.spy->moved.count(), c.moved);
+        EXPECT_EQ(watched.spy->reset.count(), 0);
+        EXPECT_EQ(watched.spy->layout.count(), 0);
     }
 }
 
@@ -221,12 +230,9 @@ TEST(ScanRowListModel, ChangesToldAsRemovalsAndInsertionsReachTheNewList) {
         {{"a", "b"}, {}, {{1, "x"}, {1, "y"}}, {}, 0, 0, 0, false},
     };
     for (const auto& c : cases) {
-        ScanRowListModel model;
-        QAbstractItemModelTester tester(&model,
-                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
-        model.apply(rows(c.from));
-        Signals spy(model);
-        const SignalReplay replay(model);
+        WatchedModel watched(c.from);
+        ScanRowListModel& model = watched.model;
+        const Signals& spy = *watched.spy;
         ScanRowListModel::Inserted inserted;
         for (const auto& [place, id] : c.inserted) {
             inserted.emplace_back(place, row(id, "2 KB"));
@@ -234,7 +240,7 @@ TEST(ScanRowListModel, ChangesToldAsRemovalsAndInsertionsReachTheNewList) {
         EXPECT_EQ(model.applyChanges(c.removed, std::move(inserted)), c.fits);
         const auto expected = c.fits ? c.to : c.from;
         EXPECT_EQ(ids(model), expected);
-        EXPECT_EQ(replay.shown(), expected);
+        EXPECT_EQ(watched.replay->shown(), expected);
         EXPECT_EQ(spy.inserted.count(), c.insertedRuns);
         EXPECT_EQ(spy.removed.count(), c.removedRuns);
         EXPECT_EQ(spy.changed.count(), c.changedRuns);
