@@ -1,5 +1,6 @@
 #include "app/Lists/ScanRowListModel.hpp"
 
+#include <QHash>
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -180,31 +181,6 @@ class PlacesByID {
     std::size_t mask_;
 };
 
-// Rows whose content changed in place, announced in runs of neighbours. A
-// pass flushes them before it moves any row.
-class ChangedRuns {
-  public:
-    explicit ChangedRuns(ScanRowListModel& model) : model_(model) {}
-    void add(int place) {
-        if (first_ < 0 || last_ + 1 != place) {
-            flush();
-            first_ = place;
-        }
-        last_ = place;
-    }
-    void flush() {
-        if (first_ >= 0) {
-            emit model_.dataChanged(model_.index(first_), model_.index(last_));
-            first_ = last_ = -1;
-        }
-    }
-
-  private:
-    ScanRowListModel& model_;
-    int first_ = -1;
-    int last_ = -1;
-};
-
 }  // namespace
 
 std::vector<std::size_t> ScanRowListModel::placesIn(const std::vector<RowPointer>& next,
@@ -295,8 +271,69 @@ void ScanRowListModel::apply(std::vector<RowPointer> next, Match match) {
     if (next == rows_) {
         return;
     }
-    const int before = count();
     std::vector<std::size_t> places = placesIn(next, match);
+    applyPlaces(next, places);
+}
+
+bool ScanRowListModel::applyChanges(const std::vector<std::size_t>& removed, Inserted inserted) {
+    if (!fits(removed, inserted)) {
+        return false;
+    }
+    if (removed.empty() && inserted.empty()) {
+        return true;
+    }
+    // A row that leaves and comes back (of the same id) moves to where it
+    // comes; the rows that stay keep their order between the rows that come.
+    QHash<QString, std::size_t> coming;
+    coming.reserve(static_cast<qsizetype>(inserted.size()));
+    for (const auto& [place, row] : inserted) {
+        coming.insert(row->id, place);
+    }
+    std::vector<RowPointer> next;
+    next.reserve(rows_.size() - removed.size() + inserted.size());
+    std::vector<std::size_t> places(rows_.size(), kGone);
+    auto leaving = removed.begin();
+    auto comes = inserted.begin();
+    const auto takeComing = [&] {
+        while (comes != inserted.end() && comes->first == next.size()) {
+            next.push_back(std::move(comes++->second));
+        }
+    };
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (leaving != removed.end() && *leaving == i) {
+            ++leaving;
+            places[i] = coming.value(rows_[i]->id, kGone);
+            continue;
+        }
+        takeComing();
+        places[i] = next.size();
+        next.push_back(rows_[i]);
+    }
+    takeComing();
+    applyPlaces(next, places);
+    return true;
+}
+
+bool ScanRowListModel::fits(const std::vector<std::size_t>& removed,
+                            const Inserted& inserted) const {
+    for (std::size_t i = 0; i < removed.size(); ++i) {
+        if (removed[i] >= rows_.size() || (i > 0 && removed[i] <= removed[i - 1])) {
+            return false;
+        }
+    }
+    const std::size_t size = rows_.size() - removed.size() + inserted.size();
+    for (std::size_t i = 0; i < inserted.size(); ++i) {
+        if (inserted[i].first >= size || !inserted[i].second ||
+            (i > 0 && inserted[i].first <= inserted[i - 1].first)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ScanRowListModel::applyPlaces(std::vector<RowPointer>& next,
+                                   std::vector<std::size_t>& places) {
+    const int before = count();
     removeMissing(places);
     reorderKept(places, next.size());
     insertAndUpdate(next, places);
@@ -402,7 +439,14 @@ void ScanRowListModel::reorderKept(std::vector<std::size_t>& order, std::size_t 
 void ScanRowListModel::insertAndUpdate(std::vector<RowPointer>& next,
                                        const std::vector<std::size_t>& places) {
     done_.reserve(next.size());
-    ChangedRuns changed(*this);
+    int changedFirst = -1;
+    int changedLast = -1;
+    auto flushChanged = [&] {
+        if (changedFirst >= 0) {
+            emit dataChanged(index(changedFirst), index(changedLast));
+            changedFirst = changedLast = -1;
+        }
+    };
     std::size_t i = 0;
     while (i < next.size()) {
         if (pending_ < rows_.size() && places[pending_] == i) {
@@ -412,7 +456,11 @@ void ScanRowListModel::insertAndUpdate(std::vector<RowPointer>& next,
             if (current != next[i] &&
                 (current->isIDOnly || next[i]->isIDOnly || !(*current == *next[i]))) {
                 done_.push_back(std::move(next[i]));
-                changed.add(place);
+                if (changedFirst < 0 || changedLast + 1 != place) {
+                    flushChanged();
+                    changedFirst = place;
+                }
+                changedLast = place;
             } else {
                 done_.push_back(std::move(current));
             }
@@ -420,7 +468,7 @@ void ScanRowListModel::insertAndUpdate(std::vector<RowPointer>& next,
             ++i;
             continue;
         }
-        changed.flush();
+        flushChanged();
         // A run of new rows: everything up to the next row already present.
         const std::size_t end = pending_ < rows_.size() ? places[pending_] : next.size();
         const auto first = static_cast<int>(done_.size());
@@ -431,90 +479,8 @@ void ScanRowListModel::insertAndUpdate(std::vector<RowPointer>& next,
         endInsertRows();
         i = end;
     }
-    changed.flush();
+    flushChanged();
     settle();
-}
-
-bool ScanRowListModel::fits(const std::vector<std::size_t>& removed,
-                            const Inserted& inserted) const {
-    for (std::size_t i = 0; i < removed.size(); ++i) {
-        if (removed[i] >= rows_.size() || (i > 0 && removed[i] <= removed[i - 1])) {
-            return false;
-        }
-    }
-    const std::size_t size = rows_.size() - removed.size() + inserted.size();
-    for (std::size_t i = 0; i < inserted.size(); ++i) {
-        if (inserted[i].first >= size || !inserted[i].second ||
-            (i > 0 && inserted[i].first <= inserted[i - 1].first)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// One pass front to back: rows that stay move once, and each run of rows
-// leaving or coming is announced where the list stands at that point.
-bool ScanRowListModel::applyChanges(const std::vector<std::size_t>& removed, Inserted inserted) {
-    if (!fits(removed, inserted)) {
-        return false;
-    }
-    if (removed.empty() && inserted.empty()) {
-        return true;
-    }
-    const int before = count();
-    done_.reserve(rows_.size() - removed.size() + inserted.size());
-    ChangedRuns changed(*this);
-    auto leaving = removed.begin();
-    auto coming = inserted.begin();
-    const auto leaves = [&](std::size_t at) { return leaving != removed.end() && *leaving == at; };
-    const auto comesHere = [&] {
-        return coming != inserted.end() && coming->first == done_.size();
-    };
-    // The current row at `at`, leaving, gives its place to the row that comes.
-    const auto replacedBy = [&](std::size_t at) {
-        return comesHere() && rows_[at]->id == coming->second->id;
-    };
-    while (pending_ < rows_.size() || coming != inserted.end()) {
-        if (leaves(pending_) && replacedBy(pending_)) {
-            changed.add(static_cast<int>(done_.size()));
-            done_.push_back(std::move(coming->second));
-            ++coming;
-            ++leaving;
-            ++pending_;
-        } else if (leaves(pending_)) {
-            changed.flush();
-            std::size_t end = pending_;
-            while (leaves(end) && !replacedBy(end)) {
-                ++leaving;
-                ++end;
-            }
-            const auto first = static_cast<int>(done_.size());
-            beginRemoveRows({}, first, first + static_cast<int>(end - pending_) - 1);
-            pending_ = end;
-            endRemoveRows();
-        } else if (comesHere()) {
-            changed.flush();
-            auto last = coming;
-            while (last != inserted.end() &&
-                   last->first == done_.size() + static_cast<std::size_t>(last - coming)) {
-                ++last;
-            }
-            const auto first = static_cast<int>(done_.size());
-            beginInsertRows({}, first, first + static_cast<int>(last - coming) - 1);
-            for (; coming != last; ++coming) {
-                done_.push_back(std::move(coming->second));
-            }
-            endInsertRows();
-        } else {
-            done_.push_back(std::move(rows_[pending_++]));
-        }
-    }
-    changed.flush();
-    settle();
-    if (count() != before) {
-        emit countChanged();
-    }
-    return true;
 }
 
 }  // namespace vorlo

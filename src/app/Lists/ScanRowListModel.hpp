@@ -115,12 +115,12 @@ class ScanRowListModel final : public QAbstractListModel {
     // Ids must be unique. Rows are shared, so moving thousands of them around
     // moves pointers only.
     void apply(std::vector<RowPointer> next, Match match = Match::rowThenID);
-    // A new list told by its changes rather than whole, so that it costs what
-    // changed: `removed` holds the places, among the current rows, of the
+    // A new list told by its changes rather than whole, so that no row is
+    // matched: `removed` holds the places, among the current rows, of the
     // rows that leave, and `inserted` the rows that come with their places in
-    // the new list, both in ascending order. A row that leaves and one of the
-    // same id that comes to the same place change in place. False, and the
-    // rows left as they are, when the changes do not fit the rows.
+    // the new list, both in ascending order. A row that leaves and comes back
+    // (a row of its id comes) moves and changes, as `apply` would have it.
+    // False, and the rows left as they are, when the changes do not fit.
     using Inserted = std::vector<std::pair<std::size_t, RowPointer>>;
     bool applyChanges(const std::vector<std::size_t>& removed, Inserted inserted);
     Q_INVOKABLE int indexOf(const QString& id) const;
@@ -138,6 +138,8 @@ class ScanRowListModel final : public QAbstractListModel {
     void reorderKept(std::vector<std::size_t>& places, std::size_t nextSize);
     void insertAndUpdate(std::vector<RowPointer>& next, const std::vector<std::size_t>& places);
     bool fits(const std::vector<std::size_t>& removed, const Inserted& inserted) const;
+    // `places` holds each current row's place in `next`, or none when it goes.
+    void applyPlaces(std::vector<RowPointer>& next, std::vector<std::size_t>& places);
 
     std::size_t size() const { return done_.size() + rows_.size() - pending_; }
     const ScanRowItem& at(std::size_t index) const;

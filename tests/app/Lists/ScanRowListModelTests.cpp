@@ -104,6 +104,19 @@ class SignalReplay {
     QObject context_;
 };
 
+// The rows each spied signal named (a model index by its row), in order.
+std::vector<std::vector<int>> rowsIn(const QSignalSpy& spy) {
+    std::vector<std::vector<int>> rows;
+    for (const auto& arguments : spy) {
+        auto& named = rows.emplace_back();
+        for (const auto& argument : arguments) {
+            named.push_back(argument.canConvert<QModelIndex>() ? argument.toModelIndex().row()
+                                                               : argument.toInt());
+        }
+    }
+    return rows;
+}
+
 // A model holding `from`, its signals counted and replayed from then on.
 struct WatchedModel {
     explicit WatchedModel(const std::vector<std::string>& from) {
@@ -194,40 +207,41 @@ TEST(ScanRowListModel, AReorderOfManyRowsIsOneLayoutChangeThatKeepsPersistentInd
     EXPECT_EQ(third.data(ScanRowListModel::IdRole).toString(), QStringLiteral("row2"));
 }
 
-// A new list told by its changes: runs of rows leave and come where the list
-// stands at that point, a row replaced at its place by one of its id changes
-// there, and changes that do not fit the rows leave them as they are.
+// A new list told by its changes: rows leave and come in runs, a row that
+// leaves and comes back moves (or stays) and reports its change, and changes
+// that do not fit the rows leave them as they are.
 TEST(ScanRowListModel, ChangesToldAsRemovalsAndInsertionsReachTheNewList) {
     struct Case {
         std::vector<std::string> from;
         std::vector<std::size_t> removed;
         std::vector<std::pair<std::size_t, std::string>> inserted;
-        std::vector<std::string> to;  // empty with `fits` false: unchanged
-        int insertedRuns, removedRuns, changedRuns;
+        std::vector<std::string> to;  // with `fits` false: unchanged
+        int insertedRuns, removedRuns, moves, changedRuns;
         bool fits = true;
     };
     const std::vector<Case> cases = {
-        {{"a", "b", "c", "d", "e"}, {1, 2, 4}, {}, {"a", "d"}, 0, 2, 0},
-        {{"a", "d"}, {}, {{1, "b"}, {2, "c"}, {4, "e"}}, {"a", "b", "c", "d", "e"}, 2, 0, 0},
-        {{}, {}, {{0, "a"}, {1, "b"}}, {"a", "b"}, 1, 0, 0},
-        {{"a", "b"}, {0, 1}, {}, {}, 0, 1, 0},
+        {{"a", "b", "c", "d", "e"}, {1, 2, 4}, {}, {"a", "d"}, 0, 2, 0, 0},
+        {{"a", "d"}, {}, {{1, "b"}, {2, "c"}, {4, "e"}}, {"a", "b", "c", "d", "e"}, 2, 0, 0, 0},
+        {{}, {}, {{0, "a"}, {1, "b"}}, {"a", "b"}, 1, 0, 0, 0},
+        {{"a", "b"}, {0, 1}, {}, {}, 0, 1, 0, 0},
         // Rows changed in place, two of them neighbours: one run of changes.
-        {{"a", "b", "c", "d"}, {1, 2}, {{1, "b"}, {2, "c"}}, {"a", "b", "c", "d"}, 0, 0, 1},
-        // A row that moves leaves and comes back; a new row comes at the front.
-        {{"a", "b", "c"}, {0}, {{0, "x"}, {3, "a"}}, {"x", "b", "c", "a"}, 2, 1, 0},
-        // Everything at once, where leaving and coming meet at one place.
+        {{"a", "b", "c", "d"}, {1, 2}, {{1, "b"}, {2, "c"}}, {"a", "b", "c", "d"}, 0, 0, 0, 1},
+        // A changed row that moves to the front.
+        {{"a", "b", "c"}, {2}, {{0, "c"}}, {"c", "a", "b"}, 0, 0, 1, 1},
+        // Everything at once.
         {{"a", "b", "c", "d", "e"},
          {0, 2, 3},
          {{0, "y"}, {1, "z"}, {3, "d"}},
          {"y", "z", "b", "d", "e"},
          1,
          2,
+         0,
          1},
         // Places out of order, past the end or repeated do not fit.
-        {{"a", "b"}, {1, 0}, {}, {}, 0, 0, 0, false},
-        {{"a", "b"}, {2}, {}, {}, 0, 0, 0, false},
-        {{"a", "b"}, {}, {{3, "x"}}, {}, 0, 0, 0, false},
-        {{"a", "b"}, {}, {{1, "x"}, {1, "y"}}, {}, 0, 0, 0, false},
+        {{"a", "b"}, {1, 0}, {}, {}, 0, 0, 0, 0, false},
+        {{"a", "b"}, {2}, {}, {}, 0, 0, 0, 0, false},
+        {{"a", "b"}, {}, {{3, "x"}}, {}, 0, 0, 0, 0, false},
+        {{"a", "b"}, {}, {{1, "x"}, {1, "y"}}, {}, 0, 0, 0, 0, false},
     };
     for (const auto& c : cases) {
         WatchedModel watched(c.from);
@@ -243,8 +257,9 @@ TEST(ScanRowListModel, ChangesToldAsRemovalsAndInsertionsReachTheNewList) {
         EXPECT_EQ(watched.replay->shown(), expected);
         EXPECT_EQ(spy.inserted.count(), c.insertedRuns);
         EXPECT_EQ(spy.removed.count(), c.removedRuns);
+        EXPECT_EQ(spy.moved.count(), c.moves);
         EXPECT_EQ(spy.changed.count(), c.changedRuns);
-        EXPECT_EQ(spy.moved.count() + spy.layout.count() + spy.reset.count(), 0);
+        EXPECT_EQ(spy.layout.count() + spy.reset.count(), 0);
         for (const auto& [place, id] : c.fits ? c.inserted : decltype(c.inserted){}) {
             EXPECT_EQ(model.data(model.index(static_cast<int>(place)),
                                  ScanRowListModel::FormattedSizeRole),
@@ -252,6 +267,77 @@ TEST(ScanRowListModel, ChangesToldAsRemovalsAndInsertionsReachTheNewList) {
                 << id;
         }
     }
+}
+
+// Told by its changes, a list announces what it announces when handed the
+// new list whole: on generated steps of rows gone, rebuilt (moved anywhere
+// or kept in place) and new, two lists read alike and send the same signals.
+TEST(ScanRowListModel, ChangesToldAnnounceWhatTheWholeListWould) {
+    std::mt19937 random(7);
+    const auto chance = [&](int percent) {
+        return std::uniform_int_distribution<int>(0, 99)(random) < percent;
+    };
+    WatchedModel byChanges({});
+    WatchedModel whole({});
+    int fresh = 0;
+    int moves = 0;
+    int layouts = 0;
+    for (int step = 0; step < 60; ++step) {
+        std::vector<ScanRowListModel::RowPointer> kept;
+        std::vector<ScanRowListModel::RowPointer> coming;
+        std::vector<std::size_t> removed;
+        const auto& current = whole.model.rows();
+        for (std::size_t i = 0; i < current.size(); ++i) {
+            if (chance(5)) {
+                removed.push_back(i);  // gone
+            } else if (chance(10)) {
+                removed.push_back(i);
+                coming.push_back(row(current[i]->id.toStdString(), std::to_string(step) + " KB"));
+            } else {
+                kept.push_back(current[i]);
+            }
+        }
+        for (int added = std::uniform_int_distribution<int>(0, step < 20 ? 40 : 8)(random);
+             added > 0; --added) {
+            coming.push_back(row("new" + std::to_string(fresh++)));
+        }
+        // The rows that come go anywhere between the kept ones, in order.
+        std::vector<ScanRowListModel::RowPointer> next = kept;
+        for (auto& row : coming) {
+            const auto at = std::uniform_int_distribution<std::size_t>(0, next.size())(random);
+            next.insert(next.begin() + static_cast<std::ptrdiff_t>(at), row);
+        }
+        ScanRowListModel::Inserted inserted;
+        for (std::size_t place = 0; place < next.size(); ++place) {
+            if (std::find(coming.begin(), coming.end(), next[place]) != coming.end()) {
+                inserted.emplace_back(place, next[place]);
+            }
+        }
+        for (WatchedModel* list : {&byChanges, &whole}) {
+            for (auto* spied : {&list->spy->inserted, &list->spy->removed, &list->spy->moved,
+                                &list->spy->changed, &list->spy->layout}) {
+                spied->clear();
+            }
+        }
+        ASSERT_TRUE(byChanges.model.applyChanges(removed, inserted));
+        whole.model.apply(next);
+        ASSERT_EQ(byChanges.model.rows(), next) << "step " << step;
+        ASSERT_EQ(whole.model.rows(), next) << "step " << step;
+        ASSERT_EQ(byChanges.replay->shown(), whole.replay->shown()) << "step " << step;
+        const Signals& a = *byChanges.spy;
+        const Signals& b = *whole.spy;
+        for (const auto& [told, handed] :
+             {std::pair{&a.inserted, &b.inserted}, std::pair{&a.removed, &b.removed},
+              std::pair{&a.moved, &b.moved}, std::pair{&a.changed, &b.changed},
+              std::pair{&a.layout, &b.layout}}) {
+            ASSERT_EQ(rowsIn(*told), rowsIn(*handed)) << "step " << step;
+        }
+        moves += static_cast<int>(a.moved.count());
+        layouts += static_cast<int>(a.layout.count());
+    }
+    // Both ways a rebuilt row moves were taken: alone, and among many.
+    EXPECT_GT(moves, 0);
+    EXPECT_GT(layouts, 0);
 }
 
 TEST(ScanRowListModel, OnlyRowsWhoseContentChangedReportIt) {
