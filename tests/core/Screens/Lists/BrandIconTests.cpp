@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
 
+#include "core/Apps/Leftovers/UninstallCategory.hpp"
+#include "core/Apps/Leftovers/UninstallSection.hpp"
+#include "core/LargeFiles/LargeFileCategory.hpp"
 #include "core/Safety/ExplanationDatabase.hpp"
+#include "core/Safety/SafetyInfo.hpp"
 #include "core/Screens/Lists/BrandIconMapping.hpp"
 #include "core/Screens/Lists/BrandIconService.hpp"
+#include "core/Theme/SystemSymbols.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "support/TempDir.hpp"
@@ -186,6 +194,72 @@ TEST_F(BrandIconServiceTest, AProjectShowsItsLargestArtefactThenItsTypes) {
     EXPECT_EQ(icons.rowIcon(project({}, {ProjectType::maven, ProjectType::xcode})), swift);
     EXPECT_EQ(icons.rowIcon(project({}, {ProjectType::cmake})),
               BrandRowIcon::symbol("folder.fill"));
+}
+
+// The symbols rows draw come from tables, not from literals a search of the
+// sources would find: every kind, category and level, and every fallback the
+// service gives a row of the shipped catalogue when no glyph and no app is
+// found, has a glyph (a name without one draws an empty square).
+TEST(BrandIconFallbacks, EverySymbolTheTablesAndTheServiceNameHasAGlyph) {
+    std::set<std::string> named;
+    for (CacheKind kind : allCacheKinds) {
+        named.emplace(symbolName(kind));
+    }
+    for (SafetyLevel level : allSafetyLevels) {
+        named.insert(symbolName(level, false));
+        named.insert(symbolName(level, true));
+    }
+    for (UninstallSection section : allUninstallSections) {
+        named.emplace(symbolName(section));
+    }
+    for (UninstallCategory category : allUninstallCategories) {
+        named.emplace(symbolName(category));
+    }
+    for (LargeFileCategory category : LargeFileCategories::allCases()) {
+        named.emplace(LargeFileCategories::symbolName(category));
+    }
+
+    const std::string resources = std::string(GLIMBROOK_SOURCE_DIR) + "/resources";
+    Bundle::setResourcesDirectoryForTesting(resources);
+    ExplanationDatabase::resetForTesting();
+    TempDir home;
+    BrandIconService::Effects nothingFound;
+    nothingFound.glyphFile = [](const std::string&) { return std::nullopt; };
+    nothingFound.applicationFor = [](const std::string&) { return std::nullopt; };
+    nothingFound.exists = [](const std::string&) { return false; };
+    nothingFound.home = home.path();
+    BrandIconService icons(nothingFound);
+    auto symbolOf = [](const BrandRowIcon& icon) {
+        EXPECT_EQ(icon.kind, BrandRowIcon::Kind::symbol);
+        return icon.kind == BrandRowIcon::Kind::symbol ? icon.value : std::string("(not a symbol)");
+    };
+    std::ifstream catalogue(resources + "/explanations.json");
+    const auto entries = nlohmann::json::parse(catalogue);
+    std::set<std::string> fallbacks;
+    for (const auto& entry : entries) {
+        const std::string key = entry.at("key").get<std::string>();
+        CacheLocation location;
+        location.path = home.path() + "/Library/Caches/" + key;
+        location.folderName = key;
+        fallbacks.insert(symbolOf(icons.rowIcon(CacheItem(key, location, key, false, {},
+                                                          ReinstallSafetyStatus::notApplicable,
+                                                          GitWorktreeStatus::unknown))));
+        fallbacks.insert(symbolOf(icons.rowIcon(DevTool(key, key, {}, 0, {}, {}, false, true, {},
+                                                        ReinstallSafetyStatus::notApplicable))));
+    }
+    fallbacks.insert(symbolOf(icons.rowIcon(DevTool("no-such-key", "", {}, 0, {}, {}, false, true,
+                                                    {}, ReinstallSafetyStatus::notApplicable))));
+    fallbacks.insert(symbolOf(icons.rowIcon(ProjectGroup{})));
+    Bundle::setResourcesDirectoryForTesting(std::nullopt);
+    ExplanationDatabase::resetForTesting();
+    EXPECT_GT(entries.size(), 400u) << "the shipped catalogue was not read";
+    // The kinds' symbols, "questionmark.folder" and "folder.fill" among them.
+    EXPECT_GE(fallbacks.size(), 10u);
+    named.insert(fallbacks.begin(), fallbacks.end());
+
+    for (const auto& name : named) {
+        EXPECT_TRUE(SystemSymbols::materialGlyph(name)) << name << " has no glyph";
+    }
 }
 
 }  // namespace
