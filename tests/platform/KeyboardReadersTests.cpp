@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <thread>
 
+#include <unistd.h>
+
 #include "core/Utilities/SpawnedProcess.hpp"
 #include "platform/KeyboardReaders/KeyboardReaders.hpp"
 #include "platform/Locations/Locations.hpp"
@@ -71,7 +73,7 @@ TEST_F(KeyboardReadersTest, FindsTheProcessesHoldingAKeyboardOpenByName) {
     EXPECT_EQ(std::count_if(found->begin(), found->end(),
                             [](const auto& reader) { return reader.name == "sleep"; }),
               1);
-    EXPECT_EQ(LinuxKeyboardReaders::keyboardDevices(),
+    EXPECT_EQ(*LinuxKeyboardReaders::keyboardDevices(),
               std::vector<std::string>{fs::canonical(keyboard).string()});
     reading->terminate();
     pointing->terminate();
@@ -80,11 +82,30 @@ TEST_F(KeyboardReadersTest, FindsTheProcessesHoldingAKeyboardOpenByName) {
     EXPECT_FALSE(lists(*LinuxKeyboardReaders().readers(), readerPid));
 }
 
-TEST_F(KeyboardReadersTest, ADeviceFolderThatCannotBeListedIsAFailure) {
+// A machine without input devices (no device folder, as in a container) and
+// a device folder the user may not list fail each with its own reason.
+TEST_F(KeyboardReadersTest, ADeviceFolderThatCannotBeListedSaysWhy) {
     Locations::setOverride("/dev/input", dir / "missing");
-    const auto found = LinuxKeyboardReaders().readers();
+    auto found = LinuxKeyboardReaders().readers();
     ASSERT_FALSE(found);
-    EXPECT_EQ(found.error(), KeyboardReaders::Failure::cannotList);
+    EXPECT_EQ(found.error(), KeyboardReaders::Failure::noInputDevices);
+
+    Locations::setOverride("/dev/input", dir.writeFile("not-a-folder", ""));
+    found = LinuxKeyboardReaders().readers();
+    ASSERT_FALSE(found);
+    EXPECT_EQ(found.error(), KeyboardReaders::Failure::noInputDevices);
+
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root lists a folder whatever its mode; the refused listing needs a user";
+    }
+    const std::string locked = dir.makeDir("locked/input");
+    dir.writeFile("locked/input/event3", "");
+    fs::permissions(locked, fs::perms::owner_write);
+    Locations::setOverride("/dev/input", locked);
+    found = LinuxKeyboardReaders().readers();
+    fs::permissions(locked, fs::perms::owner_all);
+    ASSERT_FALSE(found);
+    EXPECT_EQ(found.error(), KeyboardReaders::Failure::accessDenied);
 }
 
 }  // namespace

@@ -22,7 +22,11 @@ struct KeyboardReader {
 class KeyboardReaders {
   public:
     enum class Failure {
-        // The keyboard devices could not be listed.
+        // There are no input devices to list (no device folder).
+        noInputDevices,
+        // The input devices could not be listed: access was denied.
+        accessDenied,
+        // The input devices could not be listed for another reason.
         cannotList,
         // The processes could not be read.
         cannotRead,
@@ -45,9 +49,9 @@ class LinuxKeyboardReaders final : public KeyboardReaders {
   public:
     Expected<std::vector<KeyboardReader>, Failure> readers() const override;
 
-    // The keyboard devices, as resolved paths; nothing when the folder cannot
-    // be listed.
-    static std::optional<std::vector<std::string>> keyboardDevices();
+    // The keyboard devices, as resolved paths, or why the folder could not be
+    // listed.
+    static Expected<std::vector<std::string>, Failure> keyboardDevices();
 };
 
 }  // namespace vorlo

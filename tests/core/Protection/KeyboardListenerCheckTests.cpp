@@ -20,14 +20,23 @@ TEST(KeyboardListenerCheckTest, ListsEachProcessOnceByProcessId) {
               "Xorg (PID 37)\nProcess (PID 412)\nkeyd (PID 900)");
 }
 
-TEST(KeyboardListenerCheckTest, SaysWhenNothingListensOrTheListCannotBeRead) {
+TEST(KeyboardListenerCheckTest, SaysWhenNothingListensOrWhyTheListCannotBeRead) {
     FakeReaders readers;
     EXPECT_EQ(KeyboardListenerCheck::result(readers),
               "No active keyboard event taps reported by macOS.");
-    readers.answer = unexpected(KeyboardReaders::Failure::cannotList);
-    EXPECT_EQ(KeyboardListenerCheck::result(readers), "macOS could not list keyboard listeners.");
-    readers.answer = unexpected(KeyboardReaders::Failure::cannotRead);
-    EXPECT_EQ(KeyboardListenerCheck::result(readers), "macOS could not read keyboard listeners.");
+    using Failure = KeyboardReaders::Failure;
+    const std::pair<Failure, const char*> failures[] = {
+        {Failure::noInputDevices,
+         "macOS could not list keyboard listeners: no input devices are readable."},
+        {Failure::accessDenied,
+         "macOS could not list keyboard listeners: access to the input devices was denied."},
+        {Failure::cannotList, "macOS could not list keyboard listeners."},
+        {Failure::cannotRead, "macOS could not read keyboard listeners."},
+    };
+    for (const auto& [failure, text] : failures) {
+        readers.answer = unexpected(failure);
+        EXPECT_EQ(KeyboardListenerCheck::result(readers), text);
+    }
 }
 
 }  // namespace

@@ -71,14 +71,26 @@ std::optional<std::vector<std::string>> openFiles(int pid) {
     return files;
 }
 
+// Why the device folder could not be listed.
+KeyboardReaders::Failure listingFailure(const std::error_code& error) {
+    if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory) {
+        return KeyboardReaders::Failure::noInputDevices;
+    }
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) {
+        return KeyboardReaders::Failure::accessDenied;
+    }
+    return KeyboardReaders::Failure::cannotList;
+}
+
 }  // namespace
 
-std::optional<std::vector<std::string>> LinuxKeyboardReaders::keyboardDevices() {
+Expected<std::vector<std::string>, KeyboardReaders::Failure>
+LinuxKeyboardReaders::keyboardDevices() {
     const std::string folder = Locations::resolve("/dev/input");
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     if (ec) {
-        return std::nullopt;
+        return unexpected(listingFailure(ec));
     }
     std::vector<std::string> devices;
     for (const auto& entry : it) {
@@ -97,7 +109,7 @@ Expected<std::vector<KeyboardReader>, KeyboardReaders::Failure> LinuxKeyboardRea
     const {
     const auto devices = keyboardDevices();
     if (!devices) {
-        return unexpected(Failure::cannotList);
+        return unexpected(devices.error());
     }
     std::vector<KeyboardReader> found;
     if (devices->empty()) {
