@@ -1,5 +1,7 @@
 #include "support/FakeDesktopServices.hpp"
 
+#include <algorithm>
+
 #include <sdbus-c++/sdbus-c++.h>
 
 namespace vorlo::testing {
@@ -74,13 +76,16 @@ void FakeSettingsPortal::setEnableAnimations(bool value) {
 FakeFileManager::FakeFileManager() {
     connection_ = sdbus::createSessionBusConnection(fileManagerInterface);
     object_ = sdbus::createObject(*connection_, "/org/freedesktop/FileManager1");
-    object_->registerMethod("ShowItems")
-        .onInterface(fileManagerInterface)
-        .implementedAs([this](const std::vector<std::string>& uris, const std::string&) {
-            std::lock_guard lock(mutex_);
-            calls_.push_back(uris);
-            changed_.notify_all();
-        });
+    for (const char* method : {"ShowItems", "ShowFolders"}) {
+        object_->registerMethod(method)
+            .onInterface(fileManagerInterface)
+            .implementedAs(
+                [this, method](const std::vector<std::string>& uris, const std::string&) {
+                    std::lock_guard lock(mutex_);
+                    calls_.emplace_back(method, uris);
+                    changed_.notify_all();
+                });
+    }
     object_->finishRegistration();
     connection_->enterEventLoopAsync();
 }
@@ -90,13 +95,27 @@ FakeFileManager::~FakeFileManager() {
 }
 
 std::vector<std::string> FakeFileManager::waitForShowItems(std::chrono::milliseconds timeout) {
+    return waitFor("ShowItems", timeout);
+}
+
+std::vector<std::string> FakeFileManager::waitForShowFolders(std::chrono::milliseconds timeout) {
+    return waitFor("ShowFolders", timeout);
+}
+
+std::vector<std::string> FakeFileManager::waitFor(const std::string& method,
+                                                  std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
-    if (!changed_.wait_for(lock, timeout, [this] { return !calls_.empty(); })) {
+    const auto call = [&] {
+        return std::find_if(calls_.begin(), calls_.end(),
+                            [&](const auto& made) { return made.first == method; });
+    };
+    if (!changed_.wait_for(lock, timeout, [&] { return call() != calls_.end(); })) {
         return {};
     }
-    auto first = calls_.front();
-    calls_.erase(calls_.begin());
-    return first;
+    const auto found = call();
+    auto uris = found->second;
+    calls_.erase(found);
+    return uris;
 }
 
 }  // namespace vorlo::testing

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sdbus {
@@ -37,20 +38,26 @@ class FakeSettingsPortal {
     std::mutex mutex_;
 };
 
-// A file manager on the session bus that records the items it was asked to show.
+// A file manager on the session bus that records the items and folders it was
+// asked to show.
 class FakeFileManager {
   public:
     FakeFileManager();
     ~FakeFileManager();
     // Waits for the next "ShowItems" call and returns its URIs (nothing on time-out).
     std::vector<std::string> waitForShowItems(std::chrono::milliseconds timeout);
+    // The same for "ShowFolders".
+    std::vector<std::string> waitForShowFolders(std::chrono::milliseconds timeout);
 
   private:
+    std::vector<std::string> waitFor(const std::string& method, std::chrono::milliseconds timeout);
+
     std::unique_ptr<sdbus::IConnection> connection_;
     std::unique_ptr<sdbus::IObject> object_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<std::vector<std::string>> calls_;
+    // Method and URIs of each call not yet waited for.
+    std::vector<std::pair<std::string, std::vector<std::string>>> calls_;
 };
 
 }  // namespace vorlo::testing

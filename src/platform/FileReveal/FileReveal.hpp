@@ -17,6 +17,11 @@ using Outcome = std::function<void(bool taken)>;
 // xdg-open instead. Returns at once; callable from any thread.
 void show(const std::vector<std::string>& paths, Outcome outcome = {});
 
+// Opens the folder itself in the desktop's file manager
+// (org.freedesktop.FileManager1 "ShowFolders"); when no file manager answers,
+// with xdg-open. Returns at once; callable from any thread.
+void openFolder(const std::string& folder, Outcome outcome = {});
+
 // "file://" followed by the path with every byte outside the URI's unreserved
 // characters and "/" percent-encoded.
 std::string fileURI(const std::string& path);

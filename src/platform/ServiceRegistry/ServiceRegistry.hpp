@@ -106,11 +106,11 @@ class VavezAppService {
     std::optional<PlatformError> registerService() const;
     std::optional<PlatformError> unregisterService() const;
     // The desktop has no login-items settings pane: login items are the
-    // entries of the autostart folder, which the file manager shows (the
-    // config folder while there is none yet). `outcome` hears whether the
-    // desktop took it, on a thread of the desktop layer's own.
+    // entries of the autostart folder, which the file manager opens (made
+    // first when there is none yet). `outcome` hears whether the desktop took
+    // it, on a thread of the desktop layer's own.
     static void openSystemSettingsLoginItems(std::function<void(bool taken)> outcome = {});
-    // The folder shown for the login items.
+    // The folder shown for the login items: $XDG_CONFIG_HOME/autostart.
     static std::string loginItemsFolder();
 
     static constexpr const char* errorDomain = "GlimbrookVavez";

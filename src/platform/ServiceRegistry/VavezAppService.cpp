@@ -81,14 +81,16 @@ std::optional<PlatformError> VavezAppService::unregisterService() const {
 
 std::string VavezAppService::loginItemsFolder() {
     const std::string entry = SystemdServiceRegistry::entryPath(ServiceKind::app, "");
-    const std::string folder = entry.substr(0, entry.rfind('/'));
-    std::error_code error;
-    return std::filesystem::is_directory(folder, error) ? folder
-                                                        : folder.substr(0, folder.rfind('/'));
+    return entry.substr(0, entry.rfind('/'));
 }
 
 void VavezAppService::openSystemSettingsLoginItems(std::function<void(bool taken)> outcome) {
-    FileReveal::show({loginItemsFolder()}, std::move(outcome));
+    // A desktop makes the folder when it keeps its first login item; an empty
+    // one opens as the (empty) list of login items.
+    const std::string folder = loginItemsFolder();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    FileReveal::openFolder(folder, std::move(outcome));
 }
 
 }  // namespace vorlo

@@ -44,7 +44,11 @@ namespace {
 using vorlo::testing::FixedColorScheme;
 
 struct FixedKeyboards final : KeyboardReaders {
+    std::optional<Failure> failure;
     Expected<std::vector<KeyboardReader>, Failure> readers() const override {
+        if (failure) {
+            return unexpected(*failure);
+        }
         return std::vector<KeyboardReader>{{412, ""}, {88, "keyd"}, {412, ""}};
     }
 };
@@ -203,11 +207,33 @@ TEST_F(ProtectionWindow, IdleShowsOnlyTheCardAndItsControlsReachableByTab) {
     screenshots(QStringLiteral("protection-idle"));
 }
 
-// "Open System Settings" shows the login items: the autostart folder (its
-// config folder while there is none yet). When nothing on the desktop opens
-// it, the line under the button says so and where the folder is.
-TEST_F(ProtectionWindow, StartupItemsShowTheAutostartFolderOrSayThatNothingOpenedIt) {
+// Where the keyboard devices cannot be listed, the line under the button
+// says why, in one line of the card.
+TEST_F(ProtectionWindow, AKeyboardCheckThatCannotListTheDevicesSaysWhy) {
+    openProtection();
+    const std::pair<KeyboardReaders::Failure, QString> failures[] = {
+        {KeyboardReaders::Failure::noInputDevices,
+         QStringLiteral(
+             "The system could not list keyboard listeners: no input devices are readable.")},
+        {KeyboardReaders::Failure::accessDenied,
+         QStringLiteral("The system could not list keyboard listeners: access to the input "
+                        "devices was denied.")},
+    };
+    for (const auto& [failure, said] : failures) {
+        keyboards_.failure = failure;
+        clickItem(window_.get(), item("checkKeyboard"));
+        EXPECT_EQ(text("keyboardResult"), said);
+        EXPECT_EQ(item("keyboardResult")->property("lineCount").toInt(), 1) << said.toStdString();
+    }
+    screenshots(QStringLiteral("protection-keyboard-refused"));
+}
+
+// "Open System Settings" shows the login items: it opens the autostart folder
+// itself (made when there is none yet). When nothing on the desktop opens it,
+// the line under the button says so and names that folder.
+TEST_F(ProtectionWindow, StartupItemsOpenTheAutostartFolderOrSayThatNothingOpenedIt) {
     const std::string config = dir_.makeDir("config");
+    const std::string autostart = config + "/autostart";
     ScopedEnv configHome{"XDG_CONFIG_HOME", config};
     const std::string log = dir_ / "opened.log";
     Locations::setOverride(
@@ -217,20 +243,22 @@ TEST_F(ProtectionWindow, StartupItemsShowTheAutostartFolderOrSayThatNothingOpene
     EXPECT_FALSE(shown("loginItemsNote"));
     clickItem(window_.get(), item("openLoginItems"));
     EXPECT_TRUE_WITHIN(shown("loginItemsNote"), 8000);
-    EXPECT_TRUE(text("loginItemsNote").startsWith("Nothing on this desktop opened the folder."));
-    EXPECT_TRUE(text("loginItemsNote").contains(QString::fromStdString(config)));
-    // What the opener was handed: the folder that holds it, which exists.
+    EXPECT_EQ(text("loginItemsNote"),
+              QStringLiteral("Nothing on this desktop opened the folder. It is at %1.")
+                  .arg(QString::fromStdString(autostart)));
+    // What the opener was handed: the autostart folder, which now exists.
     std::ifstream opened(log);
     std::string line;
     ASSERT_TRUE(std::getline(opened, line));
-    EXPECT_EQ(line, std::filesystem::path(config).parent_path().string());
+    EXPECT_EQ(line, autostart);
+    EXPECT_TRUE(std::filesystem::is_directory(autostart));
 
-    // A file manager that answers shows the folder itself, and the line goes.
+    // A file manager that answers opens the folder itself, and the line goes.
     if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) {
         vorlo::testing::FakeFileManager fileManager;
         clickItem(window_.get(), item("openLoginItems"));
-        EXPECT_EQ(fileManager.waitForShowItems(std::chrono::seconds(5)),
-                  std::vector<std::string>{FileReveal::fileURI(config)});
+        EXPECT_EQ(fileManager.waitForShowFolders(std::chrono::seconds(5)),
+                  std::vector<std::string>{FileReveal::fileURI(autostart)});
         EXPECT_TRUE_WITHIN(!shown("loginItemsNote"), 5000);
     }
     Locations::resetForTesting();

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -28,13 +29,12 @@ SerialQueue& openers() {
     return queue;
 }
 
-// Opens the folder holding `path` with xdg-open and tells whether it took it.
+// Opens `folder` with xdg-open and tells whether it took it.
 // A short-lived shell starts the opener in the background and waits up to five
 // seconds for its status; an opener still running then counts as taken and is
 // left to the system, so no child is left to reap and a slow file manager never
 // holds up the caller.
-void openEnclosingFolder(const std::string& path, Outcome outcome) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
+void openWithOpener(const std::string& folder, Outcome outcome) {
     openers().async([folder = folder.empty() ? std::string("/") : folder,
                      outcome = std::move(outcome)] {
         const std::string opener = Locations::resolve("/usr/bin/xdg-open");
@@ -59,6 +59,49 @@ wait "$p")";
             outcome(taken);
         }
     });
+}
+
+void openEnclosingFolder(const std::string& path, Outcome outcome) {
+    openWithOpener(std::filesystem::path(path).parent_path().string(), std::move(outcome));
+}
+
+// Asks the file manager to show `uris` by `method` ("ShowItems" selects the
+// items in their folders, "ShowFolders" opens the folders themselves); when
+// none answers, `fallback` opens something with xdg-open instead.
+void askFileManager(const char* method, const std::vector<std::string>& uris, Outcome outcome,
+                    const std::function<void(Outcome)>& fallback) {
+    sdbus::IConnection* bus = SessionBus::connection();
+    if (bus == nullptr) {
+        fallback(std::move(outcome));
+        return;
+    }
+    try {
+        static std::mutex mutex;
+        static std::unique_ptr<sdbus::IProxy> fileManager;
+        std::lock_guard lock(mutex);
+        if (!fileManager) {
+            fileManager = sdbus::createProxy(*bus, "org.freedesktop.FileManager1",
+                                             "/org/freedesktop/FileManager1");
+        }
+        fileManager->callMethodAsync(method)
+            .onInterface("org.freedesktop.FileManager1")
+            .withTimeout(std::chrono::seconds(10))
+            .withArguments(uris, std::string())
+            .uponReplyInvoke([fallback, outcome](const sdbus::Error* error) {
+                if (error == nullptr) {
+                    if (outcome) {
+                        outcome(true);
+                    }
+                    return;
+                }
+                revealLogger.notice("file manager did not answer (" + error->getName() +
+                                    "); opening the folder instead");
+                fallback(outcome);
+            });
+    } catch (const sdbus::Error& error) {
+        revealLogger.notice("file manager unreachable: " + error.getMessage());
+        fallback(std::move(outcome));
+    }
 }
 
 }  // namespace
@@ -88,38 +131,14 @@ void show(const std::vector<std::string>& paths, Outcome outcome) {
     for (const auto& path : paths) {
         uris.push_back(fileURI(path));
     }
-    sdbus::IConnection* bus = SessionBus::connection();
-    if (bus == nullptr) {
-        openEnclosingFolder(paths.front(), std::move(outcome));
-        return;
-    }
-    try {
-        static std::mutex mutex;
-        static std::unique_ptr<sdbus::IProxy> fileManager;
-        std::lock_guard lock(mutex);
-        if (!fileManager) {
-            fileManager = sdbus::createProxy(*bus, "org.freedesktop.FileManager1",
-                                             "/org/freedesktop/FileManager1");
-        }
-        fileManager->callMethodAsync("ShowItems")
-            .onInterface("org.freedesktop.FileManager1")
-            .withTimeout(std::chrono::seconds(10))
-            .withArguments(uris, std::string())
-            .uponReplyInvoke([first = paths.front(), outcome](const sdbus::Error* error) {
-                if (error == nullptr) {
-                    if (outcome) {
-                        outcome(true);
-                    }
-                    return;
-                }
-                revealLogger.notice("file manager did not answer (" + error->getName() +
-                                    "); opening the folder instead");
-                openEnclosingFolder(first, outcome);
-            });
-    } catch (const sdbus::Error& error) {
-        revealLogger.notice("file manager unreachable: " + error.getMessage());
-        openEnclosingFolder(paths.front(), std::move(outcome));
-    }
+    askFileManager("ShowItems", uris, std::move(outcome), [first = paths.front()](Outcome then) {
+        openEnclosingFolder(first, std::move(then));
+    });
+}
+
+void openFolder(const std::string& folder, Outcome outcome) {
+    askFileManager("ShowFolders", {fileURI(folder)}, std::move(outcome),
+                   [folder](Outcome then) { openWithOpener(folder, std::move(then)); });
 }
 
 }  // namespace vorlo::FileReveal
