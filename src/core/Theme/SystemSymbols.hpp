@@ -15,7 +15,9 @@ namespace vorlo::SystemSymbols {
 // Code that names a symbol does it in one of two spellings the tests look for,
 // so no name can slip by without a glyph: `systemImage` members and arguments
 // in C++ (`systemImage = "trash"`, `systemImage("trash")`), and in QML
-// `symbol: "trash"` or `Theme.glyph("trash")`.
+// `symbol: "trash"` or `Theme.glyph("trash")`. Symbols held in tables (of
+// kinds, categories and levels, and the row icons' fallbacks) are read from
+// those tables by a test of their own.
 const std::vector<std::pair<std::string_view, std::string_view>>& table();
 
 // The Material Icons ligature for a system-symbol name; nothing for a name the
