@@ -1,7 +1,5 @@
 #include "platform/DesktopApplications/DesktopApplications.hpp"
 
-#include <signal.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include <sstream>
 
 #include "platform/Locations/Locations.hpp"
+#include "platform/ProcessTable/ListedProcess.hpp"
 #include "platform/ProcessTable/ProcessTable.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/Workspace/Workspace.hpp"
@@ -94,11 +93,6 @@ std::map<std::string, Entry> desktopEntries() {
     return entries;
 }
 
-bool isOwnProcess(int pid) {
-    const auto info = ProcessTable::live().process(pid);
-    return info && info->uid == static_cast<int>(::getuid()) && pid != ::getpid();
-}
-
 }  // namespace
 
 std::vector<std::string> LinuxDesktopApplications::entryFolders() {
@@ -173,22 +167,7 @@ std::vector<RunningDesktopApp> LinuxDesktopApplications::running() const {
 }
 
 bool LinuxDesktopApplications::requestQuit(const RunningDesktopApp& app) const {
-    // Never another user's process, never this one or the system's first
-    // process, never a forced kill.
-    if (app.pid <= 1 || app.startTime == 0 || !isOwnProcess(app.pid)) {
-        return false;
-    }
-    // The handle names one process for good; it is the listed one only if it
-    // started when the listed one did (checked after it was taken, so a pid
-    // reused in between shows as another start).
-    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, app.pid, 0));
-    if (pidfd < 0) {
-        return false;
-    }
-    const bool same = processStartTime(app.pid) == app.startTime && isOwnProcess(app.pid);
-    const bool sent = same && ::syscall(SYS_pidfd_send_signal, pidfd, SIGTERM, nullptr, 0) == 0;
-    ::close(pidfd);
-    return sent;
+    return ListedProcess{app.pid, app.startTime}.requestQuit();
 }
 
 const DesktopApplications& DesktopApplications::live() {
