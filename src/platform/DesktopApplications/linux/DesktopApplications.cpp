@@ -4,11 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
+#include "platform/DesktopEntry/DesktopEntry.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/ProcessTable/ListedProcess.hpp"
 #include "platform/ProcessTable/ProcessTable.hpp"
@@ -31,41 +30,16 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The program an "Exec" line starts: its first word, without quotes.
+// The program an "Exec" line starts: the file name of its first word.
 std::string execProgram(const std::string& exec) {
-    std::string word;
-    bool quoted = false;
-    for (char c : exec) {
-        if (c == '"') {
-            quoted = !quoted;
-        } else if ((c == ' ' || c == '\t') && !quoted) {
-            if (!word.empty()) {
-                break;
-            }
-        } else {
-            word.push_back(c);
-        }
-    }
-    return baseName(word);
+    const auto words = DesktopEntry::execArguments(exec);
+    return words ? baseName(words->front()) : std::string();
 }
 
 // The "[Desktop Entry]" group of one file: its program and entry, when it
 // starts an application.
 std::optional<std::pair<std::string, Entry>> readEntry(const fs::path& file) {
-    std::ifstream in(file);
-    std::map<std::string, std::string> keys;
-    bool inGroup = false;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.front() == '[') {
-            inGroup = line == "[Desktop Entry]";
-            continue;
-        }
-        const auto equals = line.find('=');
-        if (!inGroup || equals == std::string::npos) {
-            continue;
-        }
-        keys.emplace(line.substr(0, equals), line.substr(equals + 1));
-    }
+    auto keys = DesktopEntry::readGroup(file.string(), "Desktop Entry");
     if (keys["Type"] != "Application" || keys["Exec"].empty() || keys["Hidden"] == "true") {
         return std::nullopt;
     }
