@@ -22,8 +22,6 @@ FocusScope {
     property string extensionLabel: ""
     property string path: ""
     property bool syncsWithICloud: false
-    // Only image files are decoded for a thumbnail; others show their symbol.
-    property bool isImage: false
     property bool menuActive: false
 
     signal toggleRequested(string id)
@@ -94,25 +92,28 @@ FocusScope {
             Accessible.name: "Quick Look " + row.title
             SymbolIcon {
                 anchors.centerIn: parent
-                visible: preview.status !== Image.Ready
+                visible: !preview.pictured
                 symbol: row.symbol
                 size: 20
                 color: Theme.colors.textSecondary
             }
             Image {
                 id: preview
+                objectName: "thumbnailPreview"
                 anchors.fill: parent
-                // Made off the GUI thread, at the slot's size, and kept in
-                // the thumbnail service's memory cache.
-                source: row.path !== "" && row.isImage
-                    ? "image://thumbnail/" + encodeURIComponent(row.path) : ""
+                // Every file asks; made off the GUI thread, at the slot's
+                // size, and kept in the thumbnail service's memory cache. A
+                // file nothing can picture keeps its symbol.
+                source: row.path !== "" ? "image://thumbnail/" + encodeURIComponent(row.path) : ""
                 sourceSize.width: 56
                 sourceSize.height: 56
                 fillMode: Image.PreserveAspectCrop
-                visible: status === Image.Ready
+                // A file nothing can picture loads as an empty image.
+                readonly property bool pictured: status === Image.Ready && implicitWidth > 0
+                visible: pictured
             }
             Rectangle {
-                visible: row.extensionLabel !== "" && preview.status !== Image.Ready
+                visible: row.extensionLabel !== "" && !preview.pictured
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 anchors.rightMargin: -6

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMimeDatabase>
 #include <QPainter>
 #include <QUrl>
 #include <algorithm>
@@ -17,7 +18,7 @@ namespace {
 
 // Decodes at about the side asked for: large pictures are read scaled down
 // so that they still cover the square.
-std::optional<QImage> readPicture(const ThumbnailRequest& request, std::stop_token) {
+std::optional<QImage> decodePicture(const ThumbnailRequest& request, std::stop_token) {
     QImageReader reader(QString::fromStdString(request.path));
     reader.setAutoTransform(true);
     const QSize size = reader.size();
@@ -30,6 +31,19 @@ std::optional<QImage> readPicture(const ThumbnailRequest& request, std::stop_tok
     }
     QImage image = reader.read();
     if (image.isNull()) {
+        return std::nullopt;
+    }
+    return image;
+}
+
+std::string mimeType(const std::string& path) {
+    return QMimeDatabase().mimeTypeForFile(QString::fromStdString(path)).name().toStdString();
+}
+
+std::optional<QImage> decodeEncoded(const std::string& encoded) {
+    QImage image;
+    if (!image.loadFromData(reinterpret_cast<const uchar*>(encoded.data()),
+                            static_cast<int>(encoded.size()))) {
         return std::nullopt;
     }
     return image;
@@ -55,8 +69,8 @@ std::optional<QImage> draw(const QImage& image, const ThumbnailFit& fit) {
 
 }  // namespace
 
-LargeFileThumbnailProvider::LargeFileThumbnailProvider()
-    : thumbnails_(readPicture, pixelSize, draw),
+LargeFileThumbnailProvider::LargeFileThumbnailProvider(ThumbnailGenerator generator)
+    : thumbnails_({mimeType, decodeEncoded, decodePicture}, pixelSize, draw, std::move(generator)),
       clearToken_(InMemoryImageCaches::add("the large files' thumbnails",
                                            [this] { thumbnails_.clearMemoryCache(); })) {
     pool_.setMaxThreadCount(2);
@@ -65,8 +79,9 @@ LargeFileThumbnailProvider::LargeFileThumbnailProvider()
 QQuickImageResponse* LargeFileThumbnailProvider::requestImageResponse(const QString& id,
                                                                       const QSize& requestedSize) {
     const int side = std::max(16, std::max(requestedSize.width(), requestedSize.height()));
-    auto* response = new PooledImageResponse([this, path = QUrl::fromPercentEncoding(id.toUtf8()),
-                                              side] { return thumbnail(path, side); });
+    auto* response =
+        new PooledImageResponse([this, path = QUrl::fromPercentEncoding(id.toUtf8()), side](
+                                    std::stop_token stop) { return thumbnail(path, side, stop); });
     pool_.start(response);
     return response;
 }
@@ -76,8 +91,9 @@ std::chrono::system_clock::time_point LargeFileThumbnailProvider::modified(const
         std::chrono::milliseconds(QFileInfo(path).lastModified().toMSecsSinceEpoch()));
 }
 
-QImage LargeFileThumbnailProvider::thumbnail(const QString& path, int side) {
-    return thumbnails_.thumbnail(path.toStdString(), modified(path), side).value_or(QImage());
+QImage LargeFileThumbnailProvider::thumbnail(const QString& path, int side, std::stop_token stop) {
+    return thumbnails_.thumbnail(path.toStdString(), modified(path), side, std::move(stop))
+        .value_or(QImage());
 }
 
 bool LargeFileThumbnailProvider::isCached(const QString& path) {

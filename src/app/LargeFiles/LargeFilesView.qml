@@ -255,7 +255,6 @@ Rectangle {
                         lastUsed: model.extra.lastUsed || ""
                         extensionLabel: model.extra.extension || ""
                         path: model.extra.path || ""
-                        isImage: model.extra.isImage === true
                         syncsWithICloud: model.extra.syncsWithICloud === true
                         menuActive: tab.menuRowId === rowId
                         onToggleRequested: (id) => tab.viewModel.toggleRow(id)

@@ -66,7 +66,6 @@ ScanRowItem fileRow(const LargeFile& file, std::optional<std::size_t> copyCount,
                  {QStringLiteral("lastUsed"), ScanListValues::text(state.lastUsedText)},
                  {QStringLiteral("extension"), ScanListValues::text(state.extensionLabel)},
                  {QStringLiteral("syncsWithICloud"), state.syncsWithICloud},
-                 {QStringLiteral("isImage"), file.category == LargeFileCategory::image},
                  {QStringLiteral("parentFolder"),
                   ScanListValues::text(std::filesystem::path(file.path).parent_path().string())}};
     return row;

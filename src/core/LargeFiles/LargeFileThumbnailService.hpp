@@ -11,11 +11,14 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/MemoryPressure/MemoryPressure.hpp"
+
 // The small pictures of large-file rows. The core decides what is asked for
 // (a square of the row's icon size at the display's scale), how a picture is
 // fitted to it, and keeps the fitted pictures in a memory cache with a count
 // and a cost limit; the app supplies the image type and the reader that makes
-// a picture from a file (the core reads no images). Nothing goes to disk.
+// a picture from a file (the core reads no images). Nothing goes to disk. The
+// cache is emptied when the system reports that memory runs short.
 namespace vorlo {
 
 // One picture asked for.
@@ -136,8 +139,16 @@ class LargeFileThumbnailService {
     // Draws the picture as the fit says.
     using Draw = std::function<std::optional<Image>(const Image&, const ThumbnailFit&)>;
 
-    LargeFileThumbnailService(Reader reader, PixelSize pixelSize, Draw draw)
-        : reader_(std::move(reader)), pixelSize_(std::move(pixelSize)), draw_(std::move(draw)) {}
+    // `arm` sets the memory-pressure trigger the cache is emptied at (the
+    // kernel's by default).
+    LargeFileThumbnailService(
+        Reader reader, PixelSize pixelSize, Draw draw,
+        MemoryPressure::Watch::Arm arm =
+            [] { return MemoryPressure::armTrigger(MemoryPressure::pressureFiles()); })
+        : reader_(std::move(reader)),
+          pixelSize_(std::move(pixelSize)),
+          draw_(std::move(draw)),
+          memoryPressure_([this] { cache_.clear(); }, std::move(arm)) {}
 
     std::optional<Image> cachedThumbnail(const std::string& key) { return cache_.find(key); }
 
@@ -171,7 +182,7 @@ class LargeFileThumbnailService {
         return drawn ? *drawn : image;
     }
 
-    // When memory runs short, and from the app's memory tools.
+    // From the app's memory tools (memory pressure empties it as well).
     void clearMemoryCache() { cache_.clear(); }
 
   private:
@@ -179,6 +190,8 @@ class LargeFileThumbnailService {
     PixelSize pixelSize_;
     Draw draw_;
     ThumbnailCache<Image> cache_;
+    // Last: its handler empties the cache until the watch has ended.
+    MemoryPressure::Watch memoryPressure_;
 };
 
 }  // namespace vorlo

@@ -28,14 +28,6 @@ std::string parentPath(const std::string& path) {
     return path.substr(0, slash);
 }
 
-std::string environmentFolder(const char* name, const std::string& fallback) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && value[0] == '/') {
-        return value;
-    }
-    return fallback;
-}
-
 }  // namespace
 
 DataRoots DataRoots::underLibrary(const std::string& home) {
@@ -45,10 +37,9 @@ DataRoots DataRoots::underLibrary(const std::string& home) {
 }
 
 DataRoots DataRoots::live() {
-    const std::string home = StandardFolders::home();
     DataRoots roots;
     roots.applicationSupport = StandardFolders::applicationSupport().value_or("");
-    roots.caches = environmentFolder("XDG_CACHE_HOME", home + "/.cache");
+    roots.caches = StandardFolders::cache();
     // The settings file's own folder holds nothing but the settings.
     roots.preferences = parentPath(UserDefaults::standardFilePath());
     roots.preferencesFileName = PathText::lastComponent(UserDefaults::standardFilePath());

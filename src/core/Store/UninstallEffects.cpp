@@ -1,6 +1,5 @@
 #include "core/Store/UninstallEffects.hpp"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include "core/Apps/DriveAppMemory.hpp"
@@ -35,9 +34,9 @@ UninstallEffects UninstallEffects::live(const std::string& home) {
 void UninstallEffects::fillMissingWithLive(const std::string& home) {
     if (!runningInstances) {
         runningInstances = [](const InstalledApp& app) {
-            std::vector<int> pids;
+            std::vector<ListedProcess> instances;
             if (!app.bundleID) {
-                return pids;
+                return instances;
             }
             const auto bundle = app.id();
             const int me = static_cast<int>(::getuid());
@@ -45,14 +44,16 @@ void UninstallEffects::fillMissingWithLive(const std::string& home) {
                 // Another user's copy of the app is never touched.
                 if (running.uid == me && running.bundleIdentifier == app.bundleID &&
                     PathContainment::standardized(running.bundlePath) == bundle) {
-                    pids.push_back(running.pid);
+                    if (auto listed = ListedProcess::of(running.pid)) {
+                        instances.push_back(*listed);
+                    }
                 }
             }
-            return pids;
+            return instances;
         };
     }
     if (!requestQuit) {
-        requestQuit = [](int pid) { ::kill(pid, SIGTERM); };
+        requestQuit = [](const ListedProcess& process) { process.requestQuit(); };
     }
     if (homebrewPrefixes.empty()) {
         homebrewPrefixes = HomebrewCaskCatalog::defaultPrefixes();

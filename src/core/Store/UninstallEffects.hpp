@@ -13,6 +13,7 @@
 #include "core/Apps/InstalledApp.hpp"
 #include "core/CommandLineTools/PackageManagerTool.hpp"
 #include "core/CommandLineTools/PackageManagerUninstaller.hpp"
+#include "platform/ProcessTable/ListedProcess.hpp"
 
 namespace vorlo {
 
@@ -31,11 +32,12 @@ struct UninstallEffects {
     // leftovers hold a group container).
     std::function<AppGroupClaims(const std::vector<InstalledApp>&, bool)> appGroupClaims;
 
-    // The process ids of the app's running copies that belong to this user:
-    // same bundle identifier and same standardized bundle path.
-    std::function<std::vector<int>(const InstalledApp&)> runningInstances;
-    // Asks one process to quit, politely (never a forced stop).
-    std::function<void(int pid)> requestQuit;
+    // The app's running copies that belong to this user (same bundle
+    // identifier and same standardized bundle path), each with its start.
+    std::function<std::vector<ListedProcess>(const InstalledApp&)> runningInstances;
+    // Asks one listed process to quit, politely (never a forced stop), and
+    // only while its pid still names the process that was listed.
+    std::function<void(const ListedProcess&)> requestQuit;
     // How long the run waits between two looks at an app asked to quit (it
     // looks 20 times at most).
     std::chrono::milliseconds quitPollInterval{100};

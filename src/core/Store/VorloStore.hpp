@@ -1110,7 +1110,7 @@ class VorloStore {
     // ---- Removing apps: the run ----
     struct UninstallRun;
     MainTask<void> performUninstallPlan(UninstallPlan plan);
-    MainTask<std::vector<int>> runningInstances(InstalledApp app);
+    MainTask<std::vector<ListedProcess>> runningInstances(InstalledApp app);
     MainTask<bool> quitRunningApp(InstalledApp app);
     void startUninstallSession(UninstallRun& run);
     MainTask<void> removeThroughHomebrew(UninstallRun& run);

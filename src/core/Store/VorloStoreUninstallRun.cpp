@@ -141,8 +141,8 @@ MainTask<void> VorloStore::performUninstallPlan(UninstallPlan plan) {
 
 // ---- Quitting ----
 
-MainTask<std::vector<int>> VorloStore::runningInstances(InstalledApp app) {
-    auto future = background_->value<std::vector<int>>(
+MainTask<std::vector<ListedProcess>> VorloStore::runningInstances(InstalledApp app) {
+    auto future = background_->value<std::vector<ListedProcess>>(
         [find = uninstallEffects_.runningInstances, app = std::move(app)](std::stop_token) {
             return find(app);
         });
@@ -157,8 +157,8 @@ MainTask<bool> VorloStore::quitRunningApp(InstalledApp app) {
     if (instances.empty()) {
         co_return true;
     }
-    for (int pid : instances) {
-        uninstallEffects_.requestQuit(pid);
+    for (const auto& instance : instances) {
+        uninstallEffects_.requestQuit(instance);
     }
     if ((co_await runningInstances(app)).empty()) {
         co_return true;

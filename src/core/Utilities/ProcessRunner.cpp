@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -277,8 +279,26 @@ bool drainReadable(int fd, std::vector<char>& buffer, std::string& append) {
     }
 }
 
-DrainResult drainPipes(Child& child, int stdoutFD, int stderrFD, double timeout) {
+DrainResult drainPipes(Child& child, int stdoutFD, int stderrFD, double timeout,
+                       std::stop_token stop) {
     DrainResult result;
+    // A stop request wakes the wait at once and ends the child as a time-out
+    // would (without counting as one).
+    int wakeFD = -1;
+    if (stop.stop_possible()) {
+        wakeFD = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    }
+    // Closed only after the callback below is gone (declared first, ends last).
+    struct CloseWake {
+        int& fd;
+        ~CloseWake() { closeIfOpen(fd); }
+    } closeWake{wakeFD};
+    std::stop_callback wake(stop, [wakeFD] {
+        const std::uint64_t one = 1;
+        if (wakeFD >= 0) {
+            (void)!::write(wakeFD, &one, sizeof one);
+        }
+    });
     // A time-out that is not a positive number (zero, negative, NaN) ends at once.
     const double seconds = timeout > 0 ? std::min(timeout, kMaxTimeoutSeconds) : 0.0;
     auto deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
@@ -296,11 +316,12 @@ DrainResult drainPipes(Child& child, int stdoutFD, int stderrFD, double timeout)
             return result;
         }
         const auto now = SteadyClock::now();
-        if (now >= deadline) {
+        const bool stopping = !terminateSent && stop.stop_requested();
+        if (now >= deadline || stopping) {
             if (!terminateSent) {
                 // A child that already ended on its own finished in time; only
                 // what it left running is being ended here.
-                if (!child.exited()) {
+                if (!child.exited() && !stopping) {
                     result.timedOut = true;
                 }
                 child.signalGroup(SIGTERM);
@@ -317,8 +338,11 @@ DrainResult drainPipes(Child& child, int stdoutFD, int stderrFD, double timeout)
             return result;
         }
 
-        pollfd fds[3];
+        pollfd fds[4];
         nfds_t count = 0;
+        if (wakeFD >= 0 && !terminateSent) {
+            fds[count++] = {wakeFD, POLLIN, 0};
+        }
         if (stdoutOpen) {
             fds[count++] = {stdoutFD, POLLIN, 0};
         }
@@ -434,7 +458,7 @@ bool makeOutputPipe(int fds[2]) {
 
 std::optional<Output> run(const std::string& executablePath,
                           const std::vector<std::string>& arguments, double timeout,
-                          const std::optional<Environment>& environment) {
+                          const std::optional<Environment>& environment, std::stop_token stop) {
     int outPipe[2];
     int errPipe[2];
     if (!makePipe(outPipe)) {
@@ -460,7 +484,7 @@ std::optional<Output> run(const std::string& executablePath,
     makeNonBlocking(outPipe[0]);
     makeNonBlocking(errPipe[0]);
     Child child(static_cast<pid_t>(pid));
-    DrainResult drained = drainPipes(child, outPipe[0], errPipe[0], timeout);
+    DrainResult drained = drainPipes(child, outPipe[0], errPipe[0], timeout, std::move(stop));
     ::close(outPipe[0]);
     ::close(errPipe[0]);
 

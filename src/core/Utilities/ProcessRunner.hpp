@@ -4,6 +4,7 @@
 #include <future>
 #include <map>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -54,10 +55,12 @@ bool makeOutputPipe(int fds[2]);
 // finishes (`timeout` seconds, then SIGTERM to the child's process group, 2 s
 // later SIGKILL, 2 s later the runner gives up). No value when the program
 // cannot be started. With `environment`, the child sees exactly those
-// variables; without it, this process's environment.
+// variables; without it, this process's environment. A request on `stop`
+// starts the same escalation at once (the output is then not `timedOut`).
 std::optional<Output> run(const std::string& executablePath,
                           const std::vector<std::string>& arguments, double timeout,
-                          const std::optional<Environment>& environment = std::nullopt);
+                          const std::optional<Environment>& environment = std::nullopt,
+                          std::stop_token stop = {});
 
 // `run` on the shared executor; the future holds its result. Dropping the
 // future neither blocks nor stops the child: the run goes on to its own end.

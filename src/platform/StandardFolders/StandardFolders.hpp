@@ -17,6 +17,10 @@ std::string home();
 // home()/.local/share. Nothing when no home folder can be found.
 std::optional<std::string> applicationSupport();
 
+// The base folder for the user's cached data: $XDG_CACHE_HOME when absolute,
+// else home()/.cache. No trailing slash.
+std::string cache();
+
 // The user's temporary folder: $TMPDIR when absolute, else "/tmp". No trailing
 // slash.
 std::string temporary();

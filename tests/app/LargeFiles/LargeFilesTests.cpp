@@ -187,6 +187,38 @@ class LargeFilesWindow : public ::testing::Test {
         song_{LargeFile::Fields{}};
 };
 
+// Every row asks for a picture: the report gets the one the desktop's PDF
+// thumbnailer makes; the song, which nothing can picture, keeps its symbol.
+TEST_F(LargeFilesWindow, EveryRowAsksForAPictureAndOneNothingCanPictureKeepsItsSymbol) {
+    QImage page(200, 120, QImage::Format_RGB32);
+    page.fill(Qt::darkMagenta);
+    ASSERT_TRUE(page.save(QString::fromStdString(dir_ / "page.png")));
+    const auto program =
+        dir_.writeScript("bin/pdf-thumbnailer", "cp '" + (dir_ / "page.png") + "' \"$2\"");
+    dir_.writeFile("share/thumbnailers/pdf.thumbnailer",
+                   "[Thumbnailer Entry]\nExec=" + program + " %i %o\nMimeType=application/pdf;\n");
+    vorlo::testing::ScopedEnv dataDirs("XDG_DATA_DIRS", dir_ / "share:/usr/share");
+    open();
+    scanKnownFiles();
+    const auto preview = [&](const LargeFile& file) -> QQuickItem* {
+        auto* row = named("row_" + QString::fromStdString(file.id));
+        return row ? qobject_cast<QQuickItem*>(
+                         vorlo::testing::findObject(row, QStringLiteral("thumbnailPreview")))
+                   : nullptr;
+    };
+    constexpr int ready = 1;  // Image.Ready and Image.Loading
+    constexpr int loading = 2;
+    const auto status = [&](const LargeFile& file) {
+        auto* image = preview(file);
+        return image ? image->property("status").toInt() : -1;
+    };
+    ASSERT_TRUE(eventually([&] { return status(report_) == ready; }, 10000));
+    EXPECT_TRUE(preview(report_)->isVisible());
+    ASSERT_TRUE(eventually([&] { return status(song_) != -1 && status(song_) != loading; }, 10000));
+    EXPECT_FALSE(preview(song_)->isVisible()) << "the song's symbol stays";
+    screenshots("large-files-thumbnails");
+}
+
 TEST_F(LargeFilesWindow, AfterAScanTheRowsChipsAndSummaryShowAndTheSelectionMovesToTheTrash) {
     open();
     scanKnownFiles();

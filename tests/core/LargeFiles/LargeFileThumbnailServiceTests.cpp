@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "core/LargeFiles/LargeFileThumbnailService.hpp"
 
@@ -14,6 +19,9 @@ struct Picture {
 };
 
 struct Fixture {
+    explicit Fixture(int pressure = -1) : pressure(pressure) {}
+    // The descriptor the memory-pressure watch waits on; -1: none.
+    int pressure;
     int reads = 0;
     std::optional<Picture> next;
     LargeFileThumbnailService<Picture> service{
@@ -32,7 +40,8 @@ struct Fixture {
         },
         [](const Picture& p, const ThumbnailFit& fit) -> std::optional<Picture> {
             return Picture{fit.side, fit.side, p.origin + " fitted"};
-        }};
+        },
+        [this] { return pressure >= 0 ? ::dup(pressure) : -1; }};
 };
 
 }  // namespace
@@ -100,4 +109,36 @@ TEST(LargeFileThumbnails, CacheLimitsDropTheLeastRecentlyUsed) {
     EXPECT_EQ(cache.count(), 2u);
     EXPECT_TRUE(cache.find("a"));
     EXPECT_EQ(cache.find("e"), 5);
+}
+
+// The kernel's pressure file cannot be made to report pressure in a test: the
+// watch waits on a socket instead, whose urgent byte wakes its poll as a
+// pressure event does.
+TEST(LargeFileThumbnails, APressureEventEmptiesTheCache) {
+    using namespace std::chrono_literals;
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    Fixture f(ends[0]);
+    f.next = Picture{64, 64, ""};
+    const ThumbnailRequest request{"/a.mov", "/a.mov|1.0", 32, 2};
+    ASSERT_TRUE(f.service.thumbnail(request));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(f.service.cachedThumbnail(request.key)) << "kept while there is no pressure";
+
+    const char urgent = '!';
+    if (::send(ends[1], &urgent, 1, MSG_OOB) != 1) {
+        GTEST_SKIP() << "this kernel keeps no urgent data on local sockets";
+    }
+    bool emptied = false;
+    for (int i = 0; i < 500 && !emptied; ++i) {
+        emptied = !f.service.cachedThumbnail(request.key);
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(emptied);
+    char taken = 0;
+    EXPECT_EQ(::recv(ends[0], &taken, 1, MSG_OOB), 1);
+    EXPECT_TRUE(f.service.thumbnail(request));
+    EXPECT_EQ(f.reads, 2) << "made again on next use";
+    ::close(ends[0]);
+    ::close(ends[1]);
 }

@@ -112,6 +112,32 @@ TEST_F(UninstallRunTest, ARunningAppIsAskedToQuitAndOneThatStaysOpenIsLeftInstal
     EXPECT_EQ(s.manualDeletionSession()->movedToTrashCount(), 2);
 }
 
+// Between the listing and the quit request the listed copy may end and its
+// pid go to another program of the user's: a pid whose process started at
+// another time than the listed one is never signalled.
+TEST_F(UninstallRunTest, AQuitRequestNeverReachesAProcessThatStartedAfterTheListing) {
+    auto player = installApp("Player", "com.example.player");
+    const pid_t other = launch(player, "/bin/sleep", {"30"});
+    UninstallEffects live;
+    live.fillMissingWithLive(home);
+    uninstallEffects->runningInstances = [find = live.runningInstances](const InstalledApp& app) {
+        auto listed = find(app);
+        for (auto& process : listed) {
+            process.startTime -= 1;  // listed before the pid was handed out again
+        }
+        return listed;
+    };
+    auto& s = makeStore();
+    s.setInstalledApps({player});
+
+    runPlan(planOf({UninstallAppPlan(player, {bundleItem(player)})}));
+
+    EXPECT_EQ(::waitpid(other, nullptr, WNOHANG), 0) << "the later process was signalled";
+    EXPECT_TRUE(exists(player.bundleURL));
+    EXPECT_EQ(s.errorMessage(),
+              "Player is still open, so it was left installed. Quit it and try again.");
+}
+
 TEST_F(UninstallRunTest, WhenEveryAppStaysOpenNothingIsRemovedOrRecorded) {
     auto one = installApp("One", "com.example.one");
     auto two = installApp("Two", "com.example.two");

@@ -1,17 +1,15 @@
 #include "platform/DesktopApplications/DesktopApplications.hpp"
 
-#include <signal.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
+#include "platform/DesktopEntry/DesktopEntry.hpp"
 #include "platform/Locations/Locations.hpp"
+#include "platform/ProcessTable/ListedProcess.hpp"
 #include "platform/ProcessTable/ProcessTable.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/Workspace/Workspace.hpp"
@@ -32,41 +30,16 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The program an "Exec" line starts: its first word, without quotes.
+// The program an "Exec" line starts: the file name of its first word.
 std::string execProgram(const std::string& exec) {
-    std::string word;
-    bool quoted = false;
-    for (char c : exec) {
-        if (c == '"') {
-            quoted = !quoted;
-        } else if ((c == ' ' || c == '\t') && !quoted) {
-            if (!word.empty()) {
-                break;
-            }
-        } else {
-            word.push_back(c);
-        }
-    }
-    return baseName(word);
+    const auto words = DesktopEntry::execArguments(exec);
+    return words ? baseName(words->front()) : std::string();
 }
 
 // The "[Desktop Entry]" group of one file: its program and entry, when it
 // starts an application.
 std::optional<std::pair<std::string, Entry>> readEntry(const fs::path& file) {
-    std::ifstream in(file);
-    std::map<std::string, std::string> keys;
-    bool inGroup = false;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.front() == '[') {
-            inGroup = line == "[Desktop Entry]";
-            continue;
-        }
-        const auto equals = line.find('=');
-        if (!inGroup || equals == std::string::npos) {
-            continue;
-        }
-        keys.emplace(line.substr(0, equals), line.substr(equals + 1));
-    }
+    auto keys = DesktopEntry::readGroup(file.string(), "Desktop Entry");
     if (keys["Type"] != "Application" || keys["Exec"].empty() || keys["Hidden"] == "true") {
         return std::nullopt;
     }
@@ -92,11 +65,6 @@ std::map<std::string, Entry> desktopEntries() {
         }
     }
     return entries;
-}
-
-bool isOwnProcess(int pid) {
-    const auto info = ProcessTable::live().process(pid);
-    return info && info->uid == static_cast<int>(::getuid()) && pid != ::getpid();
 }
 
 }  // namespace
@@ -173,22 +141,7 @@ std::vector<RunningDesktopApp> LinuxDesktopApplications::running() const {
 }
 
 bool LinuxDesktopApplications::requestQuit(const RunningDesktopApp& app) const {
-    // Never another user's process, never this one or the system's first
-    // process, never a forced kill.
-    if (app.pid <= 1 || app.startTime == 0 || !isOwnProcess(app.pid)) {
-        return false;
-    }
-    // The handle names one process for good; it is the listed one only if it
-    // started when the listed one did (checked after it was taken, so a pid
-    // reused in between shows as another start).
-    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, app.pid, 0));
-    if (pidfd < 0) {
-        return false;
-    }
-    const bool same = processStartTime(app.pid) == app.startTime && isOwnProcess(app.pid);
-    const bool sent = same && ::syscall(SYS_pidfd_send_signal, pidfd, SIGTERM, nullptr, 0) == 0;
-    ::close(pidfd);
-    return sent;
+    return ListedProcess{app.pid, app.startTime}.requestQuit();
 }
 
 const DesktopApplications& DesktopApplications::live() {

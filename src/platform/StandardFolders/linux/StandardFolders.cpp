@@ -60,6 +60,13 @@ std::optional<std::string> applicationSupport() {
     return base + "/.local/share";
 }
 
+std::string cache() {
+    if (auto value = absoluteEnvironmentValue("XDG_CACHE_HOME")) {
+        return withoutTrailingSlashes(*value);
+    }
+    return home() + "/.cache";
+}
+
 std::string temporary() {
     if (auto value = absoluteEnvironmentValue("TMPDIR")) {
         return withoutTrailingSlashes(*value);
