@@ -27,6 +27,8 @@ Column {
         palette.midlight: Theme.colors.fillSecondaryPressed
         palette.light: Theme.colors.surfaceRaised
         Accessible.name: row.title
+        // Heard with the switch: what it needs, or why it stays off.
+        Accessible.description: row.caption
         // The switch shows what holds, not the press: a store that refuses
         // (or a registration that fails) leaves it where it was.
         onToggled: {
