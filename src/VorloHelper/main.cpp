@@ -18,6 +18,7 @@
 #include "core/Helper/HelperListenerDelegate.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/HelperConnection/HelperConnection.hpp"
+#include "platform/HelperConnection/RootOwnedPath.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/Log/Log.hpp"
 
@@ -88,6 +89,12 @@ int main(int argc, char* argv[]) {
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::puts("local.glimbrook.vavez.orvell.helper 8");
         return 0;
+    }
+    // It runs as root: only as a program that root alone can change.
+    if (const auto open = RootOwnedPath::firstOpenEntry(Bundle::executablePath())) {
+        Log::system("VorloHelper: not starting: " + *open +
+                    " is missing or may be changed by someone other than root");
+        return 78;  // EX_CONFIG
     }
     Options options;
     if (!parse(argc, argv, options)) {

@@ -7,6 +7,7 @@
 #include <QSystemTrayIcon>
 #include <QtQml>
 
+#include "app/EntryPoints/TaskbarEntry.hpp"
 #include "app/LargeFiles/LargeFileThumbnailProvider.hpp"
 #include "app/Lists/BrandIconProvider.hpp"
 #include "app/Onboarding/TileShadowProvider.hpp"
@@ -31,9 +32,13 @@ namespace vorlo {
 namespace {
 
 // The stores the Settings tab writes through, as the rest of the app reads them.
-SettingsTabState::Stores settingsStores(HelperPreferenceSource* helper) {
-    return {helper, &StartupPreferenceStore::shared(), &ScheduledCleaningPreferenceStore::shared(),
-            &RemovedAppMonitor::shared(), [] { return QSystemTrayIcon::isSystemTrayAvailable(); }};
+SettingsTabState::Stores settingsStores(HelperPreferenceSource* helper, TaskbarEntry& taskbar) {
+    return {helper,
+            &StartupPreferenceStore::shared(),
+            &ScheduledCleaningPreferenceStore::shared(),
+            &RemovedAppMonitor::shared(),
+            [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
+            [&taskbar] { return taskbar.canHide(); }};
 }
 
 }  // namespace
@@ -68,7 +73,8 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, AppEnvironment* borrow
       lookDeeper_(environment_, window_.reduceMotion()),
       protection_(environment_.protection(), KeyboardReaders::live()),
       ramTools_(RAMToolsViewModel::liveEffects()),
-      settings_(environment_.defaults(), environment_.store(), settingsStores(helper_.get())),
+      settings_(environment_.defaults(), environment_.store(),
+                settingsStores(helper_.get(), environment_.taskbar())),
       overview_(environment_),
       everythingElse_(environment_),
       uninstall_(environment_.store(), environment_.defaults(), uninstallerSources()),

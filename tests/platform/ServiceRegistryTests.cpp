@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/Bundle/Bundle.hpp"
@@ -105,7 +109,7 @@ TEST_F(SystemdRegistry, WithoutSystemdDaemonsAndAgentsAnswerAsUnsupported) {
         EXPECT_EQ(error->domain, "GlimbrookVavez");
         EXPECT_EQ(error->code, 13);
         EXPECT_EQ(error->localizedDescription,
-                  "Background service registration requires macOS 13 or later.");
+                  "This system runs no systemd, which keeps the background services.");
         EXPECT_FALSE(service.unregisterService());
     }
     EXPECT_FALSE(std::filesystem::exists(log()));
@@ -153,8 +157,14 @@ TEST_F(SystemdRegistry, TheHelperBecomesASocketThatStartsItsServiceOnDemand) {
     const std::string plist = "local.glimbrook.vavez.orvell.helper.plist";
     const std::string actions = dir_.makeDir("polkit-actions");
     Locations::setOverride("/usr/share/polkit-1/actions", actions);
-    // The resources of the bundle the build lays out.
+    // The bundle the build lays out, as a machine shows it where root
+    // installed it: every entry root's and writable by root alone.
     Bundle::setResourcesDirectoryForTesting(GLIMBROOK_BUNDLE_DIR "/Contents/Resources");
+    SystemdServiceRegistry installed(
+        {GLIMBROOK_BUNDLE_DIR "/Contents", [](const std::string&) {
+             return std::optional<RootOwnedPath::Entry>(RootOwnedPath::Entry{0, 0755});
+         }});
+    ServiceRegistry::setSharedForTesting(&installed);
     const std::string action =
         actions + "/local.glimbrook.vavez.orvell.helper.remove-admin-locked-app.policy";
     auto helper = VavezAppService::daemon(plist);
@@ -177,8 +187,8 @@ TEST_F(SystemdRegistry, TheHelperBecomesASocketThatStartsItsServiceOnDemand) {
                            "SocketMode=0666\n"),
               std::string::npos)
         << *socket;
-    EXPECT_NE(service->find("ExecStart=\"" + Bundle::contentsDirectory() +
-                            "/MacOS/local.glimbrook.vavez.orvell.helper\""),
+    EXPECT_NE(service->find("ExecStart=\"" GLIMBROOK_BUNDLE_DIR
+                            "/Contents/MacOS/local.glimbrook.vavez.orvell.helper\""),
               std::string::npos)
         << *service;
     EXPECT_EQ(service->find("[Install]"), std::string::npos);
@@ -200,4 +210,57 @@ TEST_F(SystemdRegistry, TheHelperBecomesASocketThatStartsItsServiceOnDemand) {
         std::filesystem::exists(dir_ / "etc-systemd/local.glimbrook.vavez.orvell.helper.service"));
     EXPECT_FALSE(std::filesystem::exists(action));
     EXPECT_EQ(helper.status(), VavezAppService::Status::notRegistered);
+}
+
+// A helper that someone other than root could replace is never handed to
+// systemd to run as root: nothing is written, nothing is run. As root the
+// user's program is one handed to "nobody".
+TEST_F(SystemdRegistry, AHelperOthersCouldChangeIsNotRegistered) {
+    Locations::setOverride("/usr/share/polkit-1/actions", dir_.makeDir("polkit-actions"));
+    Bundle::setResourcesDirectoryForTesting(GLIMBROOK_BUNDLE_DIR "/Contents/Resources");
+    for (const bool groupWritableFolder : {true, false}) {
+        TempDir bundle;
+        const std::string macOS = bundle.makeDir("Applications/Glimbrook.app/Contents/MacOS");
+        const std::string program = bundle.writeFile(
+            "Applications/Glimbrook.app/Contents/MacOS/"
+            "local.glimbrook.vavez.orvell.helper",
+            "#!/bin/sh\n");
+        ::chmod(program.c_str(), 0755);
+        if (groupWritableFolder) {
+            ::chmod(macOS.c_str(), 0775);
+        } else if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(program.c_str(), 65534, 65534), 0);
+        }
+        SystemdServiceRegistry registry({bundle / "Applications/Glimbrook.app/Contents", {}});
+        ServiceRegistry::setSharedForTesting(&registry);
+        const auto error =
+            VavezAppService::daemon("local.glimbrook.vavez.orvell.helper.plist").registerService();
+        ASSERT_TRUE(error) << groupWritableFolder;
+        EXPECT_EQ(error->domain, "GlimbrookVavez");
+        EXPECT_EQ(error->code, VavezAppService::notRootOwnedCode);
+        EXPECT_TRUE(std::filesystem::is_empty(dir_ / "etc-systemd"));
+        EXPECT_TRUE(std::filesystem::is_empty(dir_ / "polkit-actions"));
+        EXPECT_FALSE(std::filesystem::exists(log()));
+    }
+}
+
+// Where the system's unit folder may not be written, the registry says so
+// before it writes anything.
+TEST_F(SystemdRegistry, AUserWhoMayNotWriteTheSystemUnitsIsToldSo) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root may write any folder; this needs an unprivileged user";
+    }
+    ::chmod((dir_ / "etc-systemd").c_str(), 0555);
+    SystemdServiceRegistry installed(
+        {GLIMBROOK_BUNDLE_DIR "/Contents", [](const std::string&) {
+             return std::optional<RootOwnedPath::Entry>(RootOwnedPath::Entry{0, 0755});
+         }});
+    ServiceRegistry::setSharedForTesting(&installed);
+    const auto error =
+        VavezAppService::daemon("local.glimbrook.vavez.orvell.helper.plist").registerService();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->domain, PlatformError::posixDomain);
+    EXPECT_EQ(error->code, EACCES);
+    EXPECT_TRUE(std::filesystem::is_empty(dir_ / "etc-systemd"));
+    EXPECT_FALSE(std::filesystem::exists(log()));
 }

@@ -21,6 +21,8 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/HelperConnection/RootOwnedPath.hpp"
+
 namespace fs = std::filesystem;
 
 namespace vorlo::testing {
@@ -88,6 +90,10 @@ std::optional<std::string> HelperDaemonFixture::skipReason() {
     }
     if (::access(daemonExecutable(), X_OK) != 0) {
         return std::string("no helper executable at ") + daemonExecutable();
+    }
+    if (auto open = RootOwnedPath::firstOpenEntry(daemonExecutable())) {
+        return "the helper runs only from folders that root alone can change, and " + *open +
+               " is not one (build where only root can write)";
     }
     return std::nullopt;
 }

@@ -27,9 +27,9 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
 // root window, as EWMH says.
 class X11TaskbarEntry final : public TaskbarEntry {
   public:
+    bool canHide() const override { return connection() != nullptr; }
     bool setShown(QWindow& window, bool shown) override {
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+        xcb_connection_t* connection = this->connection();
         if (connection == nullptr || !window.isVisible()) {
             return false;
         }
@@ -53,6 +53,15 @@ class X11TaskbarEntry final : public TaskbarEntry {
                        reinterpret_cast<const char*>(&event));
         xcb_flush(connection);
         return true;
+    }
+
+  private:
+    // The X server the app talks to; none on another window system.
+    static xcb_connection_t* connection() {
+        auto* x11 = qGuiApp != nullptr
+                        ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                        : nullptr;
+        return x11 != nullptr ? x11->connection() : nullptr;
     }
 };
 

@@ -13,9 +13,11 @@ class TaskbarEntry {
     // Shows or hides the entry of a shown window; false where the desktop
     // cannot be told (or the window is not shown).
     virtual bool setShown(QWindow& window, bool shown) = 0;
+    // Whether this window system lets the app hide the entry at all.
+    virtual bool canHide() const = 0;
 
-    // X11 window managers (EWMH "_NET_WM_STATE_SKIP_TASKBAR"); elsewhere the
-    // entry stays.
+    // X11 window managers (EWMH "_NET_WM_STATE_SKIP_TASKBAR"); elsewhere (a
+    // Wayland session) the entry stays and `canHide` says so.
     static TaskbarEntry& live();
 };
 

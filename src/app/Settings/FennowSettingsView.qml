@@ -146,9 +146,11 @@ Item {
                 ToggleSettingRow {
                     key: "helper"
                     title: qsTr("Move items that need an administrator")
-                    caption: view.viewModel.helperNeedsApproval
-                             ? qsTr("Waiting for your approval in the system’s settings.")
-                             : qsTr("Glimbrook’s helper moves items you cannot move yourself to the Trash.")
+                    caption: view.viewModel.helperProblem !== ""
+                             ? view.viewModel.helperProblem
+                             : view.viewModel.helperNeedsApproval
+                               ? qsTr("Waiting for your approval in the system’s settings.")
+                               : qsTr("Glimbrook’s helper moves items you cannot move yourself to the Trash.")
                     on: view.viewModel.helperEnabled
                     onToggled: (on) => view.viewModel.setHelperEnabled(on)
                 }

@@ -151,6 +151,10 @@ void SettingsViewModel::openFullDiskAccessSettings() {
     FullDiskAccessSettings::open();
 }
 
+QString SettingsViewModel::helperProblem() const {
+    return desktopText(state_.helperProblem());
+}
+
 void SettingsViewModel::setHelperEnabled(bool enabled) {
     state_.setHelperEnabled(enabled);
     emit changed();

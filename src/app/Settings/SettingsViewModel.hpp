@@ -32,6 +32,8 @@ class SettingsViewModel final : public QObject {
     Q_PROPERTY(bool hasHelper READ hasHelper CONSTANT)
     Q_PROPERTY(bool helperEnabled READ helperEnabled NOTIFY changed)
     Q_PROPERTY(bool helperNeedsApproval READ helperNeedsApproval NOTIFY changed)
+    // Why switching the helper on failed, with what to do; empty otherwise.
+    Q_PROPERTY(QString helperProblem READ helperProblem NOTIFY changed)
 
   public:
     SettingsViewModel(UserDefaults& defaults, VorloStore& store, SettingsTabState::Stores stores,
@@ -52,6 +54,7 @@ class SettingsViewModel final : public QObject {
     bool hasHelper() const { return state_.hasHelper(); }
     bool helperEnabled() const { return state_.isHelperEnabled(); }
     bool helperNeedsApproval() const { return state_.helperNeedsApproval(); }
+    QString helperProblem() const;
 
     SettingsTabState& state() { return state_; }
 

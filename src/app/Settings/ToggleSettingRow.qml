@@ -27,13 +27,22 @@ Column {
         palette.midlight: Theme.colors.fillSecondaryPressed
         palette.light: Theme.colors.surfaceRaised
         Accessible.name: row.title
-        onToggled: row.toggled(checked)
+        // Heard with the switch: what it needs, or why it stays off.
+        Accessible.description: row.caption
+        // The switch shows what holds, not the press: a store that refuses
+        // (or a registration that fails) leaves it where it was.
+        onToggled: {
+            const wanted = checked
+            checked = Qt.binding(() => row.on)
+            row.toggled(wanted)
+        }
         FocusRing {
             shown: toggle.visualFocus
             parentRadius: 6
         }
     }
     Text {
+        objectName: "caption_" + row.key
         visible: text !== ""
         width: parent.width
         wrapMode: Text.WordWrap

@@ -72,20 +72,20 @@ PrivilegedHelperManager& PrivilegedHelperManager::shared() {
 
 PrivilegedHelperManager::Registration PrivilegedHelperManager::register_() {
     const auto before = status();
-    if (const auto error = effects_.registerService()) {
-        if (before != VavezAppService::Status::enabled) {
-            Log::system("Glimbrook: helper register() threw — " + registrationError(*error));
-        }
+    const auto error = effects_.registerService();
+    if (error && before != VavezAppService::Status::enabled) {
+        Log::system("Glimbrook: helper register() threw — " + registrationError(*error));
     }
     switch (status()) {
         case VavezAppService::Status::requiresApproval:
-            return {Registration::Kind::requiresApproval, {}};
+            return {Registration::Kind::requiresApproval, {}, {}};
         case VavezAppService::Status::enabled:
-            return {Registration::Kind::enabled, {}};
+            return {Registration::Kind::enabled, {}, {}};
         default:
             break;
     }
-    return {Registration::Kind::failed, "status " + std::to_string(static_cast<int>(status()))};
+    return {Registration::Kind::failed, "status " + std::to_string(static_cast<int>(status())),
+            error};
 }
 
 bool PrivilegedHelperManager::unregister() {

@@ -32,6 +32,8 @@ class PrivilegedHelperManager {
         Kind kind = Kind::failed;
         // For `failed`: "status " and the status's raw value.
         std::string reason;
+        // For `failed`: the registry's error, when it gave one.
+        std::optional<PlatformError> error;
     };
 
     // Everything the manager does to the system.

@@ -1,5 +1,7 @@
 #include "core/Apps/PrivilegedHelperPreferenceStore.hpp"
 
+#include <utility>
+
 #include "platform/Log/Log.hpp"
 
 namespace vorlo {
@@ -49,6 +51,7 @@ void PrivilegedHelperPreferenceStore::apply(VavezAppService::Status status) {
     }
     if (isEnabled() && lastRegistrationFailed_) {
         lastRegistrationFailed_ = false;
+        lastRegistrationError_.reset();
         changed = true;
     }
     if (changed) {
@@ -58,10 +61,15 @@ void PrivilegedHelperPreferenceStore::apply(VavezAppService::Status status) {
 
 void PrivilegedHelperPreferenceStore::setEnabled(bool enabled) {
     desiredEnabled_ = enabled;
-    lastRegistrationFailed_ = false;
+    const bool hadFailed = std::exchange(lastRegistrationFailed_, false);
+    lastRegistrationError_.reset();
     if (!enabled) {
         pollWork_.cancel();
         ++pollGeneration_;
+    }
+    // The reason shown for the last failure goes with it.
+    if (hadFailed) {
+        publish();
     }
     std::weak_ptr<bool> alive = alive_;
     onMain([this, alive, enabled] {
@@ -95,6 +103,7 @@ void PrivilegedHelperPreferenceStore::applyWish(bool enabled) {
             pollWork_.cancel();
             ++pollGeneration_;
             lastRegistrationFailed_ = true;
+            lastRegistrationError_ = registration.error;
             Log::system("Glimbrook: helper registration failed — " + registration.reason);
             publish();
             break;
@@ -105,6 +114,7 @@ void PrivilegedHelperPreferenceStore::applyWish(bool enabled) {
 void PrivilegedHelperPreferenceStore::turnOffForUninstall() {
     desiredEnabled_ = false;
     lastRegistrationFailed_ = false;
+    lastRegistrationError_.reset();
     pollWork_.cancel();
     ++pollGeneration_;
     applyWish(false);

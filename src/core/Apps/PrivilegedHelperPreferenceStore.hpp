@@ -26,6 +26,11 @@ class PrivilegedHelperPreferenceStore {
 
     VavezAppService::Status status() const { return status_; }
     bool lastRegistrationFailed() const { return lastRegistrationFailed_; }
+    // Why the last attempt to switch it on failed, as the registry said;
+    // nothing while it did not fail or the registry gave no reason.
+    const std::optional<PlatformError>& lastRegistrationError() const {
+        return lastRegistrationError_;
+    }
     bool isUnresponsive() const { return isUnresponsive_; }
     bool isEnabled() const { return status_ == VavezAppService::Status::enabled; }
     bool needsApproval() const { return status_ == VavezAppService::Status::requiresApproval; }
@@ -54,6 +59,7 @@ class PrivilegedHelperPreferenceStore {
     PrivilegedHelperManager& manager_;
     VavezAppService::Status status_;
     bool lastRegistrationFailed_ = false;
+    std::optional<PlatformError> lastRegistrationError_;
     bool isUnresponsive_ = false;
     std::optional<bool> desiredEnabled_;
     // The running approval poll; a new one (or switching off) ends the old.

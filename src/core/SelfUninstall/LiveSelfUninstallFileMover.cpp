@@ -45,15 +45,14 @@ bool isDeletable(const std::string& path) {
     return ::access(parentOf(path).c_str(), W_OK | X_OK) == 0;
 }
 
-// The toolkit's cache folder of the app, only ever a folder of that name in
-// the caches folder; empty when there is none to move.
-std::string toolkitCache(const SelfUninstallPolicy::DataRoots& roots) {
-    const std::string& name = roots.toolkitCacheName;
-    if (roots.caches.empty() || name.empty() || name.find('/') != std::string::npos ||
-        name == "." || name == "..") {
+// A folder of the app's named `name` directly inside `root`; empty when
+// either is missing or the name would lead elsewhere.
+std::string folderNamed(const std::string& root, const std::string& name) {
+    if (root.empty() || name.empty() || name.find('/') != std::string::npos || name == "." ||
+        name == "..") {
         return {};
     }
-    return roots.caches + "/" + name;
+    return root + "/" + name;
 }
 
 // On this desktop the settings live in a folder named for the app that holds
@@ -167,11 +166,18 @@ SelfUninstallDataMove LiveSelfUninstallFileMover::moveDataFiles(
         }
         items.push_back(SelfUninstallPolicy::DataItem::folder(folder));
     }
-    if (const std::string cache = toolkitCache(roots); !cache.empty() && exists(cache)) {
-        if (!isDeletable(cache)) {
+    // The toolkit's cache of the app's compiled views, and the folder the
+    // app shares with its watch agent (stopped before this runs).
+    for (const std::string& folder :
+         {folderNamed(roots.caches, roots.toolkitCacheName),
+          folderNamed(roots.applicationSupport, roots.handoffFolderName)}) {
+        if (folder.empty() || !exists(folder)) {
+            continue;
+        }
+        if (!isDeletable(folder)) {
             return SelfUninstallDataMove::failed;
         }
-        items.push_back(SelfUninstallPolicy::DataItem::folder(cache));
+        items.push_back(SelfUninstallPolicy::DataItem::folder(folder));
     }
     if (settingsHaveOwnFolder(roots, bundleIdentifier)) {
         // Nothing here rewrites the settings behind the app's back, so the

@@ -8,6 +8,7 @@
 
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
+#include "core/Utilities/RemovedAppHandoff.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 #include "platform/Workspace/Workspace.hpp"
@@ -45,6 +46,7 @@ DataRoots DataRoots::live() {
     roots.preferencesFileName = PathText::lastComponent(UserDefaults::standardFilePath());
     // Qt's cache folder for the app, named after the application.
     roots.toolkitCacheName = "Glimbrook";
+    roots.handoffFolderName = RemovedAppHandoff::folderName;
     return roots;
 }
 

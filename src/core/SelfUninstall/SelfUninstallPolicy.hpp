@@ -60,6 +60,9 @@ struct DataRoots {
     // The folder inside `caches` where the window toolkit keeps the app's
     // compiled views and shaders on this desktop ("Glimbrook"); empty: none.
     std::string toolkitCacheName;
+    // The folder inside `applicationSupport` that the app shares with its
+    // watch agent; empty: none.
+    std::string handoffFolderName;
 
     // The Library folders of `home`.
     static DataRoots underLibrary(const std::string& home);

@@ -27,7 +27,7 @@ std::string root() {
     }
     const std::string base =
         StandardFolders::applicationSupport().value_or(StandardFolders::temporary());
-    return base + "/local.glimbrook.vavez.orvell.handoff";
+    return base + "/" + folderName;
 }
 
 ScopedRoot::ScopedRoot(std::string folder) : previous_(boundRoot) {

@@ -13,6 +13,9 @@ namespace vorlo::RemovedAppHandoff {
 inline constexpr const char* appFoldersChangedNotification =
     "local.glimbrook.vavez.orvell.watch.appFoldersChanged";
 
+// The hand-off folder's name inside the Application Support folder.
+inline constexpr const char* folderName = "local.glimbrook.vavez.orvell.handoff";
+
 // A hosted run: the environment names a test host.
 bool runsInTestHost();
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/FileSystem/PlatformError.hpp"
+#include "platform/HelperConnection/RootOwnedPath.hpp"
 
 namespace vorlo {
 
@@ -49,9 +50,21 @@ class ServiceRegistry {
 // unit under $XDG_CONFIG_HOME/systemd/user), managed with systemctl; an XDG
 // autostart entry ($XDG_CONFIG_HOME/autostart) for the login item. A service
 // named "x.plist" runs the bundle's executable "x". Without systemd (no
-// "/run/systemd/system") daemons and agents are not supported.
+// "/run/systemd/system") daemons and agents are not supported. A daemon runs
+// as root, so it is registered only where root alone can change its program:
+// the program and every folder above it belong to root and no one else may
+// write them; otherwise nothing is written.
 class SystemdServiceRegistry final : public ServiceRegistry {
   public:
+    struct Options {
+        // The bundle's Contents folder (empty: the running bundle's).
+        std::string contentsDirectory;
+        // How an entry's owner and mode are read (empty: lstat).
+        RootOwnedPath::Reader ownership;
+    };
+    SystemdServiceRegistry() = default;
+    explicit SystemdServiceRegistry(Options options);
+
     bool supports(ServiceKind kind) const override;
     int status(ServiceKind kind, const std::string& name) const override;
     std::optional<PlatformError> registerService(ServiceKind kind,
@@ -77,7 +90,7 @@ class SystemdServiceRegistry final : public ServiceRegistry {
     // Where the unit or autostart entry of a service lives.
     static std::string entryPath(ServiceKind kind, const std::string& name);
     // The text written there.
-    static std::string entryText(ServiceKind kind, const std::string& name);
+    std::string entryText(ServiceKind kind, const std::string& name) const;
     // A daemon also gets a socket unit, which systemd listens on and which
     // starts the daemon at the first connection.
     static std::string socketEntryPath(const std::string& name);
@@ -85,6 +98,14 @@ class SystemdServiceRegistry final : public ServiceRegistry {
     // The argument pair the autostart entry starts the app with, so a launch
     // as a login item can be told from others.
     static constexpr const char* loginItemArgument = "-launchedAsLoginItem";
+
+  private:
+    // The bundle's program a service named "x.plist" runs.
+    std::string program(const std::string& name) const;
+    // Why a daemon's program may not run as root; nothing when it may.
+    std::optional<PlatformError> rootOwnershipRefusal(const std::string& name) const;
+
+    Options options_;
 };
 
 // The one place the app registers its background services, with the
@@ -114,7 +135,10 @@ class VavezAppService {
     static std::string loginItemsFolder();
 
     static constexpr const char* errorDomain = "GlimbrookVavez";
+    // The registry cannot hold this kind of service here.
     static constexpr int unsupportedCode = 13;
+    // A daemon whose program someone other than root could change.
+    static constexpr int notRootOwnedCode = 14;
 
   private:
     VavezAppService(ServiceKind kind, std::string name) : kind_(kind), name_(std::move(name)) {}

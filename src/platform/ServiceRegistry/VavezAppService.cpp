@@ -66,7 +66,7 @@ std::optional<PlatformError> VavezAppService::registerService() const {
     ServiceRegistry& registry = ServiceRegistry::shared();
     if (!registry.supports(kind_)) {
         return PlatformError{errorDomain, unsupportedCode,
-                             "Background service registration requires macOS 13 or later."};
+                             "This system runs no systemd, which keeps the background services."};
     }
     return registry.registerService(kind_, name_);
 }

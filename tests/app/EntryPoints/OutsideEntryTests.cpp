@@ -58,6 +58,7 @@ struct FakeTaskbar final : TaskbarEntry {
         calls.push_back(shown);
         return true;
     }
+    bool canHide() const override { return true; }
 };
 
 class OutsideEntryWindow : public ::testing::Test {

@@ -228,7 +228,11 @@ class SelfUninstallWindow : public ::testing::Test {
     ScopedEnv data_{"XDG_DATA_HOME", dir_ / "data"};
     ScopedEnv cache_{"XDG_CACHE_HOME", dir_ / "cache"};
     ScopedEnv home_{"HOME", dir_.makeDir("home")};
-    SystemdServiceRegistry registry_;
+    // Root installed the app: its helper and every folder above are root's alone.
+    SystemdServiceRegistry registry_{
+        {"", [](const std::string&) {
+             return std::optional<RootOwnedPath::Entry>(RootOwnedPath::Entry{0, 0755});
+         }}};
     FixedColorScheme scheme_;
     ManualMainActor timers_;
     FakeScanSources fake_;

@@ -10,6 +10,7 @@
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/WindowTestSupport.hpp"
+#include "core/Apps/PrivilegedHelperPreferenceStore.hpp"
 #include "core/Developer/DevToolsStalenessOption.hpp"
 #include "core/LargeFiles/LargeFileFilters.hpp"
 #include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
@@ -17,6 +18,7 @@
 #include "core/Screens/Shell/FullDiskAccessSettings.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"
+#include "platform/ServiceRegistry/ServiceRegistry.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 #include "support/FakeCleaningPresentation.hpp"
@@ -205,6 +207,52 @@ TEST_F(SettingsWindow, EachControlWritesItsSettingAndTheWindowFollows) {
                            QStringLiteral("Access detected"),
                        3000);
     EXPECT_FALSE(shown(QStringLiteral("accessHint")));
+}
+
+// A registry that holds daemons but refuses this copy's helper, as one in a
+// folder the user may write.
+struct RefusingRegistry final : ServiceRegistry {
+    bool supports(ServiceKind) const override { return true; }
+    int status(ServiceKind, const std::string&) const override { return 0; }
+    std::optional<PlatformError> registerService(ServiceKind, const std::string&) override {
+        ++registrations;
+        return PlatformError{VavezAppService::errorDomain, VavezAppService::notRootOwnedCode,
+                             "not root's alone"};
+    }
+    std::optional<PlatformError> unregisterService(ServiceKind, const std::string&) override {
+        return std::nullopt;
+    }
+    int registrations = 0;
+};
+
+TEST_F(SettingsWindow, TheHelperSwitchTurnsBackOffAndSaysWhyWhenItCannotBeTurnedOn) {
+    RefusingRegistry registry;
+    ServiceRegistry::setSharedForTesting(&registry);
+    struct Restore {
+        ~Restore() { ServiceRegistry::setSharedForTesting(nullptr); }
+    } restore;
+    click(item(QStringLiteral("navRow_Settings")));
+    ASSERT_TRUE(shown(QStringLiteral("helperCard")));
+    QQuickItem* toggle = item(QStringLiteral("switch_helper"));
+    QQuickItem* caption = item(QStringLiteral("caption_helper"));
+    ASSERT_NE(caption, nullptr);
+    const QString before = caption->property("text").toString();
+    click(toggle);
+    EXPECT_TRUE_WITHIN(registry.registrations == 1, 3000);
+    settleEvents();
+    EXPECT_FALSE(toggle->property("checked").toBool());
+    const QString said = caption->property("text").toString();
+    EXPECT_NE(said, before);
+    EXPECT_TRUE(said.contains(QStringLiteral("root alone can change"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Ask an administrator"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("macOS"))) << said.toStdString();
+    screenshots(QStringLiteral("settings-helper-refused"));
+
+    // Turning it off again says nothing more, and leaves nothing for the
+    // next window.
+    PrivilegedHelperPreferenceStore::shared().setEnabled(false);
+    settleEvents();
+    EXPECT_TRUE_WITHIN(caption->property("text").toString() == before, 3000);
 }
 
 TEST_F(SettingsWindow, TheProtectionTabAndTheRAMSheetOpenFromTheSidebar) {

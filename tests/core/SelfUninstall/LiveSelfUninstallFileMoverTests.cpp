@@ -26,6 +26,7 @@ using Refusal = SelfUninstallPolicy::Refusal;
 namespace {
 
 constexpr const char* ownID = "local.glimbrook.vavez.orvell.app";
+constexpr const char* handoffName = "local.glimbrook.vavez.orvell.handoff";
 
 // A Trash that refuses the move of one path and passes the others on.
 class RefusingTrash final : public Trash {
@@ -59,6 +60,10 @@ class SelfUninstallMoverTest : public ::testing::Test {
         settings = dir.writeFile(std::string("config/") + ownID + "/defaults.json", "{}");
         serviceStatus = dir.writeFile(std::string("config/") + ownID + "/pbs.json", "{}");
         toolkitCacheFile = dir.writeFile("cache/Glimbrook/qmlcache/Main.qmlc", "c");
+        // What the watch agent's shared folder holds once its records are
+        // gone: an empty lock file.
+        handoffLock =
+            dir.writeFile(std::string("data/") + handoffName + "/.drive-apps.json.lock", "");
     }
     void TearDown() override {
         SelfUninstallState::setDefaultsDomainToClear(std::nullopt);
@@ -70,7 +75,8 @@ class SelfUninstallMoverTest : public ::testing::Test {
         o.bundleURL = bundle;
         o.bundleIdentifier = ownID;
         o.roots = SelfUninstallPolicy::DataRoots{
-            dir / "data", dir / "cache", "", dir / "config/" + ownID, "defaults.json", "Glimbrook"};
+            dir / "data",    dir / "cache", "",         dir / "config/" + ownID,
+            "defaults.json", "Glimbrook",   handoffName};
         o.runningExecutable = executable;
         o.otherCopies = [this] { return copies; };
         o.trash = trash;
@@ -98,7 +104,7 @@ class SelfUninstallMoverTest : public ::testing::Test {
     ManualMainActor actor;
     TaskScope scope;
     std::string bundle, executable, supportFile, cacheFile, settings, serviceStatus,
-        toolkitCacheFile;
+        toolkitCacheFile, handoffLock;
     std::vector<std::string> copies;
 };
 
@@ -110,12 +116,15 @@ TEST_F(SelfUninstallMoverTest, DataAndBundleGoToTheTrashAndTheSettingsGoAtQuit) 
     EXPECT_TRUE(fs::exists(trashed(ownID) + "/cleanup_history.json"));
     EXPECT_FALSE(fs::exists(dir / (std::string("cache/") + ownID)));
     // Everything the app writes goes, each item with its Trash record naming
-    // where it was: the data and cache folders, the toolkit's cache, and the
-    // settings folder itself (the settings and the file-manager status
-    // beside them), so Restore puts each back in its place.
+    // where it was: the data and cache folders, the toolkit's cache, the
+    // folder shared with the watch agent, and the settings folder itself (the
+    // settings and the file-manager status beside them), so Restore puts
+    // each back in its place.
     EXPECT_FALSE(fs::exists(settings));
     EXPECT_FALSE(fs::exists(serviceStatus));
     EXPECT_FALSE(fs::exists(toolkitCacheFile));
+    EXPECT_FALSE(fs::exists(dir / (std::string("data/") + handoffName)));
+    EXPECT_TRUE(fs::exists(trashed(handoffName) + "/.drive-apps.json.lock"));
     std::set<std::string> origins;
     for (const auto& record : fs::directory_iterator(dir / "data/Trash/info")) {
         std::ifstream in(record.path());
@@ -127,8 +136,9 @@ TEST_F(SelfUninstallMoverTest, DataAndBundleGoToTheTrashAndTheSettingsGoAtQuit) 
     EXPECT_EQ(origins,
               (std::set<std::string>{dir / (std::string("data/") + ownID),
                                      dir / (std::string("cache/") + ownID), dir / "cache/Glimbrook",
+                                     dir / (std::string("data/") + handoffName),
                                      dir / (std::string("config/") + ownID)}));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "data/Trash/files"), {}), 4);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "data/Trash/files"), {}), 5);
     EXPECT_EQ(SelfUninstallState::defaultsDomainToClear(), std::optional<std::string>(ownID));
 
     EXPECT_EQ(await(mover.moveApp()), SelfUninstallAppMove::moved());
@@ -145,6 +155,7 @@ TEST_F(SelfUninstallMoverTest, AFailureMidwayPutsEverythingBack) {
     EXPECT_TRUE(fs::exists(cacheFile));
     EXPECT_TRUE(fs::exists(settings));
     EXPECT_TRUE(fs::exists(toolkitCacheFile));
+    EXPECT_TRUE(fs::exists(handoffLock));
     EXPECT_FALSE(fs::exists(trashed(ownID)));
     EXPECT_FALSE(fs::exists(dir / (std::string("data/Trash/info/") + ownID + ".trashinfo")));
     EXPECT_FALSE(SelfUninstallState::clearsDefaultsOnQuit());

@@ -7,6 +7,7 @@
 #include "core/RemovedAppWatch/RemovedAppMonitor.hpp"
 #include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
 #include "core/Scheduling/StartupPreferenceStore.hpp"
+#include "core/Screens/Settings/HelperRegistrationProblem.hpp"
 #include "core/Screens/Shell/HelperPreference.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "core/Theme/AppearanceMode.hpp"
@@ -145,7 +146,8 @@ SettingsTabState::SettingsTabState(UserDefaults& defaults, VorloStore& store, St
     : defaults_(defaults),
       store_(store),
       helper_(stores.helper),
-      desktopHasTray_(std::move(stores.desktopHasTray)) {
+      desktopHasTray_(std::move(stores.desktopHasTray)),
+      windowSystemHidesTaskbarEntry_(std::move(stores.windowSystemHidesTaskbarEntry)) {
     choices_ = {largeFileSize(), appearance(), staleness()};
     if (auto* schedule = stores.schedule) {
         choices_.push_back(scheduleFrequency(*schedule));
@@ -231,9 +233,18 @@ std::string SettingsTabState::caption(const ToggleSetting& setting) const {
     // Without a tray the menu-bar icon never shows, and the window keeps its
     // entry so that it can be found: the switch says why. (Asked when the
     // tab shows: the desktop's answer is kept from the first question on.)
-    if (setting.key == StartupPreferenceStore::hideDockIconKey && desktopHasTray_ &&
-        !desktopHasTray_()) {
+    if (setting.key != StartupPreferenceStore::hideDockIconKey) {
+        return setting.caption;
+    }
+    if (desktopHasTray_ && !desktopHasTray_()) {
         return tr("This desktop shows no tray icons, so the window keeps its taskbar entry.");
+    }
+    // A Wayland session leaves the taskbar to its compositor: the app cannot
+    // take its window out of it.
+    if (windowSystemHidesTaskbarEntry_ && !windowSystemHidesTaskbarEntry_()) {
+        return tr(
+            "This window system does not let apps leave the taskbar, so the window keeps "
+            "its entry.");
     }
     return setting.caption;
 }
@@ -265,6 +276,17 @@ bool SettingsTabState::isHelperEnabled() const {
 
 bool SettingsTabState::helperNeedsApproval() const {
     return helper_ != nullptr && helper_->preference().needsApproval;
+}
+
+std::string SettingsTabState::helperProblem() const {
+    if (helper_ == nullptr) {
+        return {};
+    }
+    const HelperPreference preference = helper_->preference();
+    if (!preference.registrationFailed || preference.isEnabled) {
+        return {};
+    }
+    return HelperRegistrationProblem::explanation(preference.registrationError);
 }
 
 void SettingsTabState::setHelperEnabled(bool enabled) {

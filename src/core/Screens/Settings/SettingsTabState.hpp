@@ -78,6 +78,9 @@ class SettingsTabState {
         RemovedAppMonitor* watcher = nullptr;
         // Whether the desktop shows tray icons; unset: it does.
         std::function<bool()> desktopHasTray;
+        // Whether the window system lets the app hide its taskbar entry;
+        // unset: it does.
+        std::function<bool()> windowSystemHidesTaskbarEntry;
     };
 
     static constexpr const char* largeFileSizeKey = "filter.largeFiles.size";
@@ -114,6 +117,9 @@ class SettingsTabState {
     bool hasHelper() const { return helper_ != nullptr; }
     bool isHelperEnabled() const;
     bool helperNeedsApproval() const;
+    // Why the last attempt to turn it on failed and what the user can do;
+    // empty while it did not fail.
+    std::string helperProblem() const;
     void setHelperEnabled(bool enabled);
 
   private:
@@ -123,6 +129,7 @@ class SettingsTabState {
     VorloStore& store_;
     HelperPreferenceSource* helper_;
     std::function<bool()> desktopHasTray_;
+    std::function<bool()> windowSystemHidesTaskbarEntry_;
     std::vector<ChoiceSetting> choices_;
     std::vector<ToggleSetting> toggles_;
     std::vector<NumberSetting> numbers_;

@@ -30,6 +30,8 @@ void ServiceHelperPreference::update() {
     current_.isEnabled = store_.isEnabled();
     current_.needsApproval = store_.needsApproval();
     current_.isUnresponsive = store_.isEnabled() && store_.isUnresponsive();
+    current_.registrationFailed = store_.lastRegistrationFailed();
+    current_.registrationError = store_.lastRegistrationError();
     publish(before, current_);
 }
 

@@ -3,8 +3,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/FileSystem/PlatformError.hpp"
 #include "platform/Subscription/ObserverList.hpp"
 
 namespace vorlo {
@@ -17,6 +19,10 @@ struct HelperPreference {
     bool needsApproval = false;
     // Enabled, but not answering.
     bool isUnresponsive = false;
+    // The last attempt to turn it on failed; with the registry's reason when
+    // it gave one.
+    bool registrationFailed = false;
+    std::optional<PlatformError> registrationError;
     friend bool operator==(const HelperPreference&, const HelperPreference&) = default;
 };
 

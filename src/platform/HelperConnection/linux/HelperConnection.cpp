@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "platform/AppInstance/linux/LocalSocketIO.hpp"
+#include "platform/HelperConnection/RootOwnedPath.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/ProcessTable/ProcessTable.hpp"
 
@@ -115,8 +116,8 @@ bool HelperPeer::runsInstalledExecutable(const std::string& installedPath) const
         return false;
     }
     return S_ISREG(installed.st_mode) && installed.st_dev == executableDevice &&
-           installed.st_ino == executableInode && installed.st_uid == 0 &&
-           (installed.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+           installed.st_ino == executableInode &&
+           RootOwnedPath::holds(installed.st_uid, installed.st_mode);
 }
 
 HelperChannel::~HelperChannel() {

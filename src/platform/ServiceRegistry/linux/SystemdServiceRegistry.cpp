@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -215,8 +216,27 @@ std::string SystemdServiceRegistry::entryPath(ServiceKind kind, const std::strin
     return configHome() + "/autostart/" + appEntryName;
 }
 
-std::string SystemdServiceRegistry::entryText(ServiceKind kind, const std::string& name) {
-    const std::string macOSFolder = Bundle::contentsDirectory() + "/MacOS";
+SystemdServiceRegistry::SystemdServiceRegistry(Options options) : options_(std::move(options)) {}
+
+std::string SystemdServiceRegistry::program(const std::string& name) const {
+    const std::string contents = options_.contentsDirectory.empty() ? Bundle::contentsDirectory()
+                                                                    : options_.contentsDirectory;
+    return contents + "/MacOS/" + executableName(name);
+}
+
+std::optional<PlatformError> SystemdServiceRegistry::rootOwnershipRefusal(
+    const std::string& name) const {
+    const auto open = RootOwnedPath::firstOpenEntry(
+        program(name), options_.ownership ? options_.ownership : RootOwnedPath::liveReader());
+    if (!open) {
+        return std::nullopt;
+    }
+    return PlatformError{VavezAppService::errorDomain, VavezAppService::notRootOwnedCode,
+                         "The helper would run as root from " + program(name) + ", but " + *open +
+                             " is missing or may be changed by someone other than root."};
+}
+
+std::string SystemdServiceRegistry::entryText(ServiceKind kind, const std::string& name) const {
     if (kind == ServiceKind::app) {
         return "[Desktop Entry]\n"
                "Type=Application\n"
@@ -227,8 +247,7 @@ std::string SystemdServiceRegistry::entryText(ServiceKind kind, const std::strin
                "X-GNOME-Autostart-enabled=true\n";
     }
     const std::string service = "[Unit]\nDescription=" + executableName(name) + "\n";
-    const std::string exec =
-        "ExecStart=" + unitArgument(macOSFolder + "/" + executableName(name)) + "\n";
+    const std::string exec = "ExecStart=" + unitArgument(program(name)) + "\n";
     if (kind == ServiceKind::daemon) {
         // What the daemon needs: to read and move any user's files, change
         // their owners, name its peers' executables (another user's
@@ -387,6 +406,15 @@ int SystemdServiceRegistry::status(ServiceKind kind, const std::string& name) co
 std::optional<PlatformError> SystemdServiceRegistry::registerService(ServiceKind kind,
                                                                      const std::string& name) {
     const std::string path = entryPath(kind, name);
+    if (kind == ServiceKind::daemon) {
+        if (auto refusal = rootOwnershipRefusal(name)) {
+            return refusal;
+        }
+        const std::string folder = path.substr(0, path.rfind('/'));
+        if (::access(folder.c_str(), W_OK) != 0) {
+            return PlatformError::posix(errno, "cannot write the system services in " + folder);
+        }
+    }
     if (auto failure = AtomicFile::write(path, entryText(kind, name))) {
         return PlatformError::posix(EIO, "could not write " + path + ": " + *failure);
     }

@@ -3,6 +3,10 @@
 #include <chrono>
 #include <thread>
 
+#include <cerrno>
+
+#include "core/Apps/PrivilegedHelperManager.hpp"
+#include "core/Apps/PrivilegedHelperPreferenceStore.hpp"
 #include "core/Developer/DevToolsStalenessOption.hpp"
 #include "core/LargeFiles/LargeFileFilters.hpp"
 #include "core/RemovedAppWatch/RemovedAppMonitor.hpp"
@@ -10,6 +14,7 @@
 #include "core/Scheduling/StartupPreferenceStore.hpp"
 #include "core/Screens/ScreensStoreFixture.hpp"
 #include "core/Screens/Settings/SettingsTabState.hpp"
+#include "core/Screens/Shell/HelperPreference.hpp"
 #include "core/Theme/AppearanceMode.hpp"
 
 using namespace vorlo;
@@ -141,13 +146,14 @@ TEST_F(SettingsTab, ScheduleAndStartUpSwitchesGoThroughTheStoresTheAppReads) {
     EXPECT_FALSE(state.isOn(toggle("startup.hideDockIcon")));
 }
 
-TEST_F(SettingsTab, WithoutATrayTheHiddenDockIconSaysWhyTheEntryStays) {
+TEST_F(SettingsTab, WhereTheEntryCannotLeaveTheTaskbarTheSwitchSaysWhy) {
     makeStore();
     auto login = std::make_shared<FakeLoginItem>();
     StartupPreferenceStore startup(*defaults, login);
-    const auto caption = [&](bool tray) {
+    const auto caption = [&](bool tray, bool windowSystemHides = true) {
         SettingsTabState::Stores stores{nullptr, &startup};
         stores.desktopHasTray = [tray] { return tray; };
+        stores.windowSystemHidesTaskbarEntry = [windowSystemHides] { return windowSystemHides; };
         SettingsTabState state(*defaults, *store, stores);
         for (const auto& toggle : state.toggleSettings()) {
             if (toggle.key == StartupPreferenceStore::hideDockIconKey) {
@@ -159,6 +165,69 @@ TEST_F(SettingsTab, WithoutATrayTheHiddenDockIconSaysWhyTheEntryStays) {
     EXPECT_EQ(caption(true), "Needs the menu-bar icon.");
     EXPECT_EQ(caption(false),
               "This desktop shows no tray icons, so the window keeps its taskbar entry.");
+    // A Wayland session: the window system keeps every window in its taskbar.
+    EXPECT_EQ(caption(true, false),
+              "This window system does not let apps leave the taskbar, so the window keeps its "
+              "entry.");
+}
+
+// The Settings switch of the privileged helper over the real preference
+// store: a registration that fails leaves the switch off and says why, in
+// this desktop's words, with what the user can do.
+TEST_F(SettingsTab, AFailedHelperRegistrationLeavesTheSwitchOffAndSaysWhy) {
+    makeStore();
+    struct Case {
+        std::optional<PlatformError> error;
+        const char* says;
+    };
+    const Case cases[] = {
+        {PlatformError{VavezAppService::errorDomain, VavezAppService::unsupportedCode, "x"},
+         "this system runs without systemd"},
+        {PlatformError{VavezAppService::errorDomain, VavezAppService::notRootOwnedCode, "x"},
+         "Ask an administrator to install Glimbrook for all users"},
+        {PlatformError::posix(EACCES),
+         "Ask an administrator to start Glimbrook with "
+         "administrator rights"},
+        {PlatformError{"systemctl", 1, "x"}, "or no administrator approved it"},
+        {std::nullopt, "the helper’s service did not start"},
+    };
+    for (const Case& c : cases) {
+        VavezAppService::Status status = VavezAppService::Status::notRegistered;
+        PrivilegedHelperManager::Effects effects;
+        effects.status = [&] { return status; };
+        effects.registerService = [&] { return c.error; };
+        effects.unregisterService = [] { return std::optional<PlatformError>(); };
+        PrivilegedHelperManager manager(effects);
+        PrivilegedHelperPreferenceStore helperStore(manager);
+        ServiceHelperPreference helper(helperStore);
+        SettingsTabState state(*defaults, *store, {&helper});
+
+        state.setHelperEnabled(true);
+        actor.runUntilIdle();
+        EXPECT_FALSE(state.isHelperEnabled()) << c.says;
+        const std::string problem = state.helperProblem();
+        EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+        EXPECT_EQ(problem.find("mac"), std::string::npos) << problem;
+        EXPECT_EQ(problem.find("Mac"), std::string::npos) << problem;
+        // Switched off again: the reason goes with the failure.
+        state.setHelperEnabled(false);
+        actor.runUntilIdle();
+        EXPECT_EQ(state.helperProblem(), "") << c.says;
+
+        // Turned on where it can be: on, and nothing more to say.
+        effects.registerService = [&] {
+            status = VavezAppService::Status::enabled;
+            return std::optional<PlatformError>();
+        };
+        PrivilegedHelperManager working(effects);
+        PrivilegedHelperPreferenceStore workingStore(working);
+        ServiceHelperPreference workingHelper(workingStore);
+        SettingsTabState turnedOn(*defaults, *store, {&workingHelper});
+        turnedOn.setHelperEnabled(true);
+        actor.runUntilIdle();
+        EXPECT_TRUE(turnedOn.isHelperEnabled());
+        EXPECT_EQ(turnedOn.helperProblem(), "");
+    }
 }
 
 TEST_F(SettingsTab, TheCustomIntervalShowsWithTheCustomFrequencyAndStaysInItsBounds) {
