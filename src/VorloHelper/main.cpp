@@ -61,15 +61,27 @@ bool parse(int argc, char* argv[], Options& options) {
 }
 
 constexpr std::size_t maxConnections = 32;
-// The app asks one request per connection; a user holding more than this
-// many at once is refused further ones, so one user never locks out another.
+// The app asks one request per connection, and a connection serves one; a
+// user holding more than this many at once is refused further ones, so one
+// user never locks out another.
 constexpr std::size_t maxConnectionsPerUser = 4;
 
+// One accepted connection and the thread that serves it. Only the loop closes
+// the socket (when it drops the entry, after the thread ended), so the loop may
+// shut it down at any time without meeting a descriptor number reused.
 struct Connection {
     uid_t uid = 0;
+    vorlo::HelperChannel channel{-1};
     std::atomic<bool> done{false};
     std::jthread thread;
 };
+
+// Serves the connection's one request and hangs up.
+void serveOnce(vorlo::HelperListenerDelegate& delegate, Connection& connection) {
+    delegate.serve(connection.channel);
+    ::shutdown(connection.channel.fd(), SHUT_RDWR);
+    connection.done = true;
+}
 
 // The user id the kernel reports for the peer of `fd`, or nothing.
 std::optional<uid_t> peerUID(int fd) {
@@ -159,10 +171,15 @@ int main(int argc, char* argv[]) {
         }
         Connection& connection = connections.emplace_back();
         connection.uid = *uid;
-        connection.thread = std::jthread([&delegate, &connection, accepted] {
-            delegate.serve(HelperChannel(accepted));
-            connection.done = true;
-        });
+        connection.channel = HelperChannel(accepted);
+        connection.thread =
+            std::jthread([&delegate, &connection] { serveOnce(delegate, connection); });
+    }
+    // Exiting: whatever a peer still sends is never read, and a reply a peer
+    // has left unread this long is not waited for, so no open connection
+    // keeps the process from ending.
+    for (Connection& connection : connections) {
+        ::shutdown(connection.channel.fd(), SHUT_RDWR);
     }
     connections.clear();
     if (!options.socketPath.empty()) {

@@ -12,6 +12,7 @@
 #include "core/Helper/HelperIdleTracker.hpp"
 #include "core/Helper/HelperLinkPolicy.hpp"
 #include "core/Helper/HelperRequestPath.hpp"
+#include "core/Helper/HelperService.hpp"
 #include "core/Helper/VorloHelperConstants.hpp"
 #include "core/Helper/VorloHelperProtocol.hpp"
 #include "platform/Locations/Locations.hpp"
@@ -288,6 +289,23 @@ TEST_F(HelperIdleTrackerTest, EndsOnlyAfterTheLastHoldWithNothingNewer) {
     runPending();  // the first check finds a newer generation, the second fires
     EXPECT_EQ(idled, 1);
     EXPECT_FALSE(tracker.acquire());  // exiting: connections are refused
+}
+
+TEST_F(HelperIdleTrackerTest, OnceExitingNoRequestStartsAndNothingIsArmedAgain) {
+    tracker.start();
+    runPending();
+    ASSERT_EQ(idled, 1);
+    vorlo::HelperService service(tracker, std::nullopt);
+    Protocol::Request version;
+    Protocol::Request move;
+    move.operation = Protocol::Operation::moveToTrashWithAuthorization;
+    move.paths = {"/Applications/Example.app"};
+    move.authorization = std::string(32, 'a');
+    // Without the refusal, the move would go on to judge its peer (and reply).
+    EXPECT_FALSE(service.handle(version));
+    EXPECT_FALSE(service.handle(move));
+    EXPECT_EQ(tracker.holds(), 0);
+    EXPECT_TRUE(pending.empty());  // no hold was given back, so no check was armed
 }
 
 TEST_F(HelperIdleTrackerTest, AnUnusedDaemonEndsAndExtraReleasesStayAtZero) {
