@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -76,10 +77,12 @@ struct Connection {
     std::jthread thread;
 };
 
-// Serves the connection's one request and hangs up.
+// Serves the connection's one request, hangs up, and gives what the request
+// took back to the system.
 void serveOnce(vorlo::HelperListenerDelegate& delegate, Connection& connection) {
     delegate.serve(connection.channel);
     ::shutdown(connection.channel.fd(), SHUT_RDWR);
+    ::malloc_trim(0);
     connection.done = true;
 }
 
@@ -93,6 +96,18 @@ std::optional<uid_t> peerUID(int fd) {
     return credentials.uid;
 }
 
+// Any local user may send the daemon a request of megabytes: its memory
+// should go back to the system once the request is answered, not stay with
+// the process until it exits. Fixed thresholds keep the allocator from
+// raising them after the first large buffer, so large buffers are always
+// mapped and unmapped on their own and free space at the top of a heap is
+// given back at once; the rest is given back after each request.
+void keepMemoryReturnable() {
+    constexpr int bytes = 128 * 1024;
+    ::mallopt(M_MMAP_THRESHOLD, bytes);
+    ::mallopt(M_TRIM_THRESHOLD, bytes);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -101,6 +116,7 @@ int main(int argc, char* argv[]) {
         std::puts("local.glimbrook.vavez.orvell.helper 8");
         return 0;
     }
+    keepMemoryReturnable();
     Options options;
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr,

@@ -68,16 +68,20 @@ void HelperListenerDelegate::serve(HelperChannel& channel) {
     if (!service) {
         return;
     }
-    const auto request = nextRequest(channel, std::chrono::steady_clock::now() + lineDeadline);
+    auto request = nextRequest(channel, std::chrono::steady_clock::now() + lineDeadline);
     if (!request || !stillAccepted(*peer, channel.fd())) {
         return;
     }
-    const auto reply = service->handle(*request);
+    const auto operation = request->operation;
+    auto reply = service->handle(*request);
+    // Of a long request only its reply is kept while the peer takes it.
+    request.reset();
     if (!reply) {
         return;
     }
-    channel.writeLine(VorloHelperProtocol::encode(request->operation, *reply),
-                      std::chrono::steady_clock::now() + replyDeadline);
+    const std::string line = VorloHelperProtocol::encode(operation, *reply);
+    reply.reset();
+    channel.writeLine(line, std::chrono::steady_clock::now() + replyDeadline);
 }
 
 }  // namespace vorlo

@@ -139,6 +139,7 @@ std::optional<HelperService::MoveOutcome> HelperService::performMove(
     logger().notice("an administrator approved the request of peer uid " + std::to_string(uid));
     // The approval may have taken minutes: judge the paths afresh.
     outcome = MoveOutcome();
+    allowed.clear();
     allowed = allowedSources(paths, home, trashFolder.st_dev, outcome);
     for (const std::string& path : allowed) {
         const SecureMoveResult result = secureMoveToTrash(path, *trash, uid, gid);

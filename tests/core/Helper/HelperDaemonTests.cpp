@@ -472,6 +472,55 @@ TEST(HelperDaemon, ParallelRequestsOfNumbersStayWithinAFewMegabytesEach) {
     EXPECT_LT(peak, 256ll * 1024 * 1024);
 }
 
+// Memory figures mean nothing under the sanitizers, which keep what is freed
+// for a while and pad every allocation.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+
+TEST(HelperDaemon, TheLargestValidRequestCostsAFewTimesItsSizeAndIsGivenBackAfterTheReply) {
+    SKIP_UNLESS_ROOT();
+    if (sanitized) {
+        GTEST_SKIP() << "memory figures of a sanitized build say nothing";
+    }
+    HelperDaemonFixture fx;
+    fx.fakeApproval("exit 0");
+    fx.startDaemon();
+    // Every path is allowed, approved, and then found missing: each is judged
+    // twice, tried, and named in the reply.
+    const auto paths = longestRequestPaths(fx.root() + "/Applications/" + std::string(200, 'f'));
+    const std::string line = moveRequest(paths);
+    ASSERT_LT(line.size(), Protocol::maxMessageBytes);
+    const auto size = static_cast<std::int64_t>(line.size());
+    const std::int64_t before = memoryBytes(fx.daemonPid(), "VmRSS:");
+    const auto reply = moveReply(fx.requestAs(fx.user().uid, fx.user().gid, line));
+    ASSERT_TRUE(reply) << fx.daemonLog().substr(0, 2000);
+    EXPECT_EQ(reply->failures.size(), paths.size());
+    const std::int64_t peak = memoryBytes(fx.daemonPid(), "VmHWM:");
+    // The memory goes back once the reply is out, a moment after the peer
+    // has it.
+    std::int64_t after = memoryBytes(fx.daemonPid(), "VmRSS:");
+    for (int i = 0; i < 100 && after - before >= size / 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        after = memoryBytes(fx.daemonPid(), "VmRSS:");
+    }
+    std::printf(
+        "request %lld KiB; daemon resident %lld KiB before, %lld KiB at the peak, "
+        "%lld KiB after the reply\n",
+        static_cast<long long>(size / 1024), static_cast<long long>(before / 1024),
+        static_cast<long long>(peak / 1024), static_cast<long long>(after / 1024));
+    EXPECT_LT(peak - before, 5 * size);
+    EXPECT_LT(after - before, size / 2);
+}
+
 TEST(HelperDaemon, APeerThatKeepsAskingCannotHoldTheDaemonPastItsIdleTime) {
     SKIP_UNLESS_ROOT();
     HelperDaemonFixture fx;

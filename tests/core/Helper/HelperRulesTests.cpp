@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "core/Helper/AdministratorMembership.hpp"
 #include "core/Helper/HelperIdleTracker.hpp"
@@ -174,12 +175,23 @@ TEST(VorloHelperProtocol, RequestsAndRepliesSurviveTheLineAndBadLinesAreRefused)
     EXPECT_EQ(Protocol::decodeRequest(line), request);
 
     Protocol::Reply reply;
-    reply.moved = {"/a"};
-    reply.ownershipIncomplete = {"/a"};
-    reply.failures = {{"/b", -1}, {"/c", 79}};
-    reply.refusal = 0;
+    const std::string odd = "/A \"quoted\"\\\n\x01 \xc3\xa9.app";
+    reply.moved = {"/a", odd};
+    reply.ownershipIncomplete = {odd};
+    reply.failures = {{"/b", -1}, {"/c", 79}, {odd, 2}};
+    reply.refusal = 4;
+    for (const auto operation :
+         {Protocol::Operation::moveToTrash, Protocol::Operation::moveToTrashReportingOwnership,
+          request.operation}) {
+        const std::string line = Protocol::encode(operation, reply);
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+        EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+    }
     EXPECT_EQ(Protocol::decodeReply(request.operation, Protocol::encode(request.operation, reply)),
               reply);
+    Protocol::Reply version;
+    version.version = "8";
+    EXPECT_EQ(Protocol::encode(Protocol::Operation::helperVersion, version), "{\"version\":\"8\"}");
 
     for (const std::string bad :
          {"", "[]", "{\"selector\":\"rm -rf:\"}",
