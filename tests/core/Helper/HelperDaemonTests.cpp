@@ -60,10 +60,12 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// As many paths as a request may carry, each of about 410 bytes, in `folder`.
-std::vector<std::string> longestRequestPaths(const std::string& folder) {
+// `count` paths (as many as a request may carry) of about 410 bytes each, in
+// `folder`.
+std::vector<std::string> longPaths(const std::string& folder,
+                                   std::size_t count = Protocol::maxPathsPerRequest) {
     std::vector<std::string> paths;
-    for (std::size_t i = 0; paths.size() < Protocol::maxPathsPerRequest; ++i) {
+    for (std::size_t i = 0; paths.size() < count; ++i) {
         std::string name = std::to_string(i) + ".app";
         name.insert(0, 410 - folder.size() - 1 - name.size(), 'n');
         paths.push_back(folder + "/" + name);
@@ -496,7 +498,7 @@ TEST(HelperDaemon, TheLargestValidRequestCostsAFewTimesItsSizeAndIsGivenBackAfte
     fx.startDaemon();
     // Every path is allowed, approved, and then found missing: each is judged
     // twice, tried, and named in the reply.
-    const auto paths = longestRequestPaths(fx.root() + "/Applications/" + std::string(200, 'f'));
+    const auto paths = longPaths(fx.root() + "/Applications/" + std::string(200, 'f'));
     const std::string line = moveRequest(paths);
     ASSERT_LT(line.size(), Protocol::maxMessageBytes);
     const auto size = static_cast<std::int64_t>(line.size());
@@ -528,10 +530,9 @@ TEST(HelperDaemon, APeerThatKeepsAskingCannotHoldTheDaemonPastItsIdleTime) {
     fx.startDaemon(std::nullopt, idleSeconds);
     const auto started = std::chrono::steady_clock::now();
     const std::string version = Protocol::encode(Protocol::Request{}) + "\n";
-    // A request whose reply (every path refused) is far more than a socket
-    // holds.
+    // A request whose reply (every path refused) is more than a socket holds.
     const std::string refused =
-        moveRequest(longestRequestPaths(fx.root() + "/Elsewhere/" + std::string(200, 'e'))) + "\n";
+        moveRequest(longPaths(fx.root() + "/Elsewhere/" + std::string(200, 'e'), 2500)) + "\n";
     const sockaddr_un address = fx.socketAddress();
     // The app of the fixture user asks for the version every 2 s, on one
     // connection it keeps and on a new one each time, and never reads the
