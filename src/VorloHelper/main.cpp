@@ -77,12 +77,47 @@ struct Connection {
     std::jthread thread;
 };
 
+// A sanitizer brings an allocator of its own, which the C library's
+// allocator calls below do not know (its trim walks heaps that were never
+// set up): under one they are left out.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool usesLibraryAllocator = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool usesLibraryAllocator = false;
+#else
+constexpr bool usesLibraryAllocator = true;
+#endif
+#else
+constexpr bool usesLibraryAllocator = true;
+#endif
+
+// Any local user may send the daemon a request of megabytes: its memory
+// should go back to the system once the request is answered, not stay with
+// the process until it exits. Fixed thresholds keep the allocator from
+// raising them after the first large buffer, so large buffers are always
+// mapped and unmapped on their own and free space at the top of a heap is
+// given back at once; the rest is given back after each request.
+void keepMemoryReturnable() {
+    if constexpr (usesLibraryAllocator) {
+        constexpr int bytes = 128 * 1024;
+        ::mallopt(M_MMAP_THRESHOLD, bytes);
+        ::mallopt(M_TRIM_THRESHOLD, bytes);
+    }
+}
+
+void returnFreedMemory() {
+    if constexpr (usesLibraryAllocator) {
+        ::malloc_trim(0);
+    }
+}
+
 // Serves the connection's one request, hangs up, and gives what the request
 // took back to the system.
 void serveOnce(vorlo::HelperListenerDelegate& delegate, Connection& connection) {
     delegate.serve(connection.channel);
     ::shutdown(connection.channel.fd(), SHUT_RDWR);
-    ::malloc_trim(0);
+    returnFreedMemory();
     connection.done = true;
 }
 
@@ -94,18 +129,6 @@ std::optional<uid_t> peerUID(int fd) {
         return std::nullopt;
     }
     return credentials.uid;
-}
-
-// Any local user may send the daemon a request of megabytes: its memory
-// should go back to the system once the request is answered, not stay with
-// the process until it exits. Fixed thresholds keep the allocator from
-// raising them after the first large buffer, so large buffers are always
-// mapped and unmapped on their own and free space at the top of a heap is
-// given back at once; the rest is given back after each request.
-void keepMemoryReturnable() {
-    constexpr int bytes = 128 * 1024;
-    ::mallopt(M_MMAP_THRESHOLD, bytes);
-    ::mallopt(M_TRIM_THRESHOLD, bytes);
 }
 
 }  // namespace

@@ -553,7 +553,7 @@ TEST(HelperDaemon, APeerThatKeepsAskingCannotHoldTheDaemonPastItsIdleTime) {
     const auto status = fx.waitForDaemonExit(idleSeconds + 5);
     const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started);
     ASSERT_TRUE(status) << "still running after " << took.count() << " s\n" << fx.daemonLog();
-    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(*status, 0) << fx.daemonLog();
     // Another user is answered by the next instance while the peer goes on.
     fx.startDaemon();
     const auto other = HelperDaemonFixture::nobody(fx.root());
