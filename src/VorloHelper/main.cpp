@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -62,15 +63,64 @@ bool parse(int argc, char* argv[], Options& options) {
 }
 
 constexpr std::size_t maxConnections = 32;
-// The app asks one request per connection; a user holding more than this
-// many at once is refused further ones, so one user never locks out another.
+// The app asks one request per connection, and a connection serves one; a
+// user holding more than this many at once is refused further ones, so one
+// user never locks out another.
 constexpr std::size_t maxConnectionsPerUser = 4;
 
+// One accepted connection and the thread that serves it. Only the loop closes
+// the socket (when it drops the entry, after the thread ended), so the loop may
+// shut it down at any time without meeting a descriptor number reused.
 struct Connection {
     uid_t uid = 0;
+    vorlo::HelperChannel channel{-1};
     std::atomic<bool> done{false};
     std::jthread thread;
 };
+
+// A sanitizer brings an allocator of its own, which the C library's
+// allocator calls below do not know (its trim walks heaps that were never
+// set up): under one they are left out.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool usesLibraryAllocator = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool usesLibraryAllocator = false;
+#else
+constexpr bool usesLibraryAllocator = true;
+#endif
+#else
+constexpr bool usesLibraryAllocator = true;
+#endif
+
+// Any local user may send the daemon a request of megabytes: its memory
+// should go back to the system once the request is answered, not stay with
+// the process until it exits. Fixed thresholds keep the allocator from
+// raising them after the first large buffer, so large buffers are always
+// mapped and unmapped on their own and free space at the top of a heap is
+// given back at once; the rest is given back after each request.
+void keepMemoryReturnable() {
+    if constexpr (usesLibraryAllocator) {
+        constexpr int bytes = 128 * 1024;
+        ::mallopt(M_MMAP_THRESHOLD, bytes);
+        ::mallopt(M_TRIM_THRESHOLD, bytes);
+    }
+}
+
+void returnFreedMemory() {
+    if constexpr (usesLibraryAllocator) {
+        ::malloc_trim(0);
+    }
+}
+
+// Serves the connection's one request, hangs up, and gives what the request
+// took back to the system.
+void serveOnce(vorlo::HelperListenerDelegate& delegate, Connection& connection) {
+    delegate.serve(connection.channel);
+    ::shutdown(connection.channel.fd(), SHUT_RDWR);
+    returnFreedMemory();
+    connection.done = true;
+}
 
 // The user id the kernel reports for the peer of `fd`, or nothing.
 std::optional<uid_t> peerUID(int fd) {
@@ -96,6 +146,7 @@ int main(int argc, char* argv[]) {
                     " is missing or may be changed by someone other than root");
         return 78;  // EX_CONFIG
     }
+    keepMemoryReturnable();
     Options options;
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr,
@@ -166,10 +217,15 @@ int main(int argc, char* argv[]) {
         }
         Connection& connection = connections.emplace_back();
         connection.uid = *uid;
-        connection.thread = std::jthread([&delegate, &connection, accepted] {
-            delegate.serve(HelperChannel(accepted));
-            connection.done = true;
-        });
+        connection.channel = HelperChannel(accepted);
+        connection.thread =
+            std::jthread([&delegate, &connection] { serveOnce(delegate, connection); });
+    }
+    // Exiting: whatever a peer still sends is never read, and a reply a peer
+    // has left unread this long is not waited for, so no open connection
+    // keeps the process from ending.
+    for (Connection& connection : connections) {
+        ::shutdown(connection.channel.fd(), SHUT_RDWR);
     }
     connections.clear();
     if (!options.socketPath.empty()) {

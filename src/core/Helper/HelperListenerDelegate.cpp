@@ -21,6 +21,17 @@ bool sameProcess(const HelperPeer& accepted, const std::optional<HelperPeer>& no
            now->pid == accepted.pid && now->startTime == accepted.startTime;
 }
 
+// The request on the channel; its line is gone once it is read, so a long
+// request is not held twice while it is served.
+std::optional<VorloHelperProtocol::Request> nextRequest(
+    HelperChannel& channel, std::chrono::steady_clock::time_point deadline) {
+    const auto line = channel.readLine(VorloHelperProtocol::maxMessageBytes, deadline);
+    if (!line) {
+        return std::nullopt;
+    }
+    return VorloHelperProtocol::decodeRequest(*line);
+}
+
 }  // namespace
 
 HelperListenerDelegate::HelperListenerDelegate(std::string appExecutable, double idleInterval,
@@ -51,28 +62,26 @@ bool HelperListenerDelegate::stillAccepted(const HelperPeer& accepted, int socke
     return true;
 }
 
-void HelperListenerDelegate::serve(HelperChannel channel) {
+void HelperListenerDelegate::serve(HelperChannel& channel) {
     const auto peer = HelperPeer::of(channel.fd());
     auto service = shouldAcceptNewConnection(peer);
     if (!service) {
         return;
     }
-    for (;;) {
-        const auto line = channel.readLine(VorloHelperProtocol::maxMessageBytes,
-                                           std::chrono::steady_clock::now() + lineDeadline);
-        if (!line) {
-            break;
-        }
-        const auto request = VorloHelperProtocol::decodeRequest(*line);
-        if (!request || !stillAccepted(*peer, channel.fd())) {
-            break;
-        }
-        const auto reply = service->handle(*request);
-        if (!channel.writeLine(VorloHelperProtocol::encode(request->operation, reply),
-                               std::chrono::steady_clock::now() + replyDeadline)) {
-            break;
-        }
+    auto request = nextRequest(channel, std::chrono::steady_clock::now() + lineDeadline);
+    if (!request || !stillAccepted(*peer, channel.fd())) {
+        return;
     }
+    const auto operation = request->operation;
+    auto reply = service->handle(*request);
+    // Of a long request only its reply is kept while the peer takes it.
+    request.reset();
+    if (!reply) {
+        return;
+    }
+    const std::string line = VorloHelperProtocol::encode(operation, *reply);
+    reply.reset();
+    channel.writeLine(line, std::chrono::steady_clock::now() + replyDeadline);
 }
 
 }  // namespace vorlo

@@ -14,7 +14,7 @@ namespace vorlo {
 
 // Vets each connection to the helper daemon and equips it with a service of
 // its own: only the installed app, while the daemon is not idling out, and
-// vetted again before each request. Holds the idle tracker that every service
+// vetted again before its request. Holds the idle tracker that every service
 // shares; connections hold no part of it, requests do.
 class HelperListenerDelegate {
   public:
@@ -35,14 +35,13 @@ class HelperListenerDelegate {
     // running the installed app.
     bool stillAccepted(const HelperPeer& accepted, int socketFD) const;
 
-    // Accepts or refuses one connection and, when accepted, answers its
-    // requests one at a time until the peer hangs up, sends anything but a
-    // request, changes, or leaves a line unfinished past `lineDeadline`; the
-    // socket is closed on return.
-    void serve(HelperChannel channel);
+    // Accepts or refuses one connection and, when accepted, answers its one
+    // request: none when the peer sends anything but a request, changes,
+    // leaves its line unfinished past `lineDeadline`, or asks once the daemon
+    // is exiting. The caller ends the connection.
+    void serve(HelperChannel& channel);
 
-    // How long a peer has to send each request line once the daemon waits
-    // for it.
+    // How long a peer has to send its request line once connected.
     static constexpr auto lineDeadline = std::chrono::seconds(5);
 
     HelperIdleTracker& idleTracker() { return idleTracker_; }

@@ -36,13 +36,21 @@ HelperTrash::HelperTrash(HelperTrash&& other) noexcept
 
 class HelperService::Hold {
   public:
-    explicit Hold(HelperIdleTracker& tracker) : tracker_(tracker) { tracker_.acquire(); }
-    ~Hold() { tracker_.release(); }
+    explicit Hold(HelperIdleTracker& tracker) : tracker_(tracker), held_(tracker_.acquire()) {}
+    ~Hold() {
+        if (held_) {
+            tracker_.release();
+        }
+    }
     Hold(const Hold&) = delete;
     Hold& operator=(const Hold&) = delete;
 
+    // False once the daemon is exiting: nothing may start then.
+    bool held() const { return held_; }
+
   private:
     HelperIdleTracker& tracker_;
+    bool held_;
 };
 
 HelperService::HelperService(HelperIdleTracker& idleTracker, std::optional<HelperPeer> peer)
@@ -57,9 +65,15 @@ std::string HelperService::helperVersion() const {
     return VorloHelperConstants::version;
 }
 
-VorloHelperProtocol::Reply HelperService::handle(const VorloHelperProtocol::Request& request) {
+std::optional<VorloHelperProtocol::Reply> HelperService::handle(
+    const VorloHelperProtocol::Request& request) {
     VorloHelperProtocol::Reply reply;
     if (request.operation == Operation::helperVersion) {
+        // The version keeps nothing alive, but is not answered by a daemon
+        // on its way out either.
+        if (idleTracker_.isExiting()) {
+            return std::nullopt;
+        }
         reply.version = helperVersion();
         return reply;
     }
@@ -68,17 +82,24 @@ VorloHelperProtocol::Reply HelperService::handle(const VorloHelperProtocol::Requ
     const std::optional<std::string> authorization =
         request.operation == Operation::moveToTrashWithAuthorization ? request.authorization
                                                                      : std::nullopt;
-    MoveOutcome outcome = performMove(request.paths, authorization);
-    reply.moved = std::move(outcome.moved);
-    reply.ownershipIncomplete = std::move(outcome.ownershipIncomplete);
-    reply.failures = std::move(outcome.failureCodes);
-    reply.refusal = static_cast<std::int64_t>(outcome.refusal);
+    auto outcome = performMove(request.paths, authorization);
+    if (!outcome) {
+        return std::nullopt;
+    }
+    reply.moved = std::move(outcome->moved);
+    reply.ownershipIncomplete = std::move(outcome->ownershipIncomplete);
+    reply.failures = std::move(outcome->failureCodes);
+    reply.refusal = static_cast<std::int64_t>(outcome->refusal);
     return reply;
 }
 
-HelperService::MoveOutcome HelperService::performMove(
+std::optional<HelperService::MoveOutcome> HelperService::performMove(
     const std::vector<std::string>& paths, const std::optional<std::string>& authorization) {
     const Hold hold(idleTracker_);
+    if (!hold.held()) {
+        logger().error("refusing a request that came while the daemon is exiting");
+        return std::nullopt;
+    }
     if (!peer_) {
         logger().error("refusing request without a current XPC connection");
         return MoveOutcome(HelperMoveRefusal::invalidPeer);
@@ -118,6 +139,7 @@ HelperService::MoveOutcome HelperService::performMove(
     logger().notice("an administrator approved the request of peer uid " + std::to_string(uid));
     // The approval may have taken minutes: judge the paths afresh.
     outcome = MoveOutcome();
+    allowed.clear();
     allowed = allowedSources(paths, home, trashFolder.st_dev, outcome);
     for (const std::string& path : allowed) {
         const SecureMoveResult result = secureMoveToTrash(path, *trash, uid, gid);

@@ -59,12 +59,15 @@ class HelperService {
         int failureErrno = 0;
     };
 
-    // The reply to one request.
-    VorloHelperProtocol::Reply handle(const VorloHelperProtocol::Request& request);
+    // The reply to one request; nothing, and nothing done, once the daemon is
+    // exiting.
+    std::optional<VorloHelperProtocol::Reply> handle(const VorloHelperProtocol::Request& request);
 
     std::string helperVersion() const;
-    MoveOutcome performMove(const std::vector<std::string>& paths,
-                            const std::optional<std::string>& authorization);
+    // Nothing when no hold can be taken (the daemon is exiting): the request
+    // is refused before anything is looked at.
+    std::optional<MoveOutcome> performMove(const std::vector<std::string>& paths,
+                                           const std::optional<std::string>& authorization);
 
     // The request paths the location rules allow, in order; the others get
     // the error number of their path check (HelperRequestPath), else -1.

@@ -1,6 +1,7 @@
 #include "core/Helper/VorloHelperProtocol.hpp"
 
 #include <array>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -73,6 +74,37 @@ std::optional<std::vector<std::string>> strings(const json& value) {
     return out;
 }
 
+// A value as one line of a message: invalid UTF-8 replaced, never refused.
+std::string text(const json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+void appendList(std::string& out, const std::vector<std::string>& list) {
+    out += '[';
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        out += i == 0 ? "" : ",";
+        out += text(list[i]);
+    }
+    out += ']';
+}
+
+// About the room the strings take in a message (more when they need escapes).
+std::size_t textSize(const std::vector<std::string>& list) {
+    std::size_t size = 0;
+    for (const std::string& item : list) {
+        size += item.size() + 3;
+    }
+    return size;
+}
+
+std::size_t textSize(const std::map<std::string, std::int64_t>& codes) {
+    std::size_t size = 0;
+    for (const auto& [path, code] : codes) {
+        size += path.size() + 24;
+    }
+    return size;
+}
+
 std::optional<json> parsed(const std::string& line) {
     if (line.size() > maxMessageBytes) {
         return std::nullopt;
@@ -89,7 +121,8 @@ std::optional<json> parsed(const std::string& line) {
 // most maxPathsPerRequest strings in all. A daemon that any local user may
 // talk to stops at the first thing outside that shape, so a line of four
 // megabytes never grows into a tree many times its size, and a malformed one
-// costs no more than reading up to its first fault.
+// costs no more than reading up to its first fault. The strings of a list go
+// straight into the list the request keeps: no tree holds them first.
 class RequestReader final : public json::json_sax_t {
   public:
     bool null() override { return member(nullptr); }
@@ -114,7 +147,7 @@ class RequestReader final : public json::json_sax_t {
         if (depth_ == 0) {
             top_ = json::object();
         } else if (depth_ == 1) {
-            list_ = json::object();  // kept only while it stays empty
+            inList_ = false;  // an object, kept only while it stays empty
         } else {
             return false;
         }
@@ -133,7 +166,7 @@ class RequestReader final : public json::json_sax_t {
         if (depth_ != 1) {
             return false;
         }
-        list_ = json::array();
+        inList_ = true;
         ++depth_;
         return true;
     }
@@ -142,43 +175,51 @@ class RequestReader final : public json::json_sax_t {
         return false;
     }
 
-    json take() { return std::move(top_); }
+    // The members that are no lists.
+    const json& members() const { return top_; }
+    // The list member `name`, taken out; nothing when the request has no
+    // such list.
+    std::optional<std::vector<std::string>> takeList(const std::string& name) {
+        const auto found = lists_.find(name);
+        if (found == lists_.end()) {
+            return std::nullopt;
+        }
+        return std::move(found->second);
+    }
 
   private:
     static constexpr int listDepth = 2;
 
+    // A later member of the same name replaces an earlier one, list or not.
     template <typename Value>
     bool member(Value&& value) {
         if (depth_ != 1) {
             return false;
         }
+        lists_.erase(key_);
         top_[key_] = std::forward<Value>(value);
         return true;
     }
     bool close() {
-        if (--depth_ == 1) {
-            top_[key_] = std::move(list_);
+        if (--depth_ != 1) {
+            return true;
         }
+        if (!inList_) {
+            return member(json::object());
+        }
+        top_.erase(key_);
+        lists_[key_] = std::exchange(list_, {});
         return true;
     }
 
     json top_;
-    json list_;
+    std::map<std::string, std::vector<std::string>> lists_;
+    std::vector<std::string> list_;
+    bool inList_ = false;
     std::string key_;
     int depth_ = 0;
     std::size_t strings_ = 0;
 };
-
-std::optional<json> parsedRequest(const std::string& line) {
-    if (line.size() > maxMessageBytes) {
-        return std::nullopt;
-    }
-    RequestReader reader;
-    if (!json::sax_parse(line, &reader)) {
-        return std::nullopt;
-    }
-    return reader.take();
-}
 
 }  // namespace
 
@@ -206,32 +247,50 @@ std::string encode(const Request& request) {
     if (request.operation == Operation::moveToTrashWithAuthorization && request.authorization) {
         value["authorization"] = hex(*request.authorization);
     }
-    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+    return text(value);
 }
 
 std::string encode(Operation operation, const Reply& reply) {
-    json value = json::object();
     if (operation == Operation::helperVersion) {
-        value["version"] = reply.version;
-    } else {
-        value["moved"] = reply.moved;
-        if (reportsOwnership(operation)) {
-            value["ownershipIncomplete"] = reply.ownershipIncomplete;
-        }
-        if (reportsFailures(operation)) {
-            value["failures"] = reply.failures;
-            value["refusal"] = reply.refusal;
-        }
+        return text(json{{"version", reply.version}});
     }
-    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+    // Written member by member, in the order a tree would write them: a reply
+    // of thousands of long paths never becomes a tree of them first.
+    std::string out;
+    out.reserve(textSize(reply.moved) + textSize(reply.ownershipIncomplete) +
+                textSize(reply.failures) + 128);
+    out += '{';
+    if (reportsFailures(operation)) {
+        out += "\"failures\":{";
+        for (auto entry = reply.failures.begin(); entry != reply.failures.end(); ++entry) {
+            out += entry == reply.failures.begin() ? "" : ",";
+            out += text(entry->first) + ":" + std::to_string(entry->second);
+        }
+        out += "},";
+    }
+    out += "\"moved\":";
+    appendList(out, reply.moved);
+    if (reportsOwnership(operation)) {
+        out += ",\"ownershipIncomplete\":";
+        appendList(out, reply.ownershipIncomplete);
+    }
+    if (reportsFailures(operation)) {
+        out += ",\"refusal\":" + std::to_string(reply.refusal);
+    }
+    out += '}';
+    return out;
 }
 
 std::optional<Request> decodeRequest(const std::string& line) {
-    const auto value = parsedRequest(line);
-    if (!value || !value->contains("selector") || !(*value)["selector"].is_string()) {
+    RequestReader reader;
+    if (line.size() > maxMessageBytes || !json::sax_parse(line, &reader)) {
         return std::nullopt;
     }
-    const std::string name = (*value)["selector"].get<std::string>();
+    const json& value = reader.members();
+    if (!value.contains("selector") || !value["selector"].is_string()) {
+        return std::nullopt;
+    }
+    const std::string name = value["selector"].get<std::string>();
     Request request;
     bool known = false;
     for (Operation operation : allOperations) {
@@ -246,14 +305,14 @@ std::optional<Request> decodeRequest(const std::string& line) {
     if (request.operation == Operation::helperVersion) {
         return request;
     }
-    const auto paths = value->contains("paths") ? strings((*value)["paths"]) : std::nullopt;
+    auto paths = reader.takeList("paths");
     if (!paths) {
         return std::nullopt;
     }
-    request.paths = *paths;
+    request.paths = std::move(*paths);
     if (request.operation == Operation::moveToTrashWithAuthorization &&
-        value->contains("authorization")) {
-        const json& authorization = (*value)["authorization"];
+        value.contains("authorization")) {
+        const json& authorization = value["authorization"];
         if (!authorization.is_string()) {
             return std::nullopt;
         }

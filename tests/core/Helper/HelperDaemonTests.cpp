@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -56,6 +58,31 @@ uid_t ownerUidOf(const std::string& path) {
 bool exists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
+}
+
+// `count` paths (as many as a request may carry) of about 410 bytes each, in
+// `folder`.
+std::vector<std::string> longPaths(const std::string& folder,
+                                   std::size_t count = Protocol::maxPathsPerRequest) {
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; paths.size() < count; ++i) {
+        std::string name = std::to_string(i) + ".app";
+        name.insert(0, 410 - folder.size() - 1 - name.size(), 'n');
+        paths.push_back(folder + "/" + name);
+    }
+    return paths;
+}
+
+// Sends all of `text` on `fd`, as far as the other end takes it.
+void sendAll(int fd, const std::string& text) {
+    std::size_t sent = 0;
+    while (sent < text.size()) {
+        const ssize_t n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) {
+            return;
+        }
+        sent += static_cast<std::size_t>(n);
+    }
 }
 
 TEST(HelperDaemon, MovesARootOwnedAppIntoTheUsersTrashWithItsRecordAndOwnership) {
@@ -392,16 +419,21 @@ TEST(HelperDaemon, IdleConnectionsNeitherLockOthersOutNorKeepTheDaemonAlive) {
     EXPECT_EQ(*status, 0);
 }
 
-// The high-water mark of a process's resident memory, in bytes.
-std::int64_t peakResidentBytes(pid_t pid) {
+// A figure of a process's memory from its status ("VmHWM:", the high-water
+// mark of its resident memory, or "VmRSS:", what is resident now), in bytes.
+std::int64_t memoryBytes(pid_t pid, const std::string& field) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stoll(line.substr(6)) * 1024;
+        if (line.rfind(field, 0) == 0) {
+            return std::stoll(line.substr(field.size())) * 1024;
         }
     }
     return -1;
+}
+
+std::int64_t peakResidentBytes(pid_t pid) {
+    return memoryBytes(pid, "VmHWM:");
 }
 
 TEST(HelperDaemon, ParallelRequestsOfNumbersStayWithinAFewMegabytesEach) {
@@ -440,6 +472,139 @@ TEST(HelperDaemon, ParallelRequestsOfNumbersStayWithinAFewMegabytesEach) {
                 static_cast<long long>(peak / (1024 * 1024)));
     EXPECT_GT(peak, 0);
     EXPECT_LT(peak, 256ll * 1024 * 1024);
+}
+
+// Memory figures mean nothing under the sanitizers, which keep what is freed
+// for a while and pad every allocation.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+
+TEST(HelperDaemon, TheLargestValidRequestCostsAFewTimesItsSizeAndIsGivenBackAfterTheReply) {
+    SKIP_UNLESS_ROOT();
+    if (sanitized) {
+        GTEST_SKIP() << "memory figures of a sanitized build say nothing";
+    }
+    HelperDaemonFixture fx;
+    fx.fakeApproval("exit 0");
+    fx.startDaemon();
+    // Every path is allowed, approved, and then found missing: each is judged
+    // twice, tried, and named in the reply.
+    const auto paths = longPaths(fx.root() + "/Applications/" + std::string(200, 'f'));
+    const std::string line = moveRequest(paths);
+    ASSERT_LT(line.size(), Protocol::maxMessageBytes);
+    const auto size = static_cast<std::int64_t>(line.size());
+    const std::int64_t before = memoryBytes(fx.daemonPid(), "VmRSS:");
+    const auto reply = moveReply(fx.requestAs(fx.user().uid, fx.user().gid, line));
+    ASSERT_TRUE(reply) << fx.daemonLog().substr(0, 2000);
+    EXPECT_EQ(reply->failures.size(), paths.size());
+    const std::int64_t peak = memoryBytes(fx.daemonPid(), "VmHWM:");
+    // The memory goes back once the reply is out, a moment after the peer
+    // has it.
+    std::int64_t after = memoryBytes(fx.daemonPid(), "VmRSS:");
+    for (int i = 0; i < 100 && after - before >= size / 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        after = memoryBytes(fx.daemonPid(), "VmRSS:");
+    }
+    std::printf(
+        "request %lld KiB; daemon resident %lld KiB before, %lld KiB at the peak, "
+        "%lld KiB after the reply\n",
+        static_cast<long long>(size / 1024), static_cast<long long>(before / 1024),
+        static_cast<long long>(peak / 1024), static_cast<long long>(after / 1024));
+    EXPECT_LT(peak - before, 5 * size);
+    EXPECT_LT(after - before, size / 2);
+}
+
+TEST(HelperDaemon, APeerThatKeepsAskingCannotHoldTheDaemonPastItsIdleTime) {
+    SKIP_UNLESS_ROOT();
+    HelperDaemonFixture fx;
+    constexpr double idleSeconds = 1;
+    fx.startDaemon(std::nullopt, idleSeconds);
+    const auto started = std::chrono::steady_clock::now();
+    const std::string version = Protocol::encode(Protocol::Request{}) + "\n";
+    // A request whose reply (every path refused) is more than a socket holds.
+    const std::string refused =
+        moveRequest(longPaths(fx.root() + "/Elsewhere/" + std::string(200, 'e'), 2500)) + "\n";
+    const sockaddr_un address = fx.socketAddress();
+    // The app of the fixture user asks for the version every 2 s, on one
+    // connection it keeps and on a new one each time, and never reads the
+    // reply to its long request.
+    const pid_t peer = HelperDaemonFixture::startAs(fx.user().uid, fx.user().gid, [&] {
+        const int unread = HelperDaemonFixture::connectTo(address);
+        sendAll(unread, refused);
+        const int kept = HelperDaemonFixture::connectTo(address);
+        for (int i = 0; i < 8; ++i) {
+            sendAll(kept, version);
+            const int fresh = HelperDaemonFixture::connectTo(address);
+            sendAll(fresh, version);
+            ::close(fresh);
+            const timespec pause{2, 0};
+            ::nanosleep(&pause, nullptr);
+        }
+    });
+    const auto status = fx.waitForDaemonExit(idleSeconds + 5);
+    const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started);
+    ASSERT_TRUE(status) << "still running after " << took.count() << " s\n" << fx.daemonLog();
+    EXPECT_EQ(*status, 0) << fx.daemonLog();
+    // Another user is answered by the next instance while the peer goes on.
+    fx.startDaemon();
+    const auto other = HelperDaemonFixture::nobody(fx.root());
+    const auto answer = fx.requestAs(other.uid, other.gid, Protocol::encode(Protocol::Request{}));
+    ::kill(peer, SIGKILL);
+    ::waitpid(peer, nullptr, 0);
+    EXPECT_TRUE(answer.reply) << answer.failure << fx.daemonLog();
+}
+
+TEST(HelperDaemon, AMoveSentAfterTheDaemonDecidedToExitIsRefused) {
+    SKIP_UNLESS_ROOT();
+    HelperDaemonFixture fx;
+    fx.fakeApproval("exit 0");
+    const std::string app = fx.makeAppBundle(fx.root() + "/Applications/Example.app");
+    fx.startDaemon(std::nullopt, 1);
+    const std::string line = moveRequest({app}) + "\n";
+    const sockaddr_un address = fx.socketAddress();
+    int go[2];
+    int told[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(told), 0);
+    // Connects at once, sends its move when told, and tells whether a reply
+    // came.
+    const pid_t peer = HelperDaemonFixture::startAs(fx.user().uid, fx.user().gid, [&] {
+        const int fd = HelperDaemonFixture::connectTo(address);
+        [[maybe_unused]] auto connected = ::write(told[1], fd >= 0 ? "C" : "F", 1);
+        char byte = 0;
+        [[maybe_unused]] auto got = ::read(go[0], &byte, 1);
+        sendAll(fd, line);
+        const bool replied = ::read(fd, &byte, 1) == 1;
+        [[maybe_unused]] auto answered = ::write(told[1], replied ? "R" : "N", 1);
+    });
+    char byte = 0;
+    ASSERT_EQ(::read(told[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'C');
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (fx.daemonLog().find("idle, exiting") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(::write(go[1], "G", 1), 1);
+    ASSERT_EQ(::read(told[0], &byte, 1), 1);
+    ::waitpid(peer, nullptr, 0);
+    for (const int fd : {go[0], go[1], told[0], told[1]}) {
+        ::close(fd);
+    }
+    EXPECT_EQ(byte, 'N') << "the move was answered";
+    EXPECT_TRUE(fx.waitForDaemonExit(10));
+    EXPECT_TRUE(exists(app + "/Contents/Info.plist"));
+    EXPECT_TRUE(fs::is_empty(fx.trashFiles()));
+    EXPECT_EQ(fx.recordedApproval(), "");
 }
 
 TEST(HelperDaemon, EndsItselfWhenIdle) {

@@ -7,11 +7,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "core/Helper/AdministratorMembership.hpp"
 #include "core/Helper/HelperIdleTracker.hpp"
 #include "core/Helper/HelperLinkPolicy.hpp"
 #include "core/Helper/HelperRequestPath.hpp"
+#include "core/Helper/HelperService.hpp"
 #include "core/Helper/VorloHelperConstants.hpp"
 #include "core/Helper/VorloHelperProtocol.hpp"
 #include "platform/Locations/Locations.hpp"
@@ -173,12 +175,23 @@ TEST(VorloHelperProtocol, RequestsAndRepliesSurviveTheLineAndBadLinesAreRefused)
     EXPECT_EQ(Protocol::decodeRequest(line), request);
 
     Protocol::Reply reply;
-    reply.moved = {"/a"};
-    reply.ownershipIncomplete = {"/a"};
-    reply.failures = {{"/b", -1}, {"/c", 79}};
-    reply.refusal = 0;
+    const std::string odd = "/A \"quoted\"\\\n\x01 \xc3\xa9.app";
+    reply.moved = {"/a", odd};
+    reply.ownershipIncomplete = {odd};
+    reply.failures = {{"/b", -1}, {"/c", 79}, {odd, 2}};
+    reply.refusal = 4;
+    for (const auto operation :
+         {Protocol::Operation::moveToTrash, Protocol::Operation::moveToTrashReportingOwnership,
+          request.operation}) {
+        const std::string line = Protocol::encode(operation, reply);
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+        EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+    }
     EXPECT_EQ(Protocol::decodeReply(request.operation, Protocol::encode(request.operation, reply)),
               reply);
+    Protocol::Reply version;
+    version.version = "8";
+    EXPECT_EQ(Protocol::encode(Protocol::Operation::helperVersion, version), "{\"version\":\"8\"}");
 
     for (const std::string bad :
          {"", "[]", "{\"selector\":\"rm -rf:\"}",
@@ -288,6 +301,23 @@ TEST_F(HelperIdleTrackerTest, EndsOnlyAfterTheLastHoldWithNothingNewer) {
     runPending();  // the first check finds a newer generation, the second fires
     EXPECT_EQ(idled, 1);
     EXPECT_FALSE(tracker.acquire());  // exiting: connections are refused
+}
+
+TEST_F(HelperIdleTrackerTest, OnceExitingNoRequestStartsAndNothingIsArmedAgain) {
+    tracker.start();
+    runPending();
+    ASSERT_EQ(idled, 1);
+    vorlo::HelperService service(tracker, std::nullopt);
+    Protocol::Request version;
+    Protocol::Request move;
+    move.operation = Protocol::Operation::moveToTrashWithAuthorization;
+    move.paths = {"/Applications/Example.app"};
+    move.authorization = std::string(32, 'a');
+    // Without the refusal, the move would go on to judge its peer (and reply).
+    EXPECT_FALSE(service.handle(version));
+    EXPECT_FALSE(service.handle(move));
+    EXPECT_EQ(tracker.holds(), 0);
+    EXPECT_TRUE(pending.empty());  // no hold was given back, so no check was armed
 }
 
 TEST_F(HelperIdleTrackerTest, AnUnusedDaemonEndsAndExtraReleasesStayAtZero) {

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "platform/AppInstance/linux/LocalSocketIO.hpp"
 #include "platform/HelperConnection/RootOwnedPath.hpp"
@@ -142,20 +143,23 @@ HelperChannel& HelperChannel::operator=(HelperChannel&& other) noexcept {
 
 bool HelperChannel::writeLine(const std::string& line,
                               std::chrono::steady_clock::time_point deadline) {
-    const std::string data = line + "\n";
-    std::size_t sent = 0;
-    while (sent < data.size()) {
-        if (!waitFor(fd_, POLLOUT, deadline)) {
-            return false;
-        }
-        const ssize_t n = ::send(fd_, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN) {
-                continue;
+    // The line and its newline go out as they are: a long line is not copied
+    // to add one byte.
+    const std::string_view parts[] = {line, "\n"};
+    for (std::string_view data : parts) {
+        while (!data.empty()) {
+            if (!waitFor(fd_, POLLOUT, deadline)) {
+                return false;
             }
-            return false;
+            const ssize_t n = ::send(fd_, data.data(), data.size(), MSG_NOSIGNAL);
+            if (n < 0) {
+                if (errno == EINTR || errno == EAGAIN) {
+                    continue;
+                }
+                return false;
+            }
+            data.remove_prefix(static_cast<std::size_t>(n));
         }
-        sent += static_cast<std::size_t>(n);
     }
     return true;
 }
