@@ -221,6 +221,9 @@ std::string encode(Operation operation, const Reply& reply) {
         if (reportsFailures(operation)) {
             value["failures"] = reply.failures;
             value["refusal"] = reply.refusal;
+            if (!reply.leftInTrash.empty()) {
+                value["leftInTrash"] = reply.leftInTrash;
+            }
         }
     }
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -304,6 +307,18 @@ std::optional<Reply> decodeReply(Operation operation, const std::string& line) {
             reply.failures[path] = code.get<std::int64_t>();
         }
         reply.refusal = (*value)["refusal"].get<std::int64_t>();
+        if (value->contains("leftInTrash")) {
+            const json& entries = (*value)["leftInTrash"];
+            if (!entries.is_object()) {
+                return std::nullopt;
+            }
+            for (const auto& [path, entry] : entries.items()) {
+                if (!entry.is_string()) {
+                    return std::nullopt;
+                }
+                reply.leftInTrash[path] = entry.get<std::string>();
+            }
+        }
     }
     return reply;
 }
