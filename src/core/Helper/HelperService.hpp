@@ -75,8 +75,9 @@ class HelperService {
 
     // The request paths the location rules allow, in order; the others get
     // the error number of their path's text (HelperRequestPath), else -1.
-    // Only the text decides a refusal here, so a refused path answers the
-    // same whether or not something lies there.
+    // A path is looked up only once its text passed the rules, so a path
+    // refused for its place answers the same whether or not something lies
+    // there.
     std::vector<std::string> allowedSources(const std::vector<std::string>& paths,
                                             const std::string& homeDirectory,
                                             MoveOutcome& outcome) const;
