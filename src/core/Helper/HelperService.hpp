@@ -82,9 +82,10 @@ class HelperService {
                                             const std::string& homeDirectory,
                                             MoveOutcome& outcome) const;
 
-    // The allowed sources whose items may be moved as they stand (the move
-    // is asked for only then); the others get the error number their move
-    // would meet (moveRefusal). Only allowed paths are looked up.
+    // The allowed sources whose items may be moved as they stand, in order;
+    // the others get the error number their move would meet (moveRefusal).
+    // Only allowed paths are looked up. An approval is asked for only when
+    // one is left.
     std::vector<std::string> movableSources(const std::vector<std::string>& paths,
                                             const std::string& homeDirectory, dev_t trashDevice,
                                             MoveOutcome& outcome) const;
@@ -120,6 +121,7 @@ class HelperService {
     // the vetted item is put back. Kept until the process caches are reset.
     enum class MoveRacePoint { beforeRename, beforePutBack };
     static void setRaceStepForTesting(std::function<void(MoveRacePoint)> step);
+
     // Gives the tree behind the descriptor to the user, children first,
     // without recursion on the call stack; false when some owner was kept.
     static bool chownRecursively(int fileDescriptor, uid_t uid, gid_t gid);
