@@ -126,6 +126,19 @@ HelperDaemonFixture::~HelperDaemonFixture() {
         int status = 0;
         ::waitpid(daemon_, &status, 0);
     }
+    for (const std::string& mount : mounts_) {
+        ::umount2(mount.c_str(), MNT_DETACH);
+    }
+}
+
+std::optional<std::string> HelperDaemonFixture::mountSeparateVolume(const std::string& path) {
+    fs::create_directories(path);
+    if (::mount("glimbrook-test", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                "size=1m,mode=0755") != 0) {
+        return "no memory volume can be mounted here (" + std::string(std::strerror(errno)) + ")";
+    }
+    mounts_.push_back(path);
+    return std::nullopt;
 }
 
 std::string HelperDaemonFixture::makeAppBundle(const std::string& path) const {

@@ -46,6 +46,9 @@ class HelperDaemonFixture {
 
     // An app bundle owned by root ("Contents/Info.plist" inside).
     std::string makeAppBundle(const std::string& path) const;
+    // Mounts a small memory volume at `path` (made when missing), unmounted
+    // again with the fixture; why it could not, or nothing.
+    std::optional<std::string> mountSeparateVolume(const std::string& path);
     // A fake polkit check at /usr/bin/pkcheck that runs `body` (a shell
     // script) and records its arguments in pkcheck.args.
     void fakeApproval(const std::string& body) const;
@@ -96,6 +99,7 @@ class HelperDaemonFixture {
     pid_t daemon_ = -1;
     std::string logPath_;
     std::string groupFile_;
+    std::vector<std::string> mounts_;
 };
 
 }  // namespace vorlo::testing

@@ -207,6 +207,10 @@ PrivilegedMoveResult PrivilegedHelperManager::mappedReply(const std::vector<std:
             const auto code = reply.failures.find(path);
             if (code != reply.failures.end() && coded.insert(path).second) {
                 result.failureCodes.emplace_back(path, static_cast<int>(code->second));
+                const auto stray = reply.leftInTrash.find(path);
+                if (stray != reply.leftInTrash.end()) {
+                    result.leftInTrash.emplace_back(path, stray->second);
+                }
             }
         }
         if (incomplete.count(path) > 0) {

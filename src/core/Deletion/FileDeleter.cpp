@@ -11,6 +11,7 @@
 #include "core/Deletion/RemovalRun.hpp"
 #include "core/Utilities/FolderSizing.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "platform/Bundle/Bundle.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
 #include "platform/Locations/Locations.hpp"
 
@@ -33,6 +34,14 @@ template <typename Value>
 std::optional<Value> valueFor(const FileDeleter::PathMap<Value>& map, const std::string& key) {
     auto found = map.find(key);
     return found == map.end() ? std::nullopt : std::optional<Value>(found->second);
+}
+
+// The cause of an item whose name was swapped while the helper moved it,
+// when what took its place could not go back: where that now lies.
+std::string leftInTrashCause(const std::string& trashEntry) {
+    return Bundle::localizedFormat(
+        "It was swapped for another item while it was moved; that item is in the Trash as “%@”",
+        {FailedDeletionItem::defaultDisplayName(trashEntry)});
 }
 
 }  // namespace
@@ -570,6 +579,10 @@ void FileDeleter::foldPrivilegedResult(
     for (const auto& [path, code] : result.failureCodes) {
         codes.emplace(key(path), code);  // the first one met keeps its number
     }
+    PathMap<std::string> leftInTrash;
+    for (const auto& [path, entry] : result.leftInTrash) {
+        leftInTrash.emplace(key(path), entry);
+    }
 
     const auto recordMoved = [&](const FailedDeletionItem& item, const std::string& itemKey) {
         bytesMovedToTrash += item.sizeBytes;
@@ -606,6 +619,9 @@ void FileDeleter::foldPrivilegedResult(
             FailedDeletionItem failed = item.withReason(reason);
             // The helper's own error replaces the one the plain move met.
             failed.cause = code ? PlatformError::posix(*code).localizedDescription : std::string();
+            if (const auto entry = valueFor(leftInTrash, itemKey)) {
+                failed.cause = leftInTrashCause(*entry);
+            }
             remaining.push_back(std::move(failed));
         } else {
             remaining.push_back(item);

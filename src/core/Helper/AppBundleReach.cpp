@@ -130,13 +130,15 @@ std::string withoutTrailingSlashes(std::string path) {
     return path;
 }
 
-// A folder on the way from a root to an app that the walk would not enter.
-bool blocksWalk(const std::string& folderPath, const std::string& name,
-                const SkipRule& skipsFolder) {
-    if (PathText::beginsWith(name, ".") || isBundleFolderName(name)) {
-        return true;
-    }
-    // Hidden and package are name tests here (above); only a link is read.
+// A folder name on the way from a root to an app that the walk would not
+// enter: hidden, or a bundle or package (a name test here, as in the walk).
+bool blocksWalkByName(const std::string& name) {
+    return PathText::beginsWith(name, ".") || isBundleFolderName(name);
+}
+
+// A folder on the way that the walk would not enter once it is read: a link,
+// or one the skip rule refuses.
+bool blocksWalkOnDisk(const std::string& folderPath, const SkipRule& skipsFolder) {
     if (kindOf(folderPath) == Kind::link) {
         return true;
     }
@@ -192,10 +194,16 @@ std::optional<int> folderDepth(std::string_view appPath, const std::vector<std::
     if (depth > deepestAppDepth) {
         return std::nullopt;
     }
+    // Every name is judged before any folder is read, so a path its text
+    // refuses is never looked up.
+    if (std::any_of(folders.begin(), folders.end(),
+                    [](const std::string& name) { return blocksWalkByName(name); })) {
+        return std::nullopt;
+    }
     std::string folderPath = base == "/" ? std::string() : base;
     for (const auto& name : folders) {
         folderPath += "/" + name;
-        if (blocksWalk(folderPath, name, skipsFolder)) {
+        if (blocksWalkOnDisk(folderPath, skipsFolder)) {
             return std::nullopt;
         }
     }

@@ -1,7 +1,5 @@
 #include "core/Helper/HelperRequestPath.hpp"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -29,17 +27,13 @@ bool hasOverlongName(const std::string& path) {
 
 }  // namespace
 
-std::optional<int> refusal(const std::string& path, dev_t trashDevice) {
+std::optional<int> refusal(const std::string& path) {
     if (path.find('\0') != std::string::npos || !PathContainment::isStandardized(path)) {
         return EINVAL;
     }
     // PATH_MAX counts the terminating NUL.
     if (path.size() >= PATH_MAX || hasOverlongName(path)) {
         return ENAMETOOLONG;
-    }
-    struct stat item {};
-    if (::lstat(path.c_str(), &item) == 0 && item.st_dev != trashDevice) {
-        return EXDEV;
     }
     return std::nullopt;
 }

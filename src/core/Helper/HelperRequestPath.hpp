@@ -1,21 +1,18 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <optional>
 #include <string>
 
-// What the privileged helper can tell of a requested path from its text and
-// its volume alone, before anyone is asked to approve the request.
+// What the privileged helper can tell of a requested path from its text alone:
+// nothing here looks at the file system, so a refusal says nothing of what
+// lies there.
 namespace vorlo::HelperRequestPath {
 
 // The error number the path is refused with, or nothing when it may go on to
 // the location rules: EINVAL for a path that holds a NUL or is not in its
 // standard form (relative, "." or ".." segments, repeated or trailing
-// slashes), ENAMETOOLONG for a name past NAME_MAX or a path past PATH_MAX,
-// EXDEV for an item on another volume than `trashDevice` (a rename cannot
-// take it there). An item that is gone is left to the move to report.
-std::optional<int> refusal(const std::string& path, dev_t trashDevice);
+// slashes), ENAMETOOLONG for a name past NAME_MAX or a path past PATH_MAX.
+std::optional<int> refusal(const std::string& path);
 
 // The path for a log line: control bytes, NUL among them, as "\xNN", so the
 // line shows the whole path.

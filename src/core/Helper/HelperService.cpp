@@ -89,6 +89,7 @@ std::optional<VorloHelperProtocol::Reply> HelperService::handle(
     reply.moved = std::move(outcome->moved);
     reply.ownershipIncomplete = std::move(outcome->ownershipIncomplete);
     reply.failures = std::move(outcome->failureCodes);
+    reply.leftInTrash = std::move(outcome->leftInTrash);
     reply.refusal = static_cast<std::int64_t>(outcome->refusal);
     return reply;
 }
@@ -122,9 +123,10 @@ std::optional<HelperService::MoveOutcome> HelperService::performMove(
     if (::fstat(trash->files, &trashFolder) != 0) {
         return MoveOutcome(HelperMoveRefusal::invalidTrash);
     }
+    // Whatever can be refused before the approval is refused before it: nobody
+    // is asked to approve a request that cannot succeed.
     MoveOutcome outcome;
-    std::vector<std::string> allowed = allowedSources(paths, home, trashFolder.st_dev, outcome);
-    if (allowed.empty()) {
+    if (movableSources(paths, home, trashFolder.st_dev, outcome).empty()) {
         return outcome;
     }
     // Nothing on this system proves which program speaks on the socket, and
@@ -139,9 +141,7 @@ std::optional<HelperService::MoveOutcome> HelperService::performMove(
     logger().notice("an administrator approved the request of peer uid " + std::to_string(uid));
     // The approval may have taken minutes: judge the paths afresh.
     outcome = MoveOutcome();
-    allowed.clear();
-    allowed = allowedSources(paths, home, trashFolder.st_dev, outcome);
-    for (const std::string& path : allowed) {
+    for (const std::string& path : allowedSources(paths, home, outcome)) {
         const SecureMoveResult result = secureMoveToTrash(path, *trash, uid, gid);
         if (result.moved) {
             outcome.moved.push_back(path);
@@ -152,6 +152,9 @@ std::optional<HelperService::MoveOutcome> HelperService::performMove(
             logger().error("move failed for " + HelperRequestPath::loggable(path) + " (errno " +
                            std::to_string(result.failureErrno) + ")");
             outcome.failureCodes[path] = result.failureErrno;
+            if (!result.strayTrashName.empty()) {
+                outcome.leftInTrash[path] = trashFilesFolder(home) + "/" + result.strayTrashName;
+            }
         }
     }
     return outcome;
@@ -159,7 +162,6 @@ std::optional<HelperService::MoveOutcome> HelperService::performMove(
 
 std::vector<std::string> HelperService::allowedSources(const std::vector<std::string>& paths,
                                                        const std::string& homeDirectory,
-                                                       dev_t trashDevice,
                                                        MoveOutcome& outcome) const {
     if (paths.empty()) {
         return {};
@@ -176,7 +178,7 @@ std::vector<std::string> HelperService::allowedSources(const std::vector<std::st
     }
     std::vector<std::string> allowed;
     for (const std::string& path : paths) {
-        if (const auto refused = HelperRequestPath::refusal(path, trashDevice)) {
+        if (const auto refused = HelperRequestPath::refusal(path)) {
             logger().error("refusing source " + HelperRequestPath::loggable(path) + " (errno " +
                            std::to_string(*refused) + ")");
             outcome.failureCodes[path] = *refused;
@@ -190,6 +192,23 @@ std::vector<std::string> HelperService::allowedSources(const std::vector<std::st
         }
     }
     return allowed;
+}
+
+std::vector<std::string> HelperService::movableSources(const std::vector<std::string>& paths,
+                                                       const std::string& homeDirectory,
+                                                       dev_t trashDevice,
+                                                       MoveOutcome& outcome) const {
+    std::vector<std::string> movable;
+    for (const std::string& path : allowedSources(paths, homeDirectory, outcome)) {
+        if (const auto refused = moveRefusal(path, trashDevice)) {
+            logger().error("refusing source " + HelperRequestPath::loggable(path) + " (errno " +
+                           std::to_string(*refused) + ")");
+            outcome.failureCodes[path] = *refused;
+        } else {
+            movable.push_back(path);
+        }
+    }
+    return movable;
 }
 
 }  // namespace vorlo

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -47,6 +48,9 @@ class HelperService {
         std::vector<std::string> moved;
         std::vector<std::string> ownershipIncomplete;
         std::map<std::string, std::int64_t> failureCodes;
+        // Request path to the Trash entry of what was moved in its place by a
+        // lost race and could not go back.
+        std::map<std::string, std::string> leftInTrash;
         HelperMoveRefusal refusal = HelperMoveRefusal::accepted;
 
         MoveOutcome() = default;
@@ -57,6 +61,9 @@ class HelperService {
         bool moved = false;
         bool ownershipComplete = false;
         int failureErrno = 0;
+        // Not moved because the name was swapped: the name in the Trash's
+        // "files" folder of what arrived instead, when it could not go back.
+        std::string strayTrashName;
     };
 
     // The reply to one request; nothing, and nothing done, once the daemon is
@@ -70,8 +77,19 @@ class HelperService {
                                            const std::optional<std::string>& authorization);
 
     // The request paths the location rules allow, in order; the others get
-    // the error number of their path check (HelperRequestPath), else -1.
+    // the error number of their path's text (HelperRequestPath), else -1.
+    // A path is looked up only once its text passed the rules, so a path
+    // refused for its place answers the same whether or not something lies
+    // there.
     std::vector<std::string> allowedSources(const std::vector<std::string>& paths,
+                                            const std::string& homeDirectory,
+                                            MoveOutcome& outcome) const;
+
+    // The allowed sources whose items may be moved as they stand, in order;
+    // the others get the error number their move would meet (moveRefusal).
+    // Only allowed paths are looked up. An approval is asked for only when
+    // one is left.
+    std::vector<std::string> movableSources(const std::vector<std::string>& paths,
                                             const std::string& homeDirectory, dev_t trashDevice,
                                             MoveOutcome& outcome) const;
 
@@ -84,14 +102,29 @@ class HelperService {
     static std::optional<HelperTrash> openTrash(const std::string& homeDirectory, uid_t uid);
     static bool validatedTrashDirectory(int fileDescriptor, uid_t ownerUID);
 
+    // The error number the move of `source` would meet as its item stands
+    // (the checks of secureMoveToTrash before its rename, and EXDEV for an
+    // item on another volume than `trashDevice`), or nothing.
+    static std::optional<int> moveRefusal(const std::string& source, dev_t trashDevice);
+
     static SecureMoveResult secureMoveToTrash(const std::string& source, const HelperTrash& trash,
                                               uid_t uid, gid_t gid);
     // 0, or the error number; the record in "info" comes first and goes again
     // when the rename fails. What arrived must be `vetted` (device and inode):
-    // anything else is moved back and reported as EAGAIN.
+    // anything else is reported as EAGAIN and moved back where its name is
+    // free; where it is not, it stays in the Trash with its record, and
+    // `strayName` is its name there.
     static int renameToUniqueDestination(const std::string& source, int sourceParentFD,
                                          const std::string& sourceName, const struct stat& vetted,
-                                         const HelperTrash& trash, uid_t uid, gid_t gid);
+                                         const HelperTrash& trash, uid_t uid, gid_t gid,
+                                         std::string& strayName);
+
+    // Where a test steps into a move to lose the race on purpose: just
+    // before the rename into the Trash, and before what arrived instead of
+    // the vetted item is put back. Kept until the process caches are reset.
+    enum class MoveRacePoint { beforeRename, beforePutBack };
+    static void setRaceStepForTesting(std::function<void(MoveRacePoint)> step);
+
     // Gives the tree behind the descriptor to the user, children first,
     // without recursion on the call stack; false when some owner was kept.
     static bool chownRecursively(int fileDescriptor, uid_t uid, gid_t gid);

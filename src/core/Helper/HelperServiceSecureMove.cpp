@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "core/Helper/HelperDirectory.hpp"
@@ -13,6 +14,8 @@
 #include "core/Helper/HelperRequestPath.hpp"
 #include "core/Helper/HelperService.hpp"
 #include "core/Utilities/PathText.hpp"
+#include "core/Utilities/ProcessCaches.hpp"
+#include "platform/Expected/Expected.hpp"
 #include "platform/Trash/Trash.hpp"
 
 namespace vorlo {
@@ -42,6 +45,10 @@ class Descriptor {
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
     int get() const { return fd_; }
 
   private:
@@ -117,12 +124,28 @@ bool changeOwnerOfItem(int fd, const struct stat& st, uid_t uid, gid_t gid) {
     return changeOwner(fd, uid, gid);
 }
 
+std::function<void(HelperService::MoveRacePoint)>& raceStep() {
+    static std::function<void(HelperService::MoveRacePoint)> step;
+    return step;
+}
+
+const ProcessCaches::Registration forgetRaceStep("the helper's move race step",
+                                                 [] { raceStep() = nullptr; });
+
+void stepIntoRace(HelperService::MoveRacePoint point) {
+    if (const auto& step = raceStep()) {
+        step(point);
+    }
+}
+
 // The name may have been swapped between the checks and the rename: what
 // arrived must be the vetted item itself. Anything else goes back where it
-// came from (when that name is still free) and counts as not moved.
+// came from when that name is free and counts as not moved; when the name
+// was taken again, it stays in the Trash with its record, under `strayName`.
 int confirmMoved(const std::string& source, const struct stat& vetted, int sourceParentFD,
                  const std::string& sourceName, const HelperTrash& trash,
-                 const std::string& candidate, const std::string& recordName) {
+                 const std::string& candidate, const std::string& recordName,
+                 std::string& strayName) {
     struct stat arrived {};
     if (::fstatat(trash.files, candidate.c_str(), &arrived, AT_SYMLINK_NOFOLLOW) == 0 &&
         arrived.st_dev == vetted.st_dev && arrived.st_ino == vetted.st_ino) {
@@ -130,11 +153,59 @@ int confirmMoved(const std::string& source, const struct stat& vetted, int sourc
     }
     HelperService::logger().error("refusing " + HelperRequestPath::loggable(source) +
                                   ": it changed while it was moved");
+    stepIntoRace(HelperService::MoveRacePoint::beforePutBack);
     if (::renameat2(trash.files, candidate.c_str(), sourceParentFD, sourceName.c_str(),
                     RENAME_NOREPLACE) == 0) {
         ::unlinkat(trash.info, recordName.c_str(), 0);
+    } else {
+        strayName = candidate;
+        HelperService::logger().error(
+            "what took the place of " + HelperRequestPath::loggable(source) +
+            " stays in the Trash as " + HelperRequestPath::loggable(candidate));
     }
     return itemChangedDuringMove;
+}
+
+// An item opened for the move and judged as it stands: its parent folder and
+// itself as descriptors (the item's stays on it when it is renamed), its name
+// and its status.
+struct VettedItem {
+    Descriptor parent;
+    Descriptor item;
+    std::string name;
+    struct stat status {};
+};
+
+// The item at `source` opened and judged, or the error number its move would
+// meet: its parent's walk, its open (gone, a link), a type that is never
+// moved or a hard-linked file.
+Expected<VettedItem, int> vettedItem(const std::string& source) {
+    errno = 0;
+    const auto parentFD = HelperDirectory::openWithoutFollowingSymlinks(parentFolderOf(source));
+    if (!parentFD) {
+        // A path the walk refused before any call leaves no error of its own.
+        return unexpected(errno != 0 ? errno : EINVAL);
+    }
+    VettedItem vetted{Descriptor(*parentFD), Descriptor(), PathText::lastComponent(source)};
+    if (vetted.name.empty() || vetted.name == "." || vetted.name == "..") {
+        return unexpected(EINVAL);
+    }
+    vetted.item = Descriptor(::openat(vetted.parent.get(), vetted.name.c_str(), itemMode));
+    if (vetted.item.get() < 0 || ::fstat(vetted.item.get(), &vetted.status) != 0) {
+        return unexpected(errno);
+    }
+    const struct stat& st = vetted.status;
+    if (S_ISLNK(st.st_mode)) {
+        return unexpected(ELOOP);
+    }
+    const bool appPath = PathText::asciiLowercased(PathText::pathExtension(vetted.name)) == "app";
+    if (const auto refused = HelperLinkPolicy::refusal(st.st_mode, st.st_nlink, appPath)) {
+        HelperService::logger().error("refusing " + HelperRequestPath::loggable(source) +
+                                      " (type " + std::to_string(st.st_mode & S_IFMT) + ", links " +
+                                      std::to_string(st.st_nlink) + ")");
+        return unexpected(*refused);
+    }
+    return vetted;
 }
 
 }  // namespace
@@ -164,56 +235,51 @@ bool HelperService::validatedTrashDirectory(int fileDescriptor, uid_t ownerUID) 
     return ownedBy(fileDescriptor, ownerUID, true);
 }
 
+void HelperService::setRaceStepForTesting(std::function<void(MoveRacePoint)> step) {
+    raceStep() = std::move(step);
+}
+
+std::optional<int> HelperService::moveRefusal(const std::string& source, dev_t trashDevice) {
+    const auto vetted = vettedItem(source);
+    if (!vetted) {
+        return vetted.error();
+    }
+    // The rename would fail: it cannot take an item to another volume.
+    if (vetted->status.st_dev != trashDevice) {
+        return EXDEV;
+    }
+    return std::nullopt;
+}
+
 HelperService::SecureMoveResult HelperService::secureMoveToTrash(const std::string& source,
                                                                  const HelperTrash& trash,
                                                                  uid_t uid, gid_t gid) {
-    errno = 0;
-    const auto parentFD = HelperDirectory::openWithoutFollowingSymlinks(parentFolderOf(source));
-    if (!parentFD) {
-        // A path the walk refused before any call leaves no error of its own.
-        return notMoved(errno != 0 ? errno : EINVAL);
+    auto vetted = vettedItem(source);
+    if (!vetted) {
+        return notMoved(vetted.error());
     }
-    const Descriptor parent(*parentFD);
-    const std::string name = PathText::lastComponent(source);
-    if (name.empty() || name == "." || name == "..") {
-        return notMoved(EINVAL);
-    }
-    const Descriptor item(::openat(parent.get(), name.c_str(), itemMode));
-    if (item.get() < 0) {
-        return notMoved(errno);
-    }
-    struct stat st {};
-    if (::fstat(item.get(), &st) != 0) {
-        return notMoved(errno);
-    }
-    if (S_ISLNK(st.st_mode)) {
-        return notMoved(ELOOP);
-    }
-    const bool appPath = PathText::asciiLowercased(PathText::pathExtension(name)) == "app";
-    if (const auto refused = HelperLinkPolicy::refusal(st.st_mode, st.st_nlink, appPath)) {
-        logger().error("refusing " + HelperRequestPath::loggable(source) + " (type " +
-                       std::to_string(st.st_mode & S_IFMT) + ", links " +
-                       std::to_string(st.st_nlink) + ")");
-        return notMoved(*refused);
-    }
+    SecureMoveResult result;
     if (const int error =
-            renameToUniqueDestination(source, parent.get(), name, st, trash, uid, gid)) {
-        return notMoved(error);
+            renameToUniqueDestination(source, vetted->parent.get(), vetted->name, vetted->status,
+                                      trash, uid, gid, result.strayTrashName)) {
+        result.failureErrno = error;
+        return result;
     }
     // The descriptor still holds the item in its new place: no path is looked
     // up again.
-    const bool complete = chownRecursively(item.get(), uid, gid);
-    if (!complete) {
+    result.moved = true;
+    result.ownershipComplete = chownRecursively(vetted->item.get(), uid, gid);
+    if (!result.ownershipComplete) {
         logger().error("moved " + HelperRequestPath::loggable(source) +
                        " but could not update every owner");
     }
-    return {true, complete, 0};
+    return result;
 }
 
 int HelperService::renameToUniqueDestination(const std::string& source, int sourceParentFD,
                                              const std::string& sourceName,
                                              const struct stat& vetted, const HelperTrash& trash,
-                                             uid_t uid, gid_t gid) {
+                                             uid_t uid, gid_t gid, std::string& strayName) {
     const std::string last = PathText::lastComponent(source);
     const std::string ext = PathText::pathExtension(last);
     const std::string base = ext.empty() ? last : last.substr(0, last.size() - ext.size() - 1);
@@ -239,10 +305,11 @@ int HelperService::renameToUniqueDestination(const std::string& source, int sour
             ::unlinkat(trash.info, recordName.c_str(), 0);
             return error;
         }
+        stepIntoRace(MoveRacePoint::beforeRename);
         if (::renameat2(sourceParentFD, sourceName.c_str(), trash.files, candidate.c_str(),
                         RENAME_NOREPLACE) == 0) {
             return confirmMoved(source, vetted, sourceParentFD, sourceName, trash, candidate,
-                                recordName);
+                                recordName, strayName);
         }
         const int error = errno;
         ::unlinkat(trash.info, recordName.c_str(), 0);

@@ -26,6 +26,8 @@ inline HelperMoveRefusal helperMoveRefusalFromRawValue(int raw) {
 //  - helper answered: requested paths split into `moved` and `failed`;
 //    `ownershipIncomplete` the moved ones it could not fully hand to the user;
 //    `failureCodes` the POSIX error numbers of failed ones, in the helper's order;
+//    `leftInTrash` the Trash entry of what was moved in a failed one's place
+//    (its name was swapped during the move) and could not go back;
 //  - connection lost or deadline passed: every path `indeterminate`,
 //    `helperAvailable` true;
 //  - no helper usable: every path `failed`, `helperAvailable` false;
@@ -38,6 +40,7 @@ struct PrivilegedMoveResult {
     bool helperAvailable = true;
     HelperMoveRefusal refusal = HelperMoveRefusal::accepted;
     std::vector<std::pair<std::string, int>> failureCodes;
+    std::vector<std::pair<std::string, std::string>> leftInTrash;
 
     friend bool operator==(const PrivilegedMoveResult&, const PrivilegedMoveResult&) = default;
 };

@@ -35,6 +35,32 @@ std::string joined(const std::string& folder, const std::string& name) {
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
+bool isDirectLeftoverEntry(const std::string& standard, const std::string& homeDirectory) {
+    if (standard == "/") {
+        return false;
+    }
+    const std::string parent = parentOf(standard);
+    for (const std::string& root : leftoverRoots(homeDirectory)) {
+        if (parent == root) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isReachableApp(const std::string& standard, const std::string& homeDirectory) {
+    if (PathText::asciiLowercased(PathText::pathExtension(PathText::lastComponent(standard))) !=
+        "app") {
+        return false;
+    }
+    const std::vector<std::string> roots = {
+        PathContainment::standardized(Locations::resolve("/Applications")),
+        PathContainment::standardized(
+            joined(PathContainment::standardized(homeDirectory), "Applications")),
+    };
+    return AppBundleReach::folderDepth(standard, roots).has_value();
+}
+
 }  // namespace
 
 const std::vector<std::string>& userLeftoverRelativeRoots() {
@@ -91,36 +117,18 @@ bool isFreeOfLinks(const std::string& path) {
     return !realParent || *realParent == parent;
 }
 
+// The place is judged by its text before the file system is looked at: a path
+// refused by its place tells nothing of what lies there.
 bool isAllowedUninstallLocation(const std::string& path, const std::string& homeDirectory) {
-    if (!isFreeOfLinks(path)) {
-        return false;
-    }
     const std::string standard = PathContainment::standardized(path);
-    if (standard != "/") {
-        const std::string parent = parentOf(standard);
-        for (const std::string& root : leftoverRoots(homeDirectory)) {
-            if (parent == root) {
-                return true;
-            }
-        }
-    }
-    if (PathText::asciiLowercased(PathText::pathExtension(PathText::lastComponent(standard))) !=
-        "app") {
-        return false;
-    }
-    const std::vector<std::string> roots = {
-        PathContainment::standardized(Locations::resolve("/Applications")),
-        PathContainment::standardized(
-            joined(PathContainment::standardized(homeDirectory), "Applications")),
-    };
-    return AppBundleReach::folderDepth(standard, roots).has_value();
+    const bool placed =
+        isDirectLeftoverEntry(standard, homeDirectory) || isReachableApp(standard, homeDirectory);
+    return placed && isFreeOfLinks(path);
 }
 
 bool isAllowedInstallLeftoverLocation(const std::string& path, const std::string& root) {
-    if (!isFreeOfLinks(path)) {
-        return false;
-    }
-    return MacOSInstallLeftovers::isEntryPath(PathContainment::standardized(path), root);
+    return MacOSInstallLeftovers::isEntryPath(PathContainment::standardized(path), root) &&
+           isFreeOfLinks(path);
 }
 
 bool isAllowedMoveSource(const std::string& path, const std::string& homeDirectory,

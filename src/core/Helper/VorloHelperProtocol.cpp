@@ -267,6 +267,15 @@ std::string encode(Operation operation, const Reply& reply) {
             out += text(entry->first) + ":" + std::to_string(entry->second);
         }
         out += "},";
+        if (!reply.leftInTrash.empty()) {
+            out += "\"leftInTrash\":{";
+            for (auto entry = reply.leftInTrash.begin(); entry != reply.leftInTrash.end();
+                 ++entry) {
+                out += entry == reply.leftInTrash.begin() ? "" : ",";
+                out += text(entry->first) + ":" + text(entry->second);
+            }
+            out += "},";
+        }
     }
     out += "\"moved\":";
     appendList(out, reply.moved);
@@ -363,6 +372,18 @@ std::optional<Reply> decodeReply(Operation operation, const std::string& line) {
             reply.failures[path] = code.get<std::int64_t>();
         }
         reply.refusal = (*value)["refusal"].get<std::int64_t>();
+        if (value->contains("leftInTrash")) {
+            const json& entries = (*value)["leftInTrash"];
+            if (!entries.is_object()) {
+                return std::nullopt;
+            }
+            for (const auto& [path, entry] : entries.items()) {
+                if (!entry.is_string()) {
+                    return std::nullopt;
+                }
+                reply.leftInTrash[path] = entry.get<std::string>();
+            }
+        }
     }
     return reply;
 }

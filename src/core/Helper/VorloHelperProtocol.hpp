@@ -37,6 +37,10 @@ struct Reply {
     std::vector<std::string> ownershipIncomplete;
     std::map<std::string, std::int64_t> failures;
     std::int64_t refusal = 0;
+    // A failed path to the Trash entry holding what was moved in its place
+    // (a name swapped during the move) and could not go back. Sent with the
+    // failures, only when there is one; a reply without it has none.
+    std::map<std::string, std::string> leftInTrash;
 
     friend bool operator==(const Reply&, const Reply&) = default;
 };

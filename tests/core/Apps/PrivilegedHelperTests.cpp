@@ -167,11 +167,14 @@ TEST(PrivilegedHelperManager, MapsTheReplyByRequestOrder) {
     reply.ownershipIncomplete = {"/a", "/b"};
     reply.failures = {{"/b", -1}};
     reply.refusal = 0;
+    reply.leftInTrash = {{"/b", "/t/b"}, {"/not-asked", "/t/n"}};
     const auto result = PrivilegedHelperManager::mappedReply({"/a", "/b", "/c", "/b"}, reply);
     EXPECT_EQ(result.moved, (std::vector<std::string>{"/a", "/c"}));
     EXPECT_EQ(result.failed, (std::vector<std::string>{"/b", "/b"}));
     EXPECT_EQ(result.ownershipIncomplete, (std::vector<std::string>{"/a", "/b", "/b"}));
     EXPECT_EQ(result.failureCodes, (std::vector<std::pair<std::string, int>>{{"/b", -1}}));
+    EXPECT_EQ(result.leftInTrash,
+              (std::vector<std::pair<std::string, std::string>>{{"/b", "/t/b"}}));
     EXPECT_TRUE(result.indeterminate.empty());
     EXPECT_TRUE(result.helperAvailable);
 

@@ -78,6 +78,28 @@ TEST(FoldPrivilegedResult, MovedItemsBecomeDeletedAndTheRestGetTheHelpersReason)
     EXPECT_EQ(fold.failures[2].reason, CleanFailureReason::unknown);
 }
 
+TEST(FoldPrivilegedResult, AnItemSwappedDuringTheMoveSaysWhereWhatTookItsPlaceLies) {
+    testing::TempDir dir;
+    const std::string swapped = dir.writeFile("Item", 1);
+    const std::string alsoSwapped = dir.writeFile("Other", 1);
+    Fold fold;
+    fold.failures = {failed(swapped, CleanFailureReason::unknown, 1),
+                     failed(alsoSwapped, CleanFailureReason::unknown, 1)};
+    PrivilegedMoveResult result;
+    result.failed = {swapped, alsoSwapped};
+    result.failureCodes = {{swapped, EAGAIN}, {alsoSwapped, EAGAIN}};
+    // The other one went back where it was: nothing is in the Trash.
+    result.leftInTrash = {{swapped, "/home/u/.local/share/Trash/files/Item 1"}};
+    fold.run(result, {fold.failures[0].id, fold.failures[1].id});
+
+    ASSERT_EQ(fold.failures.size(), 2u);
+    EXPECT_EQ(fold.failures[0].reason, CleanFailureReason::unknown);
+    EXPECT_EQ(fold.failures[0].cause,
+              "It was swapped for another item while it was moved; that item is in the Trash as "
+              "“Item 1”");
+    EXPECT_EQ(fold.failures[1].cause, PlatformError::posix(EAGAIN).localizedDescription);
+}
+
 TEST(FoldPrivilegedResult, WithoutAHelperOrAsANonAdministratorNothingMoves) {
     testing::TempDir dir;
     const std::string a = dir.writeFile("a", 1);

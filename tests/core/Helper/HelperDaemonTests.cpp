@@ -336,7 +336,7 @@ TEST(HelperDaemon, APeerThatIsNoLongerTheAppWhenItAsksIsRefused) {
         << fx.daemonLog();
 }
 
-TEST(HelperDaemon, RefusesMalformedAndUnreachablePathsBeforeAskingAnyone) {
+TEST(HelperDaemon, RefusesMalformedUnreachableAndUnmovablePathsBeforeAskingAnyone) {
     SKIP_UNLESS_ROOT();
     HelperDaemonFixture fx;
     fx.fakeApproval("exit 0");
@@ -357,7 +357,20 @@ TEST(HelperDaemon, RefusesMalformedAndUnreachablePathsBeforeAskingAnyone) {
         longPath += "/" + std::string(200, 'd');
     }
     expected[longPath + "/Example.app"] = ENAMETOOLONG;
-    // An app on another volume than the Trash: a rename could never take it.
+    // Items in allowed places that no approval could let move: a file with a
+    // second name, a FIFO, an app that is no folder.
+    const std::string linked = fx.root() + "/Library/LaunchDaemons/com.example.plist";
+    std::ofstream(linked) << "plist";
+    fs::create_hard_link(linked, fx.root() + "/Library/second-name.plist");
+    expected[linked] = EMLINK;
+    const std::string fifo = fx.root() + "/Library/Application Support/pipe";
+    ::mkfifo(fifo.c_str(), 0644);
+    expected[fifo] = 79;
+    const std::string appFile = applications + "/Single.app";
+    std::ofstream(appFile) << "no bundle";
+    expected[appFile] = 79;
+    // An app outside the allowed places, on another volume than the Trash:
+    // refused for its place, as a missing one is.
     std::string otherVolume;
     struct stat home {
     }, memory{};
@@ -365,7 +378,7 @@ TEST(HelperDaemon, RefusesMalformedAndUnreachablePathsBeforeAskingAnyone) {
         home.st_dev != memory.st_dev) {
         otherVolume = "/dev/shm/glimbrook-helper-" + std::to_string(::getpid()) + ".app";
         fx.makeAppBundle(otherVolume);
-        expected[otherVolume] = EXDEV;
+        expected[otherVolume] = -1;
     }
     std::vector<std::string> paths;
     for (const auto& [path, code] : expected) {
@@ -384,6 +397,40 @@ TEST(HelperDaemon, RefusesMalformedAndUnreachablePathsBeforeAskingAnyone) {
     EXPECT_EQ(fx.recordedApproval(), "");
     EXPECT_NE(fx.daemonLog().find("/Example.app\\x00/Contents"), std::string::npos)
         << fx.daemonLog();
+    EXPECT_TRUE(exists(app + "/Contents/Info.plist"));
+}
+
+TEST(HelperDaemon, AnswersThePlaceItRefusesAlikeWhetherOrNotSomethingLiesThere) {
+    SKIP_UNLESS_ROOT();
+    HelperDaemonFixture fx;
+    fx.fakeApproval("exit 0");
+    // A folder only root may enter, on a volume of its own, where an app
+    // could be kept.
+    const std::string vault = fx.root() + "/Applications/Vault";
+    if (auto reason = fx.mountSeparateVolume(vault)) {
+        std::printf("skipped: %s\n", reason->c_str());
+        GTEST_SKIP() << *reason;
+    }
+    std::ofstream(vault + "/secret.txt") << "x";
+    const std::string app = fx.makeAppBundle(vault + "/Example.app");
+    ::chmod(vault.c_str(), 0700);
+    const std::map<std::string, std::int64_t> expected = {
+        {vault + "/secret.txt", -1},
+        {vault + "/missing.txt", -1},
+        // A place the rules allow is looked at; a rename could not take it.
+        {app, EXDEV},
+    };
+    std::vector<std::string> paths;
+    for (const auto& [path, code] : expected) {
+        paths.push_back(path);
+    }
+    fx.startDaemon();
+    const auto reply = moveReply(fx.requestAs(fx.user().uid, fx.user().gid, moveRequest(paths)));
+    ASSERT_TRUE(reply) << fx.daemonLog();
+    EXPECT_EQ(reply->refusal, 0);
+    EXPECT_TRUE(reply->moved.empty());
+    EXPECT_EQ(reply->failures, expected);
+    EXPECT_EQ(fx.recordedApproval(), "");
     EXPECT_TRUE(exists(app + "/Contents/Info.plist"));
 }
 

@@ -85,6 +85,54 @@ TEST_F(HelperLocationRules, AllowsDirectEntriesOfLeftoverRootsAndReachableApps) 
                                                        root + "/Users/other"));
 }
 
+// What is judged before anyone is asked to approve a move. The Trash is said
+// to lie on another volume, so whatever is looked up there would answer
+// EXDEV.
+TEST_F(HelperLocationRules, OnlyPathsThePlaceRulesAllowAreLookedUpBeforeTheApproval) {
+    const std::string caches = dir.makeDir("Users/sample/Library/Caches");
+    const std::string support = dir.makeDir("Library/Application Support");
+    const std::string secret = dir.writeFile("Private/secret", "x");
+    const std::string folder = dir.makeDir("Users/sample/Library/Caches/folder");
+    const std::string file = dir.writeFile("Users/sample/Library/Caches/file", "x");
+    const std::string linked = dir.writeFile("Library/Application Support/linked", "x");
+    fs::create_hard_link(linked, dir / "Private/second-name");
+    const std::string fifo = support + "/pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string appFile = dir.writeFile("Applications/Example.app", "not a folder");
+    struct stat volume {};
+    ASSERT_EQ(::stat(dir.path().c_str(), &volume), 0);
+
+    const std::map<std::string, std::int64_t> onThisVolume = {
+        // Refused by their place: one answer whether or not something is there.
+        {secret, -1},
+        {dir / "Private/missing", -1},
+        // Allowed by their place, refused as they stand.
+        {caches + "/gone", ENOENT},
+        {linked, EMLINK},
+        {fifo, vorlo::HelperLinkPolicy::typeNeverMoved},
+        {appFile, vorlo::HelperLinkPolicy::typeNeverMoved},
+    };
+    std::vector<std::string> paths = {folder, file};
+    for (const auto& [path, code] : onThisVolume) {
+        paths.push_back(path);
+    }
+    vorlo::HelperIdleTracker tracker(
+        30, [] {}, [](double, std::function<void()>) {});
+    const vorlo::HelperService service(tracker, std::nullopt);
+
+    vorlo::HelperService::MoveOutcome outcome;
+    EXPECT_EQ(service.movableSources(paths, home, volume.st_dev, outcome),
+              (std::vector<std::string>{folder, file}));
+    EXPECT_EQ(outcome.failureCodes, onThisVolume);
+
+    auto elsewhere = onThisVolume;
+    elsewhere[folder] = EXDEV;
+    elsewhere[file] = EXDEV;
+    outcome = {};
+    EXPECT_TRUE(service.movableSources(paths, home, volume.st_dev + 1, outcome).empty());
+    EXPECT_EQ(outcome.failureCodes, elsewhere);
+}
+
 TEST_F(HelperLocationRules, InstallerEntriesPassOnlyWhileTheRuleHolds) {
     const std::string installRoot = dir.makeDir("System/Volumes/Data/macOS Install Data");
     dir.makeDir("System/Volumes/Data/macOS Install Data/Update");
@@ -180,6 +228,7 @@ TEST(VorloHelperProtocol, RequestsAndRepliesSurviveTheLineAndBadLinesAreRefused)
     reply.ownershipIncomplete = {odd};
     reply.failures = {{"/b", -1}, {"/c", 79}, {odd, 2}};
     reply.refusal = 4;
+    reply.leftInTrash = {{"/c", "/home/u/.local/share/Trash/files/c 1"}, {odd, odd + " 2"}};
     for (const auto operation :
          {Protocol::Operation::moveToTrash, Protocol::Operation::moveToTrashReportingOwnership,
           request.operation}) {
@@ -192,6 +241,13 @@ TEST(VorloHelperProtocol, RequestsAndRepliesSurviveTheLineAndBadLinesAreRefused)
     Protocol::Reply version;
     version.version = "8";
     EXPECT_EQ(Protocol::encode(Protocol::Operation::helperVersion, version), "{\"version\":\"8\"}");
+    // A reply of a helper that names no Trash entry still reads.
+    const auto older =
+        Protocol::decodeReply(request.operation,
+                              "{\"moved\":[],\"ownershipIncomplete\":[],\"failures\":{\"/d\":11},"
+                              "\"refusal\":0}");
+    ASSERT_TRUE(older);
+    EXPECT_TRUE(older->leftInTrash.empty());
 
     for (const std::string bad :
          {"", "[]", "{\"selector\":\"rm -rf:\"}",
@@ -203,6 +259,10 @@ TEST(VorloHelperProtocol, RequestsAndRepliesSurviveTheLineAndBadLinesAreRefused)
     }
     EXPECT_FALSE(Protocol::decodeReply(Protocol::Operation::moveToTrashReportingFailures,
                                        "{\"moved\":[],\"ownershipIncomplete\":[]}"));
+    EXPECT_FALSE(Protocol::decodeReply(
+        Protocol::Operation::moveToTrashReportingFailures,
+        "{\"moved\":[],\"ownershipIncomplete\":[],\"failures\":{},\"refusal\":0,"
+        "\"leftInTrash\":{\"/d\":1}}"));
 }
 
 TEST(VorloHelperProtocol, ARequestKeepsOnlyStringsBelowItsTopAndAtMostTheCapOfThem) {
@@ -237,8 +297,6 @@ TEST(VorloHelperProtocol, ARequestKeepsOnlyStringsBelowItsTopAndAtMostTheCapOfTh
 
 TEST(HelperRequestPath, RefusesPathsNotInStandardFormOrPastTheLimitsAndEscapesThemForTheLog) {
     TempDir dir;
-    struct stat folder {};
-    ASSERT_EQ(::stat(dir.path().c_str(), &folder), 0);
     const std::string item = dir.writeFile("Library/item", "x");
     std::string longPath = dir.path();
     while (longPath.size() < PATH_MAX) {
@@ -258,10 +316,9 @@ TEST(HelperRequestPath, RefusesPathsNotInStandardFormOrPastTheLimitsAndEscapesTh
         {longPath, ENAMETOOLONG},
     };
     for (const auto& [path, refusal] : cases) {
-        EXPECT_EQ(vorlo::HelperRequestPath::refusal(path, folder.st_dev), refusal)
+        EXPECT_EQ(vorlo::HelperRequestPath::refusal(path), refusal)
             << vorlo::HelperRequestPath::loggable(path);
     }
-    EXPECT_EQ(vorlo::HelperRequestPath::refusal(item, folder.st_dev + 1), EXDEV);
     EXPECT_EQ(vorlo::HelperRequestPath::loggable(std::string("/a\0b\n\\c", 7)),
               "/a\\x00b\\x0a\\x5cc");
 }

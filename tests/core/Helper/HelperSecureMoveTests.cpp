@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +14,10 @@
 #include <thread>
 
 #include "core/Helper/HelperDirectory.hpp"
+#include "core/Helper/HelperIdleTracker.hpp"
 #include "core/Helper/HelperService.hpp"
+#include "core/Helper/VorloHelperProtocol.hpp"
+#include "platform/Locations/Locations.hpp"
 #include "support/TempDir.hpp"
 
 namespace fs = std::filesystem;
@@ -276,6 +280,93 @@ TEST_F(HelperSecureMove, ALeafSwappedForALinkBeforeTheRenameGoesBackAndIsNotRepo
     }
     EXPECT_EQ(ownerOf(secret), 0u);
     std::printf("swapped back in %d of %d rounds\n", swappedBack, rounds);
+}
+
+// One connection's service in this process, for the user "nobody", whose home
+// and Trash lie under a fixture system root, with an approval that says yes.
+class HelperServiceRace : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const passwd* entry = ::getpwuid(user);
+        if (::geteuid() != 0 || entry == nullptr) {
+            std::printf("skipped: the move changes owners, which only root may do\n");
+            GTEST_SKIP() << "the move changes owners, which only root may do";
+        }
+        vorlo::Locations::setSystemRoot(dir.path());
+        home = dir.path() + entry->pw_dir;
+        for (const char* folder : {"", "/files", "/info"}) {
+            const std::string path = home + "/.local/share/Trash" + folder;
+            fs::create_directories(path);
+            ::chown(path.c_str(), user, group);
+        }
+        dir.writeScript("usr/bin/pkcheck", "#!/bin/sh\nexit 0\n");
+        item = dir / "Library/Application Support/Item";
+    }
+    void TearDown() override { vorlo::Locations::resetForTesting(); }
+
+    vorlo::VorloHelperProtocol::Reply move() {
+        vorlo::HelperIdleTracker tracker(
+            30, [] {}, [](double, std::function<void()>) {});
+        vorlo::HelperPeer peer;
+        peer.uid = user;
+        peer.gid = group;
+        peer.pid = ::getpid();
+        vorlo::HelperService service(tracker, peer);
+        vorlo::VorloHelperProtocol::Request request;
+        request.operation = vorlo::VorloHelperProtocol::Operation::moveToTrashWithAuthorization;
+        request.paths = {item};
+        request.authorization = std::string(32, 'a');
+        return service.handle(request);
+    }
+    std::string files() const { return home + "/.local/share/Trash/files"; }
+    std::string info() const { return home + "/.local/share/Trash/info"; }
+
+    TempDir dir;
+    std::string home;
+    std::string item;
+};
+
+// Just before the rename, the checked folder is put aside and another one
+// takes its name; when it cannot go back, its name was taken again.
+TEST_F(HelperServiceRace, WhatAStrayMoveTookGoesBackOrTheReplyNamesItsTrashEntry) {
+    for (const bool nameRetaken : {false, true}) {
+        SCOPED_TRACE(nameRetaken ? "the name taken again" : "the name free");
+        const std::string aside = item + " aside";
+        for (const std::string& path :
+             {item, aside, files() + "/Item", info() + "/Item.trashinfo"}) {
+            fs::remove_all(path);
+        }
+        fs::create_directories(item + "/vetted");
+        HelperService::setRaceStepForTesting([&](HelperService::MoveRacePoint point) {
+            if (point == HelperService::MoveRacePoint::beforeRename) {
+                fs::rename(item, aside);
+                fs::create_directories(item + "/swapped in");
+            } else if (nameRetaken) {
+                fs::create_directories(item + "/taken again");
+            }
+        });
+        const auto reply = move();
+        HelperService::setRaceStepForTesting(nullptr);
+
+        EXPECT_TRUE(reply.moved.empty());
+        EXPECT_EQ(reply.failures, (std::map<std::string, std::int64_t>{{item, EAGAIN}}));
+        EXPECT_TRUE(fs::exists(aside + "/vetted"));
+        EXPECT_EQ(ownerOf(aside), 0u);
+        if (!nameRetaken) {
+            EXPECT_TRUE(reply.leftInTrash.empty());
+            EXPECT_TRUE(fs::exists(item + "/swapped in"));
+            EXPECT_TRUE(fs::is_empty(files()));
+            EXPECT_TRUE(fs::is_empty(info()));
+            continue;
+        }
+        const std::string entry = files() + "/Item";
+        EXPECT_EQ(reply.leftInTrash, (std::map<std::string, std::string>{{item, entry}}));
+        EXPECT_TRUE(fs::exists(item + "/taken again"));
+        EXPECT_TRUE(fs::exists(entry + "/swapped in"));
+        // Restorable from the Trash, and not handed over.
+        EXPECT_TRUE(fs::exists(info() + "/Item.trashinfo"));
+        EXPECT_EQ(ownerOf(entry), 0u);
+    }
 }
 
 TEST_F(HelperSecureMove, TrashChecksRefuseLinksForeignOwnersAndFiles) {
