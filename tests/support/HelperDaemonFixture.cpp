@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -29,8 +30,53 @@ namespace vorlo::testing {
 
 namespace {
 
+constexpr const char* builtDaemon =
+    GLIMBROOK_BUNDLE_DIR "/Contents/MacOS/local.glimbrook.vavez.orvell.helper";
+
+// The folder that holds the copy of the daemon these tests run, when they run one.
+std::string& daemonCopyFolder() {
+    static std::string folder;
+    return folder;
+}
+
+// A copy of the built daemon in a new private folder of root's under `place`,
+// or nothing where no such copy can be made.
+std::optional<std::string> copyDaemonInto(const std::string& place) {
+    std::string pattern = place + "/glimbrook-helper-tests.XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        return std::nullopt;
+    }
+    const std::string copy = pattern + "/local.glimbrook.vavez.orvell.helper";
+    std::error_code ec;
+    fs::copy_file(builtDaemon, copy, ec);
+    if (ec || ::chmod(copy.c_str(), 0755) != 0 || RootOwnedPath::firstOpenEntry(copy)) {
+        fs::remove_all(pattern, ec);
+        return std::nullopt;
+    }
+    daemonCopyFolder() = pattern;
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(daemonCopyFolder(), ignored);
+    });
+    return copy;
+}
+
+// The daemon starts only from folders that root alone can change. Where the
+// build tree lies elsewhere (a checkout under /tmp, in someone's home), the
+// tests run a copy of it kept in a private folder of root's for the run.
 const char* daemonExecutable() {
-    return GLIMBROOK_BUNDLE_DIR "/Contents/MacOS/local.glimbrook.vavez.orvell.helper";
+    static const std::string path = [] {
+        if (::geteuid() != 0 || !RootOwnedPath::firstOpenEntry(builtDaemon)) {
+            return std::string(builtDaemon);
+        }
+        for (const char* place : {"/run", "/root"}) {
+            if (auto copy = copyDaemonInto(place)) {
+                return *copy;
+            }
+        }
+        return std::string(builtDaemon);
+    }();
+    return path.c_str();
 }
 
 std::string selfExecutable() {
@@ -93,7 +139,7 @@ std::optional<std::string> HelperDaemonFixture::skipReason() {
     }
     if (auto open = RootOwnedPath::firstOpenEntry(daemonExecutable())) {
         return "the helper runs only from folders that root alone can change, and " + *open +
-               " is not one (build where only root can write)";
+               " is not one (and no private copy could be made under /run or /root)";
     }
     return std::nullopt;
 }

@@ -316,7 +316,9 @@ class HelperServiceRace : public ::testing::Test {
         request.operation = vorlo::VorloHelperProtocol::Operation::moveToTrashWithAuthorization;
         request.paths = {item};
         request.authorization = std::string(32, 'a');
-        return service.handle(request);
+        auto reply = service.handle(request);
+        EXPECT_TRUE(reply) << "a request on a live daemon is answered";
+        return reply.value_or(vorlo::VorloHelperProtocol::Reply{});
     }
     std::string files() const { return home + "/.local/share/Trash/files"; }
     std::string info() const { return home + "/.local/share/Trash/info"; }
