@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/Lists/ScanListValues.hpp"
+#include "app/Shell/DesktopWordsViewModel.hpp"
 #include "core/Screens/LargeFiles/LargeFileDeletionConfirmSheet.hpp"
 #include "core/Screens/LargeFiles/RemoveDownloadConfirmSheet.hpp"
 #include "core/Screens/LargeFiles/RemoveDownloadResultSheet.hpp"
@@ -62,9 +63,8 @@ void LargeFileSheetsViewModel::refresh() {
             warnings.append(ScanListValues::text(line));
         }
         deletion_ = {
-            {QStringLiteral("title"), ScanListValues::text(Bundle::localizedString(sheet.title))},
-            {QStringLiteral("message"),
-             ScanListValues::text(Bundle::localizedString(sheet.message))},
+            {QStringLiteral("title"), desktopText(Bundle::localizedString(sheet.title))},
+            {QStringLiteral("message"), desktopText(Bundle::localizedString(sheet.message))},
             {QStringLiteral("files"), files},
             {QStringLiteral("warnings"), warnings},
             {QStringLiteral("iCloudWarning"), optionalText(sheet.iCloudWarning())},
@@ -148,13 +148,12 @@ void LargeFileSheetsViewModel::refreshDuplicates() {
             {QStringLiteral("size"), ScanListValues::text(DuplicateCleanupSheet::setSize(set))},
             {QStringLiteral("copies"), copies}});
     }
-    duplicates_ = {
-        {QStringLiteral("title"), ScanListValues::text(Bundle::localizedString(sheet.title))},
-        {QStringLiteral("message"), ScanListValues::text(Bundle::localizedString(sheet.message))},
-        {QStringLiteral("sets"), sets},
-        {QStringLiteral("iCloudWarning"), optionalText(sheet.iCloudWarning())},
-        {QStringLiteral("summary"), ScanListValues::text(sheet.summary())},
-        {QStringLiteral("confirmTitle"), ScanListValues::text(sheet.confirmTitle())}};
+    duplicates_ = {{QStringLiteral("title"), desktopText(Bundle::localizedString(sheet.title))},
+                   {QStringLiteral("message"), desktopText(Bundle::localizedString(sheet.message))},
+                   {QStringLiteral("sets"), sets},
+                   {QStringLiteral("iCloudWarning"), optionalText(sheet.iCloudWarning())},
+                   {QStringLiteral("summary"), ScanListValues::text(sheet.summary())},
+                   {QStringLiteral("confirmTitle"), ScanListValues::text(sheet.confirmTitle())}};
 }
 
 void LargeFileSheetsViewModel::cancelDeletion() {

@@ -283,11 +283,11 @@ TEST_F(LargeFilesWindow, TabReachesTheTabsControlsAndStaysInsideTheSheet) {
     }
 }
 
-// Each Large Files sheet, opened while a control of the tab has the focus,
-// holds the keyboard: the focus inside, Tab and Shift+Tab round its own
-// controls, Escape after any number of Tabs closes it (the result sheet as
-// its Done does), and the focus goes back to that control.
-TEST_F(LargeFilesWindow, EverySheetHoldsTheKeyboardAndGivesItBack) {
+// Each Large Files sheet reads in this desktop's words and, opened while a
+// control of the tab has the focus, holds the keyboard: the focus inside, Tab and Shift+Tab round
+// its own controls, Escape after any number of Tabs closes it (the result sheet as its Done does),
+// and the focus goes back to that control.
+TEST_F(LargeFilesWindow, EverySheetReadsInThisDesktopsWordsAndHoldsTheKeyboard) {
     open();
     LargeFile cloud = file("Cloud/Trip.mov", 250'000, 'c', LargeFileCategory::video);
     cloud.syncsWithICloud = true;
@@ -339,6 +339,15 @@ TEST_F(LargeFilesWindow, EverySheetHoldsTheKeyboardAndGivesItBack) {
         QQuickItem* opener = named(c.opener);
         opener->forceActiveFocus(Qt::TabFocusReason);
         c.raise();
+        // It reads in this desktop's words, its message and hints included.
+        ASSERT_TRUE(eventually([&] {
+            QQuickItem* sheet = vorlo::testing::layerNamed(window_, c.sheet);
+            return sheet != nullptr && sheet->isVisible();
+        }));
+        QStringList texts;
+        vorlo::testing::collectShownTexts(window_->property("overlay").value<QQuickItem*>(), texts);
+        EXPECT_GT(texts.size(), 2);
+        EXPECT_EQ(vorlo::testing::inMacWords(texts, QString::fromLatin1(c.sheet)), QStringList());
         vorlo::testing::expectHoldsTheKeyboard(window_, QString::fromLatin1(c.sheet), c.stops,
                                                opener);
         EXPECT_TRUE(eventually(c.gone)) << "closing left the store's request open";
