@@ -111,6 +111,17 @@ inline void waitForStillFrames(QQuickWindow* window, int limitMs, int quietMs = 
     QObject::disconnect(swapped);
 }
 
+// The window's overlay, where its pop-ups and dialogs are drawn.
+inline QQuickItem* overlayOf(QQuickWindow* window) {
+    const auto layers = window->contentItem()->childItems();
+    for (QQuickItem* layer : layers) {
+        if (layer->inherits("QQuickOverlay")) {
+            return layer;
+        }
+    }
+    return nullptr;
+}
+
 // The texts the window shows now: every visible item's text, and the hint
 // (tooltip) each carries whether or not the pointer rests on it, in tree order.
 inline void collectShownTexts(QQuickItem* item, QStringList& texts) {

@@ -37,8 +37,9 @@ QVariantMap fileCard(const LargeFile& file, const std::string& folder) {
              ScanListValues::text(LargeFileCategories::symbolName(file.category))}};
 }
 
+// A sheet's line, when it has one, in this desktop's words.
 QString optionalText(const std::optional<std::string>& value) {
-    return value ? ScanListValues::text(*value) : QString();
+    return value ? desktopText(*value) : QString();
 }
 
 }  // namespace
@@ -60,7 +61,7 @@ void LargeFileSheetsViewModel::refresh() {
         }
         QVariantList warnings;
         for (const auto& line : sheet.allCopiesWarningLines()) {
-            warnings.append(ScanListValues::text(line));
+            warnings.append(desktopText(line));
         }
         deletion_ = {
             {QStringLiteral("title"), desktopText(Bundle::localizedString(sheet.title))},
@@ -85,12 +86,12 @@ void LargeFileSheetsViewModel::refresh() {
             files.append(card);
         }
         download_ = {
-            {QStringLiteral("title"), ScanListValues::text(sheet.title())},
-            {QStringLiteral("message"), ScanListValues::text(sheet.explanation())},
+            {QStringLiteral("title"), desktopText(sheet.title())},
+            {QStringLiteral("message"), desktopText(sheet.explanation())},
             {QStringLiteral("files"), files},
             {QStringLiteral("note"), optionalText(RemoveDownloadConfirmSheet::leftOutNote(
                                          request->localOnlyCount, request->notReadyCount))},
-            {QStringLiteral("footer"), ScanListValues::text(sheet.footer())}};
+            {QStringLiteral("footer"), desktopText(sheet.footer())}};
     }
 
     downloadResult_.clear();
@@ -110,8 +111,8 @@ void LargeFileSheetsViewModel::refresh() {
             row.insert(QStringLiteral("detail"), ScanListValues::text(item.localizedReason()));
             skipped.append(row);
         }
-        downloadResult_ = {{QStringLiteral("title"), ScanListValues::text(sheet.title())},
-                           {QStringLiteral("message"), ScanListValues::text(sheet.explanation())},
+        downloadResult_ = {{QStringLiteral("title"), desktopText(sheet.title())},
+                           {QStringLiteral("message"), desktopText(sheet.explanation())},
                            {QStringLiteral("removed"), removed},
                            {QStringLiteral("skipped"), skipped},
                            {QStringLiteral("note"), optionalText(sheet.stillSelectedNote())}};

@@ -345,9 +345,12 @@ TEST_F(LargeFilesWindow, EverySheetReadsInThisDesktopsWordsAndHoldsTheKeyboard) 
             return sheet != nullptr && sheet->isVisible();
         }));
         QStringList texts;
-        vorlo::testing::collectShownTexts(window_->property("overlay").value<QQuickItem*>(), texts);
+        QQuickItem* overlay = vorlo::testing::overlayOf(window_);
+        ASSERT_NE(overlay, nullptr);
+        vorlo::testing::collectShownTexts(overlay, texts);
         EXPECT_GT(texts.size(), 2);
-        EXPECT_EQ(vorlo::testing::inMacWords(texts, QString::fromLatin1(c.sheet)), QStringList());
+        const QStringList mac = vorlo::testing::inMacWords(texts, QString::fromLatin1(c.sheet));
+        EXPECT_TRUE(mac.isEmpty()) << mac.join('\n').toStdString();
         vorlo::testing::expectHoldsTheKeyboard(window_, QString::fromLatin1(c.sheet), c.stops,
                                                opener);
         EXPECT_TRUE(eventually(c.gone)) << "closing left the store's request open";
@@ -494,7 +497,7 @@ TEST_F(LargeFilesWindow, TheDownloadResultListsRemovedFilesThenTheOnesLeftUnderA
     QStringList cards;
     collectCards(body, cards);
     EXPECT_EQ(cards, (QStringList{"Film.mov", "Song.mp3", "Report.pdf"}));
-    EXPECT_TRUE(headingShown(body, "Left on this Mac"));
+    EXPECT_TRUE(headingShown(body, "Left on this computer"));
     sheet->setProperty("visible", false);
     settleEvents();
 }

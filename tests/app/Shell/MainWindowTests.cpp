@@ -704,9 +704,9 @@ TEST_F(MainWindowTest, EveryScreenReadsInThisDesktopsWords) {
         settle();
         QStringList texts;
         vorlo::testing::collectShownTexts(window_->contentItem(), texts);
-        if (QQuickItem* overlay = window_->property("overlay").value<QQuickItem*>()) {
-            vorlo::testing::collectShownTexts(overlay, texts);
-        }
+        QQuickItem* overlay = vorlo::testing::overlayOf(window_);
+        ASSERT_NE(overlay, nullptr);
+        vorlo::testing::collectShownTexts(overlay, texts);
         EXPECT_GT(texts.size(), 5) << where.toStdString();
         macTexts.append(vorlo::testing::inMacWords(texts, where));
     };
@@ -1856,6 +1856,10 @@ TEST_F(MainWindowTest, AScreenReaderHearsEverySheetByNameAndItsLines) {
             }
         }
         EXPECT_GE(dialogs, 1) << heard.join(QStringLiteral(" | ")).toStdString();
+        if (QLatin1String(sheet.what) == QLatin1String("folder chooser")) {
+            vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_,
+                                                        QStringLiteral("window-folder-chooser"));
+        }
         EXPECT_TRUE(listed) << heard.join(QStringLiteral(" | ")).toStdString();
         sheet.hide();
         settle();
