@@ -455,7 +455,7 @@ TEST_F(MainWindowTest, AStatusCardLeavesEverySidebarDestinationInView) {
     ASSERT_EQ(all.size(), 12) << all.join(',').toStdString();
     showCard(true);
     ASSERT_TRUE(shown(QStringLiteral("watcherNotice")));
-    EXPECT_EQ(destinationsInView(), all);
+    EXPECT_EQ(destinationsInView().join(','), all.join(','));
     vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_,
                                                 QStringLiteral("window-sidebar-status-card"));
 
@@ -464,7 +464,7 @@ TEST_F(MainWindowTest, AStatusCardLeavesEverySidebarDestinationInView) {
     showCard(false);
     const QStringList least = destinationsInView();
     showCard(true);
-    EXPECT_EQ(destinationsInView(), least);
+    EXPECT_EQ(destinationsInView().join(','), least.join(','));
     window_->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
     for (const char* button : {"watcherFix", "watcherTurnOff"}) {
