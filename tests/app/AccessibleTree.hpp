@@ -28,6 +28,9 @@ struct SpokenElement {
     QString role;
     bool interactive = false;
     QString name;
+    // How deep in the tree: what follows an element and lies deeper is
+    // inside it.
+    int depth = 0;
 };
 
 // The application's accessible tree as read over AT-SPI by a separate
@@ -60,7 +63,8 @@ inline std::optional<std::vector<SpokenElement>> readAccessibleTree() {
     for (const QString& line : lines) {
         const QStringList fields = line.split('\t');
         if (fields.size() >= 4) {
-            elements.push_back({fields[1], fields[2] == QStringLiteral("1"), fields[3]});
+            elements.push_back(
+                {fields[1], fields[2] == QStringLiteral("1"), fields[3], fields[0].toInt()});
         }
     }
     return elements;

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QMetaProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSaveFile>
@@ -21,6 +22,8 @@
 #include <mutex>
 
 #include <unistd.h>
+
+#include "core/Screens/Shell/PlatformWords.hpp"
 
 // Waits up to `ms` milliseconds for the two to become equal (or the condition
 // to hold), then checks it, so a timeout fails the test with the values shown.
@@ -106,6 +109,93 @@ inline void waitForStillFrames(QQuickWindow* window, int limitMs, int quietMs = 
         limitMs);
     QObject::disconnect(begun);
     QObject::disconnect(swapped);
+}
+
+// The window's overlay, where its pop-ups and dialogs are drawn.
+inline QQuickItem* overlayOf(QQuickWindow* window) {
+    const auto layers = window->contentItem()->childItems();
+    for (QQuickItem* layer : layers) {
+        if (layer->inherits("QQuickOverlay")) {
+            return layer;
+        }
+    }
+    return nullptr;
+}
+
+// The texts the window shows now: every visible item's text, and the hint
+// (tooltip) each carries whether or not the pointer rests on it, in tree order.
+inline void collectShownTexts(QQuickItem* item, QStringList& texts) {
+    if (!item->isVisible() || item->opacity() <= 0) {
+        return;
+    }
+    const QVariant text = item->property("text");
+    if (text.typeId() == QMetaType::QString && !text.toString().trimmed().isEmpty()) {
+        texts.append(text.toString());
+    }
+    for (QObject* attached : item->children()) {
+        if (attached->inherits("QQuickToolTipAttached")) {
+            const QString hint = attached->property("text").toString();
+            if (!hint.trimmed().isEmpty()) {
+                texts.append(hint);
+            }
+        }
+    }
+    const auto children = item->childItems();
+    for (QQuickItem* child : children) {
+        collectShownTexts(child, texts);
+    }
+}
+
+// Every text a view model hands its views, in any state it is in now: its
+// text properties and the texts inside its lists and records (a switch's
+// title, caption and hint, a sheet's message).
+inline void collectValueTexts(const QVariant& value, QStringList& texts) {
+    switch (value.typeId()) {
+        case QMetaType::QString:
+            if (!value.toString().trimmed().isEmpty()) {
+                texts.append(value.toString());
+            }
+            break;
+        case QMetaType::QStringList:
+            texts.append(value.toStringList());
+            break;
+        case QMetaType::QVariantList:
+            for (const QVariant& element : value.toList()) {
+                collectValueTexts(element, texts);
+            }
+            break;
+        case QMetaType::QVariantMap: {
+            const QVariantMap map = value.toMap();
+            for (auto it = map.cbegin(); it != map.cend(); ++it) {
+                collectValueTexts(it.value(), texts);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+inline QStringList modelTexts(const QObject* model) {
+    QStringList texts;
+    const QMetaObject* meta = model->metaObject();
+    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        collectValueTexts(meta->property(i).read(model), texts);
+    }
+    return texts;
+}
+
+// The texts among `texts` that still hold a Mac word of the words table
+// ("Finder", "System Settings", "this Mac", "macOS" acting, the Dock, the
+// menu bar, the modifier glyphs), each after `where`.
+inline QStringList inMacWords(const QStringList& texts, const QString& where) {
+    QStringList mac;
+    for (const QString& text : texts) {
+        if (QString::fromStdString(vorlo::PlatformWords::onThisDesktop(text.toStdString())) !=
+            text) {
+            mac.append(where + QStringLiteral(": ") + text);
+        }
+    }
+    return mac;
 }
 
 // The build's screenshot folder, or, when this user cannot write there (another
@@ -316,6 +406,22 @@ inline QStringList expectHoldsTheKeyboard(QQuickWindow* window, const QString& n
                                           : std::string("nothing"));
     }
     return reached;
+}
+
+// Within `ms` milliseconds the keyboard focus is on the control named
+// `name`, which shows its focus ring.
+inline void expectFocusedWithRing(QQuickWindow* window, const QString& name, int ms = 3000) {
+    const auto focusedName = [&] {
+        QQuickItem* focused = window->activeFocusItem();
+        return focused != nullptr ? focused->objectName() : QStringLiteral("nothing");
+    };
+    (void)QTest::qWaitFor([&] { return focusedName() == name; }, ms);
+    EXPECT_EQ(focusedName(), name);
+    QQuickItem* focused = window->activeFocusItem();
+    if (focused != nullptr && focused->objectName() == name) {
+        auto* ring = qobject_cast<QQuickItem*>(findObject(focused, QStringLiteral("focusRing")));
+        EXPECT_TRUE(ring != nullptr && ring->isVisible()) << name.toStdString() << " shows no ring";
+    }
 }
 
 // Collects the warnings of the app's own QML files (qrc:/qml) while it lives.

@@ -19,6 +19,9 @@ CelebrationBlur {
     readonly property cleaningOutcomeOverlayValue v: host.viewModel.view
     readonly property bool hasView: host.v.headerKind !== ""
     readonly property color celebrationAccent: Theme.colors.textPrimary
+    // Where the focus goes after "Done" when the control the clean was
+    // started from is gone: this item, or its first control.
+    property Item fallbackFocus: null
 
     OutcomeTween { id: bytes }
     OutcomeTween { id: fraction }
@@ -59,12 +62,15 @@ CelebrationBlur {
     }
     Component.onCompleted: apply()
 
-    // While it shows, the overlay holds the keyboard; after "Done" the focus
-    // goes back to where the clean was started from.
+    // While it shows, the overlay holds the keyboard, its footer's default
+    // button taking the focus as soon as the outcome enables it; after "Done"
+    // the focus goes back to where the clean was started from.
     FocusTrap {
         id: layer
         anchors.fill: parent
         active: host.shown
+        firstControl: host.v.hasFooterAction ? actionButton : doneButton
+        fallbackFocus: host.fallbackFocus
         enabled: host.shown && host.hasView
         focus: host.shown
 
@@ -461,6 +467,7 @@ CelebrationBlur {
                         }
                     }
                     VorloButton {
+                        id: doneButton
                         objectName: "outcomeDone"
                         anchors.horizontalCenter: parent.horizontalCenter
                         role: host.v.hasFooterAction ? "secondary" : "primary"

@@ -1,6 +1,7 @@
 #include "app/EverythingElse/EverythingElseViewModel.hpp"
 
 #include "app/AppEnvironment.hpp"
+#include "app/Shell/DesktopWordsViewModel.hpp"
 
 #include <algorithm>
 #include "core/Screens/EverythingElse/EverythingElseDetail.hpp"
@@ -78,10 +79,9 @@ void EverythingElseViewModel::refresh() {
         const QString id = QString::fromStdString(std::string(rawValue(bucket)));
         buckets_.append(QVariantMap{
             {QStringLiteral("id"), id},
-            {QStringLiteral("name"), QString::fromStdString(EverythingElseStyle::name(bucket))},
+            {QStringLiteral("name"), desktopText(EverythingElseStyle::name(bucket))},
             {QStringLiteral("color"), QString::fromStdString(EverythingElseStyle::color(bucket))},
-            {QStringLiteral("explanation"),
-             QString::fromStdString(EverythingElseStyle::explanation(bucket))},
+            {QStringLiteral("explanation"), desktopText(EverythingElseStyle::explanation(bucket))},
             {QStringLiteral("hasFigure"), figure.has_value()},
             {QStringLiteral("figure"),
              figure ? QString::fromStdString(formatStorageBytes(*figure)) : QStringLiteral("—")},
@@ -329,7 +329,7 @@ EverythingElseDetailValue EverythingElseViewModel::detail(const QString& id) con
     value.id = id;
     value.title = QString::fromStdString(d.title);
     value.size = QString::fromStdString(d.sizeText);
-    value.bucketName = QString::fromStdString(d.bucketName);
+    value.bucketName = desktopText(d.bucketName);
     value.bucketExplanation = QString::fromStdString(d.bucketExplanation);
     value.bucketColor = QString::fromStdString(d.bucketColor);
     value.badge = d.badge ? QString::fromStdString(*d.badge) : QString();

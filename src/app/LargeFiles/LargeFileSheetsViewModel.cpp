@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/Lists/ScanListValues.hpp"
+#include "app/Shell/DesktopWordsViewModel.hpp"
 #include "core/Screens/LargeFiles/LargeFileDeletionConfirmSheet.hpp"
 #include "core/Screens/LargeFiles/RemoveDownloadConfirmSheet.hpp"
 #include "core/Screens/LargeFiles/RemoveDownloadResultSheet.hpp"
@@ -36,8 +37,9 @@ QVariantMap fileCard(const LargeFile& file, const std::string& folder) {
              ScanListValues::text(LargeFileCategories::symbolName(file.category))}};
 }
 
+// A sheet's line, when it has one, in this desktop's words.
 QString optionalText(const std::optional<std::string>& value) {
-    return value ? ScanListValues::text(*value) : QString();
+    return value ? desktopText(*value) : QString();
 }
 
 }  // namespace
@@ -59,12 +61,11 @@ void LargeFileSheetsViewModel::refresh() {
         }
         QVariantList warnings;
         for (const auto& line : sheet.allCopiesWarningLines()) {
-            warnings.append(ScanListValues::text(line));
+            warnings.append(desktopText(line));
         }
         deletion_ = {
-            {QStringLiteral("title"), ScanListValues::text(Bundle::localizedString(sheet.title))},
-            {QStringLiteral("message"),
-             ScanListValues::text(Bundle::localizedString(sheet.message))},
+            {QStringLiteral("title"), desktopText(Bundle::localizedString(sheet.title))},
+            {QStringLiteral("message"), desktopText(Bundle::localizedString(sheet.message))},
             {QStringLiteral("files"), files},
             {QStringLiteral("warnings"), warnings},
             {QStringLiteral("iCloudWarning"), optionalText(sheet.iCloudWarning())},
@@ -85,12 +86,12 @@ void LargeFileSheetsViewModel::refresh() {
             files.append(card);
         }
         download_ = {
-            {QStringLiteral("title"), ScanListValues::text(sheet.title())},
-            {QStringLiteral("message"), ScanListValues::text(sheet.explanation())},
+            {QStringLiteral("title"), desktopText(sheet.title())},
+            {QStringLiteral("message"), desktopText(sheet.explanation())},
             {QStringLiteral("files"), files},
             {QStringLiteral("note"), optionalText(RemoveDownloadConfirmSheet::leftOutNote(
                                          request->localOnlyCount, request->notReadyCount))},
-            {QStringLiteral("footer"), ScanListValues::text(sheet.footer())}};
+            {QStringLiteral("footer"), desktopText(sheet.footer())}};
     }
 
     downloadResult_.clear();
@@ -110,8 +111,8 @@ void LargeFileSheetsViewModel::refresh() {
             row.insert(QStringLiteral("detail"), ScanListValues::text(item.localizedReason()));
             skipped.append(row);
         }
-        downloadResult_ = {{QStringLiteral("title"), ScanListValues::text(sheet.title())},
-                           {QStringLiteral("message"), ScanListValues::text(sheet.explanation())},
+        downloadResult_ = {{QStringLiteral("title"), desktopText(sheet.title())},
+                           {QStringLiteral("message"), desktopText(sheet.explanation())},
                            {QStringLiteral("removed"), removed},
                            {QStringLiteral("skipped"), skipped},
                            {QStringLiteral("note"), optionalText(sheet.stillSelectedNote())}};
@@ -148,13 +149,12 @@ void LargeFileSheetsViewModel::refreshDuplicates() {
             {QStringLiteral("size"), ScanListValues::text(DuplicateCleanupSheet::setSize(set))},
             {QStringLiteral("copies"), copies}});
     }
-    duplicates_ = {
-        {QStringLiteral("title"), ScanListValues::text(Bundle::localizedString(sheet.title))},
-        {QStringLiteral("message"), ScanListValues::text(Bundle::localizedString(sheet.message))},
-        {QStringLiteral("sets"), sets},
-        {QStringLiteral("iCloudWarning"), optionalText(sheet.iCloudWarning())},
-        {QStringLiteral("summary"), ScanListValues::text(sheet.summary())},
-        {QStringLiteral("confirmTitle"), ScanListValues::text(sheet.confirmTitle())}};
+    duplicates_ = {{QStringLiteral("title"), desktopText(Bundle::localizedString(sheet.title))},
+                   {QStringLiteral("message"), desktopText(Bundle::localizedString(sheet.message))},
+                   {QStringLiteral("sets"), sets},
+                   {QStringLiteral("iCloudWarning"), optionalText(sheet.iCloudWarning())},
+                   {QStringLiteral("summary"), ScanListValues::text(sheet.summary())},
+                   {QStringLiteral("confirmTitle"), ScanListValues::text(sheet.confirmTitle())}};
 }
 
 void LargeFileSheetsViewModel::cancelDeletion() {

@@ -27,7 +27,7 @@ LargeFileSheetFrame {
             spacing: 12
             model: (sheet.sheetData.removed || []).concat(
                        (sheet.sheetData.skipped || []).length > 0
-                           ? [{ heading: "Left on this Mac" }].concat(sheet.sheetData.skipped) : [])
+                           ? [{ heading: qsTr("Left on this Mac") }].concat(sheet.sheetData.skipped) : [])
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
             // A heading, or a file's card.
             delegate: Column {

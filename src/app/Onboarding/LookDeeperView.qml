@@ -256,6 +256,7 @@ Item {
                         rightPadding: 12
                         implicitHeight: Math.max(36, contentItem.implicitHeight)
                         onClicked: view.model.letIn()
+                        Accessible.name: view.model.texts.openSettings
                         contentItem: Row {
                             spacing: 6
                             Text {

@@ -4,14 +4,19 @@ import Glimbrook
 // "You're all set": the bytes the first clean after the onboarding review
 // moved to the Trash, counted up once, in everyday terms, with the reminder
 // that the space returns when the Trash is emptied.
-Rectangle {
+// It holds the keyboard, "Continue" taking the focus.
+FocusTrap {
     id: view
     objectName: "onboardingCelebration"
     required property OnboardingViewModel viewModel
     readonly property onboardingCelebrationValue content: view.viewModel.celebration
     property real animatedMovedBytes: 0
-    color: Theme.colors.surfaceBase
+    firstControl: continueButton
 
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.colors.surfaceBase
+    }
     MouseArea { anchors.fill: parent; hoverEnabled: true }
 
     // The count-up runs the same with or without Reduce Motion.
@@ -108,6 +113,7 @@ Rectangle {
                 color: Theme.colors.textTertiary
             }
             OnboardingPrimaryButton {
+                id: continueButton
                 objectName: "celebrationContinue"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: qsTr("Continue")

@@ -3,20 +3,26 @@ import Glimbrook
 
 // The first-run flow over the main window: the step on screen, its footer
 // with the onboarding buttons, the cleaning overlay of the first clean and
-// the window's alerts. It fades out as it exits to the main window.
-Rectangle {
+// the window's alerts. It holds the keyboard, the step's main button taking
+// the focus whenever it can; it fades out as it exits to the main window.
+FocusTrap {
     id: flowView
     required property OnboardingViewModel viewModel
     required property MainWindowViewModel windowModel
     required property LookDeeperFactory lookDeeperModel
     required property CleaningOutcomeViewModel outcomeModel
     objectName: "onboardingFlow"
-    color: Theme.colors.surfaceBase
+    active: flowView.viewModel.onboardingTakesClicks
+    firstControl: primary
     enabled: flowView.viewModel.onboardingTakesClicks
     opacity: flowView.viewModel.exitOpacity
     Behavior on opacity {
         enabled: !flowView.viewModel.reduceMotion
         NumberAnimation { duration: 450; easing.type: Easing.InOutQuad }
+    }
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.colors.surfaceBase
     }
     // Clicks stop here, not in the window below.
     MouseArea { anchors.fill: parent; hoverEnabled: true }
@@ -88,6 +94,7 @@ Rectangle {
             spacing: 12
 
             OnboardingPrimaryButton {
+                id: primary
                 objectName: "onboardingPrimary"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: flowView.viewModel.primaryButton.title

@@ -17,6 +17,12 @@ Popup {
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onAboutToShow: figures = popup.viewModel.cleanSafeConfirmation()
+    // Screen readers hear the pop-up itself as a dialog named by its title.
+    Binding {
+        target: popup.contentItem ? popup.contentItem.parent : null
+        property: "Accessible.name"
+        value: popup.figures.title
+    }
     background: Rectangle { radius: 12; color: Theme.colors.surfaceRaised; border.color: Theme.colors.borderStrong }
     contentItem: contentBody
     // Built at once, not deferred: bindings reach into it by id.
@@ -80,6 +86,8 @@ Popup {
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         text: qsTr("Review")
+                        // Each row's button says which category it opens.
+                        Accessible.name: qsTr("Review %1").arg(line.modelData.name)
                         role: "quiet"
                         size: "small"
                         onClicked: { popup.close(); popup.viewModel.reviewCategory(line.modelData.id) }

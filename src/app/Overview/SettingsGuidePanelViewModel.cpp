@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "app/Shell/DesktopWordsViewModel.hpp"
+
 namespace vorlo {
 
 SettingsGuidePanelViewModel::SettingsGuidePanelViewModel(SettingsGuidePanel& panel, QObject* parent)
@@ -14,20 +16,20 @@ SettingsGuidePanelViewModel::~SettingsGuidePanelViewModel() = default;
 
 QString SettingsGuidePanelViewModel::title() const {
     const auto guide = panel_.shown().value_or(SettingsGuidePanel::Guide::installProfile);
-    return QString::fromStdString(SettingsGuidePanel::title(guide));
+    return desktopText(SettingsGuidePanel::title(guide));
 }
 
 QStringList SettingsGuidePanelViewModel::steps() const {
     const auto guide = panel_.shown().value_or(SettingsGuidePanel::Guide::installProfile);
     QStringList list;
     for (const auto& step : SettingsGuidePanel::steps(guide)) {
-        list.append(QString::fromStdString(step));
+        list.append(desktopText(step));
     }
     return list;
 }
 
 QString SettingsGuidePanelViewModel::footer() const {
-    return QString::fromStdString(SettingsGuidePanel::footer());
+    return desktopText(SettingsGuidePanel::footer());
 }
 
 QPoint SettingsGuidePanelViewModel::position(int width, int height) const {

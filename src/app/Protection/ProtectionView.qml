@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Glimbrook
 
 // The Protection tab: the malware scan card with its radar, the detections
@@ -374,9 +373,10 @@ Item {
         }
     }
 
-    FolderDialog {
+    FolderChooser {
         id: folderDialog
         objectName: "folderDialog"
+        title: qsTr("Choose a Folder to Scan")
         acceptLabel: qsTr("Scan")
         // It starts in the home folder, not wherever the app was started from.
         currentFolder: view.viewModel.homeFolder

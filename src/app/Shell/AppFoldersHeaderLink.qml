@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Glimbrook
 
 // "from 3 folders" in the App Uninstaller's header: underlined while the
@@ -70,7 +69,7 @@ Item {
         }
     }
 
-    FolderDialog {
+    FolderChooser {
         id: folderDialog
         objectName: "appFoldersDialog"
         title: link.viewModel.chooserTitle

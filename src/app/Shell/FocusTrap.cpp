@@ -1,7 +1,9 @@
 #include "app/Shell/FocusTrap.hpp"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QQuickWindow>
+#include <QTimer>
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -63,6 +65,59 @@ std::map<const QQuickWindow*, QPointer<QQuickItem>>& lastFocused() {
     return items;
 }
 
+// The control of each window the user pressed last, while the focus has not
+// moved since: a click on a control that takes no focus from the pointer (a
+// sidebar row) opens a layer all the same, and the focus comes back to it.
+std::map<const QQuickWindow*, QPointer<QQuickItem>>& lastPressed() {
+    static std::map<const QQuickWindow*, QPointer<QQuickItem>> items;
+    return items;
+}
+
+// The item a press at `scenePos` goes to: the topmost one under it that
+// takes the pointer's presses.
+QQuickItem* pressTargetAt(QQuickItem* item, const QPointF& scenePos) {
+    if (!item->isVisible() || !item->isEnabled()) {
+        return nullptr;
+    }
+    const QPointF local = item->mapFromScene(scenePos);
+    if (item->clip() && !item->contains(local)) {
+        return nullptr;
+    }
+    auto children = item->childItems();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QQuickItem* a, const QQuickItem* b) { return a->z() < b->z(); });
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (QQuickItem* found = pressTargetAt(*it, scenePos)) {
+            return found;
+        }
+    }
+    const bool takesPresses = (item->acceptedMouseButtons() & Qt::LeftButton) != 0;
+    return takesPresses && item->contains(local) ? item : nullptr;
+}
+
+// Notes the control each press lands on (the Tab stop that holds the item
+// taking the press) before the press is delivered.
+class PressedControlWatcher : public QObject {
+  public:
+    explicit PressedControlWatcher(QQuickWindow* window) : QObject(window), window_(window) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::MouseButtonPress) {
+            const auto* press = static_cast<QMouseEvent*>(event);
+            QQuickItem* control = pressTargetAt(window_->contentItem(), press->scenePosition());
+            while (control != nullptr && !control->activeFocusOnTab()) {
+                control = control->parentItem();
+            }
+            lastPressed()[window_] = control;
+        }
+        return false;
+    }
+
+  private:
+    QQuickWindow* window_;
+};
+
 void followFocus(QQuickWindow* window) {
     if (window == nullptr || lastFocused().count(window) != 0) {
         return;
@@ -72,25 +127,58 @@ void followFocus(QQuickWindow* window) {
         QQuickItem* focused = window->activeFocusItem();
         if (focused != nullptr && focused != window->contentItem() && !inPopup(focused)) {
             lastFocused()[window] = focused;
+            lastPressed()[window] = nullptr;
         }
     });
-    QObject::connect(window, &QObject::destroyed, [window] { lastFocused().erase(window); });
+    window->installEventFilter(new PressedControlWatcher(window));
+    QObject::connect(window, &QObject::destroyed, [window] {
+        lastFocused().erase(window);
+        lastPressed().erase(window);
+    });
 }
 
 bool canTakeFocus(const QQuickItem* item, const QQuickWindow* window) {
     return item != nullptr && item->window() == window && item->isVisible() && item->isEnabled();
 }
 
+// The control `item` stands for: itself when Tab stops on it, else the first
+// Tab stop inside it.
+QQuickItem* controlIn(QQuickItem* item, const QQuickWindow* window) {
+    if (!canTakeFocus(item, window)) {
+        return nullptr;
+    }
+    if (item->activeFocusOnTab()) {
+        return item;
+    }
+    QQuickItem* next = item->nextItemInFocusChain(true);
+    return next != nullptr && item->isAncestorOf(next) && canTakeFocus(next, window) ? next
+                                                                                     : nullptr;
+}
+
+// The focus rests on no control: on nothing, on the window itself, or on
+// something Tab never stops at (a layer, a focus scope). Menus keep theirs.
+bool restsOnNoControl(const QQuickWindow* window) {
+    const QQuickItem* focused = window->activeFocusItem();
+    return focused == nullptr || focused == window->contentItem() ||
+           (!focused->activeFocusOnTab() && !inPopup(focused));
+}
+
 }  // namespace
 
-// Gives the focus to `back` (else the window's first control), unless a layer
-// still open holds the keyboard: then that layer takes it.
-void FocusTrap::giveBack(QQuickWindow* window, QQuickItem* back) {
+// Gives the focus back to `opener`; where it is gone, to the first control of
+// `fallback`, else of the window; unless a layer still open holds the
+// keyboard: then that layer takes it. Where nothing can take it yet (the page
+// is still being enabled), it tries again a little later, while the focus
+// rests on no control.
+void FocusTrap::giveBack(QQuickWindow* window, QPointer<QQuickItem> opener,
+                         QPointer<QQuickItem> fallback, int triesLeft) {
     if (window == nullptr) {
         return;
     }
-    if (!canTakeFocus(back, window)) {
-        back = window->contentItem()->nextItemInFocusChain(true);
+    QQuickItem* back = canTakeFocus(opener, window) ? opener.data() : controlIn(fallback, window);
+    if (back == nullptr) {
+        QQuickItem* first = window->contentItem()->nextItemInFocusChain(true);
+        back = first != window->contentItem() ? controlIn(first, window) : nullptr;
     }
     FocusTrap* above = topTrap();
     if (above != nullptr && above->watched_ == window) {
@@ -99,8 +187,15 @@ void FocusTrap::giveBack(QQuickWindow* window, QQuickItem* back) {
             return;
         }
     }
-    if (canTakeFocus(back, window)) {
-        back->forceActiveFocus(Qt::OtherFocusReason);
+    if (back != nullptr) {
+        // As Tab would: the control shows its ring.
+        back->forceActiveFocus(Qt::TabFocusReason);
+    } else if (triesLeft > 0) {
+        QTimer::singleShot(50, window, [window, opener, fallback, triesLeft] {
+            if (restsOnNoControl(window)) {
+                giveBack(window, opener, fallback, triesLeft - 1);
+            }
+        });
     }
 }
 
@@ -131,6 +226,42 @@ void FocusTrap::setFallbackFocus(QQuickItem* item) {
     }
     fallback_ = item;
     emit fallbackFocusChanged();
+}
+
+void FocusTrap::setFirstControl(QQuickItem* item) {
+    if (item == first_) {
+        return;
+    }
+    disconnect(firstEnabled_);
+    disconnect(firstVisible_);
+    first_ = item;
+    if (item != nullptr) {
+        // Looked at once the change is over: the item may take the focus
+        // back by itself as it is enabled again.
+        firstEnabled_ = connect(item, &QQuickItem::enabledChanged, this,
+                                &FocusTrap::offerFirstControl, Qt::QueuedConnection);
+        firstVisible_ = connect(item, &QQuickItem::visibleChanged, this,
+                                &FocusTrap::offerFirstControl, Qt::QueuedConnection);
+    }
+    emit firstControlChanged();
+    offerFirstControl();
+}
+
+// The first control takes the focus once it can, while this layer holds the
+// keyboard and the focus rests on no control, and shows its ring as Tab's
+// focus would (also where it took the focus back by itself).
+void FocusTrap::offerFirstControl() {
+    if (!open_ || watched_ == nullptr || topTrap() != this || !canTakeFocus(first_, watched_)) {
+        return;
+    }
+    QQuickItem* focused = watched_->activeFocusItem();
+    if (focused == first_) {
+        if (first_->metaObject()->indexOfProperty("focusReason") >= 0) {
+            first_->setProperty("focusReason", Qt::TabFocusReason);
+        }
+    } else if (!inPopup(focused) && (restsOnNoControl(watched_) || !holds(focused))) {
+        first_->forceActiveFocus(Qt::TabFocusReason);
+    }
 }
 
 void FocusTrap::componentComplete() {
@@ -178,7 +309,15 @@ QQuickItem* FocusTrap::stopAfter(QQuickItem* from, bool forward) const {
 void FocusTrap::takeFocus() {
     QQuickItem* focused = window() != nullptr ? window()->activeFocusItem() : nullptr;
     // A body drawn as a pop-up holds the keyboard itself.
-    if (!open_ || window() == nullptr || holds(focused) || inPopup(focused)) {
+    if (!open_ || window() == nullptr || inPopup(focused)) {
+        return;
+    }
+    if (canTakeFocus(first_, window()) &&
+        !(holds(focused) && focused != this && focused->activeFocusOnTab())) {
+        first_->forceActiveFocus(Qt::TabFocusReason);
+        return;
+    }
+    if (holds(focused)) {
         return;
     }
     if (QQuickItem* first = stopAfter(this, true)) {
@@ -200,6 +339,10 @@ void FocusTrap::open() {
     QQuickItem* focused = watched_->activeFocusItem();
     if (focused == nullptr || inPopup(focused) || holds(focused)) {
         focused = lastFocused()[watched_];
+    }
+    // A control clicked since the focus last moved opened the layer.
+    if (QQuickItem* pressed = lastPressed()[watched_]; pressed != nullptr && !inPopup(pressed)) {
+        focused = pressed;
     }
     opener_ = holds(focused) ? nullptr : focused;
     watched_->installEventFilter(this);
@@ -231,7 +374,7 @@ void FocusTrap::close() {
     QMetaObject::invokeMethod(
         watched_,
         [window = watched_, opener = opener_, fallback = fallback_] {
-            giveBack(window, canTakeFocus(opener, window) ? opener.data() : fallback.data());
+            giveBack(window, opener, fallback, 40);
         },
         Qt::QueuedConnection);
     watched_ = nullptr;

@@ -69,6 +69,7 @@ CoverableRegion {
                 color: Theme.colors.borderSubtle
             }
             DetailColumn {
+                id: detail
                 shellModel: content.shellModel
                 everythingElseModel: content.everythingElseModel
                 overviewModel: content.overviewModel
@@ -116,6 +117,8 @@ CoverableRegion {
         anchors.fill: parent
         // Onboarding shows its first clean over its own steps.
         shown: content.outcomeModel.shown && !content.onboardingModel.showsOnboarding
+        // After "Done", where the clean's button is gone: the page's first control.
+        fallbackFocus: detail
     }
 
     Rectangle {

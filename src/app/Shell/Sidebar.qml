@@ -6,7 +6,9 @@ import Glimbrook
 import "ModelSync.js" as ModelSync
 
 // The left column: the brand mark, the tabs in their sections with the tool
-// shortcuts, the memory row and Settings, and the Trash card at the foot.
+// shortcuts, the memory row and Settings, and the Trash card at the foot. A
+// status card (the paused deleted-app reviews, the limited scan) sits below
+// the tabs and scrolls with them, so it never pushes a tab out of view.
 Rectangle {
     id: sidebar
     required property MainWindowViewModel windowModel
@@ -106,6 +108,21 @@ Rectangle {
                     }
                 }
             }
+
+            // The status cards, below the last tab.
+            Item { width: 1; height: watcher.visible || notice.visible ? 12 : 0 }
+            DeletedAppsWatcherNotice {
+                id: watcher
+                viewModel: sidebar.watcherNoticeModel
+                width: column.width
+            }
+            Item { width: 1; height: watcher.visible && notice.visible ? 8 : 0 }
+            LimitedScanNotice {
+                id: notice
+                viewModel: sidebar.accessModel
+                width: column.width
+            }
+            Item { width: 1; height: watcher.visible || notice.visible ? 4 : 0 }
         }
     }
 
@@ -138,8 +155,6 @@ Rectangle {
     }
 
     SidebarSummary {
-        accessModel: sidebar.accessModel
-        watcherNoticeModel: sidebar.watcherNoticeModel
         id: summary
         windowModel: sidebar.windowModel
         anchors.left: parent.left

@@ -2,33 +2,16 @@ import QtQuick
 import QtQuick.Controls
 import Glimbrook
 
-// The block at the foot of the sidebar: the limited-scan notice while Full
-// Disk Access is missing, then the Trash card.
+// The block at the foot of the sidebar: the Trash card.
 Item {
     id: summary
     required property MainWindowViewModel windowModel
-    required property DeletedAppsWatcherNoticeViewModel watcherNoticeModel
-    required property AccessGatesViewModel accessModel
-    implicitHeight: card.y + card.height + 12
+    implicitHeight: card.height + 12
 
-    DeletedAppsWatcherNotice {
-        viewModel: summary.watcherNoticeModel
-        id: watcher
-        x: 12
-        width: parent.width - 24
-    }
-    LimitedScanNotice {
-        viewModel: summary.accessModel
-        id: notice
-        x: 12
-        y: watcher.visible ? watcher.height + 8 : 0
-        width: parent.width - 24
-    }
     Rectangle {
         id: card
         objectName: "trashCard"
         x: 12
-        y: notice.visible ? notice.y + notice.height + 8 : (watcher.visible ? watcher.height + 8 : 0)
         width: parent.width - 24
         height: sentence.implicitHeight + 24
         radius: 14

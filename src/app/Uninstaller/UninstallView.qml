@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Qt.labs.qmlmodels
 import Glimbrook
 
@@ -475,7 +474,7 @@ Item {
         }
     }
 
-    FolderDialog {
+    FolderChooser {
         id: folderDialog
         objectName: "appFolderDialog"
         title: tab.viewModel.chooserTitle

@@ -255,6 +255,53 @@ TEST_F(OutcomeOverlayTest, ALiveCleanCountsUpPollByPollThenEndsOnItsCheckmark) {
     }
 }
 
+// Once the clean ends, the outcome's button takes the keyboard, its ring
+// shown; "Done" (Return) gives the focus back to the control the clean was
+// started from or, where that control is gone, to the page's first control.
+TEST_F(OutcomeOverlayTest, TheOutcomeTakesTheFocusAndDoneGivesItBack) {
+    open("light");
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    for (const bool openerGone : {false, true}) {
+        SCOPED_TRACE(openerGone ? "the opener is gone" : "the opener stays");
+        QQuickItem* opener = named(QStringLiteral("navRow_Settings"));
+        ASSERT_NE(opener, nullptr);
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        present(DeletionSession::live(2 * GB, 1, std::chrono::system_clock::now()));
+        ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("outcomeOverlay")); }));
+        if (openerGone) {
+            opener->setVisible(false);
+        }
+        session_->completeRun(2 * GB, 0, {}, 1, 0);
+        syncCleaningFlags();
+        advance(3s, 900);
+        vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("outcomeDone"));
+
+        QTest::keyClick(window_, Qt::Key_Return);
+        EXPECT_EQ(cleaning_->calls, std::vector<std::string>{"dismissManual"});
+        cleaning_->calls.clear();
+        cleaning_->values.manualDeletionSession.reset();
+        cleaning_->values.hasManualDeletionSession = false;
+        cleaning_->publish();
+        ASSERT_TRUE(
+            eventually([&] { return !named(QStringLiteral("outcomeOverlay"))->isVisible(); }));
+        if (!openerGone) {
+            EXPECT_TRUE(eventually([&] { return window_->activeFocusItem() == opener; }));
+        } else {
+            QQuickItem* page = named(QStringLiteral("detailColumn"));
+            EXPECT_TRUE(eventually([&] {
+                QQuickItem* focused = window_->activeFocusItem();
+                return focused != nullptr && page->isAncestorOf(focused) &&
+                       focused->activeFocusOnTab() && focused->isVisible();
+            })) << (window_->activeFocusItem()
+                        ? window_->activeFocusItem()->objectName().toStdString()
+                        : std::string("nothing has the focus"));
+            opener->setVisible(true);
+        }
+        session_.reset();
+    }
+}
+
 TEST_F(OutcomeOverlayTest, FailuresShowTheirCardsAndARetryRunsThroughTheFooter) {
     for (const std::string appearance : {"light", "dark"}) {
         SCOPED_TRACE(appearance);

@@ -315,11 +315,11 @@ TEST_F(LargeFilesWindow, TabReachesTheTabsControlsAndStaysInsideTheSheet) {
     }
 }
 
-// Each Large Files sheet, opened while a control of the tab has the focus,
-// holds the keyboard: the focus inside, Tab and Shift+Tab round its own
-// controls, Escape after any number of Tabs closes it (the result sheet as
-// its Done does), and the focus goes back to that control.
-TEST_F(LargeFilesWindow, EverySheetHoldsTheKeyboardAndGivesItBack) {
+// Each Large Files sheet reads in this desktop's words and, opened while a
+// control of the tab has the focus, holds the keyboard: the focus inside, Tab and Shift+Tab round
+// its own controls, Escape after any number of Tabs closes it (the result sheet as its Done does),
+// and the focus goes back to that control.
+TEST_F(LargeFilesWindow, EverySheetReadsInThisDesktopsWordsAndHoldsTheKeyboard) {
     open();
     LargeFile cloud = file("Cloud/Trip.mov", 250'000, 'c', LargeFileCategory::video);
     cloud.syncsWithICloud = true;
@@ -371,6 +371,18 @@ TEST_F(LargeFilesWindow, EverySheetHoldsTheKeyboardAndGivesItBack) {
         QQuickItem* opener = named(c.opener);
         opener->forceActiveFocus(Qt::TabFocusReason);
         c.raise();
+        // It reads in this desktop's words, its message and hints included.
+        ASSERT_TRUE(eventually([&] {
+            QQuickItem* sheet = vorlo::testing::layerNamed(window_, c.sheet);
+            return sheet != nullptr && sheet->isVisible();
+        }));
+        QStringList texts;
+        QQuickItem* overlay = vorlo::testing::overlayOf(window_);
+        ASSERT_NE(overlay, nullptr);
+        vorlo::testing::collectShownTexts(overlay, texts);
+        EXPECT_GT(texts.size(), 2);
+        const QStringList mac = vorlo::testing::inMacWords(texts, QString::fromLatin1(c.sheet));
+        EXPECT_TRUE(mac.isEmpty()) << mac.join('\n').toStdString();
         vorlo::testing::expectHoldsTheKeyboard(window_, QString::fromLatin1(c.sheet), c.stops,
                                                opener);
         EXPECT_TRUE(eventually(c.gone)) << "closing left the store's request open";
@@ -517,7 +529,7 @@ TEST_F(LargeFilesWindow, TheDownloadResultListsRemovedFilesThenTheOnesLeftUnderA
     QStringList cards;
     collectCards(body, cards);
     EXPECT_EQ(cards, (QStringList{"Film.mov", "Song.mp3", "Report.pdf"}));
-    EXPECT_TRUE(headingShown(body, "Left on this Mac"));
+    EXPECT_TRUE(headingShown(body, "Left on this computer"));
     sheet->setProperty("visible", false);
     settleEvents();
 }

@@ -264,6 +264,8 @@ TEST_P(OnboardingWindowTest, AFirstRunScansCleansAndEndsInTheMainWindow) {
     EXPECT_TRUE(shown("welcomeStep"));
     EXPECT_FALSE(shown("layout"));
     EXPECT_EQ(text("welcomeTitle"), QStringLiteral("Glimbrook Vavez"));
+    // The step's button has the keyboard from the start.
+    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("onboardingPrimary"));
     screenshot("welcome");
 
     walkToResults();
@@ -277,6 +279,7 @@ TEST_P(OnboardingWindowTest, AFirstRunScansCleansAndEndsInTheMainWindow) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !store().isDeleting(); }, 10000));
     ASSERT_TRUE(outcomeDoneAnswers());
     EXPECT_EQ(text("outcomeDone"), QStringLiteral("Done"));
+    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("outcomeDone"));
     std::set<std::string> expected;
     std::set<std::string> recorded;
     for (const auto& [folder, size] : folders_) {
@@ -296,6 +299,18 @@ TEST_P(OnboardingWindowTest, AFirstRunScansCleansAndEndsInTheMainWindow) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("onboardingFlow") && shown("layout"); }, 3000));
     EXPECT_TRUE(defaults_->boolForKey("hasCompletedOnboarding"));
     EXPECT_EQ(onboarding().flow(), nullptr);
+    // The button that started the clean is gone with onboarding: the focus
+    // lands on a control of the main window.
+    auto* layout = qobject_cast<QQuickItem*>(find("layout"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QQuickItem* focused = window_->activeFocusItem();
+            return focused != nullptr && layout != nullptr && layout->isAncestorOf(focused) &&
+                   focused->activeFocusOnTab() && focused->isVisible();
+        },
+        3000))
+        << (window_->activeFocusItem() ? window_->activeFocusItem()->objectName().toStdString()
+                                       : std::string("nothing has the focus"));
     screenshot("home");
 }
 
@@ -423,6 +438,7 @@ TEST_P(OnboardingWindowTest, ReviewingFirstCelebratesTheNextSafeCleanAndThenShow
               QStringLiteral("Empty your Trash to reclaim this space."));
     EXPECT_TRUE(text("celebrationContext").startsWith(QStringLiteral("That's room for ")))
         << text("celebrationContext").toStdString();
+    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("celebrationContinue"));
     screenshot("celebration");
 
     click("celebrationContinue");

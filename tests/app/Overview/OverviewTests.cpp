@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 
+#include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -365,6 +366,16 @@ TEST_F(OverviewWindow, BeforeDuringAndAfterAScanAndTheSafeCleanThroughTheStore) 
     EXPECT_EQ(text("cleanSafeTitle"), "Move 15 GB to the Trash?");
     EXPECT_TRUE(shown(QStringLiteral("cleanSafeRow_appCaches")));
     EXPECT_FALSE(shown(QStringLiteral("cleanSafeRow_devTools")));
+    // A screen reader hears the question by its title, and each row's
+    // "Review" by the category it opens.
+    const auto spoken = [](QQuickItem* item) {
+        QAccessibleInterface* accessible =
+            item != nullptr ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        return accessible != nullptr ? accessible->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(spoken(vorlo::testing::layerNamed(window_, QStringLiteral("cleanSafeConfirmation"))),
+              "Move 15 GB to the Trash?");
+    EXPECT_EQ(spoken(named(QStringLiteral("cleanSafeReview_appCaches"))), "Review App Caches");
     screenshots("overview-clean-safe");
     click(QStringLiteral("cleanSafeConfirm"));
     ASSERT_TRUE(eventually([&] { return trashedNames().size() == 2; }, 10000));

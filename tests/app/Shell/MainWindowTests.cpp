@@ -34,6 +34,7 @@
 #include "core/Apps/Leftovers/RemovedAppLeftoverPlan.hpp"
 #include "core/Deletion/DeletionSession.hpp"
 #include "core/LargeFiles/LargeFile.hpp"
+#include "core/Screens/Shell/DeletedAppsWatcherNoticeCard.hpp"
 #include "core/Screens/Shell/PlatformWords.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "core/Theme/AppColors.hpp"
@@ -397,6 +398,91 @@ TEST_F(MainWindowTest, TheSidebarFitsTheDefaultHeightAndScrollsAtTheMinimum) {
     saveLightAndDarkScreenshots(window_, *defaults_, QStringLiteral("window-sidebar-600"));
 }
 
+// A status card (here the paused deleted-app reviews, with its "Try Again"
+// and "Turn Off") takes no room from the sidebar's destinations: at the
+// height the window opens with every row stays in view beside it, and at the
+// 600 minimum the same rows show as without it. The card sits below the
+// rows; Tab reaches its buttons and brings each into view.
+TEST_F(MainWindowTest, AStatusCardLeavesEverySidebarDestinationInView) {
+    open(true, "light");
+    auto* rows = named(QStringLiteral("sidebarRows"));
+    ASSERT_NE(rows, nullptr);
+    const auto inView = [&](QQuickItem* item) {
+        const QRectF area = item->parentItem() != nullptr && rows->isAncestorOf(item)
+                                ? rows->mapRectToScene(QRectF(0, 0, rows->width(), rows->height()))
+                                : QRectF(0, 0, window_->width(), window_->height());
+        return item->isVisible() &&
+               area.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+    };
+    // The destinations in view, once the sidebar is scrolled to its top.
+    const auto destinationsInView = [&] {
+        rows->setProperty("contentY", 0);
+        settle();
+        QStringList names;
+        for (const char* entry : {"Overview", "storage", "App Caches", "Browser Caches",
+                                  "Protection", "Developer Tools", "privacy", "Large Files",
+                                  "App Uninstaller", "duplicates", "memory", "Settings"}) {
+            const QString name = QStringLiteral("navRow_") + QLatin1String(entry);
+            if (QQuickItem* row = named(name); row != nullptr && inView(row)) {
+                names.append(name);
+            }
+        }
+        return names;
+    };
+    struct Health {
+        WatcherHealth health = WatcherHealth::checking;
+        std::function<void()> changed;
+    };
+    auto health = std::make_shared<Health>();
+    DeletedAppsWatcherSource source;
+    source.health = [health] { return health->health; };
+    source.isRestarting = [] { return false; };
+    source.fix = [] {};
+    source.turnOff = [] {};
+    source.observe = [health](std::function<void()> changed) {
+        health->changed = std::move(changed);
+        return Subscription([health] { health->changed = nullptr; });
+    };
+    shell_->watcherNotice().setSource(source);
+    const auto showCard = [&](bool shown) {
+        health->health = shown ? WatcherHealth::failedToStart : WatcherHealth::checking;
+        health->changed();
+        settle();
+        vorlo::testing::waitForStillFrames(window_, 600);
+    };
+
+    const QStringList all = destinationsInView();
+    ASSERT_EQ(all.size(), 12) << all.join(',').toStdString();
+    showCard(true);
+    ASSERT_TRUE(shown(QStringLiteral("watcherNotice")));
+    EXPECT_EQ(destinationsInView().join(','), all.join(','));
+    vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_,
+                                                QStringLiteral("window-sidebar-status-card"));
+
+    window_->resize(window_->width(), window_->minimumHeight());
+    EXPECT_TRUE(eventually([&] { return window_->height() == 600; }, 2000));
+    showCard(false);
+    const QStringList least = destinationsInView();
+    showCard(true);
+    EXPECT_EQ(destinationsInView().join(','), least.join(','));
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    for (const char* button : {"watcherFix", "watcherTurnOff"}) {
+        SCOPED_TRACE(button);
+        QQuickItem* control = named(QString::fromLatin1(button));
+        ASSERT_NE(control, nullptr);
+        named(QStringLiteral("navRow_duplicates"))->forceActiveFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 4 && window_->activeFocusItem() != control; ++i) {
+            QTest::keyClick(window_, Qt::Key_Tab);
+        }
+        ASSERT_EQ(window_->activeFocusItem(), control);
+        settle();
+        EXPECT_TRUE(inView(control));
+    }
+    vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_,
+                                                QStringLiteral("window-sidebar-status-card-600"));
+}
+
 TEST_F(MainWindowTest, FiguresSubtitlesAndPlaceholdersFollowTheStore) {
     open(true, "light");
     // Before any scan: no figures, no subtitle, the waiting screens' placeholders.
@@ -569,6 +655,11 @@ TEST_F(MainWindowTest, EverySheetHoldsTheKeyboardAndGivesItBack) {
             << control << " " << ram.join(',').toStdString();
     }
     screenshot(QStringLiteral("window-ram-sheet-light.png"));
+    // Opened by a click while another control had the focus: the focus comes
+    // back to the row clicked, not to what had it before.
+    named(QStringLiteral("navRow_Overview"))->forceActiveFocus(Qt::TabFocusReason);
+    click(memoryRow);
+    expectHoldsTheKeyboard(window_, QStringLiteral("sheet_ramTools"), 3, memoryRow);
 
     // Sheets the store raises: the focus goes back to what had it.
     QQuickItem* settingsRow = named(QStringLiteral("navRow_Settings"));
@@ -600,28 +691,11 @@ TEST_F(MainWindowTest, EverySheetHoldsTheKeyboardAndGivesItBack) {
     }
 }
 
-namespace {
-
-// The texts drawn now: every visible item's text, in tree order.
-void collectDrawnTexts(QQuickItem* item, QStringList& texts) {
-    if (!item->isVisible() || item->opacity() <= 0) {
-        return;
-    }
-    const QVariant text = item->property("text");
-    if (text.typeId() == QMetaType::QString && !text.toString().trimmed().isEmpty()) {
-        texts.append(text.toString());
-    }
-    const auto children = item->childItems();
-    for (QQuickItem* child : children) {
-        collectDrawnTexts(child, texts);
-    }
-}
-
-}  // namespace
-
-// Every screen and sheet reads in this desktop's words: no drawn text still
-// holds a Mac word of the words table ("Finder", "System Settings", "this
-// Mac", "macOS" acting, the Dock, the menu bar, the modifier glyphs).
+// Every screen and sheet reads in this desktop's words: no text it shows,
+// no hint it carries and no text its view model hands it (a switch's caption
+// in the state it is in, a sheet's message) still holds a Mac word of the
+// words table ("Finder", "System Settings", "this Mac", "macOS" acting, the
+// Dock, the menu bar, the modifier glyphs).
 TEST_F(MainWindowTest, EveryScreenReadsInThisDesktopsWords) {
     open(true, "light");
     scanCaches({{"com.example.Mail", 1'200'000'000}, {"com.example.Photos", 340'000'000}});
@@ -629,16 +703,12 @@ TEST_F(MainWindowTest, EveryScreenReadsInThisDesktopsWords) {
     const auto sweep = [&](const QString& where) {
         settle();
         QStringList texts;
-        collectDrawnTexts(window_->contentItem(), texts);
-        if (QQuickItem* overlay = window_->property("overlay").value<QQuickItem*>()) {
-            collectDrawnTexts(overlay, texts);
-        }
+        vorlo::testing::collectShownTexts(window_->contentItem(), texts);
+        QQuickItem* overlay = vorlo::testing::overlayOf(window_);
+        ASSERT_NE(overlay, nullptr);
+        vorlo::testing::collectShownTexts(overlay, texts);
         EXPECT_GT(texts.size(), 5) << where.toStdString();
-        for (const QString& text : texts) {
-            if (QString::fromStdString(PlatformWords::onThisDesktop(text.toStdString())) != text) {
-                macTexts.append(where + ": " + text);
-            }
-        }
+        macTexts.append(vorlo::testing::inMacWords(texts, where));
     };
     for (const char* nav :
          {"Overview", "App Caches", "Browser Caches", "Developer Tools", "Large Files",
@@ -651,6 +721,17 @@ TEST_F(MainWindowTest, EveryScreenReadsInThisDesktopsWords) {
     QTest::keyClick(window_, Qt::Key_Escape);
     store().setLookDeeperPresented(true);
     sweep(QStringLiteral("Look Deeper"));
+    // What each view model hands the window, shown or not yet.
+    const QMetaObject* meta = window_->metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (QString::fromLatin1(property.name()).endsWith(QLatin1String("Model"))) {
+            if (QObject* model = property.read(window_).value<QObject*>()) {
+                macTexts.append(vorlo::testing::inMacWords(vorlo::testing::modelTexts(model),
+                                                           QString::fromLatin1(property.name())));
+            }
+        }
+    }
     EXPECT_TRUE(macTexts.isEmpty()) << macTexts.join('\n').toStdString();
 }
 
@@ -1672,8 +1753,11 @@ TEST_F(MainWindowTest, AScreenReaderHearsOnlyTheLayerOnTop) {
         true);
 }
 
-// Every sheet and dialog is heard as a dialog with a name, and the deletion
-// sheet's candidates as the lines of a list, as the Large Files sheets' are.
+// Every sheet and dialog is heard as a dialog with a name, each of its
+// controls by a name of its own (two "Review" buttons say what each opens),
+// and the deletion sheet's candidates as the lines of a list, as the Large
+// Files sheets' are. The folder chooser's parts (its up button, its list of
+// folders, its button bar) are named by what they do.
 TEST_F(MainWindowTest, AScreenReaderHearsEverySheetByNameAndItsLines) {
     if (const auto why = startAccessibilityBus()) {
         GTEST_SKIP() << *why;
@@ -1712,6 +1796,18 @@ TEST_F(MainWindowTest, AScreenReaderHearsEverySheetByNameAndItsLines) {
         {"remove download", [&] { store().requestRemoveDownloads(cloud); }, escape, "Trip.mov"},
         {"removed app's leftovers", [&] { store().setRemovedAppLeftoverPlan(leftovers); }, escape,
          nullptr},
+        {"clean safe items",
+         [&] {
+             click(named(QStringLiteral("navRow_Overview")));
+             emit shell_->headerActions().safeCleanConfirmationRequested();
+         },
+         escape, nullptr},
+        {"folder chooser",
+         [&] {
+             click(named(QStringLiteral("navRow_App Uninstaller")));
+             QMetaObject::invokeMethod(named<QObject>(QStringLiteral("appFolderDialog")), "open");
+         },
+         escape, nullptr},
     };
     for (const Sheet& sheet : sheets) {
         SCOPED_TRACE(sheet.what);
@@ -1723,18 +1819,47 @@ TEST_F(MainWindowTest, AScreenReaderHearsEverySheetByNameAndItsLines) {
         int dialogs = 0;
         bool listed = sheet.listItem == nullptr;
         QStringList heard;
+        // Inside a dialog: how deep it is, and the names of its buttons.
+        int dialogDepth = -1;
+        std::set<QString> buttons;
         for (const SpokenElement& element : *tree) {
             heard.append(element.role + ":" + element.name);
-            if (element.role == QStringLiteral("dialog")) {
-                ++dialogs;
-                EXPECT_FALSE(element.name.isEmpty()) << "an unnamed dialog";
-            }
             if (sheet.listItem != nullptr && element.role == QStringLiteral("list item") &&
                 element.name.startsWith(QLatin1String(sheet.listItem))) {
                 listed = true;
             }
+            if (dialogDepth >= 0 && element.depth <= dialogDepth) {
+                dialogDepth = -1;
+            }
+            if (element.role == QStringLiteral("dialog")) {
+                ++dialogs;
+                EXPECT_FALSE(element.name.isEmpty()) << "an unnamed dialog";
+                dialogDepth = element.depth;
+                buttons.clear();
+                continue;
+            }
+            if (dialogDepth < 0) {
+                continue;
+            }
+            const std::string where = element.role.toStdString() + " in a dialog";
+            if (element.interactive || element.role == QStringLiteral("list") ||
+                element.role == QStringLiteral("page tab list")) {
+                EXPECT_FALSE(element.name.trimmed().isEmpty())
+                    << "an unnamed " << where << ", after "
+                    << heard.mid(std::max<qsizetype>(0, heard.size() - 4))
+                           .join(QStringLiteral(" | "))
+                           .toStdString();
+            }
+            if (element.role == QStringLiteral("push button")) {
+                EXPECT_TRUE(buttons.insert(element.name).second)
+                    << "two buttons named \"" << element.name.toStdString() << "\"";
+            }
         }
         EXPECT_GE(dialogs, 1) << heard.join(QStringLiteral(" | ")).toStdString();
+        if (QLatin1String(sheet.what) == QLatin1String("folder chooser")) {
+            vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_,
+                                                        QStringLiteral("window-folder-chooser"));
+        }
         EXPECT_TRUE(listed) << heard.join(QStringLiteral(" | ")).toStdString();
         sheet.hide();
         settle();

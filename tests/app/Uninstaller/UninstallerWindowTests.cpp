@@ -779,6 +779,10 @@ TEST_F(UninstallerWindow, WatcherNoticeFollowsTheHealth) {
         ASSERT_TRUE(shown("watcherNotice"));
         screenshots("uninstaller-watcher-" + name);
     }
+    // The card sits below the sidebar's rows: focusing its button brings it
+    // into view.
+    named("watcherFix")->forceActiveFocus(Qt::TabFocusReason);
+    settleEvents();
     click("watcherFix");
     EXPECT_EQ(fake->fixes, 1);
     fake->restarting = true;
@@ -796,6 +800,8 @@ TEST_F(UninstallerWindow, WatcherNoticeFollowsTheHealth) {
     fake->health = WatcherHealth::notRunning;
     fake->restarting = false;
     fake->changed();
+    settleEvents();
+    named("watcherTurnOff")->forceActiveFocus(Qt::TabFocusReason);
     settleEvents();
     click("watcherTurnOff");
     EXPECT_FALSE(shown("watcherNotice"));

@@ -30,6 +30,10 @@ TEST(PlatformWords, MacServicesAndKeysReadWithThisDesktopsWords) {
         {"Finder could not open it.", "The file manager could not open it."},
         {"Hide the Dock icon", "Hide the taskbar entry"},
         {"Show Glimbrook in the menu bar", "Show Glimbrook in the system tray"},
+        {"Needs the menu-bar icon.", "Needs the tray icon."},
+        {"Startup Disk", "System Disk"},
+        {"The rest go to Trash. Tap a copy to keep it instead.",
+         "The rest go to Trash. Click a copy to keep it instead."},
         // The Mac's own items and the app's own tools keep their names.
         {"Duplicate File Finder", "Duplicate File Finder"},
         {"Leftover macOS update files", "Leftover macOS update files"},
