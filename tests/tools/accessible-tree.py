@@ -51,35 +51,62 @@ def clean(text):
     return (text or "").replace("\t", " ").replace("\n", " ").strip()
 
 
-def walk(element, depth, out):
+class TreeChanged(Exception):
+    """An element went away while the tree was read."""
+
+
+def read(element, depth, strict):
+    """The element's line and its children, or nothing where it is gone:
+    strictly read, a vanished element means the tree changed under the walk."""
     try:
         states = element.getState()
-        showing = states.contains(pyatspi.STATE_SHOWING)
         role = element.getRole()
+        line = "\t".join(
+            [
+                str(depth),
+                element.getRoleName(),
+                "1" if role in INTERACTIVE else "0",
+                clean(element.name),
+                clean(element.description),
+            ]
+        )
+        children = [element.getChildAtIndex(index) for index in range(element.childCount)]
     except Exception:
+        if strict:
+            raise TreeChanged()
+        return None
+    return states.contains(pyatspi.STATE_SHOWING), line, children
+
+
+def walk(element, depth, out, strict):
+    read_element = read(element, depth, strict)
+    if read_element is None:
         return
+    showing, line, children = read_element
     # What is not showing is not read, and neither is anything below it.
     if depth > 0 and not showing:
         return
     if depth > 0:
-        out.append(
-            "\t".join(
-                [
-                    str(depth),
-                    element.getRoleName(),
-                    "1" if role in INTERACTIVE else "0",
-                    clean(element.name),
-                    clean(element.description),
-                ]
-            )
-        )
-    for index in range(element.childCount):
-        try:
-            child = element.getChildAtIndex(index)
-        except Exception:
-            continue
+        out.append(line)
+    for child in children:
         if child is not None:
-            walk(child, depth + 1, out)
+            walk(child, depth + 1, out, strict)
+
+
+def snapshot(app):
+    """The tree as it stood during one whole walk: a walk that meets an
+    element removed under it starts again, and after a few tries the tree is
+    read as it comes, without what went away."""
+    for _ in range(5):
+        lines = []
+        try:
+            walk(app, 0, lines, True)
+            return lines
+        except TreeChanged:
+            time.sleep(0.3)
+    lines = []
+    walk(app, 0, lines, False)
+    return lines
 
 
 def main():
@@ -89,9 +116,7 @@ def main():
     if app is None:
         print("no application with pid %d on the accessibility bus" % pid, file=sys.stderr)
         return 2
-    lines = []
-    walk(app, 0, lines)
-    print("\n".join(lines))
+    print("\n".join(snapshot(app)))
     return 0
 
 
