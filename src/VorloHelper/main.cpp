@@ -22,6 +22,7 @@
 #include "platform/HelperConnection/RootOwnedPath.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/Log/Log.hpp"
+#include "platform/Sanitizers/Sanitizers.hpp"
 
 // The privileged helper daemon: systemd starts it as root on the first
 // connection to its socket; it answers the app's requests and ends itself
@@ -81,17 +82,7 @@ struct Connection {
 // A sanitizer brings an allocator of its own, which the C library's
 // allocator calls below do not know (its trim walks heaps that were never
 // set up): under one they are left out.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool usesLibraryAllocator = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool usesLibraryAllocator = false;
-#else
-constexpr bool usesLibraryAllocator = true;
-#endif
-#else
-constexpr bool usesLibraryAllocator = true;
-#endif
+constexpr bool usesLibraryAllocator = !vorlo::builtWithShadowMemorySanitizer;
 
 // Any local user may send the daemon a request of megabytes: its memory
 // should go back to the system once the request is answered, not stay with

@@ -14,17 +14,9 @@
 
 #include "PropertyListDecoding.hpp"
 #include "platform/PropertyList/ReaderProtocol.hpp"
+#include "platform/Sanitizers/Sanitizers.hpp"
 
 namespace protocol = vorlo::PropertyListReaderProtocol;
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define GLIMBROOK_SHADOW_MEMORY_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
-    __has_feature(memory_sanitizer)
-#define GLIMBROOK_SHADOW_MEMORY_SANITIZER 1
-#endif
-#endif
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "core/Helper/VorloHelperProtocol.hpp"
+#include "platform/Sanitizers/Sanitizers.hpp"
 #include "support/HelperDaemonFixture.hpp"
 
 namespace fs = std::filesystem;
@@ -521,23 +522,11 @@ TEST(HelperDaemon, ParallelRequestsOfNumbersStayWithinAFewMegabytesEach) {
     EXPECT_LT(peak, 256ll * 1024 * 1024);
 }
 
-// Memory figures mean nothing under the sanitizers, which keep what is freed
-// for a while and pad every allocation.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool sanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
-#else
-constexpr bool sanitized = false;
-#endif
-
 TEST(HelperDaemon, TheLargestValidRequestCostsAFewTimesItsSizeAndIsGivenBackAfterTheReply) {
     SKIP_UNLESS_ROOT();
-    if (sanitized) {
+    // Memory figures mean nothing under the sanitizers, which keep what is
+    // freed for a while and pad every allocation.
+    if (vorlo::builtWithShadowMemorySanitizer) {
         GTEST_SKIP() << "memory figures of a sanitized build say nothing";
     }
     HelperDaemonFixture fx;
