@@ -216,9 +216,11 @@ TEST_F(VorloStoreUninstallTest, AppsInThePlanAreNotSurvivors) {
     auto& s = makeStore();
     s.setInstalledApps({viewer, copy, editor});
     s.setAppsSelected({editor.id(), copy.id()}, true);
+    holdPlanning();
     start(s.requestUninstallSelectedApps());
     // A second request while the first builds is dropped.
     start(s.requestUninstallSelectedApps());
+    releasePlanning();
     settle([&] { return s.uninstall().uninstallPlan.has_value(); });
     ASSERT_TRUE(s.uninstall().uninstallPlan);
     EXPECT_EQ(protectedReads, 1);
