@@ -330,17 +330,17 @@ EverythingElseDetailValue EverythingElseViewModel::detail(const QString& id) con
     value.title = QString::fromStdString(d.title);
     value.size = QString::fromStdString(d.sizeText);
     value.bucketName = desktopText(d.bucketName);
-    value.bucketExplanation = QString::fromStdString(d.bucketExplanation);
+    value.bucketExplanation = desktopText(d.bucketExplanation);
     value.bucketColor = QString::fromStdString(d.bucketColor);
-    value.badge = d.badge ? QString::fromStdString(*d.badge) : QString();
-    value.badgeTooltip = QString::fromStdString(d.badgeTooltip);
-    value.note = QString::fromStdString(d.note);
+    value.badge = d.badge ? desktopText(*d.badge) : QString();
+    value.badgeTooltip = desktopText(d.badgeTooltip);
+    value.note = desktopText(d.note);
     value.actions = QString::fromLatin1(actions);
     value.folderPath = QString::fromStdString(d.folderPath);
-    value.why = QString::fromStdString(d.whyNotCleanable);
+    value.why = desktopText(d.whyNotCleanable);
     value.smallerRows = smaller;
     value.moreLine = QString::fromStdString(d.moreLine);
-    value.hintTitle = QString::fromStdString(d.hintActionTitle);
+    value.hintTitle = desktopText(d.hintActionTitle);
     return value;
 }
 

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/Utilities/FileURL.hpp"
+#include "core/Utilities/PathText.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
 #include "platform/DesktopEntry/DesktopEntry.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
@@ -20,13 +21,6 @@ namespace fs = std::filesystem;
 namespace vorlo {
 
 namespace {
-
-std::string lowercased(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 std::string withoutTrailingSlashes(std::string folder) {
     while (folder.size() > 1 && folder.back() == '/') {
@@ -104,7 +98,7 @@ std::optional<DesktopThumbnailer> DesktopThumbnailer::parse(std::string_view tex
         type.erase(0, type.find_first_not_of(" \t"));
         type.erase(type.find_last_not_of(" \t") + 1);
         if (!type.empty()) {
-            thumbnailer.mimeTypes.push_back(lowercased(type));
+            thumbnailer.mimeTypes.push_back(PathText::asciiLowercased(type));
         }
     }
     if (thumbnailer.mimeTypes.empty()) {
@@ -115,7 +109,7 @@ std::optional<DesktopThumbnailer> DesktopThumbnailer::parse(std::string_view tex
 
 std::optional<DesktopThumbnailer> DesktopThumbnailer::forMimeType(
     std::string_view mimeType, const std::vector<std::string>& folders) {
-    const std::string wanted = lowercased(mimeType);
+    const std::string wanted = PathText::asciiLowercased(mimeType);
     for (const auto& folder : folders) {
         std::vector<fs::path> entries;
         std::error_code ec;
