@@ -213,31 +213,47 @@ TEST_F(SystemdRegistry, TheHelperBecomesASocketThatStartsItsServiceOnDemand) {
 }
 
 // A helper that someone other than root could replace is never handed to
-// systemd to run as root: nothing is written, nothing is run. As root the
-// user's program is one handed to "nobody".
+// systemd to run as root: nothing is written, nothing is run, and the answer
+// names the entry that is open. Everything else reads as root's alone, so
+// each case is refused for its own entry.
 TEST_F(SystemdRegistry, AHelperOthersCouldChangeIsNotRegistered) {
     Locations::setOverride("/usr/share/polkit-1/actions", dir_.makeDir("polkit-actions"));
     Bundle::setResourcesDirectoryForTesting(GLIMBROOK_BUNDLE_DIR "/Contents/Resources");
-    for (const bool groupWritableFolder : {true, false}) {
-        TempDir bundle;
-        const std::string macOS = bundle.makeDir("Applications/Glimbrook.app/Contents/MacOS");
-        const std::string program = bundle.writeFile(
-            "Applications/Glimbrook.app/Contents/MacOS/"
-            "local.glimbrook.vavez.orvell.helper",
-            "#!/bin/sh\n");
-        ::chmod(program.c_str(), 0755);
-        if (groupWritableFolder) {
-            ::chmod(macOS.c_str(), 0775);
-        } else if (::geteuid() == 0) {
-            ASSERT_EQ(::chown(program.c_str(), 65534, 65534), 0);
-        }
-        SystemdServiceRegistry registry({bundle / "Applications/Glimbrook.app/Contents", {}});
+    TempDir bundle;
+    const std::string macOS = bundle.makeDir("Applications/Glimbrook.app/Contents/MacOS");
+    const std::string program = bundle.writeFile(
+        "Applications/Glimbrook.app/Contents/MacOS/local.glimbrook.vavez.orvell.helper",
+        "#!/bin/sh\n");
+    ::chmod(program.c_str(), 0755);
+    struct Case {
+        std::string open;
+        RootOwnedPath::Entry entry;
+    };
+    const std::vector<Case> cases = {
+        {macOS, {0, S_IFDIR | 0775}},           // a folder its group may write
+        {program, {65534, S_IFREG | 0755}},     // a program of another user's
+        {bundle.path(), {0, S_IFDIR | 01777}},  // a folder open to all, sticky
+    };
+    for (const Case& open : cases) {
+        SCOPED_TRACE(open.open);
+        const RootOwnedPath::Reader ownership =
+            [&](const std::string& path) -> std::optional<RootOwnedPath::Entry> {
+            if (path == open.open) {
+                return open.entry;
+            }
+            return RootOwnedPath::Entry{0, S_IFDIR | 0755};
+        };
+        SystemdServiceRegistry registry(
+            {bundle / "Applications/Glimbrook.app/Contents", ownership});
         ServiceRegistry::setSharedForTesting(&registry);
         const auto error =
             VavezAppService::daemon("local.glimbrook.vavez.orvell.helper.plist").registerService();
-        ASSERT_TRUE(error) << groupWritableFolder;
+        ASSERT_TRUE(error);
         EXPECT_EQ(error->domain, "GlimbrookVavez");
         EXPECT_EQ(error->code, VavezAppService::notRootOwnedCode);
+        EXPECT_NE(error->localizedDescription.find(", but " + open.open + " is missing"),
+                  std::string::npos)
+            << error->localizedDescription;
         EXPECT_TRUE(std::filesystem::is_empty(dir_ / "etc-systemd"));
         EXPECT_TRUE(std::filesystem::is_empty(dir_ / "polkit-actions"));
         EXPECT_FALSE(std::filesystem::exists(log()));
