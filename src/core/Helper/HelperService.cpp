@@ -139,7 +139,8 @@ std::optional<HelperService::MoveOutcome> HelperService::performMove(
         return MoveOutcome(approval);
     }
     logger().notice("an administrator approved the request of peer uid " + std::to_string(uid));
-    // The approval may have taken minutes: judge the paths afresh.
+    // The approval may have taken minutes: judge the paths afresh, the same
+    // way as before it.
     outcome = MoveOutcome();
     for (const std::string& path : allowedSources(paths, home, outcome)) {
         const SecureMoveResult result = secureMoveToTrash(path, *trash, uid, gid);

@@ -103,10 +103,13 @@ class HelperService {
     static bool validatedTrashDirectory(int fileDescriptor, uid_t ownerUID);
 
     // The error number the move of `source` would meet as its item stands
-    // (the checks of secureMoveToTrash before its rename, and EXDEV for an
-    // item on another volume than `trashDevice`), or nothing.
+    // (the same judgment secureMoveToTrash makes before its rename: EXDEV
+    // for an item on another volume than `trashDevice`), or nothing.
     static std::optional<int> moveRefusal(const std::string& source, dev_t trashDevice);
 
+    // Judges the item as moveRefusal does (against the volume of the Trash's
+    // "files" folder), then renames it into the Trash and gives it to the
+    // user.
     static SecureMoveResult secureMoveToTrash(const std::string& source, const HelperTrash& trash,
                                               uid_t uid, gid_t gid);
     // 0, or the error number; the record in "info" comes first and goes again

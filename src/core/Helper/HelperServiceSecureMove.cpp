@@ -208,6 +208,17 @@ Expected<VettedItem, int> vettedItem(const std::string& source) {
     return vetted;
 }
 
+// The one judgment of an item before its move, before the approval and after
+// it alike: vettedItem, then EXDEV for an item on another volume than
+// `trashDevice` (a rename cannot take it there).
+Expected<VettedItem, int> movableItem(const std::string& source, dev_t trashDevice) {
+    auto vetted = vettedItem(source);
+    if (vetted && vetted->status.st_dev != trashDevice) {
+        return unexpected(EXDEV);
+    }
+    return vetted;
+}
+
 }  // namespace
 
 std::optional<HelperTrash> HelperService::openTrash(const std::string& homeDirectory, uid_t uid) {
@@ -240,13 +251,9 @@ void HelperService::setRaceStepForTesting(std::function<void(MoveRacePoint)> ste
 }
 
 std::optional<int> HelperService::moveRefusal(const std::string& source, dev_t trashDevice) {
-    const auto vetted = vettedItem(source);
+    const auto vetted = movableItem(source, trashDevice);
     if (!vetted) {
         return vetted.error();
-    }
-    // The rename would fail: it cannot take an item to another volume.
-    if (vetted->status.st_dev != trashDevice) {
-        return EXDEV;
     }
     return std::nullopt;
 }
@@ -254,7 +261,11 @@ std::optional<int> HelperService::moveRefusal(const std::string& source, dev_t t
 HelperService::SecureMoveResult HelperService::secureMoveToTrash(const std::string& source,
                                                                  const HelperTrash& trash,
                                                                  uid_t uid, gid_t gid) {
-    auto vetted = vettedItem(source);
+    struct stat trashFiles {};
+    if (::fstat(trash.files, &trashFiles) != 0) {
+        return notMoved(errno);
+    }
+    auto vetted = movableItem(source, trashFiles.st_dev);
     if (!vetted) {
         return notMoved(vetted.error());
     }

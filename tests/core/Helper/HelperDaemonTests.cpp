@@ -435,6 +435,38 @@ TEST(HelperDaemon, AnswersThePlaceItRefusesAlikeWhetherOrNotSomethingLiesThere) 
     EXPECT_TRUE(exists(app + "/Contents/Info.plist"));
 }
 
+// A mount point answers the same whether it is refused before the approval
+// (asked alone) or judged again after it (beside an item that may move).
+TEST(HelperDaemon, AMountPointAnswersAsAnotherVolumeAloneAndBesideAMovableItem) {
+    SKIP_UNLESS_ROOT();
+    HelperDaemonFixture fx;
+    fx.fakeApproval("exit 0");
+    const std::string mounted = fx.root() + "/Applications/Mounted.app";
+    if (auto reason = fx.mountSeparateVolume(mounted)) {
+        std::printf("skipped: %s\n", reason->c_str());
+        GTEST_SKIP() << *reason;
+    }
+    fx.makeAppBundle(mounted);
+    const std::string app = fx.makeAppBundle(fx.root() + "/Applications/Example.app");
+    fx.startDaemon();
+
+    const auto alone =
+        moveReply(fx.requestAs(fx.user().uid, fx.user().gid, moveRequest({mounted})));
+    ASSERT_TRUE(alone) << fx.daemonLog();
+    EXPECT_EQ(alone->failures, (std::map<std::string, std::int64_t>{{mounted, EXDEV}}));
+    EXPECT_EQ(fx.recordedApproval(), "");
+
+    const auto mixed =
+        moveReply(fx.requestAs(fx.user().uid, fx.user().gid, moveRequest({mounted, app})));
+    ASSERT_TRUE(mixed) << fx.daemonLog();
+    EXPECT_NE(fx.recordedApproval(), "");
+    EXPECT_EQ(mixed->refusal, 0);
+    EXPECT_EQ(mixed->moved, std::vector<std::string>{app});
+    EXPECT_EQ(mixed->failures, (std::map<std::string, std::int64_t>{{mounted, EXDEV}}));
+    EXPECT_TRUE(exists(mounted + "/Contents/Info.plist"));
+    EXPECT_TRUE(exists(fx.trashFiles() + "/Example.app/Contents/Info.plist"));
+}
+
 TEST(HelperDaemon, IdleConnectionsNeitherLockOthersOutNorKeepTheDaemonAlive) {
     SKIP_UNLESS_ROOT();
     HelperDaemonFixture fx;
