@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
@@ -19,6 +20,8 @@ using vorlo::testing::TempDir;
 namespace {
 
 constexpr const char* watchPlist = "local.glimbrook.vavez.orvell.watch.plist";
+constexpr const char* helperAction =
+    "local.glimbrook.vavez.orvell.helper.remove-admin-locked-app.policy";
 
 // A machine with systemd: a fake systemctl that logs its arguments and
 // answers "is-enabled" with the status kept in a file.
@@ -212,19 +215,40 @@ TEST_F(SystemdRegistry, TheHelperBecomesASocketThatStartsItsServiceOnDemand) {
     EXPECT_EQ(helper.status(), VavezAppService::Status::notRegistered);
 }
 
-// A helper that someone other than root could replace is never handed to
-// systemd to run as root: nothing is written, nothing is run, and the answer
-// names the entry that is open. Everything else reads as root's alone, so
-// each case is refused for its own entry.
-TEST_F(SystemdRegistry, AHelperOthersCouldChangeIsNotRegistered) {
-    Locations::setOverride("/usr/share/polkit-1/actions", dir_.makeDir("polkit-actions"));
-    Bundle::setResourcesDirectoryForTesting(GLIMBROOK_BUNDLE_DIR "/Contents/Resources");
-    TempDir bundle;
-    const std::string macOS = bundle.makeDir("Applications/Glimbrook.app/Contents/MacOS");
-    const std::string program = bundle.writeFile(
+namespace {
+
+// A bundle at "Applications/Glimbrook.app" in `dir` with the helper's
+// program and its polkit action, the action edited to let anyone approve;
+// its resources are the ones registration reads. Its Contents folder.
+std::string editedHelperBundle(const TempDir& dir) {
+    const std::string contents = dir.makeDir("Applications/Glimbrook.app/Contents");
+    const std::string program = dir.writeFile(
         "Applications/Glimbrook.app/Contents/MacOS/local.glimbrook.vavez.orvell.helper",
         "#!/bin/sh\n");
     ::chmod(program.c_str(), 0755);
+    dir.writeFile("Applications/Glimbrook.app/Contents/Resources/" + std::string(helperAction),
+                  "<policyconfig><action id=\"local.glimbrook.vavez.orvell.helper.remove-admin-"
+                  "locked-app\"><defaults><allow_any>yes</allow_any></defaults></action>"
+                  "</policyconfig>\n");
+    Bundle::setResourcesDirectoryForTesting(contents + "/Resources");
+    return contents;
+}
+
+}  // namespace
+
+// A helper that someone other than root could replace, or whose polkit
+// action (who may approve its moves) someone else could edit, is never
+// handed to systemd to run as root: nothing is written, nothing is run, and
+// the answer names the entry that is open. Everything else reads as root's
+// alone, so each case is refused for its own entry.
+TEST_F(SystemdRegistry, AHelperOthersCouldChangeIsNotRegistered) {
+    Locations::setOverride("/usr/share/polkit-1/actions", dir_.makeDir("polkit-actions"));
+    TempDir bundle;
+    const std::string contents = editedHelperBundle(bundle);
+    const std::string macOS = contents + "/MacOS";
+    const std::string program = macOS + "/local.glimbrook.vavez.orvell.helper";
+    const std::string resources = contents + "/Resources";
+    const std::string action = resources + "/" + helperAction;
     struct Case {
         std::string open;
         RootOwnedPath::Entry entry;
@@ -233,6 +257,10 @@ TEST_F(SystemdRegistry, AHelperOthersCouldChangeIsNotRegistered) {
         {macOS, {0, S_IFDIR | 0775}},           // a folder its group may write
         {program, {65534, S_IFREG | 0755}},     // a program of another user's
         {bundle.path(), {0, S_IFDIR | 01777}},  // a folder open to all, sticky
+        {resources, {65534, S_IFDIR | 0755}},   // resources of another user's
+        {action, {65534, S_IFREG | 0644}},      // an action of another user's
+        {action, {0, S_IFREG | 0664}},          // an action its group may edit
+        {action, {0, S_IFLNK | 0777}},          // an action that is a link
     };
     for (const Case& open : cases) {
         SCOPED_TRACE(open.open);
@@ -243,8 +271,7 @@ TEST_F(SystemdRegistry, AHelperOthersCouldChangeIsNotRegistered) {
             }
             return RootOwnedPath::Entry{0, S_IFDIR | 0755};
         };
-        SystemdServiceRegistry registry(
-            {bundle / "Applications/Glimbrook.app/Contents", ownership});
+        SystemdServiceRegistry registry({contents, ownership});
         ServiceRegistry::setSharedForTesting(&registry);
         const auto error =
             VavezAppService::daemon("local.glimbrook.vavez.orvell.helper.plist").registerService();
@@ -258,6 +285,79 @@ TEST_F(SystemdRegistry, AHelperOthersCouldChangeIsNotRegistered) {
         EXPECT_TRUE(std::filesystem::is_empty(dir_ / "polkit-actions"));
         EXPECT_FALSE(std::filesystem::exists(log()));
     }
+}
+
+// The same with the owners, modes and links the disk gives, of a bundle
+// root installed (the folders above the bundle's own, a temporary folder's,
+// read as root's): an edited action is refused for the entry that is open,
+// and the bundle as it came is registered with its action.
+TEST_F(SystemdRegistry, AnActionOthersCouldChangeOnTheDiskIsNotInstalled) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "the bundle's entries must be root's and one of them handed to another "
+                        "user, which needs root";
+    }
+    const std::string actions = dir_.makeDir("polkit-actions");
+    Locations::setOverride("/usr/share/polkit-1/actions", actions);
+    TempDir kept;
+    const std::string rootsOwn = kept.writeFile("root.policy", "<policyconfig/>\n");
+    struct Case {
+        const char* what;
+        // Opens one entry of the bundle's resources; the entry.
+        std::function<std::string(const std::string& resources)> open;
+    };
+    const std::vector<Case> cases = {
+        {"resources of another user's",
+         [](const std::string& resources) {
+             EXPECT_EQ(::chown(resources.c_str(), 65534, 65534), 0);
+             return resources;
+         }},
+        {"an action of another user's",
+         [](const std::string& resources) {
+             const std::string action = resources + "/" + helperAction;
+             EXPECT_EQ(::chown(action.c_str(), 65534, 65534), 0);
+             return action;
+         }},
+        {"an action that links to a file of root's",
+         [&](const std::string& resources) {
+             const std::string action = resources + "/" + helperAction;
+             std::filesystem::remove(action);
+             std::filesystem::create_symlink(rootsOwn, action);
+             return action;
+         }},
+    };
+    const auto registerFrom = [](const TempDir& bundle, const std::string& contents) {
+        const RootOwnedPath::Reader disk = RootOwnedPath::liveReader();
+        SystemdServiceRegistry registry(
+            {contents, [&](const std::string& path) -> std::optional<RootOwnedPath::Entry> {
+                 if (bundle.path().rfind(path, 0) == 0) {
+                     return RootOwnedPath::Entry{0, S_IFDIR | 0755};
+                 }
+                 return disk(path);
+             }});
+        ServiceRegistry::setSharedForTesting(&registry);
+        auto error =
+            VavezAppService::daemon("local.glimbrook.vavez.orvell.helper.plist").registerService();
+        ServiceRegistry::setSharedForTesting(nullptr);
+        return error;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir bundle;
+        const std::string contents = editedHelperBundle(bundle);
+        const std::string open = c.open(contents + "/Resources");
+        const auto error = registerFrom(bundle, contents);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code, VavezAppService::notRootOwnedCode);
+        EXPECT_NE(error->localizedDescription.find(", but " + open + " is missing"),
+                  std::string::npos)
+            << error->localizedDescription;
+        EXPECT_TRUE(std::filesystem::is_empty(actions));
+        EXPECT_TRUE(std::filesystem::is_empty(dir_ / "etc-systemd"));
+    }
+    TempDir bundle;
+    const std::string contents = editedHelperBundle(bundle);
+    EXPECT_FALSE(registerFrom(bundle, contents));
+    EXPECT_TRUE(std::filesystem::exists(actions + "/" + helperAction));
 }
 
 // Where the system's unit folder may not be written, the registry says so

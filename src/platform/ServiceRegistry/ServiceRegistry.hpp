@@ -51,9 +51,11 @@ class ServiceRegistry {
 // autostart entry ($XDG_CONFIG_HOME/autostart) for the login item. A service
 // named "x.plist" runs the bundle's executable "x". Without systemd (no
 // "/run/systemd/system") daemons and agents are not supported. A daemon runs
-// as root, so it is registered only where root alone can change its program:
-// the program and every folder above it belong to root and no one else may
-// write them; otherwise nothing is written.
+// as root, so it is registered only where root alone can change its program
+// and the polkit actions it installs (the bundle's
+// "Resources/<daemon>.<action>.policy"): each of them and every folder above
+// it belong to root and no one else may write them; otherwise nothing is
+// written.
 class SystemdServiceRegistry final : public ServiceRegistry {
   public:
     struct Options {
@@ -102,8 +104,11 @@ class SystemdServiceRegistry final : public ServiceRegistry {
   private:
     // The bundle's program a service named "x.plist" runs.
     std::string program(const std::string& name) const;
-    // Why a daemon's program may not run as root; nothing when it may.
-    std::optional<PlatformError> rootOwnershipRefusal(const std::string& name) const;
+    // Why a daemon's program may not run as root, or its polkit `actions`
+    // (file names in the bundle's resources) may not be installed; nothing
+    // when both may.
+    std::optional<PlatformError> rootOwnershipRefusal(
+        const std::string& name, const std::vector<std::string>& actions) const;
 
     Options options_;
 };
@@ -137,7 +142,8 @@ class VavezAppService {
     static constexpr const char* errorDomain = "GlimbrookVavez";
     // The registry cannot hold this kind of service here.
     static constexpr int unsupportedCode = 13;
-    // A daemon whose program someone other than root could change.
+    // A daemon whose program or polkit action someone other than root could
+    // change.
     static constexpr int notRootOwnedCode = 14;
 
   private:

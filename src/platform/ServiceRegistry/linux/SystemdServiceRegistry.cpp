@@ -180,9 +180,13 @@ std::vector<std::string> shippedActions(const std::string& name) {
     return names;
 }
 
-std::optional<PlatformError> installActions(const std::string& name) {
-    for (const std::string& file : shippedActions(name)) {
-        const auto text = AtomicFile::read(Bundle::resourcesDirectory() + "/" + file);
+std::string shippedActionPath(const std::string& file) {
+    return Bundle::resourcesDirectory() + "/" + file;
+}
+
+std::optional<PlatformError> installActions(const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+        const auto text = AtomicFile::read(shippedActionPath(file));
         const std::string target = polkitActionsFolder() + "/" + file;
         if (!text) {
             return PlatformError::posix(EIO, "could not read the action " + file);
@@ -225,15 +229,24 @@ std::string SystemdServiceRegistry::program(const std::string& name) const {
 }
 
 std::optional<PlatformError> SystemdServiceRegistry::rootOwnershipRefusal(
-    const std::string& name) const {
-    const auto open = RootOwnedPath::firstOpenEntry(
-        program(name), options_.ownership ? options_.ownership : RootOwnedPath::liveReader());
-    if (!open) {
-        return std::nullopt;
+    const std::string& name, const std::vector<std::string>& actions) const {
+    const RootOwnedPath::Reader reader =
+        options_.ownership ? options_.ownership : RootOwnedPath::liveReader();
+    // The polkit actions decide who may approve the helper's moves: an action
+    // someone else could edit is as open as a program they could replace.
+    std::vector<std::string> handedToRoot{program(name)};
+    for (const std::string& file : actions) {
+        handedToRoot.push_back(shippedActionPath(file));
     }
-    return PlatformError{VavezAppService::errorDomain, VavezAppService::notRootOwnedCode,
-                         "The helper would run as root from " + program(name) + ", but " + *open +
-                             " is missing or may be changed by someone other than root."};
+    for (const std::string& path : handedToRoot) {
+        if (const auto open = RootOwnedPath::firstOpenEntry(path, reader)) {
+            return PlatformError{VavezAppService::errorDomain, VavezAppService::notRootOwnedCode,
+                                 "The helper would run as root from " + program(name) + ", but " +
+                                     *open +
+                                     " is missing or may be changed by someone other than root."};
+        }
+    }
+    return std::nullopt;
 }
 
 std::string SystemdServiceRegistry::entryText(ServiceKind kind, const std::string& name) const {
@@ -406,8 +419,11 @@ int SystemdServiceRegistry::status(ServiceKind kind, const std::string& name) co
 std::optional<PlatformError> SystemdServiceRegistry::registerService(ServiceKind kind,
                                                                      const std::string& name) {
     const std::string path = entryPath(kind, name);
+    // Listed once: what is checked is what is installed.
+    const std::vector<std::string> actions =
+        kind == ServiceKind::daemon ? shippedActions(name) : std::vector<std::string>{};
     if (kind == ServiceKind::daemon) {
-        if (auto refusal = rootOwnershipRefusal(name)) {
+        if (auto refusal = rootOwnershipRefusal(name, actions)) {
             return refusal;
         }
         const std::string folder = path.substr(0, path.rfind('/'));
@@ -426,7 +442,7 @@ std::optional<PlatformError> SystemdServiceRegistry::registerService(ServiceKind
         if (auto failure = AtomicFile::write(socket, socketEntryText(name))) {
             return PlatformError::posix(EIO, "could not write " + socket + ": " + *failure);
         }
-        if (auto error = installActions(name)) {
+        if (auto error = installActions(actions)) {
             return error;
         }
     }
