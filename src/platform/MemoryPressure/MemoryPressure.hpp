@@ -26,9 +26,21 @@ std::optional<std::string> sessionPressureFile(std::string_view selfCgroup,
 // The files a trigger is tried on, in order: the session's cgroup's, then
 // the system-wide one (/proc/pressure/memory).
 std::vector<std::string> pressureFiles();
-// Opens the first of `files` that takes the trigger; the descriptor to poll,
-// or -1 when none does (no pressure information, no permission).
-int armTrigger(const std::vector<std::string>& files);
+
+// Whether an open file is one of the kernel's pressure files: it lies on a
+// cgroup2 or procfs file system. Nothing else is written a trigger: a
+// user's regular file would lose its content to it, and a FIFO or a device
+// would take it but never fire.
+bool isKernelPressureFile(int fd);
+using PressureFileCheck = std::function<bool(int fd)>;
+
+// Opens the first of `files` that `isPressureFile` accepts and that takes the
+// trigger (each opened without blocking, and judged before anything is
+// written); the descriptor to poll, or -1 when none does (no pressure
+// information, no permission, no pressure file of the kernel's), which one
+// log line says.
+int armTrigger(const std::vector<std::string>& files,
+               const PressureFileCheck& isPressureFile = isKernelPressureFile);
 
 // Calls `onPressure` on a thread of its own at each pressure event, until the
 // watch goes away. Its loop waits on the one descriptor `arm` returns (polled

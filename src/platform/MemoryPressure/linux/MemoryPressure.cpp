@@ -1,8 +1,10 @@
 #include "platform/MemoryPressure/MemoryPressure.hpp"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +14,7 @@
 
 #include "platform/FileSystem/AtomicFile.hpp"
 #include "platform/Locations/Locations.hpp"
+#include "platform/Log/Log.hpp"
 #include "platform/Volumes/MountTable.hpp"
 
 namespace vorlo::MemoryPressure {
@@ -64,10 +67,21 @@ std::vector<std::string> pressureFiles() {
     return files;
 }
 
-int armTrigger(const std::vector<std::string>& files) {
+bool isKernelPressureFile(int fd) {
+    struct statfs fileSystem {};
+    return ::fstatfs(fd, &fileSystem) == 0 &&
+           (fileSystem.f_type == CGROUP2_SUPER_MAGIC || fileSystem.f_type == PROC_SUPER_MAGIC);
+}
+
+int armTrigger(const std::vector<std::string>& files, const PressureFileCheck& isPressureFile) {
     for (const auto& file : files) {
+        // Without blocking: nothing here may wait on a FIFO or a device.
         const int fd = ::open(file.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
+            continue;
+        }
+        if (!isPressureFile(fd)) {
+            ::close(fd);
             continue;
         }
         // The kernel reads the trigger as a C string: its terminator goes too.
@@ -78,6 +92,14 @@ int armTrigger(const std::vector<std::string>& files) {
         }
         ::close(fd);
     }
+    std::string tried;
+    for (const auto& file : files) {
+        tried += (tried.empty() ? "" : ", ") + file;
+    }
+    Log::system(
+        "Glimbrook: memory pressure is not watched: no pressure file of the kernel's "
+        "took the trigger (tried " +
+        tried + ")");
     return -1;
 }
 
