@@ -65,7 +65,7 @@ std::int64_t pixelCost(int width, int height);
 
 // How many files nothing could picture are remembered (the ones asked about
 // least recently are forgotten first, and then asked again once): a list of
-// thousands of rows, at a few hundred bytes each.
+// thousands of rows, at a few hundred bytes each, about 3 MB at most.
 inline constexpr std::size_t kUnpicturableLimit = 10'000;
 
 // Which state of a file nothing could picture: a file whose size or
