@@ -1,9 +1,13 @@
 #pragma once
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace vorlo::testing {
@@ -30,6 +34,34 @@ inline bool inChildProcesses(int count, const std::function<bool(int)>& body) {
                        WEXITSTATUS(status) == 0 && allSucceeded;
     }
     return allSucceeded;
+}
+
+// Runs `body` in a forked process and waits for it at most `limit`: its
+// answer; nothing when it did not end in time (it is then killed) or did not
+// end by itself (a crash). A body that may block for good cannot hold the test.
+inline std::optional<bool> inChildProcessWithin(std::chrono::milliseconds limit,
+                                                const std::function<bool()>& body) {
+    const pid_t child = ::fork();
+    if (child < 0) {
+        return std::nullopt;
+    }
+    if (child == 0) {
+        ::_exit(body() ? 0 : 1);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!WIFEXITED(status)) {
+        return std::nullopt;
+    }
+    return WEXITSTATUS(status) == 0;
 }
 
 }  // namespace vorlo::testing

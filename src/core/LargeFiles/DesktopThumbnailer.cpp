@@ -6,13 +6,14 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
-#include "core/Utilities/FileURL.hpp"
+#include "core/LargeFiles/SharedThumbnailCache.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
 #include "platform/DesktopEntry/DesktopEntry.hpp"
-#include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/BoundedFile.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 
@@ -53,32 +54,10 @@ class PrivateFolder {
     std::string path_;
 };
 
-}  // namespace
+constexpr std::string_view kGroup = "Thumbnailer Entry";
 
-std::vector<std::string> DesktopThumbnailer::folders() {
-    std::vector<std::string> result;
-    if (auto data = StandardFolders::applicationSupport()) {
-        result.push_back(*data + "/thumbnailers");
-    }
-    const char* dirs = std::getenv("XDG_DATA_DIRS");
-    std::vector<std::string> system;
-    std::istringstream list(dirs != nullptr ? dirs : "");
-    for (std::string folder; std::getline(list, folder, ':');) {
-        if (!folder.empty() && folder.front() == '/') {
-            system.push_back(withoutTrailingSlashes(folder));
-        }
-    }
-    if (system.empty()) {
-        system = {Locations::resolve("/usr/local/share"), Locations::resolve("/usr/share")};
-    }
-    for (const auto& folder : system) {
-        result.push_back(folder + "/thumbnailers");
-    }
-    return result;
-}
-
-std::optional<DesktopThumbnailer> DesktopThumbnailer::parse(std::string_view text) {
-    auto keys = DesktopEntry::group(text, "Thumbnailer Entry");
+// The thumbnailer of an entry's keys (see `parse`).
+std::optional<DesktopThumbnailer> fromKeys(std::map<std::string, std::string> keys) {
     if (!keys["TryExec"].empty() && !DesktopEntry::findProgram(keys["TryExec"])) {
         return std::nullopt;
     }
@@ -107,6 +86,34 @@ std::optional<DesktopThumbnailer> DesktopThumbnailer::parse(std::string_view tex
     return thumbnailer;
 }
 
+}  // namespace
+
+std::vector<std::string> DesktopThumbnailer::folders() {
+    std::vector<std::string> result;
+    if (auto data = StandardFolders::applicationSupport()) {
+        result.push_back(*data + "/thumbnailers");
+    }
+    const char* dirs = std::getenv("XDG_DATA_DIRS");
+    std::vector<std::string> system;
+    std::istringstream list(dirs != nullptr ? dirs : "");
+    for (std::string folder; std::getline(list, folder, ':');) {
+        if (!folder.empty() && folder.front() == '/') {
+            system.push_back(withoutTrailingSlashes(folder));
+        }
+    }
+    if (system.empty()) {
+        system = {Locations::resolve("/usr/local/share"), Locations::resolve("/usr/share")};
+    }
+    for (const auto& folder : system) {
+        result.push_back(folder + "/thumbnailers");
+    }
+    return result;
+}
+
+std::optional<DesktopThumbnailer> DesktopThumbnailer::parse(std::string_view text) {
+    return fromKeys(DesktopEntry::group(text, kGroup));
+}
+
 std::optional<DesktopThumbnailer> DesktopThumbnailer::forMimeType(
     std::string_view mimeType, const std::vector<std::string>& folders) {
     const std::string wanted = PathText::asciiLowercased(mimeType);
@@ -120,11 +127,7 @@ std::optional<DesktopThumbnailer> DesktopThumbnailer::forMimeType(
         }
         std::sort(entries.begin(), entries.end());
         for (const auto& entry : entries) {
-            const auto text = AtomicFile::read(entry.string());
-            if (!text) {
-                continue;
-            }
-            auto thumbnailer = parse(*text);
+            auto thumbnailer = fromKeys(DesktopEntry::readGroup(entry.string(), kGroup));
             if (thumbnailer &&
                 std::find(thumbnailer->mimeTypes.begin(), thumbnailer->mimeTypes.end(), wanted) !=
                     thumbnailer->mimeTypes.end()) {
@@ -151,7 +154,7 @@ std::vector<std::string> DesktopThumbnailer::expandedArguments(const std::string
                     expanded += input;
                     break;
                 case 'u':
-                    expanded += FileURL::string(input);
+                    expanded += SharedThumbnailCache::uri(input);
                     break;
                 case 'o':
                     expanded += output;
@@ -185,7 +188,8 @@ std::optional<std::string> DesktopThumbnailer::run(const std::string& input, int
     if (!ran || !ran->succeeded() || stop.stop_requested()) {
         return std::nullopt;
     }
-    auto picture = AtomicFile::read(output);
+    // The thumbnailer may have left anything there: only a picture is read.
+    auto picture = BoundedFile::read(output, SharedThumbnailCache::maxPictureBytes);
     if (!picture || picture->empty()) {
         return std::nullopt;
     }

@@ -45,6 +45,14 @@ std::int64_t pixelCost(int width, int height) {
     return std::max<std::int64_t>(1, static_cast<std::int64_t>(width) * height * 4);
 }
 
+std::optional<FileVersion> FileVersion::of(const std::string& path) {
+    const auto stamp = FileStamp::of(path);
+    if (!stamp) {
+        return std::nullopt;
+    }
+    return FileVersion{stamp->sizeBytes, stamp->modifiedNanoseconds};
+}
+
 }  // namespace LargeFileThumbnails
 
 }  // namespace vorlo

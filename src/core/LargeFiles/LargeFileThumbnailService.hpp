@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/Utilities/FileStamp.hpp"
 #include "platform/MemoryPressure/MemoryPressure.hpp"
 
 // The small pictures of large-file rows. The core decides what is asked for
@@ -18,7 +19,9 @@
 // fitted to it, and keeps the fitted pictures in a memory cache with a count
 // and a cost limit; the app supplies the image type and the reader that makes
 // a picture from a file (the core reads no images). Nothing goes to disk. The
-// cache is emptied when the system reports that memory runs short.
+// cache is emptied when the system reports that memory runs short. The files
+// nothing could picture are remembered for the run, so that scrolling past
+// them again starts nothing.
 namespace vorlo {
 
 // One picture asked for.
@@ -59,6 +62,21 @@ inline constexpr std::int64_t kCostLimit = 25'165'824;  // 24 MiB of pixels
 std::string cacheKey(const std::string& path, std::chrono::system_clock::time_point modified);
 // width × height × 4, at least 1.
 std::int64_t pixelCost(int width, int height);
+
+// How many files nothing could picture are remembered (the ones asked about
+// least recently are forgotten first, and then asked again once): a list of
+// thousands of rows, at a few hundred bytes each, about 3 MB at most.
+inline constexpr std::size_t kUnpicturableLimit = 10'000;
+
+// Which state of a file nothing could picture: a file whose size or
+// modification time differs since is asked again.
+struct FileVersion {
+    std::int64_t sizeBytes = 0;
+    std::int64_t modifiedNanoseconds = 0;
+
+    static std::optional<FileVersion> of(const std::string& path);
+    friend bool operator==(const FileVersion&, const FileVersion&) = default;
+};
 
 }  // namespace LargeFileThumbnails
 
@@ -127,7 +145,10 @@ class ThumbnailCache {
 
 // Pictures for rows: the cache first, then the app's reader, whose answer is
 // fitted and cached. A file the reader cannot picture yields nothing and
-// nothing is cached, so a later call tries again.
+// nothing is cached; the file is remembered as it was (its size and
+// modification time), and while it stays so it is not read again (it yields
+// nothing at once) until the record is emptied with the cache. A read that was
+// stopped is not remembered.
 template <typename Image>
 class LargeFileThumbnailService {
   public:
@@ -148,7 +169,7 @@ class LargeFileThumbnailService {
         : reader_(std::move(reader)),
           pixelSize_(std::move(pixelSize)),
           draw_(std::move(draw)),
-          memoryPressure_([this] { cache_.clear(); }, std::move(arm)) {}
+          memoryPressure_([this] { clearMemoryCache(); }, std::move(arm)) {}
 
     std::optional<Image> cachedThumbnail(const std::string& key) { return cache_.find(key); }
 
@@ -156,8 +177,18 @@ class LargeFileThumbnailService {
         if (auto cached = cache_.find(request.key)) {
             return cached;
         }
+        const auto version = LargeFileThumbnails::FileVersion::of(request.path);
+        if (version && unpicturable_.find(request.path) == version) {
+            return std::nullopt;
+        }
         auto image = reader_(request, stop);
-        if (!image || stop.stop_requested()) {
+        if (stop.stop_requested()) {
+            return std::nullopt;
+        }
+        if (!image) {
+            if (version) {
+                unpicturable_.insert(request.path, *version, 1);
+            }
             return std::nullopt;
         }
         Image fitted = fittedThumbnail(*image, request.pixelSide());
@@ -182,14 +213,22 @@ class LargeFileThumbnailService {
         return drawn ? *drawn : image;
     }
 
-    // From the app's memory tools (memory pressure empties it as well).
-    void clearMemoryCache() { cache_.clear(); }
+    // From the app's memory tools (memory pressure empties it as well); the
+    // files nothing could picture are forgotten with the pictures.
+    void clearMemoryCache() {
+        cache_.clear();
+        unpicturable_.clear();
+    }
 
   private:
     Reader reader_;
     PixelSize pixelSize_;
     Draw draw_;
     ThumbnailCache<Image> cache_;
+    // By path, each counting 1.
+    ThumbnailCache<LargeFileThumbnails::FileVersion> unpicturable_{
+        LargeFileThumbnails::kUnpicturableLimit,
+        static_cast<std::int64_t>(LargeFileThumbnails::kUnpicturableLimit)};
     // Last: its handler empties the cache until the watch has ended.
     MemoryPressure::Watch memoryPressure_;
 };

@@ -11,10 +11,12 @@ namespace vorlo::FileURL {
 
 namespace {
 
+using CharacterTable = std::array<bool, 256>;
+
 // The characters a file URL's path holds as they are; every other byte is
 // percent-escaped. A table: a snapshot writes millions of them.
-constexpr std::array<bool, 256> pathCharacters = [] {
-    std::array<bool, 256> table{};
+constexpr CharacterTable pathCharacters(std::string_view punctuation) {
+    CharacterTable table{};
     for (unsigned char c = 'a'; c <= 'z'; ++c) {
         table[c] = true;
     }
@@ -24,26 +26,27 @@ constexpr std::array<bool, 256> pathCharacters = [] {
     for (unsigned char c = '0'; c <= '9'; ++c) {
         table[c] = true;
     }
-    for (char c : std::string_view("-._~!$&'()*+,;=:@/")) {
+    for (char c : punctuation) {
         table[static_cast<unsigned char>(c)] = true;
     }
     return table;
-}();
-
-bool isPathCharacter(unsigned char c) {
-    return pathCharacters[c];
 }
+
+constexpr CharacterTable standardCharacters = pathCharacters("-._~!$&'()*+,;=:@/");
+constexpr CharacterTable desktopCharacters = pathCharacters("-._~!$&'()*+,=:@/");
 
 }  // namespace
 
-void append(std::string& out, std::string_view absolutePath) {
+void append(std::string& out, std::string_view absolutePath, Escaping escaping) {
     static constexpr char hex[] = "0123456789ABCDEF";
+    const CharacterTable& kept =
+        escaping == Escaping::desktop ? desktopCharacters : standardCharacters;
     out.append("file://");
     // Runs of path characters (most paths are one) are appended whole.
     std::size_t plainStart = 0;
     for (std::size_t i = 0; i < absolutePath.size(); ++i) {
         const auto u = static_cast<unsigned char>(absolutePath[i]);
-        if (u < 0x80 && isPathCharacter(u)) {
+        if (kept[u]) {
             continue;
         }
         out.append(absolutePath.substr(plainStart, i - plainStart));
@@ -55,10 +58,10 @@ void append(std::string& out, std::string_view absolutePath) {
     out.append(absolutePath.substr(plainStart));
 }
 
-std::string string(std::string_view absolutePath) {
+std::string string(std::string_view absolutePath, Escaping escaping) {
     std::string uri;
     uri.reserve(absolutePath.size() + 16);
-    append(uri, absolutePath);
+    append(uri, absolutePath, escaping);
     return uri;
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -47,6 +51,23 @@ class ThumbnailProviderTest : public ::testing::Test {
         dir.writeFile(
             "share/thumbnailers/pdf.thumbnailer",
             "[Thumbnailer Entry]\nExec=" + program + " -s %s %u %o\nMimeType=application/pdf;\n");
+    }
+    // A thumbnailer that cannot picture the PDF: each run adds a line to its
+    // record.
+    void installFailingPdfThumbnailer() const {
+        const auto program = dir.writeScript(
+            "bin/pdf-thumbnailer", "echo run >> '" + (dir / "thumbnailer.runs") + "'\nexit 1");
+        dir.writeFile(
+            "share/thumbnailers/pdf.thumbnailer",
+            "[Thumbnailer Entry]\nExec=" + program + " -s %s %u %o\nMimeType=application/pdf;\n");
+    }
+    int thumbnailerRuns() const {
+        std::ifstream in(dir / "thumbnailer.runs");
+        int lines = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++lines;
+        }
+        return lines;
     }
     bool thumbnailerEnded() const {
         std::ifstream in(dir / "thumbnailer.pid");
@@ -96,4 +117,49 @@ TEST_F(ThumbnailProviderTest, ARowThatGoesAwayStopsItsThumbnailer) {
     EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(5));
     EXPECT_TRUE(thumbnailerEnded());
     EXPECT_FALSE(thumbnails.isCached(report));
+}
+
+// Scrolling past a row again asks nothing for a file nothing could picture,
+// until the file changes.
+TEST_F(ThumbnailProviderTest, AFileNothingCanPictureIsNotAskedForAgainUntilItChanges) {
+    installFailingPdfThumbnailer();
+    LargeFileThumbnailProvider thumbnails;
+    for (int pass = 0; pass < 3; ++pass) {
+        EXPECT_TRUE(thumbnails.thumbnail(report, 56).isNull()) << "the row keeps its symbol";
+    }
+    EXPECT_EQ(thumbnailerRuns(), 1);
+
+    const auto path = report.toStdString();
+    std::filesystem::last_write_time(
+        path, std::filesystem::last_write_time(path) + std::chrono::seconds(10));
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_TRUE(thumbnails.thumbnail(report, 56).isNull());
+    }
+    EXPECT_EQ(thumbnailerRuns(), 2) << "asked once more for the file as it is now";
+}
+
+// The desktop's own tools cached a picture of a file whose name holds ';' and
+// stored its URI compressed, as Qt's writer stores a long text.
+TEST_F(ThumbnailProviderTest, APictureTheDesktopCachedIsFoundByItsEscapedAndCompressedURI) {
+    const QString document = QString::fromStdString(dir.writeFile("Q3;final.pdf", "%PDF-1.4\n"));
+    const QString uri =
+        QString::fromUtf8(QUrl::fromLocalFile(QString::fromStdString(dir.path())).toEncoded()) +
+        "/Q3%3Bfinal.pdf";
+    QImage picture(128, 128, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    picture.setText("Thumb::URI", uri);
+    picture.setText("Thumb::MTime",
+                    QString::number(QFileInfo(document).lastModified().toSecsSinceEpoch()));
+    const QString cached = QString::fromStdString(dir.makeDir("cache/thumbnails/normal")) + "/" +
+                           QCryptographicHash::hash(uri.toUtf8(), QCryptographicHash::Md5).toHex() +
+                           ".png";
+    ASSERT_TRUE(picture.save(cached));
+    QFile written(cached);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(written.readAll().contains("zTXt")) << "Qt stores the long URI compressed";
+
+    LargeFileThumbnailProvider thumbnails;
+    const QImage shown = thumbnails.thumbnail(document, 56);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixelColor(28, 28), QColor(Qt::darkCyan));
 }

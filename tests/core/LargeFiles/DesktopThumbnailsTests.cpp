@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -11,7 +12,9 @@
 #include "core/LargeFiles/SharedThumbnailCache.hpp"
 #include "core/LargeFiles/ThumbnailGenerator.hpp"
 #include "core/Utilities/FileURL.hpp"
+#include "platform/DesktopEntry/DesktopEntry.hpp"
 #include "platform/Md5/Md5.hpp"
+#include "support/ChildProcesses.hpp"
 #include "support/TempDir.hpp"
 
 namespace fs = std::filesystem;
@@ -36,6 +39,25 @@ std::string cachedPng(const std::string& uri, const std::string& mtime,
            chunk("tEXt", std::string("Thumb::URI") + '\0' + uri) +
            chunk("tEXt", std::string("Thumb::MTime") + '\0' + mtime) +
            chunk("tEXt", std::string("Comment") + '\0' + marker) + chunk("IEND", "");
+}
+
+std::string compressed(const std::string& text) {
+    uLongf size = compressBound(static_cast<uLong>(text.size()));
+    std::string out(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+              reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()), 9);
+    out.resize(size);
+    return out;
+}
+
+// A cached PNG whose URI is stored compressed: in a "zTXt" chunk, as Qt's
+// writer stores a long text, or in a compressed "iTXt" chunk.
+std::string compressedPng(const std::string& type, const std::string& uri,
+                          const std::string& mtime) {
+    const std::string header = type == "zTXt" ? std::string(1, '\0') : std::string("\1\0\0\0", 4);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", std::string(13, '\1')) +
+           chunk(type, std::string("Thumb::URI") + '\0' + header + compressed(uri)) +
+           chunk("tEXt", std::string("Thumb::MTime") + '\0' + mtime) + chunk("IEND", "");
 }
 
 std::int64_t modified(const std::string& path) {
@@ -131,11 +153,20 @@ TEST_F(DesktopThumbnailsTest, ACachedPictureCountsOnlyForTheFileAsItIsNow) {
 }
 
 TEST_F(DesktopThumbnailsTest, TheThumbnailerIsChosenByMimeTypeFromTheFirstFolderThatHasOne) {
-    // Passed over: its TryExec is not installed, and an entry whose quote is
-    // left open.
+    // Passed over: its TryExec is not installed, an entry whose quote is left
+    // open, and programs named relative to the working folder (which holds
+    // them here).
     thumbnailer("data", "missing", "application/pdf", "", "TryExec=no-such-program-here\n");
     dir.writeFile("share/thumbnailers/broken.thumbnailer",
                   "[Thumbnailer Entry]\nExec=\"/bin/true %o\nMimeType=application/pdf;\n");
+    dir.writeScript("bin/relative", "exit 0");
+    dir.writeFile("share/thumbnailers/a-relative.thumbnailer",
+                  "[Thumbnailer Entry]\nExec=bin/relative %i %o\nMimeType=application/pdf;\n");
+    dir.writeFile("share/thumbnailers/a-relative-try.thumbnailer",
+                  "[Thumbnailer Entry]\nTryExec=bin/relative\nExec=/bin/true %o\n"
+                  "MimeType=application/pdf;\n");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
     thumbnailer("share", "b-pdf", "text/plain;Application/PDF;", "");
     thumbnailer("share", "c-pdf", "application/pdf", "");
     thumbnailer("share2", "early", "application/pdf", "");
@@ -150,6 +181,29 @@ TEST_F(DesktopThumbnailsTest, TheThumbnailerIsChosenByMimeTypeFromTheFirstFolder
     EXPECT_EQ(pdf->program, dir / "bin/b-pdf");
     EXPECT_EQ(DesktopThumbnailer::forMimeType("IMAGE/PNG", folders)->program, dir / "bin/images");
     EXPECT_FALSE(DesktopThumbnailer::forMimeType("video/mp4", folders));
+    fs::current_path(before);
+}
+
+TEST_F(DesktopThumbnailsTest, AnEntryThatIsNoSmallRegularFileIsPassedOverWithoutWaiting) {
+    // In the order they are read: a FIFO no one writes, a link to a device
+    // that never ends, an entry past the size a real one has, then the one
+    // that counts.
+    const std::string folder = dir.makeDir("share/thumbnailers");
+    ASSERT_EQ(::mkfifo((folder + "/a-fifo.thumbnailer").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", folder + "/b-endless.thumbnailer");
+    thumbnailer("share", "c-large", "application/pdf", "");
+    {
+        std::ofstream(folder + "/c-large.thumbnailer", std::ios::app)
+            << "# " << std::string(DesktopEntry::maxFileBytes, 'x') << "\n";
+    }
+    thumbnailer("share", "d-pdf", "application/pdf", "");
+
+    const auto chose = testing::inChildProcessWithin(std::chrono::seconds(10), [&] {
+        const auto pdf = DesktopThumbnailer::forMimeType("application/pdf", {folder});
+        return pdf && pdf->program == dir / "bin/d-pdf";
+    });
+    ASSERT_TRUE(chose.has_value()) << "the lookup blocked or crashed";
+    EXPECT_TRUE(*chose);
 }
 
 TEST_F(DesktopThumbnailsTest, TheExecLineIsSplitAsQuotedAndThePathStaysOneArgument) {
@@ -195,6 +249,71 @@ TEST_F(DesktopThumbnailsTest, AThumbnailerWritesIntoAPrivateFileThatIsRemovedOnc
     EXPECT_FALSE(generator.picture(document, "application/pdf", 56));
     EXPECT_FALSE(generator.picture(document, "video/mp4", 56)) << "no thumbnailer";
     EXPECT_TRUE(temporaryIsEmpty());
+}
+
+TEST_F(DesktopThumbnailsTest, AThumbnailersPictureIsReadOnlyWhenItIsASmallRegularFile) {
+    // What a thumbnailer may leave at its output: a picture larger than any
+    // thumbnail, a FIFO, a link to a device that never ends.
+    for (const std::string& writes :
+         {std::string("truncate -s ") + std::to_string(SharedThumbnailCache::maxPictureBytes + 1) +
+              " \"$5\"",
+          std::string("mkfifo \"$5\""), std::string("ln -s /dev/zero \"$5\"")}) {
+        thumbnailer("share", "pdf", "application/pdf", writes);
+        const auto refused = testing::inChildProcessWithin(std::chrono::seconds(10), [&] {
+            return !ThumbnailGenerator().picture(document, "application/pdf", 56);
+        });
+        ASSERT_TRUE(refused.has_value()) << writes << ": blocked or crashed the reader";
+        EXPECT_TRUE(*refused) << writes;
+        EXPECT_TRUE(temporaryIsEmpty()) << writes;
+    }
+    // The largest picture there may be is read.
+    thumbnailer("share", "pdf", "application/pdf",
+                "truncate -s " + std::to_string(SharedThumbnailCache::maxPictureBytes) + " \"$5\"");
+    EXPECT_EQ(ThumbnailGenerator().picture(document, "application/pdf", 56)->size(),
+              SharedThumbnailCache::maxPictureBytes);
+}
+
+TEST_F(DesktopThumbnailsTest, ACachedPictureIsFoundByTheURITheDesktopWritesForThePath) {
+    // The desktop's tools keep these characters of a path as they are and
+    // escape every other one (';' among them), upper-case hex.
+    EXPECT_EQ(SharedThumbnailCache::uri("/a b/x #?%[]{}|^`\"<>\\;\t\x7f\xc3\xa9"
+                                        "=@:$&+,!'()*~-._Z9/"),
+              "file:///a%20b/x%20%23%3F%25%5B%5D%7B%7D%7C%5E%60%22%3C%3E%5C%3B%09%7F%C3%A9"
+              "=@:$&+,!'()*~-._Z9/");
+
+    const std::string file = dir.writeFile("docs/Q3;final.pdf", "%PDF-1.4\n");
+    const std::string escaped = FileURL::string(dir / "docs/Q3") + "%3Bfinal.pdf";
+    const std::string png = cachedPng(escaped, std::to_string(modified(file)), "theirs");
+    dir.writeFile("cache/thumbnails/normal/" + Md5::hex(escaped) + ".png", png);
+    EXPECT_EQ(SharedThumbnailCache::lookup(file, 56), png);
+}
+
+TEST_F(DesktopThumbnailsTest, AURIStoredCompressedIsRead) {
+    const auto now = std::to_string(modified(document));
+    for (const std::string type : {"zTXt", "iTXt"}) {
+        EXPECT_TRUE(
+            SharedThumbnailCache::isValid(compressedPng(type, uri, now), uri, modified(document)))
+            << type;
+    }
+    const auto png = compressedPng("zTXt", uri, now);
+    dir.writeFile("cache/thumbnails/large/" + Md5::hex(uri) + ".png", png);
+    EXPECT_EQ(SharedThumbnailCache::lookup(document, 56), png);
+
+    // A small chunk that inflates past any URI is not inflated to the end
+    // (nor is a damaged one), and the rest of the file is still read.
+    const std::string bomb = std::string(SharedThumbnailCache::maxInflatedTextBytes + 1, '/');
+    auto damaged = compressed(uri);
+    damaged[damaged.size() / 2] ^= 0x55;
+    for (const auto& stored : {compressed(bomb), damaged}) {
+        const std::string withText = std::string("\x89PNG\r\n\x1a\n", 8) +
+                                     chunk("zTXt", std::string("Comment") + '\0' + '\0' + stored) +
+                                     chunk("tEXt", std::string("Thumb::URI") + '\0' + uri) +
+                                     chunk("IEND", "");
+        const auto chunks = SharedThumbnailCache::textChunks(withText);
+        ASSERT_TRUE(chunks);
+        EXPECT_FALSE(chunks->contains("Comment"));
+        EXPECT_EQ(chunks->at("Thumb::URI"), uri);
+    }
 }
 
 bool ended(const std::string& pidFile) {

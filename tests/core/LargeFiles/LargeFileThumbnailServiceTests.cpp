@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "core/LargeFiles/LargeFileThumbnailService.hpp"
+#include "support/TempDir.hpp"
 
 using namespace vorlo;
 
@@ -94,6 +96,41 @@ TEST(LargeFileThumbnails, CachedUntilClearedAndNothingCachedOnFailure) {
     stop.request_stop();
     EXPECT_FALSE(f.service.thumbnail({"/b.png", "b", 32, 2}, stop.get_token()));
     EXPECT_FALSE(f.service.cachedThumbnail("b"));
+}
+
+TEST(LargeFileThumbnails, AFileNothingCouldPictureIsNotReadAgainWhileItStaysAsItWas) {
+    const vorlo::testing::TempDir dir;
+    const std::string path = dir.writeFile("notes.bin", "abc");
+    const ThumbnailRequest request{path, path + "|1.0", 32, 1};
+    Fixture f;
+
+    // A read that was stopped (the row went away) says nothing of the file.
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_FALSE(f.service.thumbnail(request, stop.get_token()));
+    EXPECT_FALSE(f.service.thumbnail(request));
+    EXPECT_EQ(f.reads, 2);
+    EXPECT_FALSE(f.service.thumbnail(request));
+    EXPECT_EQ(f.reads, 2) << "nothing could picture it as it is";
+
+    // Another size (the modification time put back), then another
+    // modification time: asked again, once each.
+    const auto time = std::filesystem::last_write_time(path);
+    dir.writeFile("notes.bin", "abcd");
+    std::filesystem::last_write_time(path, time);
+    EXPECT_FALSE(f.service.thumbnail(request));
+    EXPECT_FALSE(f.service.thumbnail(request));
+    EXPECT_EQ(f.reads, 3);
+    std::filesystem::last_write_time(path, time + std::chrono::seconds(5));
+    EXPECT_FALSE(f.service.thumbnail(request));
+    EXPECT_FALSE(f.service.thumbnail(request));
+    EXPECT_EQ(f.reads, 4);
+
+    // The memory tools forget it with the pictures.
+    f.service.clearMemoryCache();
+    f.next = Picture{16, 16, ""};
+    EXPECT_TRUE(f.service.thumbnail(request));
+    EXPECT_EQ(f.reads, 5);
 }
 
 TEST(LargeFileThumbnails, CacheLimitsDropTheLeastRecentlyUsed) {

@@ -4,8 +4,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+
+#include "platform/FileSystem/BoundedFile.hpp"
 
 namespace vorlo::DesktopEntry {
 
@@ -82,13 +83,8 @@ std::map<std::string, std::string> group(std::string_view text, std::string_view
 }
 
 std::map<std::string, std::string> readGroup(const std::string& file, std::string_view name) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return {};
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return group(text.str(), name);
+    const auto text = BoundedFile::read(file, maxFileBytes);
+    return text ? group(*text, name) : std::map<std::string, std::string>{};
 }
 
 std::optional<std::vector<std::string>> execArguments(std::string_view exec) {
@@ -137,8 +133,11 @@ std::optional<std::string> findProgram(const std::string& name) {
     if (name.empty()) {
         return std::nullopt;
     }
-    if (name.find('/') != std::string::npos) {
+    if (name.front() == '/') {
         return isExecutableFile(name) ? std::optional(name) : std::nullopt;
+    }
+    if (name.find('/') != std::string::npos) {
+        return std::nullopt;  // relative to the working folder, as a relative $PATH entry is
     }
     const char* path = std::getenv("PATH");
     std::istringstream folders(path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin");

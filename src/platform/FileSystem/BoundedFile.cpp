@@ -1,0 +1,59 @@
+#include "platform/FileSystem/BoundedFile.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace vorlo::BoundedFile {
+
+namespace {
+
+bool isSmallRegularFile(const struct stat& info, std::size_t maxBytes) {
+    return S_ISREG(info.st_mode) && info.st_size >= 0 &&
+           static_cast<unsigned long long>(info.st_size) <= maxBytes;
+}
+
+// The rest of the open file, while it stays within `maxBytes`.
+std::optional<std::string> readOpenFile(int fd, std::size_t expected, std::size_t maxBytes) {
+    std::string bytes;
+    bytes.reserve(expected);
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0 || static_cast<std::size_t>(got) > maxBytes - bytes.size()) {
+            return std::nullopt;
+        }
+        if (got == 0) {
+            return bytes;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> read(const std::string& path, std::size_t maxBytes) {
+    struct stat info {};
+    // Opening a device can act on it: only what is a plain file is opened.
+    if (::stat(path.c_str(), &info) != 0 || !isSmallRegularFile(info, maxBytes)) {
+        return std::nullopt;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    // What was opened is judged again: the name may lead elsewhere by now.
+    std::optional<std::string> bytes;
+    if (::fstat(fd, &info) == 0 && isSmallRegularFile(info, maxBytes)) {
+        bytes = readOpenFile(fd, static_cast<std::size_t>(info.st_size), maxBytes);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+}  // namespace vorlo::BoundedFile

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace vorlo::BoundedFile {
+
+// Reads the whole of a small file from a place others may write (a desktop
+// entry, a thumbnailer's entry or picture): what lies there may be a FIFO no
+// one writes, a device that never ends, or a file of any size. Only a regular
+// file (links followed) of at most `maxBytes` is read: it is opened without
+// blocking and checked again once open, and one that grows past the limit
+// while it is read is refused as well. Nothing for anything else.
+std::optional<std::string> read(const std::string& path, std::size_t maxBytes);
+
+}  // namespace vorlo::BoundedFile
