@@ -31,15 +31,22 @@ struct SpokenElement {
     // How deep in the tree: what follows an element and lies deeper is
     // inside it.
     int depth = 0;
+    // Not showing (itself or what holds it): read only when asked for all.
+    bool hidden = false;
 };
 
 // The application's accessible tree as read over AT-SPI by a separate
-// process, while this one keeps answering the bus.
-inline std::optional<std::vector<SpokenElement>> readAccessibleTree() {
+// process, while this one keeps answering the bus: what is showing, or with
+// `everything` all the tree holds, shown or not.
+inline std::optional<std::vector<SpokenElement>> readAccessibleTree(bool everything = false) {
     QProcess walker;
-    walker.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(GLIMBROOK_SOURCE_DIR "/tests/tools/accessible-tree.py"),
-                  QString::number(QCoreApplication::applicationPid()), QStringLiteral("15")});
+    QStringList arguments{QStringLiteral(GLIMBROOK_SOURCE_DIR "/tests/tools/accessible-tree.py"),
+                          QString::number(QCoreApplication::applicationPid()),
+                          QStringLiteral("15")};
+    if (everything) {
+        arguments.append(QStringLiteral("all"));
+    }
+    walker.start(QStringLiteral("/usr/bin/python3"), arguments);
     if (!walker.waitForStarted(5000)) {
         return std::nullopt;
     }
@@ -63,8 +70,9 @@ inline std::optional<std::vector<SpokenElement>> readAccessibleTree() {
     for (const QString& line : lines) {
         const QStringList fields = line.split('\t');
         if (fields.size() >= 4) {
-            elements.push_back(
-                {fields[1], fields[2] == QStringLiteral("1"), fields[3], fields[0].toInt()});
+            elements.push_back({fields[1], fields[2] == QStringLiteral("1"), fields[3],
+                                fields[0].toInt(),
+                                fields.size() >= 6 && fields[5] == QStringLiteral("hidden")});
         }
     }
     return elements;
