@@ -78,6 +78,28 @@ inline std::optional<std::vector<SpokenElement>> readAccessibleTree(bool everyth
     return elements;
 }
 
+// The elements of a tree read with `everything` that a screen reader should
+// not meet: one that is not showing and speaks of a Mac part this desktop
+// never shows (Full Disk Access, Time Machine, iCloud, the configuration
+// profile, Quick Look), and any element whose name or role still holds a Mac
+// word of the words table. Each as "role: name".
+inline QStringList macElements(const std::vector<SpokenElement>& tree) {
+    static const char* const macParts[] = {"Full Disk Access", "Time Machine", "iCloud",
+                                           "Glimbrook profile", "Quick Look"};
+    QStringList found;
+    for (const SpokenElement& element : tree) {
+        const QString said = element.role + QStringLiteral(": ") + element.name;
+        bool mac = !inMacWords({element.name}, QString()).isEmpty();
+        for (const char* part : macParts) {
+            mac = mac || (element.hidden && element.name.contains(QLatin1String(part)));
+        }
+        if (mac) {
+            found.append(said + (element.hidden ? QStringLiteral(" (hidden)") : QString()));
+        }
+    }
+    return found;
+}
+
 // Why the accessibility bus cannot be read here, or nothing once it runs.
 // The bus is started once for the whole test program and ends with it: Qt's
 // bridge joins the first bus it sees and never a later one.
