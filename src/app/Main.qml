@@ -193,10 +193,6 @@ ApplicationWindow {
         anchors.fill: parent
         viewModel: window.outsideRequestsModel
     }
-    // The steps to take in System Settings while the model sets wait on them;
-    // the panel is made only while it shows, so no hidden window is read.
-    Loader {
-        active: window.settingsGuideModel.shown
-        sourceComponent: SettingsGuidePanel { viewModel: window.settingsGuideModel }
-    }
+    // The steps to take in System Settings while the model sets wait on them.
+    SettingsGuidePanelHost { viewModel: window.settingsGuideModel }
 }
