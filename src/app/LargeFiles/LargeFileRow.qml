@@ -90,6 +90,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("Quick Look %1").arg(row.title)
+            Accessible.onPressAction: row.quickLook.show(row.path)
             SymbolIcon {
                 anchors.centerIn: parent
                 visible: !preview.pictured
