@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -15,6 +16,7 @@
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/LargeFiles/LargeFilesViewModel.hpp"
+#include "app/QuickLookPreview.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/LargeFiles/LargeFileFilters.hpp"
 #include "core/Store/StoreFixture.hpp"
@@ -594,6 +596,21 @@ TEST_F(LargeFilesWindow, PreviewButtonsReadInThisDesktopsWordsAndHiddenICloudPar
     }
     const QStringList mac = vorlo::testing::macElements(*tree);
     EXPECT_TRUE(mac.isEmpty()) << mac.join(QStringLiteral("\n")).toStdString();
+
+    // The screen reader's press opens the preview, as a click does.
+    auto* row = named("row_" + QString::fromStdString(film_.id));
+    ASSERT_NE(row, nullptr);
+    auto* picture = qobject_cast<QQuickItem*>(
+        vorlo::testing::findObject(row, QStringLiteral("thumbnailPreview")));
+    ASSERT_NE(picture, nullptr);
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(picture->parentItem());
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->actionInterface(), nullptr);
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QuickLookPreview& preview = shell_->preview();
+    ASSERT_TRUE(eventually([&] { return preview.window() && preview.window()->isVisible(); }));
+    EXPECT_EQ(preview.path().toStdString(), film_.path);
+    preview.window()->close();
 }
 
 }  // namespace
