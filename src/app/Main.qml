@@ -194,5 +194,5 @@ ApplicationWindow {
         viewModel: window.outsideRequestsModel
     }
     // The steps to take in System Settings while the model sets wait on them.
-    SettingsGuidePanel { viewModel: window.settingsGuideModel }
+    SettingsGuidePanelHost { viewModel: window.settingsGuideModel }
 }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QQmlComponent>
 #include <QStringDecoder>
@@ -64,10 +65,23 @@ void QuickLookPreview::show(const QString& path) {
             return;
         }
         static_cast<QObject*>(window_)->setParent(this);
+        window_->installEventFilter(this);
     }
     window_->show();
     window_->raise();
     window_->requestActivate();
+}
+
+bool QuickLookPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Escape || key->key() == Qt::Key_Space) &&
+            key->modifiers() == Qt::NoModifier) {
+            window_->close();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void QuickLookPreview::describe() {

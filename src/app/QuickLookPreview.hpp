@@ -50,6 +50,11 @@ class QuickLookPreview final : public QObject {
   signals:
     void changed();
 
+  protected:
+    // Escape or Space, pressed anywhere in the preview window (its text
+    // included), closes it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void describe();
 

@@ -31,15 +31,22 @@ struct SpokenElement {
     // How deep in the tree: what follows an element and lies deeper is
     // inside it.
     int depth = 0;
+    // Not showing (itself or what holds it): read only when asked for all.
+    bool hidden = false;
 };
 
 // The application's accessible tree as read over AT-SPI by a separate
-// process, while this one keeps answering the bus.
-inline std::optional<std::vector<SpokenElement>> readAccessibleTree() {
+// process, while this one keeps answering the bus: what is showing, or with
+// `everything` all the tree holds, shown or not.
+inline std::optional<std::vector<SpokenElement>> readAccessibleTree(bool everything = false) {
     QProcess walker;
-    walker.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(GLIMBROOK_SOURCE_DIR "/tests/tools/accessible-tree.py"),
-                  QString::number(QCoreApplication::applicationPid()), QStringLiteral("15")});
+    QStringList arguments{QStringLiteral(GLIMBROOK_SOURCE_DIR "/tests/tools/accessible-tree.py"),
+                          QString::number(QCoreApplication::applicationPid()),
+                          QStringLiteral("15")};
+    if (everything) {
+        arguments.append(QStringLiteral("all"));
+    }
+    walker.start(QStringLiteral("/usr/bin/python3"), arguments);
     if (!walker.waitForStarted(5000)) {
         return std::nullopt;
     }
@@ -63,11 +70,34 @@ inline std::optional<std::vector<SpokenElement>> readAccessibleTree() {
     for (const QString& line : lines) {
         const QStringList fields = line.split('\t');
         if (fields.size() >= 4) {
-            elements.push_back(
-                {fields[1], fields[2] == QStringLiteral("1"), fields[3], fields[0].toInt()});
+            elements.push_back({fields[1], fields[2] == QStringLiteral("1"), fields[3],
+                                fields[0].toInt(),
+                                fields.size() >= 6 && fields[5] == QStringLiteral("hidden")});
         }
     }
     return elements;
+}
+
+// The elements of a tree read with `everything` that a screen reader should
+// not meet: one that is not showing and speaks of a Mac part this desktop
+// never shows (Full Disk Access, Time Machine, iCloud, the configuration
+// profile, Quick Look), and any element whose name or role still holds a Mac
+// word of the words table. Each as "role: name".
+inline QStringList macElements(const std::vector<SpokenElement>& tree) {
+    static const char* const macParts[] = {"Full Disk Access", "Time Machine", "iCloud",
+                                           "Glimbrook profile", "Quick Look"};
+    QStringList found;
+    for (const SpokenElement& element : tree) {
+        const QString said = element.role + QStringLiteral(": ") + element.name;
+        bool mac = !inMacWords({element.name}, QString()).isEmpty();
+        for (const char* part : macParts) {
+            mac = mac || (element.hidden && element.name.contains(QLatin1String(part)));
+        }
+        if (mac) {
+            found.append(said + (element.hidden ? QStringLiteral(" (hidden)") : QString()));
+        }
+    }
+    return found;
 }
 
 // Why the accessibility bus cannot be read here, or nothing once it runs.

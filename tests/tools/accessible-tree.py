@@ -3,9 +3,11 @@
 reads it over AT-SPI: one line per element that is showing, tab-separated:
 depth, role name, interactive (1/0), name, description.
 
-Usage: accessible-tree.py PID [SECONDS]
+Usage: accessible-tree.py PID [SECONDS] [all]
 Waits up to SECONDS (default 10) for the application to appear on the bus.
-Exits 2 when it never does.
+Exits 2 when it never does. With "all", the elements that are not showing
+are printed too (and what lies below them), each line ending in a sixth
+field, "hidden" or "showing": what the tree holds, whether shown or not.
 """
 
 import sys
@@ -78,34 +80,35 @@ def read(element, depth, strict):
     return states.contains(pyatspi.STATE_SHOWING), line, children
 
 
-def walk(element, depth, out, strict):
+def walk(element, depth, out, strict, everything=False, hidden=False):
     read_element = read(element, depth, strict)
     if read_element is None:
         return
     showing, line, children = read_element
+    hidden = hidden or (depth > 0 and not showing)
     # What is not showing is not read, and neither is anything below it.
-    if depth > 0 and not showing:
+    if hidden and not everything:
         return
     if depth > 0:
-        out.append(line)
+        out.append(line + ("\t" + ("hidden" if hidden else "showing") if everything else ""))
     for child in children:
         if child is not None:
-            walk(child, depth + 1, out, strict)
+            walk(child, depth + 1, out, strict, everything, hidden)
 
 
-def snapshot(app):
+def snapshot(app, everything=False):
     """The tree as it stood during one whole walk: a walk that meets an
     element removed under it starts again, and after a few tries the tree is
     read as it comes, without what went away."""
     for _ in range(5):
         lines = []
         try:
-            walk(app, 0, lines, True)
+            walk(app, 0, lines, True, everything)
             return lines
         except TreeChanged:
             time.sleep(0.3)
     lines = []
-    walk(app, 0, lines, False)
+    walk(app, 0, lines, False, everything)
     return lines
 
 
@@ -116,7 +119,8 @@ def main():
     if app is None:
         print("no application with pid %d on the accessibility bus" % pid, file=sys.stderr)
         return 2
-    print("\n".join(snapshot(app)))
+    everything = len(sys.argv) > 3 and sys.argv[3] == "all"
+    print("\n".join(snapshot(app, everything)))
     return 0
 
 

@@ -36,12 +36,15 @@ Rectangle {
                 Accessible.ignored: true
             }
             Text {
+                objectName: "administratorTitle"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 text: panel.panel.title || ""
                 font: Theme.fonts.sectionTitle
                 color: Theme.colors.textPrimary
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             Text {
                 objectName: "administratorNames"
@@ -53,6 +56,9 @@ Rectangle {
                 font.family: Theme.fonts.sectionTitle.family
                 font.pixelSize: Theme.fonts.sectionTitle.pixelSize
                 color: Theme.colors.textTertiary
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.ignored: !visible
             }
             Text {
                 objectName: "administratorExplanation"
@@ -64,6 +70,9 @@ Rectangle {
                 font.family: Theme.fonts.sectionTitle.family
                 font.pixelSize: Theme.fonts.sectionTitle.pixelSize
                 color: Theme.colors.textSecondary
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.ignored: !visible
             }
         }
         Row {
@@ -80,6 +89,9 @@ Rectangle {
                 text: panel.panel.statusText || ""
                 font: Theme.fonts.rowTitle
                 color: Theme.colors.statusSafeText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.ignored: !visible
             }
         }
         Text {
@@ -91,6 +103,9 @@ Rectangle {
             text: panel.panel.statusText || ""
             font: Theme.fonts.body
             color: Theme.colors.textSecondary
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            Accessible.ignored: !visible
         }
         Column {
             width: parent.width
@@ -113,6 +128,7 @@ Rectangle {
                 }
             }
             VorloButton {
+                objectName: "administratorReveal"
                 visible: panel.panel.showsRevealInFinder === true
                 width: parent.width
                 role: "secondary"
@@ -121,7 +137,22 @@ Rectangle {
                 text: qsTr("Remove in Finder instead")
                 onClicked: panel.viewModel.revealAdministratorItem()
             }
+            // When nothing on the desktop showed the app: where it is.
             Text {
+                objectName: "administratorRevealNote"
+                visible: text !== ""
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: panel.panel.revealNote || ""
+                font: Theme.fonts.callout
+                color: Theme.colors.statusCheckText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.ignored: !visible
+            }
+            Text {
+                objectName: "administratorTrustLine"
                 width: parent.width
                 topPadding: 2
                 horizontalAlignment: Text.AlignHCenter
@@ -129,6 +160,8 @@ Rectangle {
                 text: panel.panel.trustLine || ""
                 font: Theme.fonts.body
                 color: Theme.colors.textTertiary
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
     }

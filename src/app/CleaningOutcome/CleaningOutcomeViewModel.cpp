@@ -8,12 +8,16 @@
 
 #include "app/AppEnvironment.hpp"
 #include "app/Shell/CleanupReceiptValues.hpp"
+#include "app/Shell/DesktopHandOffRelay.hpp"
+#include "app/Shell/DesktopWordsViewModel.hpp"
 #include "app/Shell/MainWindowViewModel.hpp"
 #include "core/Screens/CleaningOutcome/CompletionDecorations.hpp"
 #include "core/Screens/Shell/CleanupReceiptSheet.hpp"
 #include "core/Screens/Shell/PlatformWords.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
 #include "core/Utilities/FinderReveal.hpp"
+#include "core/Utilities/PathContainment.hpp"
+#include "platform/FileReveal/FileReveal.hpp"
 #include "platform/Log/Log.hpp"
 
 namespace vorlo {
@@ -83,18 +87,21 @@ QVariantMap cardMap(const CleanFailureCard::Card& card) {
             {QStringLiteral("rowCount"), static_cast<int>(card.rows.size())}};
 }
 
+// Every text of the panel in this desktop's words: it speaks of the system
+// that asks for permission and of the file manager that shows the app.
 QVariantMap panelMap(const NeedsAdministratorPanel& panel) {
-    return {{QStringLiteral("title"), QString::fromStdString(panel.title)},
-            {QStringLiteral("namesLine"), QString::fromStdString(panel.namesLine.value_or(""))},
-            {QStringLiteral("explanation"), QString::fromStdString(panel.explanation)},
-            {QStringLiteral("statusText"),
-             QString::fromStdString(panel.statusLine ? panel.statusLine->text : "")},
-            {QStringLiteral("secureRemovalOn"),
-             panel.statusLine && panel.statusLine->isSecureRemovalOn},
-            {QStringLiteral("primaryTitle"), QString::fromStdString(panel.primaryTitle)},
-            {QStringLiteral("showsRevealInFinder"), panel.showsRevealInFinder},
-            {QStringLiteral("trustLine"), QString::fromStdString(panel.trustLine)},
-            {QStringLiteral("isWorking"), panel.isWorking}};
+    return {
+        {QStringLiteral("title"), desktopText(panel.title)},
+        {QStringLiteral("namesLine"), desktopText(panel.namesLine.value_or(""))},
+        {QStringLiteral("explanation"), desktopText(panel.explanation)},
+        {QStringLiteral("statusText"), desktopText(panel.statusLine ? panel.statusLine->text : "")},
+        {QStringLiteral("secureRemovalOn"),
+         panel.statusLine && panel.statusLine->isSecureRemovalOn},
+        {QStringLiteral("primaryTitle"), desktopText(panel.primaryTitle)},
+        {QStringLiteral("showsRevealInFinder"), panel.showsRevealInFinder},
+        {QStringLiteral("revealNote"), desktopText(panel.revealNote.value_or(""))},
+        {QStringLiteral("trustLine"), desktopText(panel.trustLine)},
+        {QStringLiteral("isWorking"), panel.isWorking}};
 }
 
 }  // namespace
@@ -177,7 +184,15 @@ void CleaningOutcomeViewModel::sync() {
         services.openURL = [](const std::string& url) {
             QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
         };
-        services.revealInFinder = [](const std::string& path) { FinderReveal::show(path); };
+        services.revealInFinder = [this](const std::string& path,
+                                         std::function<void(bool taken)> taken) {
+            if (!taken) {
+                FinderReveal::show(path);
+                return;
+            }
+            FileReveal::show({PathContainment::standardized(path)},
+                             DesktopHandOffRelay::toMainThread(this, std::move(taken)));
+        };
         services.openFullDiskAccessSettings = [] {
             // The desktop has no Full Disk Access pane: every scan reads what
             // the user can read, so there is no setting to open.

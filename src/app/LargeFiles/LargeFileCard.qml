@@ -50,7 +50,8 @@ Rectangle {
                 symbol: "icloud"
                 size: 11
                 color: Theme.colors.textSecondary
-                Accessible.name: "Syncs with iCloud"
+                Accessible.name: qsTr("Syncs with iCloud")
+                Accessible.ignored: !visible
             }
         }
         Text {

@@ -89,7 +89,8 @@ FocusScope {
             height: 28
             anchors.verticalCenter: parent.verticalCenter
             Accessible.role: Accessible.Button
-            Accessible.name: "Quick Look " + row.title
+            Accessible.name: qsTr("Quick Look %1").arg(row.title)
+            Accessible.onPressAction: row.quickLook.show(row.path)
             SymbolIcon {
                 anchors.centerIn: parent
                 visible: !preview.pictured
@@ -178,7 +179,8 @@ FocusScope {
                     symbol: "icloud"
                     size: 11
                     color: Theme.colors.textSecondary
-                    Accessible.name: "Syncs with iCloud"
+                    Accessible.name: qsTr("Syncs with iCloud")
+                    Accessible.ignored: !visible
                 }
                 Text { text: "·"; font: Theme.fonts.metadata; color: Theme.colors.textSecondary }
                 Text {

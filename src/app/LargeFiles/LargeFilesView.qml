@@ -163,15 +163,19 @@ Rectangle {
                 anchors.rightMargin: 24
                 anchors.verticalCenter: selectAll.verticalCenter
                 spacing: 8
-                FocusRingButton {
-                    objectName: "removeDownloads"
-                    visible: tab.viewModel.showsRemoveDownload
-                    text: tab.viewModel.removeDownloadTitle
-                    symbol: "icloud"
-                    enabled: tab.viewModel.removeDownloadEnabled
-                    ToolTip.visible: hovered
-                    ToolTip.text: qsTr("Free the space on this Mac and keep the selected files in iCloud Drive")
-                    onClicked: tab.viewModel.removeSelectedDownloads()
+                // Made only while files iCloud keeps are listed: a hidden
+                // button would still be read to a screen reader.
+                Repeater {
+                    model: tab.viewModel.showsRemoveDownload ? 1 : 0
+                    delegate: FocusRingButton {
+                        objectName: "removeDownloads"
+                        text: tab.viewModel.removeDownloadTitle
+                        symbol: "icloud"
+                        enabled: tab.viewModel.removeDownloadEnabled
+                        ToolTip.visible: hovered
+                        ToolTip.text: qsTr("Free the space on this Mac and keep the selected files in iCloud Drive")
+                        onClicked: tab.viewModel.removeSelectedDownloads()
+                    }
                 }
                 FocusRingButton {
                     objectName: "keepOneOfEach"

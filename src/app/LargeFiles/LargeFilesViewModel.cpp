@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/Lists/ScanListValues.hpp"
+#include "app/Shell/DesktopWordsViewModel.hpp"
 #include "core/Screens/LargeFiles/LargeFileEmptyState.hpp"
 #include "core/Screens/LargeFiles/LargeFileRowState.hpp"
 #include "core/Store/VorloStore.hpp"
@@ -179,10 +180,10 @@ void LargeFilesViewModel::refresh() {
         {QStringLiteral("keepOne"), state_.isDuplicatesFilterActive()},
         {QStringLiteral("iCloud"), state_.isICloudFilterActive()},
         {QStringLiteral("iCloudTitle"),
-         downloads.empty() ? ScanListValues::text(Bundle::localizedString("Keep Only in iCloud"))
-                           : ScanListValues::text(Bundle::localizedFormat(
-                                 "Keep Only in iCloud (%lld · %@)",
-                                 {std::to_string(downloads.size()), formatBytes(downloadBytes)}))},
+         desktopText(downloads.empty() ? Bundle::localizedString("Keep Only in iCloud")
+                                       : Bundle::localizedFormat("Keep Only in iCloud (%lld · %@)",
+                                                                 {std::to_string(downloads.size()),
+                                                                  formatBytes(downloadBytes)}))},
         {QStringLiteral("iCloudOn"), !downloads.empty() && !store_.isDeleting()},
         {QStringLiteral("sort"), ScanListValues::text(rawValue(sort))},
         {QStringLiteral("sortLabel"), ScanListValues::text(shortDisplayName(sort))},

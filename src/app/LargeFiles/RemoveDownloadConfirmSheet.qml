@@ -11,7 +11,7 @@ LargeFileSheetFrame {
     title: sheetData.title || ""
     message: sheetData.message || ""
     footerText: sheetData.footer || ""
-    confirmTitle: "Keep Only in iCloud"
+    confirmTitle: qsTr("Keep Only in iCloud")
     confirmRole: "primary"
     minimumHeight: 420
 

@@ -175,11 +175,21 @@ Flickable {
                 Column {
                     id: systemDataRows
                     width: parent.width
-                    OverviewSnapshotRow {
-                        viewModel: page.viewModel
-                        visible: page.viewModel.snapshotRowShown
-                        width: parent.width
-                        height: visible ? implicitHeight : 0
+                    // The row is made only while it shows: where the system
+                    // keeps no snapshots, nothing of it is read either.
+                    Repeater {
+                        model: page.viewModel.snapshotRowShown ? 1 : 0
+                        // A holder: a row with required properties of its
+                        // own cannot be a repeater's delegate itself.
+                        delegate: Item {
+                            width: systemDataRows.width
+                            height: snapshotRow.implicitHeight
+                            OverviewSnapshotRow {
+                                id: snapshotRow
+                                width: parent.width
+                                viewModel: page.viewModel
+                            }
+                        }
                     }
                     InsetCardDivider {
                         width: parent.width

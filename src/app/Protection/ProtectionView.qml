@@ -255,6 +255,23 @@ Item {
                     onClicked: view.viewModel.checkKeyboardListeners()
                 }
             }
+            // The last check's result, in a row of its own under its button.
+            // The row keeps one line from the start, so a one-line answer
+            // moves nothing below it.
+            TextEdit {
+                objectName: "keyboardResult"
+                width: parent.width
+                readOnly: true
+                selectByMouse: true
+                wrapMode: TextEdit.WordWrap
+                text: view.viewModel.keyboardResult
+                font: Theme.fonts.body
+                color: Theme.colors.textSecondary
+                selectionColor: Theme.colors.actionPrimary
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.ignored: text === ""
+            }
             Rectangle {
                 width: parent.width
                 height: 1
@@ -295,18 +312,6 @@ Item {
                     reduceMotion: view.reduceMotion
                     onClicked: view.viewModel.openLoginItems()
                 }
-            }
-            TextEdit {
-                objectName: "keyboardResult"
-                visible: text !== ""
-                width: parent.width
-                readOnly: true
-                selectByMouse: true
-                wrapMode: TextEdit.WordWrap
-                text: view.viewModel.keyboardResult
-                font: Theme.fonts.body
-                color: Theme.colors.textSecondary
-                selectionColor: Theme.colors.actionPrimary
             }
             Text {
                 objectName: "loginItemsNote"

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
@@ -92,49 +93,53 @@ Item {
                 }
             }
 
-            SettingsCard {
-                objectName: "accessCard"
-                visible: view.viewModel.offersFullDiskAccess
-                title: qsTr("Full Disk Access")
-                symbol: "lock.shield"
-                Text {
-                    objectName: "accessState"
-                    text: view.viewModel.hasFullDiskAccess ? qsTr("Access detected") : qsTr("Access not detected")
-                    font.family: Theme.fonts.body.family
-                    font.pixelSize: Theme.fonts.body.pixelSize
-                    font.weight: Font.DemiBold
-                    color: view.viewModel.hasFullDiskAccess ? Theme.colors.statusSafeText : Theme.colors.statusCheckText
-                }
-                Text {
-                    width: parent.width
-                    wrapMode: Text.WordWrap
-                    text: qsTr("Full Disk Access is optional for basic scans. Deeper scans and App Uninstaller use it to read protected folders.")
-                    font: Theme.fonts.body
-                    color: Theme.colors.textSecondary
-                }
-                Row {
-                    spacing: 10
-                    VorloButton {
-                        objectName: "openAccessSettings"
-                        role: "primary"
-                        text: qsTr("Open Full Disk Access Settings")
-                        onClicked: view.viewModel.openFullDiskAccessSettings()
+            // Made only on a desktop that has Full Disk Access: nothing of it
+            // is shown, or read to a screen reader, anywhere else.
+            Repeater {
+                model: view.viewModel.offersFullDiskAccess ? 1 : 0
+                delegate: SettingsCard {
+                    objectName: "accessCard"
+                    title: qsTr("Full Disk Access")
+                    symbol: "lock.shield"
+                    Text {
+                        objectName: "accessState"
+                        text: view.viewModel.hasFullDiskAccess ? qsTr("Access detected") : qsTr("Access not detected")
+                        font.family: Theme.fonts.body.family
+                        font.pixelSize: Theme.fonts.body.pixelSize
+                        font.weight: Font.DemiBold
+                        color: view.viewModel.hasFullDiskAccess ? Theme.colors.statusSafeText : Theme.colors.statusCheckText
                     }
-                    VorloButton {
-                        objectName: "checkAccess"
-                        text: view.viewModel.checking ? qsTr("Checking…") : qsTr("Check Access Again")
-                        enabled: !view.viewModel.checking
-                        onClicked: view.viewModel.checkAccess()
+                    Text {
+                        width: parent.width
+                        wrapMode: Text.WordWrap
+                        text: qsTr("Full Disk Access is optional for basic scans. Deeper scans and App Uninstaller use it to read protected folders.")
+                        font: Theme.fonts.body
+                        color: Theme.colors.textSecondary
                     }
-                }
-                Text {
-                    objectName: "accessHint"
-                    visible: !view.viewModel.hasFullDiskAccess
-                    width: parent.width
-                    wrapMode: Text.WordWrap
-                    text: qsTr("Open the copy in Applications. In Full Disk Access, add that copy if needed, enable it, then quit and reopen Glimbrook.")
-                    font: Theme.fonts.callout
-                    color: Theme.colors.textSecondary
+                    Row {
+                        spacing: 10
+                        VorloButton {
+                            objectName: "openAccessSettings"
+                            role: "primary"
+                            text: qsTr("Open Full Disk Access Settings")
+                            onClicked: view.viewModel.openFullDiskAccessSettings()
+                        }
+                        VorloButton {
+                            objectName: "checkAccess"
+                            text: view.viewModel.checking ? qsTr("Checking…") : qsTr("Check Access Again")
+                            enabled: !view.viewModel.checking
+                            onClicked: view.viewModel.checkAccess()
+                        }
+                    }
+                    Text {
+                        objectName: "accessHint"
+                        visible: !view.viewModel.hasFullDiskAccess
+                        width: parent.width
+                        wrapMode: Text.WordWrap
+                        text: qsTr("Open the copy in Applications. In Full Disk Access, add that copy if needed, enable it, then quit and reopen Glimbrook.")
+                        font: Theme.fonts.callout
+                        color: Theme.colors.textSecondary
+                    }
                 }
             }
 

@@ -4,6 +4,7 @@ import QtQuick.Controls
 import Glimbrook
 
 // The preview window: the item itself when it can be drawn, else its facts.
+// Escape and Space close it (the preview model watches its keys).
 ApplicationWindow {
     id: preview
     required property QuickLookPreview viewModel

@@ -8,16 +8,21 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 
+#include "app/AccessibleTree.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/Shell/RendererChoice.hpp"
 #include "app/WindowCloseQuitterHost.hpp"
 #include "app/WindowTestSupport.hpp"
+#include "core/Apps/PrivilegedHelperPreferenceStore.hpp"
 #include "core/Scheduling/WindowCloseQuitter.hpp"
 #include "core/Store/StoreFixture.hpp"
+#include "platform/Locations/Locations.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"
+#include "platform/ServiceRegistry/ServiceRegistry.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
@@ -362,6 +367,121 @@ TEST_F(OutcomeOverlayTest, FailuresShowTheirCardsAndARetryRunsThroughTheFooter) 
     EXPECT_TRUE(eventually([&] {
         return text(QStringLiteral("outcomeTitle")) == QStringLiteral("Nothing left to clean");
     }));
+}
+
+// A registry that holds daemons but refuses this copy's helper, as one in a
+// folder the user may write.
+struct RefusingRegistry final : ServiceRegistry {
+    bool supports(ServiceKind) const override { return true; }
+    int status(ServiceKind, const std::string&) const override { return 0; }
+    std::optional<PlatformError> registerService(ServiceKind, const std::string&) override {
+        ++registrations;
+        return PlatformError{VavezAppService::errorDomain, VavezAppService::notRootOwnedCode,
+                             "not root's alone"};
+    }
+    std::optional<PlatformError> unregisterService(ServiceKind, const std::string&) override {
+        return std::nullopt;
+    }
+    int registrations = 0;
+};
+
+// An app an administrator installed: the panel speaks of this desktop's
+// system and file manager, says why setting up secure removal failed (what
+// the Settings switch says), says where the app is when nothing showed it,
+// and a screen reader hears its title, explanation and trust line.
+TEST_F(OutcomeOverlayTest, TheAdministratorPanelSaysWhatFailedInThisDesktopsWordsAndIsHeard) {
+    const auto bus = vorlo::testing::startAccessibilityBus();
+    RefusingRegistry registry;
+    ServiceRegistry::setSharedForTesting(&registry);
+    const std::string openerLog = dir_ / "opened.log";
+    Locations::setOverride(
+        "/usr/bin/xdg-open",
+        dir_.writeScript("xdg-open", "printf '%s\\n' \"$1\" >> '" + openerLog + "'\nexit 4\n"));
+    struct Restore {
+        ~Restore() {
+            PrivilegedHelperPreferenceStore::shared().setEnabled(false);
+            settleEvents();
+            ServiceRegistry::setSharedForTesting(nullptr);
+            Locations::resetForTesting();
+        }
+    } restore;
+    for (const std::string appearance : {"light", "dark"}) {
+        SCOPED_TRACE(appearance);
+        open(appearance);
+        const std::string app = StandardFolders::home() + "/Applications/Zoom.app";
+        present(DeletionSession::completed(
+            0, 1.2, 0, 0,
+            {CleanFailureItem(UUID::random(), app, "Zoom", CleanFailureReason::needsAdministrator,
+                              10, DeletionRoute::cache())},
+            std::nullopt));
+        QQuickItem* panel = nullptr;
+        ASSERT_TRUE(eventually([&] {
+            for (const char* place : {"administratorPanelHeader", "administratorPanelResults",
+                                      "administratorPanelFooter"}) {
+                if (shown(QString::fromLatin1(place))) {
+                    panel = find(QString::fromLatin1(place));
+                }
+            }
+            return panel != nullptr;
+        }));
+        const auto line = [&](const char* name) {
+            QObject* found = vorlo::testing::findObject(panel, QString::fromLatin1(name));
+            EXPECT_NE(found, nullptr) << name;
+            return found ? found->property("text").toString() : QString();
+        };
+        EXPECT_EQ(line("administratorTitle"), QStringLiteral("The system needs your permission"));
+        EXPECT_EQ(line("administratorExplanation"),
+                  QStringLiteral("An administrator installed Zoom, so the system needs your "
+                                 "permission before it can move to the Trash."));
+        EXPECT_EQ(line("administratorTrustLine"),
+                  QStringLiteral("Moved to the Trash, not deleted. Restore it anytime."));
+        EXPECT_EQ(line("administratorReveal"),
+                  QStringLiteral("Remove in the file manager instead"));
+
+        // Setting up secure removal fails: the panel says why, as Settings does.
+        EXPECT_EQ(line("administratorPrimary"), QStringLiteral("Set up secure removal"));
+        const int before = registry.registrations;
+        click(QStringLiteral("administratorPrimary"));
+        ASSERT_TRUE(eventually([&] { return registry.registrations == before + 1; }));
+        const QString settingsSays = shell_->settings().helperProblem();
+        ASSERT_FALSE(settingsSays.isEmpty());
+        EXPECT_TRUE(eventually([&] { return line("administratorStatus") == settingsSays; }))
+            << line("administratorStatus").toStdString();
+        EXPECT_TRUE(settingsSays.contains(QStringLiteral("root alone can change")));
+
+        // Nothing on the desktop shows the app: the panel names its folder.
+        click(QStringLiteral("administratorReveal"));
+        EXPECT_TRUE(eventually([&] { return !line("administratorRevealNote").isEmpty(); }, 8000));
+        EXPECT_EQ(line("administratorRevealNote"),
+                  QStringLiteral("Nothing on this desktop opened the folder. It is at "
+                                 "~/Applications."));
+        QStringList texts;
+        vorlo::testing::collectShownTexts(panel, texts);
+        EXPECT_TRUE(vorlo::testing::inMacWords(texts, QStringLiteral("panel")).isEmpty())
+            << vorlo::testing::inMacWords(texts, QStringLiteral("panel")).join('\n').toStdString();
+        vorlo::testing::waitForStillFrames(window_, 700);
+        saveScreenshot(window_, QString::fromStdString("outcome-administrator-refused-" +
+                                                       appearance + ".png"));
+
+        if (!bus && appearance == "light") {
+            int interactive = 0;
+            const auto heard = vorlo::testing::readNames(window_, interactive);
+            for (const char* name :
+                 {"administratorTitle", "administratorExplanation", "administratorTrustLine",
+                  "administratorStatus", "administratorRevealNote", "administratorPrimary",
+                  "administratorReveal"}) {
+                EXPECT_EQ(heard.count(line(name)), 1u) << name << ": " << line(name).toStdString();
+            }
+        }
+        PrivilegedHelperPreferenceStore::shared().setEnabled(false);
+        settleEvents();
+        shell_.reset();
+        environment_.reset();
+        session_.reset();
+    }
+    if (bus) {
+        std::cout << "screen reader part skipped: " << *bus << std::endl;
+    }
 }
 
 // A long failure card is a list keyed by failure id: it draws only the rows in

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -9,10 +10,13 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 
+#include "app/AccessibleTree.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/LargeFiles/LargeFilesViewModel.hpp"
+#include "app/QuickLookPreview.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/LargeFiles/LargeFileFilters.hpp"
 #include "core/Store/StoreFixture.hpp"
@@ -566,6 +570,47 @@ TEST_F(LargeFilesWindow, TheLastScansFigureStandsInUntilANewScanHasRows) {
     screenshots("large-files-last-scan");
     scan({file("Film.mov", 1000, 'f', LargeFileCategory::video)}, std::nullopt);
     EXPECT_TRUE(eventually([&] { return shown("largeFileList") && !shown("lastScanBanner"); }));
+}
+
+// A screen reader hears each row's preview button in this desktop's words,
+// and none of the iCloud parts that only files iCloud keeps would show.
+TEST_F(LargeFilesWindow, PreviewButtonsReadInThisDesktopsWordsAndHiddenICloudPartsAreNotRead) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    open();
+    scanKnownFiles();
+    vorlo::testing::waitForStillFrames(window_, 300);
+    const auto tree = vorlo::testing::readAccessibleTree(true);
+    ASSERT_TRUE(tree.has_value());
+    std::set<QString> buttons;
+    for (const auto& element : *tree) {
+        if (element.role == QStringLiteral("push button") && !element.hidden) {
+            buttons.insert(element.name);
+        }
+    }
+    for (const LargeFile* file : {&film_, &report_, &song_}) {
+        const QString name =
+            QString::fromStdString(std::filesystem::path(file->path).filename().string());
+        EXPECT_EQ(buttons.count(QStringLiteral("Preview ") + name), 1u) << name.toStdString();
+    }
+    const QStringList mac = vorlo::testing::macElements(*tree);
+    EXPECT_TRUE(mac.isEmpty()) << mac.join(QStringLiteral("\n")).toStdString();
+
+    // The screen reader's press opens the preview, as a click does.
+    auto* row = named("row_" + QString::fromStdString(film_.id));
+    ASSERT_NE(row, nullptr);
+    auto* picture = qobject_cast<QQuickItem*>(
+        vorlo::testing::findObject(row, QStringLiteral("thumbnailPreview")));
+    ASSERT_NE(picture, nullptr);
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(picture->parentItem());
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->actionInterface(), nullptr);
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QuickLookPreview& preview = shell_->preview();
+    ASSERT_TRUE(eventually([&] { return preview.window() && preview.window()->isVisible(); }));
+    EXPECT_EQ(preview.path().toStdString(), film_.path);
+    preview.window()->close();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 
 #include <QAccessible>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -663,12 +664,15 @@ TEST_F(OverviewWindow, TheModelSetsRowShowsBelowTheSnapshotsAndItsGuideFloats) {
     click(QStringLiteral("modelsDownloadAgain"));
     ASSERT_TRUE(eventually([] { return SettingsGuidePanel::shared().shown().has_value(); }));
     EXPECT_EQ(text("modelsDetail"), "Remove the Glimbrook profile in System Settings to continue");
-    QQuickWindow* panel = nullptr;
-    for (QWindow* top : QGuiApplication::topLevelWindows()) {
-        if (top != window_ && top->title() == "Remove the Glimbrook profile") {
-            panel = qobject_cast<QQuickWindow*>(top);
+    const auto guideWindow = [&]() -> QPointer<QQuickWindow> {
+        for (QWindow* top : QGuiApplication::topLevelWindows()) {
+            if (top != window_ && top->title() == "Remove the Glimbrook profile") {
+                return qobject_cast<QQuickWindow*>(top);
+            }
         }
-    }
+        return nullptr;
+    };
+    QPointer<QQuickWindow> panel = guideWindow();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(eventually([&] { return panel->isVisible(); }));
     // Its Cancel ends the wait with no outcome.
@@ -677,8 +681,19 @@ TEST_F(OverviewWindow, TheModelSetsRowShowsBelowTheSnapshotsAndItsGuideFloats) {
     vorlo::testing::clickItem(panel, cancel);
     ASSERT_TRUE(eventually([&] { return !environment_->modelSets().isBusy(); }, 5000));
     EXPECT_FALSE(SettingsGuidePanel::shared().shown().has_value());
-    EXPECT_FALSE(panel->isVisible());
+    // The panel goes with the guide (a hidden window would still be read to
+    // a screen reader) and comes back with the next one.
+    EXPECT_TRUE(eventually([&] { return panel.isNull(); }));
     EXPECT_EQ(text("modelsDetail"), "About 3.2 GB (Apple's number), downloads blocked");
+    click(QStringLiteral("modelsDownloadAgain"));
+    ASSERT_TRUE(eventually([] { return SettingsGuidePanel::shared().shown().has_value(); }));
+    EXPECT_TRUE(eventually([&] { return guideWindow() && guideWindow()->isVisible(); }));
+    panel = guideWindow();
+    ASSERT_NE(panel, nullptr);
+    cancel = qobject_cast<QQuickItem*>(findObject(panel, QStringLiteral("guideCancel")));
+    ASSERT_NE(cancel, nullptr);
+    vorlo::testing::clickItem(panel, cancel);
+    EXPECT_TRUE(eventually([&] { return !environment_->modelSets().isBusy(); }, 5000));
 }
 
 // The backup tool as the snapshot store's own queue sees it: its listing,

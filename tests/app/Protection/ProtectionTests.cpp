@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/AccessibleTree.hpp"
 #include "app/Protection/ProtectionViewModel.hpp"
 #include "app/QtMainActor.hpp"
 #include "app/RAMTools/RAMToolsViewModel.hpp"
@@ -400,9 +401,41 @@ TEST_F(ProtectionWindow, StatusLinesTakeTheirPlaceWithoutMovingAnyControl) {
     EXPECT_TRUE(shown("reportNote"));
     EXPECT_EQ(controlsAt(), idle);
 
+    // The keyboard check's row keeps one line: a one-line answer moves
+    // nothing; a longer list moves only what lies below it.
+    keyboards_.failure = KeyboardReaders::Failure::noInputDevices;
     clickItem(window_.get(), item("checkKeyboard"));
-    EXPECT_TRUE(shown("keyboardResult"));
+    EXPECT_EQ(item("keyboardResult")->property("lineCount").toInt(), 1);
     EXPECT_EQ(controlsAt(), idle);
+    keyboards_.failure.reset();
+    clickItem(window_.get(), item("checkKeyboard"));
+    EXPECT_EQ(item("keyboardResult")->property("lineCount").toInt(), 3);
+    EXPECT_EQ(controlsAt().mid(0, 3), idle.mid(0, 3));
+}
+
+// The keyboard check's answer stands in a row of its own, under its button
+// and above the startup items, and a screen reader hears it.
+TEST_F(ProtectionWindow, TheKeyboardCheckAnswersInItsOwnRowAndIsHeard) {
+    const auto bus = vorlo::testing::startAccessibilityBus();
+    openProtection();
+    keyboards_.failure = KeyboardReaders::Failure::noInputDevices;
+    clickItem(window_.get(), item("checkKeyboard"));
+    const QString said = text("keyboardResult");
+    EXPECT_EQ(said,
+              QStringLiteral("The system could not list keyboard listeners: no input devices are "
+                             "readable."));
+    const auto sceneRect = [&](const char* name) {
+        QQuickItem* found = item(name);
+        return found->mapRectToScene(QRectF(0, 0, found->width(), found->height()));
+    };
+    const QRectF result = sceneRect("keyboardResult");
+    EXPECT_GE(result.top(), sceneRect("checkKeyboard").bottom());
+    EXPECT_LE(result.bottom(), sceneRect("openLoginItems").top());
+    if (bus) {
+        GTEST_SKIP() << *bus;
+    }
+    int interactive = 0;
+    EXPECT_EQ(vorlo::testing::readNames(window_.get(), interactive).count(said), 1u);
 }
 
 namespace {

@@ -1866,6 +1866,30 @@ TEST_F(MainWindowTest, AScreenReaderHearsEverySheetByNameAndItsLines) {
     }
 }
 
+// What a screen does not show is not in the screen reader's tree either: on
+// every tab, the whole tree (read with what is not showing) holds no hidden
+// element of the Mac's own parts this desktop never shows (Full Disk Access,
+// Time Machine snapshots, the configuration profile's guide), and no name in
+// the Mac's words.
+TEST_F(MainWindowTest, AScreenReadersTreeHoldsNoHiddenMacParts) {
+    if (const auto why = startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    open(true, "light");
+    scanCaches({{"com.example.Mail", 1'200'000'000}, {"com.example.Photos", 340'000'000}});
+    for (const char* nav : {"Overview", "App Caches", "Browser Caches", "Protection",
+                            "Developer Tools", "App Uninstaller", "Settings", "storage"}) {
+        SCOPED_TRACE(nav);
+        click(named(QStringLiteral("navRow_") + QLatin1String(nav)));
+        vorlo::testing::waitForStillFrames(window_, 300);
+        const auto tree = readAccessibleTree(true);
+        ASSERT_TRUE(tree.has_value());
+        EXPECT_GT(tree->size(), 20u);
+        const QStringList mac = vorlo::testing::macElements(*tree);
+        EXPECT_TRUE(mac.isEmpty()) << mac.join(QStringLiteral("\n")).toStdString();
+    }
+}
+
 // Onboarding lies over the main window's content, which is not read; while
 // an alert or the quit question lies over the onboarding step, the step's
 // button is not read either. (The first clean's overlay over the step is

@@ -266,6 +266,23 @@ TEST_F(Shell, PreviewShowsImagesTextOrFactsInOneReusedWindow) {
     ASSERT_NE(facts, nullptr);
     EXPECT_EQ_WITHIN(facts->property("text").toString(),
                      QStringLiteral("This item is no longer there."), 2000);
+
+    // Escape or Space closes it, whatever it shows, also while its text has
+    // the keyboard.
+    for (const std::string& item : {picture, notes, binary}) {
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Space}) {
+            SCOPED_TRACE(item + (key == Qt::Key_Escape ? " Escape" : " Space"));
+            preview.show(QString::fromStdString(item));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+            settleEvents();
+            if (preview.kind() == QStringLiteral("text")) {
+                qobject_cast<QQuickItem*>(text)->forceActiveFocus();
+                ASSERT_TRUE(qobject_cast<QQuickItem*>(text)->hasActiveFocus());
+            }
+            QTest::keyClick(window, key);
+            EXPECT_TRUE_WITHIN(!window->isVisible(), 2000);
+        }
+    }
 }
 
 // Two real launches of the app: the second hands its URL to the first and ends.

@@ -1,8 +1,11 @@
 #include "core/Screens/CleaningOutcome/CleaningOutcomeState.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
+#include "core/Screens/Shell/DesktopHandOff.hpp"
+#include "core/Screens/Shell/HelperRegistrationProblem.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
 #include "core/Utilities/SizeComparisonCatalog.hpp"
 #include "core/Utilities/TimeTagline.hpp"
@@ -523,8 +526,11 @@ NeedsAdministratorPanel CleaningOutcomeState::administratorPanel() const {
     const bool working = std::any_of(items.begin(), items.end(), [this](const auto& item) {
         return retryingFailureIDs_.count(item.id) != 0;
     });
-    return NeedsAdministratorPanel::make(items, helper.isEnabled, helper.isUnresponsive,
-                                         helper.needsApproval, working);
+    NeedsAdministratorPanel panel = NeedsAdministratorPanel::make(
+        items, helper.isEnabled, helper.isUnresponsive, helper.needsApproval, working,
+        HelperRegistrationProblem::of(helper));
+    panel.revealNote = administratorRevealNote_;
+    return panel;
 }
 
 std::optional<CleanFailureItem> CleaningOutcomeState::failure(const UUID& id) const {
@@ -699,14 +705,31 @@ void CleaningOutcomeState::handleAdministratorAction() {
 
 void CleaningOutcomeState::revealAdministratorItemInFinder() {
     const auto items = administratorFailures();
-    if (!items.empty()) {
-        showFailureInFinder(items.front());
+    if (items.empty() || !services_.revealInFinder) {
+        return;
     }
+    if (administratorRevealNote_) {
+        administratorRevealNote_.reset();
+        changed();
+    }
+    // The file manager shows the app in the folder that holds it; when
+    // nothing did, the panel names that folder.
+    const std::string folder = std::filesystem::path(items.front().path).parent_path().string();
+    std::weak_ptr<bool> alive = alive_;
+    services_.revealInFinder(items.front().path, [this, alive, folder](bool taken) {
+        if (auto living = alive.lock(); !living || !*living) {
+            return;
+        }
+        administratorRevealNote_ =
+            taken ? std::nullopt
+                  : std::optional<std::string>(DesktopHandOff::folderNotShownNote(folder));
+        changed();
+    });
 }
 
 void CleaningOutcomeState::showFailureInFinder(const CleanFailureItem& failure) {
     if (services_.revealInFinder) {
-        services_.revealInFinder(failure.path);
+        services_.revealInFinder(failure.path, {});
     }
 }
 

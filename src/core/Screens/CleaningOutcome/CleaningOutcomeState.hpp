@@ -100,7 +100,10 @@ class CleaningOutcomeState {
         // The wall clock of the nudge's dates.
         std::function<std::chrono::system_clock::time_point()> now;
         std::function<void(const std::string& url)> openURL;
-        std::function<void(const std::string& path)> revealInFinder;
+        // Shows the item in the file manager; `taken` (when given) hears,
+        // on the main actor, whether the desktop showed it.
+        std::function<void(const std::string& path, std::function<void(bool taken)> taken)>
+            revealInFinder;
         std::function<void()> openFullDiskAccessSettings;
         // Owns the retries: they finish in the store even after the overlay went.
         TaskScope* retryScope = nullptr;
@@ -292,6 +295,8 @@ class CleaningOutcomeState {
     std::optional<std::int64_t> supportMilestoneBytes_;
     std::optional<SupportNudge::Line> supportFooterLine_;
     bool supportLinkOpened_ = false;
+    // What the panel says after its app could not be shown in the file manager.
+    std::optional<std::string> administratorRevealNote_;
     std::vector<OutcomeAnimation> animations_;
 };
 

@@ -34,7 +34,8 @@ std::optional<std::string> namesLineOf(const std::vector<std::string>& names) {
 NeedsAdministratorPanel NeedsAdministratorPanel::make(const std::vector<CleanFailureItem>& items,
                                                       bool isHelperEnabled,
                                                       bool isHelperUnresponsive, bool needsApproval,
-                                                      bool isWorking) {
+                                                      bool isWorking,
+                                                      const std::string& registrationProblem) {
     std::vector<const CleanFailureItem*> apps;
     bool hasInstallLeftovers = false;
     for (const auto& item : items) {
@@ -107,6 +108,8 @@ NeedsAdministratorPanel NeedsAdministratorPanel::make(const std::vector<CleanFai
             StatusLine{tr("In System Settings ▸ Login Items, switch Glimbrook on under "
                           "\"Background App Activity,\" then come back."),
                        false};
+    } else if (!registrationProblem.empty()) {
+        panel.statusLine = StatusLine{registrationProblem, false};
     }
     panel.showsRevealInFinder = isSingleApp;
     panel.isWorking = isWorking;

@@ -27,11 +27,17 @@ struct NeedsAdministratorPanel {
     bool showsRevealInFinder = false;
     std::string trustLine;
     bool isWorking = false;
+    // Said under "Remove in Finder instead" when the file manager did not
+    // show the app: that nothing opened, and where the app is.
+    std::optional<std::string> revealNote;
 
-    // `items` holds at least one failure.
+    // `items` holds at least one failure. `registrationProblem` is why the
+    // last attempt to turn the helper on failed (empty while it did not): the
+    // status line while the helper is off and no approval is pending.
     static NeedsAdministratorPanel make(const std::vector<CleanFailureItem>& items,
                                         bool isHelperEnabled, bool isHelperUnresponsive,
-                                        bool needsApproval, bool isWorking);
+                                        bool needsApproval, bool isWorking,
+                                        const std::string& registrationProblem = {});
 };
 
 }  // namespace vorlo

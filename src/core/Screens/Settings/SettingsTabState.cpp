@@ -7,8 +7,8 @@
 #include "core/RemovedAppWatch/RemovedAppMonitor.hpp"
 #include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
 #include "core/Scheduling/StartupPreferenceStore.hpp"
-#include "core/Screens/Settings/HelperRegistrationProblem.hpp"
 #include "core/Screens/Shell/HelperPreference.hpp"
+#include "core/Screens/Shell/HelperRegistrationProblem.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "core/Theme/AppearanceMode.hpp"
 #include "platform/Bundle/Bundle.hpp"
@@ -279,14 +279,8 @@ bool SettingsTabState::helperNeedsApproval() const {
 }
 
 std::string SettingsTabState::helperProblem() const {
-    if (helper_ == nullptr) {
-        return {};
-    }
-    const HelperPreference preference = helper_->preference();
-    if (!preference.registrationFailed || preference.isEnabled) {
-        return {};
-    }
-    return HelperRegistrationProblem::explanation(preference.registrationError);
+    return helper_ != nullptr ? HelperRegistrationProblem::of(helper_->preference())
+                              : std::string();
 }
 
 void SettingsTabState::setHelperEnabled(bool enabled) {

@@ -10,7 +10,9 @@
 #include "core/Screens/CleaningOutcome/CleaningOutcomeState.hpp"
 #include "core/Screens/Shell/CleaningQuitGuard.hpp"
 #include "core/Screens/Shell/CleanupReceiptSheet.hpp"
+#include "core/Screens/Shell/HelperRegistrationProblem.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"
+#include "platform/ServiceRegistry/ServiceRegistry.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 #include "support/TempDir.hpp"
 
@@ -92,7 +94,11 @@ class CleaningOutcomeStateTest : public ::testing::Test {
         services.defaults = &defaults;
         services.now = [] { return std::chrono::system_clock::time_point(1'800'000'000s); };
         services.openURL = [this](const std::string& url) { opened.push_back(url); };
-        services.revealInFinder = [this](const std::string& path) { revealed.push_back(path); };
+        services.revealInFinder = [this](const std::string& path,
+                                         std::function<void(bool taken)> taken) {
+            revealed.push_back(path);
+            revealOutcomes.push_back(std::move(taken));
+        };
         services.openFullDiskAccessSettings = [this] { ++settingsOpened; };
         services.retryScope = retryScope.get();
         options.onDone = [this] { ++doneCalls; };
@@ -141,6 +147,7 @@ class CleaningOutcomeStateTest : public ::testing::Test {
     std::int64_t lifetime = 0;
     std::vector<std::string> opened;
     std::vector<std::string> revealed;
+    std::vector<std::function<void(bool taken)>> revealOutcomes;
     int settingsOpened = 0;
     int doneCalls = 0;
 };
@@ -640,6 +647,61 @@ TEST_F(CleaningOutcomeStateTest, TheAdministratorActionSetsUpTheHelperAndRetries
     EXPECT_EQ(helper.refreshes, refreshesBefore + 2);
     overlay.revealAdministratorItemInFinder();
     EXPECT_EQ(revealed, std::vector<std::string>{zoom.path});
+}
+
+// A set-up that failed says why, in the words the Settings switch uses, until
+// an approval is pending or the helper is on; a reveal that nothing on the
+// desktop took says so and names the folder that holds the app.
+TEST_F(CleaningOutcomeStateTest, TheAdministratorPanelSaysWhatFailedAndWhereTheAppIs) {
+    const auto zoom = CleanFailureItem(UUID::random(), "/Applications/Zoom.app", "Zoom",
+                                       Reason::needsAdministrator, 10, DeletionRoute::cache());
+    auto& overlay = open(finished(0, 0, {zoom}));
+    EXPECT_FALSE(overlay.administratorPanel().statusLine);
+
+    const PlatformError refusal{VavezAppService::errorDomain, VavezAppService::notRootOwnedCode,
+                                "not root's alone"};
+    HelperPreference failed;
+    failed.registrationFailed = true;
+    failed.registrationError = refusal;
+    helper.set(failed);
+    const auto said = overlay.administratorPanel();
+    ASSERT_TRUE(said.statusLine);
+    EXPECT_FALSE(said.statusLine->isSecureRemovalOn);
+    EXPECT_EQ(said.statusLine->text, HelperRegistrationProblem::explanation(refusal));
+    EXPECT_EQ(said.statusLine->text, HelperRegistrationProblem::of(failed));
+    EXPECT_EQ(said.primaryTitle, "Set up secure removal");
+
+    HelperPreference waiting = failed;
+    waiting.needsApproval = true;
+    helper.set(waiting);
+    EXPECT_EQ(overlay.administratorPanel().primaryTitle, "Open System Settings");
+    EXPECT_NE(overlay.administratorPanel().statusLine->text.find("Login Items"), std::string::npos);
+    helper.set(HelperPreference{});
+    EXPECT_FALSE(overlay.administratorPanel().statusLine) << "the reason goes with the failure";
+
+    int changes = 0;
+    overlay.setOnChange([&] { ++changes; });
+    overlay.revealAdministratorItemInFinder();
+    ASSERT_EQ(revealOutcomes.size(), 1u);
+    ASSERT_TRUE(revealOutcomes[0]);
+    EXPECT_FALSE(overlay.administratorPanel().revealNote) << "nothing said before the answer";
+    revealOutcomes[0](false);
+    EXPECT_EQ(overlay.administratorPanel().revealNote,
+              "Nothing on this desktop opened the folder. It is at /Applications.");
+    EXPECT_EQ(changes, 1);
+    // Tried again: the note goes at once, and stays away once the file
+    // manager showed the app.
+    overlay.revealAdministratorItemInFinder();
+    EXPECT_FALSE(overlay.administratorPanel().revealNote);
+    revealOutcomes[1](true);
+    EXPECT_FALSE(overlay.administratorPanel().revealNote);
+    // A failure card row's reveal asks for no answer.
+    overlay.showFailureInFinder(zoom);
+    EXPECT_FALSE(revealOutcomes[2]);
+    // An answer that comes after the overlay went changes nothing.
+    overlay.revealAdministratorItemInFinder();
+    state.reset();
+    revealOutcomes[3](false);
 }
 
 // ---- Support nudge ----

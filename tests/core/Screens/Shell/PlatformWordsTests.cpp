@@ -34,6 +34,7 @@ TEST(PlatformWords, MacServicesAndKeysReadWithThisDesktopsWords) {
         {"Startup Disk", "System Disk"},
         {"The rest go to Trash. Tap a copy to keep it instead.",
          "The rest go to Trash. Click a copy to keep it instead."},
+        {"Quick Look Holiday.mov", "Preview Holiday.mov"},
         // The Mac's own items and the app's own tools keep their names.
         {"Duplicate File Finder", "Duplicate File Finder"},
         {"Leftover macOS update files", "Leftover macOS update files"},

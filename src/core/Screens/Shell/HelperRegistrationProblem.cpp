@@ -1,7 +1,8 @@
-#include "core/Screens/Settings/HelperRegistrationProblem.hpp"
+#include "core/Screens/Shell/HelperRegistrationProblem.hpp"
 
 #include <cerrno>
 
+#include "core/Screens/Shell/HelperPreference.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/ServiceRegistry/ServiceRegistry.hpp"
 
@@ -46,6 +47,13 @@ std::string explanation(const std::optional<PlatformError>& error) {
     return Bundle::localizedString(
         "Couldn’t turn it on: the helper’s service did not start. Try again, or ask an "
         "administrator to turn this on.");
+}
+
+std::string of(const HelperPreference& preference) {
+    if (!preference.registrationFailed || preference.isEnabled) {
+        return {};
+    }
+    return explanation(preference.registrationError);
 }
 
 }  // namespace vorlo::HelperRegistrationProblem
