@@ -8,9 +8,12 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "app/AppCaches/AppCachesViewModel.hpp"
 #include "app/BrowserCaches/BrowserCachesViewModel.hpp"
@@ -18,6 +21,7 @@
 #include "app/Lists/PageHeaderActionsViewModel.hpp"
 #include "app/Shell/DeletionSheetViewModel.hpp"
 #include "app/Shell/ThemeViewModel.hpp"
+#include "app/ShownIndicators.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Safety/UserOverridesStore.hpp"
@@ -176,6 +180,10 @@ class Lists : public ::testing::Test {
         effects.runningBundleIDs = [this] { return running_; };
         effects.clean = [this](const std::vector<BrowserCacheEntry>& entries) {
             ++cleanCalls_;
+            // Held while the test looks at the tab mid-clean (bounded).
+            for (int i = 0; i < 1000 && holdClean_.load(); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
             return BrowserCacheCleaner::CleanResult{static_cast<int>(entries.size()), 0, 0};
         };
         browserCaches_ = std::make_unique<BrowserCachesViewModel>(effects);
@@ -317,7 +325,8 @@ class Lists : public ::testing::Test {
         {"com.apple.Safari", "Safari", "/Applications/Safari.app", {}},
     };
     std::set<std::string> running_;
-    int cleanCalls_ = 0;
+    std::atomic<int> cleanCalls_ = 0;
+    std::atomic<bool> holdClean_ = false;
 };
 
 }  // namespace
@@ -474,7 +483,26 @@ TEST_F(Lists, ABrowserCleanWithTheBrowserRunningIsRefusedWithTheQuitSentence) {
     EXPECT_TRUE(waitUntil([&] { return dialog->property("visible").toBool(); }));
     EXPECT_EQ(named<QObject>("browserConfirmationMessage")->property("text").toString(),
               QStringLiteral("Firefox"));
+    // While the cleaner runs the tab says so beside the sweeping indicator.
+    auto* tab = named<QQuickItem>("browserCachesTab");
+    EXPECT_EQ(vorlo::testing::shownIndicators(tab), QStringList());
+    holdClean_ = true;
     click(named<QQuickItem>("confirmBrowserClean"));
+    ASSERT_TRUE(waitUntil([&] { return cleanCalls_ == 1; }));
+    settle();
+    EXPECT_TRUE(browserCaches_->cleaning());
+    EXPECT_NE(visibleItemWithText(QStringLiteral("Sweeping browser caches…")), nullptr);
+    EXPECT_EQ(vorlo::testing::shownIndicators(tab),
+              QStringList{vorlo::testing::sweepingInBrowserCaches});
+    vorlo::testing::pinSweepingMidSwing(*engine_);
+    for (const bool dark : {false, true}) {
+        setDark(dark);
+        vorlo::testing::saveScreenshot(window_.get(),
+                                       dark ? QStringLiteral("browser-caches-sweeping-dark.png")
+                                            : QStringLiteral("browser-caches-sweeping-light.png"));
+    }
+    setDark(false);
+    holdClean_ = false;
     auto* message = named<QObject>("browserMessage");
     EXPECT_EVENTUALLY_EQ(
         message->property("text").toString(),
@@ -482,6 +510,7 @@ TEST_F(Lists, ABrowserCleanWithTheBrowserRunningIsRefusedWithTheQuitSentence) {
     // The cleaner ran with nothing to move, and nothing was recorded.
     EXPECT_EQ(cleanCalls_, 1);
     EXPECT_TRUE(browserCaches_->receipt().isEmpty());
+    EXPECT_EQ(vorlo::testing::shownIndicators(tab), QStringList());
     setDark(true);
     screenshot(QStringLiteral("browser-caches-dark.png"));
 }
