@@ -42,8 +42,6 @@ Item {
             text: label.title
             font: label.font
             color: label.color
-            elide: Text.ElideRight
-            maximumLineCount: 1
             anchors.verticalCenter: parent.verticalCenter
         }
     }
