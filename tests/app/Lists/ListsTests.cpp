@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QQmlComponent>
@@ -110,6 +111,18 @@ bool waitUntil(F&& done, int ms = 3000) {
         EXPECT_EQ(a, b);                       \
     } while (false)
 
+// The canned repository answers, once `gate` (when set) is opened: a clean
+// that asks waits there while the test looks at the window.
+MainTask<GitStatusMap> answerWhenOpened(
+    std::shared_ptr<std::optional<MainFuture<bool>>> gate,
+    std::function<MainTask<GitStatusMap>(std::vector<std::string>)> canned,
+    std::vector<std::string> paths) {
+    if (auto held = *gate) {
+        (void)co_await *held;
+    }
+    co_return co_await canned(std::move(paths));
+}
+
 struct Row {
     const char* name;
     SafetyLevel level;
@@ -142,11 +155,14 @@ class Lists : public ::testing::Test {
         theme_ = std::make_unique<ThemeViewModel>(*defaults_, scheme_);
 
         std::vector<vorlo::testing::CannedCacheRow> rows;
+        // No folder sits in a repository with changes.
+        vorlo::testing::CannedDeveloperRows developer;
         const auto now = std::chrono::system_clock::now();
         for (const auto& row : kRows) {
             const std::string relative =
                 std::string("Library/Caches/com.example.") + row.name + "." + tag_;
             std::filesystem::create_directories(home_ + "/" + relative);
+            developer.gitStatuses[home_ + "/" + relative] = GitWorktreeStatus::clean;
             rows.push_back({vorlo::testing::cannedCacheItem(
                                 home_, relative, row.name, row.level,
                                 row.level == SafetyLevel::safe
@@ -155,7 +171,12 @@ class Lists : public ::testing::Test {
                             row.bytes, now - std::chrono::hours(24 * row.ageDays)});
         }
         VorloStore::Dependencies deps;
-        deps.scanSources = vorlo::testing::cannedCacheSources(std::move(rows));
+        deps.scanSources =
+            vorlo::testing::cannedCacheSources(std::move(rows), std::move(developer));
+        deps.scanSources->gitStatuses = [gate = gitGate_, canned = deps.scanSources->gitStatuses](
+                                            std::vector<std::string> paths) {
+            return answerWhenOpened(gate, canned, std::move(paths));
+        };
         deps.initialFullDiskAccess = [] { return true; };
         store_ = std::make_unique<VorloStore>(*defaults_, std::move(deps));
         scope_ = std::make_unique<TaskScope>();
@@ -327,6 +348,9 @@ class Lists : public ::testing::Test {
     std::set<std::string> running_;
     std::atomic<int> cleanCalls_ = 0;
     std::atomic<bool> holdClean_ = false;
+    // Set: the store's next repository check waits until the test opens it.
+    std::shared_ptr<std::optional<MainFuture<bool>>> gitGate_ =
+        std::make_shared<std::optional<MainFuture<bool>>>();
 };
 
 }  // namespace
@@ -538,4 +562,43 @@ TEST_F(Lists, CacheRowsDrawTheirResolvedIconAndBrowserRowsTheirAppsIcon) {
     auto* image = find(firefox, QStringLiteral("brandIconImage"));
     ASSERT_NE(image, nullptr);
     EXPECT_EVENTUALLY_EQ(image->property("status").toInt(), 1);  // Image.Ready
+}
+
+// While the Overview's safe clean runs, the header's clean button sweeps
+// beside "Cleaning..."; before and after, it shows its symbol and no
+// indicator.
+TEST_F(Lists, TheOverviewHeadersCleanSweepsWhileItRuns) {
+    using vorlo::testing::shownIndicators;
+    const auto overview = rawValue(VorloStore::Tab::overview);
+    headerActions_->setTab(QString::fromUtf8(overview.data(), qsizetype(overview.size())));
+    settle();
+    auto* clean = named<QQuickItem>("header_primary");
+    ASSERT_TRUE(clean->isVisible());
+    EXPECT_EQ(clean->property("text").toString(), QStringLiteral("Clean Safe Items"));
+    EXPECT_EQ(shownIndicators(clean), QStringList());
+
+    // The clean waits at its repository check until the test lets it go on.
+    MainFuture<bool> gate;
+    *gitGate_ = gate;
+    ASSERT_TRUE(store_->cleanSafeItemsFromOverview(false).has_value());
+    ASSERT_TRUE(waitUntil([&] { return clean->property("text").toString() == "Cleaning..."; }));
+    EXPECT_TRUE(store_->isInteractiveSafeCleanupInProgress());
+    EXPECT_EQ(shownIndicators(clean), QStringList{vorlo::testing::sweepingInButton});
+    EXPECT_EQ(shownIndicators(named<QQuickItem>("header_secondary")), QStringList());
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(clean);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Cleaning..."));
+    vorlo::testing::pinSweepingMidSwing(*engine_);
+    for (const bool dark : {false, true}) {
+        setDark(dark);
+        screenshot(dark ? QStringLiteral("header-cleaning-dark.png")
+                        : QStringLiteral("header-cleaning-light.png"));
+    }
+    setDark(false);
+
+    gitGate_->reset();
+    gate.set(true);
+    ASSERT_TRUE(waitUntil([&] { return !store_->isInteractiveSafeCleanupInProgress(); }, 10000));
+    settle();
+    EXPECT_EQ(shownIndicators(clean), QStringList());
 }
