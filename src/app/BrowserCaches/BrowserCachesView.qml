@@ -90,7 +90,12 @@ Rectangle {
             Row {
                 visible: tab.viewModel.cleaning
                 spacing: 10
-                BusyIndicator { width: 34; height: 34; running: tab.viewModel.cleaning }
+                SweepingActivity {
+                    objectName: "browserCleaningActivity"
+                    width: 62
+                    height: 34
+                    reduceMotion: WindowControls.reduceMotion
+                }
                 Text {
                     text: "Sweeping browser caches…"
                     font: Theme.fonts.body

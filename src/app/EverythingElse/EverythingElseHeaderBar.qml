@@ -26,7 +26,8 @@ Item {
         sequence: "Ctrl+["
         onActivated: bar.viewModel.back()
     }
-    VorloButton {
+    // A walk is no clean: the label keeps its symbol while one runs.
+    CleaningButton {
         objectName: "everythingElseMeasure"
         anchors.right: parent.right
         anchors.rightMargin: 24

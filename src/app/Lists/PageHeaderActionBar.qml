@@ -40,6 +40,15 @@ Row {
             reduceMotion: bar.reduceMotion
             symbol: headerAction.busy ? "" : (headerAction.symbol || "")
             text: (headerAction.title || "") + (headerAction.suffix ? " (" + headerAction.suffix + ")" : "")
+            contentItem: MorphingActionLabel {
+                title: button.text
+                systemImage: button.symbol
+                isBusy: button.headerAction.busy === true
+                isCleaning: button.headerAction.cleaning === true
+                reduceMotion: bar.reduceMotion || WindowControls.reduceMotion
+                font: button.font
+                color: button.foregroundColor
+            }
             enabled: headerAction.enabled === true
             Accessible.name: headerAction.accessibleName || ""
             ToolTip.visible: hovered && (headerAction.help || "") !== ""

@@ -111,10 +111,11 @@ Item {
                 ToolTip.text: qsTr("Stop before Glimbrook asks macOS to release the next set")
                 onClicked: row.viewModel.stop()
             }
-            VorloButton {
+            CleaningButton {
                 objectName: "modelsWorking"
                 visible: row.viewModel.trailing === "working"
                 text: qsTr("Working...")
+                isCleaning: true
                 enabled: false
                 size: "small"
             }
@@ -127,7 +128,7 @@ Item {
                 ToolTip.text: qsTr("Remove the profile and ask macOS to download the models again")
                 onClicked: row.viewModel.downloadAgain()
             }
-            VorloButton {
+            CleaningButton {
                 id: removeButton
                 objectName: "modelsRemove"
                 visible: row.viewModel.trailing === "actions" && row.viewModel.showsRemove

@@ -80,11 +80,12 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: childrenRect.width
         height: childrenRect.height
-        VorloButton {
+        CleaningButton {
             id: removeButton
             objectName: "snapshotRemove"
             visible: row.figures.trailing === "remove"
             text: row.figures.removeTitle
+            isCleaning: row.figures.isRemoving === true
             role: "secondary"
             size: "small"
             enabled: !row.figures.isRemoving

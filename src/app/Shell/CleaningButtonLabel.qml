@@ -1,41 +1,48 @@
 import QtQuick
 import Glimbrook
 
-// A button's title with its symbol, which turns into a sweeping activity
-// ring while a clean runs.
-Row {
+// A button's title after its symbol; while a clean runs the symbol gives way
+// to the sweeping activity indicator. Centred in the width it is given, so a
+// button that fills its card keeps it in the middle.
+Item {
     id: label
     property string title
     property string systemImage
     property bool isCleaning: false
-    spacing: 8
+    // The desktop's Reduce Motion: the indicator stands still.
+    property bool reduceMotion: WindowControls.reduceMotion
+    property font font: Theme.fonts.headline
+    property color color: Theme.colors.textPrimary
 
-    Item {
-        visible: label.isCleaning || label.systemImage !== ""
-        width: label.isCleaning ? 25 : symbol.implicitWidth
-        height: 15
-        anchors.verticalCenter: parent.verticalCenter
-        ScanningRing {
+    implicitWidth: row.implicitWidth
+    implicitHeight: row.implicitHeight
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 8
+
+        SweepingActivity {
+            objectName: "cleaningActivity"
             visible: label.isCleaning
-            anchors.centerIn: parent
-            width: 15
+            width: 25
             height: 15
-            compact: true
-            symbol: "sparkles"
+            reduceMotion: label.reduceMotion
+            anchors.verticalCenter: parent.verticalCenter
         }
         SymbolIcon {
-            id: symbol
-            visible: !label.isCleaning
-            anchors.centerIn: parent
-            symbol: label.systemImage || "sparkles"
-            size: 15
-            color: Theme.colors.textPrimary
+            visible: !label.isCleaning && label.systemImage !== ""
+            symbol: label.systemImage
+            size: label.font.pixelSize
+            color: label.color
+            anchors.verticalCenter: parent.verticalCenter
+            Accessible.ignored: true
         }
-    }
-    Text {
-        anchors.verticalCenter: parent.verticalCenter
-        text: label.title
-        font: Theme.fonts.headline
-        color: Theme.colors.textPrimary
+        Text {
+            text: label.title
+            font: label.font
+            color: label.color
+            anchors.verticalCenter: parent.verticalCenter
+        }
     }
 }

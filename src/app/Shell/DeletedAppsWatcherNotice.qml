@@ -51,12 +51,13 @@ Rectangle {
             color: Theme.colors.textSecondary
         }
         Item { width: 1; height: 12 }
-        VorloButton {
+        CleaningButton {
             objectName: "watcherFix"
             width: parent.width
             widthMode: "fill"
             role: "primary"
             text: card.viewModel.fixTitle
+            isCleaning: card.viewModel.isBusy
             enabled: !card.viewModel.isBusy
             onClicked: card.viewModel.fix()
         }

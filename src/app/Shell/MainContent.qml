@@ -137,11 +137,11 @@ CoverableRegion {
             id: working
             anchors.centerIn: parent
             spacing: 8
-            ScanningRing {
-                width: 20
-                height: 20
-                compact: true
-                symbol: "trash"
+            SweepingActivity {
+                objectName: "workingActivity"
+                width: 54
+                height: 30
+                reduceMotion: content.windowModel.reduceMotion
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {

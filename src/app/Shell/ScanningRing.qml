@@ -20,6 +20,7 @@ Item {
 
     Canvas {
         id: canvas
+        objectName: "scanningRingArc"
         anchors.fill: parent
         anchors.margins: 1.25
         property real angle: ring.angle

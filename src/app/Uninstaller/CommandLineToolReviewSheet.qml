@@ -191,19 +191,11 @@ Item {
                             sheet.wrapFocus()
                     }
                 }
-                BusyIndicator {
-                    objectName: "toolReviewChecking"
-                    anchors.verticalCenter: parent.verticalCenter
-                    visible: running
-                    running: sheet.footer.action !== undefined && sheet.footer.action.showsActivity
-                    width: 22
-                    height: 22
-                    Accessible.ignored: true
-                }
-                VorloButton {
+                CleaningButton {
                     objectName: "toolReviewAction"
                     role: sheet.footer.action ? sheet.footer.action.role : "primary"
                     text: sheet.footer.action ? sheet.footer.action.title : ""
+                    isCleaning: sheet.footer.action !== undefined && sheet.footer.action.showsActivity === true
                     enabled: sheet.footer.action !== undefined && sheet.footer.action.enabled
                     onClicked: sheet.viewModel.confirm()
                     Keys.onTabPressed: sheet.wrapFocus()

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QQmlComponent>
@@ -8,9 +9,12 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "app/AppCaches/AppCachesViewModel.hpp"
 #include "app/BrowserCaches/BrowserCachesViewModel.hpp"
@@ -18,6 +22,7 @@
 #include "app/Lists/PageHeaderActionsViewModel.hpp"
 #include "app/Shell/DeletionSheetViewModel.hpp"
 #include "app/Shell/ThemeViewModel.hpp"
+#include "app/ShownIndicators.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Safety/UserOverridesStore.hpp"
@@ -106,6 +111,18 @@ bool waitUntil(F&& done, int ms = 3000) {
         EXPECT_EQ(a, b);                       \
     } while (false)
 
+// The canned repository answers, once `gate` (when set) is opened: a clean
+// that asks waits there while the test looks at the window.
+MainTask<GitStatusMap> answerWhenOpened(
+    std::shared_ptr<std::optional<MainFuture<bool>>> gate,
+    std::function<MainTask<GitStatusMap>(std::vector<std::string>)> canned,
+    std::vector<std::string> paths) {
+    if (auto held = *gate) {
+        (void)co_await *held;
+    }
+    co_return co_await canned(std::move(paths));
+}
+
 struct Row {
     const char* name;
     SafetyLevel level;
@@ -138,11 +155,14 @@ class Lists : public ::testing::Test {
         theme_ = std::make_unique<ThemeViewModel>(*defaults_, scheme_);
 
         std::vector<vorlo::testing::CannedCacheRow> rows;
+        // No folder sits in a repository with changes.
+        vorlo::testing::CannedDeveloperRows developer;
         const auto now = std::chrono::system_clock::now();
         for (const auto& row : kRows) {
             const std::string relative =
                 std::string("Library/Caches/com.example.") + row.name + "." + tag_;
             std::filesystem::create_directories(home_ + "/" + relative);
+            developer.gitStatuses[home_ + "/" + relative] = GitWorktreeStatus::clean;
             rows.push_back({vorlo::testing::cannedCacheItem(
                                 home_, relative, row.name, row.level,
                                 row.level == SafetyLevel::safe
@@ -151,7 +171,12 @@ class Lists : public ::testing::Test {
                             row.bytes, now - std::chrono::hours(24 * row.ageDays)});
         }
         VorloStore::Dependencies deps;
-        deps.scanSources = vorlo::testing::cannedCacheSources(std::move(rows));
+        deps.scanSources =
+            vorlo::testing::cannedCacheSources(std::move(rows), std::move(developer));
+        deps.scanSources->gitStatuses = [gate = gitGate_, canned = deps.scanSources->gitStatuses](
+                                            std::vector<std::string> paths) {
+            return answerWhenOpened(gate, canned, std::move(paths));
+        };
         deps.initialFullDiskAccess = [] { return true; };
         store_ = std::make_unique<VorloStore>(*defaults_, std::move(deps));
         scope_ = std::make_unique<TaskScope>();
@@ -176,6 +201,10 @@ class Lists : public ::testing::Test {
         effects.runningBundleIDs = [this] { return running_; };
         effects.clean = [this](const std::vector<BrowserCacheEntry>& entries) {
             ++cleanCalls_;
+            // Held while the test looks at the tab mid-clean (bounded).
+            for (int i = 0; i < 1000 && holdClean_.load(); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
             return BrowserCacheCleaner::CleanResult{static_cast<int>(entries.size()), 0, 0};
         };
         browserCaches_ = std::make_unique<BrowserCachesViewModel>(effects);
@@ -317,7 +346,11 @@ class Lists : public ::testing::Test {
         {"com.apple.Safari", "Safari", "/Applications/Safari.app", {}},
     };
     std::set<std::string> running_;
-    int cleanCalls_ = 0;
+    std::atomic<int> cleanCalls_ = 0;
+    std::atomic<bool> holdClean_ = false;
+    // Set: the store's next repository check waits until the test opens it.
+    std::shared_ptr<std::optional<MainFuture<bool>>> gitGate_ =
+        std::make_shared<std::optional<MainFuture<bool>>>();
 };
 
 }  // namespace
@@ -474,7 +507,26 @@ TEST_F(Lists, ABrowserCleanWithTheBrowserRunningIsRefusedWithTheQuitSentence) {
     EXPECT_TRUE(waitUntil([&] { return dialog->property("visible").toBool(); }));
     EXPECT_EQ(named<QObject>("browserConfirmationMessage")->property("text").toString(),
               QStringLiteral("Firefox"));
+    // While the cleaner runs the tab says so beside the sweeping indicator.
+    auto* tab = named<QQuickItem>("browserCachesTab");
+    EXPECT_EQ(vorlo::testing::shownIndicators(tab), QStringList());
+    holdClean_ = true;
     click(named<QQuickItem>("confirmBrowserClean"));
+    ASSERT_TRUE(waitUntil([&] { return cleanCalls_ == 1; }));
+    settle();
+    EXPECT_TRUE(browserCaches_->cleaning());
+    EXPECT_NE(visibleItemWithText(QStringLiteral("Sweeping browser caches…")), nullptr);
+    EXPECT_EQ(vorlo::testing::shownIndicators(tab),
+              QStringList{vorlo::testing::sweepingInBrowserCaches});
+    vorlo::testing::pinSweepingMidSwing(*engine_);
+    for (const bool dark : {false, true}) {
+        setDark(dark);
+        vorlo::testing::saveScreenshot(window_.get(),
+                                       dark ? QStringLiteral("browser-caches-sweeping-dark.png")
+                                            : QStringLiteral("browser-caches-sweeping-light.png"));
+    }
+    setDark(false);
+    holdClean_ = false;
     auto* message = named<QObject>("browserMessage");
     EXPECT_EVENTUALLY_EQ(
         message->property("text").toString(),
@@ -482,6 +534,7 @@ TEST_F(Lists, ABrowserCleanWithTheBrowserRunningIsRefusedWithTheQuitSentence) {
     // The cleaner ran with nothing to move, and nothing was recorded.
     EXPECT_EQ(cleanCalls_, 1);
     EXPECT_TRUE(browserCaches_->receipt().isEmpty());
+    EXPECT_EQ(vorlo::testing::shownIndicators(tab), QStringList());
     setDark(true);
     screenshot(QStringLiteral("browser-caches-dark.png"));
 }
@@ -509,4 +562,43 @@ TEST_F(Lists, CacheRowsDrawTheirResolvedIconAndBrowserRowsTheirAppsIcon) {
     auto* image = find(firefox, QStringLiteral("brandIconImage"));
     ASSERT_NE(image, nullptr);
     EXPECT_EVENTUALLY_EQ(image->property("status").toInt(), 1);  // Image.Ready
+}
+
+// While the Overview's safe clean runs, the header's clean button sweeps
+// beside "Cleaning..."; before and after, it shows its symbol and no
+// indicator.
+TEST_F(Lists, TheOverviewHeadersCleanSweepsWhileItRuns) {
+    using vorlo::testing::shownIndicators;
+    const auto overview = rawValue(VorloStore::Tab::overview);
+    headerActions_->setTab(QString::fromUtf8(overview.data(), qsizetype(overview.size())));
+    settle();
+    auto* clean = named<QQuickItem>("header_primary");
+    ASSERT_TRUE(clean->isVisible());
+    EXPECT_EQ(clean->property("text").toString(), QStringLiteral("Clean Safe Items"));
+    EXPECT_EQ(shownIndicators(clean), QStringList());
+
+    // The clean waits at its repository check until the test lets it go on.
+    MainFuture<bool> gate;
+    *gitGate_ = gate;
+    ASSERT_TRUE(store_->cleanSafeItemsFromOverview(false).has_value());
+    ASSERT_TRUE(waitUntil([&] { return clean->property("text").toString() == "Cleaning..."; }));
+    EXPECT_TRUE(store_->isInteractiveSafeCleanupInProgress());
+    EXPECT_EQ(shownIndicators(clean), QStringList{vorlo::testing::sweepingInButton});
+    EXPECT_EQ(shownIndicators(named<QQuickItem>("header_secondary")), QStringList());
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(clean);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Cleaning..."));
+    vorlo::testing::pinSweepingMidSwing(*engine_);
+    for (const bool dark : {false, true}) {
+        setDark(dark);
+        screenshot(dark ? QStringLiteral("header-cleaning-dark.png")
+                        : QStringLiteral("header-cleaning-light.png"));
+    }
+    setDark(false);
+
+    gitGate_->reset();
+    gate.set(true);
+    ASSERT_TRUE(waitUntil([&] { return !store_->isInteractiveSafeCleanupInProgress(); }, 10000));
+    settle();
+    EXPECT_EQ(shownIndicators(clean), QStringList());
 }

@@ -8,12 +8,14 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <tuple>
 
 #include "app/Overview/OverviewAppleIntelligenceRowViewModel.hpp"
 #include "app/Overview/SettingsGuidePanelViewModel.hpp"
 #include "app/Shell/ThemeViewModel.hpp"
+#include "app/ShownIndicators.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/AppleIntelligence/AppleIntelligenceCatalog.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
@@ -107,8 +109,20 @@ class OverviewAppleIntelligenceWindow : public ::testing::Test {
         };
         services.now = [] { return std::chrono::system_clock::now(); };
         services.hideGuide = [] { SettingsGuidePanel::shared().hide(); };
+        // Download Again waits for the profile's removal: no settings pane
+        // opens here, and the guide stays hidden.
+        services.open = [](const std::string&) { return false; };
+        services.showGuide = [](SettingsGuidePanelGuide, std::function<void()>) {};
         AppleIntelligenceModelStore::Environment environment;
-        environment.offMain = [](std::function<void()> job) { job(); };
+        // The store's work off the main thread runs at once, or waits for the
+        // test while it looks at the row mid-work.
+        environment.offMain = [this](std::function<void()> job) {
+            if (holdWork_) {
+                heldWork_.push_back(std::move(job));
+            } else {
+                job();
+            }
+        };
         environment.supported = true;
         store_ = std::make_unique<AppleIntelligenceModelStore>(*defaults_, services, environment);
         store_->launch(store_->refresh());
@@ -167,6 +181,8 @@ class OverviewAppleIntelligenceWindow : public ::testing::Test {
     std::vector<std::string> blocks_ = {"com.apple.MobileAsset.UAF.FM.Visual"};
     std::vector<std::string> operations_;
     int refreshes_ = 0;
+    bool holdWork_ = false;
+    std::vector<std::function<void()>> heldWork_;
     std::unique_ptr<AppleIntelligenceModelStore> store_;
     std::unique_ptr<OverviewAppleIntelligenceRowViewModel> row_;
     std::unique_ptr<SettingsGuidePanelViewModel> guide_;
@@ -228,6 +244,42 @@ TEST_F(OverviewAppleIntelligenceWindow, RemoveAsksFirstThenTheStoreRuns) {
         text("modelsDetail"),
         "Glimbrook couldn't look up Core Apple Intelligence models, so it left them alone: the "
         "asset service is busy");
+}
+
+// While the store works the row's disabled "Working..." sweeps; "Remove"
+// has the same cleaning label, idle.
+TEST_F(OverviewAppleIntelligenceWindow, WhileTheStoreWorksTheRowSweepsBesideWorking) {
+    using vorlo::testing::shownIndicators;
+    EXPECT_EQ(shownIndicators(item("modelsRemove")), QStringList());
+    auto* removeLabel = item("modelsRemove")->property("contentItem").value<QObject*>();
+    ASSERT_NE(removeLabel, nullptr);
+    EXPECT_EQ(removeLabel->property("title").toString(), QStringLiteral("Remove"));
+    EXPECT_FALSE(removeLabel->property("isCleaning").toBool());
+
+    holdWork_ = true;
+    clickItem(window_.get(), item("modelsDownloadAgain"));
+    settleEvents();
+    ASSERT_TRUE(shown("modelsWorking"));
+    EXPECT_EQ(text("modelsWorking"), "Working...");
+    EXPECT_FALSE(item("modelsWorking")->isEnabled());
+    EXPECT_FALSE(shown("modelsRemove"));
+    EXPECT_EQ(shownIndicators(item("modelsWorking")),
+              QStringList{vorlo::testing::sweepingInButton});
+    vorlo::testing::pinSweepingMidSwing(*engine_);
+    screenshots(QStringLiteral("overview-models-working"));
+
+    // The store goes on to wait for the profile's removal: "Cancel", no
+    // indicator.
+    holdWork_ = false;
+    for (std::size_t i = 0; i < heldWork_.size(); ++i) {
+        heldWork_[i]();
+    }
+    settleEvents();
+    EXPECT_TRUE(shown("modelsCancelWait"));
+    EXPECT_FALSE(shown("modelsWorking"));
+    EXPECT_EQ(shownIndicators(item("modelsRow")), QStringList());
+    row_->cancelWaiting();
+    settleEvents();
 }
 
 TEST_F(OverviewAppleIntelligenceWindow, TheGuidePanelShowsItsStepsAndCancelEndsTheWait) {

@@ -10,14 +10,18 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
 #include <numeric>
+#include <thread>
 
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
+#include "app/ShownIndicators.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/AppleIntelligence/AppleIntelligenceCatalog.hpp"
 #include "core/Records/CleanupHistoryStore.hpp"
@@ -573,6 +577,17 @@ TEST_F(OverviewWindow, TheEverythingElseScreenMeasuresDrawsItsMapAndDrillsDown) 
     EXPECT_EQ(text("everythingElseStatusLine"), "0 of 3 groups");
     EXPECT_EQ(text("bucketFigure_yourFiles"), "—");
     EXPECT_EQ(text("everythingElseMeasure"), "Stop");
+    // A walk is no clean: the button's cleaning label keeps its symbol and
+    // shows no indicator.
+    QQuickItem* measure = named(QStringLiteral("everythingElseMeasure"));
+    const auto measureLabel = [&] {
+        auto* label = measure->property("contentItem").value<QObject*>();
+        return label != nullptr ? label->property("systemImage").toString() + " " +
+                                      label->property("title").toString()
+                                : QString();
+    };
+    EXPECT_EQ(measureLabel(), "stop.fill Stop");
+    EXPECT_EQ(vorlo::testing::shownIndicators(measure), QStringList());
     screenshots("everything-else-measuring");
 
     finishMeasuring(roots);
@@ -582,6 +597,8 @@ TEST_F(OverviewWindow, TheEverythingElseScreenMeasuresDrawsItsMapAndDrillsDown) 
     ASSERT_TRUE(eventually([&] { return !shell_->everythingElse().isUnderGlass(); }));
     EXPECT_EQ(text("bucketFigure_yourFiles"), "156 GB");
     EXPECT_EQ(text("everythingElseMeasure"), "Measure again");
+    EXPECT_EQ(measureLabel(), "arrow.clockwise Measure again");
+    EXPECT_EQ(vorlo::testing::shownIndicators(measure), QStringList());
     EXPECT_GE(shell_->everythingElse().tileCount(), 7);
     vorlo::testing::waitForStillFrames(window_, 800);  // the glide ends
     screenshots("everything-else-measured");
@@ -704,6 +721,8 @@ struct FakeSnapshotTool {
     std::vector<LocalSnapshot> listed;
     std::vector<std::string> deleted;
     std::int64_t available = 100 * GB;
+    // Holds a removal while the test looks at the row (bounded).
+    std::atomic<bool> holdRemoval = false;
 
     static LocalSnapshotStore::Effects effects(const std::shared_ptr<FakeSnapshotTool>& tool) {
         LocalSnapshotStore::Effects effects;
@@ -712,6 +731,9 @@ struct FakeSnapshotTool {
             return std::optional(LocalSnapshots(tool->listed));
         };
         effects.deleteStamps = [tool](const std::vector<std::string>& stamps) {
+            for (int i = 0; i < 1000 && tool->holdRemoval.load(); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
             std::lock_guard lock(tool->mutex);
             for (const auto& stamp : stamps) {
                 std::erase_if(tool->listed,
@@ -780,9 +802,21 @@ TEST_F(OverviewWindow, LocalSnapshotsGoAfterTheQuestionAndTheNewestStays) {
                                            remove);
     EXPECT_EQ(shell_->overview().snapshotPlanCount(), 0);
 
+    // While the removal runs the button reads "Removing..." and sweeps.
+    QQuickItem* removeButton = named(QStringLiteral("snapshotRemove"));
+    EXPECT_EQ(vorlo::testing::shownIndicators(removeButton), QStringList());
     click(QStringLiteral("snapshotRemove"));
     ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("snapshotConfirm")); }));
+    tool->holdRemoval = true;
     click(QStringLiteral("snapshotConfirm"));
+    ASSERT_TRUE(eventually([&] { return text("snapshotRemove") == "Removing..."; }))
+        << text("snapshotRemove").toStdString();
+    EXPECT_FALSE(removeButton->isEnabled());
+    EXPECT_EQ(vorlo::testing::shownIndicators(removeButton),
+              QStringList{vorlo::testing::sweepingInButton});
+    vorlo::testing::pinSweepingMidSwing(shell_->engine());
+    screenshots("overview-snapshots-removing");
+    tool->holdRemoval = false;
     ASSERT_TRUE(eventually(
         [&] { return text("snapshotDetail") == "Removed 2 and freed 3 GB, kept the newest"; },
         5000))
@@ -796,6 +830,7 @@ TEST_F(OverviewWindow, LocalSnapshotsGoAfterTheQuestionAndTheNewestStays) {
     }
     // Only the newest is left, which stays: nothing more to remove.
     EXPECT_FALSE(shown(QStringLiteral("snapshotRemove")));
+    EXPECT_EQ(vorlo::testing::shownIndicators(removeButton), QStringList());
     screenshots("overview-snapshots-removed");
 }
 

@@ -30,6 +30,7 @@
 #include "app/Onboarding/OnboardingViewModel.hpp"
 #include "app/Shell/MainWindowViewModel.hpp"
 #include "app/Shell/QuitGuardViewModel.hpp"
+#include "app/ShownIndicators.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Apps/Leftovers/RemovedAppLeftoverPlan.hpp"
 #include "core/Deletion/DeletionSession.hpp"
@@ -909,6 +910,50 @@ TEST_F(MainWindowTest, DropdownAndSearchFieldBehaveAsTheirStateSays) {
 }
 
 }  // namespace
+
+// While items are removed the badge over the window's corner sweeps; while
+// a tab's scan runs its header's scan button shows the scanning ring in its
+// symbol's place. Idle, neither shows an indicator.
+TEST_F(MainWindowTest, TheRemovingBadgeSweepsAndTheHeadersScanShowsItsRing) {
+    using vorlo::testing::shownIndicators;
+    open(true, "light");
+    QQuickItem* badge = named(QStringLiteral("workingIndicator"));
+    EXPECT_EQ(shownIndicators(badge), QStringList());
+    cleaning_->values.isDeleting = true;
+    cleaning_->publish();
+    ASSERT_TRUE(eventually([&] { return badge->isVisible(); }, 2000));
+    EXPECT_EQ(shownIndicators(badge), QStringList{vorlo::testing::sweepingInBadge});
+    vorlo::testing::pinSweepingMidSwing(shell_->engine());
+    for (const char* appearance : {"light", "dark"}) {
+        defaults_->setString("appearance.mode", appearance);
+        screenshot(QStringLiteral("window-removing-items-%1.png").arg(appearance));
+    }
+    cleaning_->values.isDeleting = false;
+    cleaning_->publish();
+    ASSERT_TRUE(eventually([&] { return !badge->isVisible(); }, 2000));
+    EXPECT_EQ(shownIndicators(badge), QStringList());
+
+    click(named(QStringLiteral("navRow_App Caches")));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("header_secondary")); }, 2000));
+    QQuickItem* scan = named(QStringLiteral("header_secondary"));
+    QQuickItem* clean = named(QStringLiteral("header_primary"));
+    EXPECT_EQ(shownIndicators(scan), QStringList());
+    TaskScope scope;
+    auto task = scope.spawn(store().scanAll());
+    ASSERT_TRUE(eventually([&] { return text(QStringLiteral("header_secondary")) != "Scan"; }));
+    EXPECT_EQ(text(QStringLiteral("header_secondary")), QStringLiteral("Scanning..."));
+    EXPECT_EQ(shownIndicators(scan), QStringList{vorlo::testing::scanningInHeader});
+    EXPECT_EQ(shownIndicators(clean), QStringList());
+    screenshot(QStringLiteral("window-header-scanning-dark.png"));
+    fake_.projects.back().finish();
+    fake_.general.back().finish();
+    settle();
+    fake_.developer.back().finish();
+    ASSERT_TRUE(eventually([&] { return task.isFinished(); }, 5000));
+    settle();
+    EXPECT_EQ(text(QStringLiteral("header_secondary")), QStringLiteral("Scan"));
+    EXPECT_EQ(shownIndicators(scan), QStringList());
+}
 
 TEST_F(MainWindowTest, TheCacheScreensSitInTheirTabsAndTheHeaderBarOpensTheDeletionSheet) {
     storeCleaning_ = true;

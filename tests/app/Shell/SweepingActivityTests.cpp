@@ -7,10 +7,12 @@
 #include <QTest>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "app/Shell/SweepingActivityViewModel.hpp"
 #include "app/Shell/ThemeViewModel.hpp"
+#include "app/ShownIndicators.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 #include "support/FixedColorScheme.hpp"
@@ -203,6 +205,94 @@ TEST_F(SweepingActivityTest, WithReduceMotionThePictureStandsStillAndDrawsNoFram
     QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier,
                       box->mapToScene(QPointF(32, 17)).toPoint());
     EXPECT_EQ(window_->property("clicks").toInt(), 1);
+}
+
+// The labels that carry an indicator in a button, in each state: the page
+// header's label sweeps while its clean runs and rings while its scan runs;
+// the cleaning label sweeps in place of its symbol. Idle, only the symbol.
+const char* labels = R"(
+import QtQuick
+import Glimbrook
+Window {
+    width: 520
+    height: 200
+    visible: true
+    color: Theme.colors.surfaceBase
+    Column {
+        x: 16
+        y: 16
+        spacing: 12
+        VorloButton {
+            objectName: "headerCleaning"; role: "primary"; text: "Cleaning..."
+            contentItem: MorphingActionLabel { title: "Cleaning..."; isBusy: true; isCleaning: true; color: Theme.colors.onActionPrimary }
+        }
+        VorloButton {
+            objectName: "headerScanning"; text: "Scanning..."
+            contentItem: MorphingActionLabel { title: "Scanning..."; isBusy: true }
+        }
+        VorloButton {
+            objectName: "headerIdle"; role: "primary"; text: "Clean Safe Items"
+            contentItem: MorphingActionLabel { title: "Clean Safe Items"; systemImage: "trash.fill"; color: Theme.colors.onActionPrimary }
+        }
+        CleaningButton { objectName: "buttonCleaning"; size: "small"; text: "Removing..."; symbol: "trash"; isCleaning: true }
+        CleaningButton { objectName: "buttonIdle"; size: "small"; text: "Remove"; symbol: "trash" }
+    }
+}
+)";
+
+TEST_F(SweepingActivityTest, ButtonLabelsShowTheirStatesIndicatorAtItsSize) {
+    QQmlComponent component(&engine_);
+    component.setData(labels, QUrl(QStringLiteral("qrc:/qml/Glimbrook/LabelsTestHost.qml")));
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+    ASSERT_NE(window, nullptr) << component.errorString().toStdString();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    pin(std::chrono::nanoseconds(1'600'000'000LL * 7 / 12));
+    const struct {
+        const char* button;
+        QStringList indicators;
+        bool symbolShown;
+    } cases[] = {
+        {"headerCleaning", {vorlo::testing::sweepingInButton}, false},
+        {"headerScanning", {vorlo::testing::scanningInHeader}, false},
+        {"headerIdle", {}, true},
+        {"buttonCleaning", {vorlo::testing::sweepingInButton}, false},
+        {"buttonIdle", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        QQuickItem* button = findItem(window.get(), QString::fromLatin1(c.button));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(vorlo::testing::shownIndicators(button), c.indicators);
+        // The label's symbol: a shown symbol icon outside the indicators
+        // (the scanning ring draws one of its own).
+        int symbols = 0;
+        std::function<void(QQuickItem*)> count = [&](QQuickItem* item) {
+            for (QQuickItem* child : item->childItems()) {
+                if (!child->isVisible() ||
+                    child->objectName() == QStringLiteral("scanningActivity")) {
+                    continue;
+                }
+                if (child->property("symbol").isValid() && child->inherits("QQuickText")) {
+                    ++symbols;
+                }
+                count(child);
+            }
+        };
+        count(button);
+        EXPECT_EQ(symbols, c.symbolShown ? 1 : 0);
+        // The label stands in the middle of its button.
+        QQuickItem* label = button->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_NEAR(label->mapToItem(button, QPointF(label->width() / 2, 0)).x(),
+                    button->width() / 2, 1);
+    }
+    for (const char* appearance : {"light", "dark"}) {
+        defaults_->setString("appearance.mode", appearance);
+        QTest::qWait(60);
+        settleEvents();
+        vorlo::testing::saveScreenshot(
+            window.get(), QStringLiteral("sweeping-activity-labels-%1.png").arg(appearance));
+    }
 }
 
 TEST_F(SweepingActivityTest, EveryIndicatorFollowsTheRealClockInStep) {

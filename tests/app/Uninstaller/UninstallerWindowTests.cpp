@@ -6,13 +6,17 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
+#include "app/ShownIndicators.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/LastScan/LastScanStore.hpp"
 #include "core/Store/LastScanRowConversion.hpp"
@@ -117,7 +121,11 @@ class UninstallerWindow : public ::testing::Test {
             return std::optional(ProcessRunner::Output{});
         };
         // One listing in which nothing holds the tools' files.
-        tools.check.openFiles = [] {
+        tools.check.openFiles = [this] {
+            // Held while the test looks at the review mid-check (bounded).
+            for (int i = 0; i < 1000 && holdCheck_.load(); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
             return std::optional<std::string>("p1\ncbash\nn/dev/null\n");
         };
         tools.check.pause = [] {};
@@ -209,6 +217,7 @@ class UninstallerWindow : public ::testing::Test {
     CommandLineToolScanResult tools_;
     std::mutex managerRunsMutex_;
     std::vector<std::string> managerRuns_;
+    std::atomic<bool> holdCheck_ = false;
     // Ends its tasks before the store goes.
     std::unique_ptr<TaskScope> scope_ = std::make_unique<TaskScope>();
 };
@@ -668,7 +677,29 @@ TEST_F(UninstallerWindow, CommandLineToolsAreTickedAndRemovedThroughTheirReview)
     EXPECT_EQ(copied, (std::vector<std::string>{"npm uninstall -g 'left pad'"}));
     screenshots("uninstaller-tool-review");
 
+    // While the tools are checked the confirm button sweeps beside
+    // "Checking...", and keeps its name.
+    EXPECT_EQ(vorlo::testing::shownIndicators(named("toolReviewAction")), QStringList());
+    holdCheck_ = true;
     QMetaObject::invokeMethod(named("toolReviewAction"), "clicked");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto& plan = store().commandLineToolRemovalPlan();
+            return plan && plan->phase == CommandLineToolRemovalPlan::Phase::checking;
+        },
+        5000));
+    settleEvents();
+    EXPECT_EQ(named("toolReviewAction")->property("text").toString(),
+              QStringLiteral("Checking..."));
+    EXPECT_EQ(vorlo::testing::shownIndicators(named("toolReviewAction")),
+              QStringList{vorlo::testing::sweepingInButton});
+    QAccessibleInterface* confirm =
+        QAccessible::queryAccessibleInterface(named("toolReviewAction"));
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->text(QAccessible::Name), QStringLiteral("Checking..."));
+    vorlo::testing::pinSweepingMidSwing(shell_->engine());
+    screenshots("uninstaller-tool-review-checking");
+    holdCheck_ = false;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const auto& plan = store().commandLineToolRemovalPlan();
@@ -697,6 +728,7 @@ TEST_F(UninstallerWindow, CommandLineToolsAreTickedAndRemovedThroughTheirReview)
     EXPECT_EQ(plan.state(leftPad.id()).kind,
               CommandLineToolRemovalPlan::ItemState::Case::managerMissing);
     EXPECT_TRUE(shown("toolFailure"));
+    EXPECT_EQ(vorlo::testing::shownIndicators(named("toolReviewAction")), QStringList());
     EXPECT_EQ(shell_->toolReview().title(), QStringLiteral("Some tools weren\u2019t removed"));
     EXPECT_EQ(shell_->toolReview().footer().value("text").toString(),
               QStringLiteral("2 not removed"));
@@ -783,12 +815,28 @@ TEST_F(UninstallerWindow, WatcherNoticeFollowsTheHealth) {
     // into view.
     named("watcherFix")->forceActiveFocus(Qt::TabFocusReason);
     settleEvents();
+    EXPECT_EQ(vorlo::testing::shownIndicators(named("watcherFix")), QStringList());
     click("watcherFix");
     EXPECT_EQ(fake->fixes, 1);
     fake->restarting = true;
     fake->changed();
     settleEvents();
     EXPECT_FALSE(named("watcherFix")->isEnabled());
+    // While the agent restarts the button sweeps beside "Restarting…", in the
+    // middle of the card, and keeps its name.
+    EXPECT_EQ(named("watcherFix")->property("text").toString(), QStringLiteral("Restarting…"));
+    EXPECT_EQ(vorlo::testing::shownIndicators(named("watcherFix")),
+              QStringList{vorlo::testing::sweepingInButton});
+    QQuickItem* label = named("watcherFix")->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(label, nullptr);
+    const QRectF labelRow = label->childItems().front()->mapRectToItem(
+        named("watcherFix"), label->childItems().front()->boundingRect());
+    EXPECT_NEAR(labelRow.center().x(), named("watcherFix")->width() / 2, 1);
+    QAccessibleInterface* fix = QAccessible::queryAccessibleInterface(named("watcherFix"));
+    ASSERT_NE(fix, nullptr);
+    EXPECT_EQ(fix->text(QAccessible::Name), QStringLiteral("Restarting…"));
+    vorlo::testing::pinSweepingMidSwing(shell_->engine());
+    screenshots("uninstaller-watcher-restarting");
     click("watcherFix");
     EXPECT_EQ(fake->fixes, 1);
     for (auto quiet : {WatcherHealth::running, WatcherHealth::checking}) {
