@@ -84,6 +84,10 @@ TEST(ListedProcess, HoldsAHandleFromTheListingUntilTheLastCopyIsDropped) {
         EXPECT_EQ(listed->startTime, vorlo::processStartTime(child));
         ASSERT_TRUE(listed->handle);
         EXPECT_EQ(openDescriptors(), before + 1);
+        // Not the process a read of the table saw start then: not listed.
+        EXPECT_FALSE(ListedProcess::of(child, listed->startTime + 1));
+        EXPECT_TRUE(ListedProcess::of(child, listed->startTime));
+        EXPECT_EQ(openDescriptors(), before + 1);
         const ListedProcess copy = *listed;
         ListedProcess moved = std::move(*listed);
         EXPECT_EQ(moved, copy);
@@ -118,9 +122,10 @@ TEST(ListedProcess, AQuitReachesTheListedProcessOnlyWhileItRuns) {
     EXPECT_FALSE(gone->requestQuit());
 
     vorlo::FakeProcessTable fixed({{.pid = 42, .name = "Safari", .startTime = 7}});
-    EXPECT_EQ(fixed.listed(42), (ListedProcess{42, 7, nullptr}));
-    EXPECT_FALSE(fixed.listed(42)->handle);
-    EXPECT_FALSE(fixed.listed(43));
+    EXPECT_EQ(fixed.listed(42, 7), (ListedProcess{42, 7, nullptr}));
+    EXPECT_FALSE(fixed.listed(42, 0)->handle);
+    EXPECT_FALSE(fixed.listed(42, 8));  // another start: not the process that was read
+    EXPECT_FALSE(fixed.listed(43, 0));
 }
 
 namespace {

@@ -45,7 +45,7 @@ void UninstallEffects::fillMissingWithLive(const std::string& home) {
                 // Another user's copy of the app is never touched.
                 if (running.uid == me && running.bundleIdentifier == app.bundleID &&
                     PathContainment::standardized(running.bundlePath) == bundle) {
-                    if (auto listed = ProcessTable::live().listed(running.pid)) {
+                    if (auto listed = ProcessTable::live().listed(running.pid, running.startTime)) {
                         instances.push_back(*listed);
                     }
                 }

@@ -23,8 +23,10 @@ struct ListedProcess {
     std::shared_ptr<const ProcessHandle> handle;
 
     // The process that runs under `pid` now, with its handle; nothing when
-    // there is none (also when it ended while being listed).
-    static std::optional<ListedProcess> of(int pid);
+    // there is none, when it ended while being listed, or when it did not
+    // start at `readStart` (the start a read of the process table saw; 0:
+    // whichever runs there now).
+    static std::optional<ListedProcess> of(int pid, std::uint64_t readStart = 0);
 
     // Asks the listed process to quit with SIGTERM (never a forced kill): only
     // the user's own, never this process or the system's first, only while

@@ -15,7 +15,9 @@ class LiveProcessTable final : public ProcessTable {
     std::vector<ProcessInfo> processes() const override { return current().processes(); }
     std::optional<ProcessInfo> process(int pid) const override { return current().process(pid); }
     bool isAlive(int pid) const override { return current().isAlive(pid); }
-    std::optional<ListedProcess> listed(int pid) const override { return current().listed(pid); }
+    std::optional<ListedProcess> listed(int pid, std::uint64_t startTime) const override {
+        return current().listed(pid, startTime);
+    }
 
   private:
     static const ProcessTable& current() {
@@ -48,9 +50,9 @@ std::optional<ProcessInfo> FakeProcessTable::process(int pid) const {
     return std::nullopt;
 }
 
-std::optional<ListedProcess> FakeProcessTable::listed(int pid) const {
+std::optional<ListedProcess> FakeProcessTable::listed(int pid, std::uint64_t startTime) const {
     const auto entry = process(pid);
-    if (!entry) {
+    if (!entry || (startTime != 0 && entry->startTime != startTime)) {
         return std::nullopt;
     }
     return ListedProcess{pid, entry->startTime, nullptr};

@@ -40,9 +40,11 @@ class ProcessTable {
     virtual std::vector<ProcessInfo> processes() const = 0;
     virtual std::optional<ProcessInfo> process(int pid) const = 0;
     virtual bool isAlive(int pid) const;
-    // The process that runs under `pid` now as a listing that a quit request
-    // can go through (see `ListedProcess`); nothing when there is none.
-    virtual std::optional<ListedProcess> listed(int pid) const = 0;
+    // The process under `pid` as a listing that a quit request can go
+    // through (see `ListedProcess`), when it is the one that started at
+    // `startTime` (the start a read of this table saw; 0: whichever runs
+    // there now); nothing otherwise.
+    virtual std::optional<ListedProcess> listed(int pid, std::uint64_t startTime) const = 0;
 
     // The table the system reads: the machine's own, or the one a test put
     // in place. The object stays the same when a test replaces the table, so
@@ -64,7 +66,7 @@ class FakeProcessTable final : public ProcessTable {
     std::optional<ProcessInfo> process(int pid) const override;
     // A listing without a handle: the pids of a fixed table are not this
     // machine's, so nothing listed from it is ever signalled.
-    std::optional<ListedProcess> listed(int pid) const override;
+    std::optional<ListedProcess> listed(int pid, std::uint64_t startTime) const override;
 
     std::vector<ProcessInfo> entries;
 };

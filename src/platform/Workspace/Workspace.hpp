@@ -40,6 +40,8 @@ struct RunningApplication {
     // (see `mainExecutableName`); false for its other programs (an agent, a
     // helper, a tool the app starts).
     bool isMainProgram = true;
+    // When the process started (see `processStartTime`); 0 when unknown.
+    std::uint64_t startTime = 0;
 
     friend bool operator==(const RunningApplication&, const RunningApplication&) = default;
 };

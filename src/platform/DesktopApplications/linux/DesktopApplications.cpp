@@ -100,7 +100,7 @@ std::vector<RunningDesktopApp> LinuxDesktopApplications::running() const {
         if (entry == entries.end()) {
             continue;
         }
-        auto listed = ProcessTable::live().listed(process.pid);
+        auto listed = ProcessTable::live().listed(process.pid, process.startTime);
         if (!listed) {
             continue;  // ended while being listed
         }
@@ -120,7 +120,7 @@ std::vector<RunningDesktopApp> LinuxDesktopApplications::running() const {
             continue;
         }
         const auto info = ProcessTable::live().process(bundled.pid);
-        auto listed = ProcessTable::live().listed(bundled.pid);
+        auto listed = ProcessTable::live().listed(bundled.pid, bundled.startTime);
         if (!info || info->uid != uid || !listed) {
             continue;
         }

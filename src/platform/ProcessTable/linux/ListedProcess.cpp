@@ -18,9 +18,9 @@ bool isOwnProcess(int pid) {
 
 }  // namespace
 
-std::optional<ListedProcess> ListedProcess::of(int pid) {
+std::optional<ListedProcess> ListedProcess::of(int pid, std::uint64_t readStart) {
     const auto started = processStartTime(pid);
-    if (!started) {
+    if (!started || (readStart != 0 && *started != readStart)) {
         return std::nullopt;
     }
     auto handle = ProcessHandle::open(pid);

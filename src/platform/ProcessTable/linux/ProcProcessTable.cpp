@@ -139,8 +139,8 @@ class ProcProcessTable final : public ProcessTable {
         return ::kill(pid, 0) == 0 || errno == EPERM;
     }
 
-    std::optional<ListedProcess> listed(int pid) const override {
-        return pid > 0 ? ListedProcess::of(pid) : std::nullopt;
+    std::optional<ListedProcess> listed(int pid, std::uint64_t startTime) const override {
+        return pid > 0 ? ListedProcess::of(pid, startTime) : std::nullopt;
     }
 };
 

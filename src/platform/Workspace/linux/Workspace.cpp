@@ -220,6 +220,7 @@ std::vector<RunningApplication> LinuxWorkspace::runningApplications() const {
         app.pid = process.pid;
         app.executablePath = exe;
         app.uid = process.uid;
+        app.startTime = process.startTime;
         app.bundlePath = exe.substr(0, marker + 4);
         const auto info = cachedInfo(app.bundlePath);
         app.bundleIdentifier = info.bundleIdentifier;
