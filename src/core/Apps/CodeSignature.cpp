@@ -17,7 +17,6 @@ bool isFile(const std::string& path) {
     return ::stat(path.c_str(), &item) == 0 && S_ISREG(item.st_mode);
 }
 
-// A name an Info file gives its executable: one plain path component.
 // The main executable, with the bundle's "Contents/Info.plist" as read when
 // `contentsInfo` is given.
 std::optional<std::string> mainExecutableOf(const std::string& bundlePath,
