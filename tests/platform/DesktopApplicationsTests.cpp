@@ -12,6 +12,8 @@
 #include "platform/Locations/Locations.hpp"
 #include "platform/MemoryStatistics/MemoryStatistics.hpp"
 #include "platform/ProcessTable/ProcessTable.hpp"
+#include "support/AppBundleFixture.hpp"
+#include "support/ScopedProcessTable.hpp"
 #include "support/TempDir.hpp"
 
 namespace fs = std::filesystem;
@@ -67,14 +69,14 @@ TEST_F(DesktopApplicationsTest, ListsTheUsersAppsByTheirEntriesAndAsksThemToQuit
     EXPECT_TRUE(editor->isRegular);
     EXPECT_FALSE(background->isRegular);
 
-    EXPECT_NE(editor->startTime, 0u);
+    EXPECT_NE(editor->process.startTime, 0u);
 
     // The same pid with another start is another process (the pid reused
     // after the listed app ended): it is not asked.
     RunningDesktopApp reused = *editor;
-    reused.startTime += 1;
+    reused.process.startTime += 1;
     EXPECT_FALSE(DesktopApplications::live().requestQuit(reused));
-    reused.startTime = 0;  // not known: not asked either
+    reused.process.startTime = 0;  // not known: not asked either
     EXPECT_FALSE(DesktopApplications::live().requestQuit(reused));
     EXPECT_TRUE(ProcessTable::live().isAlive(editor->pid));
 
@@ -86,11 +88,11 @@ TEST_F(DesktopApplicationsTest, ListsTheUsersAppsByTheirEntriesAndAsksThemToQuit
     (*agent)->wait();
 }
 
-// A process as a listing would give it: its pid and its start.
+// A process as a listing would give it: its pid, its start and its handle.
 RunningDesktopApp listed(int pid) {
     RunningDesktopApp app;
     app.pid = pid;
-    app.startTime = processStartTime(pid).value_or(1);
+    app.process = ListedProcess::of(pid).value_or(ListedProcess{pid, 1, nullptr});
     return app;
 }
 
@@ -112,6 +114,34 @@ TEST_F(DesktopApplicationsTest, NeverAsksAnotherUsersProcessItselfOrTheFirstProc
         (*other)->terminate();
         (*other)->wait();
     }
+}
+
+// The apps of bundles are their main programs: the other programs a bundle
+// holds (its agent, its helper, a tool the app starts) are no apps of their
+// own. Read from a fixed process table, whose pids are not this machine's:
+// nothing listed from it is ever signalled.
+TEST_F(DesktopApplicationsTest, ABundlesAppIsItsMainProgramOnly) {
+    const int me = static_cast<int>(::getuid());
+    const auto app = testing::writeAppBundle(dir, "Applications/Glimbrook.app", "com.example.app",
+                                             {}, std::string("Glimbrook"), "Glimbrook");
+    const auto macOS = app + "/Contents/MacOS/";
+    FakeProcessTable table({
+        {.pid = 100, .parentPid = 1, .uid = me, .executablePath = macOS + "Glimbrook"},
+        {.pid = 101, .parentPid = 1, .uid = me, .executablePath = macOS + "Glimbrook"},
+        {.pid = 102, .parentPid = 1, .uid = me, .executablePath = macOS + "com.example.watch"},
+        {.pid = 103, .parentPid = 100, .uid = me, .executablePath = macOS + "plist-reader"},
+        {.pid = 104, .parentPid = 1, .uid = me + 1, .executablePath = macOS + "Glimbrook"},
+    });
+    testing::ScopedProcessTable fixed(table);
+    std::vector<int> pids;
+    for (const auto& running : DesktopApplications::live().running()) {
+        pids.push_back(running.pid);
+        EXPECT_EQ(running.localizedName, "Glimbrook");
+        EXPECT_EQ(running.bundleIdentifier, "com.example.app");
+        EXPECT_FALSE(running.process.handle);
+        EXPECT_FALSE(DesktopApplications::live().requestQuit(running));
+    }
+    EXPECT_EQ(pids, (std::vector<int>{100, 101}));
 }
 
 TEST(MemoryStatisticsTest, ReadsFreeAndCompressedMemoryFromTheKernelsFigures) {

@@ -130,6 +130,41 @@ TEST_F(WorkspaceTest, RunningApplicationsAreProcessesOfAppBundles) {
     EXPECT_EQ(running[2].bundleIdentifier, std::nullopt);
 }
 
+// An app's bundle holds other programs beside the app (an agent, a helper, a
+// tool the app starts): each runs as part of the bundle, but only the one its
+// Info.plist names (or the one named as the bundle) is the app itself.
+TEST_F(WorkspaceTest, OnlyTheBundlesMainProgramRunsAsTheApp) {
+    const auto app = writeAppBundle(system, "Applications/Glimbrook.app", "com.example.app", {},
+                                    std::nullopt, "Glimbrook Main");
+    const auto plain = writeAppBundle(system, "Applications/Plain.app", "com.example.plain");
+    const auto odd = writeAppBundle(system, "Applications/Odd.app", "com.example.odd", {},
+                                    std::nullopt, "../Odd");
+    FakeProcessTable processes({
+        {.pid = 20, .executablePath = app + "/Contents/MacOS/Glimbrook Main"},
+        {.pid = 21, .executablePath = app + "/Contents/MacOS/com.example.app.watch"},
+        {.pid = 22, .executablePath = app + "/Contents/MacOS/plist-reader"},
+        {.pid = 23, .executablePath = app + "/Contents/MacOS/Glimbrook"},
+        {.pid = 24, .executablePath = plain + "/Contents/MacOS/Plain"},
+        {.pid = 25, .executablePath = plain + "/Contents/MacOS/Plain Helper"},
+        {.pid = 26, .executablePath = odd + "/Contents/MacOS/Odd"},
+        {.pid = 27, .executablePath = system / "Applications/Gone.app/Contents/MacOS/Gone"},
+    });
+    LinuxWorkspace workspace{processes};
+    std::vector<std::pair<int, bool>> running;
+    for (const auto& process : workspace.runningApplications()) {
+        running.emplace_back(process.pid, process.isMainProgram);
+    }
+    EXPECT_EQ(running, (std::vector<std::pair<int, bool>>{{20, true},
+                                                          {21, false},
+                                                          {22, false},
+                                                          {23, false},
+                                                          {24, true},
+                                                          {25, false},
+                                                          {26, true},
+                                                          {27, true}}));
+    EXPECT_EQ(Workspace::bundleInfo(app)->executableName, "Glimbrook Main");
+}
+
 TEST_F(WorkspaceTest, SharedWorkspaceCanBeReplacedForTests) {
     LinuxWorkspace replacement{noProcesses};
     Workspace::setSharedForTesting(&replacement);

@@ -10,11 +10,12 @@ namespace vorlo::testing {
 
 // Writes "<relative>/Contents/Info.plist" as an XML property list (so a fixture
 // folder becomes an app bundle) and returns the bundle's path. Nothing in
-// `bundleID` or `displayName` leaves the key out.
+// `bundleID`, `displayName` or `executable` leaves the key out.
 inline std::string writeAppBundle(const TempDir& dir, const std::string& relative,
                                   const std::optional<std::string>& bundleID,
                                   const std::vector<std::string>& urlSchemes = {},
-                                  const std::optional<std::string>& displayName = std::nullopt) {
+                                  const std::optional<std::string>& displayName = std::nullopt,
+                                  const std::optional<std::string>& executable = std::nullopt) {
     std::string plist =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
@@ -25,6 +26,9 @@ inline std::string writeAppBundle(const TempDir& dir, const std::string& relativ
     }
     if (displayName) {
         plist += "  <key>CFBundleDisplayName</key><string>" + *displayName + "</string>\n";
+    }
+    if (executable) {
+        plist += "  <key>CFBundleExecutable</key><string>" + *executable + "</string>\n";
     }
     if (!urlSchemes.empty()) {
         plist +=

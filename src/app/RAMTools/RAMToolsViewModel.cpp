@@ -50,7 +50,7 @@ QString RAMToolsViewModel::message() const {
 
 QString RAMToolsViewModel::pendingQuitName() const {
     const auto& pending = state_.pendingQuit();
-    return pending ? QString::fromStdString(RAMToolsState::displayName(*pending)) : QString();
+    return pending ? QString::fromStdString(pending->name) : QString();
 }
 
 void RAMToolsViewModel::appear() {
@@ -96,10 +96,10 @@ void RAMToolsViewModel::watchForEndedApps() {
 
 void RAMToolsViewModel::publish() {
     std::vector<ScanRowListModel::RowPointer> rows;
-    for (const auto& app : state_.apps()) {
+    for (const auto& row : state_.rows()) {
         auto item = std::make_shared<ScanRowItem>();
-        item->id = QString::number(app.pid);
-        item->title = QString::fromStdString(RAMToolsState::displayName(app));
+        item->id = QString::number(row.app.pid);
+        item->title = QString::fromStdString(row.name);
         item->kind = QStringLiteral("runningApp");
         rows.push_back(std::move(item));
     }

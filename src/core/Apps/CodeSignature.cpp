@@ -3,10 +3,10 @@
 #include <sys/stat.h>
 
 #include "core/Helper/AppBundleReach.hpp"
-#include "core/Utilities/PathText.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
 #include "platform/MachOSignature/MachOSignature.hpp"
 #include "platform/PropertyList/PropertyList.hpp"
+#include "platform/Workspace/Workspace.hpp"
 
 namespace vorlo {
 
@@ -15,11 +15,6 @@ namespace {
 bool isFile(const std::string& path) {
     struct stat item {};
     return ::stat(path.c_str(), &item) == 0 && S_ISREG(item.st_mode);
-}
-
-// A name an Info file gives its executable: one plain path component.
-bool isPlainName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
 // The main executable, with the bundle's "Contents/Info.plist" as read when
@@ -32,12 +27,9 @@ std::optional<std::string> mainExecutableOf(const std::string& bundlePath,
         deep && contentsInfo != nullptr
             ? std::optional(*contentsInfo)
             : PropertyList::read(deep ? contents + "/Info.plist" : bundlePath + "/Info.plist");
-    std::optional<std::string> name =
-        info ? PropertyList::string(*info, "CFBundleExecutable") : std::nullopt;
-    if (!name || !isPlainName(*name)) {
-        name = PathText::deletingExtension(PathText::lastComponent(bundlePath));
-    }
-    const std::string executable = deep ? contents + "/MacOS/" + *name : bundlePath + "/" + *name;
+    const std::string name = Workspace::mainExecutableName(
+        bundlePath, info ? PropertyList::string(*info, "CFBundleExecutable") : std::nullopt);
+    const std::string executable = deep ? contents + "/MacOS/" + name : bundlePath + "/" + name;
     if (!isFile(executable)) {
         return std::nullopt;
     }

@@ -10,6 +10,7 @@
 #include "core/Store/HomebrewCaskUninstall.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/TestHost.hpp"
+#include "platform/ProcessTable/ProcessTable.hpp"
 #include "platform/Workspace/Workspace.hpp"
 
 namespace vorlo {
@@ -44,7 +45,7 @@ void UninstallEffects::fillMissingWithLive(const std::string& home) {
                 // Another user's copy of the app is never touched.
                 if (running.uid == me && running.bundleIdentifier == app.bundleID &&
                     PathContainment::standardized(running.bundlePath) == bundle) {
-                    if (auto listed = ListedProcess::of(running.pid)) {
+                    if (auto listed = ProcessTable::live().listed(running.pid, running.startTime)) {
                         instances.push_back(*listed);
                     }
                 }

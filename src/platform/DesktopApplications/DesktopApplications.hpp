@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ProcessTable/ListedProcess.hpp"
+
 namespace vorlo {
 
 // One running application as the desktop sees it.
@@ -15,8 +17,9 @@ struct RunningDesktopApp {
     // An app with a window and menus (not an agent or a background helper).
     bool isRegular = true;
     bool isTerminated = false;
-    // When the process started (see `processStartTime`); 0 when unknown.
-    std::uint64_t startTime = 0;
+    // The process as it was listed: its start and the handle a quit request
+    // goes through (empty when not known).
+    ListedProcess process;
     friend bool operator==(const RunningDesktopApp&, const RunningDesktopApp&) = default;
 };
 
@@ -35,9 +38,9 @@ class DesktopApplications {
 
 // Linux: the user's own processes that an application's desktop entry starts
 // (its "Exec" program; entries hidden from menus are agents, not regular apps)
-// or whose executable lies in an app bundle, one per app (a child of the same
+// or that run an app bundle's main program, one per app (a child of the same
 // app is left out). Quitting sends SIGTERM to the user's own process only,
-// through a pidfd of the process that started when the listed one did.
+// through the pidfd opened when it was listed.
 class LinuxDesktopApplications final : public DesktopApplications {
   public:
     std::vector<RunningDesktopApp> running() const override;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ProcessTable/ListedProcess.hpp"
+
 namespace vorlo {
 
 // What the system reads of one running process.
@@ -20,6 +22,8 @@ struct ProcessInfo {
     // The current working directory; nothing when it cannot be read.
     std::optional<std::string> workingDirectory;
     std::vector<std::string> arguments;
+    // When it started (see `processStartTime`); 0 when unknown.
+    std::uint64_t startTime = 0;
 };
 
 // When the process `pid` started, in the kernel's clock ticks since boot
@@ -36,9 +40,21 @@ class ProcessTable {
     virtual std::vector<ProcessInfo> processes() const = 0;
     virtual std::optional<ProcessInfo> process(int pid) const = 0;
     virtual bool isAlive(int pid) const;
+    // The process under `pid` as a listing that a quit request can go
+    // through (see `ListedProcess`), when it is the one that started at
+    // `startTime` (the start a read of this table saw; 0: whichever runs
+    // there now); nothing otherwise.
+    virtual std::optional<ListedProcess> listed(int pid, std::uint64_t startTime) const = 0;
 
-    // The live table (/proc on Linux).
+    // The table the system reads: the machine's own, or the one a test put
+    // in place. The object stays the same when a test replaces the table, so
+    // what holds it reads the replacement.
     static const ProcessTable& live();
+    // The machine's own table (/proc on Linux), whatever a test put in place.
+    static const ProcessTable& system();
+    // Replaces what `live()` reads (nothing: back to the machine's own) and
+    // gives back the replacement it takes the place of.
+    static const ProcessTable* setLiveForTesting(const ProcessTable* table);
 };
 
 // A fixed table for tests.
@@ -48,6 +64,9 @@ class FakeProcessTable final : public ProcessTable {
     explicit FakeProcessTable(std::vector<ProcessInfo> entries) : entries(std::move(entries)) {}
     std::vector<ProcessInfo> processes() const override { return entries; }
     std::optional<ProcessInfo> process(int pid) const override;
+    // A listing without a handle: the pids of a fixed table are not this
+    // machine's, so nothing listed from it is ever signalled.
+    std::optional<ListedProcess> listed(int pid, std::uint64_t startTime) const override;
 
     std::vector<ProcessInfo> entries;
 };

@@ -20,6 +20,8 @@ struct ApplicationBundleInfo {
     // Every string of every "CFBundleURLSchemes" list inside the "CFBundleURLTypes"
     // list, in order; values of the wrong type count as none.
     std::vector<std::string> urlSchemes;
+    // "CFBundleExecutable" when it is a string.
+    std::optional<std::string> executableName;
 
     friend bool operator==(const ApplicationBundleInfo&, const ApplicationBundleInfo&) = default;
 };
@@ -34,6 +36,12 @@ struct RunningApplication {
     std::string executablePath;
     // The user the process runs as; -1 when unknown.
     int uid = -1;
+    // Whether the process runs the bundle's main program, the app itself
+    // (see `mainExecutableName`); false for its other programs (an agent, a
+    // helper, a tool the app starts).
+    bool isMainProgram = true;
+    // When the process started (see `processStartTime`); 0 when unknown.
+    std::uint64_t startTime = 0;
 
     friend bool operator==(const RunningApplication&, const RunningApplication&) = default;
 };
@@ -52,7 +60,9 @@ class Workspace {
     virtual std::vector<std::string> urlsForApplications(
         const std::string& bundleIdentifier) const = 0;
     // The running processes whose executable lies directly in an app bundle's
-    // "Contents/MacOS" folder; other processes are left out.
+    // "Contents/MacOS" folder, each marked whether it is the bundle's main
+    // program (a list of apps keeps only those; whether anything of a bundle
+    // runs takes them all); other processes are left out.
     virtual std::vector<RunningApplication> runningApplications() const = 0;
 
     // Opens the folder at `bundlePath` as a bundle: nothing when it is not a
@@ -60,6 +70,11 @@ class Workspace {
     // file is missing, unreadable or not a dictionary). XML and binary property
     // lists alike.
     static std::optional<ApplicationBundleInfo> bundleInfo(const std::string& bundlePath);
+    // The file name of a bundle's main program in "Contents/MacOS": the
+    // declared "CFBundleExecutable" when it is a plain name, else the
+    // bundle's own name without its extension.
+    static std::string mainExecutableName(const std::string& bundlePath,
+                                          const std::optional<std::string>& declared);
 
     // The live workspace (or the one a test put in place).
     static const Workspace& shared();

@@ -59,7 +59,8 @@ struct FixedApplications final : DesktopApplications {
     std::vector<RunningDesktopApp> running() const override {
         return {{301, "Text Editor", std::nullopt, true, false},
                 {302, "Calculator", std::nullopt, true, false},
-                {303, std::nullopt, std::nullopt, true, false}};
+                {303, std::nullopt, std::nullopt, true, false},
+                {304, "Calculator", std::nullopt, true, false}};
     }
     bool requestQuit(const RunningDesktopApp& app) const override {
         asked.push_back(app.pid);
@@ -523,6 +524,11 @@ TEST_F(ProtectionWindow, TheRAMSheetListsAppsAndAsksOneToQuitAfterAConfirmation)
     load(ramHost, "ramTools", ram_.get());
     EXPECT_TRUE(shown("app_303"));
     EXPECT_TRUE(shown("metric_Compressed (zswap)"));
+    // Two copies of one app read apart, rows and buttons alike.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(item("quit_302"))->text(QAccessible::Name),
+              QStringLiteral("Quit… Calculator (1)"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(item("quit_304"))->text(QAccessible::Name),
+              QStringLiteral("Quit… Calculator (2)"));
     screenshots(QStringLiteral("ram-booster"));
 
     // Asked from the keyboard, the question holds it until Escape, and the
@@ -537,11 +543,11 @@ TEST_F(ProtectionWindow, TheRAMSheetListsAppsAndAsksOneToQuitAfterAConfirmation)
 
     clickItem(window_.get(), item("quit_302"));
     EXPECT_TRUE(shown("quitDialog"));
-    EXPECT_EQ(text("confirmationMessage"), QStringLiteral("Calculator"));
+    EXPECT_EQ(text("confirmationMessage"), QStringLiteral("Calculator (1)"));
     screenshots(QStringLiteral("ram-booster-quit"));
     clickItem(window_.get(), item("confirmationAction"));
     EXPECT_EQ(applications_.asked, std::vector<int>{302});
-    EXPECT_EQ(text("ramMessage"), QStringLiteral("Quit requested for Calculator."));
+    EXPECT_EQ(text("ramMessage"), QStringLiteral("Quit requested for Calculator (1)."));
 
     clickItem(window_.get(), item("clearRAMCache"));
     EXPECT_EQ(clears, 1);

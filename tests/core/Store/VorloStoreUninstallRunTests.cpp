@@ -2,6 +2,7 @@
 
 #include "core/Store/UninstallOutcome.hpp"
 #include "core/Store/UninstallRunFixture.hpp"
+#include "support/ScopedProcessTable.hpp"
 
 namespace vorlo::testing {
 
@@ -136,6 +137,28 @@ TEST_F(UninstallRunTest, AQuitRequestNeverReachesAProcessThatStartedAfterTheList
     EXPECT_TRUE(exists(player.bundleURL));
     EXPECT_EQ(s.errorMessage(),
               "Player is still open, so it was left installed. Quit it and try again.");
+}
+
+// Before an app's bundle goes, everything of it that runs is asked to quit:
+// its agent and helpers as much as the app itself, but only the user's own
+// copies of that very bundle.
+TEST_F(UninstallRunTest, TheRunningInstancesAreEveryProgramOfTheBundleOfTheUsersOwn) {
+    auto player = installApp("Player", "com.example.player");
+    auto other = installApp("Other", "com.example.player");  // same identifier, other bundle
+    const int me = static_cast<int>(::getuid());
+    const auto programs = player.bundleURL + "/Contents/MacOS/";
+    FakeProcessTable table({
+        {.pid = 200, .uid = me, .executablePath = programs + "Player", .startTime = 5},
+        {.pid = 201, .uid = me, .executablePath = programs + "Player Agent", .startTime = 6},
+        {.pid = 202, .uid = me + 1, .executablePath = programs + "Player"},
+        {.pid = 203, .uid = me, .executablePath = other.bundleURL + "/Contents/MacOS/Other"},
+        {.pid = 204, .uid = me, .executablePath = programs + "tools/helper"},
+    });
+    vorlo::testing::ScopedProcessTable fixed(table);
+    UninstallEffects live;
+    live.fillMissingWithLive(home);
+    EXPECT_EQ(live.runningInstances(player),
+              (std::vector<ListedProcess>{{200, 5, nullptr}, {201, 6, nullptr}}));
 }
 
 TEST_F(UninstallRunTest, WhenEveryAppStaysOpenNothingIsRemovedOrRecorded) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <tuple>
 
 #include "core/Utilities/ByteFormatter.hpp"
 #include "platform/Bundle/Bundle.hpp"
@@ -43,29 +45,45 @@ void RAMToolsState::show() {
 
 void RAMToolsState::refresh() {
     snapshot_ = effects_.readMemory();
-    apps_.clear();
+    std::vector<RunningDesktopApp> apps;
     for (const auto& app : effects_.applications->running()) {
         if (app.isRegular && app.pid != effects_.ownPid && !app.isTerminated &&
             app.bundleIdentifier.value_or("") != finderBundleID) {
-            apps_.push_back(app);
+            apps.push_back(app);
         }
     }
-    // Plain byte order: upper-case letters before lower-case ones.
-    std::stable_sort(apps_.begin(), apps_.end(), [](const auto& a, const auto& b) {
-        return a.localizedName.value_or("") < b.localizedName.value_or("");
+    // Plain byte order: upper-case letters before lower-case ones; copies of
+    // one app in the order they started.
+    std::sort(apps.begin(), apps.end(), [](const auto& a, const auto& b) {
+        return std::tuple(a.localizedName.value_or(""), a.process.startTime, a.pid) <
+               std::tuple(b.localizedName.value_or(""), b.process.startTime, b.pid);
     });
+    std::map<std::string, int> copies;
+    for (const auto& app : apps) {
+        ++copies[displayName(app)];
+    }
+    std::map<std::string, int> counted;
+    rows_.clear();
+    for (auto& app : apps) {
+        std::string name = displayName(app);
+        if (copies[name] > 1) {
+            name += " (" + std::to_string(++counted[name]) + ")";
+        }
+        rows_.push_back(Row{std::move(app), std::move(name)});
+    }
 }
 
 bool RAMToolsState::hasListedAppEnded(const std::function<bool(int pid)>& isAlive) const {
-    return std::any_of(apps_.begin(), apps_.end(),
-                       [&](const auto& app) { return !isAlive(app.pid); });
+    return std::any_of(rows_.begin(), rows_.end(),
+                       [&](const auto& row) { return !isAlive(row.app.pid); });
 }
 
 void RAMToolsState::askToQuit(int pid) {
-    const auto app = std::find_if(apps_.begin(), apps_.end(),
-                                  [pid](const auto& candidate) { return candidate.pid == pid; });
-    if (app != apps_.end()) {
-        pendingQuit_ = *app;
+    const auto row = std::find_if(rows_.begin(), rows_.end(), [pid](const auto& candidate) {
+        return candidate.app.pid == pid;
+    });
+    if (row != rows_.end()) {
+        pendingQuit_ = *row;
     }
 }
 
@@ -77,8 +95,8 @@ void RAMToolsState::requestQuit() {
     if (!pendingQuit_) {
         return;
     }
-    const std::string name = displayName(*pendingQuit_);
-    const bool delivered = effects_.applications->requestQuit(*pendingQuit_);
+    const std::string name = pendingQuit_->name;
+    const bool delivered = effects_.applications->requestQuit(pendingQuit_->app);
     message_ = Bundle::localizedFormat(
         delivered ? "Quit requested for %@." : "Could not request quit for %@.", {name});
     pendingQuit_.reset();

@@ -35,6 +35,15 @@ class RAMToolsState {
         friend bool operator==(const Metric&, const Metric&) = default;
     };
 
+    // One app of the list.
+    struct Row {
+        RunningDesktopApp app;
+        // The app's name; when several copies of one app run, each with its
+        // number in order of start ("Editor (1)", "Editor (2)"), so that every
+        // row, its button and its question read apart.
+        std::string name;
+    };
+
     static constexpr const char* finderBundleID = "com.apple.finder";
 
     // The figures are read at once; the app list waits for the first refresh.
@@ -43,7 +52,7 @@ class RAMToolsState {
     // "Physical memory", then "Free memory" and "Compressed (zswap)" while the
     // statistics read.
     std::vector<Metric> metrics() const;
-    const std::vector<RunningDesktopApp>& apps() const { return apps_; }
+    const std::vector<Row>& rows() const { return rows_; }
     const std::optional<std::string>& message() const { return message_; }
 
     // Re-reads the figures and the app list.
@@ -57,7 +66,7 @@ class RAMToolsState {
     // The confirmation of one app's quit.
     void askToQuit(int pid);
     void closeQuitDialog();
-    const std::optional<RunningDesktopApp>& pendingQuit() const { return pendingQuit_; }
+    const std::optional<Row>& pendingQuit() const { return pendingQuit_; }
     void requestQuit();
 
     void clearCache();
@@ -68,8 +77,8 @@ class RAMToolsState {
   private:
     Effects effects_;
     std::optional<MemoryStatistics::Figures> snapshot_;
-    std::vector<RunningDesktopApp> apps_;
-    std::optional<RunningDesktopApp> pendingQuit_;
+    std::vector<Row> rows_;
+    std::optional<Row> pendingQuit_;
     std::optional<std::string> message_;
 };
 

@@ -100,10 +100,14 @@ std::vector<RunningDesktopApp> LinuxDesktopApplications::running() const {
         if (entry == entries.end()) {
             continue;
         }
+        auto listed = ProcessTable::live().listed(process.pid, process.startTime);
+        if (!listed) {
+            continue;  // ended while being listed
+        }
         appOf[process.pid] = program;
         RunningDesktopApp app;
         app.pid = process.pid;
-        app.startTime = processStartTime(process.pid).value_or(0);
+        app.process = std::move(*listed);
         if (!entry->second.name.empty()) {
             app.localizedName = entry->second.name;
         }
@@ -111,15 +115,20 @@ std::vector<RunningDesktopApp> LinuxDesktopApplications::running() const {
         apps[process.pid] = app;
     }
     for (const auto& bundled : Workspace::shared().runningApplications()) {
+        // A bundle's other programs (its agent, its helpers) are not the app.
+        if (!bundled.isMainProgram) {
+            continue;
+        }
         const auto info = ProcessTable::live().process(bundled.pid);
-        if (!info || info->uid != uid) {
+        auto listed = ProcessTable::live().listed(bundled.pid, bundled.startTime);
+        if (!info || info->uid != uid || !listed) {
             continue;
         }
         parentOf[bundled.pid] = info->parentPid;
         appOf[bundled.pid] = bundled.bundlePath;
         RunningDesktopApp app;
         app.pid = bundled.pid;
-        app.startTime = processStartTime(bundled.pid).value_or(0);
+        app.process = std::move(*listed);
         app.bundleIdentifier = bundled.bundleIdentifier;
         const auto bundleInfo = Workspace::bundleInfo(bundled.bundlePath);
         if (bundleInfo && bundleInfo->displayName) {
@@ -141,7 +150,7 @@ std::vector<RunningDesktopApp> LinuxDesktopApplications::running() const {
 }
 
 bool LinuxDesktopApplications::requestQuit(const RunningDesktopApp& app) const {
-    return ListedProcess{app.pid, app.startTime}.requestQuit();
+    return app.process.requestQuit();
 }
 
 const DesktopApplications& DesktopApplications::live() {

@@ -85,6 +85,7 @@ std::optional<ProcessInfo> readProcess(int pid) {
             std::string state;
             rest >> state >> info.parentPid;
         }
+        info.startTime = startTimeIn(*stat).value_or(0);
     } else {
         return std::nullopt;
     }
@@ -137,6 +138,10 @@ class ProcProcessTable final : public ProcessTable {
         }
         return ::kill(pid, 0) == 0 || errno == EPERM;
     }
+
+    std::optional<ListedProcess> listed(int pid, std::uint64_t startTime) const override {
+        return pid > 0 ? ListedProcess::of(pid, startTime) : std::nullopt;
+    }
 };
 
 }  // namespace
@@ -149,7 +154,7 @@ std::optional<std::uint64_t> processStartTime(int pid) {
     return stat ? startTimeIn(*stat) : std::nullopt;
 }
 
-const ProcessTable& ProcessTable::live() {
+const ProcessTable& ProcessTable::system() {
     static const ProcProcessTable table;
     return table;
 }

@@ -54,6 +54,7 @@ ApplicationBundleInfo readInfoPlist(const std::string& plistPath) {
         info.bundleIdentifier = PropertyList::string(*root, "CFBundleIdentifier");
         info.displayName = PropertyList::string(*root, "CFBundleDisplayName");
         info.urlSchemes = urlSchemes(*root);
+        info.executableName = PropertyList::string(*root, "CFBundleExecutable");
     }
     return info;
 }
@@ -93,6 +94,18 @@ std::optional<ApplicationBundleInfo> Workspace::bundleInfo(const std::string& bu
         return std::nullopt;
     }
     return readInfoPlist(bundlePath + "/Contents/Info.plist");
+}
+
+std::string Workspace::mainExecutableName(const std::string& bundlePath,
+                                          const std::optional<std::string>& declared) {
+    if (declared && !declared->empty() && *declared != "." && *declared != ".." &&
+        declared->find('/') == std::string::npos) {
+        return *declared;
+    }
+    const auto slash = bundlePath.rfind('/');
+    const std::string name = slash == std::string::npos ? bundlePath : bundlePath.substr(slash + 1);
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
 const Workspace& Workspace::shared() {
@@ -207,8 +220,12 @@ std::vector<RunningApplication> LinuxWorkspace::runningApplications() const {
         app.pid = process.pid;
         app.executablePath = exe;
         app.uid = process.uid;
+        app.startTime = process.startTime;
         app.bundlePath = exe.substr(0, marker + 4);
-        app.bundleIdentifier = cachedInfo(app.bundlePath).bundleIdentifier;
+        const auto info = cachedInfo(app.bundlePath);
+        app.bundleIdentifier = info.bundleIdentifier;
+        app.isMainProgram =
+            exe.substr(nameStart) == mainExecutableName(app.bundlePath, info.executableName);
         result.push_back(std::move(app));
     }
     return result;

@@ -49,8 +49,8 @@ class RAMToolsStateTest : public ::testing::Test {
     }
     static std::vector<int> pids(const RAMToolsState& state) {
         std::vector<int> result;
-        for (const auto& listed : state.apps()) {
-            result.push_back(listed.pid);
+        for (const auto& row : state.rows()) {
+            result.push_back(row.app.pid);
         }
         return result;
     }
@@ -79,10 +79,10 @@ TEST_F(RAMToolsStateTest, ListsOtherRegularAppsByPlainNameOrderLeavingOutItselfA
                          app(13, std::nullopt),
                          app(14, "Beta")};
     auto state = make();
-    EXPECT_TRUE(state.apps().empty());  // until the sheet appears
+    EXPECT_TRUE(state.rows().empty());  // until the sheet appears
     state.refresh();
     EXPECT_EQ(pids(state), (std::vector<int>{13, 7, 14, 6, 5}));
-    EXPECT_EQ(RAMToolsState::displayName(state.apps()[0]), "Application");
+    EXPECT_EQ(state.rows()[0].name, "Application");
 
     EXPECT_FALSE(state.hasListedAppEnded([](int) { return true; }));
     EXPECT_TRUE(state.hasListedAppEnded([](int pid) { return pid != 6; }));
@@ -107,7 +107,43 @@ TEST_F(RAMToolsStateTest, AQuitRequestReportsWhetherItWasDeliveredAndKeepsTheLis
     state.closeQuitDialog();
     state.requestQuit();
     EXPECT_EQ(applications.asked, (std::vector<int>{5, 6}));
-    EXPECT_EQ(state.apps().size(), 2U);
+    EXPECT_EQ(state.rows().size(), 2U);
+}
+
+// A screen reader tells rows apart by their names and their buttons' names
+// alone: copies of one app carry their number, in the order they started.
+TEST_F(RAMToolsStateTest, CopiesOfOneAppAreNamedApartInTheOrderTheyStarted) {
+    applications.apps = {app(30, "Editor"),     app(31, "Glimbrook"),  app(32, "Glimbrook"),
+                         app(33, std::nullopt), app(34, std::nullopt), app(35, "Glimbrook")};
+    applications.apps[1].process.startTime = 900;
+    applications.apps[2].process.startTime = 100;
+    applications.apps[5].process.startTime = 500;
+    auto state = make();
+    state.refresh();
+    std::vector<std::pair<int, std::string>> rows;
+    for (const auto& row : state.rows()) {
+        rows.emplace_back(row.app.pid, row.name);
+    }
+    EXPECT_EQ(rows, (std::vector<std::pair<int, std::string>>{{33, "Application (1)"},
+                                                              {34, "Application (2)"},
+                                                              {30, "Editor"},
+                                                              {32, "Glimbrook (1)"},
+                                                              {35, "Glimbrook (2)"},
+                                                              {31, "Glimbrook (3)"}}));
+
+    // The question and its answer name the copy that was asked about.
+    state.askToQuit(35);
+    ASSERT_TRUE(state.pendingQuit());
+    EXPECT_EQ(state.pendingQuit()->name, "Glimbrook (2)");
+    state.requestQuit();
+    EXPECT_EQ(state.message(), "Quit requested for Glimbrook (2).");
+    EXPECT_EQ(applications.asked, std::vector<int>{35});
+
+    // One copy left: its plain name again.
+    applications.apps = {app(35, "Glimbrook")};
+    state.refresh();
+    ASSERT_EQ(state.rows().size(), 1U);
+    EXPECT_EQ(state.rows()[0].name, "Glimbrook");
 }
 
 TEST_F(RAMToolsStateTest, ClearingTheCacheEmptiesTheImageCachesAndReadsTheFiguresAgain) {
