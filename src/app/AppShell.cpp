@@ -12,6 +12,7 @@
 #include "app/Lists/BrandIconProvider.hpp"
 #include "app/Onboarding/TileShadowProvider.hpp"
 #include "app/Shell/RendererChoice.hpp"
+#include "app/Shell/ReturnPressesButton.hpp"
 #include "app/Uninstaller/AppIconProvider.hpp"
 #include "core/Apps/AppFolderAdding.hpp"
 #include "core/EntryPoints/IntentCommand.hpp"
@@ -264,6 +265,7 @@ void AppShell::configureApplication() {
     void (*volatile registration)() = &qml_register_types_Glimbrook;
     (void)registration;
     QGuiApplication::setFont(ThemeViewModel::bodyFont());
+    ReturnPressesButton::install();
     FinderReveal::effects().copyText = [](const std::string& text) {
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));
     };

@@ -68,8 +68,6 @@ Item {
                         text: modelData
                         role: index === 0 ? "primary" : "secondary"
                         onClicked: alert.viewModel.respond(index)
-                        Keys.onReturnPressed: alert.viewModel.respond(index)
-                        Keys.onEnterPressed: alert.viewModel.respond(index)
                         Keys.onEscapePressed: alert.viewModel.respond(-1)
                         Keys.onTabPressed: alert.moveFocus(1)
                         Keys.onBacktabPressed: alert.moveFocus(-1)

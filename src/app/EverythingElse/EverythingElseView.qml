@@ -50,6 +50,12 @@ Flickable {
             id: buckets
             width: parent.width
             spacing: 12
+            readonly property real tallestCard: {
+                let tallest = 0
+                for (let i = 0; i < children.length; ++i)
+                    tallest = Math.max(tallest, children[i].implicitHeight)
+                return tallest
+            }
             Repeater {
                 model: page.viewModel.buckets
                 delegate: OverviewCard {
@@ -57,7 +63,9 @@ Flickable {
                     required property var modelData
                     objectName: "bucket_" + modelData.id
                     width: (buckets.width - 3 * 12) / 4
-                    height: bucketColumn.implicitHeight + 24
+                    // The cards of the row stand as tall as the tallest.
+                    implicitHeight: bucketColumn.implicitHeight + 24
+                    height: Math.max(implicitHeight, buckets.tallestCard)
                     opacity: modelData.dimmed ? 0.5 : 1
                     Behavior on opacity { enabled: !page.reduceMotion; NumberAnimation { duration: 150 } }
                     Accessible.role: Accessible.StaticText
@@ -82,16 +90,26 @@ Flickable {
                         width: bucketCard.width - 24
                         spacing: 4
                         Row {
+                            width: parent.width
                             spacing: 4
+                            // Beside the name's first line.
                             Rectangle {
+                                id: swatch
                                 width: 10; height: 10; radius: 4
-                                anchors.verticalCenter: parent.verticalCenter
+                                y: (bucketName.implicitHeight / Math.max(1, bucketName.lineCount) - height) / 2
                                 color: Theme.chart[bucketCard.modelData.color]
                             }
+                            // A name longer than the card is wide ("Managed
+                            // by the system" at the window's width) goes on
+                            // to a second line inside the card.
                             Text {
+                                id: bucketName
+                                objectName: "bucketName_" + bucketCard.modelData.id
+                                width: parent.width - swatch.width - parent.spacing
                                 text: bucketCard.modelData.name
                                 font: Theme.fonts.callout
                                 color: Theme.colors.textSecondary
+                                wrapMode: Text.Wrap
                             }
                         }
                         Text {

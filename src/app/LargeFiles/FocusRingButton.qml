@@ -2,10 +2,9 @@ import QtQuick
 import Glimbrook
 
 // The app's button, reached by Tab (its ring is the button's own) and
-// pressed with Return as well as Space.
+// pressed with Space (Return presses every focused button).
 VorloButton {
     id: control
     focusPolicy: Qt.StrongFocus
-    Keys.onReturnPressed: if (enabled) clicked()
     Keys.onSpacePressed: if (enabled) clicked()
 }

@@ -4,13 +4,25 @@ import Glimbrook
 
 // The sidebar card that says deleted apps go unnoticed while the removed-app
 // watcher is blocked, stopped or failed to start: its fix and "Turn Off".
-// Nothing while the watcher is off, being checked or running.
+// Nothing while the watcher is off, being checked or running. Where the
+// sidebar has no room for it whole below its rows, it shows as one line, its
+// title, which opens it.
 Rectangle {
     id: card
     required property DeletedAppsWatcherNoticeViewModel viewModel
+    // Whether the sidebar has room for the whole card (set by the sidebar).
+    property bool roomy: true
+    // The one line was pressed: the card shows whole until it goes.
+    property bool opened: false
+    readonly property bool whole: card.roomy || card.opened
+    // How tall the card stands whole, whichever form it shows now (the
+    // column counts only what shows).
+    readonly property real wholeHeight: 12 + Math.max(titleSymbol.implicitHeight, titleText.implicitHeight)
+        + messageText.implicitHeight + 12 + fixButton.implicitHeight + 4 + turnOffButton.implicitHeight + 12
     objectName: "watcherNotice"
     visible: card.viewModel.isShown
-    height: visible ? column.implicitHeight + 24 : 0
+    height: visible ? (card.whole ? wholeHeight : entry.height) : 0
+    onVisibleChanged: if (!visible) card.opened = false
     radius: 14
     color: Theme.colors.fillSecondary
     border.width: 0.5
@@ -18,8 +30,77 @@ Rectangle {
     Accessible.role: Accessible.Grouping
     Accessible.name: card.viewModel.title
 
+    // Opens the card; the focus on its line moves on to its first button.
+    function open() {
+        const hadFocus = entry.activeFocus
+        card.opened = true
+        if (hadFocus)
+            (fixButton.enabled ? fixButton : turnOffButton).forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    Item {
+        id: entry
+        objectName: "watcherEntry"
+        visible: !card.whole
+        width: parent.width
+        height: entryRow.implicitHeight + 16
+        activeFocusOnTab: visible
+        Accessible.role: Accessible.Button
+        Accessible.name: card.viewModel.title
+        Accessible.description: card.viewModel.message
+        Accessible.onPressAction: card.open()
+        Keys.onSpacePressed: card.open()
+        Keys.onReturnPressed: card.open()
+        Keys.onEnterPressed: card.open()
+        Row {
+            id: entryRow
+            x: 10
+            y: 8
+            width: parent.width - 20
+            spacing: 5
+            SymbolIcon {
+                id: entrySymbol
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: "exclamationmark.triangle.fill"
+                size: 11
+                color: Theme.colors.statusCheckText
+                Accessible.ignored: true
+            }
+            // The title on one line, a little smaller where it must be.
+            Text {
+                objectName: "watcherEntryTitle"
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - entrySymbol.width - chevron.width - 2 * parent.spacing
+                height: implicitHeight
+                text: card.viewModel.title
+                maximumLineCount: 1
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 11
+                elide: Text.ElideRight
+                font: Qt.font({ family: Theme.fonts.callout.family, pixelSize: Theme.fonts.callout.pixelSize, weight: Font.DemiBold })
+                color: Theme.colors.textPrimary
+                Accessible.ignored: true
+            }
+            SymbolIcon {
+                id: chevron
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: "chevron.down"
+                size: 10
+                color: Theme.colors.textSecondary
+                Accessible.ignored: true
+            }
+        }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: card.open()
+        }
+        FocusRing { shown: entry.activeFocus; parentRadius: card.radius }
+    }
+
     Column {
         id: column
+        visible: card.whole
         x: 12
         y: 12
         width: parent.width - 24
@@ -28,12 +109,14 @@ Rectangle {
             width: parent.width
             spacing: 6
             SymbolIcon {
+                id: titleSymbol
                 symbol: "exclamationmark.triangle.fill"
                 size: 11
                 color: Theme.colors.statusCheckText
                 Accessible.ignored: true
             }
             Text {
+                id: titleText
                 width: parent.width - 17
                 text: card.viewModel.title
                 wrapMode: Text.Wrap
@@ -42,6 +125,7 @@ Rectangle {
             }
         }
         Text {
+            id: messageText
             objectName: "watcherMessage"
             topPadding: 4
             width: parent.width
@@ -52,6 +136,7 @@ Rectangle {
         }
         Item { width: 1; height: 12 }
         CleaningButton {
+            id: fixButton
             objectName: "watcherFix"
             width: parent.width
             widthMode: "fill"
@@ -63,6 +148,7 @@ Rectangle {
         }
         Item { width: 1; height: 4 }
         VorloButton {
+            id: turnOffButton
             objectName: "watcherTurnOff"
             anchors.horizontalCenter: parent.horizontalCenter
             role: "quiet"

@@ -4,18 +4,30 @@ import Glimbrook
 
 // The folder chooser the screens open: the toolkit's folder dialog, heard by
 // screen readers under its title, with its up button, path bar, list of
-// folders and button bar named by what they do.
+// folders (each heard by its name) and button bar named by what they do; Tab
+// goes round all of them, a ring showing where it is, and on closing the
+// control that opened it has the focus again with its ring.
 FolderDialog {
     id: chooser
-    onVisibleChanged: if (visible) names.apply()
+    onVisibleChanged: visible ? access.opened() : access.closed()
 
-    FolderChooserNames {
-        id: names
+    FolderChooserAccess {
+        id: access
         window: chooser.parentWindow
         dialogName: chooser.title
         upButtonName: qsTr("Up one folder")
         pathBarName: qsTr("Path to this folder")
         folderListName: qsTr("Folders")
         buttonBarName: qsTr("Choose or cancel")
+        listRing: Component {
+            FocusRing {
+                required property Item list
+                objectName: "folderListRing"
+                // Over the title bar and the button bar, which meet the list.
+                z: 10
+                anchors.fill: list
+                shown: list.activeFocus
+            }
+        }
     }
 }

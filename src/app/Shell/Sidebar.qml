@@ -52,7 +52,15 @@ Rectangle {
             objectName: "sidebarScrollBar"
             policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         }
-        FocusInView { view: scroller }
+        FocusInView { id: follower; view: scroller }
+        // The watcher card opened from its one line shows whole.
+        Connections {
+            target: column
+            function onHeightChanged() {
+                if (watcher.opened && !watcher.roomy)
+                    follower.reveal(watcher)
+            }
+        }
 
         Column {
             id: column
@@ -111,10 +119,13 @@ Rectangle {
 
             // The status cards, below the last tab.
             Item { width: 1; height: watcher.visible || notice.visible ? 12 : 0 }
+            // Whole where it fits below the rows in the sidebar's view, else
+            // one line that opens it: the rows stay in view either way.
             DeletedAppsWatcherNotice {
                 id: watcher
                 viewModel: sidebar.watcherNoticeModel
                 width: column.width
+                roomy: watcher.y + watcher.wholeHeight + 4 <= scroller.height
             }
             Item { width: 1; height: watcher.visible && notice.visible ? 8 : 0 }
             LimitedScanNotice {

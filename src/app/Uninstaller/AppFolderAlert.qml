@@ -54,7 +54,6 @@ Item {
                 role: "primary"
                 text: "OK"
                 onClicked: alert.dismissed()
-                Keys.onReturnPressed: alert.dismissed()
                 Keys.onEscapePressed: alert.dismissed()
             }
         }

@@ -467,9 +467,15 @@ TEST_F(Lists, TheConfirmationSheetShowsSizesAndTextsForNormalAndUnidentifiedSele
     setDark(true);
     screenshot(QStringLiteral("deletion-sheet-dark.png"));
 
-    click(named<QQuickItem>("sheetCancel"));
+    // Return presses the focused "Cancel", not the sheet's default "Move".
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    named<QQuickItem>("sheetCancel")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_.get(), Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return !store_->showDeletionSheet(); }));
     EXPECT_TRUE(waitUntil([&] { return !sheet->property("visible").toBool(); }));
+    EXPECT_FALSE(store_->isDeleting());
+    EXPECT_EQ(store_->selectedCount(), 3);
 
     // A folder nothing could identify turns the sheet to its elevated layout.
     auto candidates = store_->deletionCandidates();

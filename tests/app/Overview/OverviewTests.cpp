@@ -643,6 +643,36 @@ TEST_F(OverviewWindow, TheEverythingElseScreenMeasuresDrawsItsMapAndDrillsDown) 
     EXPECT_EQ(store().everythingElsePhase(), EverythingElsePhase::ready);
 }
 
+// At the smallest window every bucket's name stays inside its card, the
+// longest ("Managed by the system") included.
+TEST_F(OverviewWindow, EveryBucketNameStaysInsideItsCardAtTheSmallestWindow) {
+    open();
+    startMeasuring();
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("everythingElseView")); }));
+    window_->resize(window_->minimumWidth(), window_->minimumHeight());
+    ASSERT_TRUE(eventually([&] {
+        return window_->width() == window_->minimumWidth() &&
+               window_->height() == window_->minimumHeight();
+    }));
+    settleEvents();
+    EXPECT_EQ(text("bucketName_managedByMacOS"), "Managed by the system");
+    for (const char* bucket : {"managedInApps", "yourFiles", "leftAlone", "managedByMacOS"}) {
+        SCOPED_TRACE(bucket);
+        QQuickItem* card = named(QStringLiteral("bucket_") + QLatin1String(bucket));
+        QQuickItem* name = named(QStringLiteral("bucketName_") + QLatin1String(bucket));
+        ASSERT_NE(card, nullptr);
+        ASSERT_NE(name, nullptr);
+        // Where the drawn text ends, against the card's inner edge.
+        const qreal drawnRight =
+            name->mapToItem(card, QPointF(name->property("contentWidth").toReal(), 0)).x();
+        EXPECT_LE(drawnRight, card->width() - 12);
+        // A name on two lines makes its card no taller than the others.
+        EXPECT_LE(name->mapToItem(card, QPointF(0, name->height())).y(), card->height() - 12);
+        EXPECT_EQ(card->height(), named(QStringLiteral("bucket_yourFiles"))->height());
+    }
+    screenshots("everything-else-smallest-window");
+}
+
 TEST_F(OverviewWindow, WithoutTheBackupToolOrModelSetsTheSystemDataCardIsAbsent) {
     open();
     ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewView")); }));

@@ -511,6 +511,119 @@ TEST_F(ProtectionWindow, ChooseFolderStartsInTheHomeFolder) {
     EXPECT_NE(QDir::currentPath(), QString::fromLocal8Bit(qgetenv("HOME")));
 }
 
+// "Choose Folder…" opened from the keyboard: Tab goes round the chooser's
+// path bar, its list of folders and its buttons, each with its ring, and
+// comes back to the list as Shift+Tab does; Escape gives the focus back to "Choose Folder…" with
+// its ring.
+TEST_F(ProtectionWindow, TheFolderChooserGoesRoundByTabAndGivesTheRingBack) {
+    dir_.makeDir("home/Documents");
+    dir_.makeDir("home/Music");
+    openProtection();
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QQuickItem* choose = item("chooseFolder");
+    choose->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_.get(), Qt::Key_Space);
+    QQuickItem* list = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            list = findItem(window_.get(), QStringLiteral("folderDialogListView"));
+            return list != nullptr && list->isVisible() && list->hasActiveFocus();
+        },
+        5000));
+    const auto focused = [&] { return window_->activeFocusItem(); };
+    const auto inList = [&] { return focused() != nullptr && list->isAncestorOf(focused()); };
+    settleEvents();
+    // Forward from the list, round every control of the chooser and back.
+    QStringList reached;
+    QQuickItem* firstAfterList = nullptr;
+    do {
+        QTest::keyClick(window_.get(), Qt::Key_Tab);
+        settleEvents();
+        ASSERT_NE(focused(), nullptr);
+        if (firstAfterList == nullptr) {
+            firstAfterList = focused();
+        }
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focused());
+        reached.append(accessible != nullptr
+                           ? accessible->text(QAccessible::Name)
+                           : QString::fromLatin1(focused()->metaObject()->className()));
+        ASSERT_FALSE(choose->hasActiveFocus()) << "Tab left the chooser";
+        EXPECT_TRUE(focused()->property("visualFocus").toBool()) << reached.join(',').toStdString();
+    } while (!inList() && reached.size() < 12);
+    EXPECT_TRUE(inList()) << "Tab never came back to the folders: "
+                          << reached.join(',').toStdString();
+    QQuickItem* listRing = findItem(window_.get(), QStringLiteral("folderListRing"));
+    ASSERT_NE(listRing, nullptr);
+    EXPECT_TRUE(listRing->isVisible());
+    EXPECT_TRUE(reached.contains(QStringLiteral("Up one folder")))
+        << reached.join(',').toStdString();
+    EXPECT_GE(reached.size(), 4);
+    // One step back from the control after the list is the list again.
+    firstAfterList->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    settleEvents();
+    EXPECT_TRUE(inList()) << focused()->metaObject()->className();
+    screenshots(QStringLiteral("protection-folder-chooser"));
+
+    QTest::keyClick(window_.get(), Qt::Key_Escape);
+    EXPECT_TRUE_WITHIN(choose->hasActiveFocus(), 2000);
+    QQuickItem* ring =
+        qobject_cast<QQuickItem*>(vorlo::testing::findObject(choose, QStringLiteral("focusRing")));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE_WITHIN(ring->isVisible(), 2000);
+    screenshots(QStringLiteral("protection-choose-folder-ring"));
+}
+
+// Each folder of the chooser's list is heard by its name, also after the
+// chooser moves into a folder.
+TEST_F(ProtectionWindow, TheFolderChooserNamesEachFolder) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    dir_.makeDir("home/Documents/Letters");
+    dir_.makeDir("home/Documents/Taxes");
+    dir_.makeDir("home/Music");
+    openProtection();
+    QObject* chooser = vorlo::testing::findObject(window_.get(), QStringLiteral("folderDialog"));
+    ASSERT_NE(chooser, nullptr);
+    // The folders the list shows, by the names a screen reader hears.
+    const auto heard = [&] {
+        QStringList names;
+        QQuickItem* list = findItem(window_.get(), QStringLiteral("folderDialogListView"));
+        if (list == nullptr || !list->isVisible()) {
+            return names;
+        }
+        auto* folders = list->property("contentItem").value<QQuickItem*>();
+        for (QQuickItem* folder : folders->childItems()) {
+            if (folder->property("fileName").isValid()) {
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(folder);
+                names.append(accessible != nullptr ? accessible->text(QAccessible::Name)
+                                                   : QStringLiteral("(none)"));
+            }
+        }
+        names.sort();
+        return names;
+    };
+    QMetaObject::invokeMethod(chooser, "open");
+    EXPECT_EQ_WITHIN(heard(), QStringList({"Documents", "Music"}), 5000);
+    // Into "Documents", as a double click on it goes.
+    QQuickItem* documents = nullptr;
+    for (QQuickItem* folder : findItem(window_.get(), QStringLiteral("folderDialogListView"))
+                                  ->property("contentItem")
+                                  .value<QQuickItem*>()
+                                  ->childItems()) {
+        if (folder->property("fileName").toString() == QLatin1String("Documents")) {
+            documents = folder;
+        }
+    }
+    ASSERT_NE(documents, nullptr);
+    QTest::mouseDClick(window_.get(), Qt::LeftButton, Qt::NoModifier,
+                       documents->mapToScene(documents->boundingRect().center()).toPoint());
+    EXPECT_EQ_WITHIN(heard(), QStringList({"Letters", "Taxes"}), 5000);
+    QMetaObject::invokeMethod(chooser, "close");
+}
+
 TEST_F(ProtectionWindow, TheRAMSheetListsAppsAndAsksOneToQuitAfterAConfirmation) {
     RAMToolsState::Effects effects;
     effects.readMemory = [] {

@@ -403,7 +403,10 @@ TEST_F(MainWindowTest, TheSidebarFitsTheDefaultHeightAndScrollsAtTheMinimum) {
 // and "Turn Off") takes no room from the sidebar's destinations: at the
 // height the window opens with every row stays in view beside it, and at the
 // 600 minimum the same rows show as without it. The card sits below the
-// rows; Tab reaches its buttons and brings each into view.
+// rows, whole where there is room for it, else as one line (its title) that
+// opens it; at the opening height either form is wholly in view. Tab reaches
+// the line, Space opens the card, whole in view, with the focus on its first
+// button, and Tab goes on to "Turn Off", in view too.
 TEST_F(MainWindowTest, AStatusCardLeavesEverySidebarDestinationInView) {
     open(true, "light");
     auto* rows = named(QStringLiteral("sidebarRows"));
@@ -452,13 +455,59 @@ TEST_F(MainWindowTest, AStatusCardLeavesEverySidebarDestinationInView) {
         vorlo::testing::waitForStillFrames(window_, 600);
     };
 
+    // From the last destination: Tab to the card's line, Space to open it,
+    // Tab on to "Turn Off"; each in view when it has the focus.
+    const auto openByKeyboard = [&] {
+        window_->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+        QQuickItem* entry = named(QStringLiteral("watcherEntry"));
+        ASSERT_NE(entry, nullptr);
+        named(QStringLiteral("navRow_duplicates"))->forceActiveFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 4 && window_->activeFocusItem() != entry; ++i) {
+            QTest::keyClick(window_, Qt::Key_Tab);
+        }
+        ASSERT_EQ(window_->activeFocusItem(), entry);
+        settle();
+        EXPECT_TRUE(inView(entry));
+        QTest::keyClick(window_, Qt::Key_Space);
+        settle();
+        vorlo::testing::waitForStillFrames(window_, 600);
+        EXPECT_FALSE(shown(QStringLiteral("watcherEntry")));
+        EXPECT_EQ(window_->activeFocusItem(), named(QStringLiteral("watcherFix")));
+        EXPECT_TRUE(inView(named(QStringLiteral("watcherNotice"))));
+        QTest::keyClick(window_, Qt::Key_Tab);
+        settle();
+        EXPECT_EQ(window_->activeFocusItem(), named(QStringLiteral("watcherTurnOff")));
+        EXPECT_TRUE(inView(named(QStringLiteral("watcherTurnOff"))));
+    };
+
     const QStringList all = destinationsInView();
     ASSERT_EQ(all.size(), 12) << all.join(',').toStdString();
     showCard(true);
     ASSERT_TRUE(shown(QStringLiteral("watcherNotice")));
     EXPECT_EQ(destinationsInView().join(','), all.join(','));
+    EXPECT_TRUE(inView(named(QStringLiteral("watcherNotice"))))
+        << "the card is cut at the sidebar's foot at the opening height";
     vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_,
                                                 QStringLiteral("window-sidebar-status-card"));
+    // With room below the rows it shows whole, with nothing to open.
+    window_->resize(window_->width(), 1100);
+    EXPECT_TRUE(eventually([&] { return window_->height() == 1100; }, 2000));
+    settle();
+    EXPECT_TRUE(shown(QStringLiteral("watcherFix")));
+    EXPECT_FALSE(shown(QStringLiteral("watcherEntry")));
+    EXPECT_TRUE(inView(named(QStringLiteral("watcherNotice"))));
+    vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_,
+                                                QStringLiteral("window-sidebar-status-card-tall"));
+    window_->resize(window_->width(), 780);
+    EXPECT_TRUE(eventually([&] { return window_->height() == 780; }, 2000));
+    settle();
+    if (shown(QStringLiteral("watcherEntry"))) {
+        SCOPED_TRACE("opening height");
+        openByKeyboard();
+        vorlo::testing::saveLightAndDarkScreenshots(
+            window_, *defaults_, QStringLiteral("window-sidebar-status-card-opened"));
+    }
 
     window_->resize(window_->width(), window_->minimumHeight());
     EXPECT_TRUE(eventually([&] { return window_->height() == 600; }, 2000));
@@ -466,19 +515,9 @@ TEST_F(MainWindowTest, AStatusCardLeavesEverySidebarDestinationInView) {
     const QStringList least = destinationsInView();
     showCard(true);
     EXPECT_EQ(destinationsInView().join(','), least.join(','));
-    window_->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-    for (const char* button : {"watcherFix", "watcherTurnOff"}) {
-        SCOPED_TRACE(button);
-        QQuickItem* control = named(QString::fromLatin1(button));
-        ASSERT_NE(control, nullptr);
-        named(QStringLiteral("navRow_duplicates"))->forceActiveFocus(Qt::TabFocusReason);
-        for (int i = 0; i < 4 && window_->activeFocusItem() != control; ++i) {
-            QTest::keyClick(window_, Qt::Key_Tab);
-        }
-        ASSERT_EQ(window_->activeFocusItem(), control);
-        settle();
-        EXPECT_TRUE(inView(control));
+    {
+        SCOPED_TRACE("600 high");
+        openByKeyboard();
     }
     vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_,
                                                 QStringLiteral("window-sidebar-status-card-600"));

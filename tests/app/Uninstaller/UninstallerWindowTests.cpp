@@ -811,8 +811,11 @@ TEST_F(UninstallerWindow, WatcherNoticeFollowsTheHealth) {
         ASSERT_TRUE(shown("watcherNotice"));
         screenshots("uninstaller-watcher-" + name);
     }
-    // The card sits below the sidebar's rows: focusing its button brings it
-    // into view.
+    // The card sits below the sidebar's rows, as one line that opens it where
+    // it has no room whole: focusing its button brings it into view.
+    if (shown("watcherEntry")) {
+        click("watcherEntry");
+    }
     named("watcherFix")->forceActiveFocus(Qt::TabFocusReason);
     settleEvents();
     EXPECT_EQ(vorlo::testing::shownIndicators(named("watcherFix")), QStringList());
@@ -849,6 +852,9 @@ TEST_F(UninstallerWindow, WatcherNoticeFollowsTheHealth) {
     fake->restarting = false;
     fake->changed();
     settleEvents();
+    if (shown("watcherEntry")) {
+        click("watcherEntry");
+    }
     named("watcherTurnOff")->forceActiveFocus(Qt::TabFocusReason);
     settleEvents();
     click("watcherTurnOff");
