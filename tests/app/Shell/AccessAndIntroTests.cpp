@@ -4,6 +4,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -123,6 +124,13 @@ class AccessAndIntro : public ::testing::Test {
         root->setZ(100);
         settleEvents();
         return host;
+    }
+    void scrollSidebarToEnd() {
+        QQuickItem* rows = item(QStringLiteral("sidebarRows"));
+        ASSERT_NE(rows, nullptr);
+        const qreal end = rows->property("contentHeight").toReal() - rows->height();
+        rows->setProperty("contentY", std::max<qreal>(0, end));
+        settleEvents();
     }
     void click(const QString& name) {
         QQuickItem* target = item(name);
@@ -372,6 +380,9 @@ TEST_F(AccessAndIntro, TheLookDeeperSheetAsksAndClosesOnceTheProbeSeesAGrant) {
             [&opened](const std::string& url) { opened.push_back(url); });
         VorloStore& store = environment_->store();
         store.setSelectedTab(VorloStore::Tab::largeFiles);
+        // Below the last tab the notice may lie partly out of the sidebar's
+        // view at the opening height: scrolled to first, as a user would.
+        scrollSidebarToEnd();
         click("limitedScanNotice");
         EXPECT_TRUE(store.isLookDeeperPresented());
         EXPECT_TRUE_WITHIN(shown("lookDeeperAsking"), 2000);
