@@ -165,17 +165,20 @@ bool restsOnNoControl(const QQuickWindow* window) {
 
 }  // namespace
 
-// Gives the focus back to `opener`; where it is gone, to the first control of
-// `fallback`, else of the window; unless a layer still open holds the
-// keyboard: then that layer takes it. Where nothing can take it yet (the page
-// is still being enabled), it tries again a little later, while the focus
-// rests on no control.
+// Gives the focus back to `opener` (to the control it stands for: what had the
+// focus may be no control, such as the launch intro's scope); where it is
+// gone, to the first control of `fallback`, else of the window; unless a
+// layer still open holds the keyboard: then that layer takes it. Where nothing can take it yet (the
+// page is still being enabled), it tries again a little later, while the focus rests on no control.
 void FocusTrap::giveBack(QQuickWindow* window, QPointer<QQuickItem> opener,
                          QPointer<QQuickItem> fallback, int triesLeft) {
     if (window == nullptr) {
         return;
     }
-    QQuickItem* back = canTakeFocus(opener, window) ? opener.data() : controlIn(fallback, window);
+    QQuickItem* back = controlIn(opener, window);
+    if (back == nullptr) {
+        back = controlIn(fallback, window);
+    }
     if (back == nullptr) {
         QQuickItem* first = window->contentItem()->nextItemInFocusChain(true);
         back = first != window->contentItem() ? controlIn(first, window) : nullptr;
