@@ -118,6 +118,69 @@ class PressedControlWatcher : public QObject {
     QQuickWindow* window_;
 };
 
+// The focus rests on no control: on nothing, on the window itself, or on
+// something Tab never stops at (a layer, a focus scope). Menus keep theirs.
+bool restsOnNoControl(const QQuickWindow* window) {
+    const QQuickItem* focused = window->activeFocusItem();
+    return focused == nullptr || focused == window->contentItem() ||
+           (!focused->activeFocusOnTab() && !inPopup(focused));
+}
+
+// The control of each window a layer gave the focus to while the window was
+// not active (a window manager activates a window a moment after it shows,
+// and after another window): Qt hands it the focus as the window becomes
+// active, but as the window's focus, without the ring Tab's focus shows.
+std::map<const QQuickWindow*, QPointer<QQuickItem>>& givenWhileInactive() {
+    static std::map<const QQuickWindow*, QPointer<QQuickItem>> items;
+    return items;
+}
+
+// The control shows its ring, as where Tab moved the focus onto it.
+void showRing(QQuickItem* control) {
+    if (control->metaObject()->indexOfProperty("focusReason") >= 0) {
+        control->setProperty("focusReason", Qt::TabFocusReason);
+    }
+}
+
+// Gives the control the focus as Tab would: its ring shows, at once or, in a
+// window that is not active yet, once it is.
+void giveFocus(QQuickItem* control) {
+    control->forceActiveFocus(Qt::TabFocusReason);
+    if (QQuickWindow* window = control->window(); window != nullptr && !window->isActive()) {
+        givenWhileInactive()[window] = control;
+    }
+}
+
+// The control a layer gave the focus to while the window was not active
+// shows its ring once Qt hands it the focus with the window.
+void showRingOnceActive(QQuickWindow* window) {
+    const auto given = givenWhileInactive().find(window);
+    QQuickItem* focused = window->activeFocusItem();
+    if (!window->isActive() || given == givenWhileInactive().end() || focused == nullptr) {
+        return;
+    }
+    if (focused == given->second) {
+        showRing(focused);
+    }
+    givenWhileInactive().erase(given);
+}
+
+// The window became active: where the focus rests on no control (a layer
+// could not give it while the window was not active), the layer on top takes
+// it, once Qt has handed the window's focus back.
+void focusOnceActive(QQuickWindow* window) {
+    QMetaObject::invokeMethod(
+        window,
+        [window] {
+            FocusTrap* top = topTrap();
+            if (window->isActive() && restsOnNoControl(window) && top != nullptr &&
+                top->window() == window) {
+                top->takeFocus();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void followFocus(QQuickWindow* window) {
     if (window == nullptr || lastFocused().count(window) != 0) {
         return;
@@ -129,11 +192,17 @@ void followFocus(QQuickWindow* window) {
             lastFocused()[window] = focused;
             lastPressed()[window] = nullptr;
         }
+        showRingOnceActive(window);
+    });
+    QObject::connect(window, &QWindow::activeChanged, window, [window] {
+        showRingOnceActive(window);
+        focusOnceActive(window);
     });
     window->installEventFilter(new PressedControlWatcher(window));
     QObject::connect(window, &QObject::destroyed, [window] {
         lastFocused().erase(window);
         lastPressed().erase(window);
+        givenWhileInactive().erase(window);
     });
 }
 
@@ -153,14 +222,6 @@ QQuickItem* controlIn(QQuickItem* item, const QQuickWindow* window) {
     QQuickItem* next = item->nextItemInFocusChain(true);
     return next != nullptr && item->isAncestorOf(next) && canTakeFocus(next, window) ? next
                                                                                      : nullptr;
-}
-
-// The focus rests on no control: on nothing, on the window itself, or on
-// something Tab never stops at (a layer, a focus scope). Menus keep theirs.
-bool restsOnNoControl(const QQuickWindow* window) {
-    const QQuickItem* focused = window->activeFocusItem();
-    return focused == nullptr || focused == window->contentItem() ||
-           (!focused->activeFocusOnTab() && !inPopup(focused));
 }
 
 }  // namespace
@@ -192,7 +253,7 @@ void FocusTrap::giveBack(QQuickWindow* window, QPointer<QQuickItem> opener,
     }
     if (back != nullptr) {
         // As Tab would: the control shows its ring.
-        back->forceActiveFocus(Qt::TabFocusReason);
+        giveFocus(back);
     } else if (triesLeft > 0) {
         QTimer::singleShot(50, window, [window, opener, fallback, triesLeft] {
             if (restsOnNoControl(window)) {
@@ -259,11 +320,9 @@ void FocusTrap::offerFirstControl() {
     }
     QQuickItem* focused = watched_->activeFocusItem();
     if (focused == first_) {
-        if (first_->metaObject()->indexOfProperty("focusReason") >= 0) {
-            first_->setProperty("focusReason", Qt::TabFocusReason);
-        }
+        showRing(first_);
     } else if (!inPopup(focused) && (restsOnNoControl(watched_) || !holds(focused))) {
-        first_->forceActiveFocus(Qt::TabFocusReason);
+        giveFocus(first_);
     }
 }
 
@@ -317,14 +376,14 @@ void FocusTrap::takeFocus() {
     }
     if (canTakeFocus(first_, window()) &&
         !(holds(focused) && focused != this && focused->activeFocusOnTab())) {
-        first_->forceActiveFocus(Qt::TabFocusReason);
+        giveFocus(first_);
         return;
     }
     if (holds(focused)) {
         return;
     }
     if (QQuickItem* first = stopAfter(this, true)) {
-        first->forceActiveFocus(Qt::TabFocusReason);
+        giveFocus(first);
     } else if (QQuickItem* popup = openPopup(window())) {
         popup->forceActiveFocus(Qt::OtherFocusReason);
     } else {

@@ -4,6 +4,7 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -363,9 +364,21 @@ TEST_P(OnboardingWindowTest, AfterTheIntroTheFirstCleansDoneLeavesTheFocusOnTheW
     screenshot("home-after-done");
 }
 
+// While the results come in, another window has the keyboard (a window
+// manager gives it so): the results' button shows its ring once this window
+// is active again.
 TEST_P(OnboardingWindowTest, AfterTheIntroReviewingFirstLeavesTheFocusOnTheWindow) {
     openAfterTheIntro();
+    QWindow other;
+    other.resize(200, 200);
+    other.show();
+    other.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     walkToResults();
+    other.hide();
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("onboardingPrimary"));
     click("onboardingSecondary");
     expectTheWindowsControlFocused();
     screenshot("home-after-review");
