@@ -224,19 +224,30 @@ QQuickItem* controlIn(QQuickItem* item, const QQuickWindow* window) {
                                                                                      : nullptr;
 }
 
+// The control `opener` stands for: itself (also where Tab does not stop, as
+// at a tile the arrow keys reach), unless it is a scope (a layer's, the
+// launch intro's): then the first control inside it.
+QQuickItem* openerControl(QQuickItem* opener, const QQuickWindow* window) {
+    if (canTakeFocus(opener, window) &&
+        (opener->activeFocusOnTab() || !(opener->flags() & QQuickItem::ItemIsFocusScope))) {
+        return opener;
+    }
+    return controlIn(opener, window);
+}
+
 }  // namespace
 
-// Gives the focus back to `opener` (to the control it stands for: what had the
-// focus may be no control, such as the launch intro's scope); where it is
-// gone, to the first control of `fallback`, else of the window; unless a
-// layer still open holds the keyboard: then that layer takes it. Where nothing can take it yet (the
-// page is still being enabled), it tries again a little later, while the focus rests on no control.
+// Gives the focus back to the control `opener` stands for; where it is gone,
+// to the first control of `fallback`, else of the window; unless a layer
+// still open holds the keyboard: then that layer takes it. Where nothing can
+// take it yet (the page is still being enabled), it tries again a little
+// later, while the focus rests on no control.
 void FocusTrap::giveBack(QQuickWindow* window, QPointer<QQuickItem> opener,
                          QPointer<QQuickItem> fallback, int triesLeft) {
     if (window == nullptr) {
         return;
     }
-    QQuickItem* back = controlIn(opener, window);
+    QQuickItem* back = openerControl(opener, window);
     if (back == nullptr) {
         back = controlIn(fallback, window);
     }
