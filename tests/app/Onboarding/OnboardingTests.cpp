@@ -379,6 +379,7 @@ TEST_P(OnboardingWindowTest, AfterTheIntroReviewingFirstLeavesTheFocusOnTheWindo
     window_->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
     vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("onboardingPrimary"));
+    screenshot("results-once-active");
     click("onboardingSecondary");
     expectTheWindowsControlFocused();
     screenshot("home-after-review");

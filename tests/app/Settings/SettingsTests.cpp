@@ -334,6 +334,7 @@ TEST_F(SettingsWindow, AScreenReadersToggleStoresAndAppliesTheSetting) {
     EXPECT_TRUE_WITHIN(std::filesystem::exists(loginEntry), 3000);
     EXPECT_TRUE(StartupPreferenceStore::shared().launchesAtLogin());
     EXPECT_TRUE(checked(login));
+    screenshots(QStringLiteral("settings-screen-reader-toggled"));
 
     ASSERT_TRUE(doAccessibleAction(spokenName(login), QStringLiteral("toggle")));
     EXPECT_TRUE_WITHIN(!std::filesystem::exists(loginEntry), 3000);
