@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import Glimbrook
 
-// A check box with a mixed state that shows the state it is given; a click
-// only reports, the owner decides the next state.
+// A check box with a mixed state that shows the state it is given; a click,
+// Space or a screen reader's toggle only reports, the owner decides the next
+// state.
 CheckBox {
     id: box
     // "none", "mixed", "all"
@@ -11,8 +12,11 @@ CheckBox {
     signal toggledByUser()
 
     tristate: true
-    checkState: triState === "all" ? Qt.Checked : triState === "mixed" ? Qt.PartiallyChecked : Qt.Unchecked
-    nextCheckState: function() { box.toggledByUser(); return box.checkState }
+    HeldCheckState {
+        control: box
+        state: box.triState === "all" ? Qt.Checked : box.triState === "mixed" ? Qt.PartiallyChecked : Qt.Unchecked
+        onRequested: box.toggledByUser()
+    }
     font: Theme.fonts.body
     opacity: enabled ? 1 : 0.45
 

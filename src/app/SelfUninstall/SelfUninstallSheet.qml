@@ -117,13 +117,16 @@ Popup {
                 id: dataChoice
                 objectName: "dataChoice"
                 text: sheet.viewModel.dataChoiceTitle
-                checked: sheet.viewModel.movesData
                 enabled: sheet.viewModel.dataChoiceEnabled
                 focusPolicy: Qt.StrongFocus
                 padding: 0
                 opacity: enabled ? 1 : 0.45
                 Accessible.name: text
-                onToggled: sheet.viewModel.movesData = checked
+                HeldCheckState {
+                    control: dataChoice
+                    state: sheet.viewModel.movesData ? Qt.Checked : Qt.Unchecked
+                    onRequested: (wanted) => sheet.viewModel.movesData = wanted === Qt.Checked
+                }
                 indicator: Rectangle {
                     implicitWidth: 16
                     implicitHeight: 16

@@ -19,7 +19,6 @@ Column {
         id: toggle
         objectName: "switch_" + row.key
         text: row.title
-        checked: row.on
         font: Theme.fonts.body
         palette.windowText: Theme.colors.textPrimary
         // The track in the action colour when on.
@@ -30,11 +29,12 @@ Column {
         // Heard with the switch: what it needs, or why it stays off.
         Accessible.description: row.caption
         // The switch shows what holds, not the press: a store that refuses
-        // (or a registration that fails) leaves it where it was.
-        onToggled: {
-            const wanted = checked
-            checked = Qt.binding(() => row.on)
-            row.toggled(wanted)
+        // (or a registration that fails) leaves it where it was. A screen
+        // reader's toggle asks as a click does.
+        HeldCheckState {
+            control: toggle
+            state: row.on ? Qt.Checked : Qt.Unchecked
+            onRequested: (wanted) => row.toggled(wanted === Qt.Checked)
         }
         FocusRing {
             shown: toggle.visualFocus

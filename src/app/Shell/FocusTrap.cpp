@@ -118,6 +118,69 @@ class PressedControlWatcher : public QObject {
     QQuickWindow* window_;
 };
 
+// The focus rests on no control: on nothing, on the window itself, or on
+// something Tab never stops at (a layer, a focus scope). Menus keep theirs.
+bool restsOnNoControl(const QQuickWindow* window) {
+    const QQuickItem* focused = window->activeFocusItem();
+    return focused == nullptr || focused == window->contentItem() ||
+           (!focused->activeFocusOnTab() && !inPopup(focused));
+}
+
+// The control of each window a layer gave the focus to while the window was
+// not active (a window manager activates a window a moment after it shows,
+// and after another window): Qt hands it the focus as the window becomes
+// active, but as the window's focus, without the ring Tab's focus shows.
+std::map<const QQuickWindow*, QPointer<QQuickItem>>& givenWhileInactive() {
+    static std::map<const QQuickWindow*, QPointer<QQuickItem>> items;
+    return items;
+}
+
+// The control shows its ring, as where Tab moved the focus onto it.
+void showRing(QQuickItem* control) {
+    if (control->metaObject()->indexOfProperty("focusReason") >= 0) {
+        control->setProperty("focusReason", Qt::TabFocusReason);
+    }
+}
+
+// Gives the control the focus as Tab would: its ring shows, at once or, in a
+// window that is not active yet, once it is.
+void giveFocus(QQuickItem* control) {
+    control->forceActiveFocus(Qt::TabFocusReason);
+    if (QQuickWindow* window = control->window(); window != nullptr && !window->isActive()) {
+        givenWhileInactive()[window] = control;
+    }
+}
+
+// The control a layer gave the focus to while the window was not active
+// shows its ring once Qt hands it the focus with the window.
+void showRingOnceActive(QQuickWindow* window) {
+    const auto given = givenWhileInactive().find(window);
+    QQuickItem* focused = window->activeFocusItem();
+    if (!window->isActive() || given == givenWhileInactive().end() || focused == nullptr) {
+        return;
+    }
+    if (focused == given->second) {
+        showRing(focused);
+    }
+    givenWhileInactive().erase(given);
+}
+
+// The window became active: where the focus rests on no control (a layer
+// could not give it while the window was not active), the layer on top takes
+// it, once Qt has handed the window's focus back.
+void focusOnceActive(QQuickWindow* window) {
+    QMetaObject::invokeMethod(
+        window,
+        [window] {
+            FocusTrap* top = topTrap();
+            if (window->isActive() && restsOnNoControl(window) && top != nullptr &&
+                top->window() == window) {
+                top->takeFocus();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void followFocus(QQuickWindow* window) {
     if (window == nullptr || lastFocused().count(window) != 0) {
         return;
@@ -129,11 +192,17 @@ void followFocus(QQuickWindow* window) {
             lastFocused()[window] = focused;
             lastPressed()[window] = nullptr;
         }
+        showRingOnceActive(window);
+    });
+    QObject::connect(window, &QWindow::activeChanged, window, [window] {
+        showRingOnceActive(window);
+        focusOnceActive(window);
     });
     window->installEventFilter(new PressedControlWatcher(window));
     QObject::connect(window, &QObject::destroyed, [window] {
         lastFocused().erase(window);
         lastPressed().erase(window);
+        givenWhileInactive().erase(window);
     });
 }
 
@@ -155,27 +224,33 @@ QQuickItem* controlIn(QQuickItem* item, const QQuickWindow* window) {
                                                                                      : nullptr;
 }
 
-// The focus rests on no control: on nothing, on the window itself, or on
-// something Tab never stops at (a layer, a focus scope). Menus keep theirs.
-bool restsOnNoControl(const QQuickWindow* window) {
-    const QQuickItem* focused = window->activeFocusItem();
-    return focused == nullptr || focused == window->contentItem() ||
-           (!focused->activeFocusOnTab() && !inPopup(focused));
+// The control `opener` stands for: itself (also where Tab does not stop, as
+// at a tile the arrow keys reach), unless it is a scope (a layer's, the
+// launch intro's): then the first control inside it.
+QQuickItem* openerControl(QQuickItem* opener, const QQuickWindow* window) {
+    if (canTakeFocus(opener, window) &&
+        (opener->activeFocusOnTab() || !(opener->flags() & QQuickItem::ItemIsFocusScope))) {
+        return opener;
+    }
+    return controlIn(opener, window);
 }
 
 }  // namespace
 
-// Gives the focus back to `opener`; where it is gone, to the first control of
-// `fallback`, else of the window; unless a layer still open holds the
-// keyboard: then that layer takes it. Where nothing can take it yet (the page
-// is still being enabled), it tries again a little later, while the focus
-// rests on no control.
+// Gives the focus back to the control `opener` stands for; where it is gone,
+// to the first control of `fallback`, else of the window; unless a layer
+// still open holds the keyboard: then that layer takes it. Where nothing can
+// take it yet (the page is still being enabled), it tries again a little
+// later, while the focus rests on no control.
 void FocusTrap::giveBack(QQuickWindow* window, QPointer<QQuickItem> opener,
                          QPointer<QQuickItem> fallback, int triesLeft) {
     if (window == nullptr) {
         return;
     }
-    QQuickItem* back = canTakeFocus(opener, window) ? opener.data() : controlIn(fallback, window);
+    QQuickItem* back = openerControl(opener, window);
+    if (back == nullptr) {
+        back = controlIn(fallback, window);
+    }
     if (back == nullptr) {
         QQuickItem* first = window->contentItem()->nextItemInFocusChain(true);
         back = first != window->contentItem() ? controlIn(first, window) : nullptr;
@@ -189,7 +264,7 @@ void FocusTrap::giveBack(QQuickWindow* window, QPointer<QQuickItem> opener,
     }
     if (back != nullptr) {
         // As Tab would: the control shows its ring.
-        back->forceActiveFocus(Qt::TabFocusReason);
+        giveFocus(back);
     } else if (triesLeft > 0) {
         QTimer::singleShot(50, window, [window, opener, fallback, triesLeft] {
             if (restsOnNoControl(window)) {
@@ -256,11 +331,9 @@ void FocusTrap::offerFirstControl() {
     }
     QQuickItem* focused = watched_->activeFocusItem();
     if (focused == first_) {
-        if (first_->metaObject()->indexOfProperty("focusReason") >= 0) {
-            first_->setProperty("focusReason", Qt::TabFocusReason);
-        }
+        showRing(first_);
     } else if (!inPopup(focused) && (restsOnNoControl(watched_) || !holds(focused))) {
-        first_->forceActiveFocus(Qt::TabFocusReason);
+        giveFocus(first_);
     }
 }
 
@@ -314,14 +387,14 @@ void FocusTrap::takeFocus() {
     }
     if (canTakeFocus(first_, window()) &&
         !(holds(focused) && focused != this && focused->activeFocusOnTab())) {
-        first_->forceActiveFocus(Qt::TabFocusReason);
+        giveFocus(first_);
         return;
     }
     if (holds(focused)) {
         return;
     }
     if (QQuickItem* first = stopAfter(this, true)) {
-        first->forceActiveFocus(Qt::TabFocusReason);
+        giveFocus(first);
     } else if (QQuickItem* popup = openPopup(window())) {
         popup->forceActiveFocus(Qt::OtherFocusReason);
     } else {

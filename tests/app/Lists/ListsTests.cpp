@@ -417,6 +417,21 @@ TEST_F(Lists, SelectAllPicksSafeRowsFirstAndTheLinkAddsCheckFirstRows) {
     EXPECT_FALSE(store_->scanSelection().cacheIDs.contains(idOf("Figma")));
 }
 
+// A screen reader's toggle on the select-all box asks as a click does; the
+// box shows the state the selection gives, not the one the toggle set.
+TEST_F(Lists, AScreenReadersToggleOnSelectAllSelectsAsAClickDoes) {
+    click(named<QQuickItem>("chip_all"));
+    auto* box = named<QQuickItem>("selectAllBox");
+    ASSERT_NE(box, nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+    ASSERT_TRUE(accessible != nullptr && accessible->actionInterface() != nullptr);
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EVENTUALLY_EQ(store_->scanSelection().cacheIDs,
+                         (std::set<std::string>{idOf("Slack"), idOf("Spotify"), idOf("Zoom")}));
+    EXPECT_EVENTUALLY_EQ(box->property("triState").toString(), QStringLiteral("mixed"));
+    EXPECT_EQ(box->property("checkState").toInt(), int(Qt::PartiallyChecked));
+}
+
 TEST_F(Lists, TheContextMenusExcludeRemovesTheRowAndTheExclusionPersists) {
     const std::string path = home_ + "/Library/Caches/com.example.Slack." + tag_;
     click(rowItem("Slack"), Qt::RightButton);

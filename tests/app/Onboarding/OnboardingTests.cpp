@@ -4,6 +4,7 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -80,8 +81,9 @@ class OnboardingWindowTest : public ::testing::TestWithParam<const char*> {
         }
     }
 
-    void open() {
+    void open(bool intro = false) {
         AppEnvironment::Options options;
+        options.showsLaunchIntro = intro;
         VorloStore::Dependencies deps;
         deps.scanSources = fake_.make();
         deps.initialFullDiskAccess = [this] { return fake_.fullDiskAccess; };
@@ -217,6 +219,38 @@ class OnboardingWindowTest : public ::testing::TestWithParam<const char*> {
         EXPECT_TRUE(QTest::qWaitFor([&] { return shown("resultsStep"); }, 2000));
     }
 
+    // As the app starts: the launch intro holds the keyboard until it gives
+    // way to the welcome, whose button then takes it.
+    void openAfterTheIntro() {
+        open(true);
+        ASSERT_TRUE(shown("launchIntro"));
+        advance(2200ms);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown("welcomeStep"); }, 3000));
+        vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("onboardingPrimary"));
+    }
+    // Onboarding gone, the focus rests on a control of the main window, its
+    // ring shown.
+    void expectTheWindowsControlFocused() {
+        advance(450ms);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !shown("onboardingFlow") && shown("layout"); }, 3000));
+        auto* layout = qobject_cast<QQuickItem*>(find("layout"));
+        const auto onAControl = [&] {
+            QQuickItem* focused = window_->activeFocusItem();
+            return focused != nullptr && layout->isAncestorOf(focused) &&
+                   focused->activeFocusOnTab() && focused->isVisible();
+        };
+        EXPECT_TRUE(QTest::qWaitFor(onAControl, 3000))
+            << (window_->activeFocusItem() ? window_->activeFocusItem()->metaObject()->className()
+                                           : "nothing has the focus");
+        if (onAControl()) {
+            auto* ring = qobject_cast<QQuickItem*>(
+                findObject(window_->activeFocusItem(), QStringLiteral("focusRing")));
+            EXPECT_TRUE(ring != nullptr && ring->isVisible())
+                << window_->activeFocusItem()->objectName().toStdString() << " shows no ring";
+        }
+    }
+
     std::set<std::string> trashed() const {
         std::set<std::string> paths;
         for (const auto& entry : std::filesystem::directory_iterator(
@@ -312,6 +346,43 @@ TEST_P(OnboardingWindowTest, AFirstRunScansCleansAndEndsInTheMainWindow) {
         << (window_->activeFocusItem() ? window_->activeFocusItem()->objectName().toStdString()
                                        : std::string("nothing has the focus"));
     screenshot("home");
+}
+
+// Started as the app starts, after its intro (which had the keyboard first and
+// is gone): the first clean's "Done" and "Review everything first" each leave
+// the focus on a control of the main window, as a window manager's window
+// shows it once it is active.
+TEST_P(OnboardingWindowTest, AfterTheIntroTheFirstCleansDoneLeavesTheFocusOnTheWindow) {
+    openAfterTheIntro();
+    walkToResults();
+    click("onboardingPrimary");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store().isDeleting(); }, 10000));
+    ASSERT_TRUE(outcomeDoneAnswers());
+    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("outcomeDone"));
+    click("outcomeDone");
+    expectTheWindowsControlFocused();
+    screenshot("home-after-done");
+}
+
+// While the results come in, another window has the keyboard (a window
+// manager gives it so): the results' button shows its ring once this window
+// is active again.
+TEST_P(OnboardingWindowTest, AfterTheIntroReviewingFirstLeavesTheFocusOnTheWindow) {
+    openAfterTheIntro();
+    QWindow other;
+    other.resize(200, 200);
+    other.show();
+    other.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    walkToResults();
+    other.hide();
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("onboardingPrimary"));
+    screenshot("results-once-active");
+    click("onboardingSecondary");
+    expectTheWindowsControlFocused();
+    screenshot("home-after-review");
 }
 
 // The first scan's findings slide in one after another, each from a little

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QEventLoop>
+#include <QProcess>
 #include <QQuickItem>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
+#include "app/AccessibleTree.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/WindowTestSupport.hpp"
@@ -91,6 +96,11 @@ class SettingsWindow : public ::testing::Test {
     // Scrolls the tab until the item is in view, then clicks it.
     void click(QQuickItem* target) {
         ASSERT_NE(target, nullptr);
+        reveal(target);
+        vorlo::testing::clickItem(window_, target);
+    }
+    // Scrolls the tab until the item is in view.
+    void reveal(QQuickItem* target) {
         if (auto* scroll = findItem(window_, QStringLiteral("settingsScroll"))) {
             auto* flickable = scroll->property("contentItem").value<QQuickItem*>();
             auto* content = flickable->property("contentItem").value<QQuickItem*>();
@@ -100,7 +110,6 @@ class SettingsWindow : public ::testing::Test {
                 settleEvents();
             }
         }
-        vorlo::testing::clickItem(window_, target);
     }
     void chooseSegment(const QString& key, const QString& value) {
         click(item(QStringLiteral("segment_") + value, item(QStringLiteral("picker_") + key)));
@@ -253,6 +262,84 @@ TEST_F(SettingsWindow, TheHelperSwitchTurnsBackOffAndSaysWhyWhenItCannotBeTurned
     PrivilegedHelperPreferenceStore::shared().setEnabled(false);
     settleEvents();
     EXPECT_TRUE_WITHIN(caption->property("text").toString() == before, 3000);
+}
+
+// Does the named accessible action on the showing element of that name, as a
+// screen reader does: over AT-SPI, from another process, while this one keeps
+// answering the bus.
+bool doAccessibleAction(const QString& name, const QString& action) {
+    QProcess walker;
+    walker.start(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral(GLIMBROOK_SOURCE_DIR "/tests/tools/accessible-action.py"),
+         QString::number(QCoreApplication::applicationPid()), name, action, QStringLiteral("15")});
+    if (!walker.waitForStarted(5000)) {
+        return false;
+    }
+    if (walker.state() != QProcess::NotRunning) {
+        QEventLoop loop;
+        QObject::connect(&walker, &QProcess::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (walker.state() != QProcess::NotRunning || walker.exitCode() != 0) {
+        walker.kill();
+        walker.waitForFinished(2000);
+        ADD_FAILURE() << "the action failed: " << walker.readAllStandardError().toStdString();
+        return false;
+    }
+    return true;
+}
+
+// A screen reader's "toggle" on a switch does what a click does: the setting
+// is stored and applied (the menu-bar icon; the login entry in the desktop's
+// autostart folder), the switch shows what holds, and a second toggle undoes
+// it.
+TEST_F(SettingsWindow, AScreenReadersToggleStoresAndAppliesTheSetting) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    // The desktop's autostart folder is this test's own.
+    const std::string previousConfig =
+        std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+    setenv("XDG_CONFIG_HOME", dir_.makeDir("config").c_str(), 1);
+    struct Restore {
+        std::string config;
+        ~Restore() { setenv("XDG_CONFIG_HOME", config.c_str(), 1); }
+    } restore{previousConfig};
+    const std::filesystem::path loginEntry =
+        dir_ / "config/autostart/local.glimbrook.vavez.orvell.app.desktop";
+
+    click(item(QStringLiteral("navRow_Settings")));
+    ASSERT_TRUE(shown(QStringLiteral("settingsView")));
+    const auto spokenName = [&](const QString& key) {
+        QQuickItem* toggle = item(QStringLiteral("switch_") + key);
+        reveal(toggle);
+        vorlo::testing::waitForStillFrames(window_, 200);
+        return toggle ? QAccessible::queryAccessibleInterface(toggle)->text(QAccessible::Name)
+                      : QString();
+    };
+    const auto checked = [&](const QString& key) {
+        return item(QStringLiteral("switch_") + key)->property("checked").toBool();
+    };
+    const QString menuBar = QString::fromLatin1(StartupPreferenceStore::showMenuBarIconKey);
+    const QString login = QStringLiteral("startup.launchAtLogin");
+
+    ASSERT_TRUE(doAccessibleAction(spokenName(menuBar), QStringLiteral("toggle")));
+    EXPECT_TRUE_WITHIN(StartupPreferenceStore::persistedShowsMenuBarIcon(*defaults_), 3000);
+    EXPECT_TRUE(StartupPreferenceStore::shared().showsMenuBarIcon());
+    EXPECT_TRUE(checked(menuBar));
+
+    ASSERT_TRUE(doAccessibleAction(spokenName(login), QStringLiteral("toggle")));
+    EXPECT_TRUE_WITHIN(std::filesystem::exists(loginEntry), 3000);
+    EXPECT_TRUE(StartupPreferenceStore::shared().launchesAtLogin());
+    EXPECT_TRUE(checked(login));
+    screenshots(QStringLiteral("settings-screen-reader-toggled"));
+
+    ASSERT_TRUE(doAccessibleAction(spokenName(login), QStringLiteral("toggle")));
+    EXPECT_TRUE_WITHIN(!std::filesystem::exists(loginEntry), 3000);
+    EXPECT_FALSE(StartupPreferenceStore::shared().launchesAtLogin());
+    EXPECT_FALSE(checked(login));
 }
 
 TEST_F(SettingsWindow, TheProtectionTabAndTheRAMSheetOpenFromTheSidebar) {

@@ -1,0 +1,80 @@
+#include "app/Shell/HeldCheckState.hpp"
+
+namespace vorlo {
+
+namespace {
+
+bool isTristate(const QMetaProperty& property) {
+    return QLatin1String(property.name()) == QLatin1String("checkState");
+}
+
+}  // namespace
+
+HeldCheckState::HeldCheckState(QObject* parent) : QObject(parent) {}
+
+void HeldCheckState::setControl(QObject* control) {
+    if (control == control_) {
+        return;
+    }
+    disconnect(watch_);
+    control_ = control;
+    property_ = QMetaProperty();
+    if (control != nullptr) {
+        const QMetaObject* type = control->metaObject();
+        int index = type->indexOfProperty("checkState");
+        if (index < 0) {
+            index = type->indexOfProperty("checked");
+        }
+        if (index >= 0 && type->property(index).hasNotifySignal()) {
+            property_ = type->property(index);
+            const int slot = metaObject()->indexOfSlot("controlMoved()");
+            watch_ = connect(control, property_.notifySignal(), this, metaObject()->method(slot));
+        }
+    }
+    show();
+    emit controlChanged();
+}
+
+void HeldCheckState::setState(int state) {
+    if (state == state_) {
+        return;
+    }
+    state_ = state;
+    show();
+    emit stateChanged();
+}
+
+int HeldCheckState::shown() const {
+    const QVariant value = property_.read(control_);
+    if (isTristate(property_)) {
+        return value.toInt();
+    }
+    return value.toBool() ? Qt::Checked : Qt::Unchecked;
+}
+
+void HeldCheckState::show() {
+    if (control_ == nullptr || !property_.isValid() || shown() == state_) {
+        return;
+    }
+    showing_ = true;
+    if (isTristate(property_)) {
+        property_.write(control_, state_);
+    } else {
+        property_.write(control_, state_ != Qt::Unchecked);
+    }
+    showing_ = false;
+}
+
+void HeldCheckState::controlMoved() {
+    if (showing_ || control_ == nullptr) {
+        return;
+    }
+    const int wanted = shown();
+    if (wanted == state_) {
+        return;
+    }
+    show();
+    emit requested(wanted);
+}
+
+}  // namespace vorlo
