@@ -13,6 +13,7 @@
 #include "core/Apps/HandoffStateFile.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/BoundedFile.hpp"
 #include "platform/Log/Log.hpp"
 #include "platform/UUID/UUID.hpp"
 
@@ -23,7 +24,7 @@ namespace {
 // 2001-01-01 00:00:00 UTC in Unix seconds: the dates of both files count from it.
 constexpr double referenceDateOffset = 978307200.0;
 // A record is a few hundred bytes; a larger file is no record of ours.
-constexpr off_t maxRecordBytes = 64 * 1024;
+constexpr std::size_t maxRecordBytes = 64 * 1024;
 constexpr const char* kPendingName = "pending-removals";
 constexpr const char* kIgnoreName = "ignored-removals.json";
 
@@ -60,42 +61,16 @@ struct PendingFile {
     Clock::time_point modified;
 };
 
-enum class ReadResult { read, unreadable };
-
 // Reads the whole plain file `name` of the open folder without following a
 // link; the bytes only when every one of them was read.
-ReadResult readWhole(int folder, const std::string& name, std::string& bytes) {
+std::optional<std::string> readWhole(int folder, const std::string& name) {
     const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        return ReadResult::unreadable;
+        return std::nullopt;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxRecordBytes) {
-        ::close(fd);
-        return ReadResult::unreadable;
-    }
-    bytes.clear();
-    char buffer[4096];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            ::close(fd);
-            return ReadResult::unreadable;
-        }
-        if (count == 0) {
-            break;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(count));
-        if (bytes.size() > static_cast<std::size_t>(maxRecordBytes)) {
-            ::close(fd);
-            return ReadResult::unreadable;
-        }
-    }
+    std::optional<std::string> bytes = BoundedFile::readOpen(fd, maxRecordBytes);
     ::close(fd);
-    return ReadResult::read;
+    return bytes;
 }
 
 // The record files of the pending folder, oldest first (equal dates keep the
@@ -155,13 +130,13 @@ struct LoadedRecord {
 std::vector<LoadedRecord> loadPending(int folder, Clock::time_point now) {
     std::vector<LoadedRecord> kept;
     for (const PendingFile& file : listPending(folder)) {
-        std::string bytes;
-        if (readWhole(folder, file.path, bytes) != ReadResult::read) {
+        const std::optional<std::string> bytes = readWhole(folder, file.path);
+        if (!bytes) {
             logger().notice("hand-off: could not read " + pendingFolder() + "/" + file.path +
                             "; left for a later drain");
             continue;
         }
-        std::optional<Record> record = decode(bytes);
+        std::optional<Record> record = decode(*bytes);
         if (!record) {
             remove(folder, file.path);
             continue;
@@ -362,8 +337,7 @@ void clearPending() {
         // A record file goes only once it was read whole: one that cannot be
         // read may be anything, and stays.
         for (const PendingFile& file : listPending(folder.fd())) {
-            std::string bytes;
-            if (readWhole(folder.fd(), file.path, bytes) == ReadResult::read) {
+            if (readWhole(folder.fd(), file.path)) {
                 remove(folder.fd(), file.path);
             } else {
                 logger().notice("hand-off: could not read " + pendingFolder() + "/" + file.path +

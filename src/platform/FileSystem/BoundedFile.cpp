@@ -48,12 +48,17 @@ std::optional<std::string> read(const std::string& path, std::size_t maxBytes) {
         return std::nullopt;
     }
     // What was opened is judged again: the name may lead elsewhere by now.
-    std::optional<std::string> bytes;
-    if (::fstat(fd, &info) == 0 && isSmallRegularFile(info, maxBytes)) {
-        bytes = readOpenFile(fd, static_cast<std::size_t>(info.st_size), maxBytes);
-    }
+    std::optional<std::string> bytes = readOpen(fd, maxBytes);
     ::close(fd);
     return bytes;
+}
+
+std::optional<std::string> readOpen(int fd, std::size_t maxBytes) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !isSmallRegularFile(info, maxBytes)) {
+        return std::nullopt;
+    }
+    return readOpenFile(fd, static_cast<std::size_t>(info.st_size), maxBytes);
 }
 
 }  // namespace vorlo::BoundedFile

@@ -14,4 +14,8 @@ namespace vorlo::BoundedFile {
 // while it is read is refused as well. Nothing for anything else.
 std::optional<std::string> read(const std::string& path, std::size_t maxBytes);
 
+// The same for a file already opened (without blocking) by the caller, which
+// keeps and closes `fd`: read only when it is a regular file within the limit.
+std::optional<std::string> readOpen(int fd, std::size_t maxBytes);
+
 }  // namespace vorlo::BoundedFile
