@@ -35,24 +35,23 @@ struct SpokenElement {
     bool hidden = false;
 };
 
-// The application's accessible tree as read over AT-SPI by a separate
-// process, while this one keeps answering the bus: what is showing, or with
-// `everything` all the tree holds, shown or not.
-inline std::optional<std::vector<SpokenElement>> readAccessibleTree(bool everything = false) {
+// Runs one of the project's AT-SPI tools (tests/tools/NAME) on this process
+// with the arguments that follow its pid: it asks this process for each
+// element over the bus, while an event loop here answers each question as it
+// comes (a wait that polls would sleep between answers, and the walk takes
+// seconds longer). Its standard output, or nothing (and a failure) when it
+// did not end well within a minute.
+inline std::optional<QByteArray> runAccessibilityTool(const char* tool,
+                                                      const QStringList& arguments) {
     QProcess walker;
-    QStringList arguments{QStringLiteral(GLIMBROOK_SOURCE_DIR "/tests/tools/accessible-tree.py"),
-                          QString::number(QCoreApplication::applicationPid()),
-                          QStringLiteral("15")};
-    if (everything) {
-        arguments.append(QStringLiteral("all"));
-    }
-    walker.start(QStringLiteral("/usr/bin/python3"), arguments);
+    walker.start(
+        QStringLiteral("/usr/bin/python3"),
+        QStringList{QStringLiteral(GLIMBROOK_SOURCE_DIR "/tests/tools/") + QLatin1String(tool),
+                    QString::number(QCoreApplication::applicationPid())} +
+            arguments);
     if (!walker.waitForStarted(5000)) {
         return std::nullopt;
     }
-    // The walker asks this process for each element over the bus: an event
-    // loop answers each question as it comes (a wait that polls would sleep
-    // between answers, and the walk takes seconds longer).
     if (walker.state() != QProcess::NotRunning) {
         QEventLoop loop;
         QObject::connect(&walker, &QProcess::finished, &loop, &QEventLoop::quit);
@@ -62,11 +61,26 @@ inline std::optional<std::vector<SpokenElement>> readAccessibleTree(bool everyth
     if (walker.state() != QProcess::NotRunning || walker.exitCode() != 0) {
         walker.kill();
         walker.waitForFinished(2000);
-        ADD_FAILURE() << "the tree walk failed: " << walker.readAllStandardError().toStdString();
+        ADD_FAILURE() << tool << " failed: " << walker.readAllStandardError().toStdString();
+        return std::nullopt;
+    }
+    return walker.readAllStandardOutput();
+}
+
+// The application's accessible tree as read over AT-SPI by a separate
+// process, while this one keeps answering the bus: what is showing, or with
+// `everything` all the tree holds, shown or not.
+inline std::optional<std::vector<SpokenElement>> readAccessibleTree(bool everything = false) {
+    QStringList arguments{QStringLiteral("15")};
+    if (everything) {
+        arguments.append(QStringLiteral("all"));
+    }
+    const std::optional<QByteArray> output = runAccessibilityTool("accessible-tree.py", arguments);
+    if (!output) {
         return std::nullopt;
     }
     std::vector<SpokenElement> elements;
-    const QStringList lines = QString::fromUtf8(walker.readAllStandardOutput()).split('\n');
+    const QStringList lines = QString::fromUtf8(*output).split('\n');
     for (const QString& line : lines) {
         const QStringList fields = line.split('\t');
         if (fields.size() >= 4) {
@@ -76,6 +90,14 @@ inline std::optional<std::vector<SpokenElement>> readAccessibleTree(bool everyth
         }
     }
     return elements;
+}
+
+// Does the named accessible action on the showing element of that name, as a
+// screen reader does: over AT-SPI, from another process, while this one keeps
+// answering the bus.
+inline bool doAccessibleAction(const QString& name, const QString& action) {
+    return runAccessibilityTool("accessible-action.py", {name, action, QStringLiteral("15")})
+        .has_value();
 }
 
 // The elements of a tree read with `everything` that a screen reader should

@@ -9,22 +9,12 @@ Exits 2 when it never does, 3 when no such element offers the action.
 """
 
 import sys
-import time
 
 import pyatspi
 
-
-def find_application(pid, seconds):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        for app in pyatspi.Registry.getDesktop(0):
-            try:
-                if app is not None and app.get_process_id() == pid:
-                    return app
-            except Exception:
-                continue
-        time.sleep(0.2)
-    return None
+# The shared module is read from the source tree, which stays as checked out.
+sys.dont_write_bytecode = True
+from accessible_application import find_application  # noqa: E402
 
 
 def action_index(element, wanted):

@@ -15,6 +15,10 @@ import time
 
 import pyatspi
 
+# The shared module is read from the source tree, which stays as checked out.
+sys.dont_write_bytecode = True
+from accessible_application import find_application  # noqa: E402
+
 # Roles a user acts on: each of them needs a name a screen reader can say.
 INTERACTIVE = {
     pyatspi.ROLE_PUSH_BUTTON,
@@ -33,20 +37,6 @@ INTERACTIVE = {
     pyatspi.ROLE_PASSWORD_TEXT,
     pyatspi.ROLE_LIST_ITEM,
 }
-
-
-def find_application(pid, seconds):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for app in desktop:
-            try:
-                if app is not None and app.get_process_id() == pid:
-                    return app
-            except Exception:
-                continue
-        time.sleep(0.2)
-    return None
 
 
 def clean(text):

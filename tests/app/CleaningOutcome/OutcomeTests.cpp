@@ -27,6 +27,7 @@
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 #include "support/FakeCleaningPresentation.hpp"
+#include "support/RefusingServiceRegistry.hpp"
 #include "support/TempDir.hpp"
 
 // The cleaning-outcome overlay over the main window on a virtual display: a
@@ -35,6 +36,7 @@
 // clock, while the overlay's own animations run in real time.
 
 using namespace vorlo;
+using vorlo::testing::RefusingServiceRegistry;
 using namespace std::chrono_literals;
 using vorlo::testing::FakeCleaningPresentation;
 using vorlo::testing::QmlWarnings;
@@ -369,29 +371,13 @@ TEST_F(OutcomeOverlayTest, FailuresShowTheirCardsAndARetryRunsThroughTheFooter) 
     }));
 }
 
-// A registry that holds daemons but refuses this copy's helper, as one in a
-// folder the user may write.
-struct RefusingRegistry final : ServiceRegistry {
-    bool supports(ServiceKind) const override { return true; }
-    int status(ServiceKind, const std::string&) const override { return 0; }
-    std::optional<PlatformError> registerService(ServiceKind, const std::string&) override {
-        ++registrations;
-        return PlatformError{VavezAppService::errorDomain, VavezAppService::notRootOwnedCode,
-                             "not root's alone"};
-    }
-    std::optional<PlatformError> unregisterService(ServiceKind, const std::string&) override {
-        return std::nullopt;
-    }
-    int registrations = 0;
-};
-
 // An app an administrator installed: the panel speaks of this desktop's
 // system and file manager, says why setting up secure removal failed (what
 // the Settings switch says), says where the app is when nothing showed it,
 // and a screen reader hears its title, explanation and trust line.
 TEST_F(OutcomeOverlayTest, TheAdministratorPanelSaysWhatFailedInThisDesktopsWordsAndIsHeard) {
     const auto bus = vorlo::testing::startAccessibilityBus();
-    RefusingRegistry registry;
+    RefusingServiceRegistry registry;
     ServiceRegistry::setSharedForTesting(&registry);
     const std::string openerLog = dir_ / "opened.log";
     Locations::setOverride(

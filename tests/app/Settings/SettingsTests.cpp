@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
-#include <QEventLoop>
-#include <QProcess>
 #include <QQuickItem>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +25,7 @@
 #include "platform/UserDefaults/UserDefaults.hpp"
 #include "support/FakeCleaningPresentation.hpp"
 #include "support/FixedColorScheme.hpp"
+#include "support/RefusingServiceRegistry.hpp"
 #include "support/TempDir.hpp"
 
 // The Settings and Protection tabs where the main window mounts them, on their
@@ -35,11 +33,13 @@
 // rest of the app reads, and the window follows at once.
 
 using namespace vorlo;
+using vorlo::testing::doAccessibleAction;
 using vorlo::testing::FakeCleaningPresentation;
 using vorlo::testing::FakeScanSources;
 using vorlo::testing::findItem;
 using vorlo::testing::findObject;
 using vorlo::testing::QmlWarnings;
+using vorlo::testing::RefusingServiceRegistry;
 using vorlo::testing::settleEvents;
 using vorlo::testing::TempDir;
 
@@ -218,24 +218,8 @@ TEST_F(SettingsWindow, EachControlWritesItsSettingAndTheWindowFollows) {
     EXPECT_FALSE(shown(QStringLiteral("accessHint")));
 }
 
-// A registry that holds daemons but refuses this copy's helper, as one in a
-// folder the user may write.
-struct RefusingRegistry final : ServiceRegistry {
-    bool supports(ServiceKind) const override { return true; }
-    int status(ServiceKind, const std::string&) const override { return 0; }
-    std::optional<PlatformError> registerService(ServiceKind, const std::string&) override {
-        ++registrations;
-        return PlatformError{VavezAppService::errorDomain, VavezAppService::notRootOwnedCode,
-                             "not root's alone"};
-    }
-    std::optional<PlatformError> unregisterService(ServiceKind, const std::string&) override {
-        return std::nullopt;
-    }
-    int registrations = 0;
-};
-
 TEST_F(SettingsWindow, TheHelperSwitchTurnsBackOffAndSaysWhyWhenItCannotBeTurnedOn) {
-    RefusingRegistry registry;
+    RefusingServiceRegistry registry;
     ServiceRegistry::setSharedForTesting(&registry);
     struct Restore {
         ~Restore() { ServiceRegistry::setSharedForTesting(nullptr); }
@@ -262,33 +246,6 @@ TEST_F(SettingsWindow, TheHelperSwitchTurnsBackOffAndSaysWhyWhenItCannotBeTurned
     PrivilegedHelperPreferenceStore::shared().setEnabled(false);
     settleEvents();
     EXPECT_TRUE_WITHIN(caption->property("text").toString() == before, 3000);
-}
-
-// Does the named accessible action on the showing element of that name, as a
-// screen reader does: over AT-SPI, from another process, while this one keeps
-// answering the bus.
-bool doAccessibleAction(const QString& name, const QString& action) {
-    QProcess walker;
-    walker.start(
-        QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral(GLIMBROOK_SOURCE_DIR "/tests/tools/accessible-action.py"),
-         QString::number(QCoreApplication::applicationPid()), name, action, QStringLiteral("15")});
-    if (!walker.waitForStarted(5000)) {
-        return false;
-    }
-    if (walker.state() != QProcess::NotRunning) {
-        QEventLoop loop;
-        QObject::connect(&walker, &QProcess::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    if (walker.state() != QProcess::NotRunning || walker.exitCode() != 0) {
-        walker.kill();
-        walker.waitForFinished(2000);
-        ADD_FAILURE() << "the action failed: " << walker.readAllStandardError().toStdString();
-        return false;
-    }
-    return true;
 }
 
 // A screen reader's "toggle" on a switch does what a click does: the setting
