@@ -9,11 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Shell/ThemeViewModel.hpp"
-#include "app/WindowTestSupport.hpp"
-#include "platform/UserDefaults/UserDefaults.hpp"
-#include "support/FixedColorScheme.hpp"
-#include "support/TempDir.hpp"
+#include "app/ThemedQmlHost.hpp"
 
 // Return on the keyboard in a window on a virtual display: it presses the
 // button that has the focus, whatever the button is built from, and runs a
@@ -22,7 +18,6 @@
 
 using namespace vorlo;
 using vorlo::testing::findItem;
-using vorlo::testing::QmlWarnings;
 using vorlo::testing::settleEvents;
 
 namespace {
@@ -82,35 +77,17 @@ Window {
 }
 )";
 
-class ReturnKeyTest : public ::testing::Test {
+class ReturnKeyTest : public vorlo::testing::ThemedQmlHost {
   protected:
     void SetUp() override {
-        defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
-        defaults_->setString("appearance.mode", "light");
-        theme_ = std::make_unique<ThemeViewModel>(*defaults_, scheme_);
-        ThemeViewModel::provide(engine_, *theme_);
-        QQmlComponent component(&engine_);
-        component.setData(returnKeyHost,
-                          QUrl(QStringLiteral("qrc:/qml/Glimbrook/ReturnKeyTestHost.qml")));
-        window_.reset(qobject_cast<QQuickWindow*>(component.create()));
-        ASSERT_NE(window_, nullptr) << component.errorString().toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        show(returnKeyHost, "ReturnKeyTestHost.qml");
+        if (HasFatalFailure()) {
+            return;
+        }
         window_->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
         settleEvents();
     }
-    void TearDown() override {
-        window_.reset();
-        EXPECT_TRUE(warnings_.list().isEmpty()) << warnings_.list().join('\n').toStdString();
-    }
-
-    vorlo::testing::TempDir dir_;
-    vorlo::testing::FixedColorScheme scheme_;
-    std::unique_ptr<UserDefaults> defaults_;
-    std::unique_ptr<ThemeViewModel> theme_;
-    QmlWarnings warnings_;
-    QQmlEngine engine_;
-    std::unique_ptr<QQuickWindow> window_;
 };
 
 TEST_F(ReturnKeyTest, ReturnPressesTheFocusedButtonAndElseTheSheetsDefault) {

@@ -11,12 +11,9 @@
 #include <memory>
 
 #include "app/Shell/SweepingActivityViewModel.hpp"
-#include "app/Shell/ThemeViewModel.hpp"
 #include "app/ShownIndicators.hpp"
+#include "app/ThemedQmlHost.hpp"
 #include "app/WindowTestSupport.hpp"
-#include "platform/UserDefaults/UserDefaults.hpp"
-#include "support/FixedColorScheme.hpp"
-#include "support/TempDir.hpp"
 
 // The busy indicator in a window on a virtual display, its clock pinned where
 // a test needs one moment: how its box scales to the frame it is given, where
@@ -25,7 +22,6 @@
 using namespace vorlo;
 using namespace std::chrono_literals;
 using vorlo::testing::findItem;
-using vorlo::testing::QmlWarnings;
 using vorlo::testing::settleEvents;
 
 namespace {
@@ -65,24 +61,15 @@ Window {
 }
 )";
 
-class SweepingActivityTest : public ::testing::Test {
+class SweepingActivityTest : public vorlo::testing::ThemedQmlHost {
   protected:
     void SetUp() override {
-        defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
-        defaults_->setString("appearance.mode", "light");
-        theme_ = std::make_unique<ThemeViewModel>(*defaults_, scheme_);
-        ThemeViewModel::provide(engine_, *theme_);
-        QQmlComponent component(&engine_);
-        component.setData(host, QUrl(QStringLiteral("qrc:/qml/Glimbrook/SweepingTestHost.qml")));
-        window_.reset(qobject_cast<QQuickWindow*>(component.create()));
-        ASSERT_NE(window_, nullptr) << component.errorString().toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        show(host, "SweepingTestHost.qml");
+        if (HasFatalFailure()) {
+            return;
+        }
         sweeping()->setClock([this] { return now_.load(); });
         settleEvents();
-    }
-    void TearDown() override {
-        window_.reset();
-        EXPECT_TRUE(warnings_.list().isEmpty()) << warnings_.list().join('\n').toStdString();
     }
 
     SweepingActivityViewModel* sweeping() {
@@ -119,14 +106,7 @@ class SweepingActivityTest : public ::testing::Test {
         return frames.load();
     }
 
-    vorlo::testing::TempDir dir_;
-    vorlo::testing::FixedColorScheme scheme_;
-    QmlWarnings warnings_;
     std::atomic<std::chrono::system_clock::time_point> now_{referenceDate};
-    std::unique_ptr<UserDefaults> defaults_;
-    std::unique_ptr<ThemeViewModel> theme_;
-    QQmlEngine engine_;
-    std::unique_ptr<QQuickWindow> window_;
 };
 
 TEST_F(SweepingActivityTest, TheBoxScalesAboutItsCentreToTheFrameItIsGiven) {
