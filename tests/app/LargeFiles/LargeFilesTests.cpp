@@ -613,9 +613,10 @@ TEST_F(LargeFilesWindow, PreviewButtonsReadInThisDesktopsWordsAndHiddenICloudPar
     preview.window()->close();
 }
 
-// A screen reader's toggle or press on a file row selects as a click does, and
-// on a copy in the duplicate sheet keeps that copy as a click does.
-TEST_F(LargeFilesWindow, AScreenReadersToggleOrPressSelectsARowAndKeepsACopyAsAClickDoes) {
+// A screen reader's toggle or press on a file row selects as a click does, a
+// press on a chip shows its files, and a toggle on a copy in the duplicate
+// sheet keeps that copy.
+TEST_F(LargeFilesWindow, AScreenReadersToggleOrPressDoesWhatAClickDoesOnRowsChipsAndCopies) {
     open();
     scanKnownFiles();
     ASSERT_TRUE(eventually([&] { return shown("row_" + QString::fromStdString(song_.id)); }));
@@ -635,8 +636,12 @@ TEST_F(LargeFilesWindow, AScreenReadersToggleOrPressSelectsARowAndKeepsACopyAsAC
     act(named(songRow), QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(eventually([&] { return store().largeFileSelection().ids.count(song_.id) == 0; }));
 
-    click(named("chip_duplicates"));
+    // A press on a chip shows its files, as a click does.
+    act(named("chip_duplicates"), QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(
+        eventually([&] { return named("chip_duplicates")->property("selected").toBool(); }));
     ASSERT_TRUE(eventually([&] { return shown("keepOneOfEach"); }));
+    vorlo::testing::waitForStillFrames(window_, 200);
     click(named("keepOneOfEach"));
     ASSERT_TRUE(eventually([&] { return shown("sheet_duplicateCleanup"); }));
     const auto& set = store().pendingDuplicateCleanup()->sets.front();
