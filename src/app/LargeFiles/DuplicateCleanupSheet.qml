@@ -76,6 +76,8 @@ LargeFileSheetFrame {
                             Accessible.description: modelData.keeper ? "Keeping" : "Moving to Trash"
                             Accessible.checked: modelData.keeper
                             Keys.onSpacePressed: sheet.keepChosen(setCard.modelData.id, modelData.id)
+                            Accessible.onToggleAction: sheet.keepChosen(setCard.modelData.id, modelData.id)
+                            Accessible.onPressAction: sheet.keepChosen(setCard.modelData.id, modelData.id)
                             Rectangle {
                                 width: parent.width
                                 height: 0.5

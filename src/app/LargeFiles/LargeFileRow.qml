@@ -5,8 +5,9 @@ import Glimbrook
 // One large file: a checkbox that mirrors the selection, a thumbnail that
 // opens the preview, the name over its folder (which reveals the file), the
 // last use and the badges, and the size. A click elsewhere toggles the
-// selection; Space does the same from the keyboard; the menu key or a
-// right-click opens the row's menu. Nested rows sit in a duplicate set.
+// selection; Space and a screen reader's toggle or press do the same; the
+// menu key or a right-click opens the row's menu. Nested rows sit in a
+// duplicate set.
 FocusScope {
     id: row
     required property QuickLookPreview quickLook
@@ -34,6 +35,8 @@ FocusScope {
     Accessible.name: title + ", " + formattedSize + ", " + location
     Accessible.checked: isSelected
     Accessible.description: isSelected ? "Selected" : "Not selected"
+    Accessible.onToggleAction: row.toggleRequested(row.rowId)
+    Accessible.onPressAction: row.toggleRequested(row.rowId)
     Keys.onSpacePressed: row.toggleRequested(row.rowId)
     Keys.onMenuPressed: row.menuRequested(row.rowId, 40, height / 2)
 

@@ -114,6 +114,7 @@ Rectangle {
                         Accessible.role: Accessible.Button
                         Accessible.name: modelData.accessibleName
                         Accessible.checked: modelData.selected
+                        Accessible.onPressAction: if (chip.enabled) tab.selectCategory(modelData.filter)
                         Keys.onSpacePressed: tab.selectCategory(modelData.filter)
                         Keys.onReturnPressed: tab.selectCategory(modelData.filter)
                         FocusRing { shown: chip.activeFocus; parentRadius: parent.height / 2; z: 10 }

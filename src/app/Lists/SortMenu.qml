@@ -57,12 +57,15 @@ Item {
         Repeater {
             model: sortMenu.options
             delegate: MenuItem {
+                id: option
                 required property var modelData
                 text: modelData.title
                 checkable: true
                 enabled: modelData.enabled !== false
                 checked: modelData.raw === sortMenu.current
                 onTriggered: sortMenu.chosen(modelData.raw)
+                // This Qt's menu items ignore a screen reader's press.
+                Accessible.onPressAction: if (option.enabled) option.clicked()
             }
         }
     }

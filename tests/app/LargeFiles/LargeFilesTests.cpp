@@ -613,4 +613,49 @@ TEST_F(LargeFilesWindow, PreviewButtonsReadInThisDesktopsWordsAndHiddenICloudPar
     preview.window()->close();
 }
 
+// A screen reader's toggle or press on a file row selects as a click does, a
+// press on a chip shows its files, and a toggle on a copy in the duplicate
+// sheet keeps that copy.
+TEST_F(LargeFilesWindow, AScreenReadersToggleOrPressDoesWhatAClickDoesOnRowsChipsAndCopies) {
+    open();
+    scanKnownFiles();
+    ASSERT_TRUE(eventually([&] { return shown("row_" + QString::fromStdString(song_.id)); }));
+    const auto act = [](QQuickItem* item, const QString& action) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+        ASSERT_TRUE(accessible != nullptr && accessible->actionInterface() != nullptr);
+        EXPECT_TRUE(accessible->actionInterface()->actionNames().contains(action));
+        accessible->actionInterface()->doAction(action);
+    };
+    // The rows may be made anew as the selection changes: each step looks
+    // its row up again.
+    const QString songRow = "row_" + QString::fromStdString(song_.id);
+    ASSERT_EQ(store().largeFileSelection().ids.count(song_.id), 0u);
+    act(named(songRow), QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(eventually([&] { return store().largeFileSelection().ids.count(song_.id) == 1; }));
+    EXPECT_TRUE(eventually([&] { return named(songRow)->property("isSelected").toBool(); }));
+    act(named(songRow), QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(eventually([&] { return store().largeFileSelection().ids.count(song_.id) == 0; }));
+
+    // A press on a chip shows its files, as a click does.
+    act(named("chip_duplicates"), QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(
+        eventually([&] { return named("chip_duplicates")->property("selected").toBool(); }));
+    ASSERT_TRUE(eventually([&] { return shown("keepOneOfEach"); }));
+    vorlo::testing::waitForStillFrames(window_, 200);
+    click(named("keepOneOfEach"));
+    ASSERT_TRUE(eventually([&] { return shown("sheet_duplicateCleanup"); }));
+    const auto& set = store().pendingDuplicateCleanup()->sets.front();
+    const std::string other = set.suggestedKeeperID == film_.id ? copy_.id : film_.id;
+    const QString otherRow = "copy_" + QString::fromStdString(other);
+    const auto kept = [&] {
+        auto* row = named(otherRow);
+        return row != nullptr && QAccessible::queryAccessibleInterface(row)->state().checked;
+    };
+    ASSERT_TRUE(shown(otherRow));
+    ASSERT_FALSE(kept());
+    act(named(otherRow), QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(eventually(kept));
+    EXPECT_EQ(text("sheetConfirm"), "Move 1 to Trash");
+}
+
 }  // namespace

@@ -391,6 +391,21 @@ TEST_F(Lists, ChipsAndTheSortMenuChangeTheRowsShown) {
     screenshot(QStringLiteral("app-caches-dark.png"));
 }
 
+// A screen reader's press on a sort menu item picks that order as a click does.
+TEST_F(Lists, AScreenReadersPressOnASortItemPicksTheOrder) {
+    click(named<QQuickItem>("chip_all"));
+    click(named<QQuickItem>("sortChip"));
+    QQuickItem* nameItem = visibleItemWithText(QStringLiteral("Name (A to Z)"));
+    ASSERT_NE(nameItem, nullptr) << "the sort menu did not open";
+    ASSERT_TRUE(nameItem->inherits("QQuickMenuItem"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(nameItem);
+    ASSERT_TRUE(accessible != nullptr && accessible->actionInterface() != nullptr);
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EVENTUALLY_EQ(defaults_->stringForKey("sort.appCaches"), std::string("nameAZ"));
+    EXPECT_EQ(shownTitles(),
+              (std::vector<std::string>{"Adobe Media Cache", "Figma", "Slack", "Spotify", "Zoom"}));
+}
+
 TEST_F(Lists, SelectAllPicksSafeRowsFirstAndTheLinkAddsCheckFirstRows) {
     click(named<QQuickItem>("chip_all"));
     auto* box = named<QQuickItem>("selectAllBox");

@@ -390,6 +390,29 @@ TEST_F(OverviewWindow, BeforeDuringAndAfterAScanAndTheSafeCleanThroughTheStore) 
 
 // One scan of a fixture home: every screen that shows a category's size shows
 // the same figure, and every count reads in its plural form.
+// A screen reader's press on a bubble of the map or an entry of the list
+// selects its segment as a click does.
+TEST_F(OverviewWindow, AScreenReadersPressSelectsAStorageSegment) {
+    fake_.fullDiskAccess = false;
+    open();
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewView")); }));
+    click(QStringLiteral("overviewScanButton"));
+    answerScan({{cacheFolder("com.example.Mail"), 12 * GB}});
+    ASSERT_TRUE(eventually([&] { return text("overviewScanButtonTitle") == "Scan"; }));
+    const auto press = [&](const QString& name) {
+        QQuickItem* item = named(name);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+        ASSERT_TRUE(accessible != nullptr && accessible->actionInterface() != nullptr);
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    ASSERT_TRUE(shell_->overview().selectedStorageID().isEmpty());
+    press(QStringLiteral("bubble_appCaches"));
+    EXPECT_EQ(shell_->overview().selectedStorageID(), QStringLiteral("appCaches"));
+    press(QStringLiteral("storageEntry_appCaches"));
+    EXPECT_TRUE(shell_->overview().selectedStorageID().isEmpty()) << "a second press unselects";
+}
+
 TEST_F(OverviewWindow, EveryScreenShowsTheSameFigureForACategory) {
     // Two apps of a fixture home, found and measured on disk by the real scanner.
     Locations::setSystemRoot(dir_ / "system");

@@ -299,6 +299,31 @@ TEST_F(SettingsWindow, AScreenReadersToggleStoresAndAppliesTheSetting) {
     EXPECT_FALSE(checked(login));
 }
 
+// A screen reader's press on a choice stores it as a click does.
+TEST_F(SettingsWindow, AScreenReadersPressOnAChoiceStoresIt) {
+    click(item(QStringLiteral("navRow_Settings")));
+    ASSERT_TRUE(shown(QStringLiteral("settingsView")));
+    const auto segment = [&](const QString& key, const QString& value) {
+        return item(QStringLiteral("segment_") + value, item(QStringLiteral("picker_") + key));
+    };
+    const auto press = [&](QQuickItem* target) {
+        ASSERT_NE(target, nullptr);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(target);
+        ASSERT_TRUE(accessible != nullptr && accessible->actionInterface() != nullptr);
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    press(segment(QStringLiteral("filter.largeFiles.size"), QStringLiteral("1024")));
+    EXPECT_TRUE_WITHIN(LargeFileSizeThresholds::current(*defaults_) == LargeFileSizeThreshold::gb1,
+                       3000);
+    EXPECT_TRUE_WITHIN(segment(QStringLiteral("filter.largeFiles.size"), QStringLiteral("1024"))
+                           ->property("isCurrent")
+                           .toBool(),
+                       3000);
+    press(segment(QStringLiteral("appearance.mode"), QStringLiteral("dark")));
+    EXPECT_TRUE_WITHIN(defaults_->stringForKey("appearance.mode") == "dark", 3000);
+    EXPECT_TRUE_WITHIN(shell_->theme().dark(), 3000);
+}
+
 TEST_F(SettingsWindow, TheProtectionTabAndTheRAMSheetOpenFromTheSidebar) {
     click(item(QStringLiteral("navRow_Protection")));
     EXPECT_TRUE(shown(QStringLiteral("protectionView")));

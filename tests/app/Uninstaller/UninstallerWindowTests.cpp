@@ -304,6 +304,18 @@ TEST_F(UninstallerWindow, ListExpandsASuiteAndSearchFindsOne) {
     screenshots("uninstaller-no-match");
 }
 
+// A screen reader's press on a view's button shows that view as a click does.
+TEST_F(UninstallerWindow, AScreenReadersPressChoosesTheView) {
+    open();
+    QQuickItem* list = named("viewMode_list");
+    ASSERT_NE(list, nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
+    ASSERT_TRUE(accessible != nullptr && accessible->actionInterface() != nullptr);
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown("appList"); }, 2000));
+    EXPECT_EQ(defaults_->stringForKey("view.uninstaller.mode"), "list");
+}
+
 // Only the view shown follows the search: the other one, shown next, still
 // shows what the search finds then, and nothing it found before.
 TEST_F(UninstallerWindow, TheOtherViewShowsTheSearchMadeWhileItWasHidden) {
