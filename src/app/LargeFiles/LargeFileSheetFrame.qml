@@ -33,7 +33,9 @@ Popup {
                      (Overlay.overlay ? Overlay.overlay.height : 700) - 40)
     padding: 24
     onClosed: showsCancel ? frame.cancelled() : frame.confirmed()
-    Component.onCompleted: confirm.forceActiveFocus()
+    // It opens on its default action, the confirm button, its ring shown as
+    // where Tab put the focus.
+    Component.onCompleted: confirm.forceActiveFocus(Qt.TabFocusReason)
 
     // Screen readers hear the pop-up itself as a dialog: it has the sheet's name.
     Binding {

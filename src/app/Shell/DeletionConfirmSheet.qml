@@ -23,6 +23,9 @@ Popup {
     height: Math.max(viewModel.minimumHeight, Math.min(720, layout.implicitHeight + 48))
     padding: 24
     onClosed: if (viewModel.shown) viewModel.cancel()
+    // It opens on its default action, the confirm button, its ring shown as
+    // where Tab put the focus.
+    onOpened: confirm.forceActiveFocus(Qt.TabFocusReason)
 
     // Screen readers hear the pop-up itself as a dialog: it has the sheet's name.
     Binding {

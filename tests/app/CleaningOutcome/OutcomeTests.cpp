@@ -19,6 +19,7 @@
 #include "app/WindowTestSupport.hpp"
 #include "core/Apps/PrivilegedHelperPreferenceStore.hpp"
 #include "core/Scheduling/WindowCloseQuitter.hpp"
+#include "core/Store/DeletionCandidate.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"
@@ -307,6 +308,29 @@ TEST_F(OutcomeOverlayTest, TheOutcomeTakesTheFocusAndDoneGivesItBack) {
         }
         session_.reset();
     }
+}
+
+// The deletion sheet opens on its default action: the confirm button has the
+// keyboard with its ring, so Return moves the items to the Trash at once.
+TEST_F(OutcomeOverlayTest, TheDeletionSheetOpensWithTheFocusOnItsConfirmButton) {
+    open("light");
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    named(QStringLiteral("navRow_App Caches"))->forceActiveFocus(Qt::TabFocusReason);
+    DeletionCandidate candidate;
+    candidate.title = "Mail";
+    candidate.path = dir_ / "Mail";
+    candidate.sizeBytes = GB;
+    candidate.safetyInfo.level = SafetyLevel::safe;
+    environment_->store().presentDeletionSheet(std::vector<DeletionCandidate>{candidate});
+    cleaning_->values.showDeletionSheet = true;
+    cleaning_->publish();
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("sheetConfirm")); }));
+    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("sheetConfirm"));
+    environment_->store().dismissDeletionSheet();
+    cleaning_->values.showDeletionSheet = false;
+    cleaning_->publish();
+    settleEvents();
 }
 
 TEST_F(OutcomeOverlayTest, FailuresShowTheirCardsAndARetryRunsThroughTheFooter) {

@@ -256,9 +256,13 @@ TEST_F(LargeFilesWindow, AfterAScanTheRowsChipsAndSummaryShowAndTheSelectionMove
     click(named("row_" + QString::fromStdString(song_.id)));
     EXPECT_EQ(store().largeFileSelection().ids.count(song_.id), 0u);
 
-    // The header's delete action opens the sheet with what is selected now.
+    // The header's delete action opens the sheet with what is selected now,
+    // the keyboard on its default action, the confirm button.
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
     store().presentLargeFileDeletionSheet();
     ASSERT_TRUE(eventually([&] { return shown("sheet_largeFileDeletion"); }));
+    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("sheetConfirm"));
     EXPECT_EQ(text("sheetTitle"), "Move selected files to Trash?");
     EXPECT_EQ(text("sheetConfirm"), "Move 3 to Trash");
     EXPECT_TRUE(shown("allCopiesWarning")) << "both film copies are selected";

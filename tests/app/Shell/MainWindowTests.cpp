@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -1489,6 +1490,32 @@ TEST_F(MainWindowTest, EveryEnabledControlOfEveryScreenAndSheetDoesSomething) {
                             "storage", "privacy", "duplicates", "memory"}) {
         navRows.push_back(QStringLiteral("navRow_") + QLatin1String(nav));
     }
+    // A folder chooser opens where the user left it last: a control of its
+    // that moved it (a folder of the path bar, "Up one folder") would leave
+    // the next opening in another folder, with another path bar and list, so
+    // which control a later round clicks would depend on where the home lies
+    // and what the folders above it hold. Each opening goes back to the
+    // folder the chooser first opened in.
+    std::map<QObject*, QVariant> chooserStarts;
+    const auto restartOpenChooser = [&] {
+        for (QQuickItem* layer : window_->contentItem()->childItems()) {
+            if (!layer->inherits("QQuickOverlay")) {
+                continue;
+            }
+            for (QQuickItem* popupItem : layer->childItems()) {
+                QObject* chooser = popupItem->parent();
+                if (!popupItem->isVisible() || chooser == nullptr ||
+                    !chooser->inherits("QQuickFolderDialogImpl")) {
+                    continue;
+                }
+                const auto [start, first] =
+                    chooserStarts.try_emplace(chooser, chooser->property("currentFolder"));
+                if (!first) {
+                    chooser->setProperty("currentFolder", start->second);
+                }
+            }
+        }
+    };
     int clicked = 0;
     std::vector<std::string> dead;
     std::vector<std::string> badHandOffs;
@@ -1584,6 +1611,7 @@ TEST_F(MainWindowTest, EveryEnabledControlOfEveryScreenAndSheetDoesSomething) {
                         break;
                     }
                     click(control);
+                    restartOpenChooser();
                     timers_.advance(1s);
                     settle();
                     away();
@@ -1662,6 +1690,7 @@ TEST_F(MainWindowTest, EveryEnabledControlOfEveryScreenAndSheetDoesSomething) {
     }
     FinderReveal::effects() = savedReveal;
     Locations::resetForTesting();
+    EXPECT_FALSE(chooserStarts.empty()) << "no folder chooser was opened";
     std::cout << "clicked " << clicked << " controls" << std::endl;
     EXPECT_GT(clicked, 60);
     const auto listed = [](const std::vector<std::string>& lines) {
