@@ -111,7 +111,7 @@ TEST(RecentlyUsedTest, AListThatIsNoSmallFileReadsAsNoneWithoutBlocking) {
         cases[i]();
         const auto answer = vorlo::testing::inChildProcessWithin(
             std::chrono::seconds(10), [] { return !RecentlyUsed::read(); });
-        EXPECT_EQ(answer, std::optional(true)) << "nothing: it blocked or crashed";
+        EXPECT_EQ(answer, std::optional(true)) << "nullopt: the read blocked or crashed";
     }
     if (previous) {
         setenv("XDG_DATA_HOME", saved.c_str(), 1);

@@ -122,7 +122,8 @@ TEST(GitWorktreeRegistration, ABackPointerThatIsNoSmallFileIsUndeterminedWithout
         c.mutate(dir);
         const auto answer = vorlo::testing::inChildProcessWithin(
             std::chrono::seconds(10), [&] { return state(dir / "wt") == c.expected; });
-        EXPECT_EQ(answer, std::optional(true)) << c.what << " (nothing: it blocked or crashed)";
+        EXPECT_EQ(answer, std::optional(true))
+            << c.what << " (nullopt: the read blocked or crashed)";
     }
 }
 

@@ -150,7 +150,7 @@ TEST(AtomicFile, ReadsARegularFileOrAFileOfTheKernelsAndNothingElseWithoutBlocki
         SCOPED_TRACE(c.path);
         const auto answer = vorlo::testing::inChildProcessWithin(
             std::chrono::seconds(10), [&] { return c.expected(AtomicFile::read(c.path)); });
-        EXPECT_EQ(answer, std::optional(true)) << "nothing: it blocked or crashed";
+        EXPECT_EQ(answer, std::optional(true)) << "nullopt: the read blocked or crashed";
     }
 }
 
