@@ -6,9 +6,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "platform/RecentlyUsed/RecentlyUsed.hpp"
 #include "platform/RecentlyUsed/RecentlyUsedList.hpp"
+#include "support/ChildProcesses.hpp"
 #include "support/TempDir.hpp"
 
 using namespace vorlo;
@@ -80,6 +84,35 @@ TEST(RecentlyUsedTest, TheListIsReadFromTheDataFolder) {
     EXPECT_FALSE(RecentlyUsed::read());
     dir.writeFile("recently-used.xbel", list);
     EXPECT_EQ(RecentlyUsed::read(), std::string(list));
+    if (previous) {
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+}
+
+TEST(RecentlyUsedTest, AListThatIsNoSmallFileReadsAsNoneWithoutBlocking) {
+    TempDir dir;
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string saved = previous ? previous : "";
+    setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+    const std::string path = dir / "recently-used.xbel";
+    const std::function<void()> cases[] = {
+        // A FIFO no one writes would hold the reading thread for good.
+        [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+        // /dev/zero never ends: read until the memory runs out.
+        [&] { std::filesystem::create_symlink("/dev/zero", path); },
+        // Far larger than any list the desktop keeps.
+        [&] { std::filesystem::resize_file(dir.writeFile("recently-used.xbel", list), 1LL << 27); },
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        std::filesystem::remove(path);
+        cases[i]();
+        const auto answer = vorlo::testing::inChildProcessWithin(
+            std::chrono::seconds(10), [] { return !RecentlyUsed::read(); });
+        EXPECT_EQ(answer, std::optional(true)) << "nullopt: the read blocked or crashed";
+    }
     if (previous) {
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
     } else {

@@ -7,13 +7,12 @@
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "core/AppleIntelligence/AppleIntelligenceCatalog.hpp"
 #include "core/AppleIntelligence/KeyedArchiveReader.hpp"
+#include "platform/FileSystem/BoundedFile.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/PropertyList/PropertyList.hpp"
 
@@ -24,7 +23,7 @@ namespace {
 constexpr std::string_view entryPrefix = "AutoAssetDescriptors_Entry_";
 constexpr std::string_view entrySuffix = ".state";
 // The largest state file read; real ones are a few kilobytes.
-constexpr std::uintmax_t maxStateFileBytes = 8u << 20;
+constexpr std::size_t maxStateFileBytes = 8u << 20;
 
 std::vector<std::string> split(const std::string& text, std::string_view separators,
                                bool keepEmpty) {
@@ -65,21 +64,7 @@ bool isAssetID(const std::string& text) {
 }
 
 std::optional<std::string> readFile(const std::string& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > maxStateFileBytes) {
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return std::move(contents).str();
+    return BoundedFile::read(path, maxStateFileBytes);
 }
 
 // The descriptor dictionary of a state file; empty when any step fails.

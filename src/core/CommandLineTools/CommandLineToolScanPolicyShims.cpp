@@ -1,13 +1,11 @@
 // Where the launchers of "~/.local/bin" lead, and which hidden home folder a
 // launcher pairs with.
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <climits>
 
 #include "core/CommandLineTools/CommandLineToolScanPolicy.hpp"
@@ -15,6 +13,7 @@
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "core/Utilities/TextLines.hpp"
+#include "platform/FileSystem/BoundedFile.hpp"
 
 namespace vorlo::CommandLineToolScanPolicy {
 
@@ -106,37 +105,6 @@ std::optional<std::string> linkDestination(const std::string& path) {
     return buffer;
 }
 
-// Up to `limit` bytes of the file; nothing when it cannot be opened or read.
-std::optional<std::string> readPrefix(const std::string& path, std::size_t limit) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        return std::nullopt;
-    }
-    std::string data(limit, '\0');
-    std::size_t filled = 0;
-    bool failed = false;
-    while (filled < limit) {
-        const ssize_t count = ::read(fd, data.data() + filled, limit - filled);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            failed = true;
-            break;
-        }
-        if (count == 0) {
-            break;
-        }
-        filled += static_cast<std::size_t>(count);
-    }
-    ::close(fd);
-    if (failed) {
-        return std::nullopt;
-    }
-    data.resize(filled);
-    return data;
-}
-
 }  // namespace
 
 std::vector<ShimLeadEntry> shimLeads(const std::string& home) {
@@ -207,9 +175,8 @@ std::optional<ShimLead> shimLead(const std::string& shim, const std::string& hom
 }
 
 std::optional<ShimLead> scriptLead(const std::string& path, const std::string& home) {
-    const auto data = readPrefix(path, maxScriptBytes + 1);
-    if (!data || data->empty() || data->size() > maxScriptBytes || !isValidUTF8(*data) ||
-        !data->starts_with("#!")) {
+    const auto data = BoundedFile::read(path, maxScriptBytes);
+    if (!data || data->empty() || !isValidUTF8(*data) || !data->starts_with("#!")) {
         return std::nullopt;
     }
     const std::string homePath = PathContainment::standardized(home);

@@ -9,7 +9,7 @@
 
 #include "core/Utilities/DirectoryListing.hpp"
 #include "core/Utilities/PathContainment.hpp"
-#include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/BoundedFile.hpp"
 #include "platform/FileSystem/BoundedJSON.hpp"
 #include "platform/Locations/Locations.hpp"
 
@@ -17,8 +17,12 @@ namespace vorlo::PackageManagerToolScanner {
 
 namespace {
 
+// An install receipt or cargo's ledger of installed crates: a few KiB to a
+// few hundred KiB.
+constexpr std::size_t maxRecordBytes = 16u << 20;
+
 std::optional<nlohmann::json> readJSON(const std::string& path) {
-    const auto text = AtomicFile::read(path);
+    const auto text = BoundedFile::read(path, maxRecordBytes);
     if (!text) {
         return std::nullopt;
     }

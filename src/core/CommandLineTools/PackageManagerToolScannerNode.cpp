@@ -8,11 +8,14 @@
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/TextLines.hpp"
 #include "platform/Bundle/Bundle.hpp"
-#include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/BoundedFile.hpp"
 
 namespace vorlo::PackageManagerToolScanner {
 
 namespace {
+
+// npm's settings file holds a handful of lines.
+constexpr std::size_t maxNpmSettingsBytes = 1u << 20;
 
 std::string parentFolder(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -65,7 +68,7 @@ std::vector<NodePrefix> nodePrefixes(const Roots& roots) {
 }
 
 std::optional<std::string> npmrcPrefix(const std::string& home) {
-    const auto text = AtomicFile::read(home + "/.npmrc");
+    const auto text = BoundedFile::read(home + "/.npmrc", maxNpmSettingsBytes);
     if (!text || !isValidUTF8(*text)) {
         return std::nullopt;
     }

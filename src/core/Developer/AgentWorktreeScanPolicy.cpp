@@ -13,13 +13,17 @@
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "core/Utilities/ProcessWorkingDirectories.hpp"
-#include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/BoundedFile.hpp"
 #include "platform/FileSystem/BoundedJSON.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
 
 namespace vorlo::AgentWorktreeScanPolicy {
 
 namespace {
+
+// ~/.claude.json keeps every project's settings and recent prompts: a few
+// MiB after long use, far below this.
+constexpr std::size_t maxClaudeSettingsBytes = 64u << 20;
 
 constexpr std::string_view projectFragment = "/.claude/worktrees/";
 constexpr std::string_view projectWorktreeFolder = ".claude/worktrees";
@@ -170,7 +174,7 @@ bool passesImmediateTrashBoundary(const std::string& rawPath, const std::string&
 
 std::vector<std::string> claudeCodeProjects(const std::string& rawHome) {
     const std::string home = PathContainment::standardized(rawHome);
-    auto text = AtomicFile::read(home + "/.claude.json");
+    auto text = BoundedFile::read(home + "/.claude.json", maxClaudeSettingsBytes);
     if (!text) {
         return {};
     }

@@ -15,7 +15,7 @@
 #include "core/Utilities/PathText.hpp"
 #include "core/Utilities/ProcessWorkingDirectories.hpp"
 #include "core/Utilities/TextLines.hpp"
-#include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/BoundedFile.hpp"
 #include "platform/FileSystem/BoundedJSON.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
@@ -29,6 +29,9 @@ using PathText::beginsWith;
 
 constexpr std::string_view namespaceRoot = "/.cursor/projects";
 constexpr std::string_view windowStateFile = "User/globalStorage/storage.json";
+// The editor's global state (open windows, recent folders) stays within a
+// few MiB.
+constexpr std::size_t maxWindowStateBytes = 16u << 20;
 
 // Decimal digits (Unicode general category Nd) of every script, as ranges of
 // code points.
@@ -114,7 +117,8 @@ void addFolderURI(const nlohmann::json* value, std::set<std::string>& folders) {
 
 OpenWindows readOpenWindows(const std::string& supportFolder) {
     OpenWindows result;
-    auto text = AtomicFile::read(supportFolder + "/" + std::string(windowStateFile));
+    auto text =
+        BoundedFile::read(supportFolder + "/" + std::string(windowStateFile), maxWindowStateBytes);
     if (!text) {
         return result;
     }

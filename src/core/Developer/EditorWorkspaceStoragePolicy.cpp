@@ -10,14 +10,19 @@
 #include "core/Utilities/DirectoryListing.hpp"
 #include "core/Utilities/FileURL.hpp"
 #include "core/Utilities/PathContainment.hpp"
-#include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/BoundedFile.hpp"
 #include "platform/FileSystem/BoundedJSON.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
 #include "platform/Locations/Locations.hpp"
 
 namespace vorlo::EditorWorkspaceStoragePolicy {
 
-namespace {}  // namespace
+namespace {
+
+// A workspace's `workspace.json` names one folder or workspace file.
+constexpr std::size_t maxWorkspaceRecordBytes = 1u << 20;
+
+}  // namespace
 
 const std::vector<RelativeRoot>& relativeRoots() {
     static const std::vector<RelativeRoot> table = {
@@ -47,7 +52,7 @@ bool isEntryPath(const std::string& path, const std::string& home) {
 }
 
 std::optional<std::string> projectURL(const std::string& entry) {
-    auto text = AtomicFile::read(entry + "/workspace.json");
+    auto text = BoundedFile::read(entry + "/workspace.json", maxWorkspaceRecordBytes);
     if (!text) {
         return std::nullopt;
     }

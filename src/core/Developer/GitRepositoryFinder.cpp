@@ -8,11 +8,15 @@
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "core/Utilities/TextLines.hpp"
-#include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/BoundedFile.hpp"
 
 namespace vorlo::GitRepositoryFinder {
 
 namespace {
+
+// A `.git` file names one folder: a path far below this. Anything larger, or
+// not a plain file (a FIFO would block the scan), is not a repository's.
+constexpr std::size_t maxGitFileBytes = 1u << 20;
 
 bool hasGit(const std::string& folder) {
     struct stat st {};
@@ -31,7 +35,7 @@ std::optional<std::string> gitDirectory(const std::string& repository) {
     if (S_ISDIR(st.st_mode)) {
         return git;
     }
-    auto text = AtomicFile::read(git);
+    auto text = BoundedFile::read(git, maxGitFileBytes);
     if (!text || !isValidUTF8(*text)) {
         return std::nullopt;
     }

@@ -9,12 +9,15 @@
 #include "core/Utilities/FileIdentity.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "core/Utilities/TextLines.hpp"
-#include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/BoundedFile.hpp"
 #include "platform/Locations/Locations.hpp"
 
 namespace vorlo::GitWorktreeRegistration {
 
 namespace {
+
+// A worktree's `gitdir` file names one path, far below this.
+constexpr std::size_t maxGitdirFileBytes = 1u << 20;
 
 enum class EntryKind { missing, file, directory, other, unreadable };
 
@@ -64,7 +67,7 @@ State state(const std::string& worktree) {
         case EntryKind::unreadable:
             return State::undetermined;
     }
-    auto text = AtomicFile::read(*gitDirectory + "/gitdir");
+    auto text = BoundedFile::read(*gitDirectory + "/gitdir", maxGitdirFileBytes);
     if (!text || !isValidUTF8(*text)) {
         return State::undetermined;
     }

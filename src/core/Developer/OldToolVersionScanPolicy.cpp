@@ -17,7 +17,7 @@
 #include "core/Utilities/ProcessRunner.hpp"
 #include "core/Utilities/ProcessWorkingDirectories.hpp"
 #include "core/Utilities/TextLines.hpp"
-#include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/BoundedFile.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
 
 namespace vorlo::OldToolVersionScanPolicy {
@@ -34,6 +34,8 @@ constexpr std::string_view claudeCommand = ".local/bin/claude";
 constexpr std::string_view androidSDKRoot = "Library/Android/sdk";
 constexpr std::string_view figmaProfileFolder = "Library/Application Support/Figma/DesktopProfile";
 constexpr auto oneDay = std::chrono::seconds(86400);
+// A virtual device's `.ini` and `config.ini` hold a few dozen settings.
+constexpr std::size_t maxDeviceSettingsBytes = 1u << 20;
 
 std::string join(const std::string& home, std::string_view relative) {
     return home + "/" + std::string(relative);
@@ -105,7 +107,7 @@ bool collect(const std::string& folder, const std::string& avdHome, int depth,
             continue;
         }
         if (PathText::endsWith(name, ".ini")) {
-            auto text = AtomicFile::read(entryPath);
+            auto text = BoundedFile::read(entryPath, maxDeviceSettingsBytes);
             if (!text || !isValidUTF8(*text)) {
                 return false;
             }
@@ -572,7 +574,7 @@ std::optional<std::set<std::string>> avdImageFolders(const std::vector<std::stri
             case Presence::present:
                 break;
         }
-        auto text = AtomicFile::read(avdFolder + "/config.ini");
+        auto text = BoundedFile::read(avdFolder + "/config.ini", maxDeviceSettingsBytes);
         if (!text || !isValidUTF8(*text)) {
             return std::nullopt;
         }

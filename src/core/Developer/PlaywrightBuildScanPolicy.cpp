@@ -18,7 +18,7 @@
 #include "core/Utilities/PathText.hpp"
 #include "core/Utilities/ProcessCaches.hpp"
 #include "core/Utilities/TextLines.hpp"
-#include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/BoundedFile.hpp"
 #include "platform/FileSystem/BoundedJSON.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
 #include "platform/Locations/Locations.hpp"
@@ -30,7 +30,7 @@ namespace {
 using PathText::lastComponent;
 
 constexpr std::size_t linkFileLimit = 4096;
-constexpr off_t recordLimit = 1'000'000;
+constexpr std::size_t recordLimit = 1'000'000;
 constexpr auto reuseWindow = std::chrono::seconds(10);
 constexpr auto installLockAge = std::chrono::seconds(3600);
 
@@ -143,13 +143,12 @@ std::optional<std::string> buildRoot(const std::string& path, const std::string&
 
 std::optional<std::string> linkTarget(const std::string& path) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<std::size_t>(st.st_size) > linkFileLimit) {
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         return std::nullopt;
     }
-    auto text = AtomicFile::read(path);
-    if (!text || text->size() > linkFileLimit || !isValidUTF8(*text) || text->empty() ||
-        (*text)[0] != '/' || containsNewline(*text) || text->find('\0') != std::string::npos) {
+    auto text = BoundedFile::read(path, linkFileLimit);
+    if (!text || !isValidUTF8(*text) || text->empty() || (*text)[0] != '/' ||
+        containsNewline(*text) || text->find('\0') != std::string::npos) {
         return std::nullopt;
     }
     return text;
@@ -157,11 +156,7 @@ std::optional<std::string> linkTarget(const std::string& path) {
 
 std::optional<std::string> readSmallFile(const std::string& path) {
     // (Linux keeps no "dataless" files whose reading would start a download.)
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > recordLimit) {
-        return std::nullopt;
-    }
-    return AtomicFile::read(path);
+    return BoundedFile::read(path, recordLimit);
 }
 
 std::optional<std::set<std::string>> buildFolders(std::string_view browsersJSON) {

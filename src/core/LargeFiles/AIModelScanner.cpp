@@ -3,10 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -21,6 +19,7 @@
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
+#include "platform/FileSystem/BoundedFile.hpp"
 #include "platform/FileSystem/BoundedJSON.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 
@@ -34,7 +33,9 @@ using PathText::beginsWith;
 using PathText::lastComponent;
 
 // Manifests are small; anything larger is not one.
-constexpr std::uintmax_t kManifestLimit = 4 * 1024 * 1024;
+constexpr std::size_t kManifestLimit = 4 * 1024 * 1024;
+// A folder store's list of installed models: a few KiB.
+constexpr std::size_t kModelIndexLimit = 16 * 1024 * 1024;
 // The folder tools name the Hugging Face hub's downloads after.
 constexpr const char* kHubHostFolder = "huggingface.co";
 
@@ -139,17 +140,11 @@ void regularFilesBelow(const std::string& folder, std::vector<std::string>& out,
 
 // The distinct digests of a manifest; nothing when it is not one.
 std::optional<std::set<std::string>> manifestDigests(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::file_size(path, error) > kManifestLimit || error) {
+    const auto text = BoundedFile::read(path, kManifestLimit);
+    if (!text) {
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json json = BoundedJSON::parse(text.str()).value_or(nlohmann::json());
+    const nlohmann::json json = BoundedJSON::parse(*text).value_or(nlohmann::json());
     if (!json.is_object()) {
         return std::nullopt;
     }
@@ -285,13 +280,11 @@ std::vector<LargeFile> huggingFaceHubModels(const std::string& home,
 
 std::map<std::string, std::string> installedModelNames(const std::string& root) {
     std::map<std::string, std::string> names;
-    std::ifstream in(root + "/index.json", std::ios::binary);
-    if (!in) {
+    const auto text = BoundedFile::read(root + "/index.json", kModelIndexLimit);
+    if (!text) {
         return names;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json json = BoundedJSON::parse(text.str()).value_or(nlohmann::json());
+    const nlohmann::json json = BoundedJSON::parse(*text).value_or(nlohmann::json());
     if (!json.is_object()) {
         return names;
     }

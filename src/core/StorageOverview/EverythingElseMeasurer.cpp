@@ -12,7 +12,7 @@
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
-#include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/BoundedFile.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/PropertyList/PropertyList.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
@@ -24,6 +24,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kRootsAtOnce = 3;
+// A game's manifest or the list of libraries: a few KiB, some hundred KiB
+// for a library of thousands of games.
+constexpr std::size_t maxSteamRecordBytes = 16u << 20;
 
 bool isDirectory(const std::string& path) {
     std::error_code ec;
@@ -98,7 +101,7 @@ std::vector<SteamGame> EverythingElseMeasurer::steamGames(const std::string& com
     std::sort(manifests.begin(), manifests.end());
     std::vector<SteamGame> games;
     for (const auto& name : manifests) {
-        auto text = AtomicFile::read((steamapps / name).string());
+        auto text = BoundedFile::read((steamapps / name).string(), maxSteamRecordBytes);
         if (!text) {
             continue;
         }
@@ -115,7 +118,7 @@ std::vector<std::string> EverythingElseMeasurer::steamLibraries(
     if (!ProtectedLocations::isReadable(vdf, context.access, context.home)) {
         return {};
     }
-    auto text = AtomicFile::read(vdf);
+    auto text = BoundedFile::read(vdf, maxSteamRecordBytes);
     const auto homeVolume = volumeOf(context.home);
     if (!text || !homeVolume) {
         return {};

@@ -14,10 +14,11 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 
+#include "platform/FileSystem/BoundedFile.hpp"
 #include "platform/LargePages/LargePages.hpp"
 
 namespace fs = std::filesystem;
@@ -25,16 +26,9 @@ namespace fs = std::filesystem;
 namespace vorlo::AtomicFile {
 
 std::optional<std::string> read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return buffer.str();
+    // The app's own state files and its ledger may grow large, and a file of
+    // the kernel's (/proc) reports no size at all: no limit but the memory.
+    return BoundedFile::read(path, std::numeric_limits<std::size_t>::max());
 }
 
 namespace {

@@ -8,7 +8,10 @@
 
 namespace vorlo::AtomicFile {
 
-// Reads a whole file; nothing when it does not exist or cannot be read.
+// Reads a whole regular file (links followed); nothing when it does not
+// exist, cannot be read, or is anything else: a FIFO, which could block for
+// good, or a device, which could never end, is not even opened. A small file
+// from a place others may write is read with `BoundedFile::read` and a limit.
 std::optional<std::string> read(const std::string& path);
 
 // A state file of the app as found on disk. A folder or anything else that is

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "core/Developer/GitWorktreeRegistration.hpp"
 #include "platform/Locations/Locations.hpp"
+#include "support/ChildProcesses.hpp"
 #include "support/GitFixture.hpp"
 #include "support/TempDir.hpp"
 
@@ -84,6 +87,43 @@ TEST(GitWorktreeRegistration, StateOfLinkedWorktrees) {
         vorlo::testing::addWorktree(dir / "repo", dir / "wt", "feature");
         c.mutate(dir);
         EXPECT_EQ(state(dir / "wt"), c.expected) << c.what;
+    }
+}
+
+TEST(GitWorktreeRegistration, ABackPointerThatIsNoSmallFileIsUndeterminedWithoutBlocking) {
+    const std::string realPointer = "/elsewhere/wt/.git\n";
+    const Case cases[] = {
+        // A FIFO no one writes would hold the scanning thread for good.
+        {"a FIFO",
+         [](const TempDir& d) {
+             fs::remove(d / "repo/.git/worktrees/wt/gitdir");
+             ASSERT_EQ(::mkfifo((d / "repo/.git/worktrees/wt/gitdir").c_str(), 0600), 0);
+         },
+         State::undetermined},
+        // /dev/zero never ends: read until the memory runs out.
+        {"a link to a device",
+         [](const TempDir& d) {
+             fs::remove(d / "repo/.git/worktrees/wt/gitdir");
+             fs::create_symlink("/dev/zero", d / "repo/.git/worktrees/wt/gitdir");
+         },
+         State::undetermined},
+        // Larger than any path: no back pointer git writes.
+        {"a file past the limit",
+         [](const TempDir& d) {
+             overwrite(d / "repo/.git/worktrees/wt/gitdir",
+                       d / "wt/.git" + std::string(1u << 20, '\n'));
+         },
+         State::undetermined},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        vorlo::testing::makeRepository(dir / "repo");
+        vorlo::testing::addWorktree(dir / "repo", dir / "wt", "feature");
+        c.mutate(dir);
+        const auto answer = vorlo::testing::inChildProcessWithin(
+            std::chrono::seconds(10), [&] { return state(dir / "wt") == c.expected; });
+        EXPECT_EQ(answer, std::optional(true))
+            << c.what << " (nullopt: the read blocked or crashed)";
     }
 }
 

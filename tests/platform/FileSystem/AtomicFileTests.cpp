@@ -9,10 +9,13 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <random>
 #include <thread>
 
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "support/ChildProcesses.hpp"
 #include "support/TempDir.hpp"
 
 using namespace vorlo;
@@ -106,6 +109,48 @@ TEST(AtomicFile, ALinkToAFifoADeviceOrAnOversizedFileIsNotRead) {
         EXPECT_EQ(read.status, AtomicFile::StateFile::Status::refused);
         EXPECT_TRUE(read.contents.empty());
         EXPECT_NE(read.failure.find(path), std::string::npos) << read.failure;
+    }
+}
+
+TEST(AtomicFile, ReadsARegularFileOrAFileOfTheKernelsAndNothingElseWithoutBlocking) {
+    TempDir dir;
+    const std::string fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string plain = dir.writeFile("plain.json", "{\"a\": 1}");
+    fs::create_symlink(fifo, dir / "to-fifo");
+    fs::create_symlink("/dev/zero", dir / "to-zero");
+    fs::create_symlink(plain, dir / "to-plain");
+    dir.makeDir("folder");
+    struct Case {
+        std::string path;
+        // What is read; nothing: refused.
+        std::function<bool(const std::optional<std::string>&)> expected;
+    };
+    const auto refused = [](const std::optional<std::string>& text) { return !text; };
+    const auto plainText = [](const std::optional<std::string>& text) {
+        return text == "{\"a\": 1}";
+    };
+    const Case cases[] = {
+        // A FIFO no one writes would block the reader for good.
+        {fifo, refused},
+        {dir / "to-fifo", refused},
+        // /dev/zero never ends: read until the memory runs out.
+        {dir / "to-zero", refused},
+        {dir / "folder", refused},
+        {dir / "missing", refused},
+        {plain, plainText},
+        {dir / "to-plain", plainText},
+        // The kernel's files report no size, yet have contents.
+        {"/proc/self/stat",
+         [](const std::optional<std::string>& text) {
+             return text && text->starts_with(std::to_string(::getpid()) + " (");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto answer = vorlo::testing::inChildProcessWithin(
+            std::chrono::seconds(10), [&] { return c.expected(AtomicFile::read(c.path)); });
+        EXPECT_EQ(answer, std::optional(true)) << "nullopt: the read blocked or crashed";
     }
 }
 

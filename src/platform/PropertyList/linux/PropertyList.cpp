@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/Bundle/Bundle.hpp"
-#include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/BoundedFile.hpp"
 #include "platform/Log/Log.hpp"
 #include "platform/PropertyList/ReaderProtocol.hpp"
 
@@ -179,13 +179,10 @@ std::optional<nlohmann::json> parse(std::string_view bytes) {
 }
 
 std::optional<nlohmann::json> read(const std::string& path) {
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (ec || size == 0 || size > protocol::maxRequestBytes) {
-        return std::nullopt;
-    }
-    const auto bytes = AtomicFile::read(path);
-    if (!bytes) {
+    // A property list of a bundle or a preference file: far below what one
+    // request to the reader may carry (Info.plist files stay within KiB).
+    const auto bytes = BoundedFile::read(path, protocol::maxRequestBytes);
+    if (!bytes || bytes->empty()) {
         return std::nullopt;
     }
     return parse(*bytes);

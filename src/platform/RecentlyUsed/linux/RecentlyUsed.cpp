@@ -3,17 +3,25 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
-#include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/BoundedFile.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 
 namespace vorlo::RecentlyUsed {
+
+namespace {
+
+// The desktop's list of recently used files is pruned by age, yet long-lived
+// ones reach tens of MiB on busy desktops.
+constexpr std::size_t maxListBytes = 64u << 20;
+
+}  // namespace
 
 std::optional<std::string> read() {
     const auto data = StandardFolders::applicationSupport();
     if (!data) {
         return std::nullopt;
     }
-    return AtomicFile::read(*data + "/recently-used.xbel");
+    return BoundedFile::read(*data + "/recently-used.xbel", maxListBytes);
 }
 
 std::optional<TimePoint> lastAccess(const std::string& path) {
