@@ -486,6 +486,7 @@ TEST_P(OnboardingWindowTest, AScreenReadersPressOnEachStepsButtonDoesWhatAClickD
     if (const auto why = vorlo::testing::startAccessibilityBus()) {
         GTEST_SKIP() << *why;
     }
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
     open();
     walkToResults(true);
     pressForScreenReader("onboardingPrimary");

@@ -84,6 +84,7 @@ class PressActionTest : public vorlo::testing::ThemedQmlHost {
         if (const auto why = vorlo::testing::startAccessibilityBus()) {
             GTEST_SKIP() << *why;
         }
+        ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
         show(pressHost, "PressActionTestHost.qml");
     }
 
