@@ -16,35 +16,41 @@ void PressActionClicksButton::install() {
 
 // Asked, for each class an object is made of, whether it brings its own
 // description; it never does, and lets Qt Quick describe the item. What it
-// learns is that a button is being described: an item is described only once
-// it carries its Accessible properties, which hold the press action.
+// learns is that a button is being described: the button gets its watcher.
 QAccessibleInterface* PressActionClicksButton::watch(const QString& className, QObject* object) {
-    if (className != QLatin1String("QQuickAbstractButton") || object == nullptr ||
-        object->findChild<PressActionClicksButton*>(QString(), Qt::FindDirectChildrenOnly) !=
-            nullptr) {
-        return nullptr;
-    }
     auto* button = qobject_cast<QQuickItem*>(object);
-    QObject* accessible = accessibleOf(object);
-    if (button != nullptr && accessible != nullptr) {
-        auto* watcher = new PressActionClicksButton(button);
-        QObject::connect(accessible, SIGNAL(pressAction()), watcher, SLOT(press()));
+    if (className == QLatin1String("QQuickAbstractButton") && button != nullptr &&
+        button->findChild<PressActionClicksButton*>(QString(), Qt::FindDirectChildrenOnly) ==
+            nullptr) {
+        new PressActionClicksButton(button);
     }
     return nullptr;
 }
 
-// The item's Accessible properties: an object that goes with the item, made
-// once the item is to be described.
-QObject* PressActionClicksButton::accessibleOf(QObject* item) {
-    for (QObject* child : item->children()) {
+PressActionClicksButton::PressActionClicksButton(QQuickItem* button) : QObject(button) {
+    button->installEventFilter(this);
+    listen();
+}
+
+// Answers the press action of the button's Accessible properties. A button
+// may get them more than once while it is made (a check box gets a first set
+// as it is constructed, and the set the toolkit asks another once the button
+// is complete): each new set is answered as it comes.
+void PressActionClicksButton::listen() {
+    for (QObject* child : parent()->children()) {
         if (child->inherits("QQuickAccessibleAttached")) {
-            return child;
+            connect(child, SIGNAL(pressAction()), this, SLOT(press()), Qt::UniqueConnection);
         }
     }
-    return nullptr;
 }
 
-PressActionClicksButton::PressActionClicksButton(QQuickItem* button) : QObject(button) {}
+bool PressActionClicksButton::eventFilter(QObject* watched, QEvent* event) {
+    // A child is not yet whole as it is added: it is looked at once it is.
+    if (watched == parent() && event->type() == QEvent::ChildAdded) {
+        QMetaObject::invokeMethod(this, &PressActionClicksButton::listen, Qt::QueuedConnection);
+    }
+    return false;
+}
 
 void PressActionClicksButton::press() {
     QPointer<QQuickItem> button = qobject_cast<QQuickItem*>(parent());
