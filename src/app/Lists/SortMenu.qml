@@ -64,8 +64,6 @@ Item {
                 enabled: modelData.enabled !== false
                 checked: modelData.raw === sortMenu.current
                 onTriggered: sortMenu.chosen(modelData.raw)
-                // This Qt's menu items ignore a screen reader's press.
-                Accessible.onPressAction: if (option.enabled) option.clicked()
             }
         }
     }

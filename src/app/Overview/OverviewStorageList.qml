@@ -55,8 +55,6 @@ Rectangle {
                 Accessible.name: modelData.label + ", " + modelData.size
                 Accessible.checkable: true
                 Accessible.checked: modelData.selected
-                // This Qt's buttons ignore a screen reader's press.
-                Accessible.onPressAction: if (entry.enabled) entry.clicked()
                 onClicked: list.viewModel.selectSegment(modelData.id)
                 background: Rectangle {
                     radius: 7

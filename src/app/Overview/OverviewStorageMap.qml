@@ -62,8 +62,6 @@ Rectangle {
                     Accessible.name: modelData.label + ", " + modelData.size
                     Accessible.checkable: true
                     Accessible.checked: modelData.selected
-                    // This Qt's buttons ignore a screen reader's press.
-                    Accessible.onPressAction: if (bubble.enabled) bubble.clicked()
                     onHoveredChanged: map.viewModel.hover(hovered ? modelData.id : "")
                     onClicked: map.viewModel.selectSegment(modelData.id)
                     contentItem: Item {}

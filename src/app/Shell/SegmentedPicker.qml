@@ -42,8 +42,6 @@ Rectangle {
                 Accessible.name: modelData.label
                 Accessible.checkable: true
                 Accessible.checked: isCurrent
-                // This Qt's buttons ignore a screen reader's press.
-                Accessible.onPressAction: if (segment.enabled) segment.clicked()
                 contentItem: Text {
                     text: segment.text
                     font: segment.font

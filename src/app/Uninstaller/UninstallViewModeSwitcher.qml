@@ -38,8 +38,6 @@ Rectangle {
                 Accessible.role: Accessible.RadioButton
                 Accessible.name: modelData.label
                 Accessible.checked: isOn
-                // This Qt's buttons ignore a screen reader's press.
-                Accessible.onPressAction: if (segment.enabled) segment.clicked()
                 ToolTip.visible: hovered
                 ToolTip.delay: 800
                 ToolTip.text: modelData.label

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <thread>
 
+#include "app/AccessibleTree.hpp"
 #include "app/AppCaches/AppCachesViewModel.hpp"
 #include "app/BrowserCaches/BrowserCachesViewModel.hpp"
 #include "app/Lists/BrandIconProvider.hpp"
@@ -393,6 +394,11 @@ TEST_F(Lists, ChipsAndTheSortMenuChangeTheRowsShown) {
 
 // A screen reader's press on a sort menu item picks that order as a click does.
 TEST_F(Lists, AScreenReadersPressOnASortItemPicksTheOrder) {
+    // As with a screen reader on: the toolkit describes its controls to it.
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
     click(named<QQuickItem>("chip_all"));
     click(named<QQuickItem>("sortChip"));
     QQuickItem* nameItem = visibleItemWithText(QStringLiteral("Name (A to Z)"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -145,6 +146,16 @@ class OnboardingWindowTest : public ::testing::TestWithParam<const char*> {
         QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, center.toPoint());
         settleEvents();
     }
+    // Presses the control as a screen reader does: through the press action
+    // of its accessible description.
+    void pressForScreenReader(const QString& name) {
+        QQuickItem* item = named(name);
+        ASSERT_NE(item, nullptr);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+        ASSERT_TRUE(accessible != nullptr && accessible->actionInterface() != nullptr);
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        settleEvents();
+    }
     // Runs the clock until the outcome overlay's done button answers (after
     // its completion sequence); false when it never does.
     bool outcomeDoneAnswers() {
@@ -196,10 +207,15 @@ class OnboardingWindowTest : public ::testing::TestWithParam<const char*> {
             5000));
     }
 
-    // Welcome to the results, checking the reveal's pace on the way.
-    void walkToResults() {
+    // Welcome to the results, checking the reveal's pace on the way; "Get
+    // started" clicked, or pressed by a screen reader.
+    void walkToResults(bool byScreenReader = false) {
         EXPECT_EQ(text("onboardingPrimary"), QStringLiteral("Get started"));
-        click("onboardingPrimary");
+        if (byScreenReader) {
+            pressForScreenReader("onboardingPrimary");
+        } else {
+            click("onboardingPrimary");
+        }
         EXPECT_TRUE(shown("firstScanStep"));
         EXPECT_FALSE(shown("onboardingFooter"));
         answerFirstScan();
@@ -461,6 +477,33 @@ TEST_P(OnboardingWindowTest, AScreenReaderHearsTheFirstCleansOverlayNotTheStepBe
     EXPECT_EQ(covered.count(move), 0u) << "the step's button is read under the overlay";
     EXPECT_EQ(covered.count(QStringLiteral("Review everything first")), 0u);
     EXPECT_EQ(covered.count(QStringLiteral("Done")), 1u);
+}
+
+// A screen reader's press on each step's button does what a click does:
+// "Get started" scans, "Move … to Trash" moves the findings to the Trash and
+// "Done" ends onboarding in the main window.
+TEST_P(OnboardingWindowTest, AScreenReadersPressOnEachStepsButtonDoesWhatAClickDoes) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+    open();
+    walkToResults(true);
+    pressForScreenReader("onboardingPrimary");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store().isDeleting(); }, 10000));
+    ASSERT_TRUE(outcomeDoneAnswers());
+    std::set<std::string> expected;
+    for (const auto& [folder, size] : folders_) {
+        expected.insert(folder);
+    }
+    EXPECT_EQ(trashed(), expected);
+
+    // "Done" pressed over the accessibility bus, by another process.
+    ASSERT_TRUE(
+        vorlo::testing::doAccessibleAction(QStringLiteral("Done"), QStringLiteral("press")));
+    advance(450ms);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("onboardingFlow") && shown("layout"); }, 3000));
+    EXPECT_TRUE(defaults_->boolForKey("hasCompletedOnboarding"));
 }
 
 TEST_P(OnboardingWindowTest, WithoutAccessTheFlowAsksForItAndComesBackThereAfterARelaunch) {
