@@ -2,10 +2,10 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
-#include <QKeyEvent>
-#include <QPointer>
 #include <QQuickItem>
 #include <mutex>
+
+#include "app/Shell/SpacePress.hpp"
 
 namespace vorlo {
 
@@ -53,15 +53,9 @@ bool PressActionClicksButton::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PressActionClicksButton::press() {
-    QPointer<QQuickItem> button = qobject_cast<QQuickItem*>(parent());
-    if (button == nullptr || !button->isEnabled()) {
-        return;
-    }
-    QKeyEvent down(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-    QCoreApplication::sendEvent(button, &down);
-    if (button != nullptr) {
-        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-        QCoreApplication::sendEvent(button, &up);
+    auto* button = qobject_cast<QQuickItem*>(parent());
+    if (button != nullptr && button->isEnabled()) {
+        pressAsSpaceDoes(button);
     }
 }
 

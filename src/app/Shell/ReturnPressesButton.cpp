@@ -2,9 +2,10 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+
+#include "app/Shell/SpacePress.hpp"
 
 namespace vorlo {
 
@@ -42,7 +43,7 @@ bool ReturnPressesButton::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     const auto& key = *static_cast<QKeyEvent*>(event);
-    QPointer<QQuickItem> button = isReturn(key) ? focusedButton(watched) : nullptr;
+    QQuickItem* button = isReturn(key) ? focusedButton(watched) : nullptr;
     if (button == nullptr) {
         return false;
     }
@@ -50,14 +51,7 @@ bool ReturnPressesButton::eventFilter(QObject* watched, QEvent* event) {
     // further up to the sheet around the button.
     event->accept();
     if (type == QEvent::KeyPress && !key.isAutoRepeat()) {
-        // Pressed as Space presses it, with its pressed, released and clicked.
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-        QCoreApplication::sendEvent(button, &press);
-        if (button != nullptr) {
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier,
-                              QStringLiteral(" "));
-            QCoreApplication::sendEvent(button, &release);
-        }
+        pressAsSpaceDoes(button);
     }
     return true;
 }
