@@ -2,13 +2,21 @@
 // for the whole program, as in the app, with the Qt main actor. What the
 // machine runs and mounts never shows on a screen under test: the screens read
 // a process table of their own (no other program runs in it) and an empty
-// folder of drives (a test that wants drives brings its own).
+// folder of drives (a test that wants drives brings its own). Nor does what
+// other programs keep in a home: each program has a home and per-user folders
+// of its own (settings, data, caches, the runtime folder the accessibility
+// bus puts its socket in), so screen programs run side by side, or beside the
+// user's own session, never meet each other's files.
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QApplication>
+#include <list>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "app/AppShell.hpp"
 #include "app/QtMainActor.hpp"
@@ -24,6 +32,15 @@ namespace {
 class QtEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
+        const auto& home = ownHome_.emplace();
+        for (const auto& [name, folder] : {std::pair{"HOME", "home"},
+                                           {"XDG_CONFIG_HOME", "config"},
+                                           {"XDG_DATA_HOME", "data"},
+                                           {"XDG_CACHE_HOME", "cache"},
+                                           {"XDG_RUNTIME_DIR", "runtime"}}) {
+            ownFolders_.emplace_back(name, home.makeDir(folder));
+        }
+        ::chmod((home / "runtime").c_str(), 0700);
         static int argc = 1;
         static char name[] = "test_app";
         static char* argv[] = {name, nullptr};
@@ -44,6 +61,8 @@ class QtEnvironment : public ::testing::Environment {
         actor_.reset();
         app_.reset();
         drives_.reset();
+        ownFolders_.clear();
+        ownHome_.reset();
     }
 
   private:
@@ -51,6 +70,8 @@ class QtEnvironment : public ::testing::Environment {
     std::optional<QtMainActor> actor_;
     FakeProcessTable processes_;
     std::optional<vorlo::testing::TempDir> drives_;
+    std::optional<vorlo::testing::TempDir> ownHome_;
+    std::list<vorlo::testing::ScopedEnv> ownFolders_;
 };
 
 const auto* environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
