@@ -145,6 +145,13 @@ inline std::optional<std::string> startAccessibilityBus() {
         if (!bus->waitForStarted(5000)) {
             return "the accessibility bus did not start";
         }
+        // Asked to end, the launcher ends the bus it started too; killed, as
+        // the application's end would kill it, it would leave that bus
+        // running on the machine for good.
+        qAddPostRoutine([] {
+            bus->terminate();
+            bus->waitForFinished(5000);
+        });
     }
     return std::nullopt;
 }

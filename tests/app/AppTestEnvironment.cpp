@@ -1,12 +1,13 @@
 // The environment every window test program runs in: one application object
 // for the whole program, as in the app, with the Qt main actor. What the
-// machine runs and mounts never shows on a screen under test: the screens read
-// a process table of their own (no other program runs in it) and an empty
-// folder of drives (a test that wants drives brings its own). Nor does what
-// other programs keep in a home: each program has a home and per-user folders
-// of its own (settings, data, caches, the runtime folder the accessibility
-// bus puts its socket in), so screen programs run side by side, or beside the
-// user's own session, never meet each other's files.
+// machine runs, mounts and has installed never shows on a screen under test:
+// the screens read a process table of their own (no other program runs in
+// it), an empty folder of drives and of input devices, and find no virus
+// scanner (a test that wants any of them brings its own). Nor does what other
+// programs keep in a home: each program has a home and per-user folders of its
+// own (settings, data, caches, the runtime folder the accessibility bus puts
+// its socket in), so screen programs run side by side, or beside the user's
+// own session, never meet each other's files.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 
 #include "app/AppShell.hpp"
 #include "app/QtMainActor.hpp"
+#include "core/Protection/VirusScanner.hpp"
 #include "core/Utilities/ProcessCaches.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/ProcessTable/ProcessTable.hpp"
@@ -50,17 +52,22 @@ class QtEnvironment : public ::testing::Environment {
         ProcessTable::setLiveForTesting(&processes_);
         // Registered after the reset of every override, so it holds from the
         // start of each test.
-        ProcessCaches::registerReset("window tests' own drives",
-                                     [drives = drives_.emplace().makeDir("Volumes")] {
-                                         Locations::setOverride("/Volumes", drives);
-                                     });
+        const std::string machine = home.makeDir("machine");
+        home.makeDir("machine/Volumes");
+        home.makeDir("machine/input");
+        ProcessCaches::registerReset("window tests' own machine", [machine] {
+            Locations::setOverride("/Volumes", machine + "/Volumes");
+            Locations::setOverride("/dev/input", machine + "/input");
+            for (const std::string& scanner : VirusScanner::installPaths()) {
+                Locations::setOverride(scanner, machine + "/no-scanner/clamscan");
+            }
+        });
     }
     void TearDown() override {
         ProcessTable::setLiveForTesting(nullptr);
         MainActor::setShared(nullptr);
         actor_.reset();
         app_.reset();
-        drives_.reset();
         ownFolders_.clear();
         ownHome_.reset();
     }
@@ -69,7 +76,6 @@ class QtEnvironment : public ::testing::Environment {
     std::unique_ptr<QApplication> app_;
     std::optional<QtMainActor> actor_;
     FakeProcessTable processes_;
-    std::optional<vorlo::testing::TempDir> drives_;
     std::optional<vorlo::testing::TempDir> ownHome_;
     std::list<vorlo::testing::ScopedEnv> ownFolders_;
 };

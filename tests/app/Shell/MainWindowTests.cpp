@@ -1578,6 +1578,12 @@ TEST_F(MainWindowTest, EveryEnabledControlOfEveryScreenAndSheetDoesSomething) {
         backToScreen();
         const auto controls = controlsNow();
         for (const QPointer<QQuickItem>& control : controls) {
+            // The work an earlier control started (a scan) may hold this one
+            // disabled a while longer on a busy machine.
+            if (!control.isNull() && !control->isEnabled()) {
+                (void)QTest::qWaitFor([&] { return control.isNull() || control->isEnabled(); },
+                                      3000);
+            }
             if (control.isNull() || !clickable(control)) {
                 continue;
             }
