@@ -50,11 +50,11 @@ class QtEnvironment : public ::testing::Environment {
         AppShell::configureApplication();
         MainActor::setShared(&actor_.emplace());
         ProcessTable::setLiveForTesting(&processes_);
-        // Registered after the reset of every override, so it holds from the
-        // start of each test.
         const std::string machine = home.makeDir("machine");
         home.makeDir("machine/Volumes");
         home.makeDir("machine/input");
+        // Registered after the reset of every override, so it holds from the
+        // start of each test.
         ProcessCaches::registerReset("window tests' own machine", [machine] {
             Locations::setOverride("/Volumes", machine + "/Volumes");
             Locations::setOverride("/dev/input", machine + "/input");

@@ -29,6 +29,14 @@ struct Case {
     const char* what;
     std::function<void(const TempDir&)> mutate;
     State expected;
+
+    // A repository with its linked worktree "wt" in `dir`, changed as the
+    // case says.
+    void prepare(const TempDir& dir) const {
+        vorlo::testing::makeRepository(dir / "repo");
+        vorlo::testing::addWorktree(dir / "repo", dir / "wt", "feature");
+        mutate(dir);
+    }
 };
 
 }  // namespace
@@ -83,9 +91,7 @@ TEST(GitWorktreeRegistration, StateOfLinkedWorktrees) {
     };
     for (const auto& c : cases) {
         TempDir dir;
-        vorlo::testing::makeRepository(dir / "repo");
-        vorlo::testing::addWorktree(dir / "repo", dir / "wt", "feature");
-        c.mutate(dir);
+        c.prepare(dir);
         EXPECT_EQ(state(dir / "wt"), c.expected) << c.what;
     }
 }
@@ -117,9 +123,7 @@ TEST(GitWorktreeRegistration, ABackPointerThatIsNoSmallFileIsUndeterminedWithout
     };
     for (const auto& c : cases) {
         TempDir dir;
-        vorlo::testing::makeRepository(dir / "repo");
-        vorlo::testing::addWorktree(dir / "repo", dir / "wt", "feature");
-        c.mutate(dir);
+        c.prepare(dir);
         const auto answer = vorlo::testing::inChildProcessWithin(
             std::chrono::seconds(10), [&] { return state(dir / "wt") == c.expected; });
         EXPECT_EQ(answer, std::optional(true))
