@@ -53,6 +53,14 @@ std::optional<std::string> read(const std::string& path, std::size_t maxBytes) {
     return bytes;
 }
 
+std::optional<std::string> readPathText(const std::string& path, std::size_t maxBytes) {
+    std::optional<std::string> text = read(path, maxBytes);
+    if (text && text->find('\0') != std::string::npos) {
+        return std::nullopt;
+    }
+    return text;
+}
+
 std::optional<std::string> readOpen(int fd, std::size_t maxBytes) {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !isSmallRegularFile(info, maxBytes)) {
