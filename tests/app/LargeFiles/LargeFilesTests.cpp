@@ -280,10 +280,13 @@ TEST_F(LargeFilesWindow, LookingAtTheRowsAndPreviewsLeavesTheFilesTimes) {
     auto* shown = preview.window()->findChild<QObject*>(QStringLiteral("previewImage"));
     ASSERT_NE(shown, nullptr);
     ASSERT_TRUE(eventually([&] { return shown->property("status").toInt() == 1; }, 5000));
-    vorlo::testing::saveScreenshotAtRest(preview.window(), "large-files-preview-picture.png");
+    vorlo::testing::saveLightAndDarkScreenshots(preview.window(), *defaults_,
+                                                "large-files-preview-picture");
     preview.show(QString::fromStdString(notes.path));
     ASSERT_EQ(preview.kind(), QStringLiteral("text"));
     EXPECT_EQ(preview.text().size(), QuickLookPreview::textPreviewBytes);
+    vorlo::testing::saveLightAndDarkScreenshots(preview.window(), *defaults_,
+                                                "large-files-preview-text");
     preview.window()->close();
     settleEvents();
 
