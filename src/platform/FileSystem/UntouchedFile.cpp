@@ -26,7 +26,14 @@ bool sameTime(const struct timespec& a, const struct timespec& b) {
 
 }  // namespace
 
-UntouchedFile::UntouchedFile(const std::string& path) : fd_(openForReading(path)) {
+UntouchedFile::UntouchedFile(const std::string& path) {
+    struct stat named {};
+    // Opening a device can act on it: only what is a plain file is opened,
+    // and what was opened is judged again, as the name may lead elsewhere by now.
+    if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) {
+        return;
+    }
+    fd_ = openForReading(path);
     if (fd_ >= 0 && (::fstat(fd_, &opened_) != 0 || !S_ISREG(opened_.st_mode))) {
         ::close(fd_);
         fd_ = -1;
