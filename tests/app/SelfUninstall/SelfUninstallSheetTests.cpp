@@ -264,13 +264,12 @@ TEST_F(SelfUninstallWindow, AnInstallIsTurnedOffAndMovedToTheTrashPageByPage) {
     vorlo::testing::clickItem(window_, item("dataChoice"));
     EXPECT_TRUE(model->movesData());
     // A screen reader's toggle changes the choice as a click does.
-    QAccessibleActionInterface* choice =
-        QAccessible::queryAccessibleInterface(item("dataChoice"))->actionInterface();
-    ASSERT_NE(choice, nullptr);
-    choice->doAction(QAccessibleActionInterface::toggleAction());
+    vorlo::testing::actAsScreenReader(item("dataChoice"),
+                                      QAccessibleActionInterface::toggleAction());
     EXPECT_FALSE(model->movesData());
     EXPECT_FALSE(item("dataChoice")->property("checked").toBool());
-    choice->doAction(QAccessibleActionInterface::toggleAction());
+    vorlo::testing::actAsScreenReader(item("dataChoice"),
+                                      QAccessibleActionInterface::toggleAction());
     EXPECT_TRUE(model->movesData());
     press("uninstall");
     EXPECT_EQ_WITHIN(page(), Page::Working, 5000);

@@ -307,11 +307,7 @@ TEST_F(UninstallerWindow, ListExpandsASuiteAndSearchFindsOne) {
 // A screen reader's press on a view's button shows that view as a click does.
 TEST_F(UninstallerWindow, AScreenReadersPressChoosesTheView) {
     open();
-    QQuickItem* list = named("viewMode_list");
-    ASSERT_NE(list, nullptr);
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
-    ASSERT_TRUE(accessible != nullptr && accessible->actionInterface() != nullptr);
-    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    vorlo::testing::actAsScreenReader(named("viewMode_list"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown("appList"); }, 2000));
     EXPECT_EQ(defaults_->stringForKey("view.uninstaller.mode"), "list");
 }
