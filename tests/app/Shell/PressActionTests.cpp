@@ -93,7 +93,7 @@ class PressActionTest : public vorlo::testing::ThemedQmlHost {
     void press(const QString& name) {
         auto* item = qobject_cast<QQuickItem*>(findObject(window_.get(), name));
         ASSERT_NE(item, nullptr) << name.toStdString();
-        actAsScreenReader(item);
+        vorlo::testing::actAsScreenReader(item);
         settleEvents();
     }
 };
