@@ -32,6 +32,13 @@ void PooledImageResponse::cancel() {
 
 void PooledImageResponse::make(const std::shared_ptr<Shared>& shared,
                                const std::function<QImage(std::stop_token)>& make) {
+    {
+        // Dropped before its turn came: nobody waits for the image.
+        const std::lock_guard guard(shared->lock);
+        if (shared->response == nullptr) {
+            return;
+        }
+    }
     QImage image = make(shared->stop.get_token());
     // Held while the hand-over is posted, so the response cannot go away
     // meanwhile; once it has, Qt drops what was posted to it.
