@@ -13,7 +13,6 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 #include "app/AccessibleTree.hpp"
@@ -42,15 +41,6 @@ namespace {
 
 // The desktop's scheme never changes here: the setting decides.
 using vorlo::testing::FixedColorScheme;
-
-std::mutex warningsMutex;
-QStringList qmlWarnings;
-void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type != QtDebugMsg && message.contains(QLatin1String("qrc:/qml"))) {
-        std::lock_guard lock(warningsMutex);
-        qmlWarnings.append(message);
-    }
-}
 
 // Both tabs and the sheet in one window, as the main window lays them out.
 const char* hostQml = R"(
@@ -143,8 +133,6 @@ const std::vector<Row> kRows = {
 class Lists : public ::testing::Test {
   protected:
     void SetUp() override {
-        qmlWarnings.clear();
-        previousHandler_ = qInstallMessageHandler(collectWarnings);
         ExcludedPathsStore::resetForTesting();
         UserOverridesStore::resetForTesting();
         // The deletion gate offers only what lies in the user's own Library:
@@ -233,8 +221,7 @@ class Lists : public ::testing::Test {
         appCaches_.reset();
         scope_.reset();
         store_.reset();
-        qInstallMessageHandler(previousHandler_);
-        EXPECT_TRUE(qmlWarnings.isEmpty()) << qmlWarnings.join('\n').toStdString();
+        EXPECT_TRUE(warnings_.list().isEmpty()) << warnings_.list().join('\n').toStdString();
     }
 
     static QObject* find(QObject* root, const QString& name) {
@@ -323,7 +310,7 @@ class Lists : public ::testing::Test {
     ScopedEnv dataEnv_{"XDG_DATA_HOME", dir_.makeDir("data")};
     std::string home_;
     std::string tag_;
-    QtMessageHandler previousHandler_ = nullptr;
+    vorlo::testing::QmlWarnings warnings_;
     FixedColorScheme scheme_;
     std::unique_ptr<UserDefaults> defaults_;
     std::unique_ptr<ThemeViewModel> theme_;
