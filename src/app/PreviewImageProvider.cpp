@@ -14,7 +14,13 @@ QImage PreviewImageProvider::requestImage(const QString& id, QSize* size,
     if (requestedSize.isValid()) {
         reader.setScaledSize(reader.size().scaled(requestedSize, Qt::KeepAspectRatio));
     }
-    const QImage image = reader.read();
+    QImage image = reader.read();
+    if (image.isNull()) {
+        // The file changed since the preview looked at it (it is no picture
+        // now, or gone): nothing is drawn, and nothing is wrong with the view.
+        image = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+    }
     if (size != nullptr) {
         *size = image.size();
     }

@@ -352,14 +352,6 @@ TEST_F(LargeFilesWindow, APreviewOfAFileSwappedForAFifoNeverBlocks) {
     EXPECT_LT(longest, 1000);
     preview.window()->close();
     settleEvents();
-    // A picture swapped away before the window drew it is not drawn, and the
-    // engine says so; nothing else is said.
-    for (const QString& warning : warnings_->list()) {
-        EXPECT_TRUE(warning.contains(QStringLiteral("Failed to get image from provider")))
-            << warning.toStdString();
-    }
-    warnings_.reset();
-    warnings_ = std::make_unique<QmlWarnings>();
 }
 
 TEST_F(LargeFilesWindow, AfterAScanTheRowsChipsAndSummaryShowAndTheSelectionMovesToTheTrash) {
