@@ -29,6 +29,7 @@ LargeFileSheetFrame {
                 required property var modelData
                 width: ListView.view.width
                 file: modelData
+                iCloudLabel: qsTr("In iCloud Drive")
             }
         }
         LargeFileCautionNote {

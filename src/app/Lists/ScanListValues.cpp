@@ -148,6 +148,8 @@ ScanRowItem rowItem(const std::string& id, const ScanResultRowState& row) {
     item.isMetadataPending = row.isMetadataPending;
     item.canToggle = row.canTapRowToToggleSelection();
     item.hasMenu = row.hasContextMenu();
+    item.canExclude = static_cast<bool>(row.onExcludeFromScans);
+    item.canReveal = static_cast<bool>(row.revealLocations);
     item.checkboxSlot = slotName(row.checkboxSlot());
     item.opacity = row.opacity();
     return item;
@@ -162,6 +164,12 @@ void toggleRow(const ScanResultRowState* row) {
 void resetRowToAutomatic(const ScanResultRowState* row) {
     if (row != nullptr && row->onResetToAutomatic) {
         row->onResetToAutomatic();
+    }
+}
+
+void excludeRowFromScans(const ScanResultRowState* row) {
+    if (row != nullptr && row->onExcludeFromScans) {
+        row->onExcludeFromScans();
     }
 }
 

@@ -29,6 +29,10 @@ struct ScanRowItem {
     bool isMetadataPending = false;
     bool canToggle = false;
     bool hasMenu = false;
+    // Which of the accessibility actions "Exclude from scans", "Show in
+    // Finder" and "Copy Path" the row offers.
+    bool canExclude = false;
+    bool canReveal = false;
     // "checkbox", "lastScanMarker" or "".
     QString checkboxSlot;
     double opacity = 1.0;
@@ -69,6 +73,8 @@ class ScanRowListModel final : public QAbstractListModel {
         IsMetadataPendingRole,
         CanToggleRole,
         HasMenuRole,
+        CanExcludeRole,
+        CanRevealRole,
         CheckboxSlotRole,
         RowOpacityRole,
         SymbolRole,
