@@ -29,7 +29,6 @@ LargeFileSheetFrame {
                 required property var modelData
                 width: ListView.view.width
                 file: modelData
-                iCloudLabel: qsTr("In iCloud Drive")
             }
         }
         LargeFileCautionNote {

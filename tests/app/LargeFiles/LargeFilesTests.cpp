@@ -677,6 +677,74 @@ TEST_F(LargeFilesWindow, AScreenReaderHearsRowActionsBadgesAndMenusAndTheActions
     EXPECT_FALSE(ExcludedPathsStore::isExcluded(film_.path));
 }
 
+// The iCloud mark of a file in the sheets: the Move-to-Trash sheet's tells on
+// hover what trashing such a file does; the remove-download sheet's is heard
+// as where the file lives.
+TEST_F(LargeFilesWindow, EachSheetsICloudMarkReadsAsThatSheetSays) {
+    open();
+    LargeFile cloud = file("Cloud/Trip.mov", 250'000, 'c', LargeFileCategory::video);
+    cloud.syncsWithICloud = true;
+    cloud.canRemoveDownload = true;
+    scan({cloud}, std::nullopt);
+    ASSERT_TRUE(eventually([&] { return shown("largeFileList"); }));
+    click(named("selectAll"));
+    const auto mark = [&] {
+        std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* item) -> QQuickItem* {
+            if (item->objectName() == QLatin1String("iCloudMark") && item->isVisible()) {
+                return item;
+            }
+            for (QQuickItem* child : item->childItems()) {
+                if (QQuickItem* found = find(child)) {
+                    return found;
+                }
+            }
+            return nullptr;
+        };
+        return find(vorlo::testing::overlayOf(window_));
+    };
+    const auto sheetShown = [&](const QString& name) {
+        return eventually([&] {
+            QQuickItem* sheet = vorlo::testing::layerNamed(window_, name);
+            return sheet != nullptr && sheet->isVisible() && mark() != nullptr;
+        });
+    };
+    const QString trashHelp =
+        QStringLiteral("Syncs with iCloud. Trashing it also removes it from your other devices.");
+
+    store().presentLargeFileDeletionSheet();
+    ASSERT_TRUE(sheetShown(QStringLiteral("largeFileDeletionSheet")));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(mark())->text(QAccessible::Name),
+              QStringLiteral("Syncs with iCloud"));
+    QStringList texts;
+    vorlo::testing::collectShownTexts(vorlo::testing::overlayOf(window_), texts);
+    EXPECT_TRUE(texts.contains(trashHelp)) << texts.join('\n').toStdString();
+    QTest::keyClick(window_, Qt::Key_Escape);
+    ASSERT_TRUE(eventually([&] { return !store().showLargeFileDeletionSheet(); }));
+
+    // The result of a removal marks the files it left in iCloud only.
+    QQmlComponent component(&shell_->engine());
+    component.setData("import Glimbrook\nRemoveDownloadResultSheet {}",
+                      QUrl(QStringLiteral("qrc:/qml/Glimbrook/DownloadResultTestHost.qml")));
+    std::unique_ptr<QObject> sheet(component.createWithInitialProperties(
+        {{"parent", QVariant::fromValue(window_->contentItem())},
+         {"sheetData",
+          QVariantMap{{"title", "Done"},
+                      {"removed", QVariantList{QVariantMap{{"name", "Trip.mov"},
+                                                           {"folder", "Cloud"},
+                                                           {"size", "250 KB"},
+                                                           {"syncs", true}}}}}}}));
+    ASSERT_NE(sheet, nullptr) << component.errorString().toStdString();
+    sheet->setProperty("visible", true);
+    ASSERT_TRUE(eventually([&] { return mark() != nullptr; }));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(mark())->text(QAccessible::Name),
+              QStringLiteral("In iCloud Drive"));
+    texts.clear();
+    vorlo::testing::collectShownTexts(vorlo::testing::overlayOf(window_), texts);
+    EXPECT_FALSE(texts.contains(trashHelp));
+    sheet->setProperty("visible", false);
+    settleEvents();
+}
+
 TEST_F(LargeFilesWindow, AScreenReadersToggleOrPressDoesWhatAClickDoesOnRowsChipsAndCopies) {
     open();
     scanKnownFiles();
