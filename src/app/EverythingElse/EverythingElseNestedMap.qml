@@ -71,6 +71,24 @@ Column {
                 }
             }
 
+            // Each tile for screen readers, one element apiece over the
+            // drawing; a press opens it as a click does.
+            Repeater {
+                model: root.viewModel.accessibleTiles
+                delegate: Item {
+                    required property var modelData
+                    objectName: "mapTile_" + modelData.id
+                    x: modelData.x
+                    y: modelData.y
+                    width: modelData.width
+                    height: modelData.height
+                    Accessible.role: Accessible.Button
+                    Accessible.name: modelData.label
+                    Accessible.description: qsTr("Shows what this is and what you can do about it")
+                    Accessible.onPressAction: root.openTile(modelData.id)
+                }
+            }
+
             // The measure prompt in the unmeasured remainder.
             Item {
                 readonly property rect remainder: root.viewModel.tileCount >= 0 ? root.viewModel.tileRect("system.systemData") : Qt.rect(0, 0, 0, 0)
