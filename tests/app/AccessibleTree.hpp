@@ -118,8 +118,7 @@ inline std::vector<HeardElement> readAccessibleElements(const QString& name) {
     for (const QString& line : lines) {
         const QStringList fields = line.split('\t');
         if (fields.size() >= 3) {
-            elements.push_back(
-                {fields[0], fields[1], fields[2].split('|', Qt::SkipEmptyParts)});
+            elements.push_back({fields[0], fields[1], fields[2].split('|', Qt::SkipEmptyParts)});
         }
     }
     return elements;

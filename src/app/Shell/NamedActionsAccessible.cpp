@@ -45,8 +45,9 @@ void NamedActionsAccessible::describeWithActions(QObject* object) {
 
 QList<NamedAccessibleAction*> NamedActionsAccessible::enabledActions() const {
     QList<NamedAccessibleAction*> actions = declaredActions(object());
-    actions.removeIf(
-        [](const NamedAccessibleAction* action) { return !action->enabled() || action->name().isEmpty(); });
+    actions.removeIf([](const NamedAccessibleAction* action) {
+        return !action->enabled() || action->name().isEmpty();
+    });
     return actions;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QList>
 #include <QtQuick/private/qaccessiblequickitem_p.h>
+#include <QList>
 
 namespace vorlo {
 

@@ -542,9 +542,8 @@ TEST_F(DeveloperToolsWindow, AScreenReaderRunsTheNamedActionsOfToolRowsAndProjec
     EXPECT_EQ(lastActions(cards[0], 3),
               (QStringList{"Exclude project from scans", showInFinder, "Copy Path"}));
     ASSERT_TRUE(vorlo::testing::doAccessibleAction("Project storefront", showInFinder));
-    EXPECT_TRUE_WITHIN(finder.revealed.size() == 2 && finder.revealed[1] ==
-                                                          std::vector<std::string>{root},
-                       2000);
+    EXPECT_TRUE_WITHIN(
+        finder.revealed.size() == 2 && finder.revealed[1] == std::vector<std::string>{root}, 2000);
     ASSERT_TRUE(vorlo::testing::doAccessibleAction("Project storefront", "Copy Path"));
     EXPECT_EQ_WITHIN(QGuiApplication::clipboard()->text().toStdString(), root, 2000);
 
@@ -561,11 +560,13 @@ TEST_F(DeveloperToolsWindow, AScreenReaderRunsTheNamedActionsOfToolRowsAndProjec
     EXPECT_TRUE_WITHIN(!menu->property("visible").toBool(), 2000);
 
     ASSERT_TRUE(vorlo::testing::doAccessibleAction("Homebrew Cache", "Exclude from scans"));
-    ASSERT_TRUE(vorlo::testing::doAccessibleAction("Project storefront",
-                                                   "Exclude project from scans"));
+    ASSERT_TRUE(
+        vorlo::testing::doAccessibleAction("Project storefront", "Exclude project from scans"));
     EXPECT_EQ_WITHIN(store_->devTools().size(), 3u, 2000);
     EXPECT_EQ_WITHIN(store_->projectGroups().size(), 1u, 2000);
-    EXPECT_TRUE_WITHIN(findItem(window_.get(), QString::fromStdString("row_" + cardID("storefront"))) == nullptr, 2000);
+    EXPECT_TRUE_WITHIN(
+        findItem(window_.get(), QString::fromStdString("row_" + cardID("storefront"))) == nullptr,
+        2000);
     ExcludedPathsStore::resetForTesting();
     EXPECT_TRUE(ExcludedPathsStore::isExcluded(cache));
     QCoreApplication::removeTranslator(&words);

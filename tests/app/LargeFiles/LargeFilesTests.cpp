@@ -667,8 +667,7 @@ TEST_F(LargeFilesWindow, AScreenReaderHearsRowActionsBadgesAndMenusAndTheActions
               (QStringList{"Exclude from scans", "Exclude folder from scans"}));
     ASSERT_TRUE(vorlo::testing::doAccessibleAction(heardName(download), "Exclude from scans"));
     EXPECT_TRUE(eventually([&] { return store().largeFiles().size() == 2; }));
-    ASSERT_TRUE(
-        vorlo::testing::doAccessibleAction(heardName(copy_), "Exclude folder from scans"));
+    ASSERT_TRUE(vorlo::testing::doAccessibleAction(heardName(copy_), "Exclude folder from scans"));
     EXPECT_TRUE(eventually([&] { return store().largeFiles().size() == 1; }));
     EXPECT_EQ(store().largeFiles().front().id, film_.id);
     ExcludedPathsStore::resetForTesting();
@@ -727,12 +726,11 @@ TEST_F(LargeFilesWindow, EachSheetsICloudMarkReadsAsThatSheetSays) {
                       QUrl(QStringLiteral("qrc:/qml/Glimbrook/DownloadResultTestHost.qml")));
     std::unique_ptr<QObject> sheet(component.createWithInitialProperties(
         {{"parent", QVariant::fromValue(window_->contentItem())},
-         {"sheetData",
-          QVariantMap{{"title", "Done"},
-                      {"removed", QVariantList{QVariantMap{{"name", "Trip.mov"},
-                                                           {"folder", "Cloud"},
-                                                           {"size", "250 KB"},
-                                                           {"syncs", true}}}}}}}));
+         {"sheetData", QVariantMap{{"title", "Done"},
+                                   {"removed", QVariantList{QVariantMap{{"name", "Trip.mov"},
+                                                                        {"folder", "Cloud"},
+                                                                        {"size", "250 KB"},
+                                                                        {"syncs", true}}}}}}}));
     ASSERT_NE(sheet, nullptr) << component.errorString().toStdString();
     sheet->setProperty("visible", true);
     ASSERT_TRUE(eventually([&] { return mark() != nullptr; }));

@@ -2,9 +2,9 @@
 
 #include <QAccessible>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>

@@ -342,7 +342,8 @@ TEST_F(UninstallerWindow, AScreenReaderRunsTheNamedActionsOfAppsSuitesAndTools) 
     const auto heard = [&](const QString& item) {
         QQuickItem* found = named(item);
         // A grid cell holds its tile.
-        if (auto* tile = found != nullptr ? found->property("item").value<QQuickItem*>() : nullptr) {
+        if (auto* tile =
+                found != nullptr ? found->property("item").value<QQuickItem*>() : nullptr) {
             found = tile;
         }
         QAccessibleInterface* accessible =
