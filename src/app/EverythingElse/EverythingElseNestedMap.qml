@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook 1.0
@@ -76,6 +77,7 @@ Column {
             Repeater {
                 model: root.viewModel.accessibleTiles
                 delegate: Item {
+                    id: mapTile
                     required property var modelData
                     objectName: "mapTile_" + modelData.id
                     x: modelData.x
@@ -85,7 +87,7 @@ Column {
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData.label
                     Accessible.description: qsTr("Shows what this is and what you can do about it")
-                    Accessible.onPressAction: root.openTile(modelData.id)
+                    Accessible.onPressAction: root.openTile(mapTile.modelData.id)
                 }
             }
 
