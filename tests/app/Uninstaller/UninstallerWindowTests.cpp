@@ -333,6 +333,13 @@ TEST_F(UninstallerWindow, AScreenReaderRunsTheNamedActionsOfAppsSuitesAndTools) 
     wget.locations = {dir_.makeDir("brew/Cellar/wget")};
     wget.sizeBytes = 4'000'000;
     tools_.managed = {wget};
+    dir_.writeFile("home/Library/Caches/com.gone.Writer/data.bin", std::string(12'000, 'x'));
+    UninstallItem leftover;
+    leftover.path = dir_ / "home/Library/Caches/com.gone.Writer";
+    leftover.sizeBytes = 12'000;
+    leftover.category = UninstallCategory::caches;
+    leftover.matchReason = MatchReason::bundleID;
+    orphans_ = {leftover};
     open();
     ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
     vorlo::testing::FinderRevealRecorder finder;
@@ -392,6 +399,12 @@ TEST_F(UninstallerWindow, AScreenReaderRunsTheNamedActionsOfAppsSuitesAndTools) 
     EXPECT_TRUE_WITHIN(store().uninstallerNavigation().expandedListAppGroupIDs.contains(suiteID()),
                        2000);
     EXPECT_TRUE_WITHIN(actions(suiteRow).contains("Collapse group"), 2000);
+
+    run(store().scanOrphanLeftovers());
+    store().setUninstallSection(UninstallSection::leftovers);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("leftoverList"); }, 2000));
+    vorlo::testing::waitForStillFrames(window_, 300);
+    finderActionsWork("leftover_" + QString::fromStdString(leftover.id()), leftover.path);
 
     run(store().scanCommandLineTools());
     click("sectionTab_commandLineTools");
