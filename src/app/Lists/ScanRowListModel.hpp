@@ -27,6 +27,7 @@ struct ScanRowItem {
     bool isSelected = false;
     bool isFromLastScan = false;
     bool isMetadataPending = false;
+    bool usesCompactExplanation = false;
     bool canToggle = false;
     bool hasMenu = false;
     // Which of the accessibility actions "Exclude from scans", "Show in
@@ -71,6 +72,7 @@ class ScanRowListModel final : public QAbstractListModel {
         IsSelectedRole,
         IsFromLastScanRole,
         IsMetadataPendingRole,
+        UsesCompactExplanationRole,
         CanToggleRole,
         HasMenuRole,
         CanExcludeRole,
