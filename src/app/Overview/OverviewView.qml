@@ -63,6 +63,7 @@ Flickable {
             OverviewStorageList {
                 viewModel: page.viewModel
                 width: parent.sideBySide ? 205 : parent.width
+                reduceMotion: page.reduceMotion
             }
             OverviewStorageMap {
                 viewModel: page.viewModel
@@ -105,6 +106,7 @@ Flickable {
                         width: categoryCard.width
                         height: implicitHeight
                         modelData: categoryCard.modelData
+                        reduceMotion: page.reduceMotion
                     }
                 }
             }
@@ -139,7 +141,12 @@ Flickable {
             Column {
                 id: restColumn
                 width: parent.width
-                OverviewEverythingElseRow { viewModel: page.viewModel; width: parent.width; height: implicitHeight }
+                OverviewEverythingElseRow {
+                    viewModel: page.viewModel
+                    width: parent.width
+                    height: implicitHeight
+                    reduceMotion: page.reduceMotion
+                }
                 InsetCardDivider { width: parent.width }
                 OverviewPlainRow {
                     objectName: "overviewFreeRow"
@@ -150,6 +157,7 @@ Flickable {
                     share: page.viewModel.freeRowShare
                     size: page.viewModel.freeRowSize
                     emphasized: page.viewModel.freeRowEmphasized
+                    reduceMotion: page.reduceMotion
                 }
             }
         }

@@ -10,9 +10,16 @@ Item {
     property color color
     property int horizontalAlignment: Text.AlignLeft
     property bool reduceMotion: false
+    // How long a roll takes and how it eases (the Overview's figures roll
+    // more slowly, easing in and out).
+    property int duration: 220
+    property int easingType: Easing.OutCubic
+    // Whether a roll is under way.
+    readonly property bool isRolling: rolling.running
 
     implicitWidth: shown.implicitWidth
     implicitHeight: shown.implicitHeight
+    baselineOffset: shown.baselineOffset
     // Clipped only while the figures slide: a clip of its own would keep the
     // renderer from drawing a list's figures together with its other rows.
     clip: rolling.running
@@ -61,10 +68,10 @@ Item {
     SequentialAnimation {
         id: rolling
         ParallelAnimation {
-            NumberAnimation { target: leaving; property: "y"; from: 0; to: -roll.height * 0.7; duration: 220; easing.type: Easing.OutCubic }
-            NumberAnimation { target: leaving; property: "opacity"; from: 1; to: 0; duration: 220; easing.type: Easing.OutCubic }
-            NumberAnimation { target: shown; property: "y"; from: roll.height * 0.7; to: 0; duration: 220; easing.type: Easing.OutCubic }
-            NumberAnimation { target: shown; property: "opacity"; from: 0; to: 1; duration: 220; easing.type: Easing.OutCubic }
+            NumberAnimation { target: leaving; property: "y"; from: 0; to: -roll.height * 0.7; duration: roll.duration; easing.type: roll.easingType }
+            NumberAnimation { target: leaving; property: "opacity"; from: 1; to: 0; duration: roll.duration; easing.type: roll.easingType }
+            NumberAnimation { target: shown; property: "y"; from: roll.height * 0.7; to: 0; duration: roll.duration; easing.type: roll.easingType }
+            NumberAnimation { target: shown; property: "opacity"; from: 0; to: 1; duration: roll.duration; easing.type: roll.easingType }
         }
         PropertyAction { target: leaving; property: "text"; value: "" }
     }

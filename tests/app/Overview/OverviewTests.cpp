@@ -105,9 +105,7 @@ class OverviewWindow : public ::testing::Test {
         deps.uninstallEffects = uninstallEffects_;
         deps.leftoverEffects = leftoverEffects_;
         options.storeDependencies = std::move(deps);
-        options.diskReader = [] {
-            return std::optional<VolumeCapacity>(VolumeCapacity{500 * GB, 120 * GB});
-        };
+        options.diskReader = [this] { return std::optional<VolumeCapacity>(disk_); };
         options.timerActor = &timers_;
         options.modelSetServices = modelSetServices_;
         options.drivesEffects = drivesEffects_;
@@ -297,6 +295,7 @@ class OverviewWindow : public ::testing::Test {
     }
 
     TempDir dir_;
+    VolumeCapacity disk_{500 * GB, 120 * GB};
     // How apps are found and their leftovers searched (absent: the live ones).
     std::optional<UninstallEffects> uninstallEffects_;
     std::optional<LeftoverEffects> leftoverEffects_;
@@ -386,6 +385,150 @@ TEST_F(OverviewWindow, BeforeDuringAndAfterAScanAndTheSafeCleanThroughTheStore) 
     ASSERT_TRUE(eventually([&] { return trashedNames().size() == 2; }, 10000));
     EXPECT_FALSE(std::filesystem::exists(mail));
     EXPECT_FALSE(std::filesystem::exists(web));
+}
+
+// Free blocks the user may not write (kept for root, or held by the host) are
+// neither used nor free: the figures read as df's, and they do not land in
+// everything else.
+TEST_F(OverviewWindow, BlocksKeptFromTheUserCountAsNeitherUsedNorFree) {
+    fake_.fullDiskAccess = false;
+    disk_ = VolumeCapacity{500 * GB, 120 * GB, 80 * GB};
+    open();
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewView")); }));
+    EXPECT_EQ(text("overviewUsed"), "300 GB used");
+    EXPECT_EQ(text("overviewFree"), "120 GB free");
+    EXPECT_EQ(text("overviewTotal"), "of 500 GB");
+    EXPECT_EQ(text("everythingElseFiguresSize"), "300 GB");
+}
+
+// A home without a Trash at launch: the first clean makes it, and the
+// sidebar's Trash figure follows at once, not at the next poll.
+TEST_F(OverviewWindow, TheSidebarsTrashFigureFollowsTheFirstCleanOfAHomeWithoutATrash) {
+    std::filesystem::remove_all(dir_ / "data/Trash");
+    fake_.fullDiskAccess = false;
+    open();
+    ASSERT_TRUE(eventually([&] { return text("trashText") == "Trash is empty"; }));
+    const std::string mail = cacheFolder("com.example.Mail");
+    std::ofstream(mail + "/blob", std::ios::binary) << std::string(300'000, 'x');
+    click(QStringLiteral("overviewScanButton"));
+    answerScan({{mail, 300'000}});
+    emit shell_->headerActions().safeCleanConfirmationRequested();
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("cleanSafePanel")); }));
+    click(QStringLiteral("cleanSafeConfirm"));
+    ASSERT_TRUE(eventually([&] { return trashedNames().size() == 1; }, 10000));
+    EXPECT_TRUE(eventually([&] { return text("trashText") == " in Trash"; }, 5000))
+        << text("trashText").toStdString();
+    EXPECT_FALSE(text("trashSize").isEmpty());
+}
+
+// Changed figures roll to their new values and the disk bar's segments glide
+// to their new places, then all comes to rest; under Reduce Motion they
+// change at once.
+TEST_F(OverviewWindow, TheFiguresRollAndTheDiskBarGlidesExceptUnderReduceMotion) {
+    fake_.fullDiskAccess = false;
+    open();
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewView")); }));
+    scrollTo(QStringLiteral("overviewStorageHero"));
+    vorlo::testing::waitForStillFrames(window_, 2000);
+    const auto moving = [&](const QString& name, const char* property) {
+        QQuickItem* item = named(name);
+        return item != nullptr && item->property(property).toBool();
+    };
+
+    disk_ = VolumeCapacity{500 * GB, 100 * GB};
+    environment_->diskStore().refresh();
+    ASSERT_TRUE(eventually([&] { return text("overviewUsed") == "400 GB used"; }));
+    EXPECT_TRUE(moving("overviewUsed", "isRolling"));
+    EXPECT_TRUE(moving("overviewFree", "isRolling"));
+    EXPECT_FALSE(moving("overviewTotal", "isRolling")) << "an unchanged figure stays";
+    EXPECT_TRUE(moving("everythingElseFiguresSize", "isRolling"));
+    EXPECT_TRUE(moving("everythingElseFiguresShare", "isRolling"));
+    EXPECT_TRUE(moving("overviewDiskBar", "gliding"));
+    saveScreenshot(window_, "overview-figures-rolling.png");
+    ASSERT_TRUE(eventually(
+        [&] {
+            return !moving("overviewDiskBar", "gliding") && !moving("overviewUsed", "isRolling");
+        },
+        3000));
+    EXPECT_EQ(text("everythingElseFiguresSize"), "400 GB");
+
+    named(QStringLiteral("overviewView"))->setProperty("reduceMotion", true);
+    disk_ = VolumeCapacity{500 * GB, 150 * GB};
+    environment_->diskStore().refresh();
+    ASSERT_TRUE(eventually([&] { return text("overviewUsed") == "350 GB used"; }));
+    EXPECT_FALSE(moving("overviewUsed", "isRolling"));
+    EXPECT_FALSE(moving("everythingElseFiguresSize", "isRolling"));
+    EXPECT_FALSE(moving("overviewDiskBar", "gliding"));
+}
+
+// A figure still being measured shimmers: every scanning category's status
+// sweeps in step with the others, none under Reduce Motion, and once the
+// scan ends nothing moves and the window draws no frames.
+TEST_F(OverviewWindow, FiguresStillBeingMeasuredShimmerInStep) {
+    fake_.fullDiskAccess = false;
+    open();
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewView")); }));
+    // The rows are made anew as the store changes: each is looked up afresh.
+    const auto shimmer = [&](const char* category) {
+        return named(QStringLiteral("categoryShimmer_") + category);
+    };
+    const auto read = [&](const char* category, const char* property) {
+        QQuickItem* item = shimmer(category);
+        return item != nullptr ? item->property(property) : QVariant();
+    };
+    const auto sweeping = [&](const char* category) { return read(category, "sweeping").toBool(); };
+    const auto bandShown = [&](const char* category) {
+        QQuickItem* item = shimmer(category);
+        QObject* band =
+            item != nullptr ? findObject(item, QStringLiteral("textShimmerBand")) : nullptr;
+        return band != nullptr && band->property("visible").toBool();
+    };
+    ASSERT_NE(shimmer("appCaches"), nullptr);
+    EXPECT_FALSE(sweeping("appCaches")) << "nothing is measured before a scan";
+    EXPECT_FALSE(bandShown("appCaches"));
+
+    const std::string mail = cacheFolder("com.example.Mail");
+    click(QStringLiteral("overviewScanButton"));
+    ASSERT_TRUE(eventually([&] { return text("categoryStatus_appCaches") == "Scanning…"; }));
+    EXPECT_TRUE(sweeping("appCaches"));
+    EXPECT_TRUE(sweeping("devTools"));
+    EXPECT_TRUE(bandShown("appCaches"));
+    EXPECT_FALSE(sweeping("largeFiles")) << "Large Files is not part of this scan";
+    // The band's place comes from the clock: both are at the same point of
+    // the sweep, and the band moves.
+    const double apart = std::abs(read("appCaches", "position").toDouble() -
+                                  read("devTools", "position").toDouble());
+    EXPECT_LT(std::min(apart, 1 - apart), 0.05);
+    const double before = read("appCaches", "position").toDouble();
+    QTest::qWait(200);
+    EXPECT_NE(read("appCaches", "position").toDouble(), before);
+    screenshots("overview-scanning-shimmer");
+
+    QQuickItem* page = named(QStringLiteral("overviewView"));
+    page->setProperty("reduceMotion", true);
+    settleEvents();
+    EXPECT_FALSE(sweeping("appCaches"));
+    EXPECT_FALSE(bandShown("appCaches"));
+    page->setProperty("reduceMotion", false);
+    settleEvents();
+    EXPECT_TRUE(sweeping("appCaches"));
+
+    answerScan({{mail, 2 * GB}});
+    ASSERT_TRUE(eventually([&] { return text("overviewScanButtonTitle") == "Scan"; }));
+    EXPECT_FALSE(sweeping("appCaches"));
+    EXPECT_FALSE(sweeping("devTools"));
+    EXPECT_TRUE(eventually([&] { return !bandShown("appCaches") && !bandShown("devTools"); }));
+    // At rest (the scan's completed phase over, the pointer off the scan
+    // hero, whose app icons move while hovered): no frame is drawn.
+    advance(2500ms);
+    QTest::mouseMove(window_, QPoint(window_->width() - 4, window_->height() - 4));
+    vorlo::testing::waitForStillFrames(window_, 3000);
+    std::atomic<int> frames{0};
+    const auto counted = QObject::connect(
+        window_, &QQuickWindow::frameSwapped, window_, [&] { ++frames; }, Qt::DirectConnection);
+    QTest::qWait(600);
+    QObject::disconnect(counted);
+    EXPECT_EQ(frames.load(), 0);
 }
 
 // One scan of a fixture home: every screen that shows a category's size shows
@@ -588,6 +731,30 @@ TEST_F(OverviewWindow, ACoveredPageSkipsTheStoresChangesAndCatchesUpOnceUncovere
     EXPECT_EQ(text("categoryStatus_appCaches"), "12 GB safe to clean");
 }
 
+// The measuring capsule's title rolls to the next group's words as the walk
+// moves on; under Reduce Motion it changes at once.
+TEST_F(OverviewWindow, TheMeasuringCapsulesTitleRollsToTheNextGroup) {
+    open();
+    const auto roots = startMeasuring();
+    ASSERT_EQ(roots.size(), 3u);
+    ASSERT_TRUE(eventually([&] { return text("glassTitle") == "Measuring Documents"; }));
+    const auto rolling = [&] {
+        return named(QStringLiteral("glassTitle"))->property("isRolling").toBool();
+    };
+    ASSERT_TRUE(eventually([&] { return !rolling(); }));
+    auto& inbox = fake_.everythingElse.back();
+    inbox.push({Event::Measured{EverythingElseMeasuredRoot(roots[0], {}, GB)}});
+    ASSERT_TRUE(eventually([&] { return text("glassTitle") != "Measuring Documents"; }));
+    EXPECT_TRUE(rolling()) << text("glassTitle").toStdString();
+    ASSERT_TRUE(eventually([&] { return !rolling(); }));
+
+    named(QStringLiteral("everythingElseGlass"))->setProperty("reduceMotion", true);
+    const QString before = text("glassTitle");
+    inbox.push({Event::Measured{EverythingElseMeasuredRoot(roots[1], {}, GB)}});
+    ASSERT_TRUE(eventually([&] { return text("glassTitle") != before; }));
+    EXPECT_FALSE(rolling());
+}
+
 TEST_F(OverviewWindow, TheEverythingElseScreenMeasuresDrawsItsMapAndDrillsDown) {
     open();
     const auto roots = startMeasuring();
@@ -612,6 +779,14 @@ TEST_F(OverviewWindow, TheEverythingElseScreenMeasuresDrawsItsMapAndDrillsDown) 
     EXPECT_EQ(measureLabel(), "stop.fill Stop");
     EXPECT_EQ(vorlo::testing::shownIndicators(measure), QStringList());
     screenshots("everything-else-measuring");
+    // Back on the Overview meanwhile, the row's detail shimmers.
+    store().showOverviewSummary();
+    ASSERT_TRUE(eventually([&] {
+        QQuickItem* shimmer = named(QStringLiteral("everythingElseShimmer"));
+        return shimmer != nullptr && shimmer->property("sweeping").toBool();
+    }));
+    store().showEverythingElsePage();
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("everythingElseView")); }));
 
     finishMeasuring(roots);
     // The overlay stays up for a moment after the walk, then lifts.
