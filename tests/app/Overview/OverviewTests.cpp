@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -60,6 +61,76 @@ namespace {
 
 constexpr std::int64_t GB = 1'000'000'000;
 using Event = EverythingElseMeasureEvent;
+
+// The contrast of two colours as WCAG counts it (1 to 21).
+double contrast(const QColor& a, const QColor& b) {
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const auto luminance = [&](const QColor& c) {
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double one = luminance(a);
+    const double other = luminance(b);
+    return (std::max(one, other) + 0.05) / (std::min(one, other) + 0.05);
+}
+// The colour of the nearest opaque rectangle behind `item`: an enclosing one,
+// or the background of an enclosing control or pop-up.
+QColor colourBehind(QQuickItem* item) {
+    const auto opaque = [](QQuickItem* candidate) {
+        if (candidate == nullptr || !candidate->inherits("QQuickRectangle")) {
+            return QColor();
+        }
+        const QColor colour = candidate->property("color").value<QColor>();
+        return colour.alphaF() > 0.5 ? colour : QColor();
+    };
+    for (QQuickItem* above = item->parentItem(); above != nullptr; above = above->parentItem()) {
+        if (QColor colour = opaque(above); colour.isValid()) {
+            return colour;
+        }
+        if (QColor colour = opaque(above->property("background").value<QQuickItem*>());
+            colour.isValid()) {
+            return colour;
+        }
+    }
+    return QColor();
+}
+// Every shown, fully opaque text under `root` reads at a contrast of at least
+// 4.5 against what lies behind it.
+void expectReadableTexts(QQuickItem* root, const char* mode) {
+    ASSERT_NE(root, nullptr);
+    int checked = 0;
+    std::vector<QQuickItem*> items;
+    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+        items.push_back(item);
+        for (QQuickItem* child : item->childItems()) {
+            collect(child);
+        }
+    };
+    collect(root);
+    for (QQuickItem* item : items) {
+        if (!item->inherits("QQuickText") || !item->isVisible() ||
+            item->property("text").toString().isEmpty()) {
+            continue;
+        }
+        double opacity = 1;
+        for (QQuickItem* above = item; above != nullptr; above = above->parentItem()) {
+            opacity *= above->opacity();
+        }
+        if (opacity < 0.99) {
+            continue;  // a disabled control, drawn faint on purpose
+        }
+        const QColor behind = colourBehind(item);
+        ASSERT_TRUE(behind.isValid()) << item->property("text").toString().toStdString();
+        EXPECT_GE(contrast(item->property("color").value<QColor>(), behind), 4.5)
+            << mode << ": " << item->property("text").toString().toStdString() << " "
+            << item->property("color").value<QColor>().name().toStdString() << " on "
+            << behind.name().toStdString();
+        ++checked;
+    }
+    EXPECT_GE(checked, 5) << mode;
+}
 
 class OverviewWindow : public ::testing::Test {
   protected:
@@ -1094,6 +1165,121 @@ Item {
         QMetaObject::invokeMethod(popover, "close");
         settleEvents();
     }
+}
+
+// The drive's open panel takes several files: Ctrl+A, Ctrl+click,
+// Shift+click and the keyboard choose them, folders open rather than being
+// chosen, and every text in it is readable in both appearances.
+TEST_F(OverviewWindow, TheDrivesOpenPanelChoosesSeveralFiles) {
+    const std::string stick = dir_.makeDir("Volumes/Stick");
+    OverviewDrivesView::Effects effects;
+    effects.readDrives = [stick, this] {
+        MountedCleanupDrive::Source source;
+        source.volumesFolder = [this] { return dir_ / "Volumes"; };
+        source.mountedVolumes = [stick] { return std::vector<std::string>{stick}; };
+        source.resourceValues = [](const std::string&) {
+            return std::optional(MountedVolumes::ResourceValues{std::nullopt, true, false});
+        };
+        source.capacity = [](const std::string&) {
+            return std::optional(VolumeCapacity{64 * GB, 24 * GB});
+        };
+        return MountedCleanupDrive::read(source);
+    };
+    drivesEffects_ = effects;
+    for (const char* name : {"a.mov", "b.mov", "c.mov"}) {
+        std::ofstream(stick + "/" + name) << "film " << name;
+    }
+    dir_.writeFile("Volumes/Stick/Films/d.mov", 10);
+    open();
+    scrollTo(QStringLiteral("overviewDrives"));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("drive_Stick")); }));
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    click(QStringLiteral("driveChoose_Stick"));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("fileChooserPanel")); }));
+    EXPECT_EQ(text("fileChooserPath"), QString::fromStdString(stick));
+    const auto row = [&](const QString& name) {
+        return named(QStringLiteral("fileChooserRow_") + name);
+    };
+    // The rows drawn as chosen.
+    const auto chosen = [&] {
+        QStringList names;
+        for (const char* name : {"Films", "a.mov", "b.mov", "c.mov"}) {
+            QQuickItem* item = row(QString::fromUtf8(name));
+            if (item != nullptr && item->property("picked").toBool()) {
+                names.append(QString::fromUtf8(name));
+            }
+        }
+        return names.join(" ");
+    };
+    ASSERT_TRUE(eventually([&] { return row("c.mov") != nullptr && row("Films") != nullptr; }));
+    const auto clickRow = [&](const QString& name, Qt::KeyboardModifiers modifiers) {
+        QQuickItem* item = row(name);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        QTest::mouseClick(window_, Qt::LeftButton, modifiers,
+                          item->mapToScene(QPointF(40, item->height() / 2)).toPoint());
+        settleEvents();
+    };
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window_, key, modifiers);
+        settleEvents();
+    };
+
+    EXPECT_FALSE(named(QStringLiteral("fileChooserAccept"))->isEnabled());
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(chosen(), "a.mov b.mov c.mov") << "every file, no folder";
+    EXPECT_TRUE(named(QStringLiteral("fileChooserAccept"))->isEnabled());
+    screenshots("overview-drives-open-panel");
+
+    clickRow("a.mov", Qt::NoModifier);
+    EXPECT_EQ(chosen(), "a.mov");
+    clickRow("c.mov", Qt::ControlModifier);
+    EXPECT_EQ(chosen(), "a.mov c.mov");
+    clickRow("a.mov", Qt::ControlModifier);
+    EXPECT_EQ(chosen(), "c.mov") << "Ctrl+click takes a chosen file out";
+    clickRow("c.mov", Qt::ShiftModifier);
+    EXPECT_EQ(chosen(), "a.mov b.mov c.mov") << "the run from the last one clicked";
+
+    // The keyboard: the folder comes first and is never chosen.
+    press(Qt::Key_Home);
+    EXPECT_EQ(chosen(), "");
+    press(Qt::Key_Down);
+    EXPECT_EQ(chosen(), "a.mov");
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(chosen(), "a.mov b.mov");
+    press(Qt::Key_Down, Qt::ControlModifier);
+    press(Qt::Key_Space);
+    EXPECT_EQ(chosen(), "a.mov b.mov c.mov");
+    press(Qt::Key_Space);
+    EXPECT_EQ(chosen(), "a.mov b.mov");
+
+    // A folder opens with Return, and Backspace goes back up.
+    press(Qt::Key_Home);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(eventually([&] { return text("fileChooserPath").endsWith("/Stick/Films"); }));
+    ASSERT_TRUE(eventually([&] { return row("d.mov") != nullptr; }));
+    press(Qt::Key_Backspace);
+    ASSERT_TRUE(
+        eventually([&] { return text("fileChooserPath") == QString::fromStdString(stick); }));
+
+    // Every text of the panel stands out from what lies behind it, light and dark.
+    for (const char* mode : {"light", "dark"}) {
+        defaults_->setString("appearance.mode", mode);
+        settleEvents();
+        press(Qt::Key_A, Qt::ControlModifier);
+        expectReadableTexts(named(QStringLiteral("fileChooserPanel")), mode);
+    }
+    defaults_->setString("appearance.mode", "light");
+    settleEvents();
+
+    // Two chosen files go to the review.
+    clickRow("b.mov", Qt::NoModifier);
+    clickRow("c.mov", Qt::ControlModifier);
+    click(QStringLiteral("fileChooserAccept"));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("drivesReviewPanel")); }));
+    EXPECT_FALSE(shown(QStringLiteral("fileChooserPanel")));
+    EXPECT_EQ(named(QStringLiteral("drivesReviewPaths"))->property("count").toInt(), 2);
+    click(QStringLiteral("drivesReviewCancel"));
 }
 
 TEST_F(OverviewWindow, OtherDrivesMovePickedFilesToTheTrashAfterTheReview) {
