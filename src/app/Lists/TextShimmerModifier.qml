@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Glimbrook
 
@@ -5,7 +6,7 @@ import Glimbrook
 // the text is drawn again in the primary colour, seen only through a band
 // half as wide as the text that crosses it once every 1.6 s, brightest in its
 // middle. The band's place comes from the clock, so every shimmering text
-// sweeps in step. Laid over its text as a child of it. While inactive, hidden
+// sweeps in step. Laid over its text as a child of it (`target`). While inactive, hidden
 // or under Reduce Motion nothing is drawn and no frame is asked for.
 Item {
     id: shimmer
@@ -16,13 +17,17 @@ Item {
     readonly property real band: width * 0.5
     // Where the sweep was on the clock when it started, and how far it went since.
     property real clockStart: 0
-    property real progress: 0
+    property real progress
     readonly property real position: (clockStart + progress) % 1
     // Slices of the band, each showing the text at its own strength, so the
     // band fades in and out at its edges without a shader.
     readonly property int slices: 8
 
-    anchors.fill: parent
+    // Over the drawn text only, not the room the text's box leaves beside it.
+    width: Math.min(target.width, target.implicitWidth)
+    height: target.height
+    x: target.horizontalAlignment === Text.AlignRight ? target.width - width
+        : target.horizontalAlignment === Text.AlignHCenter ? (target.width - width) / 2 : 0
     clip: true
     Accessible.ignored: true
     onSweepingChanged: if (sweeping) clockStart = (Date.now() % 1600) / 1600
@@ -54,7 +59,7 @@ Item {
                 height: sweep.height
                 clip: true
                 Text {
-                    x: -(sweep.x + slice.x)
+                    x: -(shimmer.x + sweep.x + slice.x)
                     width: shimmer.target.width
                     height: shimmer.target.height
                     text: shimmer.target.text

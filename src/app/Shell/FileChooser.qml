@@ -132,7 +132,9 @@ Popup {
         color: Theme.colors.surfaceRaised
         border.color: Theme.colors.borderStrong
     }
-    contentItem: Item {
+    contentItem: panel
+    // Built at once, not deferred: bindings reach into it by id.
+    readonly property Item panel: Item {
         objectName: "fileChooserPanel"
         Accessible.role: Accessible.Dialog
         Accessible.name: chooser.title

@@ -573,7 +573,18 @@ TEST_F(OverviewWindow, FiguresStillBeingMeasuredShimmerInStep) {
     const double before = read("appCaches", "position").toDouble();
     QTest::qWait(200);
     EXPECT_NE(read("appCaches", "position").toDouble(), before);
-    screenshots("overview-scanning-shimmer");
+    // Pictures with the band halfway over the text, light and dark.
+    for (const char* mode : {"light", "dark"}) {
+        defaults_->setString("appearance.mode", mode);
+        settleEvents();
+        QTest::qWait(400);  // the colours' change of appearance ends
+        ASSERT_TRUE(eventually([&] {
+            const double at = read("appCaches", "position").toDouble();
+            return at > 0.45 && at < 0.55;
+        }));
+        saveScreenshot(window_, QStringLiteral("overview-scanning-shimmer-%1.png").arg(mode));
+    }
+    defaults_->setString("appearance.mode", "light");
 
     QQuickItem* page = named(QStringLiteral("overviewView"));
     page->setProperty("reduceMotion", true);
