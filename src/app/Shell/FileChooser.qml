@@ -190,6 +190,7 @@ Popup {
                 clip: true
                 model: entries
                 focus: true
+                activeFocusOnTab: true
                 keyNavigationEnabled: false
                 highlightFollowsCurrentItem: false
                 boundsBehavior: Flickable.StopAtBounds

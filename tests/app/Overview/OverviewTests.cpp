@@ -1238,7 +1238,25 @@ TEST_F(OverviewWindow, TheDrivesOpenPanelChoosesSeveralFiles) {
 
     EXPECT_FALSE(named(QStringLiteral("fileChooserAccept"))->isEnabled());
     press(Qt::Key_A, Qt::ControlModifier);
+    // Tab goes round the panel's controls and stays in it.
+    const QStringList stops = vorlo::testing::tabOrder(window_, 4, {.settleEachPress = true});
+    for (const char* name :
+         {"fileChooserList", "fileChooserUp", "fileChooserCancel", "fileChooserAccept"}) {
+        EXPECT_TRUE(stops.contains(QString::fromUtf8(name))) << stops.join(", ").toStdString();
+    }
+    named(QStringLiteral("fileChooserList"))->forceActiveFocus(Qt::TabFocusReason);
+    settleEvents();
     EXPECT_EQ(chosen(), "a.mov b.mov c.mov") << "every file, no folder";
+    // A screen reader hears each row by its name, and which are chosen.
+    const auto heard = [&](const char* name) {
+        QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(row(QString::fromUtf8(name)));
+        return accessible == nullptr ? QString()
+                                     : accessible->text(QAccessible::Name) +
+                                           (accessible->state().selected ? " chosen" : "");
+    };
+    EXPECT_EQ(heard("a.mov"), "a.mov chosen");
+    EXPECT_EQ(heard("Films"), "Films");
     EXPECT_TRUE(named(QStringLiteral("fileChooserAccept"))->isEnabled());
     screenshots("overview-drives-open-panel");
 
