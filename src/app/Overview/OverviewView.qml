@@ -93,11 +93,24 @@ Flickable {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
+            // One card per category, kept while the figures change (a list
+            // model would make every card anew), so the figures can roll.
             Repeater {
-                model: page.viewModel.categoryRows
+                model: page.viewModel.categoryRows.length
                 delegate: OverviewCard {
                     id: categoryCard
-                    required property var modelData
+                    required property int index
+                    // Taken afresh on each change of the figures; not a binding,
+                    // which would be read again while the page is taken down.
+                    property var modelData: page.viewModel.categoryRows[index]
+                    Component.onCompleted: modelData = page.viewModel.categoryRows[index]
+                    Connections {
+                        target: page.viewModel
+                        function onChanged() {
+                            if (page !== null)
+                                categoryCard.modelData = page.viewModel.categoryRows[categoryCard.index]
+                        }
+                    }
                     width: column.width
                     height: categoryRow.implicitHeight
                     OverviewCategoryRow {

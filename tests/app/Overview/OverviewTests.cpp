@@ -600,6 +600,15 @@ TEST_F(OverviewWindow, FiguresStillBeingMeasuredShimmerInStep) {
     EXPECT_FALSE(sweeping("appCaches"));
     EXPECT_FALSE(sweeping("devTools"));
     EXPECT_TRUE(eventually([&] { return !bandShown("appCaches") && !bandShown("devTools"); }));
+    // The rows stay as the figures change, so a row's share rolls.
+    QPointer<QQuickItem> share = named(QStringLiteral("categoryFigures_appCachesShare"));
+    ASSERT_FALSE(share.isNull());
+    const QString shareBefore = share->property("text").toString();
+    disk_ = VolumeCapacity{400 * GB, 120 * GB};
+    environment_->diskStore().refresh();
+    ASSERT_TRUE(
+        eventually([&] { return !share.isNull() && share->property("text") != shareBefore; }));
+    EXPECT_TRUE(share->property("isRolling").toBool());
     // At rest (the scan's completed phase over, the pointer off the scan
     // hero, whose app icons move while hovered): no frame is drawn.
     advance(2500ms);
