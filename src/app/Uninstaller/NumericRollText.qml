@@ -10,8 +10,7 @@ Item {
     property color color
     property int horizontalAlignment: Text.AlignLeft
     property bool reduceMotion: false
-    // How long a roll takes and how it eases (the Overview's figures roll
-    // more slowly, easing in and out).
+    // How long a roll takes, and its curve.
     property int duration: 220
     property int easingType: Easing.OutCubic
     // Whether a roll is under way.
