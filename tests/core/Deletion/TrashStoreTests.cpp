@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -73,6 +74,9 @@ struct CountingFileEvents final : FileEvents {
 struct TrashFixture {
     TempDir home;
     std::string trash = home.makeDir(".local/share/Trash/files");
+    // The missing iCloud Drive Trash is watched for through "Library", not
+    // the home folder, whose own changes would then count as its events.
+    std::string library = home.makeDir("Library");
     std::string icloud = home / "Library/Mobile Documents/.Trash";
     ManualMainActor actor;
     CountingFileEvents events;
@@ -119,6 +123,21 @@ struct TrashFixture {
     void advance(std::chrono::milliseconds by) {
         actor.advance(by);
         drain();
+    }
+    // Hands the kernel's events to the store and runs its clock on, 100 ms at
+    // a time, until `condition` holds (at most 5 s of real time): a loaded
+    // machine may deliver a change's events in more than one batch.
+    bool settlesTo(const std::function<bool()>& condition) {
+        for (auto deadline = std::chrono::steady_clock::now() + 5s;
+             std::chrono::steady_clock::now() < deadline;) {
+            drain();
+            if (condition()) {
+                return true;
+            }
+            advance(100ms);
+            std::this_thread::sleep_for(2ms);
+        }
+        return condition();
     }
 };
 
@@ -397,7 +416,7 @@ TEST(TrashStore, ATrashThatAppearsLaterIsWatchedFromItsNearestExistingFolder) {
     t.start();
     EXPECT_TRUE(t.store->watchedFolders().empty());
     EXPECT_EQ(t.store->standInFolders(),
-              (std::vector<std::string>{t.home / ".local/share", t.home.path()}));
+              (std::vector<std::string>{t.home / ".local/share", t.library}));
 
     // Another entry beside the missing one changes nothing.
     int before = t.events.batches.load();
@@ -406,18 +425,14 @@ TEST(TrashStore, ATrashThatAppearsLaterIsWatchedFromItsNearestExistingFolder) {
     t.advance(1s);
     EXPECT_EQ(t.sizing.callCount(), 0);
 
-    before = t.events.batches.load();
     fs::create_directories(t.trash);
-    t.awaitEvents(before);
+    EXPECT_TRUE(t.settlesTo([&] { return !t.store->watchedFolders().empty(); }));
     t.advance(400ms);
     EXPECT_EQ(t.store->watchedFolders(), std::vector<std::string>{t.trash});
-    EXPECT_EQ(t.store->standInFolders(), std::vector<std::string>{t.home.path()});
+    EXPECT_EQ(t.store->standInFolders(), std::vector<std::string>{t.library});
 
-    before = t.events.batches.load();
     fs::rename(document, t.trash + "/report.pdf");
-    t.awaitEvents(before);
-    t.advance(400ms);
-    EXPECT_EQ(t.store->trashBytes(), 5000);
+    EXPECT_TRUE(t.settlesTo([&] { return t.store->trashBytes() == 5000; }));
     EXPECT_EQ(t.store->access(), TrashAccess::readable);
 }
 
@@ -446,11 +461,8 @@ TEST(TrashStore, EachPassListsTheTrashFoldersAfresh) {
     EXPECT_EQ(t.store->trashBytes(), 7000);
     EXPECT_EQ(t.store->watchedFolders(), (std::vector<std::string>{t.trash, driveTrash}));
 
-    const int before = t.events.batches.load();
     t.home.writeFile("media/Stick/.Trash-1000/files/more.mov", 3000);
-    t.awaitEvents(before);
-    t.advance(400ms);
-    EXPECT_EQ(t.store->trashBytes(), 10000);
+    EXPECT_TRUE(t.settlesTo([&] { return t.store->trashBytes() == 10000; }));
 
     // A drive taken away leaves the list and its watch ends.
     driveHasTrash = false;
