@@ -171,6 +171,8 @@ void AppShell::connectSelfUninstall() {
                               store.isPreparingSelfUninstall()});
     };
     storeFlagsToken_ = environment_.store().subscribe(updateFlags);
+    // A deletion starting or ending is the cleaning side's news.
+    cleaningFlagsToken_ = environment_.cleaning().subscribe(updateFlags);
     updateFlags();
     // The app quits once the closing sheet has gone.
     auto& effects = SelfUninstallState::effects();
@@ -235,6 +237,9 @@ void AppShell::connectViewModels() {
                 }
             });
     connect(&shell_, &ShellViewModel::revealWindowRequested, this, [this] { revealMainWindow(); });
+    // The menu's "Scan Everything" runs the store's whole scan.
+    connect(&shell_, &ShellViewModel::scanEverythingRequested, this,
+            [this] { environment_.store().scanEverything(); });
     // Onboarding's first clean ends in the same overlay, whose done button
     // leads on through the flow.
     outcome_.setSafeCleanupHost({[this] { return onboarding_.showsCleaningOverlay(); },

@@ -50,6 +50,9 @@ class MainWindowViewModel final : public QObject {
     Q_PROPERTY(TimingContent timingContent READ timingContent NOTIFY changed)
     Q_PROPERTY(BodyKind bodyKind READ bodyKind NOTIFY changed)
     Q_PROPERTY(double headerRoom READ headerRoom NOTIFY changed)
+    // The Browser Caches screen offers a way on to App Caches (the Privacy
+    // Cleaner mode).
+    Q_PROPERTY(bool offersAppCaches READ offersAppCaches NOTIFY changed)
     Q_PROPERTY(bool showsPlaceholder READ showsPlaceholder NOTIFY changed)
     Q_PROPERTY(QVariantMap placeholder READ placeholder NOTIFY changed)
     Q_PROPERTY(QString surface READ surface NOTIFY changed)
@@ -100,6 +103,7 @@ class MainWindowViewModel final : public QObject {
     TimingContent timingContent() const;
     BodyKind bodyKind() const;
     double headerRoom() const;
+    bool offersAppCaches() const;
     // Whether the tab body shows the placeholder of the scan it waits for.
     bool showsPlaceholder() const;
     QVariantMap placeholder() const;

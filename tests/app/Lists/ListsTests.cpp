@@ -84,7 +84,7 @@ ApplicationWindow {
         }
     }
     AppCachesView { anchors.fill: parent; visible: host.page === "appCaches"; viewModel: host.appCaches }
-    BrowserCachesView { anchors.fill: parent; visible: host.page === "browserCaches"; viewModel: host.browserCaches }
+    BrowserCachesView { anchors.fill: parent; visible: host.page === "browserCaches"; viewModel: host.browserCaches; offersAppCaches: false }
     DeletionConfirmSheet { viewModel: host.deletionSheet }
 }
 )";
