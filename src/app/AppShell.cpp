@@ -237,6 +237,12 @@ void AppShell::connectViewModels() {
                 }
             });
     connect(&shell_, &ShellViewModel::revealWindowRequested, this, [this] { revealMainWindow(); });
+    // Cancelling the review an outside request opened leaves the uninstaller
+    // as the request found it.
+    connect(&uninstallReview_, &UninstallReviewSheetViewModel::cancelled, &uninstall_,
+            &UninstallViewModel::reviewCancelled);
+    connect(&uninstallReview_, &UninstallReviewSheetViewModel::confirmed, &uninstall_,
+            &UninstallViewModel::reviewConfirmed);
     // The menu's "Scan Everything" runs the store's whole scan.
     connect(&shell_, &ShellViewModel::scanEverythingRequested, this,
             [this] { environment_.store().scanEverything(); });

@@ -139,6 +139,7 @@ void UninstallReviewSheetViewModel::toggleAllFromHeader(int appIndex) {
 
 void UninstallReviewSheetViewModel::cancel() {
     store_.dismissUninstallPlan();
+    emit cancelled();
 }
 
 void UninstallReviewSheetViewModel::confirm(bool removingThroughHomebrew) {
@@ -146,6 +147,7 @@ void UninstallReviewSheetViewModel::confirm(bool removingThroughHomebrew) {
         return;
     }
     confirm_(UninstallReviewSheet::plan(sheet_->plan(), removingThroughHomebrew));
+    emit confirmed();
 }
 
 void UninstallReviewSheetViewModel::openUninstaller(const QString& bundlePath) {

@@ -57,6 +57,8 @@ class UninstallReviewSheetViewModel final : public QObject {
 
   signals:
     void changed();
+    void cancelled();
+    void confirmed();
 
   private:
     void storeDidChange();

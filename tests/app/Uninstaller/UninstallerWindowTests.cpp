@@ -977,6 +977,30 @@ TEST_F(UninstallerWindow, AClickElsewhereEndsTheSearchsEditingAndStillReachesWha
     EXPECT_EQ(store().uninstall().selectedAppIDs, (std::set<std::string>{id(0)}));
 }
 
+// An outside request to uninstall an app searches for it and ticks it alone;
+// cancelling the review it opened leaves the search and the ticks as the
+// request found them.
+TEST_F(UninstallerWindow, CancellingAnOutsideRequestsReviewPutsTheSearchAndTicksBack) {
+    open();
+    click("tile_" + QString::fromStdString(id(0)));
+    shell_->uninstall().setSearchQuery(QStringLiteral("al"));
+    settleEvents();
+    ASSERT_EQ(store().uninstall().selectedAppIDs, (std::set<std::string>{id(0)}));
+
+    scope_->spawn(shell_->router().showUninstaller(id(1), "Beta Notes"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("uninstallReviewSheet"); }, 10000));
+    EXPECT_EQ(shell_->uninstall().searchQuery(), QStringLiteral("Beta Notes"));
+    EXPECT_EQ(store().uninstall().selectedAppIDs, (std::set<std::string>{id(1)}));
+    click("reviewCancel");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("uninstallReviewSheet"); }, 5000));
+    EXPECT_EQ(shell_->uninstall().searchQuery(), QStringLiteral("al"));
+    EXPECT_EQ(named("appSearch")->property("query").toString(), QStringLiteral("al"));
+    EXPECT_EQ(store().uninstall().selectedAppIDs, (std::set<std::string>{id(0)}));
+    EXPECT_TRUE(shown("tile_" + QString::fromStdString(id(0))));
+    EXPECT_FALSE(shown("tile_" + QString::fromStdString(id(1))));
+    screenshots("uninstaller-after-cancelled-request");
+}
+
 TEST_F(UninstallerWindow, AnUninstallEndsInTheOutcomeWithTheBundleInTheTrash) {
     dir_.writeFile("home/Library/Caches/com.example.Alpha/cache.db", std::string(3000, 'c'));
     open();
