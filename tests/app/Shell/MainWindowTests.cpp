@@ -1323,6 +1323,51 @@ TEST_F(MainWindowTest, ScanEverythingStartsTheWholeScanExceptWhileDeleting) {
 
 namespace {
 
+// The tool tip a control shows now, or nothing. (The attached tool tips of
+// a window share one, shown for one control at a time.)
+QObject* shownToolTip(QQuickItem* control) {
+    for (QObject* child : control->children()) {
+        if (child->inherits("QQuickToolTipAttached")) {
+            auto* tip = child->property("toolTip").value<QObject*>();
+            const bool shown = tip != nullptr && tip->property("visible").toBool() &&
+                               tip->property("parent").value<QQuickItem*>() == control;
+            return shown ? tip : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// A tool tip of the page under the pointer goes when the cleaning outcome
+// or a sheet comes over its control, and does not come back while it lies
+// there.
+TEST_F(MainWindowTest, ACoveredControlsToolTipCloses) {
+    open(true, "light");
+    scanCaches({{"com.example.Mail", 1'200'000'000}});
+    QQuickItem* row = named(QStringLiteral("categoryRow_appCaches"));
+    ASSERT_NE(row, nullptr);
+    const auto hover = [&] {
+        QTest::mouseMove(window_,
+                         row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+        return eventually([&] { return shownToolTip(row) != nullptr; }, 3000);
+    };
+    ASSERT_TRUE(hover());
+    EXPECT_TRUE(shownToolTip(row)->property("text").toString().startsWith("Scanned "));
+    showOutcome();
+    EXPECT_TRUE(eventually([&] { return shownToolTip(row) == nullptr; }));
+    screenshot(QStringLiteral("outcome-over-a-tooltip-light.png"));
+    dropOutcome();
+    settle();
+
+    ASSERT_TRUE(hover());
+    model().chooseEntry(QStringLiteral("memory"));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("sheet_ramTools")); }));
+    EXPECT_TRUE(eventually([&] { return shownToolTip(row) == nullptr; }));
+    QTest::qWait(900);
+    EXPECT_EQ(shownToolTip(row), nullptr) << "it stays away while the sheet lies over it";
+    model().dismissSheet(QStringLiteral("ramTools"));
+    settle();
+}
+
 bool hasVisibleRing(QQuickItem* item) {
     if (item->objectName() == QStringLiteral("focusRing") && item->isVisible()) {
         return true;
