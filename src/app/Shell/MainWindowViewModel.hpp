@@ -61,7 +61,6 @@ class MainWindowViewModel final : public QObject {
     Q_PROPERTY(QList<vorlo::AlertValue> alerts READ alerts NOTIFY changed)
     Q_PROPERTY(bool showsWorkingIndicator READ showsWorkingIndicator NOTIFY changed)
     Q_PROPERTY(bool layoutEnabled READ layoutEnabled NOTIFY changed)
-    Q_PROPERTY(bool lifecycleActive READ lifecycleActive NOTIFY changed)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
     Q_PROPERTY(QString largeFilesSearchQuery READ largeFilesSearchQuery WRITE
                    setLargeFilesSearchQuery NOTIFY changed)
@@ -113,7 +112,6 @@ class MainWindowViewModel final : public QObject {
     QList<AlertValue> alerts() const;
     bool showsWorkingIndicator() const { return presentations_.showsWorkingIndicator(); }
     bool layoutEnabled() const { return presentations_.isLayoutEnabled(); }
-    bool lifecycleActive() const { return root_.isLifecycleActive(); }
     bool reduceMotion() const { return controls_.reduceMotion(); }
     QString largeFilesSearchQuery() const;
     void setLargeFilesSearchQuery(const QString& query);
