@@ -194,7 +194,8 @@ TEST_F(RemovedAppLeftoverSheetWindow, ARowsRightClickOrMenuKeyOffersItsLocation)
 
     vorlo::testing::clickItem(window_, named(row("Library/Preferences/com.gone.app.plist")),
                               Qt::RightButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("visible").toBool(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 2000));
+    vorlo::testing::waitForStillFrames(window_, 400);
     const QStringList titles = vorlo::testing::menuTitles(menu);
     EXPECT_EQ(titles,
               (QStringList{QStringLiteral("Show in File Manager"), QStringLiteral("Copy Path")}));
@@ -209,13 +210,17 @@ TEST_F(RemovedAppLeftoverSheetWindow, ARowsRightClickOrMenuKeyOffersItsLocation)
 
     QQuickItem* supportRow = named(row("Library/Application Support/com.gone.app"));
     supportRow->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 2000));
     QTest::keyClick(window_, Qt::Key_Menu);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("visible").toBool(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 2000));
+    vorlo::testing::waitForStillFrames(window_, 400);
     vorlo::testing::clickItem(window_, vorlo::testing::menuItems(menu).at(1));
     EXPECT_EQ(copied, (std::vector<std::string>{support}));
 
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 2000));
     QTest::keyClick(window_, Qt::Key_Menu);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("visible").toBool(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 2000));
+    vorlo::testing::waitForStillFrames(window_, 400);
     QTest::keyClick(window_, Qt::Key_Escape);
     settleEvents();
     EXPECT_FALSE(menu->property("visible").toBool());

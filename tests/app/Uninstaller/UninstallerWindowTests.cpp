@@ -932,6 +932,8 @@ TEST_F(UninstallerWindow, ReviewSheetShowsTheAppWithItsLeftovers) {
 // In the review, a row's right-click or Menu key opens the file manager's
 // menu for that item alone; what is chosen there acts on the item.
 TEST_F(UninstallerWindow, AReviewRowsRightClickOrMenuKeyOffersItsLocation) {
+    open();
+    // After the shell, which installs the live pasteboard.
     std::vector<std::vector<std::string>> revealed;
     std::vector<std::string> copied;
     const auto live = FinderReveal::effects();
@@ -939,7 +941,6 @@ TEST_F(UninstallerWindow, AReviewRowsRightClickOrMenuKeyOffersItsLocation) {
         revealed.push_back(paths);
     };
     FinderReveal::effects().copyText = [&](const std::string& text) { copied.push_back(text); };
-    open();
     window_->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
     click("tile_" + QString::fromStdString(id(1)));
@@ -951,7 +952,8 @@ TEST_F(UninstallerWindow, AReviewRowsRightClickOrMenuKeyOffersItsLocation) {
     const QString confirmTitle = shell_->uninstallReview().primaryTitle();
 
     vorlo::testing::clickItem(window_, named(bundleRow), Qt::RightButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("visible").toBool(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 2000));
+    vorlo::testing::waitForStillFrames(window_, 400);
     EXPECT_EQ(vorlo::testing::menuTitles(menu),
               (QStringList{QStringLiteral("Show in File Manager"), QStringLiteral("Copy Path")}));
     EXPECT_TRUE(named(bundleRow)->property("menuActive").toBool());
@@ -962,8 +964,10 @@ TEST_F(UninstallerWindow, AReviewRowsRightClickOrMenuKeyOffersItsLocation) {
     EXPECT_TRUE(shown("uninstallReviewSheet"));
 
     named(bundleRow)->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 2000));
     QTest::keyClick(window_, Qt::Key_Menu);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("visible").toBool(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 2000));
+    vorlo::testing::waitForStillFrames(window_, 400);
     vorlo::testing::clickItem(window_, vorlo::testing::menuItems(menu).at(1));
     EXPECT_EQ(copied, (std::vector<std::string>{paths_[1]}));
     FinderReveal::effects() = live;
