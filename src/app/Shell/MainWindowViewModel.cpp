@@ -414,6 +414,10 @@ double MainWindowViewModel::headerRoom() const {
     return state_.tabBody().headerRoom;
 }
 
+bool MainWindowViewModel::offersAppCaches() const {
+    return state_.tabBody().offersAppCaches;
+}
+
 bool MainWindowViewModel::showsPlaceholder() const {
     return state_.tabBody().placeholder.has_value();
 }

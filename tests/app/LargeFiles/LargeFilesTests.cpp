@@ -32,6 +32,7 @@
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "core/Store/VorloStore.hpp"
+#include "core/Theme/AppColors.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
@@ -433,6 +434,40 @@ TEST_F(LargeFilesWindow, RowsRunAsWideAsTheHeaderAbove) {
     vorlo::testing::expectSpansTheHeader(named(row), chips);
     ASSERT_TRUE(eventually([&] { return shown("scanSummaryCard"); }));
     vorlo::testing::expectSpansTheHeader(named("scanSummaryCard"), chips);
+}
+
+// While the search field edits, a click on a chip ends the editing (the
+// capsule's border goes back to the subtle colour) and still chooses the
+// chip; a click inside the text keeps the editing.
+TEST_F(LargeFilesWindow, AClickElsewhereEndsTheSearchsEditingAndStillReachesWhatWasClicked) {
+    open();
+    scanKnownFiles();
+    ASSERT_TRUE(eventually([&] { return shown("chip_video"); }));
+    QQuickItem* field = named("largeFilesSearch");
+    QQuickItem* editor = named("searchEditor");
+    ASSERT_NE(editor, nullptr);
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    click(field);
+    ASSERT_TRUE(editor->hasActiveFocus());
+    QTest::keyClick(window_, Qt::Key_F);
+    QTest::keyClick(window_, Qt::Key_I);
+    settleEvents();
+    const auto border = [&] {
+        return field->property("border").value<QObject*>()->property("color").value<QColor>();
+    };
+    click(editor);
+    EXPECT_TRUE(editor->hasActiveFocus()) << "a click in the text keeps the editing";
+    EXPECT_TRUE(
+        eventually([&] { return border() == QColor(QRgb(AppColors::actionPrimary.light)); }));
+
+    click(named("chip_video"));
+    EXPECT_FALSE(editor->hasActiveFocus());
+    EXPECT_FALSE(field->property("model").value<QObject*>()->property("focused").toBool());
+    EXPECT_TRUE(eventually([&] { return named("chip_video")->property("selected").toBool(); }));
+    EXPECT_EQ(field->property("query").toString(), QStringLiteral("fi"));
+    EXPECT_TRUE(
+        eventually([&] { return border() == QColor(QRgb(AppColors::borderSubtle.light)); }));
 }
 
 TEST_F(LargeFilesWindow, TabReachesTheTabsControlsAndStaysInsideTheSheet) {
