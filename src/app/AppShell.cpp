@@ -11,6 +11,7 @@
 #include "app/LargeFiles/LargeFileThumbnailProvider.hpp"
 #include "app/Lists/BrandIconProvider.hpp"
 #include "app/Onboarding/TileShadowProvider.hpp"
+#include "app/Shell/EnabledStateAccessible.hpp"
 #include "app/Shell/PressActionClicksButton.hpp"
 #include "app/Shell/RendererChoice.hpp"
 #include "app/Shell/ReturnPressesButton.hpp"
@@ -267,6 +268,9 @@ void AppShell::configureApplication() {
     (void)registration;
     QGuiApplication::setFont(ThemeViewModel::bodyFont());
     ReturnPressesButton::install();
+    // The factory installed last is asked first: the controls' watcher meets
+    // each control before the description of it is made.
+    EnabledStateAccessible::install();
     PressActionClicksButton::install();
     FinderReveal::effects().copyText = [](const std::string& text) {
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));

@@ -33,6 +33,11 @@ struct SpokenElement {
     int depth = 0;
     // Not showing (itself or what holds it): read only when asked for all.
     bool hidden = false;
+    // The AT-SPI states it reports ("enabled", "sensitive", "checked", ...).
+    QStringList states;
+    QString description;
+
+    bool has(const char* state) const { return states.contains(QLatin1String(state)); }
 };
 
 // Runs one of the project's AT-SPI tools (tests/tools/NAME) on this process
@@ -83,10 +88,11 @@ inline std::optional<std::vector<SpokenElement>> readAccessibleTree(bool everyth
     const QStringList lines = QString::fromUtf8(*output).split('\n');
     for (const QString& line : lines) {
         const QStringList fields = line.split('\t');
-        if (fields.size() >= 4) {
+        if (fields.size() >= 6) {
             elements.push_back({fields[1], fields[2] == QStringLiteral("1"), fields[3],
                                 fields[0].toInt(),
-                                fields.size() >= 6 && fields[5] == QStringLiteral("hidden")});
+                                fields.size() >= 7 && fields[6] == QStringLiteral("hidden"),
+                                fields[5].split(',', Qt::SkipEmptyParts), fields[4]});
         }
     }
     return elements;

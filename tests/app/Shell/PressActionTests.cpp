@@ -28,7 +28,7 @@ import Glimbrook
 Window {
     id: host
     width: 420
-    height: 480
+    height: 640
     visible: true
     color: Theme.colors.surfaceBase
     property bool controlsEnabled: true
@@ -61,6 +61,37 @@ Window {
             objectName: "switchButton"
             text: "Show"
             onToggled: host.note(objectName + " toggled")
+        }
+        // Controls drawn without a toolkit button: a click area takes the
+        // click, or the control answers the press itself.
+        Rectangle {
+            objectName: "drawnButton"
+            width: 80
+            height: 24
+            Accessible.role: Accessible.Button
+            Accessible.name: "Drawn"
+            MouseArea { anchors.fill: parent; onClicked: host.note(parent.objectName) }
+        }
+        Text {
+            objectName: "drawnLink"
+            text: "Reveal"
+            Accessible.role: Accessible.Link
+            Accessible.name: text
+            MouseArea { anchors.fill: parent; onClicked: host.note(parent.objectName) }
+        }
+        Rectangle {
+            objectName: "drawnWithItsOwnPress"
+            width: 80
+            height: 24
+            Accessible.role: Accessible.Button
+            Accessible.name: "Own"
+            Accessible.onPressAction: if (enabled) host.note(objectName)
+            MouseArea { anchors.fill: parent; onClicked: host.note("clicked as well") }
+        }
+        CapsuleSearchField {
+            objectName: "searchField"
+            accessibleName: "Search"
+            prompt: "Search"
         }
     }
     Menu {
@@ -95,6 +126,8 @@ class PressActionTest : public vorlo::testing::ThemedQmlHost {
         ASSERT_NE(item, nullptr) << name.toStdString();
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
         ASSERT_NE(accessible, nullptr);
+        // As a screen reader reads a control before it presses it.
+        settleEvents();
         QAccessibleActionInterface* actions = accessible->actionInterface();
         ASSERT_NE(actions, nullptr);
         ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
@@ -119,6 +152,9 @@ TEST_F(PressActionTest, APressClicksEachKindOfButtonOnceAndADisabledOneNot) {
         // A check box and a switch change their state as a click does, once.
         {"checkBox", "checkBox toggled;checkBox;"},
         {"switchButton", "switchButton toggled;"},
+        {"drawnButton", "drawnButton;"},
+        {"drawnLink", "drawnLink;"},
+        {"drawnWithItsOwnPress", "drawnWithItsOwnPress;"},
         {"menuItem", "menuItem;", true},
         {"checkableMenuItem", "checkableMenuItem;", true},
     };
@@ -157,6 +193,19 @@ TEST_F(PressActionTest, APressClicksEachKindOfButtonOnceAndADisabledOneNot) {
             }
         }
     }
+}
+
+// The search field's clear mark, pressed over AT-SPI as a screen reader
+// presses it, clears the text as its click does.
+TEST_F(PressActionTest, AScreenReadersPressOnClearSearchClearsTheSearch) {
+    QObject* field = findObject(window_.get(), QStringLiteral("searchField"));
+    ASSERT_NE(field, nullptr);
+    field->setProperty("query", QStringLiteral("goo"));
+    settleEvents();
+    ASSERT_TRUE(vorlo::testing::doAccessibleAction(QStringLiteral("Clear search"),
+                                                   QStringLiteral("press")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->property("query").toString().isEmpty(); }))
+        << field->property("query").toString().toStdString();
 }
 
 }  // namespace
