@@ -401,6 +401,20 @@ TEST_F(MainWindowTest, TheSidebarFitsTheDefaultHeightAndScrollsAtTheMinimum) {
     saveLightAndDarkScreenshots(window_, *defaults_, QStringLiteral("window-sidebar-600"));
 }
 
+// After a launch with onboarding done, the focus rests on the window's first
+// control (the sidebar's first destination), so Tab and a screen reader start
+// there, not on nothing.
+TEST_F(MainWindowTest, ALaunchGivesTheFirstControlTheFocus) {
+    open(true, "light");
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    EXPECT_TRUE(eventually([&] {
+        return window_->activeFocusItem() == named(QStringLiteral("navRow_Overview"));
+    })) << (window_->activeFocusItem() != nullptr
+                ? window_->activeFocusItem()->objectName().toStdString()
+                : std::string("nothing has the focus"));
+}
+
 // A status card (here the paused deleted-app reviews, with its "Try Again"
 // and "Turn Off") takes no room from the sidebar's destinations: at the
 // height the window opens with every row stays in view beside it, and at the
