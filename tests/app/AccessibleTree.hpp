@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
 #include <QTest>
@@ -126,6 +127,52 @@ inline QStringList macElements(const std::vector<SpokenElement>& tree) {
         }
     }
     return found;
+}
+
+namespace detail {
+
+inline void collectShownLines(QQuickItem* item, QStringList& lines) {
+    if (!item->isVisible() || item->opacity() <= 0) {
+        return;
+    }
+    // A symbol's glyph is no line.
+    if ((item->inherits("QQuickText") || item->inherits("QQuickTextEdit")) &&
+        !item->property("symbol").isValid()) {
+        const QString text = item->property("text").toString().trimmed();
+        if (!text.isEmpty() && !lines.contains(text)) {
+            lines.append(text);
+        }
+    }
+    const auto children = item->childItems();
+    for (QQuickItem* child : children) {
+        collectShownLines(child, lines);
+    }
+}
+
+}  // namespace detail
+
+// The lines of text shown under `root` that a screen reader cannot hear: the
+// tree holds each neither as an element's name or description nor as the
+// start of a control's name (a button's label, said with what it acts on).
+inline QStringList unheardLines(QQuickItem* root, const std::vector<SpokenElement>& tree) {
+    QStringList lines;
+    detail::collectShownLines(root, lines);
+    const auto heard = [&](const QString& line) {
+        for (const SpokenElement& element : tree) {
+            if (element.name == line || element.description == line ||
+                (element.interactive && element.name.startsWith(line))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QStringList unheard;
+    for (const QString& line : lines) {
+        if (!heard(line)) {
+            unheard.append(line);
+        }
+    }
+    return unheard;
 }
 
 // Why the accessibility bus cannot be read here, or nothing once it runs.

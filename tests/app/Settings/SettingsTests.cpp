@@ -324,28 +324,6 @@ TEST_F(SettingsWindow, AScreenReadersPressOnAChoiceStoresIt) {
     EXPECT_TRUE_WITHIN(shell_->theme().dark(), 3000);
 }
 
-namespace {
-
-// The lines of text shown below `item`, each once (a symbol's glyph is no
-// line).
-void collectShownLines(QQuickItem* item, QStringList& lines) {
-    if (!item->isVisible() || item->opacity() <= 0) {
-        return;
-    }
-    if (item->inherits("QQuickText") && !item->property("symbol").isValid()) {
-        const QString text = item->property("text").toString().trimmed();
-        if (!text.isEmpty() && !lines.contains(text)) {
-            lines.append(text);
-        }
-    }
-    const auto children = item->childItems();
-    for (QQuickItem* child : children) {
-        collectShownLines(child, lines);
-    }
-}
-
-}  // namespace
-
 // Over AT-SPI, every picker says which choice is set: the chosen segment
 // alone is checked, and the picker's description names it; a new choice moves
 // both. Every line of text the screen shows (the explaining lines, the
@@ -387,23 +365,11 @@ TEST_F(SettingsWindow, AScreenReaderHearsTheChosenSegmentAndEveryLine) {
     chooseSegment(QStringLiteral("appearance.mode"), QStringLiteral("dark"));
     EXPECT_EQ(heardChoice(appearance).toStdString(), "Dark / Dark");
 
-    QStringList lines;
-    collectShownLines(item(QStringLiteral("settingsView")), lines);
     // The whole tree: what the tab holds scrolled out of view too.
     const auto tree = vorlo::testing::readAccessibleTree(true);
     ASSERT_TRUE(tree.has_value());
-    QStringList heard;
-    for (const auto& element : *tree) {
-        heard.append(element.name);
-        heard.append(element.description);
-    }
-    QStringList unheard;
-    for (const QString& line : lines) {
-        if (!heard.contains(line)) {
-            unheard.append(line);
-        }
-    }
-    EXPECT_GT(lines.size(), 10);
+    const QStringList unheard =
+        vorlo::testing::unheardLines(item(QStringLiteral("settingsView")), *tree);
     EXPECT_TRUE(unheard.isEmpty())
         << "lines not heard:\n  " << unheard.join(QStringLiteral("\n  ")).toStdString();
 }
