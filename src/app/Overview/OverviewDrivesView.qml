@@ -188,7 +188,9 @@ Rectangle {
             color: Theme.colors.surfaceRaised
             border.color: Theme.colors.borderStrong
         }
-        contentItem: Column {
+        contentItem: reviewBody
+        // Built at once, not deferred: the focus and the name reach into it by id.
+        readonly property Column reviewBody: Column {
             objectName: "drivesReviewPanel"
             spacing: 16
             Text {

@@ -52,7 +52,12 @@ CoverableRegion {
             }
         }
     }
-    Component.onCompleted: Qt.callLater(focusFirstControl)
+    // Once the content's first frame is laid out.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: content.focusFirstControl()
+    }
 
     CoverableRegion {
         id: layout
