@@ -264,6 +264,18 @@ inline void clickItem(QQuickWindow* window, QQuickItem* item,
     settleEvents();
 }
 
+// Does `action` on the item as a screen reader does: through the actions its
+// accessible description offers, which must include that one.
+inline void actAsScreenReader(QQuickItem* item,
+                              const QString& action = QAccessibleActionInterface::pressAction()) {
+    ASSERT_NE(item, nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+    ASSERT_TRUE(accessible != nullptr && accessible->actionInterface() != nullptr);
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    ASSERT_TRUE(actions->actionNames().contains(action)) << action.toStdString();
+    actions->doAction(action);
+}
+
 // How a Tab walk checks each control it reaches.
 struct TabWalk {
     // Let queued work run after each press (sheets that move focus late).

@@ -444,7 +444,8 @@ TEST_F(OutcomeOverlayTest, TheAdministratorPanelSaysWhatFailedInThisDesktopsWord
                   QStringLiteral("An administrator installed Zoom, so the system needs your "
                                  "permission before it can move to the Trash."));
         EXPECT_EQ(line("administratorTrustLine"),
-                  QStringLiteral("Moved to the Trash, not deleted. Restore it anytime."));
+                  QStringLiteral("It will go to the Trash, not be deleted, so you can restore "
+                                 "it anytime."));
         EXPECT_EQ(line("administratorReveal"),
                   QStringLiteral("Remove in the file manager instead"));
 

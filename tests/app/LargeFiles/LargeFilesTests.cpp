@@ -607,10 +607,7 @@ TEST_F(LargeFilesWindow, PreviewButtonsReadInThisDesktopsWordsAndHiddenICloudPar
     auto* picture = qobject_cast<QQuickItem*>(
         vorlo::testing::findObject(row, QStringLiteral("thumbnailPreview")));
     ASSERT_NE(picture, nullptr);
-    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(picture->parentItem());
-    ASSERT_NE(button, nullptr);
-    ASSERT_NE(button->actionInterface(), nullptr);
-    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    vorlo::testing::actAsScreenReader(picture->parentItem());
     QuickLookPreview& preview = shell_->preview();
     ASSERT_TRUE(eventually([&] { return preview.window() && preview.window()->isVisible(); }));
     EXPECT_EQ(preview.path().toStdString(), film_.path);
@@ -625,10 +622,7 @@ TEST_F(LargeFilesWindow, AScreenReadersToggleOrPressDoesWhatAClickDoesOnRowsChip
     scanKnownFiles();
     ASSERT_TRUE(eventually([&] { return shown("row_" + QString::fromStdString(song_.id)); }));
     const auto act = [](QQuickItem* item, const QString& action) {
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
-        ASSERT_TRUE(accessible != nullptr && accessible->actionInterface() != nullptr);
-        EXPECT_TRUE(accessible->actionInterface()->actionNames().contains(action));
-        accessible->actionInterface()->doAction(action);
+        vorlo::testing::actAsScreenReader(item, action);
     };
     // The rows may be made anew as the selection changes: each step looks
     // its row up again.

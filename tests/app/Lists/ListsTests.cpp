@@ -404,9 +404,7 @@ TEST_F(Lists, AScreenReadersPressOnASortItemPicksTheOrder) {
     QQuickItem* nameItem = visibleItemWithText(QStringLiteral("Name (A to Z)"));
     ASSERT_NE(nameItem, nullptr) << "the sort menu did not open";
     ASSERT_TRUE(nameItem->inherits("QQuickMenuItem"));
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(nameItem);
-    ASSERT_TRUE(accessible != nullptr && accessible->actionInterface() != nullptr);
-    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    vorlo::testing::actAsScreenReader(nameItem);
     EXPECT_EVENTUALLY_EQ(defaults_->stringForKey("sort.appCaches"), std::string("nameAZ"));
     EXPECT_EQ(shownTitles(),
               (std::vector<std::string>{"Adobe Media Cache", "Figma", "Slack", "Spotify", "Zoom"}));
@@ -444,9 +442,7 @@ TEST_F(Lists, AScreenReadersToggleOnSelectAllSelectsAsAClickDoes) {
     click(named<QQuickItem>("chip_all"));
     auto* box = named<QQuickItem>("selectAllBox");
     ASSERT_NE(box, nullptr);
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
-    ASSERT_TRUE(accessible != nullptr && accessible->actionInterface() != nullptr);
-    accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    vorlo::testing::actAsScreenReader(box, QAccessibleActionInterface::toggleAction());
     EXPECT_EVENTUALLY_EQ(store_->scanSelection().cacheIDs,
                          (std::set<std::string>{idOf("Slack"), idOf("Spotify"), idOf("Zoom")}));
     EXPECT_EVENTUALLY_EQ(box->property("triState").toString(), QStringLiteral("mixed"));

@@ -149,11 +149,7 @@ class OnboardingWindowTest : public ::testing::TestWithParam<const char*> {
     // Presses the control as a screen reader does: through the press action
     // of its accessible description.
     void pressForScreenReader(const QString& name) {
-        QQuickItem* item = named(name);
-        ASSERT_NE(item, nullptr);
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
-        ASSERT_TRUE(accessible != nullptr && accessible->actionInterface() != nullptr);
-        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        vorlo::testing::actAsScreenReader(named(name));
         settleEvents();
     }
     // Runs the clock until the outcome overlay's done button answers (after

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
-#include <QAccessibleActionInterface>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -544,10 +543,7 @@ TEST_F(MainWindowTest, AStatusCardLeavesEverySidebarDestinationInView) {
     const std::vector<std::pair<const char*, std::function<void(QQuickItem*)>>> openings = {
         {"click", [&](QQuickItem* entry) { click(entry); }},
         {"screen reader's press",
-         [&](QQuickItem* entry) {
-             QAccessible::queryAccessibleInterface(entry)->actionInterface()->doAction(
-                 QAccessibleActionInterface::pressAction());
-         }},
+         [&](QQuickItem* entry) { vorlo::testing::actAsScreenReader(entry); }},
     };
     for (const auto& [how, openCard] : openings) {
         SCOPED_TRACE(how);
