@@ -568,6 +568,10 @@ TEST_F(MainWindowTest, AStatusCardLeavesEverySidebarDestinationInView) {
                     : std::string("nothing"));
         EXPECT_TRUE(inView(fix));
         EXPECT_TRUE(fix->property("visualFocus").toBool());
+        if (std::string(how) == "click") {
+            vorlo::testing::saveLightAndDarkScreenshots(
+                window_, *defaults_, QStringLiteral("window-sidebar-status-card-clicked"));
+        }
     }
 }
 
