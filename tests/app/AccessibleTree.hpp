@@ -152,15 +152,16 @@ inline void collectShownLines(QQuickItem* item, QStringList& lines) {
 }  // namespace detail
 
 // The lines of text shown under `root` that a screen reader cannot hear: the
-// tree holds each neither as an element's name or description nor as the
-// start of a control's name (a button's label, said with what it acts on).
+// tree holds each neither as an element's name or description nor within a
+// control's name (a button's label said with what it acts on, a row that
+// says its figures).
 inline QStringList unheardLines(QQuickItem* root, const std::vector<SpokenElement>& tree) {
     QStringList lines;
     detail::collectShownLines(root, lines);
     const auto heard = [&](const QString& line) {
         for (const SpokenElement& element : tree) {
             if (element.name == line || element.description == line ||
-                (element.interactive && element.name.startsWith(line))) {
+                (element.interactive && element.name.contains(line))) {
                 return true;
             }
         }
