@@ -12,6 +12,7 @@
 #include "app/Lists/BrandIconProvider.hpp"
 #include "app/Onboarding/TileShadowProvider.hpp"
 #include "app/Shell/EnabledStateAccessible.hpp"
+#include "app/Shell/NamedActionsAccessible.hpp"
 #include "app/Shell/PressActionClicksButton.hpp"
 #include "app/Shell/RendererChoice.hpp"
 #include "app/Shell/ReturnPressesButton.hpp"
@@ -268,9 +269,12 @@ void AppShell::configureApplication() {
     (void)registration;
     QGuiApplication::setFont(ThemeViewModel::bodyFont());
     ReturnPressesButton::install();
-    // The factory installed last is asked first: the controls' watcher meets
-    // each control before the description of it is made.
+    // The factory installed last is asked first: the press watcher meets
+    // each control before it is described, and an item that declares named
+    // actions gets the description that offers them before the one every
+    // other item gets.
     EnabledStateAccessible::install();
+    NamedActionsAccessible::install();
     PressActionClicksButton::install();
     FinderReveal::effects().copyText = [](const std::string& text) {
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));

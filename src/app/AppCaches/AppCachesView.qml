@@ -93,6 +93,8 @@ Rectangle {
                 isMetadataPending: model.isMetadataPending
                 canToggle: model.canToggle
                 hasMenu: model.hasMenu
+                canExclude: model.canExclude
+                canReveal: model.canReveal
                 checkboxSlot: model.checkboxSlot
                 rowOpacity: model.rowOpacity
                 leadingIcon: model.icon
@@ -103,15 +105,13 @@ Rectangle {
                 menuActive: tab.menuRowId === rowId
                 onToggleRequested: (id) => tab.viewModel.toggleRow(id)
                 onResetRequested: (id) => tab.viewModel.resetToAutomatic(id)
+                onExcludeRequested: (id) => tab.viewModel.excludeFromScans(id)
+                onShowInFinderRequested: (id) => tab.viewModel.showInFinder(id)
+                onCopyPathRequested: (id) => tab.viewModel.copyPath(id)
                 onMenuRequested: (id, mx, my) => tab.openMenu(id, this, mx, my)
             }
 
-            add: Transition {
-                ParallelAnimation {
-                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: tab.reduceMotion ? 150 : 340; easing.type: Easing.OutCubic }
-                    NumberAnimation { property: "scale"; from: tab.reduceMotion ? 1 : 0.985; to: 1; duration: 340; easing.type: Easing.OutCubic }
-                }
-            }
+            add: ScanRowInsertion { reduceMotion: tab.reduceMotion }
             remove: Transition {
                 ParallelAnimation {
                     NumberAnimation { property: "opacity"; to: 0; duration: tab.reduceMotion ? 150 : 220 }

@@ -145,11 +145,16 @@ Rectangle {
                             expandLabel: projectEntry.model.extra.expandLabel
                             expandValue: projectEntry.model.extra.expandValue
                             lastScanHelp: tab.viewModel.lastScanHelp
+                            accessibleName: projectEntry.model.extra.accessibleName
+                            accessibleHint: projectEntry.model.extra.accessibleHint
                             badgeTexts: tab.viewModel.badgeTexts
                             reduceMotion: tab.reduceMotion
                             menuActive: tab.menuRowId === rowId
                             onSelectionToggled: (id) => tab.viewModel.toggleProjectSelection(id)
                             onExpandToggled: (id) => tab.viewModel.toggleProjectExpanded(id)
+                            onExcludeRequested: (id) => tab.viewModel.excludeFromScans(id)
+                            onShowInFinderRequested: (id) => tab.viewModel.showInFinder(id)
+                            onCopyPathRequested: (id) => tab.viewModel.copyPath(id)
                             onMenuRequested: (id, mx, my) => tab.openMenu(id, this, mx, my)
                         }
                     }
@@ -177,8 +182,11 @@ Rectangle {
                             isSelected: rowEntry.model.isSelected
                             isFromLastScan: rowEntry.model.isFromLastScan
                             isMetadataPending: rowEntry.model.isMetadataPending
+                            usesCompactExplanation: rowEntry.model.usesCompactExplanation
                             canToggle: rowEntry.model.canToggle
                             hasMenu: rowEntry.model.hasMenu
+                            canExclude: rowEntry.model.canExclude
+                            canReveal: rowEntry.model.canReveal
                             checkboxSlot: rowEntry.model.checkboxSlot
                             rowOpacity: rowEntry.model.rowOpacity
                             leadingSymbol: rowEntry.model.symbol
@@ -188,18 +196,16 @@ Rectangle {
                             menuActive: tab.menuRowId === rowId
                             onToggleRequested: (id) => tab.viewModel.toggleRow(id)
                             onResetRequested: (id) => tab.viewModel.resetToAutomatic(id)
+                            onExcludeRequested: (id) => tab.viewModel.excludeFromScans(id)
+                            onShowInFinderRequested: (id) => tab.viewModel.showInFinder(id)
+                            onCopyPathRequested: (id) => tab.viewModel.copyPath(id)
                             onMenuRequested: (id, mx, my) => tab.openMenu(id, this, mx, my)
                         }
                     }
                 }
             }
 
-            add: Transition {
-                ParallelAnimation {
-                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: tab.reduceMotion ? 150 : 340; easing.type: Easing.OutCubic }
-                    NumberAnimation { property: "scale"; from: tab.reduceMotion ? 1 : 0.985; to: 1; duration: 340; easing.type: Easing.OutCubic }
-                }
-            }
+            add: ScanRowInsertion { reduceMotion: tab.reduceMotion }
             remove: Transition {
                 ParallelAnimation {
                     NumberAnimation { property: "opacity"; to: 0; duration: tab.reduceMotion ? 150 : 220 }

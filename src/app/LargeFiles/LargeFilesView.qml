@@ -53,8 +53,8 @@ Rectangle {
                 options: tab.viewModel.sizeTitles
                 selection: tab.viewModel.sizeIndex
                 triggerText: tab.viewModel.sizeLabel
-                Accessible.name: "Size filter"
-                Accessible.description: tab.viewModel.sizeLabel
+                accessibleName: qsTr("Size filter")
+                accessibleValue: tab.viewModel.sizeLabel
                 onSelected: (index) => tab.viewModel.chooseSizeAt(index)
             }
             AppDropdown {
@@ -62,8 +62,8 @@ Rectangle {
                 options: tab.viewModel.ageTitles
                 selection: tab.viewModel.ageIndex
                 triggerText: tab.viewModel.ageLabel
-                Accessible.name: "Last used filter"
-                Accessible.description: tab.viewModel.ageLabel
+                accessibleName: qsTr("Last used filter")
+                accessibleValue: tab.viewModel.ageLabel
                 onSelected: (index) => tab.viewModel.chooseAgeAt(index)
             }
             Item { width: Math.max(12, parent.width - x - search.width - 16 - 2 * sizeMenu.width); height: 1 }
@@ -169,10 +169,24 @@ Rectangle {
                 Repeater {
                     model: tab.viewModel.showsRemoveDownload ? 1 : 0
                     delegate: FocusRingButton {
+                        id: removeDownloads
                         objectName: "removeDownloads"
-                        text: tab.viewModel.removeDownloadTitle
-                        symbol: "icloud"
+                        // What the label shows and says, for the button's own text and name.
+                        readonly property var labelParts: WindowControls.deleteActionLabel(
+                            tab.viewModel.removeDownloadTitle, tab.viewModel.removeDownloadTitle,
+                            tab.viewModel.removeDownloadCount, tab.viewModel.removeDownloadBytes)
+                        text: labelParts.title + labelParts.suffix
+                        Accessible.name: labelParts.spoken
                         enabled: tab.viewModel.removeDownloadEnabled
+                        contentItem: AnimatedDeleteActionLabel {
+                            inactiveTitle: tab.viewModel.removeDownloadTitle
+                            activeTitle: tab.viewModel.removeDownloadTitle
+                            selectedCount: tab.viewModel.removeDownloadCount
+                            selectedBytes: tab.viewModel.removeDownloadBytes
+                            systemImage: "icloud"
+                            font: removeDownloads.font
+                            color: removeDownloads.foregroundColor
+                        }
                         ToolTip.visible: hovered
                         ToolTip.text: qsTr("Free the space on this Mac and keep the selected files in iCloud Drive")
                         onClicked: tab.viewModel.removeSelectedDownloads()
@@ -261,9 +275,12 @@ Rectangle {
                         extensionLabel: model.extra.extension || ""
                         path: model.extra.path || ""
                         syncsWithICloud: model.extra.syncsWithICloud === true
+                        canExcludeFolder: model.extra.canExcludeFolder === true
                         menuActive: tab.menuRowId === rowId
                         onToggleRequested: (id) => tab.viewModel.toggleRow(id)
                         onRevealRequested: (id) => tab.viewModel.reveal(id)
+                        onExcludeRequested: (id) => tab.viewModel.excludeFromScans(id)
+                        onExcludeFolderRequested: (id) => tab.viewModel.excludeFolderFromScans(id)
                         onMenuRequested: (id, mx, my) => tab.openMenu(id, fileRow, mx, my)
                     }
                 }
@@ -272,11 +289,10 @@ Rectangle {
             // Rows and sets arrive growing out of a slight shrink and leave the
             // same way; with Reduce Motion they only fade, and the list's own
             // moves (0.22 s) are dropped. A category change paces all three.
-            add: Transition {
-                ParallelAnimation {
-                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: tab.categoryChanging ? 150 : tab.reduceMotion ? 150 : 300; easing.type: tab.categoryChanging ? Easing.InOutQuad : Easing.OutCubic }
-                    NumberAnimation { property: "scale"; from: tab.reduceMotion ? 1 : 0.985; to: 1; duration: tab.reduceMotion ? 0 : tab.categoryChanging ? 150 : 300; easing.type: tab.categoryChanging ? Easing.InOutQuad : Easing.OutCubic }
-                }
+            add: ScanRowInsertion {
+                reduceMotion: tab.reduceMotion
+                duration: tab.categoryChanging ? 150 : 300
+                easingType: tab.categoryChanging ? Easing.InOutQuad : Easing.OutCubic
             }
             remove: Transition {
                 ParallelAnimation {

@@ -51,6 +51,9 @@ class LargeFilesViewModel final : public QObject {
     Q_PROPERTY(bool showsKeepOneOfEach READ showsKeepOneOfEach NOTIFY changed)
     Q_PROPERTY(bool showsRemoveDownload READ showsRemoveDownload NOTIFY changed)
     Q_PROPERTY(QString removeDownloadTitle READ removeDownloadTitle NOTIFY changed)
+    // The removable downloads selected: their count and their bytes.
+    Q_PROPERTY(int removeDownloadCount READ removeDownloadCount NOTIFY changed)
+    Q_PROPERTY(double removeDownloadBytes READ removeDownloadBytes NOTIFY changed)
     Q_PROPERTY(bool removeDownloadEnabled READ removeDownloadEnabled NOTIFY changed)
     Q_PROPERTY(QVariantList sortOptions READ sortOptions CONSTANT)
     Q_PROPERTY(QString sort READ sort NOTIFY changed)
@@ -90,6 +93,10 @@ class LargeFilesViewModel final : public QObject {
     QString removeDownloadTitle() const {
         return values_.value(QStringLiteral("iCloudTitle")).toString();
     }
+    int removeDownloadCount() const { return values_.value(QStringLiteral("iCloudCount")).toInt(); }
+    double removeDownloadBytes() const {
+        return values_.value(QStringLiteral("iCloudBytes")).toDouble();
+    }
     bool removeDownloadEnabled() const {
         return values_.value(QStringLiteral("iCloudOn")).toBool();
     }
@@ -125,6 +132,9 @@ class LargeFilesViewModel final : public QObject {
     Q_INVOKABLE void removeSelectedDownloads();
     Q_INVOKABLE void clearSearch();
     Q_INVOKABLE void reveal(const QString& id);
+    // The row's accessibility actions, as its menu entries do.
+    Q_INVOKABLE void excludeFromScans(const QString& id);
+    Q_INVOKABLE void excludeFolderFromScans(const QString& id);
     // The row's menu as [{title, separator}], built now.
     Q_INVOKABLE QVariantList menuEntries(const QString& id);
     Q_INVOKABLE void triggerMenuEntry(const QVariantList& path);

@@ -44,10 +44,16 @@ QVariant ScanRowListModel::data(const QModelIndex& index, int role) const {
             return row.isFromLastScan;
         case IsMetadataPendingRole:
             return row.isMetadataPending;
+        case UsesCompactExplanationRole:
+            return row.usesCompactExplanation;
         case CanToggleRole:
             return row.canToggle;
         case HasMenuRole:
             return row.hasMenu;
+        case CanExcludeRole:
+            return row.canExclude;
+        case CanRevealRole:
+            return row.canReveal;
         case CheckboxSlotRole:
             return row.checkboxSlot;
         case RowOpacityRole:
@@ -76,8 +82,11 @@ QHash<int, QByteArray> ScanRowListModel::roleNames() const {
             {IsSelectedRole, "isSelected"},
             {IsFromLastScanRole, "isFromLastScan"},
             {IsMetadataPendingRole, "isMetadataPending"},
+            {UsesCompactExplanationRole, "usesCompactExplanation"},
             {CanToggleRole, "canToggle"},
             {HasMenuRole, "hasMenu"},
+            {CanExcludeRole, "canExclude"},
+            {CanRevealRole, "canReveal"},
             {CheckboxSlotRole, "checkboxSlot"},
             {RowOpacityRole, "rowOpacity"},
             {SymbolRole, "symbol"},

@@ -27,8 +27,13 @@ struct ScanRowItem {
     bool isSelected = false;
     bool isFromLastScan = false;
     bool isMetadataPending = false;
+    bool usesCompactExplanation = false;
     bool canToggle = false;
     bool hasMenu = false;
+    // Which of the accessibility actions "Exclude from scans", "Show in
+    // Finder" and "Copy Path" the row offers.
+    bool canExclude = false;
+    bool canReveal = false;
     // "checkbox", "lastScanMarker" or "".
     QString checkboxSlot;
     double opacity = 1.0;
@@ -67,8 +72,11 @@ class ScanRowListModel final : public QAbstractListModel {
         IsSelectedRole,
         IsFromLastScanRole,
         IsMetadataPendingRole,
+        UsesCompactExplanationRole,
         CanToggleRole,
         HasMenuRole,
+        CanExcludeRole,
+        CanRevealRole,
         CheckboxSlotRole,
         RowOpacityRole,
         SymbolRole,

@@ -9,6 +9,12 @@
 namespace vorlo {
 
 EnabledStateAccessible::EnabledStateAccessible(QQuickItem* item) : QAccessibleQuickItem(item) {
+    // Once per item, however often it is described anew.
+    static const char* const announces = "glimbrookAnnouncesUsability";
+    if (item->property(announces).toBool()) {
+        return;
+    }
+    item->setProperty(announces, true);
     QObject::connect(item, &QQuickItem::enabledChanged, item, [item] {
         QAccessible::State changed;
         changed.disabled = true;
