@@ -11,6 +11,7 @@
 #include "app/LargeFiles/LargeFileThumbnailProvider.hpp"
 #include "app/Lists/BrandIconProvider.hpp"
 #include "app/Onboarding/TileShadowProvider.hpp"
+#include "app/PreviewImageProvider.hpp"
 #include "app/Shell/EnabledStateAccessible.hpp"
 #include "app/Shell/NamedActionsAccessible.hpp"
 #include "app/Shell/PressActionClicksButton.hpp"
@@ -193,6 +194,7 @@ void AppShell::connectViewModels() {
     engine_.addImageProvider(QStringLiteral("appicon"), new AppIconProvider);
     engine_.addImageProvider(QStringLiteral("brandicon"), new BrandIconProvider);
     engine_.addImageProvider(QStringLiteral("thumbnail"), new LargeFileThumbnailProvider);
+    engine_.addImageProvider(QStringLiteral("preview"), new PreviewImageProvider);
     engine_.addImageProvider(QStringLiteral("tileshadow"), new TileShadowProvider);
     // The window keeps the Large Files search text (its subtitle reads it)
     // and the duplicates shortcut; the tab follows both.
