@@ -1415,6 +1415,15 @@ TEST_F(OverviewWindow, OtherDrivesMovePickedFilesToTheTrashAfterTheReview) {
     EXPECT_EQ(text("drivesMessage"), "Skipped files that could not be verified on this drive.");
     ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("drivesReviewPanel")); }));
     EXPECT_EQ(text("drivesReviewLine"), "Review the selected files on Stick.");
+    // A dialog heard by its question, open on its first button: neither is
+    // the one Return presses.
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(
+        named(QStringLiteral("drivesReviewPanel"))->parentItem());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+    EXPECT_EQ(dialog->text(QAccessible::Name), QStringLiteral("Move files to the Trash?"));
+    EXPECT_TRUE(eventually(
+        [&] { return window_->activeFocusItem() == named(QStringLiteral("drivesReviewCancel")); }));
     // Two paths fit: no scroll bar over them.
     EXPECT_FALSE(shown(QStringLiteral("drivesReviewPathsScrollBar")));
     screenshots("overview-drives-review");
