@@ -155,13 +155,46 @@ inline QStringList macElements(const std::vector<SpokenElement>& tree) {
 
 namespace detail {
 
+inline bool isLine(QQuickItem* item) {
+    // A symbol's glyph is no line.
+    return (item->inherits("QQuickText") || item->inherits("QQuickTextEdit")) &&
+           !item->property("symbol").isValid();
+}
+
+// Runs of text laid edge to edge in a row (a figure in bold, then the rest of
+// its sentence) read as the one line they make; nothing when the row holds
+// anything else or leaves room between them.
+inline QString runsOfOneLine(QQuickItem* item) {
+    if (!item->inherits("QQuickRow") || item->property("spacing").toReal() != 0) {
+        return {};
+    }
+    QString line;
+    int runs = 0;
+    const auto children = item->childItems();
+    for (QQuickItem* child : children) {
+        if (!child->isVisible()) {
+            continue;
+        }
+        if (!isLine(child)) {
+            return {};
+        }
+        line += child->property("text").toString();
+        ++runs;
+    }
+    return runs > 1 ? line.trimmed() : QString();
+}
+
 inline void collectShownLines(QQuickItem* item, QStringList& lines) {
     if (!item->isVisible() || item->opacity() <= 0) {
         return;
     }
-    // A symbol's glyph is no line.
-    if ((item->inherits("QQuickText") || item->inherits("QQuickTextEdit")) &&
-        !item->property("symbol").isValid()) {
+    if (const QString runs = runsOfOneLine(item); !runs.isEmpty()) {
+        if (!lines.contains(runs)) {
+            lines.append(runs);
+        }
+        return;
+    }
+    if (isLine(item)) {
         const QString text = item->property("text").toString().trimmed();
         if (!text.isEmpty() && !lines.contains(text)) {
             lines.append(text);
@@ -173,19 +206,29 @@ inline void collectShownLines(QQuickItem* item, QStringList& lines) {
     }
 }
 
+// Whether `said` is `line` or holds it as one of its comma-joined parts (a
+// row read as "title, detail, size").
+inline bool saysAsPart(const QString& said, const QString& line) {
+    const QString comma = QStringLiteral(", ");
+    return said == line || said.startsWith(line + comma) || said.endsWith(comma + line) ||
+           said.contains(comma + line + comma);
+}
+
 }  // namespace detail
 
 // The lines of text shown under `root` that a screen reader cannot hear: the
-// tree holds each neither as an element's name or description nor within a
-// control's name (a button's label said with what it acts on, a row that
-// says its figures).
+// tree holds each neither as an element's name or description, or one of its
+// comma-joined parts (a row that says its title, detail and figures), nor
+// within a control's name (a button's label said with what it acts on, a
+// chip's short name in its full one, whatever its case).
 inline QStringList unheardLines(QQuickItem* root, const std::vector<SpokenElement>& tree) {
     QStringList lines;
     detail::collectShownLines(root, lines);
     const auto heard = [&](const QString& line) {
         for (const SpokenElement& element : tree) {
-            if (element.name == line || element.description == line ||
-                (element.interactive && element.name.contains(line))) {
+            if (detail::saysAsPart(element.name, line) ||
+                detail::saysAsPart(element.description, line) ||
+                (element.interactive && element.name.contains(line, Qt::CaseInsensitive))) {
                 return true;
             }
         }

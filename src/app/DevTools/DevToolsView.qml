@@ -244,6 +244,8 @@ Rectangle {
                 text: tab.viewModel.emptyTitle
                 font: Theme.fonts.headline
                 color: Theme.colors.textPrimary
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             Text {
                 objectName: "emptySubtitle"
@@ -253,6 +255,8 @@ Rectangle {
                 text: tab.viewModel.emptySubtitle
                 font: Theme.fonts.body
                 color: Theme.colors.textSecondary
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
 

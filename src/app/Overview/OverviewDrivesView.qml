@@ -49,6 +49,8 @@ Rectangle {
             text: qsTr("Connect a drive to see it here.")
             font: Theme.fonts.body
             color: Theme.colors.textSecondary
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         Repeater {
             model: card.viewModel.drives

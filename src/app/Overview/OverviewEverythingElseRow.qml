@@ -54,6 +54,8 @@ AbstractButton {
                 elide: Text.ElideRight
                 font: Theme.fonts.callout
                 color: Theme.colors.textSecondary
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 TextShimmerModifier {
                     objectName: "everythingElseShimmer"
                     target: detail

@@ -108,6 +108,8 @@ Rectangle {
                     font.family: Theme.fonts.body.family
                     lineHeight: 1.1
                     color: "white"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
                 Repeater {
                     model: [
@@ -131,6 +133,8 @@ Rectangle {
                             font.pixelSize: Theme.fonts.callout.pixelSize
                             font.weight: Font.Medium
                             color: "white"
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                         }
                     }
                 }

@@ -21,6 +21,8 @@ Item {
     height: 37
     Accessible.role: Accessible.Button
     Accessible.name: title
+    // The figure beside the title is heard with it.
+    Accessible.description: accessoryKind === "value" ? accessoryText : ""
     Accessible.selected: selected
     Accessible.onPressAction: row.windowModel.chooseEntry(row.entryId)
     activeFocusOnTab: true

@@ -36,6 +36,8 @@ Item {
             elide: Text.ElideRight
             font: Theme.numbersFont("metadata")
             color: Theme.colors.textSecondary
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         // The App Uninstaller's line: the app count, the app-folders link,
         // then the selection or the total.
@@ -87,6 +89,8 @@ Item {
                 font.pixelSize: Theme.fonts.metadata.pixelSize
                 font.weight: Font.DemiBold
                 color: Theme.colors.textSecondary
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
         PageHeaderActionBar {

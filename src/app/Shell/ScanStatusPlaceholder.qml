@@ -12,10 +12,6 @@ Item {
         anchors.centerIn: parent
         width: parent.width - 48
         spacing: 12
-        Accessible.role: Accessible.StaticText
-        // An empty placeholder (no content yet) has no name to read.
-        Accessible.name: [placeholder.content.title ?? "", placeholder.content.detail ?? ""]
-            .filter(part => part !== "").join(". ")
 
         Item {
             width: 60
@@ -51,6 +47,10 @@ Item {
             font.pixelSize: Theme.fonts.sectionTitle.pixelSize
             font.weight: Font.Normal
             color: Theme.colors.textPrimary
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            // An empty line (no content yet) has nothing to read.
+            Accessible.ignored: text === ""
         }
         Text {
             objectName: "placeholderDetail"
@@ -60,6 +60,9 @@ Item {
             text: placeholder.content.detail || ""
             font: Theme.fonts.body
             color: Theme.colors.textSecondary
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            Accessible.ignored: text === ""
         }
         Text {
             width: parent.width
@@ -69,6 +72,9 @@ Item {
             text: placeholder.content.lastScanLine || ""
             font: Theme.fonts.callout
             color: Theme.colors.textSecondary
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            Accessible.ignored: text === ""
         }
     }
 }

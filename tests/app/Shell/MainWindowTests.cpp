@@ -2045,6 +2045,14 @@ TEST_F(MainWindowTest, AScreenReaderHearsEveryControlByNameAndEveryVisibleRow) {
         EXPECT_GT(named, 5);
         EXPECT_TRUE(unnamed.empty()) << unnamed.size() << " unnamed, the first a "
                                      << (unnamed.empty() ? "" : unnamed.front());
+        // Every line the window shows, the sidebar's figures too, is heard,
+        // scrolled into view or not.
+        const auto everything = readAccessibleTree(true);
+        ASSERT_TRUE(everything.has_value());
+        const QStringList unheard =
+            vorlo::testing::unheardLines(window_->contentItem(), *everything);
+        EXPECT_TRUE(unheard.isEmpty())
+            << "lines not heard:\n  " << unheard.join(QStringLiteral("\n  ")).toStdString();
     }
     std::cout << disabledHeard << " controls heard that cannot be used" << std::endl;
     EXPECT_GT(disabledHeard, 0);
