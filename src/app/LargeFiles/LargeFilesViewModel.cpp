@@ -178,6 +178,7 @@ void LargeFilesViewModel::refresh() {
         {QStringLiteral("ageLabel"),
          ScanListValues::text(LargeFileAgeThresholds::menuButtonLabel(state_.ageThreshold()))},
         {QStringLiteral("keepOne"), state_.isDuplicatesFilterActive()},
+        {QStringLiteral("keepOneOn"), state_.canKeepOneOfEach()},
         {QStringLiteral("iCloud"), state_.isICloudFilterActive()},
         {QStringLiteral("iCloudTitle"),
          desktopText(downloads.empty() ? Bundle::localizedString("Keep Only in iCloud")

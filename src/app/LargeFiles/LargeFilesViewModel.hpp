@@ -49,6 +49,7 @@ class LargeFilesViewModel final : public QObject {
     Q_PROPERTY(bool isCheckingDuplicates READ isCheckingDuplicates NOTIFY changed)
     Q_PROPERTY(vorlo::SelectAllValue selectAll READ selectAll NOTIFY changed)
     Q_PROPERTY(bool showsKeepOneOfEach READ showsKeepOneOfEach NOTIFY changed)
+    Q_PROPERTY(bool keepOneOfEachEnabled READ keepOneOfEachEnabled NOTIFY changed)
     Q_PROPERTY(bool showsRemoveDownload READ showsRemoveDownload NOTIFY changed)
     Q_PROPERTY(QString removeDownloadTitle READ removeDownloadTitle NOTIFY changed)
     Q_PROPERTY(bool removeDownloadEnabled READ removeDownloadEnabled NOTIFY changed)
@@ -86,6 +87,9 @@ class LargeFilesViewModel final : public QObject {
     bool isCheckingDuplicates() const;
     SelectAllValue selectAll() const { return selectAll_; }
     bool showsKeepOneOfEach() const { return values_.value(QStringLiteral("keepOne")).toBool(); }
+    bool keepOneOfEachEnabled() const {
+        return values_.value(QStringLiteral("keepOneOn")).toBool();
+    }
     bool showsRemoveDownload() const { return values_.value(QStringLiteral("iCloud")).toBool(); }
     QString removeDownloadTitle() const {
         return values_.value(QStringLiteral("iCloudTitle")).toString();

@@ -21,6 +21,7 @@
 #include "core/LargeFiles/LargeFileFilters.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "core/Store/VorloStore.hpp"
+#include "core/Utilities/ByteFormatter.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
@@ -109,19 +110,31 @@ class LargeFilesWindow : public ::testing::Test {
     }
     // Answers the large-file scan the tab started when it came on screen with
     // these rows, then lets the duplicate check run.
-    void scan(const std::vector<LargeFile>& rows, std::optional<LargeFileScanSummary> summary) {
-        ASSERT_TRUE(eventually([&] { return !fake_.knownModelStores.empty(); }))
+    // With `first`, the walk's first rows come alone and the rest a hundred
+    // at a time, the window drawing between them, as a walk of a real disk
+    // finds them.
+    void scan(const std::vector<LargeFile>& rows, std::optional<LargeFileScanSummary> summary,
+              std::size_t first = 0) {
+        const std::size_t earlier = scansAnswered_++;
+        ASSERT_TRUE(eventually([&] { return fake_.knownModelStores.size() > earlier; }))
             << "showing the tab starts a scan";
         fake_.knownModelStores.back().finish();
-        ASSERT_TRUE(eventually([&] { return !fake_.largeFiles.empty(); }));
-        for (const auto& row : rows) {
-            fake_.largeFiles.back().push(LargeFileScanEvent{row});
+        ASSERT_TRUE(eventually([&] { return fake_.largeFiles.size() > earlier; }));
+        for (std::size_t at = 0; at < rows.size(); ++at) {
+            fake_.largeFiles.back().push(LargeFileScanEvent{rows[at]});
+            if (first != 0 && (at + 1 == first || (at + 1) % 100 == 0)) {
+                vorlo::testing::waitForStillFrames(window_, 300, 50);
+            }
+        }
+        if (first != 0) {
+            vorlo::testing::waitForStillFrames(window_, 1000);
+            expectEveryCountedRowListed("while the walk goes on");
         }
         if (summary) {
             fake_.largeFiles.back().push(LargeFileScanEvent{*summary});
         }
         fake_.largeFiles.back().finish();
-        ASSERT_TRUE(eventually([&] { return !fake_.looseWeights.empty(); }));
+        ASSERT_TRUE(eventually([&] { return fake_.looseWeights.size() > earlier; }));
         fake_.looseWeights.back().finish();
         ASSERT_TRUE(eventually(
             [&] { return !store().isScanningLargeFiles() && !store().scanQueue().active; }, 5000));
@@ -177,7 +190,53 @@ class LargeFilesWindow : public ::testing::Test {
         return names;
     }
 
+    // A row the walk reports at `bytes`, over a small file of its own
+    // content (so no two rows are copies).
+    LargeFile listed(const std::string& name, std::int64_t bytes, LargeFileCategory category) {
+        LargeFile row = file(name, 1, 'x', category);
+        std::ofstream(row.path) << name;
+        LargeFile::Fields fields;
+        fields.path = row.path;
+        fields.sizeBytes = bytes;
+        fields.category = category;
+        fields.lastUsed = row.lastUsed;
+        return LargeFile(fields);
+    }
+    LargeFilesViewModel& tabModel() {
+        return *qvariant_cast<LargeFilesViewModel*>(named("largeFilesTab")->property("viewModel"));
+    }
+    // The list holds exactly the rows the selected chip counts, and each is
+    // drawn when scrolled to: the first, one in the middle and the last.
+    void expectEveryCountedRowListed(const std::string& step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(eventually([&] { return shown("largeFileList"); }));
+        int counted = -1;
+        for (const ChipValue& chip : tabModel().chips()) {
+            counted = chip.selected ? chip.count : counted;
+        }
+        auto* list = named("largeFileList");
+        EXPECT_EQ(list->property("count").toInt(), counted);
+        ASSERT_EQ(static_cast<int>(tabModel().state().visibleIndices().size()), counted);
+        const auto& rows = tabModel().rowModel().rows();
+        for (const int at : {0, counted / 2, counted - 1}) {
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, at),
+                                      Q_ARG(int, 4 /* ListView.Contain */));
+            vorlo::testing::waitForStillFrames(window_, 1000);
+            QQuickItem* drawn = nullptr;
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, drawn),
+                                      Q_ARG(int, at));
+            ASSERT_NE(drawn, nullptr) << "row " << at << " of " << counted;
+            EXPECT_EQ(drawn->objectName(), "row_" + rows[static_cast<std::size_t>(at)]->id);
+            EXPECT_TRUE(drawn->isVisible());
+            EXPECT_DOUBLE_EQ(drawn->opacity(), 1.0);
+            const QRectF inList = drawn->mapRectToItem(list, drawn->boundingRect());
+            EXPECT_TRUE(inList.bottom() > 0 && inList.top() < list->height())
+                << "row " << at << " lies outside the list";
+        }
+    }
+
     TempDir dir_;
+    std::size_t scansAnswered_ = 0;
     std::string previousDataHome_;
     std::string folder_;
     std::unique_ptr<QmlWarnings> warnings_;
@@ -481,6 +540,154 @@ TEST_F(LargeFilesWindow, TheSizeAndLastUsedMenusListTheThresholdsAndStoreTheChoi
         menu.choose(static_cast<int>(menu.titles.size()));
         EXPECT_EQ(menu.storedIndex(), 0);
     }
+}
+
+// After each filter change (the size and last-used menus rescan; the chips
+// and the search pick from the rows) the list holds every row the count
+// names, and they are drawn where the list is scrolled to.
+TEST_F(LargeFilesWindow, EveryCountedRowIsListedAndDrawnAfterEachFilterChange) {
+    open();
+    std::vector<LargeFile> big;
+    for (int i = 0; i < 8; ++i) {
+        big.push_back(listed("Big " + std::to_string(i) + ".zip", 200'000'000 + i,
+                             i < 4 ? LargeFileCategory::other : LargeFileCategory::archive));
+    }
+    scan(big, LargeFileScanSummary(104'857'600));
+    expectEveryCountedRowListed("the first scan");
+
+    std::vector<LargeFile> all = big;
+    // Six hundred copies of one file: a set whose comparison rebuilds every
+    // row with its copy count while the list shows them.
+    for (int i = 0; i < 600; ++i) {
+        LargeFile part =
+            listed("Part " + std::to_string(i) + ".bin", 6'000'000, LargeFileCategory::other);
+        std::ofstream(part.path) << "the same part";
+        all.push_back(part);
+    }
+    const auto index = [](const auto& cases, auto value) {
+        return static_cast<int>(std::find(cases.begin(), cases.end(), value) - cases.begin());
+    };
+    tabModel().chooseSizeAt(
+        index(LargeFileSizeThresholds::allCases(), LargeFileSizeThreshold::mb5));
+    scan(all, LargeFileScanSummary(5'242'880), 2);
+    expectEveryCountedRowListed("larger than 5 MB");
+
+    tabModel().chooseAgeAt(
+        index(LargeFileAgeThresholds::allCases(), LargeFileAgeThreshold::oneMonth));
+    scan(std::vector<LargeFile>(all.begin(), all.begin() + 300), LargeFileScanSummary(5'242'880));
+    expectEveryCountedRowListed("last used over a month ago");
+
+    click(named("chip_other"));
+    expectEveryCountedRowListed("the Other chip");
+    click(named("chip_all"));
+    expectEveryCountedRowListed("back to All");
+    // Typed in the field: the page header's count follows at once.
+    auto* search = named("largeFilesSearch");
+    ASSERT_NE(search, nullptr);
+    search->setProperty("query", QStringLiteral("Part 1"));
+    settleEvents();
+    expectEveryCountedRowListed("a search");
+    std::int64_t bytes = 0;
+    const auto visible = tabModel().state().visibleIndices();
+    for (auto at : visible) {
+        bytes += store().largeFiles()[at].sizeBytes;
+    }
+    EXPECT_EQ(text("pageSubtitle").toStdString(),
+              std::to_string(visible.size()) + " files · " + formatBytes(bytes) + " to review");
+    screenshots("large-files-after-filter-changes");
+}
+
+// At the default window width the chips of every kind overflow their row:
+// each is reached by dragging, by the wheel and from the keyboard, and the
+// row shows at each end whether it continues.
+TEST_F(LargeFilesWindow, EveryChipIsReachedByDragWheelAndKeyboardAndTheRowShowsItContinues) {
+    open();
+    std::vector<LargeFile> rows = {
+        file("Film.mov", 300'000, 'f', LargeFileCategory::video),
+        file("Old/Film copy.mov", 300'000, 'f', LargeFileCategory::video)};
+    for (auto category : LargeFileCategories::allCases()) {
+        rows.push_back(listed(std::string(LargeFileCategories::rawValue(category)) + ".bin",
+                              200'000'000, category));
+    }
+    rows.back().syncsWithICloud = true;
+    rows.back().canRemoveDownload = true;
+    scan(rows, std::nullopt);
+    ASSERT_TRUE(eventually([&] { return shown("chip_other") && shown("chip_duplicates"); }));
+    vorlo::testing::waitForStillFrames(window_, 1000);
+    auto* flick = named("categoryChips");
+    ASSERT_NE(flick, nullptr);
+    ASSERT_GT(flick->property("contentWidth").toReal(), flick->width())
+        << "the chips overflow at " << window_->width() << " px";
+    const auto contentX = [&] { return flick->property("contentX").toReal(); };
+    const auto atStart = [&] {
+        flick->setProperty("contentX", 0.0);
+        settleEvents();
+    };
+    const auto inView = [&](const QString& name) {
+        const QRectF chip = named(name)->mapRectToItem(flick, named(name)->boundingRect());
+        return chip.left() >= -0.5 && chip.right() <= flick->width() + 0.5;
+    };
+    EXPECT_FALSE(inView("chip_other"));
+    EXPECT_FALSE(shown("chipsContinueBefore"));
+    EXPECT_TRUE(shown("chipsContinueAfter")) << "the row shows it continues";
+    screenshots("large-files-chip-row-continues");
+
+    // A drag across the chips scrolls them and chooses none.
+    const QString before = tabModel().state().activeCategoryFilter().c_str();
+    QPoint at = named("chip_pdf")->mapToScene(QPointF(10, 10)).toPoint();
+    QTest::mousePress(window_, Qt::LeftButton, Qt::NoModifier, at);
+    for (int step = 0; step < 12; ++step) {
+        at.rx() -= 25;
+        QTest::mouseMove(window_, at, 16);
+    }
+    QTest::mouseRelease(window_, Qt::LeftButton, Qt::NoModifier, at, 16);
+    vorlo::testing::waitForStillFrames(window_, 2000);
+    EXPECT_GT(contentX(), 100.0) << "dragging scrolls the row";
+    EXPECT_EQ(QString::fromStdString(tabModel().state().activeCategoryFilter()), before);
+    EXPECT_TRUE(shown("chipsContinueBefore"));
+
+    // The wheel scrolls it as well.
+    atStart();
+    const QPointF over = named("chip_all")->mapToScene(QPointF(10, 10));
+    QWheelEvent wheel(over, window_->mapToGlobal(over), QPoint(), QPoint(0, -240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window_, &wheel);
+    vorlo::testing::waitForStillFrames(window_, 2000);
+    EXPECT_GT(contentX(), 0.0) << "the wheel scrolls the row";
+
+    // Tab, and the arrows from chip to chip, bring the focused chip into view.
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    const auto chipIDs = [&] {
+        QStringList ids;
+        for (const ChipValue& chip : tabModel().chips()) {
+            ids << "chip_" + chip.filter;
+        }
+        return ids;
+    }();
+    const auto focusedName = [&] {
+        QQuickItem* item = window_->activeFocusItem();
+        return item ? item->objectName() : QString();
+    };
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Right}) {
+        SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Right");
+        atStart();
+        named("chip_all")->forceActiveFocus(Qt::TabFocusReason);
+        for (int i = 1; i < chipIDs.size(); ++i) {
+            QTest::keyClick(window_, key);
+            settleEvents();
+            ASSERT_EQ(focusedName(), chipIDs[i]);
+            EXPECT_TRUE(inView(chipIDs[i])) << chipIDs[i].toStdString();
+        }
+    }
+    EXPECT_FALSE(shown("chipsContinueAfter")) << "the row ends with its last chip";
+    for (int i = static_cast<int>(chipIDs.size()) - 2; i >= 0; --i) {
+        QTest::keyClick(window_, Qt::Key_Left);
+        settleEvents();
+        ASSERT_EQ(focusedName(), chipIDs[i]);
+        EXPECT_TRUE(inView(chipIDs[i])) << chipIDs[i].toStdString();
+    }
+    EXPECT_FALSE(shown("chipsContinueBefore"));
 }
 
 TEST_F(LargeFilesWindow, TheEmptyStateOffersTheNextLowerSize) {
