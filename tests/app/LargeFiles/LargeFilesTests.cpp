@@ -690,6 +690,36 @@ TEST_F(LargeFilesWindow, EveryChipIsReachedByDragWheelAndKeyboardAndTheRowShowsI
     EXPECT_FALSE(shown("chipsContinueBefore"));
 }
 
+// The Duplicate File Finder counts on its chips the copies it lists, and
+// offers "Delete extra copies" only while a set is there to thin out.
+TEST_F(LargeFilesWindow, TheDuplicateFinderCountsWhatItListsAndOffersNoCleanupWithoutASet) {
+    open();
+    scanKnownFiles();
+    click(named("navRow_duplicates"));
+    ASSERT_TRUE(eventually([&] { return text("pageTitle") == "Duplicate File Finder"; }));
+    ASSERT_TRUE(eventually([&] { return shown("keepOneOfEach"); }));
+    const auto count = [&](const char* chip) { return named(chip)->property("count").toInt(); };
+    EXPECT_EQ(count("chip_all"), 2) << "the two copies of the film";
+    EXPECT_EQ(count("chip_duplicates"), 1);
+    EXPECT_EQ(count("chip_video"), 2);
+    EXPECT_FALSE(shown("chip_pdf")) << "no copy of the report is listed";
+    EXPECT_FALSE(shown("chip_audio"));
+    EXPECT_TRUE(named("keepOneOfEach")->isEnabled());
+    screenshots("duplicate-finder");
+
+    // A search no set matches: nothing listed, counted or left to clean.
+    named("largeFilesSearch")->setProperty("query", QStringLiteral("Report"));
+    ASSERT_TRUE(eventually([&] { return shown("emptyFilterState"); }));
+    EXPECT_EQ(text("emptyFilterDetail"), "No files match \"Report\".");
+    EXPECT_EQ(count("chip_all"), 0);
+    EXPECT_FALSE(shown("chip_video"));
+    ASSERT_TRUE(shown("keepOneOfEach"));
+    EXPECT_FALSE(named("keepOneOfEach")->isEnabled()) << "it could do nothing";
+    click(named("keepOneOfEach"));
+    EXPECT_FALSE(store().pendingDuplicateCleanup().has_value());
+    screenshots("duplicate-finder-no-set");
+}
+
 TEST_F(LargeFilesWindow, TheEmptyStateOffersTheNextLowerSize) {
     open();
     scan({}, LargeFileScanSummary(104'857'600));
@@ -822,6 +852,72 @@ TEST_F(LargeFilesWindow, PreviewButtonsReadInThisDesktopsWordsAndHiddenICloudPar
     ASSERT_TRUE(eventually([&] { return preview.window() && preview.window()->isVisible(); }));
     EXPECT_EQ(preview.path().toStdString(), film_.path);
     preview.window()->close();
+}
+
+// After a sort, a chip or a search the screen reader meets the rows the list
+// draws, in the order it draws them, and none it no longer draws.
+TEST_F(LargeFilesWindow, TheAccessibleRowsFollowTheDrawnOrderAfterSortFilterAndSearch) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    open();
+    std::vector<LargeFile> rows;
+    const char* names[] = {"Alpha.mov", "Bravo.zip", "Charlie.mov", "Delta.zip", "Echo.mov"};
+    for (int i = 0; i < 5; ++i) {
+        LargeFile row = listed(names[i], 100'000'000 + (i * 37 % 5) * 1'000'000,
+                               i % 2 == 0 ? LargeFileCategory::video : LargeFileCategory::archive);
+        LargeFile::Fields fields;
+        fields.path = row.path;
+        fields.sizeBytes = row.sizeBytes;
+        fields.category = row.category;
+        fields.lastUsed = std::chrono::system_clock::now() - 24h * (10 + (i * 3 % 5));
+        rows.push_back(LargeFile(fields));
+    }
+    scan(rows, std::nullopt);
+    ASSERT_TRUE(eventually([&] { return shown("largeFileList"); }));
+    const auto drawnTitles = [&] {
+        QStringList titles;
+        for (const auto& row : tabModel().rowModel().rows()) {
+            titles << row->title;
+        }
+        return titles;
+    };
+    const auto spokenTitles = [&] {
+        vorlo::testing::waitForStillFrames(window_, 2000);
+        QStringList titles;
+        const auto tree = vorlo::testing::readAccessibleTree();
+        EXPECT_TRUE(tree.has_value());
+        for (const auto& element : tree.value_or(std::vector<vorlo::testing::SpokenElement>{})) {
+            if (element.role == QStringLiteral("check box")) {
+                for (const char* name : names) {
+                    if (element.name.startsWith(QLatin1String(name) + QStringLiteral(","))) {
+                        titles << QString::fromLatin1(name);
+                    }
+                }
+            }
+        }
+        return titles;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const std::vector<Step> steps = {
+        {"largest", [] {}},
+        {"smallest", [&] { tabModel().selectSort(QStringLiteral("sizeAsc")); }},
+        {"newest", [&] { tabModel().selectSort(QStringLiteral("dateNewest")); }},
+        {"the Videos chip", [&] { click(named("chip_video")); }},
+        {"a search", [&] {
+             click(named("chip_all"));
+             named("largeFilesSearch")->setProperty("query", QStringLiteral("o"));
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        settleEvents();
+        EXPECT_EQ(spokenTitles(), drawnTitles());
+    }
 }
 
 // A screen reader's toggle or press on a file row selects as a click does, a
