@@ -270,6 +270,10 @@ Rectangle {
             ScrollBar.vertical: ScrollBar {}
             FocusInView { view: list }
             summaryLines: tab.viewModel.summaryLines
+            Connections {
+                target: tab.viewModel
+                function onListReplaced() { list.positionViewAtBeginning() }
+            }
 
             // A duplicate set's header, or a file's row.
             delegate: DelegateChooser {

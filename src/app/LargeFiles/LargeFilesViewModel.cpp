@@ -285,7 +285,15 @@ void LargeFilesViewModel::refresh() {
         }
     }
     forgetRowsOfGoneFiles();
-    rows_.apply(std::move(items));
+    const ListIdentity identity{store_.largeFileScanGeneration(), store_.isScanningLargeFiles(),
+                                state_.isDuplicatesFilterActive()};
+    if (identity == listIdentity_) {
+        rows_.apply(std::move(items));
+    } else {
+        listIdentity_ = identity;
+        rows_.replace(std::move(items));
+        emit listReplaced();
+    }
     emit changed();
 }
 

@@ -137,6 +137,8 @@ class LargeFilesViewModel final : public QObject {
 
   signals:
     void changed();
+    // The list became a new one: the view shows it from its top.
+    void listReplaced();
 
   private:
     const LargeFile* file(const QString& id) const;
@@ -181,12 +183,23 @@ class LargeFilesViewModel final : public QObject {
         std::unordered_map<std::string, std::size_t> positionByID;
     };
 
+    // What makes the list a new one: each large-file scan's start and end,
+    // and a switch between single files and duplicate sets. The rows of a new
+    // list are not animated in from the old one's.
+    struct ListIdentity {
+        std::int64_t scan = -1;
+        bool isScanning = false;
+        bool isGrouped = false;
+        friend bool operator==(const ListIdentity&, const ListIdentity&) = default;
+    };
+
     VorloStore& store_;
     LargeFilesState state_;
     ScanRowListModel rows_;
     std::unordered_map<std::string, BuiltRows> builtRows_;
     std::unordered_map<std::string, BuiltHeader> builtHeaders_;
     ListRows listRows_;
+    ListIdentity listIdentity_;
     std::vector<ScanRowMenuEntry> menu_;
     Content content_{};
     QVariantMap values_;

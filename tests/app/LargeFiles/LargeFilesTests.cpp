@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QAccessible>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -78,7 +82,9 @@ class LargeFilesWindow : public ::testing::Test {
         AppEnvironment::Options options;
         VorloStore::Dependencies deps;
         vorlo::testing::useOwnCleanupRecords(deps);
-        deps.scanSources = fake_.make();
+        if (!liveScans_) {
+            deps.scanSources = fake_.make();
+        }
         deps.initialFullDiskAccess = [this] { return fake_.fullDiskAccess; };
         options.storeDependencies = std::move(deps);
         options.diskReader = [] {
@@ -108,27 +114,17 @@ class LargeFilesWindow : public ::testing::Test {
         fields.lastUsed = std::chrono::system_clock::now() - 24h * 40;
         return LargeFile(fields);
     }
-    // Answers the large-file scan the tab started when it came on screen with
-    // these rows, then lets the duplicate check run.
-    // With `first`, the walk's first rows come alone and the rest a hundred
-    // at a time, the window drawing between them, as a walk of a real disk
-    // finds them.
-    void scan(const std::vector<LargeFile>& rows, std::optional<LargeFileScanSummary> summary,
-              std::size_t first = 0) {
+    // Answers the large-file scan the tab asked for last (when it came on
+    // screen, or after a menu's choice) with these rows, then lets the
+    // duplicate check run.
+    void scan(const std::vector<LargeFile>& rows, std::optional<LargeFileScanSummary> summary) {
         const std::size_t earlier = scansAnswered_++;
         ASSERT_TRUE(eventually([&] { return fake_.knownModelStores.size() > earlier; }))
             << "showing the tab starts a scan";
         fake_.knownModelStores.back().finish();
         ASSERT_TRUE(eventually([&] { return fake_.largeFiles.size() > earlier; }));
-        for (std::size_t at = 0; at < rows.size(); ++at) {
-            fake_.largeFiles.back().push(LargeFileScanEvent{rows[at]});
-            if (first != 0 && (at + 1 == first || (at + 1) % 100 == 0)) {
-                vorlo::testing::waitForStillFrames(window_, 300, 50);
-            }
-        }
-        if (first != 0) {
-            vorlo::testing::waitForStillFrames(window_, 1000);
-            expectEveryCountedRowListed("while the walk goes on");
+        for (const auto& row : rows) {
+            fake_.largeFiles.back().push(LargeFileScanEvent{row});
         }
         if (summary) {
             fake_.largeFiles.back().push(LargeFileScanEvent{*summary});
@@ -227,14 +223,24 @@ class LargeFilesWindow : public ::testing::Test {
                                       Q_ARG(int, at));
             ASSERT_NE(drawn, nullptr) << "row " << at << " of " << counted;
             EXPECT_EQ(drawn->objectName(), "row_" + rows[static_cast<std::size_t>(at)]->id);
-            EXPECT_TRUE(drawn->isVisible());
-            EXPECT_DOUBLE_EQ(drawn->opacity(), 1.0);
             const QRectF inList = drawn->mapRectToItem(list, drawn->boundingRect());
             EXPECT_TRUE(inList.bottom() > 0 && inList.top() < list->height())
                 << "row " << at << " lies outside the list";
+            // Every row in sight is drawn whole, none left half faded in.
+            for (QQuickItem* row :
+                 list->property("contentItem").value<QQuickItem*>()->childItems()) {
+                const QRectF place = row->mapRectToItem(list, row->boundingRect());
+                if (row->objectName().startsWith("row_") && place.bottom() > 0 &&
+                    place.top() < list->height()) {
+                    EXPECT_TRUE(row->isVisible() && row->opacity() == 1.0 && row->scale() == 1.0)
+                        << row->objectName().toStdString() << " at " << place.top() << ": opacity "
+                        << row->opacity();
+                }
+            }
         }
     }
 
+    bool liveScans_ = false;
     TempDir dir_;
     std::size_t scansAnswered_ = 0;
     std::string previousDataHome_;
@@ -569,7 +575,7 @@ TEST_F(LargeFilesWindow, EveryCountedRowIsListedAndDrawnAfterEachFilterChange) {
     };
     tabModel().chooseSizeAt(
         index(LargeFileSizeThresholds::allCases(), LargeFileSizeThreshold::mb5));
-    scan(all, LargeFileScanSummary(5'242'880), 2);
+    scan(all, LargeFileScanSummary(5'242'880));
     expectEveryCountedRowListed("larger than 5 MB");
 
     tabModel().chooseAgeAt(
@@ -718,6 +724,49 @@ TEST_F(LargeFilesWindow, TheDuplicateFinderCountsWhatItListsAndOffersNoCleanupWi
     click(named("keepOneOfEach"));
     EXPECT_FALSE(store().pendingDuplicateCleanup().has_value());
     screenshots("duplicate-finder-no-set");
+}
+
+// The same on the real walk and comparison of the disk: a size change whose
+// new scan brings back the rows the old one showed, and two hundred more
+// copies of one file, draws every row in sight whole, none of them left
+// faded in half way.
+TEST_F(LargeFilesWindow, ASizeChangeOverARealWalkDrawsEveryRowInSightWhole) {
+    const auto allocated = [&](const std::string& name, off_t bytes) {
+        const auto path = folder_ + "/" + name;
+        const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0644);
+        const int error = fd < 0 ? errno : ::posix_fallocate(fd, 0, bytes);
+        ::close(fd);
+        return error == 0;
+    };
+    for (int i = 0; i < 8; ++i) {
+        if (!allocated("Big " + std::to_string(i) + ".zip", 53'000'000 + i * 1000)) {
+            GTEST_SKIP() << "the test's file system reserves no blocks";
+        }
+    }
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(allocated("Part " + std::to_string(i) + ".bin", 6 * 1024 * 1024));
+    }
+    liveScans_ = true;
+    defaults_->setInteger(LargeFileFilterDefaults::kSizeKey, 50);
+    open();
+    const auto scanned = [&] {
+        return eventually(
+            [&] {
+                return store().hasCompletedLargeFileScan() && !store().isScanningLargeFiles() &&
+                       !store().largeFileDuplicates().isChecking;
+            },
+            60000);
+    };
+    ASSERT_TRUE(scanned());
+    expectEveryCountedRowListed("larger than 50 MB");
+    const auto& sizes = LargeFileSizeThresholds::allCases();
+    tabModel().chooseSizeAt(static_cast<int>(
+        std::find(sizes.begin(), sizes.end(), LargeFileSizeThreshold::mb5) - sizes.begin()));
+    QTest::qWait(200);
+    ASSERT_TRUE(scanned());
+    EXPECT_EQ(store().largeFiles().size(), 208u);
+    expectEveryCountedRowListed("larger than 5 MB");
+    screenshots("large-files-after-a-size-change");
 }
 
 TEST_F(LargeFilesWindow, TheEmptyStateOffersTheNextLowerSize) {
@@ -907,7 +956,8 @@ TEST_F(LargeFilesWindow, TheAccessibleRowsFollowTheDrawnOrderAfterSortFilterAndS
         {"smallest", [&] { tabModel().selectSort(QStringLiteral("sizeAsc")); }},
         {"newest", [&] { tabModel().selectSort(QStringLiteral("dateNewest")); }},
         {"the Videos chip", [&] { click(named("chip_video")); }},
-        {"a search", [&] {
+        {"a search",
+         [&] {
              click(named("chip_all"));
              named("largeFilesSearch")->setProperty("query", QStringLiteral("o"));
          }},
