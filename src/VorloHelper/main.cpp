@@ -15,7 +15,9 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "core/Helper/HelperConnectionAdmission.hpp"
 #include "core/Helper/HelperListenerDelegate.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/HelperConnection/HelperConnection.hpp"
@@ -69,15 +71,26 @@ constexpr std::size_t maxConnections = 32;
 // user never locks out another.
 constexpr std::size_t maxConnectionsPerUser = 4;
 
+// Where a connection's request stands. A silent connection either gets its
+// request heard or gives way to another user's, never both.
+enum class Stage { silent, heard, givenWay };
+
 // One accepted connection and the thread that serves it. Only the loop closes
 // the socket (when it drops the entry, after the thread ended), so the loop may
 // shut it down at any time without meeting a descriptor number reused.
 struct Connection {
     uid_t uid = 0;
     vorlo::HelperChannel channel{-1};
+    std::atomic<Stage> stage{Stage::silent};
     std::atomic<bool> done{false};
     std::jthread thread;
 };
+
+// Moves a connection on from silent; false when it had already moved on.
+bool leaveSilence(Connection& connection, Stage next) {
+    Stage expected = Stage::silent;
+    return connection.stage.compare_exchange_strong(expected, next);
+}
 
 // A sanitizer brings an allocator of its own, which the C library's
 // allocator calls below do not know (its trim walks heaps that were never
@@ -107,7 +120,8 @@ void returnFreedMemory() {
 // Serves the connection's one request, hangs up, and gives what the request
 // took back to the system.
 void serveOnce(vorlo::HelperListenerDelegate& delegate, Connection& connection) {
-    delegate.serve(connection.channel);
+    delegate.serve(connection.channel,
+                   [&connection] { return leaveSilence(connection, Stage::heard); });
     ::shutdown(connection.channel.fd(), SHUT_RDWR);
     returnFreedMemory();
     connection.done = true;
@@ -121,6 +135,39 @@ std::optional<uid_t> peerUID(int fd) {
         return std::nullopt;
     }
     return credentials.uid;
+}
+
+// The connections that still count against the limits, oldest first: not
+// ended, and not given way to another.
+std::vector<Connection*> counted(std::list<Connection>& connections) {
+    std::vector<Connection*> open;
+    for (Connection& c : connections) {
+        if (!c.done && c.stage != Stage::givenWay) {
+            open.push_back(&c);
+        }
+    }
+    return open;
+}
+
+// Whether a connection from `uid` may be served now; a silent connection that
+// gives way to it is hung up.
+bool admit(std::list<Connection>& connections, uid_t uid) {
+    static const vorlo::HelperConnectionAdmission admission(maxConnections, maxConnectionsPerUser);
+    const std::vector<Connection*> open = counted(connections);
+    std::vector<vorlo::HelperConnectionAdmission::Open> described;
+    for (const Connection* c : open) {
+        described.push_back({c->uid, c->stage == Stage::silent});
+    }
+    const auto decision = admission.decide(described, uid);
+    if (!decision.admitted || !decision.replaced) {
+        return decision.admitted;
+    }
+    Connection& replaced = *open[*decision.replaced];
+    if (!leaveSilence(replaced, Stage::givenWay)) {
+        return false;  // its request arrived meanwhile: it is served
+    }
+    ::shutdown(replaced.channel.fd(), SHUT_RDWR);
+    return true;
 }
 
 }  // namespace
@@ -197,12 +244,7 @@ int main(int argc, char* argv[]) {
         // Only the app talks to the daemon, one request at a time: a flood of
         // connections gets no thread.
         const auto uid = peerUID(accepted);
-        const auto held =
-            uid ? std::count_if(connections.begin(), connections.end(),
-                                [&](const Connection& c) { return c.uid == *uid && !c.done; })
-                : 0;
-        if (!uid || connections.size() >= maxConnections ||
-            static_cast<std::size_t>(held) >= maxConnectionsPerUser) {
+        if (!uid || !admit(connections, *uid)) {
             ::close(accepted);
             continue;
         }

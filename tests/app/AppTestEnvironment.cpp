@@ -7,7 +7,8 @@
 // programs keep in a home: each program has a home and per-user folders of its
 // own (settings, data, caches, the runtime folder the accessibility bus puts
 // its socket in), so screen programs run side by side, or beside the user's
-// own session, never meet each other's files.
+// own session, never meet each other's files. A test that makes QML print a
+// warning or an error fails, whatever it checks itself.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 
 #include "app/AppShell.hpp"
 #include "app/QtMainActor.hpp"
+#include "app/WindowTestSupport.hpp"
 #include "core/Protection/VirusScanner.hpp"
 #include "core/Utilities/ProcessCaches.hpp"
 #include "platform/Locations/Locations.hpp"
@@ -43,6 +45,7 @@ class QtEnvironment : public ::testing::Environment {
             ownFolders_.emplace_back(name, home.makeDir(folder));
         }
         ::chmod((home / "runtime").c_str(), 0700);
+        vorlo::testing::QmlMessages::install();
         static int argc = 1;
         static char name[] = "test_app";
         static char* argv[] = {name, nullptr};
@@ -80,6 +83,25 @@ class QtEnvironment : public ::testing::Environment {
     std::list<vorlo::testing::ScopedEnv> ownFolders_;
 };
 
+// Objects a test let go of are deleted before its messages are read, so
+// what they print on the way out counts against that test, not the next.
+class NoQmlWarnings : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        start_ = vorlo::testing::QmlMessages::count();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList printed = vorlo::testing::QmlMessages::since(start_);
+        EXPECT_TRUE(printed.isEmpty()) << "QML printed:\n" << printed.join('\n').toStdString();
+    }
+    qsizetype start_ = 0;
+};
+
 const auto* environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* noQmlWarnings = [] {
+    auto* listener = new NoQmlWarnings;
+    ::testing::UnitTest::GetInstance()->listeners().Append(listener);
+    return listener;
+}();
 
 }  // namespace

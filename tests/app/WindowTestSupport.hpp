@@ -264,6 +264,18 @@ inline void clickItem(QQuickWindow* window, QQuickItem* item,
     settleEvents();
 }
 
+// Does `action` on the item as a screen reader does: through the actions its
+// accessible description offers, which must include that one.
+inline void actAsScreenReader(QQuickItem* item,
+                              const QString& action = QAccessibleActionInterface::pressAction()) {
+    ASSERT_NE(item, nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+    ASSERT_TRUE(accessible != nullptr && accessible->actionInterface() != nullptr);
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    ASSERT_TRUE(actions->actionNames().contains(action)) << action.toStdString();
+    actions->doAction(action);
+}
+
 // How a Tab walk checks each control it reaches.
 struct TabWalk {
     // Let queued work run after each press (sheets that move focus late).
@@ -424,20 +436,20 @@ inline void expectFocusedWithRing(QQuickWindow* window, const QString& name, int
     }
 }
 
-// Collects the warnings of the app's own QML files (qrc:/qml) while it lives.
-class QmlWarnings {
+// Every warning and error of QML that the program printed, in order. The
+// window test programs install it as their message handler before anything
+// loads QML, and fail each test that printed one; other messages pass on to
+// the handler before it.
+class QmlMessages {
   public:
-    QmlWarnings() {
-        collected().clear();
-        previous_ = qInstallMessageHandler(&collect);
-    }
-    ~QmlWarnings() { qInstallMessageHandler(previous_); }
-    QmlWarnings(const QmlWarnings&) = delete;
-    QmlWarnings& operator=(const QmlWarnings&) = delete;
-
-    QStringList list() const {
+    static void install() { previous() = qInstallMessageHandler(&collect); }
+    static qsizetype count() {
         std::lock_guard lock(mutex());
-        return collected();
+        return collected().size();
+    }
+    static QStringList since(qsizetype start) {
+        std::lock_guard lock(mutex());
+        return collected().mid(start);
     }
 
   private:
@@ -449,14 +461,39 @@ class QmlWarnings {
         static QStringList shared;
         return shared;
     }
-    static void collect(QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type != QtDebugMsg && message.contains(QLatin1String("qrc:/"))) {
+    static QtMessageHandler& previous() {
+        static QtMessageHandler shared = nullptr;
+        return shared;
+    }
+    static bool fromQml(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (type == QtDebugMsg || type == QtInfoMsg) {
+            return false;
+        }
+        const QLatin1String category(context.category != nullptr ? context.category : "");
+        return message.contains(QLatin1String("qrc:/")) ||
+               message.contains(QLatin1String(".qml:")) || category == QLatin1String("qml") ||
+               category == QLatin1String("js") || category.startsWith(QLatin1String("qt.qml"));
+    }
+    static void collect(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (fromQml(type, context, message)) {
             std::lock_guard lock(mutex());
             collected().append(message);
         }
+        if (previous() != nullptr) {
+            previous()(type, context, message);
+        }
     }
+};
 
-    QtMessageHandler previous_ = nullptr;
+// The QML warnings printed while it lives.
+class QmlWarnings {
+  public:
+    QmlWarnings() : start_(QmlMessages::count()) {}
+
+    QStringList list() const { return QmlMessages::since(start_); }
+
+  private:
+    qsizetype start_;
 };
 
 }  // namespace vorlo::testing

@@ -108,12 +108,7 @@ Rectangle {
                 onMenuRequested: (id, mx, my) => tab.openMenu(id, this, mx, my)
             }
 
-            add: Transition {
-                ParallelAnimation {
-                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: tab.reduceMotion ? 150 : 340; easing.type: Easing.OutCubic }
-                    NumberAnimation { property: "scale"; from: tab.reduceMotion ? 1 : 0.985; to: 1; duration: 340; easing.type: Easing.OutCubic }
-                }
-            }
+            add: ScanRowInsertion { reduceMotion: tab.reduceMotion }
             remove: Transition {
                 ParallelAnimation {
                     NumberAnimation { property: "opacity"; to: 0; duration: tab.reduceMotion ? 150 : 220 }

@@ -27,6 +27,7 @@ Rectangle {
         contentWidth: availableWidth
 
         Column {
+            id: page
             x: 28
             y: 28
             width: parent.width - 56
@@ -130,7 +131,7 @@ Rectangle {
                     id: browser
                     required property var modelData
                     objectName: "browser_" + modelData.id
-                    width: parent.width
+                    width: page.width
                     height: card.implicitHeight + 24
                     radius: 12
                     color: Theme.colors.surfaceCard

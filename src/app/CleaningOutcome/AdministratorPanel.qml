@@ -29,6 +29,7 @@ Rectangle {
             width: parent.width
             spacing: 8
             SymbolIcon {
+                objectName: "administratorSymbol"
                 anchors.horizontalCenter: parent.horizontalCenter
                 symbol: "lock.shield"
                 size: 30
@@ -80,12 +81,15 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 6
             SymbolIcon {
+                objectName: "administratorSeal"
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: "checkmark.seal.fill"
                 size: Theme.fonts.rowTitle.pixelSize
                 color: Theme.colors.statusSafeText
+                Accessible.ignored: true
             }
             Text {
+                objectName: "administratorSecureRemovalOn"
                 text: panel.panel.statusText || ""
                 font: Theme.fonts.rowTitle
                 color: Theme.colors.statusSafeText
@@ -117,6 +121,9 @@ Rectangle {
                 size: "large"
                 widthMode: "fill"
                 text: panel.panel.isWorking ? "" : (panel.panel.primaryTitle || "")
+                // While the retry runs the spinner stands for the title; a
+                // screen reader still hears what the button does.
+                Accessible.name: panel.panel.primaryTitle || ""
                 enabled: panel.panel.isWorking !== true
                 onClicked: panel.viewModel.administratorAction()
                 BusyIndicator {

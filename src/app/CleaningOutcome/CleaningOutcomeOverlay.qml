@@ -35,6 +35,10 @@ CelebrationBlur {
     OutcomeTween { id: panelHeader }
     OutcomeTween { id: footerPresence }
     OutcomeTween { id: subtitlePresence; value: 1 }
+    // The support nudge fades in with the outcome's reveal; once its link is
+    // opened the thank-you fades in where the link was.
+    OutcomeTween { id: nudgePresence }
+    OutcomeTween { id: supportLinkOpened }
 
     // Moves every animated value to the state's new one, each with the
     // animation that change was given.
@@ -55,6 +59,8 @@ CelebrationBlur {
         outcomeHeader.go(view.outcomeTitle !== "" ? 1 : 0, a.header)
         panelHeader.go(view.panelPlace === "header" ? 1 : 0, a.header)
         footerPresence.go(view.footerVisible ? 1 : 0, a.footer)
+        nudgePresence.go(view.showsSupportCard || view.showsSupportFooterLink ? 1 : 0, a.header)
+        supportLinkOpened.go(view.supportLinkOpened ? 1 : 0, a.supportLink)
     }
     Connections {
         target: host.viewModel
@@ -388,6 +394,7 @@ CelebrationBlur {
                     }
                     Item {
                         visible: host.v.showsSupportCard === true
+                        opacity: nudgePresence.value
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: card.implicitWidth
                         height: card.implicitHeight + 8
@@ -395,7 +402,7 @@ CelebrationBlur {
                             id: card
                             text: host.v.supportCardText || ""
                             callToAction: host.v.supportCallToAction || ""
-                            linkOpened: host.v.supportLinkOpened === true
+                            openedProgress: supportLinkOpened.value
                             onOpenLink: host.viewModel.openSupportLink()
                         }
                     }
@@ -479,11 +486,11 @@ CelebrationBlur {
                     }
                     SupportFooterLink {
                         visible: host.v.showsSupportFooterLink === true
+                        opacity: nudgePresence.value
                         anchors.horizontalCenter: parent.horizontalCenter
-                        topPadding: 4
                         prefix: host.v.supportPrefix || ""
                         linkText: host.v.supportLinkText || ""
-                        linkOpened: host.v.supportLinkOpened === true
+                        openedProgress: supportLinkOpened.value
                         onOpenLink: host.viewModel.openSupportLink()
                     }
                 }

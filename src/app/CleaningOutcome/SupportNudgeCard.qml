@@ -2,13 +2,14 @@ import QtQuick
 import Glimbrook
 
 // A one-line card that celebrates the lifetime total cleaned, with the
-// support link (a thank-you once it was opened).
+// support link; once it is opened a thank-you fades in where the link was
+// (`openedProgress` 0 … 1).
 Rectangle {
     id: nudge
     objectName: "supportNudgeCard"
     property string text
     property string callToAction
-    property bool linkOpened: false
+    property real openedProgress: 0
     signal openLink()
 
     implicitWidth: row.implicitWidth + 22
@@ -41,21 +42,41 @@ Rectangle {
             font: Theme.fonts.rowTitle
             color: Theme.colors.textTertiary
         }
-        Text {
-            visible: nudge.linkOpened
+        Item {
             anchors.verticalCenter: parent.verticalCenter
-            rightPadding: 6
-            text: qsTr("Thanks, that means a lot.")
-            font: Theme.fonts.rowTitle
-            color: Theme.colors.textSecondary
-        }
-        VorloButton {
-            visible: !nudge.linkOpened
-            anchors.verticalCenter: parent.verticalCenter
-            size: "small"
-            symbol: "cup.and.saucer"
-            text: nudge.callToAction
-            onClicked: nudge.openLink()
+            implicitWidth: link.implicitWidth * (1 - nudge.openedProgress)
+                           + thanks.implicitWidth * nudge.openedProgress
+            implicitHeight: Math.max(link.implicitHeight, thanks.implicitHeight)
+            Text {
+                id: thanks
+                objectName: "supportThanks"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: opacity > 0
+                opacity: nudge.openedProgress
+                rightPadding: 6
+                text: qsTr("Thanks, that means a lot.")
+                font: Theme.fonts.rowTitle
+                color: Theme.colors.textSecondary
+            }
+            // The button fades as a whole: it keeps its own fade for its
+            // enabled state.
+            Item {
+                id: link
+                objectName: "supportOpenLink"
+                anchors.verticalCenter: parent.verticalCenter
+                implicitWidth: button.implicitWidth
+                implicitHeight: button.implicitHeight
+                visible: opacity > 0
+                opacity: 1 - nudge.openedProgress
+                VorloButton {
+                    id: button
+                    objectName: "supportOpenLinkButton"
+                    size: "small"
+                    symbol: "cup.and.saucer"
+                    text: nudge.callToAction
+                    onClicked: nudge.openLink()
+                }
+            }
         }
     }
 }

@@ -179,6 +179,7 @@ Rectangle {
                             isSelected: rowEntry.model.isSelected
                             isFromLastScan: rowEntry.model.isFromLastScan
                             isMetadataPending: rowEntry.model.isMetadataPending
+                            usesCompactExplanation: rowEntry.model.usesCompactExplanation
                             canToggle: rowEntry.model.canToggle
                             hasMenu: rowEntry.model.hasMenu
                             checkboxSlot: rowEntry.model.checkboxSlot
@@ -196,12 +197,7 @@ Rectangle {
                 }
             }
 
-            add: Transition {
-                ParallelAnimation {
-                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: tab.reduceMotion ? 150 : 340; easing.type: Easing.OutCubic }
-                    NumberAnimation { property: "scale"; from: tab.reduceMotion ? 1 : 0.985; to: 1; duration: 340; easing.type: Easing.OutCubic }
-                }
-            }
+            add: ScanRowInsertion { reduceMotion: tab.reduceMotion }
             remove: Transition {
                 ParallelAnimation {
                     NumberAnimation { property: "opacity"; to: 0; duration: tab.reduceMotion ? 150 : 220 }

@@ -215,10 +215,24 @@ Rectangle {
                 Repeater {
                     model: tab.viewModel.showsRemoveDownload ? 1 : 0
                     delegate: FocusRingButton {
+                        id: removeDownloads
                         objectName: "removeDownloads"
-                        text: tab.viewModel.removeDownloadTitle
-                        symbol: "icloud"
+                        // What the label shows and says, for the button's own text and name.
+                        readonly property var labelParts: WindowControls.deleteActionLabel(
+                            tab.viewModel.removeDownloadTitle, tab.viewModel.removeDownloadTitle,
+                            tab.viewModel.removeDownloadCount, tab.viewModel.removeDownloadBytes)
+                        text: labelParts.title + labelParts.suffix
+                        Accessible.name: labelParts.spoken
                         enabled: tab.viewModel.removeDownloadEnabled
+                        contentItem: AnimatedDeleteActionLabel {
+                            inactiveTitle: tab.viewModel.removeDownloadTitle
+                            activeTitle: tab.viewModel.removeDownloadTitle
+                            selectedCount: tab.viewModel.removeDownloadCount
+                            selectedBytes: tab.viewModel.removeDownloadBytes
+                            systemImage: "icloud"
+                            font: removeDownloads.font
+                            color: removeDownloads.foregroundColor
+                        }
                         ToolTip.visible: hovered
                         ToolTip.text: qsTr("Free the space on this Mac and keep the selected files in iCloud Drive")
                         onClicked: tab.viewModel.removeSelectedDownloads()
@@ -324,11 +338,10 @@ Rectangle {
             // Rows and sets arrive growing out of a slight shrink and leave the
             // same way; with Reduce Motion they only fade, and the list's own
             // moves (0.22 s) are dropped. A category change paces all three.
-            add: Transition {
-                ParallelAnimation {
-                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: tab.categoryChanging ? 150 : tab.reduceMotion ? 150 : 300; easing.type: tab.categoryChanging ? Easing.InOutQuad : Easing.OutCubic }
-                    NumberAnimation { property: "scale"; from: tab.reduceMotion ? 1 : 0.985; to: 1; duration: tab.reduceMotion ? 0 : tab.categoryChanging ? 150 : 300; easing.type: tab.categoryChanging ? Easing.InOutQuad : Easing.OutCubic }
-                }
+            add: ScanRowInsertion {
+                reduceMotion: tab.reduceMotion
+                duration: tab.categoryChanging ? 150 : 300
+                easingType: tab.categoryChanging ? Easing.InOutQuad : Easing.OutCubic
             }
             remove: Transition {
                 ParallelAnimation {

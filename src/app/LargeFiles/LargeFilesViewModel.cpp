@@ -181,10 +181,9 @@ void LargeFilesViewModel::refresh() {
         {QStringLiteral("keepOneOn"), state_.canKeepOneOfEach()},
         {QStringLiteral("iCloud"), state_.isICloudFilterActive()},
         {QStringLiteral("iCloudTitle"),
-         desktopText(downloads.empty() ? Bundle::localizedString("Keep Only in iCloud")
-                                       : Bundle::localizedFormat("Keep Only in iCloud (%lld · %@)",
-                                                                 {std::to_string(downloads.size()),
-                                                                  formatBytes(downloadBytes)}))},
+         desktopText(Bundle::localizedString("Keep Only in iCloud"))},
+        {QStringLiteral("iCloudCount"), static_cast<int>(downloads.size())},
+        {QStringLiteral("iCloudBytes"), static_cast<double>(downloadBytes)},
         {QStringLiteral("iCloudOn"), !downloads.empty() && !store_.isDeleting()},
         {QStringLiteral("sort"), ScanListValues::text(rawValue(sort))},
         {QStringLiteral("sortLabel"), ScanListValues::text(shortDisplayName(sort))},

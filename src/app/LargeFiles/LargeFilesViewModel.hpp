@@ -52,6 +52,9 @@ class LargeFilesViewModel final : public QObject {
     Q_PROPERTY(bool keepOneOfEachEnabled READ keepOneOfEachEnabled NOTIFY changed)
     Q_PROPERTY(bool showsRemoveDownload READ showsRemoveDownload NOTIFY changed)
     Q_PROPERTY(QString removeDownloadTitle READ removeDownloadTitle NOTIFY changed)
+    // The removable downloads selected: their count and their bytes.
+    Q_PROPERTY(int removeDownloadCount READ removeDownloadCount NOTIFY changed)
+    Q_PROPERTY(double removeDownloadBytes READ removeDownloadBytes NOTIFY changed)
     Q_PROPERTY(bool removeDownloadEnabled READ removeDownloadEnabled NOTIFY changed)
     Q_PROPERTY(QVariantList sortOptions READ sortOptions CONSTANT)
     Q_PROPERTY(QString sort READ sort NOTIFY changed)
@@ -93,6 +96,10 @@ class LargeFilesViewModel final : public QObject {
     bool showsRemoveDownload() const { return values_.value(QStringLiteral("iCloud")).toBool(); }
     QString removeDownloadTitle() const {
         return values_.value(QStringLiteral("iCloudTitle")).toString();
+    }
+    int removeDownloadCount() const { return values_.value(QStringLiteral("iCloudCount")).toInt(); }
+    double removeDownloadBytes() const {
+        return values_.value(QStringLiteral("iCloudBytes")).toDouble();
     }
     bool removeDownloadEnabled() const {
         return values_.value(QStringLiteral("iCloudOn")).toBool();

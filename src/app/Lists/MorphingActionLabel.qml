@@ -37,6 +37,7 @@ Item {
             systemImage: label.isBusy ? "" : label.systemImage
             isCleaning: label.isBusy && label.isCleaning
             reduceMotion: label.reduceMotion
+            titleDuration: 400
             font: label.font
             color: label.color
             anchors.verticalCenter: parent.verticalCenter

@@ -146,6 +146,7 @@ ScanRowItem rowItem(const std::string& id, const ScanResultRowState& row) {
     item.isSelected = row.isSelected;
     item.isFromLastScan = row.isFromLastScan;
     item.isMetadataPending = row.isMetadataPending;
+    item.usesCompactExplanation = row.usesCompactExplanation;
     item.canToggle = row.canTapRowToToggleSelection();
     item.hasMenu = row.hasContextMenu();
     item.checkboxSlot = slotName(row.checkboxSlot());

@@ -18,6 +18,8 @@ Item {
     property bool isSelected: false
     property bool isFromLastScan: false
     property bool isMetadataPending: false
+    // One line of explanation, cut with an ellipsis, and room kept for one.
+    property bool usesCompactExplanation: false
     property bool canToggle: true
     property bool hasMenu: false
     property string checkboxSlot: "checkbox"
@@ -36,6 +38,13 @@ Item {
     signal toggleRequested(string id)
     signal menuRequested(string id, real x, real y)
     signal resetRequested(string id)
+
+    // Markdown's inline emphasis (**strong**, *emphasis*) as styled text,
+    // everything else as it reads.
+    function styledEmphasis(markdown) {
+        const escaped = markdown.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+        return escaped.replace(/\*\*(.+?)\*\*/g, "<b>$1</b>").replace(/\*(.+?)\*/g, "<i>$1</i>")
+    }
 
     // The non-empty parts, joined by commas.
     function joinedParts(parts) {
@@ -172,35 +181,64 @@ Item {
                 maximumLineCount: 1
             }
             Text {
+                objectName: "rowExplanation"
                 width: parent.width
-                text: row.explanation
-                textFormat: Text.MarkdownText
+                // Rich text is never cut with an ellipsis: a one-line
+                // explanation is drawn as styled text, its emphasis kept.
+                text: row.usesCompactExplanation ? row.styledEmphasis(row.explanation) : row.explanation
+                textFormat: row.usesCompactExplanation ? Text.StyledText : Text.MarkdownText
                 font: Theme.fonts.metadata
                 color: Theme.colors.textSecondary
                 wrapMode: Text.WordWrap
-                maximumLineCount: 2
+                maximumLineCount: row.usesCompactExplanation ? 1 : 2
                 elide: Text.ElideRight
                 lineHeight: 1.1
-                height: Math.max(implicitHeight, 32)
+                height: Math.max(implicitHeight, row.usesCompactExplanation
+                                 ? Math.ceil(oneLine.ascent + oneLine.descent + oneLine.leading) : 32)
+                // One line of the explanation's font, rounded up to a whole point.
+                FontMetrics {
+                    id: oneLine
+                    font: Theme.fonts.metadata
+                }
             }
             Row {
                 visible: row.badges.length > 0
                 spacing: 6
+                // The "Manual category" badge, when it resets the row, is a
+                // button of its own: in the Tab order, pressed by a click,
+                // Space or a screen reader alike. It always comes first.
                 Repeater {
-                    model: row.badges
+                    model: row.badges.filter(badge => badge.resetsToAutomatic)
+                    delegate: AbstractButton {
+                        id: reset
+                        required property var modelData
+                        objectName: "resetToAutomatic"
+                        text: modelData.text
+                        activeFocusOnTab: true
+                        hoverEnabled: true
+                        padding: 0
+                        Accessible.role: Accessible.Button
+                        Accessible.name: text
+                        Accessible.description: "Reset to automatic"
+                        ToolTip.visible: hovered
+                        ToolTip.text: "Reset to automatic"
+                        ToolTip.delay: 500
+                        onClicked: row.resetRequested(row.rowId)
+                        background: Item {}
+                        contentItem: AppBadge {
+                            text: reset.modelData.text
+                            tone: reset.modelData.tone
+                            Accessible.ignored: true
+                        }
+                        FocusRing { shown: reset.activeFocus; parentRadius: 6 }
+                    }
+                }
+                Repeater {
+                    model: row.badges.filter(badge => !badge.resetsToAutomatic)
                     delegate: AppBadge {
-                        id: badge
                         required property var modelData
                         text: modelData.text
                         tone: modelData.tone
-                        MouseArea {
-                            anchors.fill: parent
-                            enabled: badge.modelData.resetsToAutomatic
-                            hoverEnabled: enabled
-                            ToolTip.visible: enabled && containsMouse
-                            ToolTip.text: "Reset to automatic"
-                            onClicked: row.resetRequested(row.rowId)
-                        }
                     }
                 }
             }

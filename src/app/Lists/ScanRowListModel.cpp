@@ -44,6 +44,8 @@ QVariant ScanRowListModel::data(const QModelIndex& index, int role) const {
             return row.isFromLastScan;
         case IsMetadataPendingRole:
             return row.isMetadataPending;
+        case UsesCompactExplanationRole:
+            return row.usesCompactExplanation;
         case CanToggleRole:
             return row.canToggle;
         case HasMenuRole:
@@ -76,6 +78,7 @@ QHash<int, QByteArray> ScanRowListModel::roleNames() const {
             {IsSelectedRole, "isSelected"},
             {IsFromLastScanRole, "isFromLastScan"},
             {IsMetadataPendingRole, "isMetadataPending"},
+            {UsesCompactExplanationRole, "usesCompactExplanation"},
             {CanToggleRole, "canToggle"},
             {HasMenuRole, "hasMenu"},
             {CheckboxSlotRole, "checkboxSlot"},

@@ -27,6 +27,7 @@ struct ScanRowItem {
     bool isSelected = false;
     bool isFromLastScan = false;
     bool isMetadataPending = false;
+    bool usesCompactExplanation = false;
     bool canToggle = false;
     bool hasMenu = false;
     // "checkbox", "lastScanMarker" or "".
@@ -68,6 +69,7 @@ class ScanRowListModel final : public QAbstractListModel {
         IsSelectedRole,
         IsFromLastScanRole,
         IsMetadataPendingRole,
+        UsesCompactExplanationRole,
         CanToggleRole,
         HasMenuRole,
         CheckboxSlotRole,

@@ -63,50 +63,18 @@ Item {
                     NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 400; easing.type: Easing.OutQuad }
                     NumberAnimation { property: "slide"; from: 8; to: 0; duration: 400; easing.type: Easing.OutQuad }
                 }
-                delegate: Rectangle {
+                delegate: ScanListRow {
                     id: finding
-                    required property string title
-                    required property string formattedSize
-                    required property string symbol
+                    required property string rowId
+                    required icon
+                    required title
+                    required formattedSize
                     // How far below its place the row is drawn while it slides in.
                     property real slide: 0
+                    objectName: "finding_" + rowId
                     transform: Translate { y: finding.slide }
                     width: ListView.view.width
-                    height: 56
-                    radius: 12
-                    color: Theme.colors.surfaceCard
-                    border.width: 1
-                    border.color: Theme.colors.borderSubtle
-                    SymbolIcon {
-                        id: rowIcon
-                        anchors.left: parent.left
-                        anchors.leftMargin: 16
-                        anchors.verticalCenter: parent.verticalCenter
-                        symbol: parent.symbol
-                        size: 20
-                        color: Theme.colors.textSecondary
-                    }
-                    Text {
-                        anchors.left: rowIcon.right
-                        anchors.leftMargin: 12
-                        anchors.right: sizeLabel.left
-                        anchors.rightMargin: 12
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: parent.title
-                        elide: Text.ElideMiddle
-                        font: Theme.fonts.rowTitle
-                        color: Theme.colors.textPrimary
-                    }
-                    Text {
-                        id: sizeLabel
-                        anchors.right: parent.right
-                        anchors.rightMargin: 16
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: parent.formattedSize
-                        font.family: Theme.fonts.callout.family
-                        font.pixelSize: Theme.fonts.callout.pixelSize
-                        color: Theme.colors.textSecondary
-                    }
+                    height: implicitHeight
                 }
             }
         }

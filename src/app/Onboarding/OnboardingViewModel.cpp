@@ -4,8 +4,11 @@
 #include <QPointer>
 
 #include "app/AppEnvironment.hpp"
+#include "app/Lists/ScanListValues.hpp"
 #include "app/Shell/MainWindowViewModel.hpp"
+#include "core/Screens/Lists/BrandIconService.hpp"
 #include "core/Screens/Onboarding/OnboardingCelebration.hpp"
+#include "core/Screens/Onboarding/OnboardingResults.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
 #include "core/Utilities/SizeComparisonCatalog.hpp"
 
@@ -138,7 +141,8 @@ void OnboardingViewModel::refresh() {
             row->id = QString::fromStdString(finding.id);
             row->title = QString::fromStdString(finding.title);
             row->formattedSize = QString::fromStdString(finding.formattedSize);
-            row->symbol = QString::fromStdString(finding.icon.symbolName());
+            row->icon = ScanListValues::icon(OnboardingResults::findingIcon(
+                environment_.store(), finding.icon, BrandIconService::shared()));
             rows.push_back(std::move(row));
         }
     }

@@ -47,6 +47,7 @@ Popup {
             }
         }
         Column {
+            id: rows
             width: parent.width
             spacing: 8
             Repeater {
@@ -55,7 +56,7 @@ Popup {
                     id: line
                     required property var modelData
                     objectName: "cleanSafeRow_" + modelData.id
-                    width: parent.width
+                    width: rows.width
                     height: 30
                     Accessible.role: Accessible.StaticText
                     Accessible.name: modelData.name + ", " + modelData.safeText + modelData.ofText

@@ -57,6 +57,7 @@ Item {
             visible: row.detail !== ""
             width: parent.width
             text: row.detail
+            wrapMode: Text.WordWrap
             font: Theme.fonts.metadata
             color: Theme.colors.statusDangerText
             Accessible.ignored: true

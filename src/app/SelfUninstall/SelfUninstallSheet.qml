@@ -92,7 +92,7 @@ Popup {
                     fixTitle: modelData.fixTitle
                     status: modelData.status
                     reduceMotion: sheet.reduceMotion
-                    onFixChosen: sheet.viewModel.openLoginItems()
+                    onFixChosen: sheet.viewModel.openFix(modelData.id)
                 }
             }
         }

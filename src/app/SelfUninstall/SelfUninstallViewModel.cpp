@@ -1,6 +1,7 @@
 #include "app/SelfUninstall/SelfUninstallViewModel.hpp"
 
 #include <QVariantMap>
+#include <algorithm>
 
 #include "app/Shell/DesktopHandOffRelay.hpp"
 #include "core/Screens/Shell/DesktopHandOff.hpp"
@@ -147,7 +148,11 @@ void SelfUninstallViewModel::refresh() {
         emit changed();
         return;
     }
+    const auto before = sheet_ ? std::optional<Sheet::Page>(sheet_->page()) : std::nullopt;
     sheet_ = std::make_unique<Sheet>(*model_, store_.isReviewingOrCleaning(), hadFullDiskAccess_);
+    if (before != sheet_->page()) {
+        loginItemsNote_.clear();
+    }
     for (const auto& row : sheet_->rows()) {
         rows_.append(QVariantMap{
             {QStringLiteral("id"), QString::fromStdString(row.id)},
@@ -155,8 +160,7 @@ void SelfUninstallViewModel::refresh() {
             {QStringLiteral("title"), QString::fromStdString(row.title)},
             {QStringLiteral("state"), QString::fromLatin1(stateName(row.state))},
             {QStringLiteral("detail"), QString::fromStdString(row.detail.value_or(""))},
-            {QStringLiteral("fixTitle"),
-             row.hasFix ? QString::fromStdString(Sheet::fixTitle()) : QString()},
+            {QStringLiteral("fixTitle"), QString::fromStdString(row.fixTitle)},
             {QStringLiteral("active"), row.isActive},
             {QStringLiteral("status"), QString::fromStdString(row.accessibilityStatus)}});
     }
@@ -289,15 +293,28 @@ void SelfUninstallViewModel::press(const QString& name) {
     }
 }
 
-void SelfUninstallViewModel::openLoginItems() {
+void SelfUninstallViewModel::openFix(const QString& rowId) {
+    if (!sheet_) {
+        return;
+    }
+    const auto& rows = sheet_->rows();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const Sheet::Row& candidate) {
+        return QString::fromStdString(candidate.id) == rowId;
+    });
+    if (row == rows.end() || !row->fixOpens) {
+        return;
+    }
     loginItemsNote_.clear();
     emit changed();
-    const std::string folder = VavezAppService::loginItemsFolder();
-    Sheet::openLoginItems(DesktopHandOffRelay::toMainThread(this, [this, folder](bool taken) {
-        loginItemsNote_ =
-            taken ? QString() : QString::fromStdString(DesktopHandOff::folderNotShownNote(folder));
-        emit changed();
-    }));
+    const ServiceKind kind = *row->fixOpens;
+    const std::string folder = VavezAppService::registrationFolder(kind);
+    Sheet::openRegistration(
+        kind, DesktopHandOffRelay::toMainThread(this, [this, folder](bool taken) {
+            loginItemsNote_ =
+                taken ? QString()
+                      : QString::fromStdString(DesktopHandOff::folderNotShownNote(folder));
+            emit changed();
+        }));
 }
 
 }  // namespace vorlo

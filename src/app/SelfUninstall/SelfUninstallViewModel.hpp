@@ -79,8 +79,9 @@ class SelfUninstallViewModel final : public QObject {
 
     // A button of the row, by its name ("cancel", "uninstall", "stop"…).
     Q_INVOKABLE void press(const QString& button);
-    // A failed row's fix: the login-items settings.
-    Q_INVOKABLE void openLoginItems();
+    // A failed row's fix, by the row's id: shows where its part is
+    // registered.
+    Q_INVOKABLE void openFix(const QString& rowId);
 
     // How the quit buttons end the app (the sheet closes first); tests
     // replace it.
@@ -99,6 +100,8 @@ class SelfUninstallViewModel final : public QObject {
     VorloStore& store_;
     std::shared_ptr<SelfUninstaller> model_;
     bool hadFullDiskAccess_ = false;
+    // Said under the rows when a fix found nothing to open; it belongs to
+    // the page it was said on.
     QString loginItemsNote_;
     std::unique_ptr<SelfUninstallSheet> sheet_;
     QVariantList rows_;

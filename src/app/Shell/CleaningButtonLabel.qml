@@ -2,8 +2,9 @@ import QtQuick
 import Glimbrook
 
 // A button's title after its symbol; while a clean runs the symbol gives way
-// to the sweeping activity indicator. Centred in the width it is given, so a
-// button that fills its card keeps it in the middle.
+// to the sweeping activity indicator. A new title rolls in as figures do
+// (not under Reduce Motion). Centred in the width it is given, so a button
+// that fills its card keeps it in the middle.
 Item {
     id: label
     property string title
@@ -13,6 +14,8 @@ Item {
     property bool reduceMotion: WindowControls.reduceMotion
     property font font: Theme.fonts.headline
     property color color: Theme.colors.textPrimary
+    // How long the title takes to roll to a new one.
+    property int titleDuration: 450
 
     implicitWidth: row.implicitWidth
     implicitHeight: row.implicitHeight
@@ -38,10 +41,14 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             Accessible.ignored: true
         }
-        Text {
+        NumericRollText {
+            objectName: "labelTitle"
             text: label.title
             font: label.font
             color: label.color
+            reduceMotion: label.reduceMotion
+            duration: label.titleDuration
+            easingType: Easing.InOutQuad
             anchors.verticalCenter: parent.verticalCenter
         }
     }

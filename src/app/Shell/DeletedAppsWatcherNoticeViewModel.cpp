@@ -19,7 +19,8 @@ void DeletedAppsWatcherNoticeViewModel::setSource(DeletedAppsWatcherSource sourc
 void DeletedAppsWatcherNoticeViewModel::refresh() {
     const auto health = source_.health ? source_.health() : WatcherHealth::off;
     card_ =
-        DeletedAppsWatcherNoticeCard::make(health, source_.isRestarting && source_.isRestarting());
+        DeletedAppsWatcherNoticeCard::make(health, source_.isRestarting && source_.isRestarting(),
+                                           source_.problem ? source_.problem() : std::string());
     emit changed();
 }
 

@@ -10,6 +10,7 @@
 #include "core/Screens/Shell/ActionLabels.hpp"
 #include "core/Screens/Shell/DropdownLayout.hpp"
 #include "core/Screens/Shell/ScanWaitStatus.hpp"
+#include "core/Utilities/ByteFormatter.hpp"
 #include "platform/SystemMotion/SystemMotion.hpp"
 
 namespace vorlo {
@@ -108,11 +109,13 @@ QVariantMap WindowControlsViewModel::deleteActionLabel(const QString& inactiveTi
         bytes = static_cast<std::int64_t>(selectedBytes);
     }
     namespace Label = AnimatedDeleteActionLabel;
-    return {
-        {QStringLiteral("title"), qs(Label::title(inactive, active, selectedCount))},
-        {QStringLiteral("suffix"), qs(Label::selectionSuffix(selectedCount, bytes).value_or(""))},
-        {QStringLiteral("spoken"),
-         qs(Label::accessibilityTitle(inactive, active, selectedCount, bytes))}};
+    const auto suffix = Label::selectionSuffix(selectedCount, bytes);
+    return {{QStringLiteral("title"), qs(Label::title(inactive, active, selectedCount))},
+            {QStringLiteral("suffix"), qs(suffix.value_or(""))},
+            // The figure of the suffix alone, which rolls as the selection grows.
+            {QStringLiteral("size"), qs(suffix ? formatBytes(*bytes) : std::string())},
+            {QStringLiteral("spoken"),
+             qs(Label::accessibilityTitle(inactive, active, selectedCount, bytes))}};
 }
 
 }  // namespace vorlo

@@ -48,7 +48,7 @@ class WindowControlsViewModel : public QObject {
     Q_INVOKABLE double dropdownWidth(const QVariantList& labelWidths, double triggerWidth) const;
     Q_INVOKABLE QVariantList dropdownRows(const QStringList& labels, int selection,
                                           const QVariantList& enabled) const;
-    // A removal button's label: {title, suffix, spoken}; `selectedBytes`
+    // A removal button's label: {title, suffix, size, spoken}; `selectedBytes`
     // below 0 when the size is not known.
     Q_INVOKABLE QVariantMap deleteActionLabel(const QString& inactiveTitle,
                                               const QString& activeTitle, int selectedCount,

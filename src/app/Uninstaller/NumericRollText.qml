@@ -10,6 +10,9 @@ Item {
     property color color
     property int horizontalAlignment: Text.AlignLeft
     property bool reduceMotion: false
+    // How long a roll takes, and its curve.
+    property int duration: 220
+    property int easingType: Easing.OutCubic
 
     implicitWidth: shown.implicitWidth
     implicitHeight: shown.implicitHeight
@@ -61,10 +64,10 @@ Item {
     SequentialAnimation {
         id: rolling
         ParallelAnimation {
-            NumberAnimation { target: leaving; property: "y"; from: 0; to: -roll.height * 0.7; duration: 220; easing.type: Easing.OutCubic }
-            NumberAnimation { target: leaving; property: "opacity"; from: 1; to: 0; duration: 220; easing.type: Easing.OutCubic }
-            NumberAnimation { target: shown; property: "y"; from: roll.height * 0.7; to: 0; duration: 220; easing.type: Easing.OutCubic }
-            NumberAnimation { target: shown; property: "opacity"; from: 0; to: 1; duration: 220; easing.type: Easing.OutCubic }
+            NumberAnimation { target: leaving; property: "y"; from: 0; to: -roll.height * 0.7; duration: roll.duration; easing.type: roll.easingType }
+            NumberAnimation { target: leaving; property: "opacity"; from: 1; to: 0; duration: roll.duration; easing.type: roll.easingType }
+            NumberAnimation { target: shown; property: "y"; from: roll.height * 0.7; to: 0; duration: roll.duration; easing.type: roll.easingType }
+            NumberAnimation { target: shown; property: "opacity"; from: 0; to: 1; duration: roll.duration; easing.type: roll.easingType }
         }
         PropertyAction { target: leaving; property: "text"; value: "" }
     }

@@ -11,6 +11,7 @@ Rectangle {
     property string current: ""
     property bool reduceMotion: false
     signal chosen(string raw)
+    readonly property var blank: ({ raw: "", accessibleName: "", symbol: "", label: "", count: "" })
 
     implicitWidth: row.implicitWidth + 8
     implicitHeight: row.implicitHeight + 8
@@ -56,7 +57,9 @@ Rectangle {
             delegate: AbstractButton {
                 id: tab
                 required property int index
-                readonly property var modelData: tabs.sections[index]
+                // The list changes before the count follows it: a tab past
+                // its end reads as blank until the repeater drops it.
+                readonly property var modelData: index < tabs.sections.length ? tabs.sections[index] : tabs.blank
                 readonly property string raw: modelData.raw
                 readonly property bool isOn: raw === tabs.current
                 objectName: "sectionTab_" + raw

@@ -62,14 +62,14 @@ bool HelperListenerDelegate::stillAccepted(const HelperPeer& accepted, int socke
     return true;
 }
 
-void HelperListenerDelegate::serve(HelperChannel& channel) {
+void HelperListenerDelegate::serve(HelperChannel& channel, const std::function<bool()>& heard) {
     const auto peer = HelperPeer::of(channel.fd());
     auto service = shouldAcceptNewConnection(peer);
     if (!service) {
         return;
     }
     auto request = nextRequest(channel, std::chrono::steady_clock::now() + lineDeadline);
-    if (!request || !stillAccepted(*peer, channel.fd())) {
+    if (!request || (heard && !heard()) || !stillAccepted(*peer, channel.fd())) {
         return;
     }
     const auto operation = request->operation;

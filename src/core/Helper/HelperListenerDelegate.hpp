@@ -38,8 +38,10 @@ class HelperListenerDelegate {
     // Accepts or refuses one connection and, when accepted, answers its one
     // request: none when the peer sends anything but a request, changes,
     // leaves its line unfinished past `lineDeadline`, or asks once the daemon
-    // is exiting. The caller ends the connection.
-    void serve(HelperChannel& channel);
+    // is exiting, nor when `heard`, told that the request arrived, answers
+    // false (the connection gave way to another). The caller ends the
+    // connection.
+    void serve(HelperChannel& channel, const std::function<bool()>& heard = {});
 
     // How long a peer has to send its request line once connected.
     static constexpr auto lineDeadline = std::chrono::seconds(5);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/Helper/HelperRefusalSummary.hpp"
 #include "core/Helper/HelperRequestPath.hpp"
 #include "core/Helper/MacOSInstallLeftovers.hpp"
 #include "core/Helper/UserRecord.hpp"
@@ -18,6 +19,16 @@ using VorloHelperProtocol::Operation;
 void closeIfOpen(int fd) {
     if (fd >= 0) {
         ::close(fd);
+    }
+}
+
+// One line for every path of the request that was not moved, however many.
+void logNotMoved(const std::vector<std::string>& paths, const HelperService::MoveOutcome& outcome,
+                 uid_t uid) {
+    const std::string summary = HelperRefusalSummary::line(paths, outcome.failureCodes);
+    if (!summary.empty()) {
+        HelperService::logger().error("request of peer uid " + std::to_string(uid) + ": " +
+                                      summary);
     }
 }
 
@@ -127,6 +138,7 @@ std::optional<HelperService::MoveOutcome> HelperService::performMove(
     // is asked to approve a request that cannot succeed.
     MoveOutcome outcome;
     if (movableSources(paths, home, trashFolder.st_dev, outcome).empty()) {
+        logNotMoved(paths, outcome, uid);
         return outcome;
     }
     // Nothing on this system proves which program speaks on the socket, and
@@ -150,14 +162,13 @@ std::optional<HelperService::MoveOutcome> HelperService::performMove(
                 outcome.ownershipIncomplete.push_back(path);
             }
         } else {
-            logger().error("move failed for " + HelperRequestPath::loggable(path) + " (errno " +
-                           std::to_string(result.failureErrno) + ")");
             outcome.failureCodes[path] = result.failureErrno;
             if (!result.strayTrashName.empty()) {
                 outcome.leftInTrash[path] = trashFilesFolder(home) + "/" + result.strayTrashName;
             }
         }
     }
+    logNotMoved(paths, outcome, uid);
     return outcome;
 }
 
@@ -180,15 +191,11 @@ std::vector<std::string> HelperService::allowedSources(const std::vector<std::st
     std::vector<std::string> allowed;
     for (const std::string& path : paths) {
         if (const auto refused = HelperRequestPath::refusal(path)) {
-            logger().error("refusing source " + HelperRequestPath::loggable(path) + " (errno " +
-                           std::to_string(*refused) + ")");
             outcome.failureCodes[path] = *refused;
         } else if (VorloHelperConstants::isAllowedMoveSource(path, homeDirectory,
                                                              installLeftoverRuleHolds)) {
             allowed.push_back(path);
         } else {
-            logger().error("refusing source outside allowed locations " +
-                           HelperRequestPath::loggable(path));
             outcome.failureCodes[path] = -1;
         }
     }
@@ -202,8 +209,6 @@ std::vector<std::string> HelperService::movableSources(const std::vector<std::st
     std::vector<std::string> movable;
     for (const std::string& path : allowedSources(paths, homeDirectory, outcome)) {
         if (const auto refused = moveRefusal(path, trashDevice)) {
-            logger().error("refusing source " + HelperRequestPath::loggable(path) + " (errno " +
-                           std::to_string(*refused) + ")");
             outcome.failureCodes[path] = *refused;
         } else {
             movable.push_back(path);

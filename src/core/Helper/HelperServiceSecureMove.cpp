@@ -199,10 +199,8 @@ Expected<VettedItem, int> vettedItem(const std::string& source) {
         return unexpected(ELOOP);
     }
     const bool appPath = PathText::asciiLowercased(PathText::pathExtension(vetted.name)) == "app";
+    // Refused items are logged with the request's summary, not one by one.
     if (const auto refused = HelperLinkPolicy::refusal(st.st_mode, st.st_nlink, appPath)) {
-        HelperService::logger().error("refusing " + HelperRequestPath::loggable(source) +
-                                      " (type " + std::to_string(st.st_mode & S_IFMT) + ", links " +
-                                      std::to_string(st.st_nlink) + ")");
         return unexpected(*refused);
     }
     return vetted;

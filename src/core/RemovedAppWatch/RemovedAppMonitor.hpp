@@ -169,6 +169,9 @@ class RemovedAppMonitor : public std::enable_shared_from_this<RemovedAppMonitor>
     void setEnabled(bool enabled);
     WatcherHealth watcherHealth() const { return watcherHealth_; }
     bool isRestartingWatcher() const { return isRestartingWatcher_; }
+    // Why the last registration of the agent failed, while it did: the
+    // registry's own words.
+    const std::optional<PlatformError>& registrationError() const { return registrationError_; }
     bool isAgentRegistered() const;
     void refreshAgentStatus();
     void restartWatcher();
@@ -244,6 +247,7 @@ class RemovedAppMonitor : public std::enable_shared_from_this<RemovedAppMonitor>
     WatcherHealth watcherHealth_ = WatcherHealth::off;
     bool isRestartingWatcher_ = false;
     bool lastRegistrationFailed_ = false;
+    std::optional<PlatformError> registrationError_;
     std::optional<bool> agentAnswered_;
     bool answeredDuringProbe_ = false;
     bool probing_ = false;

@@ -103,21 +103,26 @@ void RemovedAppMonitor::agentWorkEnded() {
 }
 
 void RemovedAppMonitor::reconcileAgentRegistration() {
-    auto failed = std::make_shared<bool>(false);
+    auto error = std::make_shared<std::optional<PlatformError>>();
     auto statusAfterError = std::make_shared<std::optional<Status>>();
     runAgentWork(
-        [effects = effects_, failed, statusAfterError] {
-            if (effects.registerAgent()) {
-                *failed = true;
+        [effects = effects_, error, statusAfterError] {
+            *error = effects.registerAgent();
+            if (*error) {
                 *statusAfterError = effects.agentStatus();
             }
         },
-        [this, failed, statusAfterError] {
-            if (!*failed) {
+        [this, error, statusAfterError] {
+            registrationError_.reset();
+            if (!*error) {
                 lastRegistrationFailed_ = false;
             } else if (*statusAfterError != Status::enabled &&
                        *statusAfterError != Status::requiresApproval) {
                 lastRegistrationFailed_ = true;
+                registrationError_ = *error;
+                // Nothing was started that could answer: the restart is over,
+                // and the card says why now rather than after the pings.
+                isRestartingWatcher_ = false;
             }
             announceAgentOwner();
             refreshAgentStatus();
@@ -135,6 +140,7 @@ void RemovedAppMonitor::refreshAgentStatus() {
             agentAnswered_.reset();
         } else if (status == Status::enabled) {
             lastRegistrationFailed_ = false;
+            registrationError_.reset();
         }
         updateHealth();
         probeAgent();

@@ -138,6 +138,14 @@ class VavezAppService {
     static void openSystemSettingsLoginItems(std::function<void(bool taken)> outcome = {});
     // The folder shown for the login items: $XDG_CONFIG_HOME/autostart.
     static std::string loginItemsFolder();
+    // Where a service of this kind is registered on this desktop: the folder
+    // of the system's units (daemons), of the user's units (agents), or the
+    // autostart folder (the app at login).
+    static std::string registrationFolder(ServiceKind kind);
+    // Shows that folder in the file manager (the login items as above);
+    // `outcome` hears whether the desktop took it.
+    static void openRegistrationFolder(ServiceKind kind,
+                                       std::function<void(bool taken)> outcome = {});
 
     static constexpr const char* errorDomain = "GlimbrookVavez";
     // The registry cannot hold this kind of service here.

@@ -84,6 +84,24 @@ std::string VavezAppService::loginItemsFolder() {
     return entry.substr(0, entry.rfind('/'));
 }
 
+std::string VavezAppService::registrationFolder(ServiceKind kind) {
+    if (kind == ServiceKind::app) {
+        return loginItemsFolder();
+    }
+    return std::filesystem::path(SystemdServiceRegistry::entryPath(kind, "service.plist"))
+        .parent_path()
+        .string();
+}
+
+void VavezAppService::openRegistrationFolder(ServiceKind kind,
+                                             std::function<void(bool taken)> outcome) {
+    if (kind == ServiceKind::app) {
+        openSystemSettingsLoginItems(std::move(outcome));
+        return;
+    }
+    FileReveal::openFolder(registrationFolder(kind), std::move(outcome));
+}
+
 void VavezAppService::openSystemSettingsLoginItems(std::function<void(bool taken)> outcome) {
     // A desktop makes the folder when it keeps its first login item; an empty
     // one opens as the (empty) list of login items.

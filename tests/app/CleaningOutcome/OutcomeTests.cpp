@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDesktopServices>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -444,7 +446,8 @@ TEST_F(OutcomeOverlayTest, TheAdministratorPanelSaysWhatFailedInThisDesktopsWord
                   QStringLiteral("An administrator installed Zoom, so the system needs your "
                                  "permission before it can move to the Trash."));
         EXPECT_EQ(line("administratorTrustLine"),
-                  QStringLiteral("Moved to the Trash, not deleted. Restore it anytime."));
+                  QStringLiteral("It will go to the Trash, not be deleted, so you can restore "
+                                 "it anytime."));
         EXPECT_EQ(line("administratorReveal"),
                   QStringLiteral("Remove in the file manager instead"));
 
@@ -666,3 +669,61 @@ TEST_F(OutcomeOverlayTest, AnUnwatchedCleanEndsInAReceiptSheet) {
 }
 
 }  // namespace
+
+// A clean that crosses a milestone ends with the support card, which fades in
+// with the outcome; once its link is opened the thank-you fades in where the
+// link was, and the link fades out.
+TEST_F(OutcomeOverlayTest, TheSupportCardFadesInAndItsThanksTakeTheLinksPlace) {
+    defaults_->setString("supportNudge.donationURL", "https://example.org/support");
+    defaults_->setInteger("totalRecoveredBytes", 150 * GB);
+    open("light");
+    // The browser the link would open: a handler of the test's own.
+    QQmlComponent browser(&shell_->engine());
+    browser.setData(
+        "import QtQml\nQtObject { property url opened; function open(link: url) { opened = link } "
+        "}",
+        QUrl(QStringLiteral("qrc:/qml/Glimbrook/BrowserStandIn.qml")));
+    std::unique_ptr<QObject> standIn(browser.create());
+    ASSERT_NE(standIn, nullptr) << browser.errorString().toStdString();
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), standIn.get(), "open");
+
+    present(DeletionSession::live(8 * GB, 4, std::chrono::system_clock::now()));
+    session_->completeRun(6 * GB, 0, {}, 4, 0);
+    syncCleaningFlags();
+    QQuickItem* card = nullptr;
+    bool cardFaded = false;
+    for (int step = 0;
+         step < 60 && !(card && card->isVisible() && card->parentItem()->opacity() == 1); ++step) {
+        timers_.advance(100ms);
+        settleEvents();
+        card = find(QStringLiteral("supportNudgeCard"));
+        const qreal shown = card && card->isVisible() ? card->parentItem()->opacity() : 0;
+        cardFaded = cardFaded || (shown > 0 && shown < 1);
+    }
+    ASSERT_TRUE(card != nullptr && card->isVisible());
+    EXPECT_EQ(card->parentItem()->opacity(), 1);
+    EXPECT_TRUE(cardFaded) << "the card came in at once";
+    vorlo::testing::waitForStillFrames(window_, 1500);
+    saveScreenshot(window_, QStringLiteral("outcome-support-card-light.png"));
+
+    auto* thanks = named(QStringLiteral("supportThanks"));
+    auto* link = named(QStringLiteral("supportOpenLink"));
+    ASSERT_TRUE(thanks != nullptr && link != nullptr);
+    EXPECT_FALSE(thanks->isVisible());
+    click(QStringLiteral("supportOpenLinkButton"));
+    bool crossFaded = false;
+    for (int i = 0; i < 60 && thanks->opacity() < 1; ++i) {
+        crossFaded = crossFaded || (thanks->opacity() > 0 && link->opacity() > 0);
+        QTest::qWait(10);
+    }
+    EXPECT_TRUE(crossFaded) << "the thank-you replaced the link at once";
+    EXPECT_EQ(thanks->opacity(), 1);
+    EXPECT_FALSE(link->isVisible());
+    EXPECT_EQ(standIn->property("opened").toUrl(),
+              QUrl(QStringLiteral("https://example.org/support")));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    saveScreenshot(window_, QStringLiteral("outcome-support-thanks-light.png"));
+    defaults_->setString("appearance.mode", "dark");
+    vorlo::testing::saveScreenshotAtRest(window_,
+                                         QStringLiteral("outcome-support-thanks-dark.png"));
+}

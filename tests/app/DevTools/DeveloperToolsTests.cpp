@@ -440,6 +440,20 @@ TEST_F(DeveloperToolsWindow, SimulatorsAndRuntimesOfTheRecordedToolListInTheSort
     EXPECT_EQ(textOf(item("row_section-simulators"), "sectionNote"),
               QStringLiteral("Deleted permanently, not moved to the Trash"));
 
+    // Simulator and runtime rows keep their explanation to one line, cut with
+    // an ellipsis, and leave room for one line only.
+    for (const std::string& id : drawnRows()) {
+        if (id.rfind("simulator-", 0) != 0 && id.rfind("runtime-", 0) != 0) {
+            continue;
+        }
+        auto* explanation = qobject_cast<QQuickItem*>(
+            vorlo::testing::findObject(item("row_" + id), QStringLiteral("rowExplanation")));
+        ASSERT_NE(explanation, nullptr) << id;
+        EXPECT_EQ(explanation->property("maximumLineCount").toInt(), 1) << id;
+        EXPECT_EQ(explanation->property("elide").toInt(), Qt::ElideRight) << id;
+        EXPECT_LE(explanation->property("lineCount").toInt(), 1) << id;
+        EXPECT_LT(explanation->height(), 24) << id;
+    }
     screenshot(QStringLiteral("developer-tools-simulators-dark.png"), true);
 
     model_->selectSort(QStringLiteral("sizeAsc"));

@@ -893,10 +893,7 @@ TEST_F(LargeFilesWindow, PreviewButtonsReadInThisDesktopsWordsAndHiddenICloudPar
     auto* picture = qobject_cast<QQuickItem*>(
         vorlo::testing::findObject(row, QStringLiteral("thumbnailPreview")));
     ASSERT_NE(picture, nullptr);
-    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(picture->parentItem());
-    ASSERT_NE(button, nullptr);
-    ASSERT_NE(button->actionInterface(), nullptr);
-    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    vorlo::testing::actAsScreenReader(picture->parentItem());
     QuickLookPreview& preview = shell_->preview();
     ASSERT_TRUE(eventually([&] { return preview.window() && preview.window()->isVisible(); }));
     EXPECT_EQ(preview.path().toStdString(), film_.path);
@@ -978,10 +975,7 @@ TEST_F(LargeFilesWindow, AScreenReadersToggleOrPressDoesWhatAClickDoesOnRowsChip
     scanKnownFiles();
     ASSERT_TRUE(eventually([&] { return shown("row_" + QString::fromStdString(song_.id)); }));
     const auto act = [](QQuickItem* item, const QString& action) {
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
-        ASSERT_TRUE(accessible != nullptr && accessible->actionInterface() != nullptr);
-        EXPECT_TRUE(accessible->actionInterface()->actionNames().contains(action));
-        accessible->actionInterface()->doAction(action);
+        vorlo::testing::actAsScreenReader(item, action);
     };
     // The rows may be made anew as the selection changes: each step looks
     // its row up again.
@@ -1016,3 +1010,61 @@ TEST_F(LargeFilesWindow, AScreenReadersToggleOrPressDoesWhatAClickDoesOnRowsChip
 }
 
 }  // namespace
+
+// "Keep Only in iCloud" shows the selected downloads' size in parentheses,
+// which slides out towards the trailing edge when the selection empties;
+// a screen reader hears the title with what is selected.
+TEST_F(LargeFilesWindow, KeepOnlyInICloudShowsTheSelectionsSizeWhichSlidesOutWhenItEmpties) {
+    open();
+    LargeFile trip = file("Cloud/Trip.mov", 250'000, 't', LargeFileCategory::video);
+    LargeFile talk = file("Cloud/Talk.mov", 1'250'000, 'k', LargeFileCategory::video);
+    for (LargeFile* cloud : {&trip, &talk}) {
+        cloud->syncsWithICloud = true;
+        cloud->canRemoveDownload = true;
+    }
+    scan({trip, talk, file("Report.pdf", 200'000, 'r', LargeFileCategory::pdf)}, std::nullopt);
+    store().setLargeFileCategoryFilter("icloud");
+    settleEvents();
+    auto* button = named(QStringLiteral("removeDownloads"));
+    ASSERT_NE(button, nullptr);
+    auto* suffix = qobject_cast<QQuickItem*>(
+        vorlo::testing::findObject(button, QStringLiteral("deleteLabelSuffix")));
+    auto* size = vorlo::testing::findObject(button, QStringLiteral("deleteLabelSize"));
+    ASSERT_TRUE(suffix != nullptr && size != nullptr);
+    const auto heard = [&] {
+        return QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+    };
+    EXPECT_EQ(heard(), QStringLiteral("Keep Only in iCloud"));
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(suffix->opacity(), 0);
+
+    store().setLargeFileSelected(trip.id, true);
+    store().setLargeFileSelected(talk.id, true);
+    const QString both = QString::fromStdString(formatBytes(1'500'000));
+    EXPECT_TRUE(eventually([&] { return size->property("text").toString() == both; }));
+    EXPECT_TRUE(eventually([&] { return suffix->opacity() == 1; }));
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(heard(),
+              QStringLiteral("Keep Only in iCloud, ") + both + QStringLiteral(" selected"));
+    EXPECT_EQ(button->property("text").toString(),
+              QStringLiteral("Keep Only in iCloud (") + both + QStringLiteral(")"));
+    screenshots(QStringLiteral("large-files-keep-only-in-icloud"));
+
+    // Emptied, the suffix keeps its figure while it fades and slides out.
+    const qreal inPlace = suffix->x();
+    store().setLargeFileSelected(trip.id, false);
+    store().setLargeFileSelected(talk.id, false);
+    qreal furthest = inPlace;
+    bool seenFading = false;
+    for (int i = 0; i < 40 && suffix->opacity() > 0; ++i) {
+        QTest::qWait(10);
+        furthest = std::max(furthest, suffix->x());
+        seenFading = seenFading || (suffix->opacity() > 0 && suffix->opacity() < 1);
+        EXPECT_EQ(size->property("text").toString(), both);
+    }
+    EXPECT_TRUE(seenFading);
+    EXPECT_GT(furthest, inPlace);
+    EXPECT_TRUE(eventually([&] { return suffix->opacity() == 0; }));
+    EXPECT_EQ(heard(), QStringLiteral("Keep Only in iCloud"));
+    EXPECT_FALSE(button->isEnabled());
+}

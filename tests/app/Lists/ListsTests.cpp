@@ -3,17 +3,18 @@
 #include <QAccessible>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 #include "app/AccessibleTree.hpp"
@@ -42,15 +43,6 @@ namespace {
 
 // The desktop's scheme never changes here: the setting decides.
 using vorlo::testing::FixedColorScheme;
-
-std::mutex warningsMutex;
-QStringList qmlWarnings;
-void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type != QtDebugMsg && message.contains(QLatin1String("qrc:/qml"))) {
-        std::lock_guard lock(warningsMutex);
-        qmlWarnings.append(message);
-    }
-}
 
 // Both tabs and the sheet in one window, as the main window lays them out.
 const char* hostQml = R"(
@@ -83,7 +75,7 @@ ApplicationWindow {
             viewModel: host.headerActions
         }
     }
-    AppCachesView { anchors.fill: parent; visible: host.page === "appCaches"; viewModel: host.appCaches }
+    AppCachesView { objectName: "appCachesView"; anchors.fill: parent; visible: host.page === "appCaches"; viewModel: host.appCaches }
     BrowserCachesView { anchors.fill: parent; visible: host.page === "browserCaches"; viewModel: host.browserCaches }
     DeletionConfirmSheet { viewModel: host.deletionSheet }
 }
@@ -143,8 +135,6 @@ const std::vector<Row> kRows = {
 class Lists : public ::testing::Test {
   protected:
     void SetUp() override {
-        qmlWarnings.clear();
-        previousHandler_ = qInstallMessageHandler(collectWarnings);
         ExcludedPathsStore::resetForTesting();
         UserOverridesStore::resetForTesting();
         // The deletion gate offers only what lies in the user's own Library:
@@ -233,8 +223,7 @@ class Lists : public ::testing::Test {
         appCaches_.reset();
         scope_.reset();
         store_.reset();
-        qInstallMessageHandler(previousHandler_);
-        EXPECT_TRUE(qmlWarnings.isEmpty()) << qmlWarnings.join('\n').toStdString();
+        EXPECT_TRUE(warnings_.list().isEmpty()) << warnings_.list().join('\n').toStdString();
     }
 
     static QObject* find(QObject* root, const QString& name) {
@@ -323,7 +312,7 @@ class Lists : public ::testing::Test {
     ScopedEnv dataEnv_{"XDG_DATA_HOME", dir_.makeDir("data")};
     std::string home_;
     std::string tag_;
-    QtMessageHandler previousHandler_ = nullptr;
+    vorlo::testing::QmlWarnings warnings_;
     FixedColorScheme scheme_;
     std::unique_ptr<UserDefaults> defaults_;
     std::unique_ptr<ThemeViewModel> theme_;
@@ -352,6 +341,28 @@ class Lists : public ::testing::Test {
     // Set: the store's next repository check waits until the test opens it.
     std::shared_ptr<std::optional<MainFuture<bool>>> gitGate_ =
         std::make_shared<std::optional<MainFuture<bool>>>();
+};
+
+// Slack and Zoom carry a category the user chose, stored before the window
+// opens.
+class ListsWithManualCategories : public Lists {
+  protected:
+    void SetUp() override {
+        const std::string tag = std::filesystem::path(dir_.path()).filename().string();
+        std::string entries;
+        for (const char* name : {"Slack", "Zoom"}) {
+            entries += std::string(entries.empty() ? "" : ",") + "\"" + std::getenv("HOME") +
+                       "/Library/Caches/com.example." + name + "." + tag +
+                       R"(": {"originalTag": "medium", "overrideDate": "2025-02-03T10:00:00Z",
+                             "overrideTag": "safe"})";
+        }
+        dir_.writeFile("data/local.glimbrook.vavez.orvell.app/user_overrides.json",
+                       "{" + entries + "}");
+        Lists::SetUp();
+    }
+    std::string cachePath(const char* name) const {
+        return home_ + "/Library/Caches/com.example." + name + "." + tag_;
+    }
 };
 
 }  // namespace
@@ -404,9 +415,7 @@ TEST_F(Lists, AScreenReadersPressOnASortItemPicksTheOrder) {
     QQuickItem* nameItem = visibleItemWithText(QStringLiteral("Name (A to Z)"));
     ASSERT_NE(nameItem, nullptr) << "the sort menu did not open";
     ASSERT_TRUE(nameItem->inherits("QQuickMenuItem"));
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(nameItem);
-    ASSERT_TRUE(accessible != nullptr && accessible->actionInterface() != nullptr);
-    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    vorlo::testing::actAsScreenReader(nameItem);
     EXPECT_EVENTUALLY_EQ(defaults_->stringForKey("sort.appCaches"), std::string("nameAZ"));
     EXPECT_EQ(shownTitles(),
               (std::vector<std::string>{"Adobe Media Cache", "Figma", "Slack", "Spotify", "Zoom"}));
@@ -444,9 +453,7 @@ TEST_F(Lists, AScreenReadersToggleOnSelectAllSelectsAsAClickDoes) {
     click(named<QQuickItem>("chip_all"));
     auto* box = named<QQuickItem>("selectAllBox");
     ASSERT_NE(box, nullptr);
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
-    ASSERT_TRUE(accessible != nullptr && accessible->actionInterface() != nullptr);
-    accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    vorlo::testing::actAsScreenReader(box, QAccessibleActionInterface::toggleAction());
     EXPECT_EVENTUALLY_EQ(store_->scanSelection().cacheIDs,
                          (std::set<std::string>{idOf("Slack"), idOf("Spotify"), idOf("Zoom")}));
     EXPECT_EVENTUALLY_EQ(box->property("triState").toString(), QStringLiteral("mixed"));
@@ -619,11 +626,19 @@ TEST_F(Lists, TheOverviewHeadersCleanSweepsWhileItRuns) {
     EXPECT_EQ(clean->property("text").toString(), QStringLiteral("Clean Safe Items"));
     EXPECT_EQ(shownIndicators(clean), QStringList());
 
+    // The header's title rolls to its new one over 0.4 s.
+    auto* title = qobject_cast<QQuickItem*>(find(clean, QStringLiteral("labelTitle")));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->property("duration").toInt(), 400);
+    QSignalSpy rolled(title, &QQuickItem::clipChanged);
+
     // The clean waits at its repository check until the test lets it go on.
     MainFuture<bool> gate;
     *gitGate_ = gate;
     ASSERT_TRUE(store_->cleanSafeItemsFromOverview(false).has_value());
     ASSERT_TRUE(waitUntil([&] { return clean->property("text").toString() == "Cleaning..."; }));
+    EXPECT_TRUE(waitUntil([&] { return !rolled.isEmpty(); }));
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Cleaning..."));
     EXPECT_TRUE(store_->isInteractiveSafeCleanupInProgress());
     EXPECT_EQ(shownIndicators(clean), QStringList{vorlo::testing::sweepingInButton});
     EXPECT_EQ(shownIndicators(named<QQuickItem>("header_secondary")), QStringList());
@@ -643,4 +658,104 @@ TEST_F(Lists, TheOverviewHeadersCleanSweepsWhileItRuns) {
     ASSERT_TRUE(waitUntil([&] { return !store_->isInteractiveSafeCleanupInProgress(); }, 10000));
     settle();
     EXPECT_EQ(shownIndicators(clean), QStringList());
+}
+
+// The "Manual category" badge is a button of its own: reached by Tab, heard
+// as a button by its name, and a press of Space or a screen reader's press
+// resets the row's category as a click does.
+TEST_F(ListsWithManualCategories, TheManualCategoryBadgeIsAButtonForTheKeyboardAndScreenReaders) {
+    click(named<QQuickItem>("chip_all"));
+    auto badgeOf = [&](const char* name) {
+        return qobject_cast<QQuickItem*>(find(rowItem(name), QStringLiteral("resetToAutomatic")));
+    };
+    QQuickItem* slack = badgeOf("Slack");
+    ASSERT_NE(slack, nullptr);
+    ASSERT_NE(badgeOf("Zoom"), nullptr);
+    EXPECT_EQ(badgeOf("Spotify"), nullptr);
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(slack);
+    ASSERT_NE(heard, nullptr);
+    EXPECT_EQ(heard->role(), QAccessible::Button);
+    EXPECT_EQ(heard->text(QAccessible::Name), QStringLiteral("Manual category"));
+
+    // Tab goes from the row to its badge; Space there resets the row.
+    rowItem("Slack")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_.get(), Qt::Key_Tab);
+    settle();
+    EXPECT_TRUE(slack->hasActiveFocus());
+    for (const bool dark : {false, true}) {
+        setDark(dark);
+        screenshot(dark ? QStringLiteral("manual-category-focused-dark.png")
+                        : QStringLiteral("manual-category-focused-light.png"));
+    }
+    setDark(false);
+    QTest::keyClick(window_.get(), Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return !UserOverridesStore::read(cachePath("Slack")); }));
+    EXPECT_TRUE(UserOverridesStore::read(cachePath("Zoom")).has_value());
+
+    // A screen reader's press does the same.
+    QQuickItem* zoom = badgeOf("Zoom");
+    ASSERT_NE(zoom, nullptr);
+    QAccessibleInterface* zoomHeard = QAccessible::queryAccessibleInterface(zoom);
+    ASSERT_TRUE(zoomHeard != nullptr && zoomHeard->actionInterface() != nullptr);
+    zoomHeard->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(waitUntil([&] { return !UserOverridesStore::read(cachePath("Zoom")); }));
+    EXPECT_TRUE(waitUntil([&] { return store_->userOverridePaths().empty(); }));
+}
+
+// A row that arrives in the list rises from 12 points below its place, at
+// 0.985 of its size and transparent, and settles there; under Reduce Motion
+// it only fades in.
+TEST_F(Lists, ArrivingRowsRiseIntoPlaceAndOnlyFadeUnderReduceMotion) {
+    for (const bool reduceMotion : {false, true}) {
+        named<QQuickItem>("appCachesView")->setProperty("reduceMotion", reduceMotion);
+        click(named<QQuickItem>("chip_safe"));
+        ASSERT_TRUE(waitUntil([&] { return shownTitles().size() == 3; }));
+        settle();
+        QQuickItem* chip = named<QQuickItem>("chip_all");
+        QTest::mouseClick(
+            window_.get(), Qt::LeftButton, Qt::NoModifier,
+            chip->mapToScene(QPointF(chip->width() / 2, chip->height() / 2)).toPoint());
+        struct Sample {
+            qreal y, scale, opacity;
+        };
+        std::vector<Sample> samples;
+        const QString figma = QString::fromStdString("row_" + idOf("Figma"));
+        QPointer<QQuickItem> row;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 900) {
+            QCoreApplication::processEvents();
+            if (!row) {
+                row = qobject_cast<QQuickItem*>(find(window_->contentItem(), figma));
+            }
+            if (row) {
+                samples.push_back({row->y(), row->scale(), row->opacity()});
+            }
+            QTest::qWait(5);
+        }
+        ASSERT_TRUE(row) << "the Check First row never arrived";
+        ASSERT_FALSE(samples.empty());
+        const qreal place = row->y();
+        qreal lowest = 0;
+        qreal smallest = 1;
+        bool faded = false;
+        for (const auto& sample : samples) {
+            lowest = std::max(lowest, sample.y - place);
+            smallest = std::min(smallest, sample.scale);
+            faded = faded || sample.opacity < 0.99;
+        }
+        EXPECT_TRUE(faded) << "reduce motion " << reduceMotion;
+        if (reduceMotion) {
+            EXPECT_EQ(lowest, 0);
+            EXPECT_EQ(smallest, 1);
+        } else {
+            EXPECT_GT(lowest, 0);
+            EXPECT_LE(lowest, 12.01);
+            EXPECT_LT(smallest, 1);
+            EXPECT_GE(smallest, 0.985);
+            EXPECT_EQ(row->transformOrigin(), QQuickItem::Top);
+        }
+        EXPECT_EQ(row->scale(), 1);
+        EXPECT_EQ(row->opacity(), 1);
+    }
 }

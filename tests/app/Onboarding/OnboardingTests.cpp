@@ -20,6 +20,7 @@
 #include "core/Records/CleanupHistoryStore.hpp"
 #include "core/Records/CleanupLedgerStore.hpp"
 #include "core/Scheduling/WindowCloseQuitter.hpp"
+#include "core/Screens/Lists/BrandIconService.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"
@@ -149,11 +150,7 @@ class OnboardingWindowTest : public ::testing::TestWithParam<const char*> {
     // Presses the control as a screen reader does: through the press action
     // of its accessible description.
     void pressForScreenReader(const QString& name) {
-        QQuickItem* item = named(name);
-        ASSERT_NE(item, nullptr);
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
-        ASSERT_TRUE(accessible != nullptr && accessible->actionInterface() != nullptr);
-        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        vorlo::testing::actAsScreenReader(named(name));
         settleEvents();
     }
     // Runs the clock until the outcome overlay's done button answers (after
@@ -452,6 +449,30 @@ TEST_P(OnboardingWindowTest, FindingsSlideInWithoutCoveringEachOther) {
     EXPECT_TRUE(slid);
     EXPECT_TRUE(overlaps.empty()) << overlaps.size() << " overlapping samples, first rows at "
                                   << (overlaps.empty() ? "" : overlaps.front());
+
+    // Each finding is a compact card: the icon its App Caches row draws, in
+    // a 28-point square, and its size in a column at least 92 wide.
+    for (const auto& item : store().cacheItems()) {
+        const std::string& path = item.standardizedPaths().front();
+        auto* row = named(QStringLiteral("finding_") + QString::fromStdString(path));
+        ASSERT_NE(row, nullptr) << path;
+        EXPECT_GE(row->height(), 52) << path;
+        auto* icon = qobject_cast<QQuickItem*>(
+            vorlo::testing::findObject(row, QStringLiteral("scanListRowIcon")));
+        ASSERT_NE(icon, nullptr) << path;
+        const BrandRowIcon drawn = BrandIconService::shared().rowIcon(item);
+        EXPECT_EQ(icon->property("value").toString().toStdString(), drawn.value) << path;
+        EXPECT_EQ(icon->width(), 28) << path;
+        auto* frame = qobject_cast<QQuickItem*>(
+            vorlo::testing::findObject(row, QStringLiteral("scanListRowSizeFrame")));
+        ASSERT_NE(frame, nullptr) << path;
+        EXPECT_GE(frame->width(), 92) << path;
+        auto* size = vorlo::testing::findObject(row, QStringLiteral("scanListRowSize"));
+        ASSERT_NE(size, nullptr) << path;
+        EXPECT_EQ(size->property("text").toString().toStdString(), formatBytes(item.sizeBytes()))
+            << path;
+    }
+    screenshot("first-scan-rows");
 }
 
 // While the first clean's overlay lies over the results step, a screen

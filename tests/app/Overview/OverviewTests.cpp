@@ -402,9 +402,7 @@ TEST_F(OverviewWindow, AScreenReadersPressSelectsAStorageSegment) {
     const auto press = [&](const QString& name) {
         QQuickItem* item = named(name);
         ASSERT_NE(item, nullptr) << name.toStdString();
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
-        ASSERT_TRUE(accessible != nullptr && accessible->actionInterface() != nullptr);
-        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        vorlo::testing::actAsScreenReader(item);
     };
     ASSERT_TRUE(shell_->overview().selectedStorageID().isEmpty());
     press(QStringLiteral("bubble_appCaches"));

@@ -11,6 +11,7 @@
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/WindowTestSupport.hpp"
+#include "core/Screens/Shell/DesktopHandOff.hpp"
 #include "core/SelfUninstall/AdminHelperPart.hpp"
 #include "core/SelfUninstall/CleanupReminderPart.hpp"
 #include "core/SelfUninstall/DeletedAppsWatcherPart.hpp"
@@ -264,13 +265,12 @@ TEST_F(SelfUninstallWindow, AnInstallIsTurnedOffAndMovedToTheTrashPageByPage) {
     vorlo::testing::clickItem(window_, item("dataChoice"));
     EXPECT_TRUE(model->movesData());
     // A screen reader's toggle changes the choice as a click does.
-    QAccessibleActionInterface* choice =
-        QAccessible::queryAccessibleInterface(item("dataChoice"))->actionInterface();
-    ASSERT_NE(choice, nullptr);
-    choice->doAction(QAccessibleActionInterface::toggleAction());
+    vorlo::testing::actAsScreenReader(item("dataChoice"),
+                                      QAccessibleActionInterface::toggleAction());
     EXPECT_FALSE(model->movesData());
     EXPECT_FALSE(item("dataChoice")->property("checked").toBool());
-    choice->doAction(QAccessibleActionInterface::toggleAction());
+    vorlo::testing::actAsScreenReader(item("dataChoice"),
+                                      QAccessibleActionInterface::toggleAction());
     EXPECT_TRUE(model->movesData());
     press("uninstall");
     EXPECT_EQ_WITHIN(page(), Page::Working, 5000);
@@ -288,9 +288,37 @@ TEST_F(SelfUninstallWindow, AnInstallIsTurnedOffAndMovedToTheTrashPageByPage) {
                                         "button_cancel", "button_tryAgain"}));
     screenshots("self-uninstall-step-failed");
 
-    // Return answers "Try Again": only the helper is turned off again.
+    // The helper's row says what it is on this desktop and why it stayed; its
+    // fix opens the folder of the system's services, where it is registered.
+    // Nothing opens that folder here, so the sheet says where it is.
+    EXPECT_EQ(item("fact_adminHelper")->property("detail").toString(),
+              QStringLiteral("Still a system service: only an administrator can remove it"));
+    EXPECT_EQ(item("fix_adminHelper")->property("text").toString(),
+              QStringLiteral("Open System Services"));
+    const std::string openerLog = dir_ / "opened.log";
+    Locations::setOverride(
+        "/usr/bin/xdg-open",
+        dir_.writeScript("xdg-open", "printf '%s\\n' \"$1\" >> '" + openerLog + "'\nexit 4\n"));
+    vorlo::testing::clickItem(window_, item("fix_adminHelper"));
+    EXPECT_TRUE_WITHIN(shown("loginItemsNote"), 8000);
+    std::ifstream opened(openerLog);
+    const std::string openedText((std::istreambuf_iterator<char>(opened)),
+                                 std::istreambuf_iterator<char>());
+    EXPECT_NE(openedText.find("etc-systemd"), std::string::npos) << openedText;
+    EXPECT_EQ(item("loginItemsNote")->property("text").toString().toStdString(),
+              DesktopHandOff::folderNotShownNote(dir_ / "etc-systemd"));
+    QStringList texts;
+    vorlo::testing::collectShownTexts(item("selfUninstallSheet"), texts);
+    EXPECT_TRUE(vorlo::testing::inMacWords(texts, QStringLiteral("sheet")).isEmpty())
+        << vorlo::testing::inMacWords(texts, QStringLiteral("sheet")).join('\n').toStdString();
+    screenshots("self-uninstall-fix-not-opened");
+    item("button_tryAgain")->forceActiveFocus(Qt::TabFocusReason);
+
+    // Return answers "Try Again": only the helper is turned off again. The
+    // page that follows says only its own words.
     QTest::keyClick(window_, Qt::Key_Return);
     EXPECT_EQ_WITHIN(page(), Page::Done, 10000);
+    EXPECT_FALSE(shown("loginItemsNote"));
     EXPECT_EQ(sheet().heroSubtitle(), QStringLiteral("Settings and history too."));
     screenshots("self-uninstall-done");
 

@@ -306,12 +306,7 @@ TEST_F(SettingsWindow, AScreenReadersPressOnAChoiceStoresIt) {
     const auto segment = [&](const QString& key, const QString& value) {
         return item(QStringLiteral("segment_") + value, item(QStringLiteral("picker_") + key));
     };
-    const auto press = [&](QQuickItem* target) {
-        ASSERT_NE(target, nullptr);
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(target);
-        ASSERT_TRUE(accessible != nullptr && accessible->actionInterface() != nullptr);
-        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    };
+    const auto press = [&](QQuickItem* target) { vorlo::testing::actAsScreenReader(target); };
     press(segment(QStringLiteral("filter.largeFiles.size"), QStringLiteral("1024")));
     EXPECT_TRUE_WITHIN(LargeFileSizeThresholds::current(*defaults_) == LargeFileSizeThreshold::gb1,
                        3000);

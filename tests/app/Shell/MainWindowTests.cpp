@@ -10,6 +10,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 #include <algorithm>
@@ -871,6 +872,8 @@ TEST_F(MainWindowTest, DropdownAndSearchFieldBehaveAsTheirStateSays) {
                     selectedCount: 2; selectedBytes: 1500000000; systemImage: "icloud"
                 }
                 CleaningButtonLabel { title: "Clean Safe Items"; systemImage: "sparkles"; isCleaning: true }
+                CleaningButtonLabel { objectName: "rollingLabel"; title: "Clean"; reduceMotion: false }
+                CleaningButtonLabel { objectName: "stillLabel"; title: "Clean"; reduceMotion: true }
             }
             CapsuleSearchField {
                 objectName: "search"
@@ -895,6 +898,23 @@ TEST_F(MainWindowTest, DropdownAndSearchFieldBehaveAsTheirStateSays) {
               QColor(QRgb(AppColors::statusSafeFill.dark)));
     EXPECT_EQ(named(QStringLiteral("removeLabel"))->property("parts").toMap().value("spoken"),
               QStringLiteral("Remove Download, 1.5 GB selected"));
+    // A cleaning label's new title rolls in over 0.45 s, as figures roll;
+    // under Reduce Motion it simply replaces the old one.
+    for (const auto& [name, rolls] : {std::pair{"rollingLabel", true}, {"stillLabel", false}}) {
+        auto* label = named(QString::fromLatin1(name));
+        auto* title = qobject_cast<QQuickItem*>(
+            vorlo::testing::findObject(label, QStringLiteral("labelTitle")));
+        ASSERT_NE(title, nullptr) << name;
+        EXPECT_EQ(title->property("duration").toInt(), 450) << name;
+        QSignalSpy clipped(title, &QQuickItem::clipChanged);
+        label->setProperty("title", QStringLiteral("Cleaning..."));
+        settle();
+        EXPECT_EQ(title->property("text").toString(), QStringLiteral("Cleaning...")) << name;
+        EXPECT_EQ(!clipped.isEmpty(), rolls) << name;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(title)->text(QAccessible::Name),
+                  QStringLiteral("Cleaning..."))
+            << name;
+    }
 
     // Near the window's bottom the panel opens above its trigger, wide enough
     // for the longest label.

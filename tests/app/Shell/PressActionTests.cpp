@@ -93,12 +93,7 @@ class PressActionTest : public vorlo::testing::ThemedQmlHost {
     void press(const QString& name) {
         auto* item = qobject_cast<QQuickItem*>(findObject(window_.get(), name));
         ASSERT_NE(item, nullptr) << name.toStdString();
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
-        ASSERT_NE(accessible, nullptr);
-        QAccessibleActionInterface* actions = accessible->actionInterface();
-        ASSERT_NE(actions, nullptr);
-        ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
-        actions->doAction(QAccessibleActionInterface::pressAction());
+        vorlo::testing::actAsScreenReader(item);
         settleEvents();
     }
 };

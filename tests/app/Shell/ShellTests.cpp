@@ -121,6 +121,24 @@ TEST_F(Shell, AppearanceFollowsTheSettingAndForSystemTheDesktopsScheme) {
               hex(AppColors::textPrimary.dark));
 }
 
+// A window opened with "system" stored draws the desktop's scheme from its
+// first frame; a desktop that states no preference gets the light one.
+TEST_F(Shell, AWindowOpenedOnSystemTakesTheDesktopsSchemeAtOnce) {
+    shell_.reset();
+    portal_.reset();
+    portal_ = std::make_unique<FakeSettingsPortal>(1);
+    defaults_->setString("appearance.mode", "system");
+    shell_ = std::make_unique<AppShell>(*defaults_, SystemColorScheme::live());
+    ASSERT_TRUE(shell_->load());
+    window_ = shell_->mainWindow();
+    EXPECT_TRUE(shell_->theme().dark());
+    EXPECT_EQ(window_->color(), hex(AppColors::surfaceBase.dark));
+    portal_->setColorScheme(0);
+    EXPECT_EQ_WITHIN(window_->color(), hex(AppColors::surfaceBase.light), 5000);
+    portal_->setColorScheme(1);
+    EXPECT_EQ_WITHIN(window_->color(), hex(AppColors::surfaceBase.dark), 5000);
+}
+
 TEST_F(Shell, ReduceMotionFollowsTheDesktopWhileTheAppRuns) {
     // What the views bind to: the window's flag and the controls' singleton.
     QQmlExpression controls(qmlContext(window_), window_,

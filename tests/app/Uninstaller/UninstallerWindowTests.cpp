@@ -307,11 +307,7 @@ TEST_F(UninstallerWindow, ListExpandsASuiteAndSearchFindsOne) {
 // A screen reader's press on a view's button shows that view as a click does.
 TEST_F(UninstallerWindow, AScreenReadersPressChoosesTheView) {
     open();
-    QQuickItem* list = named("viewMode_list");
-    ASSERT_NE(list, nullptr);
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
-    ASSERT_TRUE(accessible != nullptr && accessible->actionInterface() != nullptr);
-    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    vorlo::testing::actAsScreenReader(named("viewMode_list"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown("appList"); }, 2000));
     EXPECT_EQ(defaults_->stringForKey("view.uninstaller.mode"), "list");
 }
@@ -793,6 +789,7 @@ TEST_F(UninstallerWindow, WatcherNoticeFollowsTheHealth) {
     struct Fake {
         WatcherHealth health = WatcherHealth::checking;
         bool restarting = false;
+        std::string problem;
         int fixes = 0;
         std::function<void()> changed;
     };
@@ -800,6 +797,7 @@ TEST_F(UninstallerWindow, WatcherNoticeFollowsTheHealth) {
     DeletedAppsWatcherSource source;
     source.health = [fake] { return fake->health; };
     source.isRestarting = [fake] { return fake->restarting; };
+    source.problem = [fake] { return fake->problem; };
     source.fix = [fake] { ++fake->fixes; };
     source.turnOff = [fake] {
         fake->health = WatcherHealth::off;
@@ -823,6 +821,22 @@ TEST_F(UninstallerWindow, WatcherNoticeFollowsTheHealth) {
         ASSERT_TRUE(shown("watcherNotice"));
         screenshots("uninstaller-watcher-" + name);
     }
+    // A start the system refused says why at once, and the card can be tried
+    // again.
+    fake->problem = "This system runs no systemd, which keeps the background services.";
+    fake->changed();
+    settleEvents();
+    EXPECT_EQ(named("watcherMessage")->property("text").toString(),
+              QStringLiteral("The background watcher couldn't start, so deleted apps go "
+                             "unnoticed. This system runs no systemd, which keeps the background "
+                             "services."));
+    EXPECT_TRUE(named("watcherFix")->isEnabled());
+    EXPECT_EQ(named("watcherFix")->property("text").toString(), QStringLiteral("Try Again"));
+    if (shown("watcherEntry")) {
+        click("watcherEntry");
+    }
+    screenshots("uninstaller-watcher-failed-reason");
+    fake->problem.clear();
     // The card sits below the sidebar's rows, as one line that opens it where
     // it has no room whole: focusing its button brings it into view.
     if (shown("watcherEntry")) {

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <thread>
 
 #include "core/Helper/VorloHelperProtocol.hpp"
@@ -381,9 +382,13 @@ TEST(HelperDaemon, RefusesMalformedUnreachableAndUnmovablePathsBeforeAskingAnyon
         fx.makeAppBundle(otherVolume);
         expected[otherVolume] = -1;
     }
-    std::vector<std::string> paths;
+    // The path with a NUL first, among the few the log line names.
+    const std::string withNUL = app + std::string(1, '\0') + "/Contents";
+    std::vector<std::string> paths{withNUL};
     for (const auto& [path, code] : expected) {
-        paths.push_back(path);
+        if (path != withNUL) {
+            paths.push_back(path);
+        }
     }
     fx.startDaemon();
     const auto reply = moveReply(fx.requestAs(fx.user().uid, fx.user().gid, moveRequest(paths)));
@@ -399,6 +404,46 @@ TEST(HelperDaemon, RefusesMalformedUnreachableAndUnmovablePathsBeforeAskingAnyon
     EXPECT_NE(fx.daemonLog().find("/Example.app\\x00/Contents"), std::string::npos)
         << fx.daemonLog();
     EXPECT_TRUE(exists(app + "/Contents/Info.plist"));
+}
+
+// The lines of the daemon's log that hold `text`.
+std::size_t logLinesWith(const std::string& log, const std::string& text) {
+    std::istringstream lines(log);
+    std::size_t count = 0;
+    for (std::string line; std::getline(lines, line);) {
+        count += line.find(text) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+// A request of as many refused paths as a request may carry writes one line
+// with the counts by reason and the first few paths, not one line a path, so
+// a flood of them cannot crowd the approvals out of the log.
+TEST(HelperDaemon, ARequestOfThousandsOfRefusedPathsWritesOneLogLine) {
+    SKIP_UNLESS_ROOT();
+    HelperDaemonFixture fx;
+    fx.fakeApproval("exit 0");
+    std::vector<std::string> paths{fx.root() + "/Applications//One.app",
+                                   fx.root() + "/Applications/./Two.app"};
+    for (std::size_t i = 0; paths.size() < Protocol::maxPathsPerRequest; ++i) {
+        paths.push_back(fx.root() + "/Elsewhere/" + std::to_string(i) + ".app");
+    }
+    fx.startDaemon();
+    for (int request = 0; request < 3; ++request) {
+        const auto reply =
+            moveReply(fx.requestAs(fx.user().uid, fx.user().gid, moveRequest(paths)));
+        ASSERT_TRUE(reply) << fx.daemonLog();
+        EXPECT_EQ(reply->failures.size(), paths.size());
+    }
+    EXPECT_EQ(fx.recordedApproval(), "");
+    const std::string log = fx.daemonLog();
+    EXPECT_EQ(logLinesWith(log, "Elsewhere/"), 3u) << log.substr(0, 2000);
+    EXPECT_EQ(logLinesWith(log, "request of peer uid " + std::to_string(fx.user().uid) +
+                                    ": 10000 of 10000 sources not moved (9998 outside allowed "
+                                    "locations, 2 errno 22): " +
+                                    paths[0] + ", " + paths[1] + ", " + paths[2] + ", …"),
+              3u)
+        << log.substr(0, 2000);
 }
 
 TEST(HelperDaemon, AnswersThePlaceItRefusesAlikeWhetherOrNotSomethingLiesThere) {
@@ -497,6 +542,49 @@ TEST(HelperDaemon, IdleConnectionsNeitherLockOthersOutNorKeepTheDaemonAlive) {
     ::waitpid(child, nullptr, 0);
     ASSERT_TRUE(status) << "still running with idle connections open";
     EXPECT_EQ(*status, 0);
+}
+
+// Eight users each holding as many silent connections as one user may fill
+// the daemon's total; a ninth user, holding none, is still answered, every
+// time: the oldest silent connection of a user holding the most gives way.
+TEST(HelperDaemon, AUserWithNoConnectionIsServedWhenOthersHoldTheWholeTotal) {
+    SKIP_UNLESS_ROOT();
+    HelperDaemonFixture fx;
+    fx.startDaemon();
+    const sockaddr_un address = fx.socketAddress();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    std::vector<pid_t> holders;
+    for (uid_t uid = 40000; uid < 40008; ++uid) {
+        holders.push_back(HelperDaemonFixture::startAs(uid, uid, [&] {
+            for (int i = 0; i < 4; ++i) {
+                HelperDaemonFixture::connectTo(address);
+            }
+            [[maybe_unused]] auto written = ::write(ready[1], "R", 1);
+            const timespec hold{30, 0};
+            ::nanosleep(&hold, nullptr);
+        }));
+    }
+    ::close(ready[1]);
+    for (std::size_t i = 0; i < holders.size(); ++i) {
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    }
+    ::close(ready[0]);
+
+    Protocol::Request version;
+    int answered = 0;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        answered +=
+            fx.requestAs(fx.user().uid, fx.user().gid, Protocol::encode(version)).reply.has_value()
+                ? 1
+                : 0;
+    }
+    for (const pid_t holder : holders) {
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+    }
+    EXPECT_EQ(answered, 4) << fx.daemonLog();
 }
 
 // A figure of a process's memory from its status ("VmHWM:", the high-water

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Helper/AdministratorMembership.hpp"
+#include "core/Helper/HelperConnectionAdmission.hpp"
 #include "core/Helper/HelperIdleTracker.hpp"
 #include "core/Helper/HelperLinkPolicy.hpp"
 #include "core/Helper/HelperRequestPath.hpp"
@@ -211,6 +212,52 @@ TEST(AdministratorMembership, FindsTheGroupAmongManyAndGivesUpPastTheLimit) {
     EXPECT_FALSE(includes("sample", 20, admin, groups(4097)));
     EXPECT_FALSE(includes("sample", 20, std::nullopt, groups(2)));
     EXPECT_FALSE(includes("sample", 20, admin + 1, groups(2)));
+}
+
+TEST(HelperConnectionAdmission, AUserHoldingNoneIsServedAtTheTotalInPlaceOfTheLargestHolder) {
+    using Admission = vorlo::HelperConnectionAdmission;
+    const Admission admission(4, 2);
+    struct Case {
+        const char* what;
+        std::vector<Admission::Open> open;
+        uid_t uid;
+        bool admitted;
+        std::optional<std::size_t> replaced;
+    };
+    const Case cases[] = {
+        {"room left", {{1, true}, {2, true}}, 3, true, std::nullopt},
+        {"a user at the per-user cap", {{1, true}, {1, true}}, 1, false, std::nullopt},
+        {"the total reached by a user holding some",
+         {{1, true}, {1, true}, {2, true}, {3, true}},
+         3,
+         false,
+         std::nullopt},
+        {"the oldest silent connection of the largest holder gives way",
+         {{2, true}, {1, false}, {1, true}, {1, true}},
+         3,
+         true,
+         2},
+        {"a tie goes to the older connection",
+         {{1, true}, {2, true}, {2, true}, {1, true}},
+         3,
+         true,
+         0},
+        {"a largest holder with none silent leaves it to the next",
+         {{1, false}, {1, false}, {2, false}, {2, true}},
+         3,
+         true,
+         3},
+        {"nothing silent to give way",
+         {{1, false}, {2, false}, {3, false}, {4, false}},
+         5,
+         false,
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto decision = admission.decide(c.open, c.uid);
+        EXPECT_EQ(decision.admitted, c.admitted) << c.what;
+        EXPECT_EQ(decision.replaced, c.replaced) << c.what;
+    }
 }
 
 TEST(VorloHelperProtocol, RequestsAndRepliesSurviveTheLineAndBadLinesAreRefused) {

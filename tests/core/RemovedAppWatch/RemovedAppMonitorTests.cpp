@@ -40,6 +40,9 @@ class RemovedAppMonitorTest : public ::testing::Test {
         effects.agentStatus = [this] { return status_; };
         effects.registerAgent = [this]() -> std::optional<PlatformError> {
             ++registrations_;
+            if (registrationRefusal_) {
+                return registrationRefusal_;
+            }
             if (startsAgent_ && agentPid_ <= 0) {
                 agentPid_ = agent_.startAgent(app_);
             }
@@ -155,6 +158,7 @@ class RemovedAppMonitorTest : public ::testing::Test {
     std::string app_;
     Status status_ = Status::enabled;
     bool startsAgent_ = false;
+    std::optional<PlatformError> registrationRefusal_;
     pid_t agentPid_ = -1;
     int registrations_ = 0;
     int settingsOpened_ = 0;
@@ -358,6 +362,41 @@ TEST_F(RemovedAppMonitorTest, HealthFollowsTheRealAgent) {
     ASSERT_TRUE(runUntil([&] { return finished; }));
     EXPECT_EQ(agentPid_, -1);
     EXPECT_EQ(watch.watcherHealth(), WatcherHealth::off);
+}
+
+// A registration the system refuses at once (no systemd) ends the restart at
+// once and keeps the system's reason, not after the pings an agent that was
+// never started cannot answer.
+TEST_F(RemovedAppMonitorTest, ARefusedRegistrationEndsTheRestartAtOnceWithItsReason) {
+    status_ = Status::notFound;
+    registrationRefusal_ = PlatformError{VavezAppService::errorDomain,
+                                         VavezAppService::unsupportedCode, "No systemd here."};
+    auto effects = this->effects();
+    effects.probeInterval = VavezDuration::seconds(10);
+    defaults_.setBool(RemovedAppMonitor::settingKey, true);
+    monitor_ = std::make_shared<RemovedAppMonitor>(defaults_, effects);
+    monitor_->setStoreLink(storeLink());
+    monitor_->setWindowLink(windowLink());
+    RemovedAppMonitor& watch = *monitor_;
+    watch.attach();
+    ASSERT_TRUE(
+        runUntil([&] { return watch.watcherHealth() == WatcherHealth::failedToStart; }, 3s));
+    ASSERT_TRUE(watch.registrationError().has_value());
+    EXPECT_EQ(watch.registrationError()->localizedDescription, "No systemd here.");
+
+    watch.fixWatcher();
+    EXPECT_TRUE(watch.isRestartingWatcher());
+    EXPECT_TRUE(runUntil([&] { return !watch.isRestartingWatcher(); }, 3s))
+        << "still restarting while its pings go unanswered";
+    EXPECT_EQ(watch.watcherHealth(), WatcherHealth::failedToStart);
+    EXPECT_EQ(watch.registrationError()->localizedDescription, "No systemd here.");
+    EXPECT_GE(registrations_, 2);
+
+    // Once the registration goes through, no old reason is left.
+    registrationRefusal_.reset();
+    status_ = Status::enabled;
+    watch.fixWatcher();
+    EXPECT_TRUE(runUntil([&] { return !watch.registrationError().has_value(); }, 3s));
 }
 
 TEST_F(RemovedAppMonitorTest, SettingOffClearsTheRecordsAndTheQueue) {

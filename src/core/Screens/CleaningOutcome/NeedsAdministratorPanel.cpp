@@ -75,8 +75,11 @@ NeedsAdministratorPanel NeedsAdministratorPanel::make(const std::vector<CleanFai
             tr("An administrator installed them, so macOS needs your permission "
                "before they can move to the Trash.");
     }
-    panel.trustLine = isSingleApp ? tr("Moved to the Trash, not deleted. Restore it anytime.")
-                                  : tr("Moved to the Trash, not deleted. Restore them anytime.");
+    // Said before anything moved: what the removal will do, not what it did.
+    panel.trustLine =
+        isSingleApp ? tr("It will go to the Trash, not be deleted, so you can restore it anytime.")
+                    : tr("They will go to the Trash, not be deleted, so you can restore them "
+                         "anytime.");
 
     if (needsApproval) {
         panel.primaryTitle = tr("Open System Settings");

@@ -560,6 +560,7 @@ ScanResultRowState DeveloperToolsState::simulatorRow(const SimulatorDevice& devi
     row.primaryLabel = device.safetyInfo.headline;
     row.formattedSize = device.formattedSize();
     row.safetyInfo = device.safetyInfo;
+    row.usesCompactExplanation = true;
     row.revealLocations = [url = device.folderURL, size = device.sizeOnDisk] {
         return std::vector<ScanRowLocation>{{url, size}};
     };
@@ -593,6 +594,7 @@ ScanResultRowState DeveloperToolsState::runtimeRow(const SimulatorRuntime& runti
     row.primaryLabel = runtime.safetyInfo.headline;
     row.formattedSize = runtime.formattedSize();
     row.safetyInfo = runtime.safetyInfo;
+    row.usesCompactExplanation = true;
     row.detailCaption = Bundle::localizedFormat("Build %@", {runtime.build});
     row.revealLocations = [url = runtime.locationURL, size = runtime.sizeBytes] {
         return std::vector<ScanRowLocation>{{url, size}};

@@ -30,6 +30,8 @@ struct ScanResultRowState {
     bool allowsBulkSelection = true;
     bool showsBulkCheckbox = true;
     bool isMetadataPending = false;
+    // The explanation gets one line, cut with an ellipsis, instead of two.
+    bool usesCompactExplanation = false;
     bool isFromLastScan = false;
 
     // One badge under the explanation: its text and tone ("neutral",

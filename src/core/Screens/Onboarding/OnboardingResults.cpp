@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/Safety/ExplanationDatabase.hpp"
+#include "core/Screens/Lists/BrandIconService.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "core/Utilities/PathContainment.hpp"
 
@@ -168,6 +169,35 @@ std::map<std::string, OnboardingIconSource> iconSourcesByPath(const VorloStore& 
         }
     }
     return icons;
+}
+
+BrandRowIcon findingIcon(const VorloStore& store, const OnboardingIconSource& source,
+                         BrandIconService& icons) {
+    using Kind = OnboardingIconSource::Kind;
+    const auto byID = [&](const auto& rows) {
+        return std::find_if(rows.begin(), rows.end(),
+                            [&](const auto& row) { return row.id() == source.identity; });
+    };
+    switch (source.kind) {
+        case Kind::cacheItem:
+            if (auto found = byID(store.cacheItems()); found != store.cacheItems().end()) {
+                return icons.rowIcon(*found);
+            }
+            break;
+        case Kind::devTool:
+            if (auto found = byID(store.devTools()); found != store.devTools().end()) {
+                return icons.rowIcon(*found);
+            }
+            break;
+        case Kind::projectGroup:
+            if (auto found = byID(store.projectGroups()); found != store.projectGroups().end()) {
+                return icons.rowIcon(*found);
+            }
+            break;
+        case Kind::sfSymbol:
+            break;
+    }
+    return BrandRowIcon::symbol(source.symbolName());
 }
 
 std::vector<OnboardingScanFinding> findings(const VorloStore& store,

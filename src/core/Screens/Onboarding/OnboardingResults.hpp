@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/Screens/Lists/BrandRowIcon.hpp"
 #include "core/Screens/Onboarding/OnboardingComponents.hpp"
 #include "core/Store/DeletionCandidate.hpp"
 
 namespace vorlo {
+
+class BrandIconService;
 
 struct CacheItem;
 class VorloStore;
@@ -61,6 +64,12 @@ std::vector<OnboardingScanFinding> scanFindings(VorloStore& store, std::size_t l
 // The icon of every path the store knows: project artefacts, then developer
 // tool paths, then App Caches folders, later entries winning.
 std::map<std::string, OnboardingIconSource> iconSourcesByPath(const VorloStore& store);
+
+// The icon a finding draws: the brand icon of the row it came from, as that
+// row's list draws it (`icons` resolves it), or its symbol when the row is
+// gone or the finding has none of its own.
+BrandRowIcon findingIcon(const VorloStore& store, const OnboardingIconSource& source,
+                         BrandIconService& icons);
 
 bool isBrowserCacheItem(const CacheItem& item);
 bool isSystemJunkCacheItem(const CacheItem& item);

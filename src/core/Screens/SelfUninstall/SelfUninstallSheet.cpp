@@ -138,20 +138,39 @@ std::string SelfUninstallSheet::failureDetail(const Kind& kind) {
         case Kind::Kind::part:
             break;
     }
+    // Here the watcher and the helper are services of systemd, not login
+    // items: each says where it still is and why it stayed.
     switch (kind.part) {
         case SelfUninstallPart::finderService:
             return text("Still in Finder’s menu");
         case SelfUninstallPart::cleanupReminder:
             return text("Still scheduled");
-        default:
-            return text("Still in Login Items");
+        case SelfUninstallPart::deletedAppsWatcher:
+            return text("Still a background service: systemd didn’t remove it");
+        case SelfUninstallPart::adminHelper:
+            return text("Still a system service: only an administrator can remove it");
+        case SelfUninstallPart::loginItem:
+            break;
     }
+    return text("Still in Login Items: its entry couldn’t be removed");
 }
 
-bool SelfUninstallSheet::isListedInLoginItems(const Kind& kind) {
-    return kind.kind == Kind::Kind::part && (kind.part == SelfUninstallPart::deletedAppsWatcher ||
-                                             kind.part == SelfUninstallPart::adminHelper ||
-                                             kind.part == SelfUninstallPart::loginItem);
+std::optional<ServiceKind> SelfUninstallSheet::registeredAs(const Kind& kind) {
+    if (kind.kind != Kind::Kind::part) {
+        return std::nullopt;
+    }
+    switch (kind.part) {
+        case SelfUninstallPart::deletedAppsWatcher:
+            return ServiceKind::agent;
+        case SelfUninstallPart::adminHelper:
+            return ServiceKind::daemon;
+        case SelfUninstallPart::loginItem:
+            return ServiceKind::app;
+        case SelfUninstallPart::finderService:
+        case SelfUninstallPart::cleanupReminder:
+            break;
+    }
+    return std::nullopt;
 }
 
 std::string SelfUninstallSheet::reason(SelfUninstallMoveProblem problem) {
@@ -231,7 +250,8 @@ SelfUninstallSheet::Row SelfUninstallSheet::stepRow(const SelfUninstaller::Step&
         row.detail = step.kind.kind == Kind::Kind::data && model_.dataIsSplit()
                          ? text("Some are in the Trash")
                          : failureDetail(step.kind);
-        row.hasFix = isListedInLoginItems(step.kind);
+        row.fixOpens = registeredAs(step.kind);
+        row.fixTitle = row.fixOpens ? fixTitle(*row.fixOpens) : std::string();
     }
     row.isActive =
         step.state == State::working || step.state == State::done || step.state == State::failed;
@@ -362,12 +382,21 @@ std::string SelfUninstallSheet::fullDiskAccessDetail() {
     return text("Remove Glimbrook from the list in System Settings.");
 }
 
-std::string SelfUninstallSheet::fixTitle() {
+std::string SelfUninstallSheet::fixTitle(ServiceKind kind) {
+    switch (kind) {
+        case ServiceKind::agent:
+            return text("Open Background Services");
+        case ServiceKind::daemon:
+            return text("Open System Services");
+        case ServiceKind::app:
+            break;
+    }
     return text("Open Login Items");
 }
 
-void SelfUninstallSheet::openLoginItems(std::function<void(bool taken)> outcome) {
-    VavezAppService::openSystemSettingsLoginItems(std::move(outcome));
+void SelfUninstallSheet::openRegistration(ServiceKind kind,
+                                          std::function<void(bool taken)> outcome) {
+    VavezAppService::openRegistrationFolder(kind, std::move(outcome));
 }
 
 std::string SelfUninstallSheet::revealTarget(const std::string& runningBundle) {

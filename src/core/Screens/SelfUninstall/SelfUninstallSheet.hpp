@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/SelfUninstall/SelfUninstaller.hpp"
+#include "platform/ServiceRegistry/ServiceRegistry.hpp"
 
 namespace vorlo {
 
@@ -43,8 +44,10 @@ class SelfUninstallSheet {
         // None for the rows of the confirm list.
         std::optional<SelfUninstaller::StepState> state;
         std::optional<std::string> detail;
-        // The "Open Login Items" fix.
-        bool hasFix = false;
+        // The fix of a failed part: it opens where the part is registered
+        // (none: nothing on this desktop shows it).
+        std::optional<ServiceKind> fixOpens;
+        std::string fixTitle;
         // Read in the primary colour (working, done or failed).
         bool isActive = false;
         std::string accessibilityStatus;
@@ -79,7 +82,9 @@ class SelfUninstallSheet {
     static std::string title(const SelfUninstaller::StepKind& kind);
     static std::string systemImage(const SelfUninstaller::StepKind& kind);
     static std::string failureDetail(const SelfUninstaller::StepKind& kind);
-    static bool isListedInLoginItems(const SelfUninstaller::StepKind& kind);
+    // How the part is registered on this desktop, when it is a service
+    // (nothing for the parts that are files, the data and the app).
+    static std::optional<ServiceKind> registeredAs(const SelfUninstaller::StepKind& kind);
     static std::string reason(SelfUninstallMoveProblem problem);
     static std::string accessibilityStatus(std::optional<SelfUninstaller::StepState> state);
     static std::string buttonTitle(Button button, bool isStopping);
@@ -91,11 +96,11 @@ class SelfUninstallSheet {
     static std::string fullDiskAccessTitle();
     static std::string fullDiskAccessDetail();
 
-    // The fix of a failed row whose part is listed in the login items.
-    static std::string fixTitle();
-    // Shows the login items; `outcome` hears whether the desktop took it (on
-    // a thread of the desktop layer's own).
-    static void openLoginItems(std::function<void(bool taken)> outcome = {});
+    // The fix of a failed row whose part is a service of that kind.
+    static std::string fixTitle(ServiceKind kind);
+    // Shows where a service of that kind is registered; `outcome` hears
+    // whether the desktop took it (on a thread of the desktop layer's own).
+    static void openRegistration(ServiceKind kind, std::function<void(bool taken)> outcome = {});
 
     // The quit sequence: opens the Full Disk Access settings and shows the app
     // in the file manager when asked, runs `closeSheet`, then quits once the

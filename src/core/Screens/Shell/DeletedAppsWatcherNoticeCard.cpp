@@ -6,7 +6,8 @@
 namespace vorlo {
 
 DeletedAppsWatcherNoticeCard DeletedAppsWatcherNoticeCard::make(WatcherHealth health,
-                                                                bool isRestarting) {
+                                                                bool isRestarting,
+                                                                const std::string& problem) {
     DeletedAppsWatcherNoticeCard card;
     const auto message = WatcherHealthText::shortMessage(health);
     const auto fix = WatcherHealthText::fixTitle(health);
@@ -16,6 +17,9 @@ DeletedAppsWatcherNoticeCard DeletedAppsWatcherNoticeCard::make(WatcherHealth he
     card.isShown = true;
     card.title = WatcherHealthText::problemTitle();
     card.message = *message;
+    if (health == WatcherHealth::failedToStart && !problem.empty()) {
+        card.message += " " + problem;
+    }
     card.isBusy = isRestarting;
     card.fixTitle = isRestarting ? Bundle::localizedString("Restarting…") : *fix;
     card.turnOffTitle = Bundle::localizedString("Turn Off");
@@ -28,6 +32,10 @@ DeletedAppsWatcherSource DeletedAppsWatcherSource::live() {
     DeletedAppsWatcherSource source;
     source.health = [&monitor] { return monitor.watcherHealth(); };
     source.isRestarting = [&monitor] { return monitor.isRestartingWatcher(); };
+    source.problem = [&monitor] {
+        const auto& error = monitor.registrationError();
+        return error ? error->localizedDescription : std::string();
+    };
     source.fix = [&monitor] { monitor.fixWatcher(); };
     source.turnOff = [&monitor] { monitor.setEnabled(false); };
     source.observe = [&monitor](std::function<void()> changed) {

@@ -22,7 +22,11 @@ struct DeletedAppsWatcherNoticeCard {
     std::string turnOffTitle;
     std::string turnOffHelp;
 
-    static DeletedAppsWatcherNoticeCard make(WatcherHealth health, bool isRestarting);
+    // `problem`: why the watcher could not be started, in the registry's
+    // words (empty: no reason known); said with the message of a watcher
+    // that failed to start.
+    static DeletedAppsWatcherNoticeCard make(WatcherHealth health, bool isRestarting,
+                                             const std::string& problem = {});
     friend bool operator==(const DeletedAppsWatcherNoticeCard&,
                            const DeletedAppsWatcherNoticeCard&) = default;
 };
@@ -31,6 +35,8 @@ struct DeletedAppsWatcherNoticeCard {
 struct DeletedAppsWatcherSource {
     std::function<WatcherHealth()> health;
     std::function<bool()> isRestarting;
+    // Why the last start failed (empty: it did not, or no reason is known).
+    std::function<std::string()> problem;
     std::function<void()> fix;
     std::function<void()> turnOff;
     // Calls back on every change; the observation ends with the token.

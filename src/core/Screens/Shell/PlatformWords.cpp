@@ -11,7 +11,7 @@ namespace {
 // Longer phrases first: each is replaced before a shorter one inside it. The
 // Mac's own items the app models (its installers, update and restore files)
 // keep their names; macOS as the system that acts reads as the system here.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 38> kPhrases = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 39> kPhrases = {{
     {"Finder right-click item", "File manager right-click item"},
     // The app's own tool, not the Mac's file manager.
     {"Duplicate File Finder", "Duplicate File Finder"},
@@ -38,6 +38,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 38> kPhrases
     {"Tap a copy", "Click a copy"},
     // The Mac's preview panel is the app's own preview window here.
     {"Quick Look", "Preview"},
+    // What starts at login is the desktop's autostart list.
+    {"Login Items", "Startup Applications"},
     {"macOS Install Data", "macOS Install Data"},
     {"macOS installers", "macOS installers"},
     {"macOS installation", "macOS installation"},

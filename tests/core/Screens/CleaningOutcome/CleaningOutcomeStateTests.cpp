@@ -896,7 +896,8 @@ TEST(NeedsAdministratorPanelTest, TextsFollowTheItemsAndTheHelper) {
               "permission before it can move to the Trash.");
     EXPECT_EQ(single.primaryTitle, "Set up secure removal");
     EXPECT_TRUE(single.showsRevealInFinder);
-    EXPECT_EQ(single.trustLine, "Moved to the Trash, not deleted. Restore it anytime.");
+    EXPECT_EQ(single.trustLine,
+              "It will go to the Trash, not be deleted, so you can restore it anytime.");
     EXPECT_FALSE(single.statusLine);
 
     auto on = NeedsAdministratorPanel::make({zoom}, true, false, false, false);
@@ -909,7 +910,8 @@ TEST(NeedsAdministratorPanelTest, TextsFollowTheItemsAndTheHelper) {
     EXPECT_EQ(mixed.namesLine, "Zoom, Teams, and Leftover macOS update files");
     EXPECT_EQ(mixed.primaryTitle, "Remove 3 items");
     EXPECT_FALSE(mixed.showsRevealInFinder);
-    EXPECT_EQ(mixed.trustLine, "Moved to the Trash, not deleted. Restore them anytime.");
+    EXPECT_EQ(mixed.trustLine,
+              "They will go to the Trash, not be deleted, so you can restore them anytime.");
 
     auto leftovers = NeedsAdministratorPanel::make({update}, true, false, false, false);
     EXPECT_EQ(leftovers.explanation,

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include "core/Screens/Onboarding/OnboardingResults.hpp"
 
+#include "core/Screens/Lists/BrandIconService.hpp"
 #include "core/Store/CleaningFixture.hpp"
 
 namespace vorlo {
@@ -146,6 +147,26 @@ TEST_F(OnboardingResultsTest, FindingsTakeTheIconOfTheirRowAndKeepRepeatedPaths)
     EXPECT_EQ(found[2].icon, Source::symbol("folder.fill"));
     EXPECT_EQ(found[2].id, at("unknown"));
     EXPECT_EQ(found[3].id, found[2].id) << "nothing is merged";
+}
+
+// A finding draws the icon its own row draws in its list; a row that is gone
+// and a plain symbol draw a symbol.
+TEST_F(OnboardingResultsTest, AFindingDrawsTheIconOfItsRowAsItsListDrawsIt) {
+    rowsOf({row("com.example.Unknown")});
+    BrandIconService::Effects effects;
+    effects.glyphFile = [](const std::string&) { return std::nullopt; };
+    effects.applicationFor = [](const std::string&) { return std::nullopt; };
+    effects.exists = [](const std::string&) { return false; };
+    BrandIconService icons(effects);
+    const CacheItem& item = store->cacheItems().front();
+    EXPECT_EQ(OnboardingResults::findingIcon(*store, {Source::Kind::cacheItem, item.id()}, icons),
+              icons.rowIcon(item));
+    EXPECT_EQ(OnboardingResults::findingIcon(*store, {Source::Kind::cacheItem, "gone"}, icons),
+              BrandRowIcon::symbol("internaldrive"));
+    EXPECT_EQ(OnboardingResults::findingIcon(*store, {Source::Kind::devTool, "gone"}, icons),
+              BrandRowIcon::symbol("hammer"));
+    EXPECT_EQ(OnboardingResults::findingIcon(*store, Source::symbol("folder.fill"), icons),
+              BrandRowIcon::symbol("folder.fill"));
 }
 
 TEST_F(OnboardingResultsTest, ScanFindingsCapTheSafeCandidatesAtTheLimit) {

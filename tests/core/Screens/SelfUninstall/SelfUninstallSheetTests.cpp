@@ -88,8 +88,9 @@ TEST_F(SelfUninstallSheetTest, FailureTitlesAndFixesFollowWhatFailed) {
     EXPECT_EQ(one.hero().title, "Couldn’t turn off Launch at login");
     EXPECT_EQ(one.hero().subtitle, "Glimbrook wasn’t moved.");
     ASSERT_EQ(one.rows().size(), 3u);
-    EXPECT_EQ(one.rows()[1].detail, "Still in Login Items");
-    EXPECT_TRUE(one.rows()[1].hasFix);
+    EXPECT_EQ(one.rows()[1].detail, "Still in Startup Applications: its entry couldn’t be removed");
+    EXPECT_EQ(one.rows()[1].fixOpens, ServiceKind::app);
+    EXPECT_EQ(one.rows()[1].fixTitle, "Open Startup Applications");
     EXPECT_EQ(one.rows()[1].accessibilityStatus, "Still on");
     EXPECT_EQ(one.rows()[2].accessibilityStatus, "Not done");
     EXPECT_EQ(shown(one),
@@ -101,10 +102,31 @@ TEST_F(SelfUninstallSheetTest, FailureTitlesAndFixesFollowWhatFailed) {
     run(model->start());
     Sheet two(*model, false, true);
     EXPECT_EQ(two.hero().title, "Some parts are still on");
-    // Parts outside the login items have no fix.
-    EXPECT_FALSE(two.rows()[0].hasFix);
+    // Parts that are no services have no fix.
+    EXPECT_FALSE(two.rows()[0].fixOpens.has_value());
+    EXPECT_EQ(two.rows()[0].fixTitle, "");
     EXPECT_EQ(two.rows()[0].detail, "Still in the file manager’s menu");
     EXPECT_EQ(two.rows()[1].detail, "Still scheduled");
+}
+
+// The watcher and the helper are services of systemd here: each row says
+// where the part still is and why, and its fix opens where it is registered.
+TEST_F(SelfUninstallSheetTest, AFailedServiceSaysWhereItIsRegisteredAndWhyItStayed) {
+    make({Part::deletedAppsWatcher, Part::adminHelper},
+         {Part::deletedAppsWatcher, Part::adminHelper});
+    run(model->start());
+    Sheet sheet(*model, false, true);
+    ASSERT_GE(sheet.rows().size(), 2u);
+    EXPECT_EQ(sheet.rows()[0].detail, "Still a background service: systemd didn’t remove it");
+    EXPECT_EQ(sheet.rows()[0].fixOpens, ServiceKind::agent);
+    EXPECT_EQ(sheet.rows()[0].fixTitle, "Open Background Services");
+    EXPECT_EQ(sheet.rows()[1].detail,
+              "Still a system service: only an administrator can remove it");
+    EXPECT_EQ(sheet.rows()[1].fixOpens, ServiceKind::daemon);
+    EXPECT_EQ(sheet.rows()[1].fixTitle, "Open System Services");
+    EXPECT_TRUE(VavezAppService::registrationFolder(ServiceKind::agent).ends_with("/systemd/user"));
+    EXPECT_TRUE(
+        VavezAppService::registrationFolder(ServiceKind::daemon).ends_with("/etc/systemd/system"));
 }
 
 TEST_F(SelfUninstallSheetTest, ADataFailureChangesTheWayOut) {

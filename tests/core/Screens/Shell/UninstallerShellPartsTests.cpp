@@ -38,6 +38,13 @@ TEST(DeletedAppsWatcherNoticeCard, ShownOnlyWhenTheWatcherNeedsAttention) {
         EXPECT_TRUE(restarting.isBusy);
         EXPECT_EQ(restarting.turnOffTitle, "Turn Off");
     }
+    // Why a start failed is said with that message alone.
+    EXPECT_EQ(DeletedAppsWatcherNoticeCard::make(WatcherHealth::failedToStart, false, "No systemd.")
+                  .message,
+              "The background watcher couldn't start, so deleted apps go unnoticed. No systemd.");
+    EXPECT_EQ(
+        DeletedAppsWatcherNoticeCard::make(WatcherHealth::notRunning, false, "No systemd.").message,
+        "The background watcher isn't running, so deleted apps go unnoticed.");
 }
 
 TEST(AppFoldersPopover, LinkAndCountTexts) {

@@ -1,0 +1,40 @@
+#include "core/Helper/HelperConnectionAdmission.hpp"
+
+#include <algorithm>
+#include <map>
+
+namespace vorlo {
+
+HelperConnectionAdmission::Decision HelperConnectionAdmission::decide(const std::vector<Open>& open,
+                                                                      uid_t uid) const {
+    const auto held = static_cast<std::size_t>(
+        std::count_if(open.begin(), open.end(), [&](const Open& c) { return c.uid == uid; }));
+    if (held >= maxConnectionsPerUser_) {
+        return {};
+    }
+    if (open.size() < maxConnections_) {
+        return {true, std::nullopt};
+    }
+    if (held > 0) {
+        return {};
+    }
+    const auto replaced = givingWay(open);
+    return {replaced.has_value(), replaced};
+}
+
+std::optional<std::size_t> HelperConnectionAdmission::givingWay(const std::vector<Open>& open) {
+    std::map<uid_t, std::size_t> holding;
+    for (const Open& c : open) {
+        ++holding[c.uid];
+    }
+    std::optional<std::size_t> chosen;
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        // Oldest first: a later connection of the same user never wins a tie.
+        if (open[i].silent && (!chosen || holding[open[i].uid] > holding[open[*chosen].uid])) {
+            chosen = i;
+        }
+    }
+    return chosen;
+}
+
+}  // namespace vorlo
