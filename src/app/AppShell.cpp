@@ -11,6 +11,7 @@
 #include "app/LargeFiles/LargeFileThumbnailProvider.hpp"
 #include "app/Lists/BrandIconProvider.hpp"
 #include "app/Onboarding/TileShadowProvider.hpp"
+#include "app/Shell/NamedActionsAccessible.hpp"
 #include "app/Shell/PressActionClicksButton.hpp"
 #include "app/Shell/RendererChoice.hpp"
 #include "app/Shell/ReturnPressesButton.hpp"
@@ -267,6 +268,9 @@ void AppShell::configureApplication() {
     (void)registration;
     QGuiApplication::setFont(ThemeViewModel::bodyFont());
     ReturnPressesButton::install();
+    // Before the press watcher, which must still see the buttons that declare
+    // named actions.
+    NamedActionsAccessible::install();
     PressActionClicksButton::install();
     FinderReveal::effects().copyText = [](const std::string& text) {
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));

@@ -100,6 +100,30 @@ inline bool doAccessibleAction(const QString& name, const QString& action) {
         .has_value();
 }
 
+// What a screen reader hears of one showing element, found by its name:
+// its role, its description (the hint or value) and its actions' names.
+struct HeardElement {
+    QString role;
+    QString description;
+    QStringList actions;
+};
+
+// The showing elements of that name, as read over AT-SPI by a separate
+// process; nothing (and a failure) when none is showing.
+inline std::vector<HeardElement> readAccessibleElements(const QString& name) {
+    std::vector<HeardElement> elements;
+    const std::optional<QByteArray> output =
+        runAccessibilityTool("accessible-element.py", {name, QStringLiteral("15")});
+    const QStringList lines = QString::fromUtf8(output.value_or(QByteArray())).split('\n');
+    for (const QString& line : lines) {
+        const QStringList fields = line.split('\t');
+        if (fields.size() >= 3) {
+            elements.push_back({fields[0], fields[1], fields[2].split('|', Qt::SkipEmptyParts)});
+        }
+    }
+    return elements;
+}
+
 // The elements of a tree read with `everything` that a screen reader should
 // not meet: one that is not showing and speaks of a Mac part this desktop
 // never shows (Full Disk Access, Time Machine, iCloud, the configuration

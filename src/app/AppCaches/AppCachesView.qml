@@ -95,6 +95,8 @@ Rectangle {
                 isMetadataPending: model.isMetadataPending
                 canToggle: model.canToggle
                 hasMenu: model.hasMenu
+                canExclude: model.canExclude
+                canReveal: model.canReveal
                 checkboxSlot: model.checkboxSlot
                 rowOpacity: model.rowOpacity
                 leadingIcon: model.icon
@@ -105,6 +107,9 @@ Rectangle {
                 menuActive: tab.menuRowId === rowId
                 onToggleRequested: (id) => tab.viewModel.toggleRow(id)
                 onResetRequested: (id) => tab.viewModel.resetToAutomatic(id)
+                onExcludeRequested: (id) => tab.viewModel.excludeFromScans(id)
+                onShowInFinderRequested: (id) => tab.viewModel.showInFinder(id)
+                onCopyPathRequested: (id) => tab.viewModel.copyPath(id)
                 onMenuRequested: (id, mx, my) => tab.openMenu(id, this, mx, my)
             }
 

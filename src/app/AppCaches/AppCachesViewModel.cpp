@@ -226,6 +226,10 @@ void AppCachesViewModel::triggerMenuEntry(const QVariantList& path) {
     menu_.trigger(path);
 }
 
+void AppCachesViewModel::excludeFromScans(const QString& id) {
+    ScanListValues::excludeRowFromScans(rowState(id));
+}
+
 void AppCachesViewModel::showInFinder(const QString& id) {
     if (const auto* row = rowState(id)) {
         row->accessibilityShowInFinder();

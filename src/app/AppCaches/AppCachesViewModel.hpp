@@ -82,6 +82,8 @@ class AppCachesViewModel final : public QObject {
     Q_INVOKABLE QVariantList menuEntries(const QString& id);
     // Runs the entry at this path of indices into the menu built last.
     Q_INVOKABLE void triggerMenuEntry(const QVariantList& path);
+    // The row's accessibility actions, as its menu entries do.
+    Q_INVOKABLE void excludeFromScans(const QString& id);
     Q_INVOKABLE void showInFinder(const QString& id);
     Q_INVOKABLE void copyPath(const QString& id);
 

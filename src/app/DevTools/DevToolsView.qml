@@ -147,11 +147,16 @@ Rectangle {
                             expandLabel: projectEntry.model.extra.expandLabel
                             expandValue: projectEntry.model.extra.expandValue
                             lastScanHelp: tab.viewModel.lastScanHelp
+                            accessibleName: projectEntry.model.extra.accessibleName
+                            accessibleHint: projectEntry.model.extra.accessibleHint
                             badgeTexts: tab.viewModel.badgeTexts
                             reduceMotion: tab.reduceMotion
                             menuActive: tab.menuRowId === rowId
                             onSelectionToggled: (id) => tab.viewModel.toggleProjectSelection(id)
                             onExpandToggled: (id) => tab.viewModel.toggleProjectExpanded(id)
+                            onExcludeRequested: (id) => tab.viewModel.excludeFromScans(id)
+                            onShowInFinderRequested: (id) => tab.viewModel.showInFinder(id)
+                            onCopyPathRequested: (id) => tab.viewModel.copyPath(id)
                             onMenuRequested: (id, mx, my) => tab.openMenu(id, this, mx, my)
                         }
                     }
@@ -182,6 +187,8 @@ Rectangle {
                             usesCompactExplanation: rowEntry.model.usesCompactExplanation
                             canToggle: rowEntry.model.canToggle
                             hasMenu: rowEntry.model.hasMenu
+                            canExclude: rowEntry.model.canExclude
+                            canReveal: rowEntry.model.canReveal
                             checkboxSlot: rowEntry.model.checkboxSlot
                             rowOpacity: rowEntry.model.rowOpacity
                             leadingSymbol: rowEntry.model.symbol
@@ -191,6 +198,9 @@ Rectangle {
                             menuActive: tab.menuRowId === rowId
                             onToggleRequested: (id) => tab.viewModel.toggleRow(id)
                             onResetRequested: (id) => tab.viewModel.resetToAutomatic(id)
+                            onExcludeRequested: (id) => tab.viewModel.excludeFromScans(id)
+                            onShowInFinderRequested: (id) => tab.viewModel.showInFinder(id)
+                            onCopyPathRequested: (id) => tab.viewModel.copyPath(id)
                             onMenuRequested: (id, mx, my) => tab.openMenu(id, this, mx, my)
                         }
                     }

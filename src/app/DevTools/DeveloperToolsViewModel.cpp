@@ -237,6 +237,7 @@ void DeveloperToolsViewModel::refresh() {
             {QStringLiteral("iconLabel"), ScanListValues::text(projectCard.iconAccessibilityLabel)},
             {QStringLiteral("accessibleName"),
              ScanListValues::text(projectCard.accessibilityLabel)},
+            {QStringLiteral("accessibleHint"), ScanListValues::text(projectCard.accessibilityHint)},
             {QStringLiteral("checkboxLabel"),
              ScanListValues::text(projectCard.checkboxAccessibilityLabel)},
             {QStringLiteral("expandLabel"), ScanListValues::text(projectCard.expandButtonLabel)},
@@ -330,6 +331,16 @@ QVariantList DeveloperToolsViewModel::menuEntries(const QString& id) {
 
 void DeveloperToolsViewModel::triggerMenuEntry(const QVariantList& path) {
     menu_.trigger(path);
+}
+
+void DeveloperToolsViewModel::excludeFromScans(const QString& id) {
+    if (const Card* found = card(id)) {
+        if (!found->isFromLastScan) {
+            store_.excludeProjectGroupFromScans(found->groupID);
+        }
+    } else {
+        ScanListValues::excludeRowFromScans(rowState(id));
+    }
 }
 
 void DeveloperToolsViewModel::showInFinder(const QString& id) {

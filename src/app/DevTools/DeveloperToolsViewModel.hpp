@@ -89,6 +89,8 @@ class DeveloperToolsViewModel final : public QObject {
     // The menu of a row or a card, built now.
     Q_INVOKABLE QVariantList menuEntries(const QString& id);
     Q_INVOKABLE void triggerMenuEntry(const QVariantList& path);
+    // The row's or card's accessibility actions, as its menu entries do.
+    Q_INVOKABLE void excludeFromScans(const QString& id);
     Q_INVOKABLE void showInFinder(const QString& id);
     Q_INVOKABLE void copyPath(const QString& id);
 

@@ -25,6 +25,8 @@ Item {
     property string expandLabel
     property string expandValue
     property string lastScanHelp
+    property string accessibleName
+    property string accessibleHint
     property bool reduceMotion: false
     property bool menuActive: false
     // The badge texts every card reserves room for, so sizes line up.
@@ -33,11 +35,37 @@ Item {
     signal selectionToggled(string id)
     signal expandToggled(string id)
     signal menuRequested(string id, real x, real y)
+    signal excludeRequested(string id)
+    signal showInFinderRequested(string id)
+    signal copyPathRequested(string id)
 
     implicitHeight: Math.max(44, content.implicitHeight + 16)
     opacity: isFromLastScan ? 0.55 : 1.0
     Accessible.role: Accessible.Grouping
-    Accessible.name: "Project " + title
+    Accessible.name: accessibleName
+    Accessible.description: accessibleHint
+    // The menu key (or Shift+F10) opens the card's menu from its controls.
+    Keys.onPressed: (event) => {
+        const menuKey = event.key === Qt.Key_Menu
+            || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))
+        if (menuKey) {
+            menuRequested(rowId, 24, height / 2)
+            event.accepted = true
+        }
+    }
+    NamedAccessibleAction {
+        name: qsTr("Exclude project from scans")
+        enabled: !card.isFromLastScan
+        onTriggered: card.excludeRequested(card.rowId)
+    }
+    NamedAccessibleAction {
+        name: qsTr("Show in Finder")
+        onTriggered: card.showInFinderRequested(card.rowId)
+    }
+    NamedAccessibleAction {
+        name: qsTr("Copy Path")
+        onTriggered: card.copyPathRequested(card.rowId)
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook 1.0
@@ -68,6 +69,25 @@ Column {
                             glide.restart()
                         }
                     }
+                }
+            }
+
+            // Each tile for screen readers, one element apiece over the
+            // drawing; a press opens it as a click does.
+            Repeater {
+                model: root.viewModel.accessibleTiles
+                delegate: Item {
+                    id: mapTile
+                    required property var modelData
+                    objectName: "mapTile_" + modelData.id
+                    x: modelData.x
+                    y: modelData.y
+                    width: modelData.width
+                    height: modelData.height
+                    Accessible.role: Accessible.Button
+                    Accessible.name: modelData.label
+                    Accessible.description: qsTr("Shows what this is and what you can do about it")
+                    Accessible.onPressAction: root.openTile(mapTile.modelData.id)
                 }
             }
 

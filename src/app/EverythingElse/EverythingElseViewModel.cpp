@@ -270,6 +270,19 @@ QRectF EverythingElseViewModel::tileRect(const QString& id) const {
     return t ? QRectF(t->rect.x, t->rect.y, t->rect.width, t->rect.height) : QRectF();
 }
 
+QVariantList EverythingElseViewModel::accessibleTiles() const {
+    QVariantList tiles;
+    for (const auto& frame : frames_) {
+        tiles.append(QVariantMap{{QStringLiteral("id"), QString::fromStdString(frame.id)},
+                                 {QStringLiteral("label"), frame.accessibleLabel},
+                                 {QStringLiteral("x"), frame.to.x},
+                                 {QStringLiteral("y"), frame.to.y},
+                                 {QStringLiteral("width"), frame.to.width},
+                                 {QStringLiteral("height"), frame.to.height}});
+    }
+    return tiles;
+}
+
 QVariantMap EverythingElseViewModel::tileLabel(const QString& id) const {
     const auto* t = tile(id);
     if (!t) {

@@ -48,6 +48,9 @@ class EverythingElseViewModel final : public QObject {
     Q_PROPERTY(QVariantMap glass READ glass NOTIFY changed)
     Q_PROPERTY(int glide READ glide NOTIFY glideStarted)
     Q_PROPERTY(int tileCount READ tileCount NOTIFY tilesChanged)
+    // Each tile where it comes to rest, as screen readers meet it:
+    // [{id, label, x, y, width, height}].
+    Q_PROPERTY(QVariantList accessibleTiles READ accessibleTiles NOTIFY tilesChanged)
 
   public:
     // Where the measurement stands.
@@ -93,6 +96,7 @@ class EverythingElseViewModel final : public QObject {
     QVariantMap glass() const { return glass_; }
     int glide() const { return static_cast<int>(motion_.glide()); }
     int tileCount() const { return static_cast<int>(frames_.size()); }
+    QVariantList accessibleTiles() const;
     const std::vector<TileFrame>& frames() const { return frames_; }
     EverythingElseMapMotion& motion() { return motion_; }
     // Draws these tiles, gliding from their start to their end, until the

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Glimbrook
 
 // One file in a Large Files sheet: its symbol, name, folder (with the iCloud
@@ -6,6 +7,10 @@ import Glimbrook
 Rectangle {
     id: card
     property var file: ({})
+    // What a screen reader hears of the iCloud mark, and its hover help
+    // (none when empty).
+    property string iCloudLabel: qsTr("Syncs with iCloud")
+    property string iCloudHelp: ""
     width: parent ? parent.width : 400
     height: column.implicitHeight + 24
     radius: 14
@@ -46,12 +51,22 @@ Rectangle {
                 elide: Text.ElideMiddle
             }
             SymbolIcon {
+                objectName: "iCloudMark"
                 visible: card.file.syncs === true
                 symbol: "icloud"
                 size: 11
                 color: Theme.colors.textSecondary
-                Accessible.name: qsTr("Syncs with iCloud")
+                Accessible.name: card.iCloudLabel
                 Accessible.ignored: !visible
+                ToolTip.visible: card.iCloudHelp !== "" && iCloudHover.containsMouse
+                ToolTip.text: card.iCloudHelp
+                ToolTip.delay: 500
+                MouseArea {
+                    id: iCloudHover
+                    anchors.fill: parent
+                    hoverEnabled: card.iCloudHelp !== ""
+                    acceptedButtons: Qt.NoButton
+                }
             }
         }
         Text {

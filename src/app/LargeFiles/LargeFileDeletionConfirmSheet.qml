@@ -29,6 +29,7 @@ LargeFileSheetFrame {
                 required property var modelData
                 width: ListView.view.width
                 file: modelData
+                iCloudHelp: qsTr("Syncs with iCloud. Trashing it also removes it from your other devices.")
             }
         }
         LargeFileCautionNote {

@@ -23,11 +23,14 @@ FocusScope {
     property string extensionLabel: ""
     property string path: ""
     property bool syncsWithICloud: false
+    property bool canExcludeFolder: true
     property bool menuActive: false
 
     signal toggleRequested(string id)
     signal menuRequested(string id, real x, real y)
     signal revealRequested(string id)
+    signal excludeRequested(string id)
+    signal excludeFolderRequested(string id)
 
     implicitHeight: 64
     activeFocusOnTab: true
@@ -39,6 +42,15 @@ FocusScope {
     Accessible.onPressAction: row.toggleRequested(row.rowId)
     Keys.onSpacePressed: row.toggleRequested(row.rowId)
     Keys.onMenuPressed: row.menuRequested(row.rowId, 40, height / 2)
+    NamedAccessibleAction {
+        name: qsTr("Exclude from scans")
+        onTriggered: row.excludeRequested(row.rowId)
+    }
+    NamedAccessibleAction {
+        name: qsTr("Exclude folder from scans")
+        enabled: row.canExcludeFolder
+        onTriggered: row.excludeFolderRequested(row.rowId)
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -198,6 +210,7 @@ FocusScope {
                         required property var modelData
                         text: modelData.text
                         tone: modelData.tone
+                        Accessible.name: modelData.accessibleName
                         ToolTip.visible: badgeMouse.containsMouse
                         ToolTip.text: modelData.help
                         ToolTip.delay: 500

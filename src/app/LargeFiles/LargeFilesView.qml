@@ -61,8 +61,8 @@ Rectangle {
                 options: tab.viewModel.sizeTitles
                 selection: tab.viewModel.sizeIndex
                 triggerText: tab.viewModel.sizeLabel
-                Accessible.name: "Size filter"
-                Accessible.description: tab.viewModel.sizeLabel
+                accessibleName: qsTr("Size filter")
+                accessibleValue: tab.viewModel.sizeLabel
                 onSelected: (index) => tab.viewModel.chooseSizeAt(index)
             }
             AppDropdown {
@@ -70,8 +70,8 @@ Rectangle {
                 options: tab.viewModel.ageTitles
                 selection: tab.viewModel.ageIndex
                 triggerText: tab.viewModel.ageLabel
-                Accessible.name: "Last used filter"
-                Accessible.description: tab.viewModel.ageLabel
+                accessibleName: qsTr("Last used filter")
+                accessibleValue: tab.viewModel.ageLabel
                 onSelected: (index) => tab.viewModel.chooseAgeAt(index)
             }
             Item { width: Math.max(12, parent.width - x - search.width - 16 - 2 * sizeMenu.width); height: 1 }
@@ -327,9 +327,12 @@ Rectangle {
                         extensionLabel: model.extra.extension || ""
                         path: model.extra.path || ""
                         syncsWithICloud: model.extra.syncsWithICloud === true
+                        canExcludeFolder: model.extra.canExcludeFolder === true
                         menuActive: tab.menuRowId === rowId
                         onToggleRequested: (id) => tab.viewModel.toggleRow(id)
                         onRevealRequested: (id) => tab.viewModel.reveal(id)
+                        onExcludeRequested: (id) => tab.viewModel.excludeFromScans(id)
+                        onExcludeFolderRequested: (id) => tab.viewModel.excludeFolderFromScans(id)
                         onMenuRequested: (id, mx, my) => tab.openMenu(id, fileRow, mx, my)
                     }
                 }

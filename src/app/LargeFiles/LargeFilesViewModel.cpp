@@ -34,10 +34,13 @@ LargeFilesViewModel::Content contentOf(LargeFilesContent content) {
     return LargeFilesViewModel::Content::Empty;
 }
 
-QVariantMap badge(const std::string& label, const char* tone, const std::string& help) {
+// A badge of a row: its text, tone, hover help and what a screen reader hears.
+QVariantMap badge(const std::string& label, const char* tone, const std::string& help,
+                  const std::string& heard) {
     return {{QStringLiteral("text"), ScanListValues::text(label)},
             {QStringLiteral("tone"), QString::fromLatin1(tone)},
             {QStringLiteral("help"), ScanListValues::text(help)},
+            {QStringLiteral("accessibleName"), ScanListValues::text(heard)},
             {QStringLiteral("resetsToAutomatic"), false}};
 }
 
@@ -52,10 +55,13 @@ ScanRowItem fileRow(const LargeFile& file, std::optional<std::size_t> copyCount,
     row.explanation = ScanListValues::text(state.location);
     row.formattedSize = ScanListValues::text(state.sizeText);
     if (state.kindBadge) {
-        row.badges.append(badge(*state.kindBadge, "accent", state.kindExplanation.value_or("")));
+        const std::string explanation = state.kindExplanation.value_or("");
+        row.badges.append(
+            badge(*state.kindBadge, "accent", explanation, *state.kindBadge + ". " + explanation));
     }
     if (state.copiesBadge) {
-        row.badges.append(badge(*state.copiesBadge, "warning", state.copiesHelp.value_or("")));
+        row.badges.append(badge(*state.copiesBadge, "warning", state.copiesHelp.value_or(""),
+                                state.copiesAccessibility.value_or(*state.copiesBadge)));
     }
     row.isSelected = selected;
     row.canToggle = true;
@@ -67,6 +73,7 @@ ScanRowItem fileRow(const LargeFile& file, std::optional<std::size_t> copyCount,
                  {QStringLiteral("lastUsed"), ScanListValues::text(state.lastUsedText)},
                  {QStringLiteral("extension"), ScanListValues::text(state.extensionLabel)},
                  {QStringLiteral("syncsWithICloud"), state.syncsWithICloud},
+                 {QStringLiteral("canExcludeFolder"), state.canExcludeFolder},
                  {QStringLiteral("parentFolder"),
                   ScanListValues::text(std::filesystem::path(file.path).parent_path().string())}};
     return row;
@@ -458,6 +465,19 @@ void LargeFilesViewModel::clearSearch() {
 void LargeFilesViewModel::reveal(const QString& id) {
     if (const auto* row = file(id)) {
         FileReveal::show({row->path});
+    }
+}
+
+void LargeFilesViewModel::excludeFromScans(const QString& id) {
+    if (const auto* row = file(id)) {
+        store_.excludeLargeFileFromScans(*row);
+    }
+}
+
+void LargeFilesViewModel::excludeFolderFromScans(const QString& id) {
+    const auto* row = file(id);
+    if (row != nullptr && LargeFileRowState::make(*row, std::nullopt, false, {}).canExcludeFolder) {
+        store_.excludeLargeFileFolderFromScans(*row);
     }
 }
 

@@ -136,6 +136,9 @@ class LargeFilesViewModel final : public QObject {
     Q_INVOKABLE void removeSelectedDownloads();
     Q_INVOKABLE void clearSearch();
     Q_INVOKABLE void reveal(const QString& id);
+    // The row's accessibility actions, as its menu entries do.
+    Q_INVOKABLE void excludeFromScans(const QString& id);
+    Q_INVOKABLE void excludeFolderFromScans(const QString& id);
     // The row's menu as [{title, separator}], built now.
     Q_INVOKABLE QVariantList menuEntries(const QString& id);
     Q_INVOKABLE void triggerMenuEntry(const QVariantList& path);

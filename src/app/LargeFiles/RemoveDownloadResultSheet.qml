@@ -49,7 +49,7 @@ LargeFileSheetFrame {
                 }
                 Repeater {
                     model: entry.modelData.heading ? 0 : 1
-                    delegate: LargeFileCard { width: entry.width; file: entry.modelData }
+                    delegate: LargeFileCard { width: entry.width; file: entry.modelData; iCloudLabel: qsTr("In iCloud Drive") }
                 }
             }
         }

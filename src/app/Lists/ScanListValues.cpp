@@ -149,6 +149,8 @@ ScanRowItem rowItem(const std::string& id, const ScanResultRowState& row) {
     item.usesCompactExplanation = row.usesCompactExplanation;
     item.canToggle = row.canTapRowToToggleSelection();
     item.hasMenu = row.hasContextMenu();
+    item.canExclude = static_cast<bool>(row.onExcludeFromScans);
+    item.canReveal = static_cast<bool>(row.revealLocations);
     item.checkboxSlot = slotName(row.checkboxSlot());
     item.opacity = row.opacity();
     return item;
@@ -163,6 +165,12 @@ void toggleRow(const ScanResultRowState* row) {
 void resetRowToAutomatic(const ScanResultRowState* row) {
     if (row != nullptr && row->onResetToAutomatic) {
         row->onResetToAutomatic();
+    }
+}
+
+void excludeRowFromScans(const ScanResultRowState* row) {
+    if (row != nullptr && row->onExcludeFromScans) {
+        row->onExcludeFromScans();
     }
 }
 

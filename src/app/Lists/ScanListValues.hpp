@@ -80,6 +80,8 @@ ScanRowItem rowItem(const std::string& id, const ScanResultRowState& row);
 // row that is gone (null) or has no reset.
 void toggleRow(const ScanResultRowState* row);
 void resetRowToAutomatic(const ScanResultRowState* row);
+// The row's "Exclude from scans"; nothing for a row that is gone or offers none.
+void excludeRowFromScans(const ScanResultRowState* row);
 
 // A row's context menu: built when it opens, run by the path of indices of
 // the entry picked.

@@ -22,6 +22,8 @@ Item {
     property bool usesCompactExplanation: false
     property bool canToggle: true
     property bool hasMenu: false
+    property bool canExclude: false
+    property bool canReveal: false
     property string checkboxSlot: "checkbox"
     property real rowOpacity: 1.0
     property string lastScanHelp: ""
@@ -38,6 +40,9 @@ Item {
     signal toggleRequested(string id)
     signal menuRequested(string id, real x, real y)
     signal resetRequested(string id)
+    signal excludeRequested(string id)
+    signal showInFinderRequested(string id)
+    signal copyPathRequested(string id)
 
     // Markdown's inline emphasis (**strong**, *emphasis*) as styled text,
     // everything else as it reads.
@@ -72,6 +77,21 @@ Item {
     Accessible.onToggleAction: if (canToggle) toggleRequested(rowId)
     Accessible.onPressAction: if (canToggle) toggleRequested(rowId)
     Keys.onSpacePressed: if (canToggle) toggleRequested(rowId)
+    NamedAccessibleAction {
+        name: qsTr("Exclude from scans")
+        enabled: row.canExclude
+        onTriggered: row.excludeRequested(row.rowId)
+    }
+    NamedAccessibleAction {
+        name: qsTr("Show in Finder")
+        enabled: row.canReveal
+        onTriggered: row.showInFinderRequested(row.rowId)
+    }
+    NamedAccessibleAction {
+        name: qsTr("Copy Path")
+        enabled: row.canReveal
+        onTriggered: row.copyPathRequested(row.rowId)
+    }
     Keys.onPressed: (event) => {
         const menuKey = event.key === Qt.Key_Menu
             || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))

@@ -50,6 +50,10 @@ QVariant ScanRowListModel::data(const QModelIndex& index, int role) const {
             return row.canToggle;
         case HasMenuRole:
             return row.hasMenu;
+        case CanExcludeRole:
+            return row.canExclude;
+        case CanRevealRole:
+            return row.canReveal;
         case CheckboxSlotRole:
             return row.checkboxSlot;
         case RowOpacityRole:
@@ -81,6 +85,8 @@ QHash<int, QByteArray> ScanRowListModel::roleNames() const {
             {UsesCompactExplanationRole, "usesCompactExplanation"},
             {CanToggleRole, "canToggle"},
             {HasMenuRole, "hasMenu"},
+            {CanExcludeRole, "canExclude"},
+            {CanRevealRole, "canReveal"},
             {CheckboxSlotRole, "checkboxSlot"},
             {RowOpacityRole, "rowOpacity"},
             {SymbolRole, "symbol"},

@@ -30,6 +30,10 @@ struct ScanRowItem {
     bool usesCompactExplanation = false;
     bool canToggle = false;
     bool hasMenu = false;
+    // Which of the accessibility actions "Exclude from scans", "Show in
+    // Finder" and "Copy Path" the row offers.
+    bool canExclude = false;
+    bool canReveal = false;
     // "checkbox", "lastScanMarker" or "".
     QString checkboxSlot;
     double opacity = 1.0;
@@ -72,6 +76,8 @@ class ScanRowListModel final : public QAbstractListModel {
         UsesCompactExplanationRole,
         CanToggleRole,
         HasMenuRole,
+        CanExcludeRole,
+        CanRevealRole,
         CheckboxSlotRole,
         RowOpacityRole,
         SymbolRole,

@@ -11,9 +11,17 @@ Item {
     property var options: []
     property string current: ""
     property string currentLabel: ""
-    // What screen readers call the chip, and the order in force.
-    property string accessibleName: "Sort"
-    property string accessibleValue: currentLabel
+    // The full title of the order in force (the chip shows its short name).
+    readonly property string currentTitle: {
+        for (const option of options) {
+            if (option.raw === current)
+                return option.title
+        }
+        return currentLabel
+    }
+    // What screen readers call the chip: "Sort by " and the order in force.
+    property string accessibleName: qsTr("Sort by ") + currentTitle
+    property string accessibleValue: ""
     // Whether Tab reaches the chip.
     property bool keyboardFocusable: true
     signal chosen(string raw)

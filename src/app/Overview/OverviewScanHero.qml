@@ -147,8 +147,8 @@ Rectangle {
             enabled: !hero.scanning
             focusPolicy: Qt.StrongFocus
             Accessible.role: Accessible.Button
-            // Heard as it reads.
-            Accessible.name: hero.scanning ? qsTr("Scanning…") : qsTr("Scan")
+            // Heard by what it does, which the short title leaves out.
+            Accessible.name: hero.scanning ? qsTr("Scanning") : qsTr("Scan Everything")
             Accessible.description: qsTr("Scans supported categories without removing files")
             onClicked: hero.viewModel.scanEverything()
             background: Rectangle {

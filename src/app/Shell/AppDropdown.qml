@@ -16,6 +16,8 @@ Item {
     property alias triggerText: trigger.text
     // What screen readers call the trigger; its text when not given.
     property string accessibleName: ""
+    // What they hear as its value (the option chosen), when given.
+    property string accessibleValue: ""
     readonly property alias isOpen: panel.visible
     signal selected(int index)
 
@@ -48,6 +50,7 @@ Item {
         objectName: "dropdownTrigger"
         anchors.fill: parent
         Accessible.name: dropdown.accessibleName !== "" ? dropdown.accessibleName : text
+        Accessible.description: dropdown.accessibleValue
         onClicked: dropdown.toggle()
         // A pill, as the chips, the search field and the buttons beside it.
         background: Rectangle {

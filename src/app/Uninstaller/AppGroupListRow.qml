@@ -19,8 +19,13 @@ FocusScope {
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: values.accessibleName
-    Accessible.description: values.isExpanded ? "Collapse group" : "Expand group"
+    Accessible.description: expandActionName
     Accessible.onPressAction: row.expandRequested(values.groupId)
+    readonly property string expandActionName: values.isExpanded ? qsTr("Collapse group") : qsTr("Expand group")
+    NamedAccessibleAction {
+        name: row.expandActionName
+        onTriggered: row.expandRequested(row.values.groupId)
+    }
     Keys.onReturnPressed: row.expandRequested(values.groupId)
     Keys.onSpacePressed: row.expandRequested(values.groupId)
 

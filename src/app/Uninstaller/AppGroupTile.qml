@@ -16,8 +16,13 @@ FocusScope {
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: values.accessibleName
-    Accessible.description: values.countLine + ". " + (values.isOpen ? "Collapse group" : "Expand group")
+    Accessible.description: values.countLine + ". " + (values.isOpen ? qsTr("Collapse group") : qsTr("Expand group"))
     Accessible.onPressAction: tile.openRequested(values.groupId)
+    // Offered whether or not the tile shows its selection circle.
+    NamedAccessibleAction {
+        name: tile.values.selectActionName
+        onTriggered: tile.selectionRequested(tile.values.groupId)
+    }
     Keys.onReturnPressed: tile.openRequested(values.groupId)
     Keys.onSpacePressed: tile.openRequested(values.groupId)
 

@@ -14,6 +14,8 @@ Rectangle {
     signal openUninstallerRequested(string path)
     signal toggleRequested(string id)
     signal menuRequested(var item, real x, real y, string path)
+    signal showInFinderRequested(string path)
+    signal copyPathRequested(string path)
 
     implicitHeight: column.implicitHeight + 24
     radius: 14
@@ -101,6 +103,8 @@ Rectangle {
                         width: trayRow.cellWidth
                         onToggleRequested: (id) => tray.toggleRequested(id)
                         onMenuRequested: (item, x, y) => tray.menuRequested(item, x, y, modelData.bundlePath)
+                        onShowInFinderRequested: (path) => tray.showInFinderRequested(path)
+                        onCopyPathRequested: (path) => tray.copyPathRequested(path)
                     }
                 }
             }

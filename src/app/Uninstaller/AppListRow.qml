@@ -19,6 +19,8 @@ FocusScope {
     property bool reduceMotion: false
     signal toggleRequested(string id)
     signal menuRequested(var item, real x, real y)
+    signal showInFinderRequested(string path)
+    signal copyPathRequested(string path)
 
     implicitHeight: 60
     activeFocusOnTab: true
@@ -30,6 +32,14 @@ FocusScope {
     Accessible.onPressAction: toggle()
     Keys.onSpacePressed: toggle()
     Keys.onMenuPressed: row.menuRequested(row, 40, height / 2)
+    NamedAccessibleAction {
+        name: qsTr("Show in Finder")
+        onTriggered: row.showInFinderRequested(row.values.bundlePath)
+    }
+    NamedAccessibleAction {
+        name: qsTr("Copy Path")
+        onTriggered: row.copyPathRequested(row.values.bundlePath)
+    }
     opacity: values.isFromLastScan ? 0.55 : 1
 
     // Ends the size's roll when the row is handed another app.

@@ -13,6 +13,8 @@ FocusScope {
     property bool reduceMotion: false
     signal toggleRequested(string id)
     signal menuRequested(var item, real x, real y)
+    signal showInFinderRequested(string path)
+    signal copyPathRequested(string path)
 
     implicitHeight: Math.max(96, content.implicitHeight) + 32
     activeFocusOnTab: true
@@ -24,6 +26,14 @@ FocusScope {
     Accessible.onPressAction: toggle()
     Keys.onSpacePressed: toggle()
     Keys.onMenuPressed: tile.menuRequested(tile, width / 2, height / 2)
+    NamedAccessibleAction {
+        name: qsTr("Show in Finder")
+        onTriggered: tile.showInFinderRequested(tile.values.bundlePath)
+    }
+    NamedAccessibleAction {
+        name: qsTr("Copy Path")
+        onTriggered: tile.copyPathRequested(tile.values.bundlePath)
+    }
     opacity: values.isFromLastScan ? 0.55 : 1
 
     // Ends the size's roll when the tile is handed another app.

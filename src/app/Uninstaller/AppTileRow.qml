@@ -14,6 +14,8 @@ Row {
     property string menuPath: ""
     signal toggleRequested(string id)
     signal menuRequested(var item, real x, real y, string path)
+    signal showInFinderRequested(string path)
+    signal copyPathRequested(string path)
     signal groupOpenRequested(string groupId)
     signal groupSelectionRequested(string groupId)
 
@@ -70,6 +72,8 @@ Row {
                     menuActive: tiles.menuPath !== "" && tiles.menuPath === values.bundlePath
                     onToggleRequested: (id) => tiles.toggleRequested(id)
                     onMenuRequested: (item, mx, my) => tiles.menuRequested(item, mx, my, values.bundlePath)
+                    onShowInFinderRequested: (path) => tiles.showInFinderRequested(path)
+                    onCopyPathRequested: (path) => tiles.copyPathRequested(path)
                 }
             }
             Repeater {

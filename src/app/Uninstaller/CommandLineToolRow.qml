@@ -16,6 +16,8 @@ FocusScope {
     property bool reduceMotion: false
     signal toggleRequested()
     signal menuRequested(var item, real x, real y)
+    signal showInFinderRequested()
+    signal copyPathRequested()
 
     implicitHeight: content.implicitHeight + 24
     activeFocusOnTab: true
@@ -27,6 +29,14 @@ FocusScope {
     Accessible.onPressAction: row.toggleRequested()
     Keys.onSpacePressed: row.toggleRequested()
     Keys.onMenuPressed: row.menuRequested(row, 40, height / 2)
+    NamedAccessibleAction {
+        name: qsTr("Show in Finder")
+        onTriggered: row.showInFinderRequested()
+    }
+    NamedAccessibleAction {
+        name: qsTr("Copy Path")
+        onTriggered: row.copyPathRequested()
+    }
 
     CardBackground {
         anchors.fill: parent

@@ -100,6 +100,8 @@ Rectangle {
                     menuActive: toolMenu.visible && section.menuRowId === rowId
                     onToggleRequested: section.viewModel.toggle(rowId)
                     onMenuRequested: (item, mx, my) => section.openMenu(rowId, item, mx, my)
+                    onShowInFinderRequested: section.viewModel.showInFinder(rowId)
+                    onCopyPathRequested: section.viewModel.copyPath(rowId)
                     // A row reached by Tab scrolls into view.
                     onActiveFocusChanged: if (activeFocus) list.positionViewAtIndex(index, ListView.Contain)
                     ListView.onPooled: visible = false

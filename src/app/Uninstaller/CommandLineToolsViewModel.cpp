@@ -80,4 +80,16 @@ void CommandLineToolsViewModel::triggerMenuEntry(const QVariantList& path) {
     menu_.trigger(path);
 }
 
+void CommandLineToolsViewModel::showInFinder(const QString& id) {
+    if (const auto found = locations_.find(id.toStdString()); found != locations_.end()) {
+        FinderReveal::showLargest(found->second);
+    }
+}
+
+void CommandLineToolsViewModel::copyPath(const QString& id) {
+    if (const auto found = locations_.find(id.toStdString()); found != locations_.end()) {
+        FinderReveal::copyLocationPaths(found->second);
+    }
+}
+
 }  // namespace vorlo

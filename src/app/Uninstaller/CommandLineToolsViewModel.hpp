@@ -43,6 +43,10 @@ class CommandLineToolsViewModel final : public QObject {
     // [{title, separator, submenu}] of the tool's locations.
     Q_INVOKABLE QVariantList menuEntries(const QString& id);
     Q_INVOKABLE void triggerMenuEntry(const QVariantList& path);
+    // The row's accessibility "Show in Finder" (its largest location) and
+    // "Copy Path" (every location).
+    Q_INVOKABLE void showInFinder(const QString& id);
+    Q_INVOKABLE void copyPath(const QString& id);
 
   signals:
     void changed();

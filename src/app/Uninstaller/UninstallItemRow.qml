@@ -11,6 +11,8 @@ FocusScope {
     property bool menuActive: false
     signal toggleRequested(string id)
     signal menuRequested(var item, real x, real y)
+    signal showInFinderRequested(string path)
+    signal copyPathRequested(string path)
 
     readonly property bool tapToggles: values.togglesOnRowTap === true
     implicitHeight: lines.implicitHeight + 24
@@ -23,6 +25,19 @@ FocusScope {
     Accessible.onPressAction: toggle()
     Keys.onSpacePressed: toggle()
     Keys.onMenuPressed: row.menuRequested(row, 40, height / 2)
+    // Where the row carries the Finder menu, its reveal and copy-path entries
+    // are actions for a screen reader too.
+    property bool offersFinderActions: false
+    NamedAccessibleAction {
+        name: qsTr("Show in Finder")
+        enabled: row.offersFinderActions
+        onTriggered: row.showInFinderRequested(row.values.path)
+    }
+    NamedAccessibleAction {
+        name: qsTr("Copy Path")
+        enabled: row.offersFinderActions
+        onTriggered: row.copyPathRequested(row.values.path)
+    }
     opacity: values.isFromLastScan ? 0.55 : 1
 
     function toggle() {

@@ -213,6 +213,8 @@ Item {
                             menuActive: bundleMenu.visible && bundleMenu.path === values.bundlePath
                             onToggleRequested: (id) => tab.viewModel.toggleApp(id)
                             onMenuRequested: (item, mx, my) => bundleMenu.openFor(item, mx, my, values.bundlePath)
+                            onShowInFinderRequested: (path) => tab.viewModel.showInFinder(path)
+                            onCopyPathRequested: (path) => tab.viewModel.copyPath(path)
                             ListView.onPooled: visible = false
                             ListView.onReused: {
                                 settle()
@@ -300,6 +302,8 @@ Item {
                             menuPath: bundleMenu.visible ? bundleMenu.path : ""
                             onToggleRequested: (id) => tab.viewModel.toggleApp(id)
                             onMenuRequested: (item, mx, my, path) => bundleMenu.openFor(item, mx, my, path)
+                            onShowInFinderRequested: (path) => tab.viewModel.showInFinder(path)
+                            onCopyPathRequested: (path) => tab.viewModel.copyPath(path)
                             onGroupOpenRequested: (id) => {
                                 tab.moveRows(tab.groupMotion)
                                 tab.viewModel.toggleGridGroup(id)
@@ -332,6 +336,8 @@ Item {
                             onOpenUninstallerRequested: (path) => tab.viewModel.openUninstaller(path)
                             onToggleRequested: (id) => tab.viewModel.toggleApp(id)
                             onMenuRequested: (item, mx, my, path) => bundleMenu.openFor(item, mx, my, path)
+                            onShowInFinderRequested: (path) => tab.viewModel.showInFinder(path)
+                            onCopyPathRequested: (path) => tab.viewModel.copyPath(path)
                         }
                     }
                 }
@@ -435,7 +441,10 @@ Item {
                             values: Object.assign({ id: rowId }, extra)
                             menuActive: bundleMenu.visible && bundleMenu.path === extra.path
                             onToggleRequested: (id) => tab.viewModel.toggleLeftover(id)
+                            offersFinderActions: true
                             onMenuRequested: (item, mx, my) => bundleMenu.openFor(item, mx, my, extra.path)
+                            onShowInFinderRequested: (path) => tab.viewModel.showInFinder(path)
+                            onCopyPathRequested: (path) => tab.viewModel.copyPath(path)
                             ListView.onPooled: visible = false
                             ListView.onReused: visible = true
                         }

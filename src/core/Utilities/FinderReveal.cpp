@@ -46,6 +46,26 @@ void copyPaths(const std::vector<std::string>& urls) {
     copyText(text);
 }
 
+void showLargest(const std::vector<ScanRowLocation>& locations) {
+    if (locations.empty()) {
+        return;
+    }
+    // max_element keeps the first of equal elements when compared with <.
+    const auto largest = std::max_element(
+        locations.begin(), locations.end(), [](const ScanRowLocation& a, const ScanRowLocation& b) {
+            return a.sizeBytes.value_or(0) < b.sizeBytes.value_or(0);
+        });
+    show(largest->url);
+}
+
+void copyLocationPaths(const std::vector<ScanRowLocation>& locations) {
+    std::vector<std::string> urls;
+    for (const auto& location : locations) {
+        urls.push_back(location.url);
+    }
+    copyPaths(urls);
+}
+
 std::vector<ScanRowMenuEntry> menuEntries(std::vector<ScanRowLocation> locations) {
     std::stable_sort(locations.begin(), locations.end(), [](const auto& a, const auto& b) {
         return a.sizeBytes.value_or(0) > b.sizeBytes.value_or(0);

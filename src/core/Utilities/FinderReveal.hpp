@@ -45,6 +45,12 @@ void copyText(const std::string& text);
 // The standardised paths, in order, one a line; nothing for no paths.
 void copyPaths(const std::vector<std::string>& urls);
 
+// A screen reader's "Show in Finder": the largest of the locations (a
+// missing size counts 0; the earlier one wins a tie); nothing without any.
+void showLargest(const std::vector<ScanRowLocation>& locations);
+// A screen reader's "Copy Path": every location's path, in the given order.
+void copyLocationPaths(const std::vector<ScanRowLocation>& locations);
+
 // "Show in Finder" (one action, or a submenu with one action per location,
 // largest first) and "Copy Path" or "Copy Paths". No locations, no entries.
 std::vector<ScanRowMenuEntry> menuEntries(std::vector<ScanRowLocation> locations);

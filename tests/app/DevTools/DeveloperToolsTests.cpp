@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -10,10 +13,13 @@
 #include <memory>
 #include <sstream>
 
+#include "app/AccessibleTree.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/DevTools/DeveloperToolsViewModel.hpp"
+#include "app/FinderRevealRecorder.hpp"
 #include "app/Lists/BrandIconProvider.hpp"
+#include "app/Shell/DesktopWordsTranslator.hpp"
 #include "app/Shell/ThemeViewModel.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Developer/DevScanFixture.hpp"
@@ -21,6 +27,7 @@
 #include "core/Developer/SimulatorDeviceList.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Safety/UserOverridesStore.hpp"
+#include "core/Screens/Shell/PlatformWords.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
 #include "platform/UUID/UUID.hpp"
@@ -505,3 +512,76 @@ TEST_F(DeveloperToolsWindow, TheMainWindowShowsTheTabOnItsEntry) {
 }
 
 }  // namespace
+
+// A screen reader hears a tool row's and a project card's named actions (in
+// this desktop's words) and the card's label and hint, and each action does
+// what the menu entry of its name does: the file manager shows the path, the
+// path is on the clipboard, the row or the project leaves the list, excluded
+// from later scans. The menu key opens the card's menu.
+TEST_F(DeveloperToolsWindow, AScreenReaderRunsTheNamedActionsOfToolRowsAndProjectCards) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+    // The app reads every text of its views in this desktop's words.
+    DesktopWordsTranslator words;
+    QCoreApplication::installTranslator(&words);
+    open(knownRows());
+    vorlo::testing::FinderRevealRecorder finder;
+    const QString showInFinder =
+        QString::fromStdString(PlatformWords::onThisDesktop("Show in Finder"));
+    ASSERT_NE(showInFinder, QStringLiteral("Show in Finder"));
+    const auto lastActions = [](const vorlo::testing::HeardElement& element, int n) {
+        return element.actions.mid(element.actions.size() - n);
+    };
+
+    const auto sort = vorlo::testing::readAccessibleElements("Sort by Size (largest first)");
+    ASSERT_EQ(sort.size(), 1u);
+    EXPECT_EQ(sort[0].role, QStringLiteral("combo box"));
+
+    const std::string cache = home_ + "/Library/Caches/Homebrew";
+    const auto rows = vorlo::testing::readAccessibleElements("Homebrew Cache");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(lastActions(rows[0], 3),
+              (QStringList{"Exclude from scans", showInFinder, "Copy Path"}));
+    ASSERT_TRUE(vorlo::testing::doAccessibleAction("Homebrew Cache", showInFinder));
+    EXPECT_TRUE_WITHIN(finder.revealed == std::vector<std::vector<std::string>>{{cache}}, 2000);
+    ASSERT_TRUE(vorlo::testing::doAccessibleAction("Homebrew Cache", "Copy Path"));
+    EXPECT_EQ_WITHIN(QGuiApplication::clipboard()->text().toStdString(), cache, 2000);
+
+    const std::string root = home_ + "/" + base_ + "/storefront";
+    const auto cards = vorlo::testing::readAccessibleElements("Project storefront");
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0].description, QStringLiteral("Grouped dev tool cleanup targets"));
+    EXPECT_EQ(lastActions(cards[0], 3),
+              (QStringList{"Exclude project from scans", showInFinder, "Copy Path"}));
+    ASSERT_TRUE(vorlo::testing::doAccessibleAction("Project storefront", showInFinder));
+    EXPECT_TRUE_WITHIN(
+        finder.revealed.size() == 2 && finder.revealed[1] == std::vector<std::string>{root}, 2000);
+    ASSERT_TRUE(vorlo::testing::doAccessibleAction("Project storefront", "Copy Path"));
+    EXPECT_EQ_WITHIN(QGuiApplication::clipboard()->text().toStdString(), root, 2000);
+
+    // The menu key on the card's open/close button opens the card's menu.
+    auto* expand = qobject_cast<QQuickItem*>(vorlo::testing::findObject(
+        item("row_" + cardID("storefront")), QStringLiteral("projectExpand")));
+    ASSERT_NE(expand, nullptr);
+    expand->forceActiveFocus();
+    QTest::keyClick(window_.get(), Qt::Key_Menu);
+    auto* menu = vorlo::testing::findObject(window_.get(), QStringLiteral("rowMenu"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE_WITHIN(menu->property("visible").toBool(), 2000);
+    QTest::keyClick(window_.get(), Qt::Key_Escape);
+    EXPECT_TRUE_WITHIN(!menu->property("visible").toBool(), 2000);
+
+    ASSERT_TRUE(vorlo::testing::doAccessibleAction("Homebrew Cache", "Exclude from scans"));
+    ASSERT_TRUE(
+        vorlo::testing::doAccessibleAction("Project storefront", "Exclude project from scans"));
+    EXPECT_EQ_WITHIN(store_->devTools().size(), 3u, 2000);
+    EXPECT_EQ_WITHIN(store_->projectGroups().size(), 1u, 2000);
+    EXPECT_TRUE_WITHIN(
+        findItem(window_.get(), QString::fromStdString("row_" + cardID("storefront"))) == nullptr,
+        2000);
+    ExcludedPathsStore::resetForTesting();
+    EXPECT_TRUE(ExcludedPathsStore::isExcluded(cache));
+    QCoreApplication::removeTranslator(&words);
+}

@@ -19,10 +19,13 @@
 #include "app/AccessibleTree.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
+#include "app/FinderRevealRecorder.hpp"
 #include "app/LargeFiles/LargeFilesViewModel.hpp"
 #include "app/QuickLookPreview.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/LargeFiles/LargeFileFilters.hpp"
+#include "core/LargeFiles/LargeFileKind.hpp"
+#include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
@@ -970,6 +973,126 @@ TEST_F(LargeFilesWindow, TheAccessibleRowsFollowTheDrawnOrderAfterSortFilterAndS
 // A screen reader's toggle or press on a file row selects as a click does, a
 // press on a chip shows its files, and a toggle on a copy in the duplicate
 // sheet keeps that copy.
+// A screen reader hears a row's named actions, its badges by what they mean
+// and the size, last-used and sort menus by their labels and values; the
+// actions exclude the file, or its folder, from scans as the menu does.
+TEST_F(LargeFilesWindow, AScreenReaderHearsRowActionsBadgesAndMenusAndTheActionsExclude) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    open();
+    film_ = file("Film.mov", 300'000, 'f', LargeFileCategory::video);
+    copy_ = file("Old/Film copy.mov", 300'000, 'f', LargeFileCategory::video);
+    LargeFile download = file("Setup.pkg.part", 150'000, 'd', LargeFileCategory::archive);
+    download.kind = LargeFileKind::unfinishedDownload();
+    scan({film_, copy_, download}, std::nullopt);
+    vorlo::testing::waitForStillFrames(window_, 300);
+    const auto heardName = [&](const LargeFile& file) {
+        auto* row = named("row_" + QString::fromStdString(file.id));
+        return row != nullptr ? QAccessible::queryAccessibleInterface(row)->text(QAccessible::Name)
+                              : QString();
+    };
+
+    const auto sizeMenu = vorlo::testing::readAccessibleElements("Size filter");
+    ASSERT_EQ(sizeMenu.size(), 1u);
+    EXPECT_EQ(sizeMenu[0].role, QStringLiteral("push button"));
+    EXPECT_EQ(sizeMenu[0].description, QStringLiteral("Larger than 100 MB"));
+    const auto ageMenu = vorlo::testing::readAccessibleElements("Last used filter");
+    ASSERT_EQ(ageMenu.size(), 1u);
+    const QString age = named("ageMenu")->property("triggerText").toString();
+    EXPECT_FALSE(age.isEmpty());
+    EXPECT_EQ(ageMenu[0].description, age);
+    EXPECT_EQ(vorlo::testing::readAccessibleElements("Sort by Size (largest first)").size(), 1u);
+    // Both copies say how many others there are; the download what it is.
+    EXPECT_EQ(vorlo::testing::readAccessibleElements("1 other identical copy found").size(), 2u);
+    const LargeFileKind kind = LargeFileKind::unfinishedDownload();
+    EXPECT_EQ(vorlo::testing::readAccessibleElements(
+                  QString::fromStdString(kind.badgeText() + ". " + kind.explanation()))
+                  .size(),
+              1u);
+
+    const auto films = vorlo::testing::readAccessibleElements(heardName(film_));
+    ASSERT_EQ(films.size(), 1u);
+    EXPECT_EQ(films[0].actions.mid(films[0].actions.size() - 2),
+              (QStringList{"Exclude from scans", "Exclude folder from scans"}));
+    ASSERT_TRUE(vorlo::testing::doAccessibleAction(heardName(download), "Exclude from scans"));
+    EXPECT_TRUE(eventually([&] { return store().largeFiles().size() == 2; }));
+    ASSERT_TRUE(vorlo::testing::doAccessibleAction(heardName(copy_), "Exclude folder from scans"));
+    EXPECT_TRUE(eventually([&] { return store().largeFiles().size() == 1; }));
+    EXPECT_EQ(store().largeFiles().front().id, film_.id);
+    ExcludedPathsStore::resetForTesting();
+    EXPECT_TRUE(ExcludedPathsStore::isExcluded(download.path));
+    EXPECT_TRUE(ExcludedPathsStore::isExcluded(folder_ + "/Old"));
+    EXPECT_FALSE(ExcludedPathsStore::isExcluded(film_.path));
+}
+
+// The iCloud mark of a file in the sheets: the Move-to-Trash sheet's tells on
+// hover what trashing such a file does; the remove-download sheet's is heard
+// as where the file lives.
+TEST_F(LargeFilesWindow, EachSheetsICloudMarkReadsAsThatSheetSays) {
+    open();
+    LargeFile cloud = file("Cloud/Trip.mov", 250'000, 'c', LargeFileCategory::video);
+    cloud.syncsWithICloud = true;
+    cloud.canRemoveDownload = true;
+    scan({cloud}, std::nullopt);
+    ASSERT_TRUE(eventually([&] { return shown("largeFileList"); }));
+    click(named("selectAll"));
+    const auto mark = [&] {
+        std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* item) -> QQuickItem* {
+            if (item->objectName() == QLatin1String("iCloudMark") && item->isVisible()) {
+                return item;
+            }
+            for (QQuickItem* child : item->childItems()) {
+                if (QQuickItem* found = find(child)) {
+                    return found;
+                }
+            }
+            return nullptr;
+        };
+        return find(vorlo::testing::overlayOf(window_));
+    };
+    const auto sheetShown = [&](const QString& name) {
+        return eventually([&] {
+            QQuickItem* sheet = vorlo::testing::layerNamed(window_, name);
+            return sheet != nullptr && sheet->isVisible() && mark() != nullptr;
+        });
+    };
+    const QString trashHelp =
+        QStringLiteral("Syncs with iCloud. Trashing it also removes it from your other devices.");
+
+    store().presentLargeFileDeletionSheet();
+    ASSERT_TRUE(sheetShown(QStringLiteral("largeFileDeletionSheet")));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(mark())->text(QAccessible::Name),
+              QStringLiteral("Syncs with iCloud"));
+    QStringList texts;
+    vorlo::testing::collectShownTexts(vorlo::testing::overlayOf(window_), texts);
+    EXPECT_TRUE(texts.contains(trashHelp)) << texts.join('\n').toStdString();
+    QTest::keyClick(window_, Qt::Key_Escape);
+    ASSERT_TRUE(eventually([&] { return !store().showLargeFileDeletionSheet(); }));
+
+    // The result of a removal marks the files it left in iCloud only.
+    QQmlComponent component(&shell_->engine());
+    component.setData("import Glimbrook\nRemoveDownloadResultSheet {}",
+                      QUrl(QStringLiteral("qrc:/qml/Glimbrook/DownloadResultTestHost.qml")));
+    std::unique_ptr<QObject> sheet(component.createWithInitialProperties(
+        {{"parent", QVariant::fromValue(window_->contentItem())},
+         {"sheetData", QVariantMap{{"title", "Done"},
+                                   {"removed", QVariantList{QVariantMap{{"name", "Trip.mov"},
+                                                                        {"folder", "Cloud"},
+                                                                        {"size", "250 KB"},
+                                                                        {"syncs", true}}}}}}}));
+    ASSERT_NE(sheet, nullptr) << component.errorString().toStdString();
+    sheet->setProperty("visible", true);
+    ASSERT_TRUE(eventually([&] { return mark() != nullptr; }));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(mark())->text(QAccessible::Name),
+              QStringLiteral("In iCloud Drive"));
+    texts.clear();
+    vorlo::testing::collectShownTexts(vorlo::testing::overlayOf(window_), texts);
+    EXPECT_FALSE(texts.contains(trashHelp));
+    sheet->setProperty("visible", false);
+    settleEvents();
+}
+
 TEST_F(LargeFilesWindow, AScreenReadersToggleOrPressDoesWhatAClickDoesOnRowsChipsAndCopies) {
     open();
     scanKnownFiles();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -20,6 +22,7 @@
 #include "app/AccessibleTree.hpp"
 #include "app/AppCaches/AppCachesViewModel.hpp"
 #include "app/BrowserCaches/BrowserCachesViewModel.hpp"
+#include "app/FinderRevealRecorder.hpp"
 #include "app/Lists/BrandIconProvider.hpp"
 #include "app/Lists/PageHeaderActionsViewModel.hpp"
 #include "app/Shell/DeletionSheetViewModel.hpp"
@@ -484,6 +487,34 @@ TEST_F(Lists, TheContextMenusExcludeRemovesTheRowAndTheExclusionPersists) {
     EXPECT_TRUE(file.starts_with(dir_.path() + "/")) << file;
     EXPECT_TRUE(path.starts_with(dir_.path() + "/")) << path;
     EXPECT_TRUE(std::filesystem::exists(file)) << file;
+}
+
+// A screen reader hears a row's named actions and the sort control by the
+// order in force; the actions do what the row's menu entries do.
+TEST_F(Lists, AScreenReadersNamedActionsOnARowRevealCopyAndExcludeIt) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+    click(named<QQuickItem>("chip_all"));
+    vorlo::testing::FinderRevealRecorder finder;
+    const std::string path = home_ + "/Library/Caches/com.example.Slack." + tag_;
+    EXPECT_EQ(vorlo::testing::readAccessibleElements("Sort by Size (largest first)").size(), 1u);
+    const auto rows = vorlo::testing::readAccessibleElements("Slack");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].actions.mid(rows[0].actions.size() - 3),
+              (QStringList{"Exclude from scans", "Show in Finder", "Copy Path"}));
+
+    ASSERT_TRUE(vorlo::testing::doAccessibleAction("Slack", "Show in Finder"));
+    EXPECT_TRUE(waitUntil([&] { return !finder.revealed.empty(); }));
+    EXPECT_EQ(finder.revealed, std::vector<std::vector<std::string>>{{path}});
+    ASSERT_TRUE(vorlo::testing::doAccessibleAction("Slack", "Copy Path"));
+    EXPECT_EVENTUALLY_EQ(QGuiApplication::clipboard()->text().toStdString(), path);
+    ASSERT_TRUE(vorlo::testing::doAccessibleAction("Slack", "Exclude from scans"));
+    EXPECT_EVENTUALLY_EQ(store_->cacheItems().size(), kRows.size() - 1);
+    EXPECT_EVENTUALLY_EQ(named<QQuickItem>("cacheList")->property("count").toInt(), 4);
+    ExcludedPathsStore::resetForTesting();
+    EXPECT_TRUE(ExcludedPathsStore::isExcluded(path));
 }
 
 TEST_F(Lists, TheConfirmationSheetShowsSizesAndTextsForNormalAndUnidentifiedSelections) {

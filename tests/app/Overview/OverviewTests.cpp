@@ -19,6 +19,7 @@
 #include <numeric>
 #include <thread>
 
+#include "app/AccessibleTree.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/ShownIndicators.hpp"
@@ -409,6 +410,62 @@ TEST_F(OverviewWindow, AScreenReadersPressSelectsAStorageSegment) {
     EXPECT_EQ(shell_->overview().selectedStorageID(), QStringLiteral("appCaches"));
     press(QStringLiteral("storageEntry_appCaches"));
     EXPECT_TRUE(shell_->overview().selectedStorageID().isEmpty()) << "a second press unselects";
+}
+
+// A screen reader hears the scan button by what it does, scanning or not.
+TEST_F(OverviewWindow, AScreenReaderHearsTheScanButtonByWhatItDoes) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    fake_.fullDiskAccess = false;
+    open();
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewView")); }));
+    vorlo::testing::waitForStillFrames(window_, 300);
+    // The menu's command of that name is heard too; the button has its hint.
+    const auto button = [](const QString& name) {
+        const auto heard = vorlo::testing::readAccessibleElements(name);
+        return std::count_if(heard.begin(), heard.end(), [](const auto& element) {
+            return element.role == QStringLiteral("push button") &&
+                   element.description ==
+                       QStringLiteral("Scans supported categories without removing files");
+        });
+    };
+    EXPECT_EQ(button("Scan Everything"), 1);
+    click(QStringLiteral("overviewScanButton"));
+    ASSERT_TRUE(eventually([&] { return text("overviewScanButtonTitle") == "Scanning…"; }));
+    EXPECT_EQ(button("Scanning"), 1);
+    answerScan({{cacheFolder("com.example.Mail"), 12 * GB}});
+    ASSERT_TRUE(eventually([&] { return text("overviewScanButtonTitle") == "Scan"; }));
+}
+
+// Every tile of the Everything-else map is an element of its own, heard by
+// its name, size and group with what a press does; the press opens it as a
+// click does.
+TEST_F(OverviewWindow, AScreenReaderReachesEveryTileOfTheMapAndOpensOne) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    open();
+    finishMeasuring(startMeasuring());
+    advance(1600ms);
+    ASSERT_TRUE(eventually([&] { return !shell_->everythingElse().isUnderGlass(); }));
+    vorlo::testing::waitForStillFrames(window_, 800);
+    const QVariantList tiles = shell_->everythingElse().accessibleTiles();
+    ASSERT_GE(tiles.size(), 7);
+    for (const QVariant& tile : tiles) {
+        const QString label = tile.toMap().value(QStringLiteral("label")).toString();
+        const auto heard = vorlo::testing::readAccessibleElements(label);
+        ASSERT_EQ(heard.size(), 1u) << label.toStdString();
+        EXPECT_EQ(heard[0].role, QStringLiteral("push button"));
+        EXPECT_EQ(heard[0].description,
+                  QStringLiteral("Shows what this is and what you can do about it"));
+    }
+    const QString projects = QStringLiteral("Projects, 60 GB, Documents");
+    ASSERT_TRUE(vorlo::testing::doAccessibleAction(projects, QStringLiteral("Press")));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("everythingElseDetail")); }));
+    EXPECT_EQ(text("detailTitle"), "Projects");
+    QTest::keyClick(window_, Qt::Key_Escape);
+    settleEvents();
 }
 
 TEST_F(OverviewWindow, EveryScreenShowsTheSameFigureForACategory) {

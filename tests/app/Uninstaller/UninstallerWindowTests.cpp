@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QJSValue>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -14,8 +16,10 @@
 #include <mutex>
 #include <thread>
 
+#include "app/AccessibleTree.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
+#include "app/FinderRevealRecorder.hpp"
 #include "app/ShownIndicators.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/LastScan/LastScanStore.hpp"
@@ -310,6 +314,99 @@ TEST_F(UninstallerWindow, AScreenReadersPressChoosesTheView) {
     vorlo::testing::actAsScreenReader(named("viewMode_list"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown("appList"); }, 2000));
     EXPECT_EQ(defaults_->stringForKey("view.uninstaller.mode"), "list");
+}
+
+// A screen reader hears an app's tile and row and a command-line tool's row
+// with the Finder menu's actions (in this desktop's words), and a suite's
+// tile and row with their own; each does what its menu entry or click does.
+TEST_F(UninstallerWindow, AScreenReaderRunsTheNamedActionsOfAppsSuitesAndTools) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    PackageManagerTool wget;
+    wget.manager = PackageManager::homebrew;
+    wget.name = "wget";
+    wget.locations = {dir_.makeDir("brew/Cellar/wget")};
+    wget.sizeBytes = 4'000'000;
+    tools_.managed = {wget};
+    dir_.writeFile("home/Library/Caches/com.gone.Writer/data.bin", std::string(12'000, 'x'));
+    UninstallItem leftover;
+    leftover.path = dir_ / "home/Library/Caches/com.gone.Writer";
+    leftover.sizeBytes = 12'000;
+    leftover.category = UninstallCategory::caches;
+    leftover.matchReason = MatchReason::bundleID;
+    orphans_ = {leftover};
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+    vorlo::testing::FinderRevealRecorder finder;
+    const QString showInFinder =
+        QString::fromStdString(PlatformWords::onThisDesktop("Show in Finder"));
+    ASSERT_NE(showInFinder, QStringLiteral("Show in Finder"));
+    const auto heard = [&](const QString& item) {
+        QQuickItem* found = named(item);
+        // A grid cell holds its tile.
+        if (auto* tile =
+                found != nullptr ? found->property("item").value<QQuickItem*>() : nullptr) {
+            found = tile;
+        }
+        QAccessibleInterface* accessible =
+            found != nullptr ? QAccessible::queryAccessibleInterface(found) : nullptr;
+        EXPECT_NE(accessible, nullptr) << item.toStdString();
+        return accessible != nullptr ? accessible->text(QAccessible::Name) : QString();
+    };
+    const auto actions = [](const QString& name) {
+        const auto elements = vorlo::testing::readAccessibleElements(name);
+        return elements.size() == 1 ? elements.front().actions : QStringList{};
+    };
+    const auto descriptions = [](const QString& name) {
+        const auto elements = vorlo::testing::readAccessibleElements(name);
+        return elements.size() == 1 ? elements.front().description : QString();
+    };
+    const auto finderActionsWork = [&](const QString& item, const std::string& path) {
+        SCOPED_TRACE(item.toStdString());
+        const QString name = heard(item);
+        EXPECT_EQ(actions(name).mid(actions(name).size() - 2),
+                  (QStringList{showInFinder, "Copy Path"}));
+        finder.revealed.clear();
+        ASSERT_TRUE(vorlo::testing::doAccessibleAction(name, showInFinder));
+        EXPECT_TRUE_WITHIN(finder.revealed == std::vector<std::vector<std::string>>{{path}}, 2000);
+        ASSERT_TRUE(vorlo::testing::doAccessibleAction(name, "Copy Path"));
+        EXPECT_EQ_WITHIN(QGuiApplication::clipboard()->text().toStdString(), path, 2000);
+    };
+    const std::set<std::string> suite = {id(2), id(3), id(4)};
+
+    vorlo::testing::waitForStillFrames(window_, 300);
+    finderActionsWork("tile_" + QString::fromStdString(id(0)), paths_[0]);
+    const QString suiteTile = heard("tile_group:" + QString::fromStdString(suiteID()));
+    EXPECT_TRUE(descriptions(suiteTile).endsWith(QStringLiteral("Expand group")));
+    ASSERT_TRUE(vorlo::testing::doAccessibleAction(suiteTile, "Select every app in the group"));
+    EXPECT_EQ_WITHIN(store().uninstall().selectedAppIDs, suite, 2000);
+    EXPECT_TRUE_WITHIN(actions(suiteTile).contains("Clear every app in the group"), 2000);
+    ASSERT_TRUE(vorlo::testing::doAccessibleAction(suiteTile, "Clear every app in the group"));
+    EXPECT_TRUE_WITHIN(store().uninstall().selectedAppIDs.empty(), 2000);
+
+    click("viewMode_list");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("appList"); }, 2000));
+    vorlo::testing::waitForStillFrames(window_, 300);
+    finderActionsWork("listRow_" + QString::fromStdString(id(1)), paths_[1]);
+    const QString suiteRow = heard("listRow_group:" + QString::fromStdString(suiteID()));
+    EXPECT_EQ(descriptions(suiteRow), QStringLiteral("Expand group"));
+    ASSERT_TRUE(vorlo::testing::doAccessibleAction(suiteRow, "Expand group"));
+    EXPECT_TRUE_WITHIN(store().uninstallerNavigation().expandedListAppGroupIDs.contains(suiteID()),
+                       2000);
+    EXPECT_TRUE_WITHIN(actions(suiteRow).contains("Collapse group"), 2000);
+
+    run(store().scanOrphanLeftovers());
+    store().setUninstallSection(UninstallSection::leftovers);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("leftoverList"); }, 2000));
+    vorlo::testing::waitForStillFrames(window_, 300);
+    finderActionsWork("leftover_" + QString::fromStdString(leftover.id()), leftover.path);
+
+    run(store().scanCommandLineTools());
+    click("sectionTab_commandLineTools");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("toolsSegment"); }, 2000));
+    vorlo::testing::waitForStillFrames(window_, 300);
+    finderActionsWork("tool_" + QString::fromStdString(wget.id()), wget.locations.front());
 }
 
 // Only the view shown follows the search: the other one, shown next, still

@@ -764,6 +764,9 @@ ProjectCardState DeveloperToolsState::projectCard(const DeveloperListPlan::Proje
     card.isFromLastScan = key.isFromLastScan;
     card.iconAccessibilityLabel = projectIconAccessibilityLabel(*group);
     card.accessibilityLabel = Bundle::localizedFormat("Project %@", {group->displayName});
+    card.accessibilityHint = key.isFromLastScan
+                                 ? ScanResultRowState::lastScanHelp()
+                                 : Bundle::localizedString("Grouped dev tool cleanup targets");
     card.checkboxAccessibilityLabel =
         Bundle::localizedFormat("Select all %@ items", {group->displayName});
 

@@ -190,6 +190,9 @@ struct ProjectCardState {
     std::string iconAccessibilityLabel;
     // "Project <name>".
     std::string accessibilityLabel;
+    // "Grouped dev tool cleanup targets"; a card from the last scan gives the
+    // clock marker's help instead.
+    std::string accessibilityHint;
     // "Select all <name> items".
     std::string checkboxAccessibilityLabel;
     // "Expand project" / "Collapse project"; its value is "<level>. <summary>".

@@ -75,30 +75,15 @@ std::vector<ScanRowMenuEntry> ScanResultRowState::contextMenuEntries() const {
 }
 
 void ScanResultRowState::accessibilityShowInFinder() const {
-    if (!revealLocations) {
-        return;
+    if (revealLocations) {
+        FinderReveal::showLargest(revealLocations());
     }
-    const auto locations = revealLocations();
-    if (locations.empty()) {
-        return;
-    }
-    // max_element keeps the first of equal elements when compared with <.
-    const auto largest = std::max_element(
-        locations.begin(), locations.end(), [](const ScanRowLocation& a, const ScanRowLocation& b) {
-            return a.sizeBytes.value_or(0) < b.sizeBytes.value_or(0);
-        });
-    FinderReveal::show(largest->url);
 }
 
 void ScanResultRowState::accessibilityCopyPath() const {
-    if (!revealLocations) {
-        return;
+    if (revealLocations) {
+        FinderReveal::copyLocationPaths(revealLocations());
     }
-    std::vector<std::string> urls;
-    for (const auto& location : revealLocations()) {
-        urls.push_back(location.url);
-    }
-    FinderReveal::copyPaths(urls);
 }
 
 std::string ScanResultRowState::lastScanHelp() {

@@ -485,6 +485,7 @@ TEST_F(DeveloperToolsStateTest, ProjectCardsSummariseTheirShownArtefacts) {
     EXPECT_EQ(web.formattedSize, formatBytes(4000));
     EXPECT_EQ(web.iconAccessibilityLabel, "Project, Node, Xcode");
     EXPECT_EQ(web.checkboxAccessibilityLabel, "Select all web items");
+    EXPECT_EQ(web.accessibilityHint, "Grouped dev tool cleanup targets");
     // A Check First artefact without a reason: headlines, in the sort's order.
     EXPECT_EQ(cardOf("lib").summary, ".venv, target");
     EXPECT_EQ(cardOf("lib").iconAccessibilityLabel, "Project");
@@ -522,6 +523,8 @@ TEST_F(DeveloperToolsStateTest, ProjectCardsSummariseTheirShownArtefacts) {
     auto gone = cardOf("gone");
     EXPECT_TRUE(gone.isFromLastScan);
     EXPECT_EQ(gone.summary, "b, a");
+    // Its hint is the clock marker's help, as its tooltip.
+    EXPECT_EQ(gone.accessibilityHint, ScanResultRowState::lastScanHelp());
     EXPECT_EQ(gone.selection, SelectAllTriState::none);
     state().toggleProjectExpanded(at("code/gone"));
     EXPECT_TRUE(cardOf("gone").artifacts.empty());
