@@ -12,7 +12,7 @@ Rectangle {
     required property BrowserCachesViewModel viewModel
     // Set by the host while the privacy shortcut is active: the tab then
     // offers a way on to App Caches, which the host takes.
-    property bool offersAppCaches: false
+    required property bool offersAppCaches
     signal openAppCachesRequested()
 
     color: Theme.colors.browserCleanupSurface
@@ -33,9 +33,11 @@ Rectangle {
             width: parent.width - 56
             spacing: 16
 
-            Button {
+            VorloButton {
+                objectName: "reviewAppCaches"
                 visible: tab.offersAppCaches
                 text: "Review App Caches…"
+                role: "secondary"
                 enabled: !tab.viewModel.cleaning
                 onClicked: tab.openAppCachesRequested()
             }
@@ -211,6 +213,26 @@ Rectangle {
                 role: "secondary"
                 onClicked: tab.viewModel.cancelConfirmation()
             }
+        }
+    }
+
+    // A clean that moved anything ends with its receipt, over the window.
+    Popup {
+        objectName: "browserReceipt"
+        parent: Overlay.overlay
+        x: 0
+        y: 0
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        padding: 0
+        modal: true
+        visible: tab.viewModel.hasReceipt
+        closePolicy: Popup.NoAutoClose
+        background: null
+        contentItem: CleanupReceiptSheet {
+            objectName: "browserReceiptSheet"
+            receipt: tab.viewModel.receipt
+            onClosed: tab.viewModel.dismissReceipt()
         }
     }
 }

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Glimbrook
 
 // The "Other Drives" card: the drives mounted for the user, each with its
@@ -112,7 +111,7 @@ Rectangle {
                     enabled: driveRow.modelData.writable && !card.viewModel.cleaning
                     onClicked: {
                         card.choosingIndex = driveRow.index
-                        picker.currentFolder = "file://" + driveRow.modelData.url
+                        picker.folder = driveRow.modelData.url
                         picker.open()
                     }
                 }
@@ -150,13 +149,12 @@ Rectangle {
         }
     }
 
-    FileDialog {
+    FileChooser {
         id: picker
         objectName: "drivesPicker"
         title: qsTr("Choose Files to Clean")
-        fileMode: FileDialog.OpenFiles
         acceptLabel: qsTr("Review Files")
-        onAccepted: card.viewModel.choose(card.choosingIndex, selectedFiles)
+        onAccepted: files => card.viewModel.choose(card.choosingIndex, files)
     }
 
     // The review: every picked path, then Cancel or Move to Trash.

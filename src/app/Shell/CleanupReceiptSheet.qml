@@ -19,7 +19,8 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: Theme.colors.scrim
-        MouseArea { anchors.fill: parent; onClicked: sheet.close() }
+        // Takes the hover of what the receipt covers, so no tool tip of it stays.
+        MouseArea { anchors.fill: parent; hoverEnabled: true; onClicked: sheet.close() }
     }
     Rectangle {
         id: card

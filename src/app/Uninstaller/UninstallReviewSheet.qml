@@ -184,6 +184,8 @@ Item {
                         // another app keeps cannot be ticked.
                         values: Object.assign({}, modelData, { togglesOnRowTap: !modelData.isDisabled })
                         onToggleRequested: (id) => sheet.viewModel.setItemSelected(section.index, id, !itemRow.modelData.isSelected)
+                        menuActive: itemMenu.visible && itemMenu.rowId === modelData.id
+                        onMenuRequested: (item, mx, my) => sheet.openItemMenu(modelData.id, item, mx, my)
                     }
                 }
             }
@@ -229,5 +231,22 @@ Item {
                 }
             }
         }
+    }
+
+    // The file manager's menu of the item whose row was right-clicked.
+    ScanRowContextMenu {
+        id: itemMenu
+        objectName: "reviewItemMenu"
+        property string rowId: ""
+        onChosen: (path) => sheet.viewModel.triggerMenuEntry(path)
+        onClosed: rowId = ""
+    }
+    function openItemMenu(id, item, mx, my) {
+        const entries = viewModel.menuEntries(id)
+        if (entries.length === 0)
+            return
+        itemMenu.rowId = id
+        itemMenu.entries = entries
+        itemMenu.popup(item, mx, my)
     }
 }

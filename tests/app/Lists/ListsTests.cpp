@@ -79,7 +79,7 @@ ApplicationWindow {
         }
     }
     AppCachesView { objectName: "appCachesView"; anchors.fill: parent; visible: host.page === "appCaches"; viewModel: host.appCaches }
-    BrowserCachesView { anchors.fill: parent; visible: host.page === "browserCaches"; viewModel: host.browserCaches }
+    BrowserCachesView { anchors.fill: parent; visible: host.page === "browserCaches"; viewModel: host.browserCaches; offersAppCaches: false }
     DeletionConfirmSheet { viewModel: host.deletionSheet }
 }
 )";
