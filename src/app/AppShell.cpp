@@ -12,6 +12,7 @@
 #include "app/Lists/BrandIconProvider.hpp"
 #include "app/Onboarding/TileShadowProvider.hpp"
 #include "app/PreviewImageProvider.hpp"
+#include "app/Shell/EnabledStateAccessible.hpp"
 #include "app/Shell/NamedActionsAccessible.hpp"
 #include "app/Shell/PressActionClicksButton.hpp"
 #include "app/Shell/RendererChoice.hpp"
@@ -281,8 +282,11 @@ void AppShell::configureApplication() {
     (void)registration;
     QGuiApplication::setFont(ThemeViewModel::bodyFont());
     ReturnPressesButton::install();
-    // Before the press watcher, which must still see the buttons that declare
-    // named actions.
+    // The factory installed last is asked first: the press watcher meets
+    // each control before it is described, and an item that declares named
+    // actions gets the description that offers them before the one every
+    // other item gets.
+    EnabledStateAccessible::install();
     NamedActionsAccessible::install();
     PressActionClicksButton::install();
     FinderReveal::effects().copyText = [](const std::string& text) {

@@ -52,6 +52,8 @@ Rectangle {
                 }
                 Text {
                     text: "Installed browsers"
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     font.family: Theme.fonts.pageTitle.family
                     font.pixelSize: 22
                     font.bold: true
@@ -63,6 +65,8 @@ Rectangle {
             Text {
                 width: parent.width
                 text: "Select browsers to clear their temporary cache folders. Quit them before cleaning."
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.fonts.body
                 color: Theme.colors.textSecondary
                 wrapMode: Text.WordWrap
@@ -101,6 +105,8 @@ Rectangle {
                 }
                 Text {
                     text: "Sweeping browser caches…"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font: Theme.fonts.body
                     color: Theme.colors.textPrimary
                     anchors.verticalCenter: parent.verticalCenter
@@ -112,6 +118,8 @@ Rectangle {
                 visible: tab.viewModel.message !== ""
                 width: parent.width
                 text: tab.viewModel.message
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 readOnly: true
                 selectByMouse: true
                 wrapMode: Text.WordWrap
@@ -123,6 +131,8 @@ Rectangle {
                 objectName: "noBrowsers"
                 visible: tab.viewModel.browsers.length === 0
                 text: "No installed browsers were found."
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.fonts.body
                 color: Theme.colors.textSecondary
             }
@@ -165,8 +175,8 @@ Rectangle {
                         Column {
                             width: card.width - 210
                             anchors.verticalCenter: parent.verticalCenter
-                            Text { text: browser.modelData.name; font: Theme.fonts.headline; color: Theme.colors.textPrimary }
-                            Text { text: browser.modelData.folders; font: Theme.fonts.metadata; color: Theme.colors.textSecondary }
+                            Text { text: browser.modelData.name; font: Theme.fonts.headline; color: Theme.colors.textPrimary; Accessible.role: Accessible.StaticText; Accessible.name: text }
+                            Text { text: browser.modelData.folders; font: Theme.fonts.metadata; color: Theme.colors.textSecondary; Accessible.role: Accessible.StaticText; Accessible.name: text }
                         }
                         VorloButton {
                             text: "Clean…"
@@ -194,6 +204,8 @@ Rectangle {
         contentItem: Text {
             objectName: "browserConfirmationMessage"
             text: tab.viewModel.confirmationMessage
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font: Theme.fonts.body
             color: Theme.colors.textPrimary
             wrapMode: Text.WordWrap

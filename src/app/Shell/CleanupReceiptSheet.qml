@@ -95,6 +95,7 @@ Item {
                 }
             }
             VorloButton {
+                id: doneButton
                 objectName: "receiptDone"
                 anchors.horizontalCenter: parent.horizontalCenter
                 role: "primary"
@@ -103,8 +104,10 @@ Item {
             }
         }
     }
+    // The sheet opens on "Done", which Return presses.
     Component.onCompleted: {
         card.forceActiveFocus()
+        doneButton.forceActiveFocus(Qt.TabFocusReason)
         appeared = true
     }
 }

@@ -9,7 +9,7 @@
 
 namespace vorlo {
 
-NamedActionsAccessible::NamedActionsAccessible(QQuickItem* item) : QAccessibleQuickItem(item) {}
+NamedActionsAccessible::NamedActionsAccessible(QQuickItem* item) : EnabledStateAccessible(item) {}
 
 void NamedActionsAccessible::install() {
     static std::once_flag installed;
@@ -52,7 +52,7 @@ QList<NamedAccessibleAction*> NamedActionsAccessible::enabledActions() const {
 }
 
 QStringList NamedActionsAccessible::actionNames() const {
-    QStringList names = QAccessibleQuickItem::actionNames();
+    QStringList names = EnabledStateAccessible::actionNames();
     for (const NamedAccessibleAction* action : enabledActions()) {
         names.append(action->name());
     }
@@ -66,7 +66,7 @@ void NamedActionsAccessible::doAction(const QString& actionName) {
             return;
         }
     }
-    QAccessibleQuickItem::doAction(actionName);
+    EnabledStateAccessible::doAction(actionName);
 }
 
 // A named action's name is already in the words the user reads.
@@ -76,7 +76,7 @@ QString NamedActionsAccessible::localizedActionName(const QString& name) const {
             return name;
         }
     }
-    return QAccessibleQuickItem::localizedActionName(name);
+    return EnabledStateAccessible::localizedActionName(name);
 }
 
 }  // namespace vorlo

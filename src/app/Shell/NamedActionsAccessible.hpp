@@ -1,18 +1,19 @@
 #pragma once
 
-#include <QtQuick/private/qaccessiblequickitem_p.h>
 #include <QList>
+
+#include "app/Shell/EnabledStateAccessible.hpp"
 
 namespace vorlo {
 
 class NamedAccessibleAction;
 
 // What assistive technology sees of an item that declares named actions
-// (`NamedAccessibleAction` children): the item as Qt Quick describes it (its
-// role, texts, states, value and standard actions), with the named actions
-// after the standard ones. Each is asked of the item when it is listed or
+// (`NamedAccessibleAction` children): the item as every item is described (its
+// role, texts, states, whether it can be used, value and standard actions),
+// with the named actions after the standard ones. Each is asked of the item when it is listed or
 // run, so an action that comes, goes or is renamed is heard as it is now.
-class NamedActionsAccessible : public QAccessibleQuickItem {
+class NamedActionsAccessible : public EnabledStateAccessible {
   public:
     explicit NamedActionsAccessible(QQuickItem* item);
 

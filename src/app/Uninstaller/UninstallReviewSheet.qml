@@ -14,7 +14,18 @@ Item {
 
     Keys.onEscapePressed: viewModel.cancel()
     Keys.onReturnPressed: if (viewModel.canConfirm) viewModel.confirm(true)
-    Component.onCompleted: forceActiveFocus()
+    // The sheet opens on its confirm button, which Return presses, or on its
+    // first control while nothing can be confirmed.
+    Component.onCompleted: {
+        forceActiveFocus()
+        if (confirmButton.enabled) {
+            confirmButton.forceActiveFocus(Qt.TabFocusReason)
+        } else {
+            const first = sheet.nextItemInFocusChain(true)
+            if (first)
+                first.forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -223,6 +234,7 @@ Item {
                     onClicked: sheet.viewModel.confirm(false)
                 }
                 VorloButton {
+                    id: confirmButton
                     objectName: "reviewConfirm"
                     role: "destructive"
                     text: sheet.viewModel.primaryTitle

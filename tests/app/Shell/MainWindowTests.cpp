@@ -403,6 +403,20 @@ TEST_F(MainWindowTest, TheSidebarFitsTheDefaultHeightAndScrollsAtTheMinimum) {
     saveLightAndDarkScreenshots(window_, *defaults_, QStringLiteral("window-sidebar-600"));
 }
 
+// After a launch with onboarding done, the focus rests on the window's first
+// control (the sidebar's first destination), so Tab and a screen reader start
+// there, not on nothing.
+TEST_F(MainWindowTest, ALaunchGivesTheFirstControlTheFocus) {
+    open(true, "light");
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    EXPECT_TRUE(eventually([&] {
+        return window_->activeFocusItem() == named(QStringLiteral("navRow_Overview"));
+    })) << (window_->activeFocusItem() != nullptr
+                ? window_->activeFocusItem()->objectName().toStdString()
+                : std::string("nothing has the focus"));
+}
+
 // A status card (here the paused deleted-app reviews, with its "Try Again"
 // and "Turn Off") takes no room from the sidebar's destinations: at the
 // height the window opens with every row stays in view beside it, and at the
@@ -525,6 +539,43 @@ TEST_F(MainWindowTest, AStatusCardLeavesEverySidebarDestinationInView) {
     }
     vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_,
                                                 QStringLiteral("window-sidebar-status-card-600"));
+
+    // Opened by a click or by a screen reader's press, while the focus is on
+    // a sidebar row, the card takes the focus to its first button as Space
+    // does: in view, its ring shown.
+    const std::vector<std::pair<const char*, std::function<void(QQuickItem*)>>> openings = {
+        {"click", [&](QQuickItem* entry) { click(entry); }},
+        {"screen reader's press",
+         [&](QQuickItem* entry) { vorlo::testing::actAsScreenReader(entry); }},
+    };
+    for (const auto& [how, openCard] : openings) {
+        SCOPED_TRACE(how);
+        showCard(false);
+        showCard(true);
+        QQuickItem* entry = named(QStringLiteral("watcherEntry"));
+        ASSERT_TRUE(shown(QStringLiteral("watcherEntry")));
+        // The focus on a row above, the sidebar scrolled down to the line.
+        named(QStringLiteral("navRow_duplicates"))->forceActiveFocus(Qt::TabFocusReason);
+        rows->setProperty(
+            "contentY", std::max(0.0, rows->property("contentHeight").toDouble() - rows->height()));
+        settle();
+        ASSERT_TRUE(inView(entry));
+        openCard(entry);
+        settle();
+        vorlo::testing::waitForStillFrames(window_, 600);
+        QQuickItem* fix = named(QStringLiteral("watcherFix"));
+        EXPECT_EQ(window_->activeFocusItem(), fix)
+            << (window_->activeFocusItem() != nullptr
+                    ? window_->activeFocusItem()->objectName().toStdString() + " " +
+                          window_->activeFocusItem()->metaObject()->className()
+                    : std::string("nothing"));
+        EXPECT_TRUE(inView(fix));
+        EXPECT_TRUE(fix->property("visualFocus").toBool());
+        if (std::string(how) == "click") {
+            vorlo::testing::saveLightAndDarkScreenshots(
+                window_, *defaults_, QStringLiteral("window-sidebar-status-card-clicked"));
+        }
+    }
 }
 
 TEST_F(MainWindowTest, FiguresSubtitlesAndPlaceholdersFollowTheStore) {
@@ -1916,19 +1967,46 @@ void collectVisibleRows(QQuickWindow* window, QQuickItem* item, QStringList& nam
 
 }  // namespace
 
+namespace {
+
+// The names of the controls the window shows now that cannot be used, less
+// the names some usable control shown also carries.
+std::set<QString> disabledControlNames(QQuickWindow* window) {
+    std::vector<QPointer<QQuickItem>> controls;
+    collectControls(window, window->contentItem(), controls, true);
+    std::set<QString> disabled;
+    std::set<QString> usable;
+    for (const QPointer<QQuickItem>& control : controls) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control.data());
+        if (accessible != nullptr) {
+            (control->isEnabled() ? usable : disabled).insert(accessible->text(QAccessible::Name));
+        }
+    }
+    for (const QString& name : usable) {
+        disabled.erase(name);
+    }
+    return disabled;
+}
+
+}  // namespace
+
 // Each screen read over AT-SPI as a screen reader reads it: no interactive
-// element without a name, and every list row the window shows is in the tree.
+// element without a name, every list row the window shows is in the tree, and
+// a control that cannot be used now (a dimmed "Delete Selected" with nothing
+// chosen) is heard as unavailable: neither enabled nor sensitive.
 TEST_F(MainWindowTest, AScreenReaderHearsEveryControlByNameAndEveryVisibleRow) {
     if (const auto why = startAccessibilityBus()) {
         GTEST_SKIP() << *why;
     }
     open(true, "light");
     scanCaches({{"com.example.Mail", 1'200'000'000}, {"com.example.Photos", 340'000'000}});
+    int disabledHeard = 0;
     for (const char* nav : {"Overview", "App Caches", "Browser Caches", "Protection",
                             "Developer Tools", "Large Files", "App Uninstaller", "Settings"}) {
         SCOPED_TRACE(nav);
         click(named(QStringLiteral("navRow_") + QLatin1String(nav)));
         vorlo::testing::waitForStillFrames(window_, 300);
+        const std::set<QString> disabled = disabledControlNames(window_);
         const auto tree = readAccessibleTree();
         ASSERT_TRUE(tree.has_value());
         int named = 0;
@@ -1936,6 +2014,12 @@ TEST_F(MainWindowTest, AScreenReaderHearsEveryControlByNameAndEveryVisibleRow) {
         std::set<QString> spoken;
         for (const SpokenElement& element : *tree) {
             spoken.insert(element.name);
+            if (element.interactive && disabled.count(element.name) == 1) {
+                ++disabledHeard;
+                EXPECT_FALSE(element.has("enabled") || element.has("sensitive"))
+                    << "\"" << element.name.toStdString() << "\" cannot be used, but reports "
+                    << element.states.join(',').toStdString();
+            }
             EXPECT_FALSE(element.name.contains(QStringLiteral("undefined")))
                 << element.role.toStdString() << " \"" << element.name.toStdString() << "\"";
             if (!element.interactive) {
@@ -1962,6 +2046,8 @@ TEST_F(MainWindowTest, AScreenReaderHearsEveryControlByNameAndEveryVisibleRow) {
         EXPECT_TRUE(unnamed.empty()) << unnamed.size() << " unnamed, the first a "
                                      << (unnamed.empty() ? "" : unnamed.front());
     }
+    std::cout << disabledHeard << " controls heard that cannot be used" << std::endl;
+    EXPECT_GT(disabledHeard, 0);
 }
 
 namespace {

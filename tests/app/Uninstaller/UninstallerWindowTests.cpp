@@ -774,6 +774,9 @@ TEST_F(UninstallerWindow, CommandLineToolsAreTickedAndRemovedThroughTheirReview)
     click("header_primary");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("toolReviewSheet"); }, 5000));
     EXPECT_EQ(shell_->toolReview().title(), QStringLiteral("Remove 3 command-line tools?"));
+    // It opens on its confirm button, the one Return presses.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window_->activeFocusItem() == named("toolReviewAction"); }, 3000));
     // Only the tool whose manager is missing offers its command to copy.
     const QString copyLeftPad = "copyCommand_" + QString::fromStdString(leftPad.id());
     ASSERT_TRUE(shown(copyLeftPad));
@@ -1017,6 +1020,10 @@ TEST_F(UninstallerWindow, ReviewSheetShowsTheAppWithItsLeftovers) {
     tile->forceActiveFocus(Qt::TabFocusReason);
     scope_->spawn(store().requestUninstallSelectedApps());
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("uninstallReviewSheet"); }, 10000));
+    // It opens on its confirm button, the one Return presses.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window_->activeFocusItem() == named("reviewConfirm"); }, 3000));
+    EXPECT_TRUE(named("reviewConfirm")->property("visualFocus").toBool());
     const QStringList reached = vorlo::testing::expectHoldsTheKeyboard(
         window_, QStringLiteral("uninstallReviewSheet"), 3, tile);
     for (const char* control : {"reviewCancel", "reviewConfirm"}) {
