@@ -254,6 +254,8 @@ Flickable {
                     wrapMode: Text.WordWrap
                     font: Theme.fonts.metadata
                     color: Theme.colors.textTertiary
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
         }
