@@ -21,6 +21,7 @@
 #include "app/AppShell.hpp"
 #include "app/FinderRevealRecorder.hpp"
 #include "app/ShownIndicators.hpp"
+#include "app/TextContrast.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/LastScan/LastScanStore.hpp"
 #include "core/Store/LastScanRowConversion.hpp"
@@ -1061,6 +1062,15 @@ TEST_F(UninstallerWindow, AReviewRowsRightClickOrMenuKeyOffersItsLocation) {
     EXPECT_EQ(vorlo::testing::menuTitles(menu),
               (QStringList{QStringLiteral("Show in File Manager"), QStringLiteral("Copy Path")}));
     EXPECT_TRUE(named(bundleRow)->property("menuActive").toBool());
+    // Every title reads against the menu in both appearances, the highlighted
+    // one too.
+    QQuickItem* frame = menu->property("contentItem").value<QQuickItem*>()->parentItem();
+    for (const char* mode : {"light", "dark"}) {
+        defaults_->setString("appearance.mode", mode);
+        menu->setProperty("currentIndex", 0);
+        settleEvents();
+        vorlo::testing::expectReadableTexts(frame, mode, 2);
+    }
     screenshots("uninstaller-review-row-menu");
     vorlo::testing::clickItem(window_, vorlo::testing::menuItems(menu).at(0));
     EXPECT_EQ(revealed, (std::vector<std::vector<std::string>>{{paths_[1]}}));
