@@ -9,11 +9,17 @@
 
 namespace vorlo {
 
-NamedActionsAccessible::NamedActionsAccessible(QQuickItem* item) : QAccessibleQuickItem(item) {}
+NamedActionsAccessible::NamedActionsAccessible(QQuickItem* item)
+    : DistinctActionsAccessible(item) {}
 
 void NamedActionsAccessible::install() {
     static std::once_flag installed;
-    std::call_once(installed, [] { QAccessible::installFactory(&NamedActionsAccessible::create); });
+    std::call_once(installed, [] {
+        // Factories are asked last installed first: this one before the one
+        // that describes every item.
+        DistinctActionsAccessible::install();
+        QAccessible::installFactory(&NamedActionsAccessible::create);
+    });
 }
 
 QList<NamedAccessibleAction*> NamedActionsAccessible::declaredActions(const QObject* item) {
@@ -52,7 +58,7 @@ QList<NamedAccessibleAction*> NamedActionsAccessible::enabledActions() const {
 }
 
 QStringList NamedActionsAccessible::actionNames() const {
-    QStringList names = QAccessibleQuickItem::actionNames();
+    QStringList names = DistinctActionsAccessible::actionNames();
     for (const NamedAccessibleAction* action : enabledActions()) {
         names.append(action->name());
     }
@@ -66,7 +72,7 @@ void NamedActionsAccessible::doAction(const QString& actionName) {
             return;
         }
     }
-    QAccessibleQuickItem::doAction(actionName);
+    DistinctActionsAccessible::doAction(actionName);
 }
 
 // A named action's name is already in the words the user reads.
@@ -76,7 +82,7 @@ QString NamedActionsAccessible::localizedActionName(const QString& name) const {
             return name;
         }
     }
-    return QAccessibleQuickItem::localizedActionName(name);
+    return DistinctActionsAccessible::localizedActionName(name);
 }
 
 }  // namespace vorlo

@@ -1,22 +1,24 @@
 #pragma once
 
-#include <QtQuick/private/qaccessiblequickitem_p.h>
 #include <QList>
+
+#include "app/Shell/DistinctActionsAccessible.hpp"
 
 namespace vorlo {
 
 class NamedAccessibleAction;
 
 // What assistive technology sees of an item that declares named actions
-// (`NamedAccessibleAction` children): the item as Qt Quick describes it (its
-// role, texts, states, value and standard actions), with the named actions
+// (`NamedAccessibleAction` children): the item as every item is described (its
+// role, texts, states, value and standard actions, each once), with the named actions
 // after the standard ones. Each is asked of the item when it is listed or
 // run, so an action that comes, goes or is renamed is heard as it is now.
-class NamedActionsAccessible : public QAccessibleQuickItem {
+class NamedActionsAccessible : public DistinctActionsAccessible {
   public:
     explicit NamedActionsAccessible(QQuickItem* item);
 
-    // Lets accessibility describe the items that declare named actions.
+    // Lets accessibility describe the items that declare named actions (and
+    // every other item, each action once).
     static void install();
     // Describes the object (the item an action stands in) anew with its
     // actions, in place of a description made before they were declared.

@@ -15,11 +15,14 @@ void PressActionClicksButton::install() {
 }
 
 // Asked, for each class an object is made of, whether it brings its own
-// description; it never does, and lets Qt Quick describe the item. What it
-// learns is that a button is being described: the button gets its watcher.
-QAccessibleInterface* PressActionClicksButton::watch(const QString& className, QObject* object) {
+// description; it never does, and lets the next factory describe the item.
+// What it learns is that a button is being described: the button gets its
+// watcher. It looks at what the object inherits, not at the class asked
+// about: the item is described at its own class, before any base class is
+// asked about.
+QAccessibleInterface* PressActionClicksButton::watch(const QString&, QObject* object) {
     auto* button = qobject_cast<QQuickItem*>(object);
-    if (className == QLatin1String("QQuickAbstractButton") && button != nullptr &&
+    if (object->inherits("QQuickAbstractButton") && button != nullptr &&
         button->findChild<PressActionClicksButton*>(QString(), Qt::FindDirectChildrenOnly) ==
             nullptr) {
         new PressActionClicksButton(button);
