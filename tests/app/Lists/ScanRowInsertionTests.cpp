@@ -25,6 +25,7 @@ Window {
     color: Theme.colors.surfaceBase
     property bool reduceMotion: false
     function arrive(dimming) { rows.append({ rowId: "restored", dimming: dimming }) }
+    function arriveBeside() { rows.append({ rowId: "fresh", dimming: 1.0 }) }
     function setDimming(dimming) { rows.setProperty(0, "dimming", dimming) }
     function clear() { rows.clear() }
     ListModel { id: rows }
@@ -37,7 +38,7 @@ Window {
             required property real dimming
             objectName: "row_" + rowId
             width: 440
-            title: "Slack"
+            title: rowId === "restored" ? "Slack" : "Zoom"
             formattedSize: "12 MB"
             rowOpacity: dimming
         }
@@ -82,6 +83,13 @@ TEST_F(ScanRowInsertionTest, ADimmedRowStaysDimmedOnceArrivedAndFollowsItsDimmin
         QMetaObject::invokeMethod(window_.get(), "setDimming", Q_ARG(QVariant, 0.55));
         settleEvents();
         EXPECT_NEAR(drawnOpacity(), 0.55, 0.001);
+        if (!reduceMotion) {
+            // A dimmed row beside one that is not, as they are drawn.
+            QMetaObject::invokeMethod(window_.get(), "arriveBeside");
+            QTest::qWait(900);
+            vorlo::testing::saveLightAndDarkScreenshots(window_.get(), *defaults_,
+                                                        "arrived-dimmed-row");
+        }
         QMetaObject::invokeMethod(window_.get(), "clear");
         settleEvents();
     }
