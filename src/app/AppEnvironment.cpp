@@ -87,6 +87,9 @@ AppEnvironment::AppEnvironment(UserDefaults& defaults, Options options)
     trashEnvironment.isApplicationActive = [] {
         return QGuiApplication::applicationState() == Qt::ApplicationActive;
     };
+    if (!options.trashURLs) {
+        trashEnvironment.listTrashFolders = [] { return TrashStore::trashDirectories(); };
+    }
     trashStore_ = std::make_unique<TrashStore>(
         options.trashURLs ? *options.trashURLs : TrashStore::trashDirectories(),
         TrashStore::defaultMeasureSizes(), true, std::move(trashEnvironment));

@@ -11,6 +11,8 @@
 #include "app/LargeFiles/LargeFileThumbnailProvider.hpp"
 #include "app/Lists/BrandIconProvider.hpp"
 #include "app/Onboarding/TileShadowProvider.hpp"
+#include "app/PreviewImageProvider.hpp"
+#include "app/Shell/EnabledStateAccessible.hpp"
 #include "app/Shell/NamedActionsAccessible.hpp"
 #include "app/Shell/PressActionClicksButton.hpp"
 #include "app/Shell/RendererChoice.hpp"
@@ -172,6 +174,8 @@ void AppShell::connectSelfUninstall() {
                               store.isPreparingSelfUninstall()});
     };
     storeFlagsToken_ = environment_.store().subscribe(updateFlags);
+    // A deletion starting or ending is the cleaning side's news.
+    cleaningFlagsToken_ = environment_.cleaning().subscribe(updateFlags);
     updateFlags();
     // The app quits once the closing sheet has gone.
     auto& effects = SelfUninstallState::effects();
@@ -192,6 +196,7 @@ void AppShell::connectViewModels() {
     engine_.addImageProvider(QStringLiteral("appicon"), new AppIconProvider);
     engine_.addImageProvider(QStringLiteral("brandicon"), new BrandIconProvider);
     engine_.addImageProvider(QStringLiteral("thumbnail"), new LargeFileThumbnailProvider);
+    engine_.addImageProvider(QStringLiteral("preview"), new PreviewImageProvider);
     engine_.addImageProvider(QStringLiteral("tileshadow"), new TileShadowProvider);
     // The window keeps the Large Files search text (its subtitle reads it)
     // and the duplicates shortcut; the tab follows both.
@@ -236,6 +241,15 @@ void AppShell::connectViewModels() {
                 }
             });
     connect(&shell_, &ShellViewModel::revealWindowRequested, this, [this] { revealMainWindow(); });
+    // Cancelling the review an outside request opened leaves the uninstaller
+    // as the request found it.
+    connect(&uninstallReview_, &UninstallReviewSheetViewModel::cancelled, &uninstall_,
+            &UninstallViewModel::reviewCancelled);
+    connect(&uninstallReview_, &UninstallReviewSheetViewModel::confirmed, &uninstall_,
+            &UninstallViewModel::reviewConfirmed);
+    // The menu's "Scan Everything" runs the store's whole scan.
+    connect(&shell_, &ShellViewModel::scanEverythingRequested, this,
+            [this] { environment_.store().scanEverything(); });
     // Onboarding's first clean ends in the same overlay, whose done button
     // leads on through the flow.
     outcome_.setSafeCleanupHost({[this] { return onboarding_.showsCleaningOverlay(); },
@@ -268,8 +282,11 @@ void AppShell::configureApplication() {
     (void)registration;
     QGuiApplication::setFont(ThemeViewModel::bodyFont());
     ReturnPressesButton::install();
-    // Before the press watcher, which must still see the buttons that declare
-    // named actions.
+    // The factory installed last is asked first: the press watcher meets
+    // each control before it is described, and an item that declares named
+    // actions gets the description that offers them before the one every
+    // other item gets.
+    EnabledStateAccessible::install();
     NamedActionsAccessible::install();
     PressActionClicksButton::install();
     FinderReveal::effects().copyText = [](const std::string& text) {

@@ -74,6 +74,7 @@ class AppShell final : public QObject {
     ThemeViewModel& theme() { return theme_; }
     ShellViewModel& shell() { return shell_; }
     MainWindowViewModel& window() { return window_; }
+    BrowserCachesViewModel& browserCaches() { return browserCaches_; }
     LaunchIntroViewModel& intro() { return intro_; }
     OnboardingViewModel& onboarding() { return onboarding_; }
     LookDeeperFactory& lookDeeper() { return lookDeeper_; }
@@ -185,6 +186,7 @@ class AppShell final : public QObject {
     std::unique_ptr<StatusItemController> statusItem_;
     // The store's sheets and cleaning, as the menu's commands read them.
     Subscription storeFlagsToken_;
+    Subscription cleaningFlagsToken_;
     // Installed while the shell lives; outlives the engine whose texts it reads.
     DesktopWordsTranslator words_;
     QQmlApplicationEngine engine_;

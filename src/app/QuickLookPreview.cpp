@@ -1,15 +1,16 @@
 #include "app/QuickLookPreview.hpp"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QQmlComponent>
 #include <QStringDecoder>
 
+#include "app/Lists/UntouchedPicture.hpp"
+#include "app/PreviewImageProvider.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
 #include "core/Utilities/PathContainment.hpp"
+#include "platform/FileSystem/UntouchedFile.hpp"
 #include "platform/Log/Log.hpp"
 
 namespace vorlo {
@@ -18,15 +19,16 @@ const Log::Logger previewLogger{"local.glimbrook.vavez.orvell.app", "preview"};
 
 // The beginning of a file when it reads as text: valid UTF-8 without NUL bytes.
 std::optional<QString> textBeginning(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const UntouchedFile file(path.toStdString());
+    const auto read = file.beginning(QuickLookPreview::textPreviewBytes);
+    if (!read) {
         return std::nullopt;
     }
-    QByteArray data = file.read(QuickLookPreview::textPreviewBytes);
+    QByteArray data = QByteArray::fromStdString(*read);
     if (data.contains('\0')) {
         return std::nullopt;
     }
-    if (file.size() > data.size()) {
+    if (file.status().st_size > data.size()) {
         // The sample may end inside a character: drop that last character.
         qsizetype lead = data.size() - 1;
         while (lead > 0 && data.size() - lead < 4 &&
@@ -101,9 +103,9 @@ void QuickLookPreview::describe() {
     }
     facts_ = facts.join(QStringLiteral(" · "));
 
-    if (info.isFile() && QImageReader(path_).canRead()) {
+    if (info.isFile() && UntouchedPicture(path_).canRead()) {
         kind_ = QStringLiteral("image");
-        imageSource_ = QUrl::fromLocalFile(path_);
+        imageSource_ = PreviewImageProvider::source(path_);
     } else if (auto text = info.isFile() ? textBeginning(path_) : std::nullopt) {
         kind_ = QStringLiteral("text");
         text_ = *text;

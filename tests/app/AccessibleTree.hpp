@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
 #include <QTest>
@@ -33,6 +34,11 @@ struct SpokenElement {
     int depth = 0;
     // Not showing (itself or what holds it): read only when asked for all.
     bool hidden = false;
+    // The AT-SPI states it reports ("enabled", "sensitive", "checked", ...).
+    QStringList states;
+    QString description;
+
+    bool has(const char* state) const { return states.contains(QLatin1String(state)); }
 };
 
 // Runs one of the project's AT-SPI tools (tests/tools/NAME) on this process
@@ -83,10 +89,11 @@ inline std::optional<std::vector<SpokenElement>> readAccessibleTree(bool everyth
     const QStringList lines = QString::fromUtf8(*output).split('\n');
     for (const QString& line : lines) {
         const QStringList fields = line.split('\t');
-        if (fields.size() >= 4) {
+        if (fields.size() >= 6) {
             elements.push_back({fields[1], fields[2] == QStringLiteral("1"), fields[3],
                                 fields[0].toInt(),
-                                fields.size() >= 6 && fields[5] == QStringLiteral("hidden")});
+                                fields.size() >= 7 && fields[6] == QStringLiteral("hidden"),
+                                fields[5].split(',', Qt::SkipEmptyParts), fields[4]});
         }
     }
     return elements;
@@ -144,6 +151,53 @@ inline QStringList macElements(const std::vector<SpokenElement>& tree) {
         }
     }
     return found;
+}
+
+namespace detail {
+
+inline void collectShownLines(QQuickItem* item, QStringList& lines) {
+    if (!item->isVisible() || item->opacity() <= 0) {
+        return;
+    }
+    // A symbol's glyph is no line.
+    if ((item->inherits("QQuickText") || item->inherits("QQuickTextEdit")) &&
+        !item->property("symbol").isValid()) {
+        const QString text = item->property("text").toString().trimmed();
+        if (!text.isEmpty() && !lines.contains(text)) {
+            lines.append(text);
+        }
+    }
+    const auto children = item->childItems();
+    for (QQuickItem* child : children) {
+        collectShownLines(child, lines);
+    }
+}
+
+}  // namespace detail
+
+// The lines of text shown under `root` that a screen reader cannot hear: the
+// tree holds each neither as an element's name or description nor within a
+// control's name (a button's label said with what it acts on, a row that
+// says its figures).
+inline QStringList unheardLines(QQuickItem* root, const std::vector<SpokenElement>& tree) {
+    QStringList lines;
+    detail::collectShownLines(root, lines);
+    const auto heard = [&](const QString& line) {
+        for (const SpokenElement& element : tree) {
+            if (element.name == line || element.description == line ||
+                (element.interactive && element.name.contains(line))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QStringList unheard;
+    for (const QString& line : lines) {
+        if (!heard(line)) {
+            unheard.append(line);
+        }
+    }
+    return unheard;
 }
 
 // Why the accessibility bus cannot be read here, or nothing once it runs.

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <vector>
 
 #include <unistd.h>
 
@@ -262,6 +263,27 @@ inline void clickItem(QQuickWindow* window, QQuickItem* item,
     const QPointF center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window, button, Qt::NoModifier, center.toPoint());
     settleEvents();
+}
+
+// The items of a menu (a Quick Controls Menu), in order.
+inline std::vector<QQuickItem*> menuItems(QObject* menu) {
+    std::vector<QQuickItem*> items;
+    const int count = menu != nullptr ? menu->property("count").toInt() : 0;
+    for (int i = 0; i < count; ++i) {
+        QQuickItem* item = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
+        items.push_back(item);
+    }
+    return items;
+}
+
+// The titles of a menu's items, in order.
+inline QStringList menuTitles(QObject* menu) {
+    QStringList titles;
+    for (QQuickItem* item : menuItems(menu)) {
+        titles.append(item != nullptr ? item->property("text").toString() : QString());
+    }
+    return titles;
 }
 
 // Does `action` on the item as a screen reader does: through the actions its

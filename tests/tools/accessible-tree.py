@@ -1,12 +1,13 @@
 #!/usr/bin/python3
 """Prints the accessible tree of one running application, as a screen reader
 reads it over AT-SPI: one line per element that is showing, tab-separated:
-depth, role name, interactive (1/0), name, description.
+depth, role name, interactive (1/0), name, description, states (their
+names, comma-separated: "enabled,focusable,sensitive,showing,...").
 
 Usage: accessible-tree.py PID [SECONDS] [all]
 Waits up to SECONDS (default 10) for the application to appear on the bus.
 Exits 2 when it never does. With "all", the elements that are not showing
-are printed too (and what lies below them), each line ending in a sixth
+are printed too (and what lies below them), each line ending in a seventh
 field, "hidden" or "showing": what the tree holds, whether shown or not.
 """
 
@@ -14,6 +15,7 @@ import sys
 import time
 
 import pyatspi
+from pyatspi import Atspi
 
 # The shared module is read from the source tree, which stays as checked out.
 sys.dont_write_bytecode = True
@@ -39,6 +41,10 @@ INTERACTIVE = {
 }
 
 
+def state_names(states):
+    return ",".join(sorted(Atspi.StateType(int(state)).value_nick for state in states.getStates()))
+
+
 def clean(text):
     return (text or "").replace("\t", " ").replace("\n", " ").strip()
 
@@ -60,6 +66,7 @@ def read(element, depth, strict):
                 "1" if role in INTERACTIVE else "0",
                 clean(element.name),
                 clean(element.description),
+                state_names(states),
             ]
         )
         children = [element.getChildAtIndex(index) for index in range(element.childCount)]

@@ -12,7 +12,7 @@ Rectangle {
     required property BrowserCachesViewModel viewModel
     // Set by the host while the privacy shortcut is active: the tab then
     // offers a way on to App Caches, which the host takes.
-    property bool offersAppCaches: false
+    required property bool offersAppCaches
     signal openAppCachesRequested()
 
     color: Theme.colors.browserCleanupSurface
@@ -33,9 +33,11 @@ Rectangle {
             width: parent.width - 56
             spacing: 16
 
-            Button {
+            VorloButton {
+                objectName: "reviewAppCaches"
                 visible: tab.offersAppCaches
                 text: "Review App Caches…"
+                role: "secondary"
                 enabled: !tab.viewModel.cleaning
                 onClicked: tab.openAppCachesRequested()
             }
@@ -50,6 +52,8 @@ Rectangle {
                 }
                 Text {
                     text: "Installed browsers"
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     font.family: Theme.fonts.pageTitle.family
                     font.pixelSize: 22
                     font.bold: true
@@ -61,6 +65,8 @@ Rectangle {
             Text {
                 width: parent.width
                 text: "Select browsers to clear their temporary cache folders. Quit them before cleaning."
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.fonts.body
                 color: Theme.colors.textSecondary
                 wrapMode: Text.WordWrap
@@ -99,6 +105,8 @@ Rectangle {
                 }
                 Text {
                     text: "Sweeping browser caches…"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font: Theme.fonts.body
                     color: Theme.colors.textPrimary
                     anchors.verticalCenter: parent.verticalCenter
@@ -110,6 +118,8 @@ Rectangle {
                 visible: tab.viewModel.message !== ""
                 width: parent.width
                 text: tab.viewModel.message
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 readOnly: true
                 selectByMouse: true
                 wrapMode: Text.WordWrap
@@ -121,6 +131,8 @@ Rectangle {
                 objectName: "noBrowsers"
                 visible: tab.viewModel.browsers.length === 0
                 text: "No installed browsers were found."
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.fonts.body
                 color: Theme.colors.textSecondary
             }
@@ -163,8 +175,8 @@ Rectangle {
                         Column {
                             width: card.width - 210
                             anchors.verticalCenter: parent.verticalCenter
-                            Text { text: browser.modelData.name; font: Theme.fonts.headline; color: Theme.colors.textPrimary }
-                            Text { text: browser.modelData.folders; font: Theme.fonts.metadata; color: Theme.colors.textSecondary }
+                            Text { text: browser.modelData.name; font: Theme.fonts.headline; color: Theme.colors.textPrimary; Accessible.role: Accessible.StaticText; Accessible.name: text }
+                            Text { text: browser.modelData.folders; font: Theme.fonts.metadata; color: Theme.colors.textSecondary; Accessible.role: Accessible.StaticText; Accessible.name: text }
                         }
                         VorloButton {
                             text: "Clean…"
@@ -192,6 +204,8 @@ Rectangle {
         contentItem: Text {
             objectName: "browserConfirmationMessage"
             text: tab.viewModel.confirmationMessage
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font: Theme.fonts.body
             color: Theme.colors.textPrimary
             wrapMode: Text.WordWrap
@@ -211,6 +225,26 @@ Rectangle {
                 role: "secondary"
                 onClicked: tab.viewModel.cancelConfirmation()
             }
+        }
+    }
+
+    // A clean that moved anything ends with its receipt, over the window.
+    Popup {
+        objectName: "browserReceipt"
+        parent: Overlay.overlay
+        x: 0
+        y: 0
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        padding: 0
+        modal: true
+        visible: tab.viewModel.hasReceipt
+        closePolicy: Popup.NoAutoClose
+        background: null
+        contentItem: CleanupReceiptSheet {
+            objectName: "browserReceiptSheet"
+            receipt: tab.viewModel.receipt
+            onClosed: tab.viewModel.dismissReceipt()
         }
     }
 }

@@ -1,8 +1,8 @@
 #include "app/BrowserCaches/BrowserCachesViewModel.hpp"
 
 #include "app/Lists/ScanListValues.hpp"
+#include "app/Shell/CleanupReceiptValues.hpp"
 #include "core/Screens/Lists/BrandIconService.hpp"
-#include "core/Utilities/ByteFormatter.hpp"
 
 namespace vorlo {
 
@@ -44,15 +44,7 @@ QString BrowserCachesViewModel::message() const {
 
 QVariantMap BrowserCachesViewModel::receipt() const {
     const auto& receipt = state_.receipt();
-    if (!receipt) {
-        return {};
-    }
-    return {{QStringLiteral("movedCount"), receipt->movedCount},
-            {QStringLiteral("movedBytes"),
-             receipt->movedBytes ? QString::fromStdString(formatBytes(*receipt->movedBytes))
-                                 : QString()},
-            {QStringLiteral("failedCount"), receipt->failedCount},
-            {QStringLiteral("skippedCount"), receipt->skippedCount}};
+    return receipt ? cleanupReceiptValues(*receipt) : QVariantMap{};
 }
 
 void BrowserCachesViewModel::setSelected(const QString& id, bool selected) {

@@ -27,6 +27,7 @@ class BrowserCachesViewModel : public QObject {
     Q_PROPERTY(QString confirmationMessage READ confirmationMessage NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
     Q_PROPERTY(QVariantMap receipt READ receipt NOTIFY changed)
+    Q_PROPERTY(bool hasReceipt READ hasReceipt NOTIFY changed)
 
   public:
     explicit BrowserCachesViewModel(
@@ -43,8 +44,10 @@ class BrowserCachesViewModel : public QObject {
     QString confirmationButtonTitle() const;
     QString confirmationMessage() const;
     QString message() const;
-    // Empty while there is none.
+    // The receipt sheet's lines ({title, movedBytesLine, ...}); empty while
+    // there is none.
     QVariantMap receipt() const;
+    bool hasReceipt() const { return state_.receipt().has_value(); }
     BrowserCachesState& state() { return state_; }
 
     Q_INVOKABLE void refresh() { state_.refresh(); }

@@ -93,7 +93,9 @@ CelebrationBlur {
             id: sheet
             anchors.fill: parent
             color: Theme.colors.surfaceBase
-            MouseArea { anchors.fill: parent }
+            // Takes the clicks and the hover of the page it covers, so no
+            // control there keeps its tool tip over the outcome.
+            MouseArea { anchors.fill: parent; hoverEnabled: true }
 
             ColumnLayout {
                 id: content

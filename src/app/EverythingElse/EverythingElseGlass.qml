@@ -61,18 +61,26 @@ Item {
                     spacing: 2
                     onImplicitWidthChanged: if (implicitWidth > 0) glass.textWidth = Math.min(implicitWidth, 360)
                     Component.onCompleted: if (implicitWidth > 0) glass.textWidth = Math.min(implicitWidth, 360)
-                    Text {
+                    // Both lines roll to their new words as the walk moves on
+                    // (ease-in-out, 0.45 s).
+                    NumericRollText {
                         objectName: "glassTitle"
                         text: glass.figures.title
                         font: Theme.fonts.headline
                         color: Theme.colors.textPrimary
+                        reduceMotion: glass.reduceMotion
+                        duration: 450
+                        easingType: Easing.InOutQuad
                     }
-                    Text {
+                    NumericRollText {
                         objectName: "glassSubtitle"
                         visible: text !== ""
                         text: glass.figures.subtitle
                         font: Theme.fonts.metadata
                         color: Theme.colors.textSecondary
+                        reduceMotion: glass.reduceMotion
+                        duration: 450
+                        easingType: Easing.InOutQuad
                     }
                 }
             }

@@ -66,9 +66,11 @@ void EverythingElseViewModel::refresh() {
     breakdown_.reset();
     if (phase != EverythingElsePhase::notMeasured) {
         const auto& trash = environment_.trashStore();
+        const DiskSummaryStore& disk = environment_.diskStore();
         breakdown_ = store.everythingElseBreakdown(
-            environment_.diskStore().totalDiskBytes(), environment_.diskStore().freeDiskBytes(),
-            EverythingElseState::trashBytes(trash.access(), trash.trashBytes()));
+            disk.totalDiskBytes(), disk.freeDiskBytes(),
+            EverythingElseState::trashBytes(trash.access(), trash.trashBytes()),
+            disk.reservedDiskBytes());
     }
     phase_ = shownPhase(phase);
     statusLine_ = QString::fromStdString(

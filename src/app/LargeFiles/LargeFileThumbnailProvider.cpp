@@ -11,15 +11,21 @@
 #include <cmath>
 
 #include "app/Lists/PooledImageResponse.hpp"
+#include "app/Lists/UntouchedPicture.hpp"
 #include "core/Utilities/InMemoryImageCaches.hpp"
+#include "platform/FileSystem/UntouchedFile.hpp"
 
 namespace vorlo {
 namespace {
 
+// As much of a file as the MIME database's signatures look at.
+constexpr std::size_t mimeSignatureBytes = 16 * 1024;
+
 // Decodes at about the side asked for: large pictures are read scaled down
 // so that they still cover the square.
 std::optional<QImage> decodePicture(const ThumbnailRequest& request, std::stop_token) {
-    QImageReader reader(QString::fromStdString(request.path));
+    UntouchedPicture picture(QString::fromStdString(request.path));
+    QImageReader& reader = picture.reader();
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     const int side = request.pixelSide();
@@ -36,8 +42,16 @@ std::optional<QImage> decodePicture(const ThumbnailRequest& request, std::stop_t
     return image;
 }
 
+// The type by the name and the first bytes, read as the desktop reads them
+// for its type signatures.
 std::string mimeType(const std::string& path) {
-    return QMimeDatabase().mimeTypeForFile(QString::fromStdString(path)).name().toStdString();
+    const UntouchedFile file(path);
+    const QByteArray head =
+        QByteArray::fromStdString(file.beginning(mimeSignatureBytes).value_or(std::string()));
+    return QMimeDatabase()
+        .mimeTypeForFileNameAndData(QString::fromStdString(path), head)
+        .name()
+        .toStdString();
 }
 
 std::optional<QImage> decodeEncoded(const std::string& encoded) {
@@ -79,11 +93,10 @@ LargeFileThumbnailProvider::LargeFileThumbnailProvider(ThumbnailGenerator genera
 QQuickImageResponse* LargeFileThumbnailProvider::requestImageResponse(const QString& id,
                                                                       const QSize& requestedSize) {
     const int side = std::max(16, std::max(requestedSize.width(), requestedSize.height()));
-    auto* response =
-        new PooledImageResponse([this, path = QUrl::fromPercentEncoding(id.toUtf8()), side](
-                                    std::stop_token stop) { return thumbnail(path, side, stop); });
-    pool_.start(response);
-    return response;
+    return new PooledImageResponse(
+        pool_, [this, path = QUrl::fromPercentEncoding(id.toUtf8()), side](std::stop_token stop) {
+            return thumbnail(path, side, stop);
+        });
 }
 
 std::chrono::system_clock::time_point LargeFileThumbnailProvider::modified(const QString& path) {

@@ -22,9 +22,7 @@ BrandIconProvider::BrandIconProvider() : cache_("the brand icons", 400) {
 QQuickImageResponse* BrandIconProvider::requestImageResponse(const QString& id,
                                                              const QSize& requestedSize) {
     const int side = std::max(16, std::max(requestedSize.width(), requestedSize.height()));
-    auto* response = new PooledImageResponse([this, id, side] { return image(id, side); });
-    pool_.start(response);
-    return response;
+    return new PooledImageResponse(pool_, [this, id, side] { return image(id, side); });
 }
 
 QImage BrandIconProvider::image(const QString& id, int side) {

@@ -2,10 +2,11 @@
 
 #include <QImage>
 #include <QQuickImageResponse>
-#include <QRunnable>
+#include <QThreadPool>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <stop_token>
-#include <utility>
 
 namespace vorlo {
 
@@ -13,26 +14,33 @@ namespace vorlo {
 // the GUI thread, and the response is finished with its image. When the view
 // no longer needs it (the item went away or asks for another image), its
 // stop token is requested, so work still running can end early.
-class PooledImageResponse final : public QQuickImageResponse, public QRunnable {
+//
+// The engine may cancel and delete a response at any moment, also while its
+// work still runs: the work holds only the state they share, never the
+// response, and hands its image over on the response's own thread, where
+// `finished()` is emitted and the engine deletes it. A response deleted
+// first simply never hears of the image.
+class PooledImageResponse final : public QQuickImageResponse {
   public:
-    explicit PooledImageResponse(std::function<QImage(std::stop_token)> make)
-        : make_(std::move(make)) {
-        setAutoDelete(false);
-    }
-    explicit PooledImageResponse(std::function<QImage()> make)
-        : PooledImageResponse([make = std::move(make)](std::stop_token) { return make(); }) {}
-    QQuickTextureFactory* textureFactory() const override {
-        return QQuickTextureFactory::textureFactoryForImage(image_);
-    }
-    void run() override {
-        image_ = make_(stop_.get_token());
-        emit finished();
-    }
-    void cancel() override { stop_.request_stop(); }
+    PooledImageResponse(QThreadPool& pool, std::function<QImage(std::stop_token)> make);
+    PooledImageResponse(QThreadPool& pool, std::function<QImage()> make);
+    ~PooledImageResponse() override;
+
+    QQuickTextureFactory* textureFactory() const override;
+    void cancel() override;
 
   private:
-    std::function<QImage(std::stop_token)> make_;
-    std::stop_source stop_;
+    struct Shared {
+        std::mutex lock;
+        // Cleared when the response goes away.
+        PooledImageResponse* response = nullptr;
+        std::stop_source stop;
+    };
+    static void make(const std::shared_ptr<Shared>& shared,
+                     const std::function<QImage(std::stop_token)>& make);
+    void finish(QImage image);
+
+    std::shared_ptr<Shared> shared_;
     QImage image_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/Screens/Lists/SafetyFilterChipRow.hpp"
 #include "core/Screens/Lists/SortOption.hpp"
+#include "core/Screens/Shell/PlatformWords.hpp"
 #include "platform/Bundle/Bundle.hpp"
 
 namespace vorlo::ScanListValues {
@@ -108,9 +109,11 @@ QString slotName(ScanResultRowState::CheckboxSlot slot) {
 QVariantList menuList(const std::vector<ScanRowMenuEntry>& entries) {
     QVariantList list;
     for (const auto& entry : entries) {
-        list.append(QVariantMap{{QStringLiteral("title"), text(entry.title)},
-                                {QStringLiteral("separator"), entry.isSeparator},
-                                {QStringLiteral("submenu"), menuList(entry.submenu)}});
+        // "Show in Finder" reads in this desktop's words.
+        list.append(
+            QVariantMap{{QStringLiteral("title"), text(PlatformWords::onThisDesktop(entry.title))},
+                        {QStringLiteral("separator"), entry.isSeparator},
+                        {QStringLiteral("submenu"), menuList(entry.submenu)}});
     }
     return list;
 }

@@ -216,10 +216,6 @@ double OnboardingViewModel::scanProgress() const {
     return flow_->revealController().simulatedProgress();
 }
 
-QString OnboardingViewModel::scanProgressSpoken() const {
-    return QString::fromStdString(OnboardingComponents::progressSpokenValue(scanProgress()));
-}
-
 OnboardingViewModel::ProgressAnimation OnboardingViewModel::progressAnimation() const {
     using Animation = OnboardingScanRevealController::ProgressAnimation;
     if (!flow_) {

@@ -48,7 +48,6 @@ class OnboardingViewModel final : public QObject {
     Q_PROPERTY(QString loadingTitle READ loadingTitle NOTIFY changed)
     Q_PROPERTY(QString loadingTitleSpoken READ loadingTitleSpoken NOTIFY changed)
     Q_PROPERTY(double scanProgress READ scanProgress NOTIFY changed)
-    Q_PROPERTY(QString scanProgressSpoken READ scanProgressSpoken NOTIFY changed)
     Q_PROPERTY(ProgressAnimation progressAnimation READ progressAnimation NOTIFY changed)
     Q_PROPERTY(QObject* findings READ findings CONSTANT)
     Q_PROPERTY(QString findingsSpoken READ findingsSpoken NOTIFY changed)
@@ -90,7 +89,6 @@ class OnboardingViewModel final : public QObject {
     QString loadingTitle() const;
     QString loadingTitleSpoken() const;
     double scanProgress() const;
-    QString scanProgressSpoken() const;
     ProgressAnimation progressAnimation() const;
     QObject* findings() { return &findings_; }
     QString findingsSpoken() const;

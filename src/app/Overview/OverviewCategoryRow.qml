@@ -8,6 +8,7 @@ AbstractButton {
     id: row
     required property var modelData
     required property OverviewViewModel viewModel
+    property bool reduceMotion: false
     objectName: "categoryRow_" + modelData.id
     implicitHeight: 24 + Math.max(28, texts.implicitHeight)
     hoverEnabled: true
@@ -62,12 +63,19 @@ AbstractButton {
                 }
             }
             Text {
+                id: status
                 objectName: "categoryStatus_" + row.modelData.id
                 width: parent.width
                 text: row.modelData.status
                 elide: Text.ElideRight
                 font: Theme.numbersFont("callout")
                 color: Theme.colors.textSecondary
+                TextShimmerModifier {
+                    objectName: "categoryShimmer_" + row.modelData.id
+                    target: status
+                    active: row.modelData.shimmers
+                    reduceMotion: row.reduceMotion
+                }
             }
         }
         Item {
@@ -103,6 +111,7 @@ AbstractButton {
                 size: row.modelData.size
                 caption: row.modelData.sizeCaption
                 sizeColor: row.modelData.recorded ? Theme.colors.textSecondary : Theme.colors.textPrimary
+                reduceMotion: row.reduceMotion
             }
         }
     }

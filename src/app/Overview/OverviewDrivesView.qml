@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Glimbrook
 
 // The "Other Drives" card: the drives mounted for the user, each with its
@@ -112,7 +111,7 @@ Rectangle {
                     enabled: driveRow.modelData.writable && !card.viewModel.cleaning
                     onClicked: {
                         card.choosingIndex = driveRow.index
-                        picker.currentFolder = "file://" + driveRow.modelData.url
+                        picker.folder = driveRow.modelData.url
                         picker.open()
                     }
                 }
@@ -150,13 +149,12 @@ Rectangle {
         }
     }
 
-    FileDialog {
+    FileChooser {
         id: picker
         objectName: "drivesPicker"
         title: qsTr("Choose Files to Clean")
-        fileMode: FileDialog.OpenFiles
         acceptLabel: qsTr("Review Files")
-        onAccepted: card.viewModel.choose(card.choosingIndex, selectedFiles)
+        onAccepted: files => card.viewModel.choose(card.choosingIndex, files)
     }
 
     // The review: every picked path, then Cancel or Move to Trash.
@@ -174,15 +172,27 @@ Rectangle {
         visible: card.viewModel.reviewing
         closePolicy: Popup.CloseOnEscape
         onClosed: if (card.viewModel.reviewing) card.viewModel.cancelReview()
+        // Neither button is the default one: the review opens on the first.
+        onOpened: reviewCancel.forceActiveFocus(Qt.TabFocusReason)
+        // Screen readers hear the pop-up itself as a dialog: it has the
+        // question as its name.
+        Binding {
+            target: review.contentItem ? review.contentItem.parent : null
+            property: "Accessible.name"
+            value: reviewTitle.text
+        }
         background: Rectangle {
             radius: 14
             color: Theme.colors.surfaceRaised
             border.color: Theme.colors.borderStrong
         }
-        contentItem: Column {
+        contentItem: reviewBody
+        // Built at once, not deferred: the focus and the name reach into it by id.
+        readonly property Column reviewBody: Column {
             objectName: "drivesReviewPanel"
             spacing: 16
             Text {
+                id: reviewTitle
                 text: qsTr("Move files to the Trash?")
                 font.family: Theme.fonts.title.family
                 font.pixelSize: 17
@@ -194,6 +204,8 @@ Rectangle {
                 width: parent.width
                 wrapMode: Text.WordWrap
                 text: card.viewModel.reviewLine
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.fonts.body
                 color: Theme.colors.textPrimary
             }
@@ -224,6 +236,7 @@ Rectangle {
                 anchors.right: parent.right
                 spacing: 8
                 VorloButton {
+                    id: reviewCancel
                     objectName: "drivesReviewCancel"
                     text: qsTr("Cancel")
                     onClicked: card.viewModel.cancelReview()

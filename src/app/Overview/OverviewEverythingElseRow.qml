@@ -7,6 +7,7 @@ import Glimbrook
 AbstractButton {
     id: row
     required property OverviewViewModel viewModel
+    property bool reduceMotion: false
     objectName: "overviewEverythingElseRow"
     readonly property var figures: row.viewModel.everythingElseRow
     implicitHeight: 24 + Math.max(28, texts.implicitHeight)
@@ -46,21 +47,30 @@ AbstractButton {
             spacing: 2
             Text { text: qsTr("Everything else"); font: Theme.fonts.headline; color: Theme.colors.textPrimary }
             Text {
+                id: detail
                 objectName: "everythingElseDetail"
                 width: parent.width
                 text: row.figures.detail
                 elide: Text.ElideRight
                 font: Theme.fonts.callout
                 color: Theme.colors.textSecondary
+                TextShimmerModifier {
+                    objectName: "everythingElseShimmer"
+                    target: detail
+                    active: row.figures.shimmers
+                    reduceMotion: row.reduceMotion
+                }
             }
         }
         OverviewRowFigures {
             id: figures
+            objectName: "everythingElseFigures"
             anchors.right: parent.right
             anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
             share: row.figures.share
             size: row.figures.size
+            reduceMotion: row.reduceMotion
         }
     }
 }

@@ -11,6 +11,7 @@ Item {
     property string share
     property string size
     property bool emphasized: false
+    property bool reduceMotion: false
     implicitHeight: 24 + Math.max(28, texts.implicitHeight)
     Accessible.role: Accessible.StaticText
     Accessible.name: title + ", " + detail + ", " + size
@@ -46,5 +47,6 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         share: row.share
         size: row.size
+        reduceMotion: row.reduceMotion
     }
 }

@@ -9,19 +9,23 @@ Row {
     property string size
     property string caption
     property color sizeColor: Theme.colors.textPrimary
+    property bool reduceMotion: false
     spacing: 12
-    Text {
+    OverviewNumberText {
+        objectName: figures.objectName + "Share"
         anchors.verticalCenter: parent.verticalCenter
+        reduceMotion: figures.reduceMotion
         text: figures.share
         font: Theme.numbersFont("metadata")
         color: Theme.colors.textTertiary
     }
     Column {
         anchors.verticalCenter: parent.verticalCenter
-        Text {
+        OverviewNumberText {
             objectName: figures.objectName + "Size"
             width: Math.max(64, implicitWidth)
             horizontalAlignment: Text.AlignRight
+            reduceMotion: figures.reduceMotion
             text: figures.size
             font: Theme.numbersFont("sectionTitle")
             color: figures.sizeColor

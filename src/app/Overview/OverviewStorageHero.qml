@@ -73,26 +73,31 @@ Rectangle {
             spacing: 8
             Accessible.role: Accessible.StaticText
             Accessible.name: used.text + ", " + total.text + ", " + free.text
-            Text {
+            OverviewNumberText {
                 id: used
                 objectName: "overviewUsed"
+                reduceMotion: card.reduceMotion
                 text: card.viewModel.diskUsed + qsTr(" used")
                 font.family: Theme.fonts.title.family
                 font.pixelSize: 32
                 font.weight: Font.DemiBold
                 color: Theme.colors.textPrimary
             }
-            Text {
+            OverviewNumberText {
                 id: total
+                objectName: "overviewTotal"
                 anchors.baseline: used.baseline
+                reduceMotion: card.reduceMotion
                 text: qsTr("of ") + card.viewModel.diskTotal
                 font: Theme.numbersFont("rowTitle")
                 color: Theme.colors.textSecondary
             }
             Item { width: Math.max(12, parent.width - used.width - total.width - free.width - 24); height: 1 }
-            Text {
+            OverviewNumberText {
                 id: free
+                objectName: "overviewFree"
                 anchors.baseline: used.baseline
+                reduceMotion: card.reduceMotion
                 text: card.viewModel.diskFree + qsTr(" free")
                 font: Theme.numbersFont("rowTitle")
                 color: Theme.colors.textSecondary
@@ -103,6 +108,7 @@ Rectangle {
             visible: card.viewModel.diskKnown
             width: parent.width
             height: 14
+            reduceMotion: card.reduceMotion
         }
     }
 }

@@ -8,6 +8,7 @@ import Glimbrook
 Rectangle {
     id: list
     required property OverviewViewModel viewModel
+    property bool reduceMotion: false
     objectName: "overviewStorageList"
     implicitHeight: column.implicitHeight + 30
     radius: 16
@@ -40,6 +41,7 @@ Rectangle {
             filledOnly: true
             width: parent.width
             height: 14
+            reduceMotion: list.reduceMotion
         }
         Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.2) }
         Repeater {

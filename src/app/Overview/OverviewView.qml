@@ -63,6 +63,7 @@ Flickable {
             OverviewStorageList {
                 viewModel: page.viewModel
                 width: parent.sideBySide ? 205 : parent.width
+                reduceMotion: page.reduceMotion
             }
             OverviewStorageMap {
                 viewModel: page.viewModel
@@ -92,11 +93,24 @@ Flickable {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
+            // One card per category, kept while the figures change (a list
+            // model would make every card anew), so the figures can roll.
             Repeater {
-                model: page.viewModel.categoryRows
+                model: page.viewModel.categoryRows.length
                 delegate: OverviewCard {
                     id: categoryCard
-                    required property var modelData
+                    required property int index
+                    // Taken afresh on each change of the figures; not a binding,
+                    // which would be read again while the page is taken down.
+                    property var modelData: page.viewModel.categoryRows[index]
+                    Component.onCompleted: modelData = page.viewModel.categoryRows[index]
+                    Connections {
+                        target: page.viewModel
+                        function onChanged() {
+                            if (page !== null)
+                                categoryCard.modelData = page.viewModel.categoryRows[categoryCard.index]
+                        }
+                    }
                     width: column.width
                     height: categoryRow.implicitHeight
                     OverviewCategoryRow {
@@ -105,6 +119,7 @@ Flickable {
                         width: categoryCard.width
                         height: implicitHeight
                         modelData: categoryCard.modelData
+                        reduceMotion: page.reduceMotion
                     }
                 }
             }
@@ -139,7 +154,12 @@ Flickable {
             Column {
                 id: restColumn
                 width: parent.width
-                OverviewEverythingElseRow { viewModel: page.viewModel; width: parent.width; height: implicitHeight }
+                OverviewEverythingElseRow {
+                    viewModel: page.viewModel
+                    width: parent.width
+                    height: implicitHeight
+                    reduceMotion: page.reduceMotion
+                }
                 InsetCardDivider { width: parent.width }
                 OverviewPlainRow {
                     objectName: "overviewFreeRow"
@@ -150,6 +170,7 @@ Flickable {
                     share: page.viewModel.freeRowShare
                     size: page.viewModel.freeRowSize
                     emphasized: page.viewModel.freeRowEmphasized
+                    reduceMotion: page.reduceMotion
                 }
             }
         }

@@ -126,8 +126,9 @@ QString OverviewViewModel::selectedStorageID() const {
 void OverviewViewModel::refresh() {
     VorloStore& store = environment_.store();
     const auto now = environment_.now();
-    breakdown_ = store.overviewBreakdown(environment_.diskStore().totalDiskBytes(),
-                                         environment_.diskStore().freeDiskBytes());
+    const DiskSummaryStore& disk = environment_.diskStore();
+    breakdown_ = store.overviewBreakdown(disk.totalDiskBytes(), disk.freeDiskBytes(),
+                                         disk.reservedDiskBytes());
     heroScanning_ = OverviewState::isHeroScanning(store);
     heroAppPaths_.clear();
     for (const auto& path : OverviewState::heroAppPaths(store)) {

@@ -24,6 +24,8 @@ Item {
             width: parent.width
             elide: Text.ElideRight
             text: row.signature
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font: Theme.fonts.headline
             color: Theme.colors.textPrimary
         }
@@ -34,6 +36,8 @@ Item {
             selectByMouse: true
             wrapMode: TextEdit.WrapAnywhere
             text: row.path
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font: Theme.fonts.callout
             color: Theme.colors.textSecondary
             selectionColor: Theme.colors.actionPrimary
@@ -51,6 +55,8 @@ Item {
             visible: row.isMoved
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("Moved to Trash")
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font: Theme.fonts.callout
             color: Theme.colors.statusSafeText
         }

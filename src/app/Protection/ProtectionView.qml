@@ -77,6 +77,8 @@ Item {
 
                         Text {
                             text: qsTr("Security Check")
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
                             font.family: Theme.fonts.title.family
                             font.pixelSize: 30
                             font.weight: Font.DemiBold
@@ -87,6 +89,8 @@ Item {
                             wrapMode: Text.WordWrap
                             lineHeight: 1.1
                             text: qsTr("Scan for malware with Glimbrook. macOS permissions and engine limits may restrict coverage.")
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             font: Theme.fonts.body
                             color: Theme.colors.textSecondary
                         }
@@ -101,6 +105,8 @@ Item {
                         Text {
                             objectName: "modeDescription"
                             text: view.viewModel.modeDescription
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             font: Theme.fonts.metadata
                             color: Theme.colors.textSecondary
                         }
@@ -146,6 +152,8 @@ Item {
                                         id: timing
                                         objectName: "timingText"
                                         text: view.viewModel.timingText
+                                        Accessible.role: Accessible.StaticText
+                                        Accessible.name: text
                                         font.family: Theme.fonts.callout.family
                                         font.pixelSize: Theme.fonts.callout.pixelSize
                                         font.weight: Font.DemiBold
@@ -174,6 +182,8 @@ Item {
                                         Text {
                                             objectName: "progressLabel"
                                             text: view.viewModel.progressLabel
+                                            Accessible.role: Accessible.StaticText
+                                            Accessible.name: text
                                             font: Theme.fonts.callout
                                             color: Theme.colors.textPrimary
                                             anchors.verticalCenter: parent.verticalCenter
@@ -193,6 +203,8 @@ Item {
                                         visible: text !== ""
                                         width: parent.width
                                         text: view.viewModel.currentFile
+                                        Accessible.role: Accessible.StaticText
+                                        Accessible.name: text
                                         font: fileMetrics.font
                                         color: Theme.colors.textSecondary
                                         elide: Text.ElideMiddle
@@ -212,6 +224,8 @@ Item {
                                     wrapMode: Text.WordWrap
                                     elide: Text.ElideRight
                                     text: view.viewModel.message
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
                                     font: Theme.fonts.callout
                                     color: Theme.colors.textPrimary
                                     ToolTip.visible: messageHover.hovered && truncated
@@ -227,6 +241,8 @@ Item {
             // ---- The toolbox ----
             Text {
                 text: qsTr("Security Toolbox")
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 font.family: Theme.fonts.pageTitle.family
                 font.pixelSize: Theme.fonts.pageTitle.pixelSize
                 font.weight: Font.Bold
@@ -241,6 +257,8 @@ Item {
                     SymbolIcon { symbol: "keyboard"; size: 18; anchors.verticalCenter: parent.verticalCenter }
                     Text {
                         text: qsTr("Keystroke Monitor")
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         font: Theme.fonts.headline
                         color: Theme.colors.textPrimary
                         anchors.verticalCenter: parent.verticalCenter
@@ -290,6 +308,8 @@ Item {
                         SymbolIcon { symbol: "power"; size: 18; anchors.verticalCenter: parent.verticalCenter }
                         Text {
                             text: qsTr("Startup Items")
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             font: Theme.fonts.headline
                             color: Theme.colors.textPrimary
                             anchors.verticalCenter: parent.verticalCenter
@@ -299,6 +319,8 @@ Item {
                         width: parent.width
                         wrapMode: Text.WordWrap
                         text: qsTr("Manage login items, background apps, and extensions in macOS.")
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         font: Theme.fonts.callout
                         color: Theme.colors.textSecondary
                     }
@@ -334,6 +356,8 @@ Item {
                 selectByMouse: true
                 wrapMode: TextEdit.WrapAnywhere
                 text: view.viewModel.locationLine
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.fonts.callout
                 color: Theme.colors.textPrimary
                 selectionColor: Theme.colors.actionPrimary
@@ -342,6 +366,8 @@ Item {
                 objectName: "detectionCount"
                 visible: view.viewModel.hasResults
                 text: view.viewModel.countLine
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.fonts.headline
                 color: Theme.colors.textPrimary
             }
@@ -351,6 +377,8 @@ Item {
                 width: parent.width
                 wrapMode: Text.WordWrap
                 text: view.viewModel.note
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.fonts.body
                 color: Theme.colors.textSecondary
             }

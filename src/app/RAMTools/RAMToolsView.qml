@@ -77,11 +77,15 @@ Item {
                         spacing: 4
                         Text {
                             text: metric.modelData.title
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             font: Theme.fonts.callout
                             color: Theme.colors.textSecondary
                         }
                         Text {
                             text: metric.modelData.value
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             font.family: Theme.fonts.headline.family
                             font.pixelSize: Theme.fonts.headline.pixelSize
                             font.weight: Theme.fonts.headline.weight
@@ -101,6 +105,8 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     Text {
                         text: qsTr("RAM Cache Cleaner")
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         font: Theme.fonts.headline
                         color: Theme.colors.textPrimary
                     }
@@ -108,6 +114,8 @@ Item {
                         width: parent.width
                         wrapMode: Text.WordWrap
                         text: qsTr("Clear Glimbrook’s in-memory icons and thumbnails.")
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         font: Theme.fonts.body
                         color: Theme.colors.textSecondary
                     }
@@ -125,6 +133,8 @@ Item {
             Rectangle { width: parent.width; height: 1; color: Theme.colors.borderSubtle }
             Text {
                 text: qsTr("Running Apps")
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.fonts.headline
                 color: Theme.colors.textPrimary
             }
@@ -132,6 +142,8 @@ Item {
                 width: parent.width
                 wrapMode: Text.WordWrap
                 text: qsTr("Quit an app you no longer need. Apps can ask you to save changes.")
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.fonts.body
                 color: Theme.colors.textSecondary
             }
@@ -158,6 +170,8 @@ Item {
                         width: parent.width - quitButton.width - 12
                         elide: Text.ElideRight
                         text: appRow.title
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         font: Theme.fonts.body
                         color: Theme.colors.textPrimary
                     }
@@ -182,6 +196,8 @@ Item {
                 width: parent.width
                 wrapMode: Text.WordWrap
                 text: sheet.viewModel.message
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.fonts.body
                 color: Theme.colors.textSecondary
             }

@@ -22,7 +22,6 @@ class RAMToolsViewModel final : public QObject {
     Q_PROPERTY(QVariantList metrics READ metrics NOTIFY changed)
     Q_PROPERTY(QObject* apps READ apps CONSTANT)
     Q_PROPERTY(QString message READ message NOTIFY changed)
-    Q_PROPERTY(bool quitDialogShown READ quitDialogShown NOTIFY changed)
     Q_PROPERTY(QString pendingQuitName READ pendingQuitName NOTIFY changed)
 
   public:
@@ -31,7 +30,6 @@ class RAMToolsViewModel final : public QObject {
     QVariantList metrics() const;
     QObject* apps() { return &apps_; }
     QString message() const;
-    bool quitDialogShown() const { return state_.pendingQuit().has_value(); }
     QString pendingQuitName() const;
 
     RAMToolsState& state() { return state_; }

@@ -31,6 +31,8 @@ Column {
         width: parent.width
         wrapMode: Text.WordWrap
         text: row.setting.caption || ""
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         font: Theme.fonts.callout
         color: Theme.colors.textSecondary
     }

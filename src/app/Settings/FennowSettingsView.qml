@@ -39,6 +39,8 @@ Item {
                 symbol: "sparkles"
                 Text {
                     text: qsTr("Review before cleaning")
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font.family: Theme.fonts.body.family
                     font.pixelSize: Theme.fonts.body.pixelSize
                     font.weight: Font.DemiBold
@@ -48,6 +50,8 @@ Item {
                     width: parent.width
                     wrapMode: Text.WordWrap
                     text: qsTr("Glimbrook asks you to confirm before moving selected items to the Trash.")
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font: Theme.fonts.body
                     color: Theme.colors.textSecondary
                 }
@@ -104,6 +108,8 @@ Item {
                     Text {
                         objectName: "accessState"
                         text: view.viewModel.hasFullDiskAccess ? qsTr("Access detected") : qsTr("Access not detected")
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         font.family: Theme.fonts.body.family
                         font.pixelSize: Theme.fonts.body.pixelSize
                         font.weight: Font.DemiBold
@@ -113,6 +119,8 @@ Item {
                         width: parent.width
                         wrapMode: Text.WordWrap
                         text: qsTr("Full Disk Access is optional for basic scans. Deeper scans and App Uninstaller use it to read protected folders.")
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         font: Theme.fonts.body
                         color: Theme.colors.textSecondary
                     }
@@ -137,6 +145,8 @@ Item {
                         width: parent.width
                         wrapMode: Text.WordWrap
                         text: qsTr("Open the copy in Applications. In Full Disk Access, add that copy if needed, enable it, then quit and reopen Glimbrook.")
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         font: Theme.fonts.callout
                         color: Theme.colors.textSecondary
                     }
@@ -168,6 +178,8 @@ Item {
                     width: parent.width
                     wrapMode: Text.WordWrap
                     text: qsTr("File scans and protection checks run on this Mac.")
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font: Theme.fonts.body
                     color: Theme.colors.textSecondary
                 }

@@ -45,7 +45,8 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: Theme.colors.scrim
-        MouseArea { anchors.fill: parent }
+        // Takes the clicks and the hover of what the alert covers.
+        MouseArea { anchors.fill: parent; hoverEnabled: true }
     }
     Rectangle {
         id: card

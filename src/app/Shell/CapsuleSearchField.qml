@@ -3,7 +3,7 @@ import Glimbrook
 
 // The app's search field: a capsule with a magnifying glass, the text and a
 // clear button. Escape clears the text, then gives up the focus; Find
-// focuses it and selects the whole text.
+// focuses it and selects the whole text; a click elsewhere ends the editing.
 Rectangle {
     id: field
     property alias query: model.query
@@ -32,6 +32,13 @@ Rectangle {
             if (!model.focused && editor.activeFocus)
                 editor.focus = false
         }
+    }
+
+    // While the field edits, a press anywhere else in the window ends the
+    // editing; the press still reaches what it lands on.
+    OutsideClickMonitor {
+        active: model.watchingOutsideClicks
+        onPressed: (scenePosition) => model.outsideClick(field.contains(field.mapFromItem(null, scenePosition)))
     }
 
     Timer {

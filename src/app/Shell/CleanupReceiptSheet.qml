@@ -19,7 +19,8 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: Theme.colors.scrim
-        MouseArea { anchors.fill: parent; onClicked: sheet.close() }
+        // Takes the hover of what the receipt covers, so no tool tip of it stays.
+        MouseArea { anchors.fill: parent; hoverEnabled: true; onClicked: sheet.close() }
     }
     Rectangle {
         id: card
@@ -94,6 +95,7 @@ Item {
                 }
             }
             VorloButton {
+                id: doneButton
                 objectName: "receiptDone"
                 anchors.horizontalCenter: parent.horizontalCenter
                 role: "primary"
@@ -102,8 +104,10 @@ Item {
             }
         }
     }
+    // The sheet opens on "Done", which Return presses.
     Component.onCompleted: {
         card.forceActiveFocus()
+        doneButton.forceActiveFocus(Qt.TabFocusReason)
         appeared = true
     }
 }

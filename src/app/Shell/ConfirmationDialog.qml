@@ -67,6 +67,8 @@ FocusTrap {
                 visible: text !== ""
                 wrapMode: Text.WrapAnywhere
                 text: dialog.message
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.fonts.body
                 color: Theme.colors.textSecondary
             }

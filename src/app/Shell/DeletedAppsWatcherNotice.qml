@@ -30,12 +30,13 @@ Rectangle {
     Accessible.role: Accessible.Grouping
     Accessible.name: card.viewModel.title
 
-    // Opens the card; the focus on its line moves on to its first button.
+    // Opens the card, however it was asked (a key, a click, a screen
+    // reader's press): the focus moves on to its first button, which the
+    // sidebar brings into view with its ring.
     function open() {
-        const hadFocus = entry.activeFocus
         card.opened = true
-        if (hadFocus)
-            (fixButton.enabled ? fixButton : turnOffButton).forceActiveFocus(Qt.TabFocusReason)
+        const first = fixButton.enabled ? fixButton : turnOffButton
+        first.forceActiveFocus(Qt.TabFocusReason)
     }
 
     Item {

@@ -9,19 +9,13 @@ namespace vorlo {
 // What assistive technology sees of a Qt Quick item, as Qt Quick describes
 // it, with each standard action listed once. Qt Quick lists the actions of
 // the item's role, then again each one the item answers (a button's press
-// that the app answers, a row's toggle), so a screen reader offered "Press"
-// and "Toggle" twice. Running an action is left as Qt Quick does it.
+// that the app answers, a row's toggle), so a screen reader was offered
+// "Press" and "Toggle" twice. Running an action is left as Qt Quick does it.
 class DistinctActionsAccessible : public QAccessibleQuickItem {
   public:
     explicit DistinctActionsAccessible(QQuickItem* item);
 
-    // Describes every accessible item from now on.
-    static void install();
-
     QStringList actionNames() const override;
-
-  private:
-    static QAccessibleInterface* create(const QString& className, QObject* object);
 };
 
 }  // namespace vorlo

@@ -37,6 +37,28 @@ CoverableRegion {
     required property EverythingElseViewModel everythingElseModel
     required property OnboardingViewModel onboardingModel
 
+    // As the content first shows, the focus goes to the window's first
+    // control (unless a layer over it took it already), so a keyboard or a
+    // screen reader starts there and not on nothing.
+    function focusFirstControl() {
+        const focused = content.Window.activeFocusItem
+        if (focused && focused.activeFocusOnTab)
+            return
+        const first = content.nextItemInFocusChain(true)
+        for (let above = first; above; above = above.parent) {
+            if (above === content) {
+                first.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+    }
+    // Once the content's first frame is laid out.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: content.focusFirstControl()
+    }
+
     CoverableRegion {
         id: layout
         objectName: "layout"

@@ -188,8 +188,8 @@ DiskSummaryRefresher::Flags MainWindowViewModel::refresherFlags() const {
 
 void MainWindowViewModel::refresh() {
     VorloStore& store = environment_.store();
-    state_.setDiskFigures(environment_.diskStore().totalDiskBytes(),
-                          environment_.diskStore().freeDiskBytes());
+    const DiskSummaryStore& disk = environment_.diskStore();
+    state_.setDiskFigures(disk.totalDiskBytes(), disk.freeDiskBytes(), disk.reservedDiskBytes());
     if (store.selectedTab() != lastTab_) {
         lastTab_ = store.selectedTab();
         state_.selectedTabDidChange();
@@ -412,6 +412,10 @@ MainWindowViewModel::BodyKind MainWindowViewModel::bodyKind() const {
 
 double MainWindowViewModel::headerRoom() const {
     return state_.tabBody().headerRoom;
+}
+
+bool MainWindowViewModel::offersAppCaches() const {
+    return state_.tabBody().offersAppCaches;
 }
 
 bool MainWindowViewModel::showsPlaceholder() const {

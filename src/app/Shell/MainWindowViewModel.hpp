@@ -50,6 +50,9 @@ class MainWindowViewModel final : public QObject {
     Q_PROPERTY(TimingContent timingContent READ timingContent NOTIFY changed)
     Q_PROPERTY(BodyKind bodyKind READ bodyKind NOTIFY changed)
     Q_PROPERTY(double headerRoom READ headerRoom NOTIFY changed)
+    // The Browser Caches screen offers a way on to App Caches (the Privacy
+    // Cleaner mode).
+    Q_PROPERTY(bool offersAppCaches READ offersAppCaches NOTIFY changed)
     Q_PROPERTY(bool showsPlaceholder READ showsPlaceholder NOTIFY changed)
     Q_PROPERTY(QVariantMap placeholder READ placeholder NOTIFY changed)
     Q_PROPERTY(QString surface READ surface NOTIFY changed)
@@ -58,7 +61,6 @@ class MainWindowViewModel final : public QObject {
     Q_PROPERTY(QList<vorlo::AlertValue> alerts READ alerts NOTIFY changed)
     Q_PROPERTY(bool showsWorkingIndicator READ showsWorkingIndicator NOTIFY changed)
     Q_PROPERTY(bool layoutEnabled READ layoutEnabled NOTIFY changed)
-    Q_PROPERTY(bool lifecycleActive READ lifecycleActive NOTIFY changed)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
     Q_PROPERTY(QString largeFilesSearchQuery READ largeFilesSearchQuery WRITE
                    setLargeFilesSearchQuery NOTIFY changed)
@@ -100,6 +102,7 @@ class MainWindowViewModel final : public QObject {
     TimingContent timingContent() const;
     BodyKind bodyKind() const;
     double headerRoom() const;
+    bool offersAppCaches() const;
     // Whether the tab body shows the placeholder of the scan it waits for.
     bool showsPlaceholder() const;
     QVariantMap placeholder() const;
@@ -109,7 +112,6 @@ class MainWindowViewModel final : public QObject {
     QList<AlertValue> alerts() const;
     bool showsWorkingIndicator() const { return presentations_.showsWorkingIndicator(); }
     bool layoutEnabled() const { return presentations_.isLayoutEnabled(); }
-    bool lifecycleActive() const { return root_.isLifecycleActive(); }
     bool reduceMotion() const { return controls_.reduceMotion(); }
     QString largeFilesSearchQuery() const;
     void setLargeFilesSearchQuery(const QString& query);

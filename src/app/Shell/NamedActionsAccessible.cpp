@@ -9,17 +9,11 @@
 
 namespace vorlo {
 
-NamedActionsAccessible::NamedActionsAccessible(QQuickItem* item)
-    : DistinctActionsAccessible(item) {}
+NamedActionsAccessible::NamedActionsAccessible(QQuickItem* item) : EnabledStateAccessible(item) {}
 
 void NamedActionsAccessible::install() {
     static std::once_flag installed;
-    std::call_once(installed, [] {
-        // Factories are asked last installed first: this one before the one
-        // that describes every item.
-        DistinctActionsAccessible::install();
-        QAccessible::installFactory(&NamedActionsAccessible::create);
-    });
+    std::call_once(installed, [] { QAccessible::installFactory(&NamedActionsAccessible::create); });
 }
 
 QList<NamedAccessibleAction*> NamedActionsAccessible::declaredActions(const QObject* item) {
@@ -58,7 +52,7 @@ QList<NamedAccessibleAction*> NamedActionsAccessible::enabledActions() const {
 }
 
 QStringList NamedActionsAccessible::actionNames() const {
-    QStringList names = DistinctActionsAccessible::actionNames();
+    QStringList names = EnabledStateAccessible::actionNames();
     for (const NamedAccessibleAction* action : enabledActions()) {
         names.append(action->name());
     }
@@ -72,7 +66,7 @@ void NamedActionsAccessible::doAction(const QString& actionName) {
             return;
         }
     }
-    DistinctActionsAccessible::doAction(actionName);
+    EnabledStateAccessible::doAction(actionName);
 }
 
 // A named action's name is already in the words the user reads.
@@ -82,7 +76,7 @@ QString NamedActionsAccessible::localizedActionName(const QString& name) const {
             return name;
         }
     }
-    return DistinctActionsAccessible::localizedActionName(name);
+    return EnabledStateAccessible::localizedActionName(name);
 }
 
 }  // namespace vorlo

@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "app/Shell/DistinctActionsAccessible.hpp"
+#include "app/Shell/EnabledStateAccessible.hpp"
 
 namespace vorlo {
 
@@ -10,15 +10,14 @@ class NamedAccessibleAction;
 
 // What assistive technology sees of an item that declares named actions
 // (`NamedAccessibleAction` children): the item as every item is described (its
-// role, texts, states, value and standard actions, each once), with the named actions
-// after the standard ones. Each is asked of the item when it is listed or
+// role, texts, states, whether it can be used, value and standard actions),
+// with the named actions after the standard ones. Each is asked of the item when it is listed or
 // run, so an action that comes, goes or is renamed is heard as it is now.
-class NamedActionsAccessible : public DistinctActionsAccessible {
+class NamedActionsAccessible : public EnabledStateAccessible {
   public:
     explicit NamedActionsAccessible(QQuickItem* item);
 
-    // Lets accessibility describe the items that declare named actions (and
-    // every other item, each action once).
+    // Lets accessibility describe the items that declare named actions.
     static void install();
     // Describes the object (the item an action stands in) anew with its
     // actions, in place of a description made before they were declared.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QAccessibleInterface;
 class QQuickItem;
@@ -21,6 +22,12 @@ namespace vorlo {
 // also keeps the toolkit from doing its own default with it, so nothing runs
 // twice. A button needs no Accessible.onPressAction of its own; one would run
 // a second time.
+//
+// A control drawn without a toolkit button (an item heard as a button or a
+// link whose click a MouseArea filling it takes, such as a search field's
+// clear mark) offers the same press and answers nothing of its own: unless it
+// declares an Accessible.onPressAction, its watcher clicks that MouseArea,
+// at its centre, while both are enabled, so the press runs what the click runs.
 class PressActionClicksButton : public QObject {
     Q_OBJECT
 
@@ -35,9 +42,15 @@ class PressActionClicksButton : public QObject {
     void press();
 
   private:
-    explicit PressActionClicksButton(QQuickItem* button);
+    // Watches `control`; a press clicks `clickArea` where one is given.
+    PressActionClicksButton(QQuickItem* control, QQuickItem* clickArea);
     static QAccessibleInterface* watch(const QString& className, QObject* object);
+    static bool watched(QQuickItem* control);
+    static void watchClickArea(QQuickItem* control);
     void listen();
+
+    const bool drawnWithClickArea_;
+    QPointer<QQuickItem> clickArea_;
 };
 
 }  // namespace vorlo

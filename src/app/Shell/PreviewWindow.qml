@@ -23,6 +23,8 @@ ApplicationWindow {
         source: preview.viewModel.imageSource
         fillMode: Image.PreserveAspectFit
         asynchronous: true
+        // The file may change between two previews of it.
+        cache: false
     }
 
     ScrollView {

@@ -4,7 +4,11 @@ import QtQuick.Controls
 import Glimbrook
 
 // A row of segments, one chosen: each segment is a button reached by Tab,
-// with a focus ring, and the picker carries its title as its accessible name.
+// with a focus ring, and the picker carries its title as its accessible name
+// and the chosen segment's label as its description. The chosen segment is
+// heard as checked: the button holds it as its own checked state (not
+// checkable, so a click leaves the choice to the picker's owner), which the
+// toolkit hands to assistive technology itself.
 Rectangle {
     id: picker
     // [{value, label}]
@@ -20,6 +24,10 @@ Rectangle {
     opacity: enabled ? 1 : 0.45
     Accessible.role: Accessible.PageTabList
     Accessible.name: title
+    Accessible.description: {
+        const chosen = options.find(option => option.value === current)
+        return chosen ? chosen.label : ""
+    }
 
     Row {
         id: segments
@@ -38,10 +46,9 @@ Rectangle {
                 rightPadding: 12
                 font: Theme.fonts.callout
                 checkable: false
+                checked: isCurrent
                 Accessible.role: Accessible.PageTab
                 Accessible.name: modelData.label
-                Accessible.checkable: true
-                Accessible.checked: isCurrent
                 contentItem: Text {
                     text: segment.text
                     font: segment.font

@@ -18,6 +18,14 @@ FocusTrap {
     anchors.fill: parent
     focus: true
 
+    // The pointer rests on the sheet, not on what it covers: a control below
+    // loses its hover, and with it its tool tip.
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.NoButton
+    }
+
     FocusScope {
         id: content
         objectName: "sheetBody_" + sheet.modelData

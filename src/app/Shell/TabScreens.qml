@@ -35,7 +35,12 @@ DelegateChooser {
 
     DelegateChoice {
         roleValue: MainWindowViewModel.BodyKind.BrowserCaches
-        delegate: BrowserCachesView { anchors.fill: parent; viewModel: screens.browserCachesModel }
+        delegate: BrowserCachesView {
+            anchors.fill: parent
+            viewModel: screens.browserCachesModel
+            offersAppCaches: screens.windowModel.offersAppCaches
+            onOpenAppCachesRequested: screens.windowModel.openAppCachesFromPrivacy()
+        }
     }
 
     DelegateChoice {

@@ -15,10 +15,8 @@ AppIconProvider::AppIconProvider() : cache_("the app icons", 600) {
 QQuickImageResponse* AppIconProvider::requestImageResponse(const QString& id,
                                                            const QSize& requestedSize) {
     const int side = std::max(16, std::max(requestedSize.width(), requestedSize.height()));
-    auto* response = new PooledImageResponse(
-        [this, path = QUrl::fromPercentEncoding(id.toUtf8()), side] { return icon(path, side); });
-    pool_.start(response);
-    return response;
+    return new PooledImageResponse(pool_, [this, path = QUrl::fromPercentEncoding(id.toUtf8()),
+                                           side] { return icon(path, side); });
 }
 
 QImage AppIconProvider::icon(const QString& bundlePath, int side) {

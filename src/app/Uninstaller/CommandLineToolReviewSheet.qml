@@ -16,7 +16,15 @@ Item {
     Keys.onEscapePressed: if (footer.escapeCancels) viewModel.close()
     Keys.onReturnPressed: if (footer.returnActs) viewModel.confirm()
     Keys.onEnterPressed: if (footer.returnActs) viewModel.confirm()
-    Component.onCompleted: forceActiveFocus()
+    // The sheet opens on its action (confirm, or Done once finished), which
+    // Return presses, or on its first control while the action waits.
+    Component.onCompleted: {
+        forceActiveFocus()
+        if (actionButton.enabled)
+            actionButton.forceActiveFocus(Qt.TabFocusReason)
+        else
+            wrapFocus()
+    }
 
     // Tab stays inside the sheet: past its last control it comes back to
     // the first.
@@ -192,6 +200,7 @@ Item {
                     }
                 }
                 CleaningButton {
+                    id: actionButton
                     objectName: "toolReviewAction"
                     role: sheet.footer.action ? sheet.footer.action.role : "primary"
                     text: sheet.footer.action ? sheet.footer.action.title : ""

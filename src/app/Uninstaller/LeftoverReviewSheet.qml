@@ -147,6 +147,8 @@ FocusScope {
                 width: list.width
                 values: modelData
                 onToggleRequested: (id) => sheet.viewModel.setItemSelected(id, !itemRow.modelData.isSelected)
+                menuActive: itemMenu.visible && itemMenu.rowId === modelData.id
+                onMenuRequested: (item, mx, my) => sheet.openItemMenu(modelData.id, item, mx, my)
                 // A row reached by Tab scrolls into view.
                 onActiveFocusChanged: if (activeFocus) list.positionViewAtIndex(index, ListView.Contain)
             }
@@ -194,5 +196,22 @@ FocusScope {
                 }
             }
         }
+    }
+
+    // The file manager's menu of the item whose row was right-clicked.
+    ScanRowContextMenu {
+        id: itemMenu
+        objectName: "leftoverReviewItemMenu"
+        property string rowId: ""
+        onChosen: (path) => sheet.viewModel.triggerMenuEntry(path)
+        onClosed: rowId = ""
+    }
+    function openItemMenu(id, item, mx, my) {
+        const entries = viewModel.menuEntries(id)
+        if (entries.length === 0)
+            return
+        itemMenu.rowId = id
+        itemMenu.entries = entries
+        itemMenu.popup(item, mx, my)
     }
 }

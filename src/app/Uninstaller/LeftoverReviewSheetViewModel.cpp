@@ -106,6 +106,17 @@ QVariantList LeftoverReviewSheetViewModel::items() const {
     return list;
 }
 
+QVariantList LeftoverReviewSheetViewModel::menuEntries(const QString& itemID) {
+    if (sheet_) {
+        for (const auto& item : sheet_->items()) {
+            if (item.id() == itemID.toStdString()) {
+                return menu_.open(uninstallItemMenuEntries(item));
+            }
+        }
+    }
+    return menu_.open({});
+}
+
 QString LeftoverReviewSheetViewModel::sizeLine() const {
     return sheet_ ? QString::fromStdString(sheet_->sizeLine()) : QString();
 }

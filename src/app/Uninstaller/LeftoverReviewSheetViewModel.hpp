@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/Lists/ScanListValues.hpp"
 #include "core/Screens/Uninstaller/LeftoverReviewSheet.hpp"
 #include "core/Utilities/MainTask.hpp"
 #include "platform/Subscription/Subscription.hpp"
@@ -80,6 +81,9 @@ class LeftoverReviewSheetViewModel final : public QObject {
     Q_INVOKABLE void setItemSelected(const QString& id, bool selected);
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void confirm();
+    // The right-click menu of an item's row, and the entry chosen in it.
+    Q_INVOKABLE QVariantList menuEntries(const QString& itemID);
+    Q_INVOKABLE void triggerMenuEntry(const QVariantList& path) { menu_.trigger(path); }
 
   signals:
     void changed();
@@ -91,6 +95,7 @@ class LeftoverReviewSheetViewModel final : public QObject {
     Source source_;
     std::optional<std::string> planID_;
     std::optional<LeftoverReviewSheet> sheet_;
+    ScanListValues::RowMenu menu_;
     Subscription storeToken_;
 };
 

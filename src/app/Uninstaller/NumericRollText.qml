@@ -13,9 +13,12 @@ Item {
     // How long a roll takes, and its curve.
     property int duration: 220
     property int easingType: Easing.OutCubic
+    // Whether a roll is under way.
+    readonly property bool isRolling: rolling.running
 
     implicitWidth: shown.implicitWidth
     implicitHeight: shown.implicitHeight
+    baselineOffset: shown.baselineOffset
     // Clipped only while the figures slide: a clip of its own would keep the
     // renderer from drawing a list's figures together with its other rows.
     clip: rolling.running

@@ -5,12 +5,11 @@ import Glimbrook
 // row (hidden from accessibility: the row says whether it is selected).
 Rectangle {
     property bool checked: false
-    property bool mixed: false
     width: 16
     height: 16
     radius: 4
-    color: checked || mixed ? Theme.colors.actionPrimary : Theme.colors.surfaceRaised
-    border.width: checked || mixed ? 0 : 1.5
+    color: checked ? Theme.colors.actionPrimary : Theme.colors.surfaceRaised
+    border.width: checked ? 0 : 1.5
     border.color: Theme.colors.borderStrong
     Accessible.ignored: true
     SymbolIcon {
@@ -18,14 +17,6 @@ Rectangle {
         visible: parent.checked
         symbol: "checkmark"
         size: 11
-        color: Theme.colors.onActionPrimary
-    }
-    Rectangle {
-        anchors.centerIn: parent
-        visible: parent.mixed && !parent.checked
-        width: 8
-        height: 2
-        radius: 1
         color: Theme.colors.onActionPrimary
     }
 }

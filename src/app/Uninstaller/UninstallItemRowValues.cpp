@@ -3,7 +3,6 @@
 #include "platform/Bundle/Bundle.hpp"
 
 namespace vorlo {
-namespace {}  // namespace
 
 QVariantMap uninstallItemRowValues(const UninstallItem& item,
                                    const UninstallItemRowOptions& options) {
@@ -27,6 +26,10 @@ QVariantMap uninstallItemRowValues(const UninstallItem& item,
         {QStringLiteral("help"), QString::fromStdString(UninstallItemRow::help(
                                      item, options.showsShortLocation, options.isFromLastScan))},
         {QStringLiteral("path"), QString::fromStdString(item.path)}};
+}
+
+std::vector<ScanRowMenuEntry> uninstallItemMenuEntries(const UninstallItem& item) {
+    return FinderReveal::menuEntries({ScanRowLocation{item.path, item.sizeBytes}});
 }
 
 }  // namespace vorlo

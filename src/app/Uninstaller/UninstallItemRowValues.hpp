@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Screens/Uninstaller/UninstallItemRow.hpp"
+#include "core/Utilities/FinderReveal.hpp"
 
 namespace vorlo {
 
@@ -21,5 +22,8 @@ struct UninstallItemRowOptions {
 // The values `UninstallItemRow.qml` reads for one item.
 QVariantMap uninstallItemRowValues(const UninstallItem& item,
                                    const UninstallItemRowOptions& options);
+
+// The row's right-click menu: the file manager's entries for its one location.
+std::vector<ScanRowMenuEntry> uninstallItemMenuEntries(const UninstallItem& item);
 
 }  // namespace vorlo

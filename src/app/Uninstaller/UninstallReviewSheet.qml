@@ -14,7 +14,18 @@ Item {
 
     Keys.onEscapePressed: viewModel.cancel()
     Keys.onReturnPressed: if (viewModel.canConfirm) viewModel.confirm(true)
-    Component.onCompleted: forceActiveFocus()
+    // The sheet opens on its confirm button, which Return presses, or on its
+    // first control while nothing can be confirmed.
+    Component.onCompleted: {
+        forceActiveFocus()
+        if (confirmButton.enabled) {
+            confirmButton.forceActiveFocus(Qt.TabFocusReason)
+        } else {
+            const first = sheet.nextItemInFocusChain(true)
+            if (first)
+                first.forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -182,6 +193,8 @@ Item {
                         // another app keeps cannot be ticked.
                         values: Object.assign({}, modelData, { togglesOnRowTap: !modelData.isDisabled })
                         onToggleRequested: (id) => sheet.viewModel.setItemSelected(section.index, id, !itemRow.modelData.isSelected)
+                        menuActive: itemMenu.visible && itemMenu.rowId === modelData.id
+                        onMenuRequested: (item, mx, my) => sheet.openItemMenu(modelData.id, item, mx, my)
                     }
                 }
             }
@@ -219,6 +232,7 @@ Item {
                     onClicked: sheet.viewModel.confirm(false)
                 }
                 VorloButton {
+                    id: confirmButton
                     objectName: "reviewConfirm"
                     role: "destructive"
                     text: sheet.viewModel.primaryTitle
@@ -227,5 +241,22 @@ Item {
                 }
             }
         }
+    }
+
+    // The file manager's menu of the item whose row was right-clicked.
+    ScanRowContextMenu {
+        id: itemMenu
+        objectName: "reviewItemMenu"
+        property string rowId: ""
+        onChosen: (path) => sheet.viewModel.triggerMenuEntry(path)
+        onClosed: rowId = ""
+    }
+    function openItemMenu(id, item, mx, my) {
+        const entries = viewModel.menuEntries(id)
+        if (entries.length === 0)
+            return
+        itemMenu.rowId = id
+        itemMenu.entries = entries
+        itemMenu.popup(item, mx, my)
     }
 }

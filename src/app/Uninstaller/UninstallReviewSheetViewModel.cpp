@@ -117,6 +117,19 @@ void UninstallReviewSheetViewModel::setItemSelected(int appIndex, const QString&
     }
 }
 
+QVariantList UninstallReviewSheetViewModel::menuEntries(const QString& itemID) {
+    if (sheet_) {
+        for (const auto& app : sheet_->plan().apps) {
+            for (const auto& item : app.items) {
+                if (item.id() == itemID.toStdString()) {
+                    return menu_.open(uninstallItemMenuEntries(item));
+                }
+            }
+        }
+    }
+    return menu_.open({});
+}
+
 void UninstallReviewSheetViewModel::toggleAllFromHeader(int appIndex) {
     if (sheet_ && appIndex >= 0) {
         sheet_->toggleAllFromHeader(static_cast<std::size_t>(appIndex));
@@ -126,6 +139,7 @@ void UninstallReviewSheetViewModel::toggleAllFromHeader(int appIndex) {
 
 void UninstallReviewSheetViewModel::cancel() {
     store_.dismissUninstallPlan();
+    emit cancelled();
 }
 
 void UninstallReviewSheetViewModel::confirm(bool removingThroughHomebrew) {
@@ -133,6 +147,7 @@ void UninstallReviewSheetViewModel::confirm(bool removingThroughHomebrew) {
         return;
     }
     confirm_(UninstallReviewSheet::plan(sheet_->plan(), removingThroughHomebrew));
+    emit confirmed();
 }
 
 void UninstallReviewSheetViewModel::openUninstaller(const QString& bundlePath) {

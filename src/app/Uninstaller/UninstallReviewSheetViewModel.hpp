@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/Lists/ScanListValues.hpp"
 #include "core/Screens/Uninstaller/UninstallReviewSheet.hpp"
 #include "platform/Subscription/Subscription.hpp"
 
@@ -49,10 +50,15 @@ class UninstallReviewSheetViewModel final : public QObject {
     // "Remove with Homebrew" or the plain confirm (true), "Move All to Trash" (false).
     Q_INVOKABLE void confirm(bool removingThroughHomebrew);
     Q_INVOKABLE void openUninstaller(const QString& bundlePath);
+    // The right-click menu of an item's row, and the entry chosen in it.
+    Q_INVOKABLE QVariantList menuEntries(const QString& itemID);
+    Q_INVOKABLE void triggerMenuEntry(const QVariantList& path) { menu_.trigger(path); }
     void setConfirm(Confirm confirm) { confirm_ = std::move(confirm); }
 
   signals:
     void changed();
+    void cancelled();
+    void confirmed();
 
   private:
     void storeDidChange();
@@ -61,6 +67,7 @@ class UninstallReviewSheetViewModel final : public QObject {
     Confirm confirm_;
     std::optional<std::string> planID_;
     std::optional<UninstallReviewSheet> sheet_;
+    ScanListValues::RowMenu menu_;
     Subscription storeToken_;
 };
 

@@ -166,6 +166,7 @@ void UninstallViewModel::refresh() {
     refreshing_ = true;
     // A focus from outside becomes the search, once.
     if (auto focus = store_.uninstallerFocus()) {
+        focusUndo_.focusApplied(*focus, view_.appSearchQuery, view_.focusedSearch);
         view_.focusedSearch = focus;
         view_.appSearchQuery = focus->name;
         store_.setUninstallerFocus(std::nullopt);
@@ -521,6 +522,19 @@ void UninstallViewModel::setSearchQuery(const QString& query) {
     if (view_.focusedSearch && next != view_.focusedSearch->name) {
         view_.focusedSearch.reset();
     }
+    refresh();
+}
+
+void UninstallViewModel::reviewCancelled() {
+    const auto& selection = store_.uninstall().selectedAppIDs;
+    auto restore = focusUndo_.reviewCancelled(view_.appSearchQuery, selection);
+    if (!restore) {
+        return;
+    }
+    view_.appSearchQuery = std::move(restore->query);
+    view_.focusedSearch = std::move(restore->focusedSearch);
+    store_.setAppsSelected({selection.begin(), selection.end()}, false);
+    store_.setAppsSelected({restore->selection.begin(), restore->selection.end()}, true);
     refresh();
 }
 

@@ -14,6 +14,7 @@
 #include "app/Uninstaller/AppRowCache.hpp"
 #include "app/Uninstaller/CommandLineToolsViewModel.hpp"
 #include "core/Screens/Uninstaller/UninstallViewState.hpp"
+#include "core/Screens/Uninstaller/UninstallerFocusUndo.hpp"
 #include "core/Screens/Uninstaller/UninstallerSources.hpp"
 #include "core/Utilities/BackgroundWork.hpp"
 #include "core/Utilities/MainTask.hpp"
@@ -131,6 +132,11 @@ class UninstallViewModel final : public QObject {
     Q_INVOKABLE void showInFinder(const QString& path);
     Q_INVOKABLE void copyPath(const QString& path);
 
+    // The review an outside request opened was cancelled or confirmed: a
+    // cancel puts the search and the selection back as they were before it.
+    void reviewCancelled();
+    void reviewConfirmed() { focusUndo_.reviewConfirmed(); }
+
     void refresh();
     // The moment rows are built for (tests set it).
     std::function<std::chrono::system_clock::time_point()> now;
@@ -165,6 +171,7 @@ class UninstallViewModel final : public QObject {
     UserDefaults& defaults_;
     UninstallerSources sources_;
     UninstallViewState::ViewState view_;
+    UninstallerFocusUndo focusUndo_;
     UninstallerInputs inputs_;
     ScanRowListModel listRows_;
     ScanRowListModel gridRows_;

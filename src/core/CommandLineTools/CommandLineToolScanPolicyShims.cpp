@@ -175,7 +175,7 @@ std::optional<ShimLead> shimLead(const std::string& shim, const std::string& hom
 }
 
 std::optional<ShimLead> scriptLead(const std::string& path, const std::string& home) {
-    const auto data = BoundedFile::read(path, maxScriptBytes);
+    const auto data = BoundedFile::readPathText(path, maxScriptBytes);
     if (!data || data->empty() || !isValidUTF8(*data) || !data->starts_with("#!")) {
         return std::nullopt;
     }

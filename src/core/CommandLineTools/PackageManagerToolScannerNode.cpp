@@ -68,7 +68,7 @@ std::vector<NodePrefix> nodePrefixes(const Roots& roots) {
 }
 
 std::optional<std::string> npmrcPrefix(const std::string& home) {
-    const auto text = BoundedFile::read(home + "/.npmrc", maxNpmSettingsBytes);
+    const auto text = BoundedFile::readPathText(home + "/.npmrc", maxNpmSettingsBytes);
     if (!text || !isValidUTF8(*text)) {
         return std::nullopt;
     }

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <utility>
 
 #include "core/Utilities/PathContainment.hpp"
@@ -57,6 +59,20 @@ std::string listedFolder(const std::string& folder) {
     return ec ? folder : real.string();
 }
 
+// The nearest folder of `folder`'s ancestors that exists, and the name of its
+// entry on the way down to `folder`; nothing when no ancestor can be read.
+std::optional<std::pair<std::string, std::string>> nearestExisting(const std::string& folder) {
+    fs::path below(folder);
+    for (fs::path above = below.parent_path(); !above.empty() && above != below;
+         below = above, above = above.parent_path()) {
+        std::error_code ec;
+        if (fs::is_directory(above, ec)) {
+            return std::pair(above.string(), below.filename().string());
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 TrashStore::TrashStore(std::vector<std::string> trashURLs, MeasureSizes measureSizes,
@@ -71,6 +87,7 @@ TrashStore::TrashStore(std::vector<std::string> trashURLs, MeasureSizes measureS
       fileEvents_(environment.fileEvents ? *environment.fileEvents : FileEvents::live()),
       isApplicationActive_(std::move(environment.isApplicationActive)),
       openURL_(std::move(environment.openURL)),
+      listTrashFolders_(std::move(environment.listTrashFolders)),
       self_(std::make_shared<TrashStore*>(this)) {
     if (!isApplicationActive_) {
         // Without a way to ask, the app counts as active: the poll measures.
@@ -98,6 +115,7 @@ TrashStore::~TrashStore() {
     retryWork_.cancel();
     pollWork_.cancel();
     watchers_.clear();
+    standIns_.clear();
 }
 
 std::vector<std::string> TrashStore::trashDirectories() {
@@ -108,6 +126,9 @@ std::vector<std::string> TrashStore::trashDirectories() {
     }
     folders.push_back(PathContainment::standardized(StandardFolders::home() +
                                                     "/Library/Mobile Documents/.Trash"));
+    for (std::size_t i = 1; i < trashes.size(); ++i) {
+        folders.push_back(PathContainment::standardized(trashes[i] + "/files"));
+    }
     return folders;
 }
 
@@ -133,9 +154,18 @@ std::vector<std::string> TrashStore::watchedFolders() const {
     return folders;
 }
 
+std::vector<std::string> TrashStore::standInFolders() const {
+    std::vector<std::string> folders;
+    for (const auto& [folder, standIn] : standIns_) {
+        folders.push_back(standIn.folder);
+    }
+    return folders;
+}
+
 void TrashStore::startWatchingIfNeeded() {
     for (const std::string& folder : trashURLs_) {
         if (watchers_.contains(folder)) {
+            standIns_.erase(folder);
             continue;
         }
         MainActor* actor = &actor_;
@@ -154,10 +184,59 @@ void TrashStore::startWatchingIfNeeded() {
         if (watch) {
             watchers_.emplace(folder, std::move(watch));
             loggedWatcherFailures_.erase(folder);
-        } else if (loggedWatcherFailures_.insert(folder).second) {
+            standIns_.erase(folder);
+            continue;
+        }
+        if (loggedWatcherFailures_.insert(folder).second) {
             std::fprintf(stderr, "TrashStore: cannot watch %s\n", folder.c_str());
         }
+        watchStandIn(folder);
     }
+}
+
+// A Trash folder that does not exist yet (no item was ever trashed) is
+// watched through its nearest existing ancestor, for the one entry on the way
+// down, so the first item moved to the Trash is measured at once.
+void TrashStore::watchStandIn(const std::string& folder) {
+    const auto nearest = nearestExisting(folder);
+    if (!nearest) {
+        standIns_.erase(folder);
+        return;
+    }
+    const auto& [base, next] = *nearest;
+    if (auto known = standIns_.find(folder);
+        known != standIns_.end() && known->second.folder == base) {
+        return;
+    }
+    MainActor* actor = &actor_;
+    auto weak = std::weak_ptr<TrashStore*>(self_);
+    auto watch = fileEvents_.watch(
+        {base}, [actor, weak, folder, next = next](const std::vector<FileEvent>& events) {
+            bool relevant = false;
+            for (const FileEvent& event : events) {
+                relevant = relevant || event.name == next || event.folderGone || event.overflow;
+            }
+            if (!relevant) {
+                return;
+            }
+            actor->post([weak, folder] {
+                if (auto self = weak.lock()) {
+                    (*self)->standInChanged(folder);
+                }
+            });
+        });
+    if (watch) {
+        standIns_[folder] = StandIn{base, std::move(watch)};
+    } else {
+        standIns_.erase(folder);
+    }
+}
+
+void TrashStore::standInChanged(const std::string& folder) {
+    standIns_.erase(folder);
+    // Watches the folder itself now, or the next step of the way down.
+    startWatchingIfNeeded();
+    scheduleRefresh();
 }
 
 void TrashStore::folderChanged(const std::string& folder, bool folderGone) {
@@ -252,7 +331,18 @@ void TrashStore::runPasses() {
     }
 }
 
+void TrashStore::relistFolders() {
+    if (!listTrashFolders_) {
+        return;
+    }
+    trashURLs_ = listTrashFolders_();
+    const std::set<std::string> listed(trashURLs_.begin(), trashURLs_.end());
+    std::erase_if(watchers_, [&](const auto& entry) { return !listed.contains(entry.first); });
+    std::erase_if(standIns_, [&](const auto& entry) { return !listed.contains(entry.first); });
+}
+
 void TrashStore::measureOnce(std::function<void()> done) {
+    relistFolders();
     const int pass = ++passNumber_;
     MainActor* actor = &actor_;
     background_.async([actor, urls = trashURLs_, pass, measure = measureSizes_,

@@ -86,6 +86,10 @@ class TrashStore {
         std::function<bool()> isApplicationActive;
         // Opens a folder in the desktop's file manager.
         std::function<void(const std::string&)> openURL;
+        // Lists the Trash folders afresh before each pass (a drive's Trash
+        // appears with the first item moved there); the folders stay as given
+        // when absent.
+        std::function<std::vector<std::string>()> listTrashFolders;
     };
 
     TrashStore(std::vector<std::string> trashURLs,
@@ -99,7 +103,8 @@ class TrashStore {
     TrashStore& operator=(const TrashStore&) = delete;
 
     // The user's Trash (the home trash's "files" folder) when there is one, then
-    // the iCloud Drive Trash "~/Library/Mobile Documents/.Trash".
+    // the iCloud Drive Trash "~/Library/Mobile Documents/.Trash", then the
+    // "files" folder of each mounted drive's Trash of this user that exists.
     static std::vector<std::string> trashDirectories();
     // Disk-usage sizing in runs of 64 folders, not staying on one volume.
     static MeasureSizes defaultMeasureSizes();
@@ -136,15 +141,21 @@ class TrashStore {
     void waitForBackgroundWork() { background_.waitUntilIdle(); }
     // The folders being watched now.
     std::vector<std::string> watchedFolders() const;
+    // For a Trash folder that does not exist yet: its nearest folder that does,
+    // watched for the next step of the way to appear.
+    std::vector<std::string> standInFolders() const;
 
   private:
     void startWatchingIfNeeded();
+    void watchStandIn(const std::string& folder);
+    void standInChanged(const std::string& folder);
     void folderChanged(const std::string& folder, bool folderGone);
     void startPolling();
     void schedulePoll();
     void scheduleRefresh();
     void scheduleRetry();
     void runPasses();
+    void relistFolders();
     void measureOnce(std::function<void()> done);
     void apply(const TrashMeasurement& measurement);
     void notify();
@@ -157,8 +168,15 @@ class TrashStore {
     FileEvents& fileEvents_;
     std::function<bool()> isApplicationActive_;
     std::function<void(const std::string&)> openURL_;
+    std::function<std::vector<std::string>()> listTrashFolders_;
 
     std::map<std::string, std::unique_ptr<FileEventWatch>> watchers_;
+    // Keyed by the missing Trash folder: the existing folder watched for it.
+    struct StandIn {
+        std::string folder;
+        std::unique_ptr<FileEventWatch> watch;
+    };
+    std::map<std::string, StandIn> standIns_;
     std::set<std::string> loggedWatcherFailures_;
     ScheduledWork debounceWork_;
     ScheduledWork retryWork_;

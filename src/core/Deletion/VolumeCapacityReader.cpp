@@ -7,12 +7,18 @@
 
 namespace vorlo::VolumeCapacityReader {
 
+VolumeCapacity capacity(const Volumes::Statistics& statistics) {
+    const std::int64_t reserved = statistics.freeBytes - statistics.availableBytes;
+    return VolumeCapacity{statistics.totalBytes, statistics.availableBytes,
+                          reserved > 0 ? reserved : 0};
+}
+
 std::optional<VolumeCapacity> read(const std::string& path) {
     std::optional<Volumes::Statistics> statistics = Volumes::statistics(path);
     if (!statistics) {
         return std::nullopt;
     }
-    return VolumeCapacity{statistics->totalBytes, statistics->availableBytes};
+    return capacity(*statistics);
 }
 
 std::optional<std::int64_t> homeAvailableBytes() {

@@ -8,6 +8,7 @@
 
 #include "core/Deletion/VolumeCapacity.hpp"
 #include "core/Utilities/VavezDuration.hpp"
+#include "platform/Volumes/Volumes.hpp"
 
 // Reads a volume's capacity, and tells how much free space a removal gained
 // once the free space has stopped moving.
@@ -36,6 +37,11 @@ struct SettledGain {
 };
 
 using AvailableBytesReader = std::function<std::optional<std::int64_t>()>;
+
+// A volume's capacity from its statistics: used is total minus free
+// (f_blocks - f_bfree), available what this user may write (f_bavail), and
+// the free blocks kept back from this user are reserved.
+VolumeCapacity capacity(const Volumes::Statistics& statistics);
 
 // The capacity of the volume that holds `path`, read afresh; nothing when the
 // volume cannot be asked.

@@ -35,7 +35,7 @@ std::optional<std::string> gitDirectory(const std::string& repository) {
     if (S_ISDIR(st.st_mode)) {
         return git;
     }
-    auto text = BoundedFile::read(git, maxGitFileBytes);
+    auto text = BoundedFile::readPathText(git, maxGitFileBytes);
     if (!text || !isValidUTF8(*text)) {
         return std::nullopt;
     }

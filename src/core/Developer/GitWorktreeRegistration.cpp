@@ -67,7 +67,7 @@ State state(const std::string& worktree) {
         case EntryKind::unreadable:
             return State::undetermined;
     }
-    auto text = BoundedFile::read(*gitDirectory + "/gitdir", maxGitdirFileBytes);
+    auto text = BoundedFile::readPathText(*gitDirectory + "/gitdir", maxGitdirFileBytes);
     if (!text || !isValidUTF8(*text)) {
         return State::undetermined;
     }

@@ -107,7 +107,7 @@ bool collect(const std::string& folder, const std::string& avdHome, int depth,
             continue;
         }
         if (PathText::endsWith(name, ".ini")) {
-            auto text = BoundedFile::read(entryPath, maxDeviceSettingsBytes);
+            auto text = BoundedFile::readPathText(entryPath, maxDeviceSettingsBytes);
             if (!text || !isValidUTF8(*text)) {
                 return false;
             }
@@ -574,7 +574,7 @@ std::optional<std::set<std::string>> avdImageFolders(const std::vector<std::stri
             case Presence::present:
                 break;
         }
-        auto text = BoundedFile::read(avdFolder + "/config.ini", maxDeviceSettingsBytes);
+        auto text = BoundedFile::readPathText(avdFolder + "/config.ini", maxDeviceSettingsBytes);
         if (!text || !isValidUTF8(*text)) {
             return std::nullopt;
         }

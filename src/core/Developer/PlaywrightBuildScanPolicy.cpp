@@ -146,9 +146,9 @@ std::optional<std::string> linkTarget(const std::string& path) {
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         return std::nullopt;
     }
-    auto text = BoundedFile::read(path, linkFileLimit);
+    auto text = BoundedFile::readPathText(path, linkFileLimit);
     if (!text || !isValidUTF8(*text) || text->empty() || (*text)[0] != '/' ||
-        containsNewline(*text) || text->find('\0') != std::string::npos) {
+        containsNewline(*text)) {
         return std::nullopt;
     }
     return text;

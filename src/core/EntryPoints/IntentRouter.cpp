@@ -241,10 +241,11 @@ MainTask<void> IntentRouter::showUninstaller(std::string appID, std::string name
         effects_.reveal();
         co_return;
     }
+    std::set<std::string> selectionBefore = store_.uninstall().selectedAppIDs;
     store_.setSelectedTab(VorloStore::Tab::uninstaller);
     store_.setUninstallSection(UninstallSection::installedApps);
     store_.selectOnlyApp(appID);
-    store_.setUninstallerFocus(UninstallerFocus{appID, name});
+    store_.setUninstallerFocus(UninstallerFocus{appID, name, std::move(selectionBefore)});
     effects_.reveal();
     store_.refreshPermission();
     // Without Full Disk Access the uninstaller shows its gate; nothing more.

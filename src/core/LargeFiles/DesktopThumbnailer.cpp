@@ -14,6 +14,7 @@
 #include "core/Utilities/ProcessRunner.hpp"
 #include "platform/DesktopEntry/DesktopEntry.hpp"
 #include "platform/FileSystem/BoundedFile.hpp"
+#include "platform/FileSystem/UntouchedFile.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 
@@ -183,6 +184,9 @@ std::optional<std::string> DesktopThumbnailer::run(const std::string& input, int
         return std::nullopt;
     }
     const std::string output = folder.path() + "/thumbnail.png";
+    // The thumbnailer reads the file as any program does: its access time is
+    // put back once it has ended.
+    const UntouchedFile looked(input);
     const auto ran = ProcessRunner::run(program, expandedArguments(input, output, size), timeLimit,
                                         std::nullopt, stop);
     if (!ran || !ran->succeeded() || stop.stop_requested()) {

@@ -13,7 +13,8 @@ namespace vorlo {
 struct CleanupReceipt {
     UUID id = UUID::random();
     std::int64_t movedCount = 0;
-    std::int64_t movedBytes = 0;
+    // Nothing when the bytes moved are not known.
+    std::optional<std::int64_t> movedBytes;
     std::int64_t removedBytes = 0;
     std::int64_t failedCount = 0;
     std::int64_t skippedCount = 0;

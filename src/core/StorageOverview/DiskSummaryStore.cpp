@@ -34,6 +34,7 @@ DiskSummaryStore::~DiskSummaryStore() {
 void DiskSummaryStore::apply(const VolumeCapacity& capacity) {
     totalDiskBytes_ = capacity.totalBytes;
     freeDiskBytes_ = capacity.availableBytes;
+    reservedDiskBytes_ = capacity.reservedBytes;
     usedDiskBytes_ = capacity.usedBytes();
     lastPublicationAnimated_ = pendingAnimation_;
     pendingAnimation_ = false;

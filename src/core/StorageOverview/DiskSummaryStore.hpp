@@ -41,8 +41,11 @@ class DiskSummaryStore {
     std::int64_t totalDiskBytes() const { return totalDiskBytes_; }
     std::int64_t usedDiskBytes() const { return usedDiskBytes_; }
     std::int64_t freeDiskBytes() const { return freeDiskBytes_; }
+    // Free blocks this user may not write: part of neither used nor free.
+    std::int64_t reservedDiskBytes() const { return reservedDiskBytes_; }
 
-    // Publishes total, free and used (total minus free, never below 0).
+    // Publishes total, free, reserved and used (what is neither free nor
+    // reserved, never below 0).
     void apply(const VolumeCapacity& capacity);
 
     // Reads again (or, while a read runs, asks for one more after it).
@@ -72,6 +75,7 @@ class DiskSummaryStore {
     std::int64_t totalDiskBytes_ = 0;
     std::int64_t usedDiskBytes_ = 0;
     std::int64_t freeDiskBytes_ = 0;
+    std::int64_t reservedDiskBytes_ = 0;
     std::int64_t issuedReads_ = 0;
     bool refreshRunning_ = false;
     bool refreshWanted_ = false;

@@ -101,7 +101,7 @@ std::vector<SteamGame> EverythingElseMeasurer::steamGames(const std::string& com
     std::sort(manifests.begin(), manifests.end());
     std::vector<SteamGame> games;
     for (const auto& name : manifests) {
-        auto text = BoundedFile::read((steamapps / name).string(), maxSteamRecordBytes);
+        auto text = BoundedFile::readPathText((steamapps / name).string(), maxSteamRecordBytes);
         if (!text) {
             continue;
         }
@@ -118,7 +118,7 @@ std::vector<std::string> EverythingElseMeasurer::steamLibraries(
     if (!ProtectedLocations::isReadable(vdf, context.access, context.home)) {
         return {};
     }
-    auto text = BoundedFile::read(vdf, maxSteamRecordBytes);
+    auto text = BoundedFile::readPathText(vdf, maxSteamRecordBytes);
     const auto homeVolume = volumeOf(context.home);
     if (!text || !homeVolume) {
         return {};

@@ -9,10 +9,11 @@ namespace vorlo {
 
 OverviewBreakdown::OverviewBreakdown(
     std::int64_t total, std::int64_t free,
-    const std::map<OverviewCategory, OverviewCategorySource>& sources) {
+    const std::map<OverviewCategory, OverviewCategorySource>& sources, std::int64_t reserved) {
     totalBytes = std::max<std::int64_t>(total, 0);
     freeBytes = std::clamp<std::int64_t>(free, 0, totalBytes);
-    usedBytes = totalBytes - freeBytes;
+    usedBytes =
+        totalBytes - freeBytes - std::clamp<std::int64_t>(reserved, 0, totalBytes - freeBytes);
 
     ClaimedPaths claimed;
     for (OverviewCategory category : allOverviewCategories()) {

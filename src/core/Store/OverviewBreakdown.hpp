@@ -13,8 +13,10 @@ namespace vorlo {
 // in category order; recorded figures fill only what live results left.
 struct OverviewBreakdown {
     OverviewBreakdown() = default;
+    // `reservedBytes`: free blocks this user may not write, used by nobody.
     OverviewBreakdown(std::int64_t totalBytes, std::int64_t freeBytes,
-                      const std::map<OverviewCategory, OverviewCategorySource>& sources);
+                      const std::map<OverviewCategory, OverviewCategorySource>& sources,
+                      std::int64_t reservedBytes = 0);
 
     std::int64_t totalBytes = 0;
     std::int64_t usedBytes = 0;

@@ -13,6 +13,8 @@ namespace vorlo {
 struct UninstallerFocus {
     std::string appID;
     std::string name;
+    // The apps ticked before the request made this app the only one.
+    std::set<std::string> selectionBefore;
     friend bool operator==(const UninstallerFocus&, const UninstallerFocus&) = default;
 };
 

@@ -360,8 +360,10 @@ class VorloStore {
     bool isShowingRecordedFigure(OverviewCategory category) const;
     bool overviewShowsRecordedFigures() const;
     // The disk's used space split into the categories and everything else;
-    // kept and reused while its inputs stay the same.
-    const OverviewBreakdown& overviewBreakdown(std::int64_t totalBytes, std::int64_t freeBytes);
+    // kept and reused while its inputs stay the same. `reservedBytes` are free
+    // blocks this user may not write: neither used nor free.
+    const OverviewBreakdown& overviewBreakdown(std::int64_t totalBytes, std::int64_t freeBytes,
+                                               std::int64_t reservedBytes = 0);
     // A category's live results as sized paths, in the order they claim space.
     std::vector<OverviewSizedItem> overviewSizedItems(OverviewCategory category) const;
     // ---- Everything else ----
@@ -380,7 +382,8 @@ class VorloStore {
     // What the everything-else screen shows for the startup volume; nothing
     // before a measurement. Kept while its inputs stay the same.
     std::optional<EverythingElseBreakdown> everythingElseBreakdown(
-        std::int64_t totalBytes, std::int64_t freeBytes, std::optional<std::int64_t> trashBytes);
+        std::int64_t totalBytes, std::int64_t freeBytes, std::optional<std::int64_t> trashBytes,
+        std::int64_t reservedBytes = 0);
     // The sized paths of the categories with live results, in claim order.
     std::vector<OverviewSizedItem> overviewLiveItemsInClaimOrder() const;
 
@@ -1376,6 +1379,7 @@ class VorloStore {
         std::int64_t inputsRevision = -1;
         std::int64_t totalBytes = 0;
         std::int64_t freeBytes = 0;
+        std::int64_t reservedBytes = 0;
         std::vector<OverviewCategoryPhase> phases;
         std::vector<std::optional<std::int64_t>> recordBytes;
         friend bool operator==(const OverviewBreakdownKey&, const OverviewBreakdownKey&) = default;

@@ -104,11 +104,12 @@ std::vector<OverviewSizedItem> VorloStore::overviewLiveItemsInClaimOrder() const
 }
 
 std::optional<EverythingElseBreakdown> VorloStore::everythingElseBreakdown(
-    std::int64_t totalBytes, std::int64_t freeBytes, std::optional<std::int64_t> trashBytes) {
+    std::int64_t totalBytes, std::int64_t freeBytes, std::optional<std::int64_t> trashBytes,
+    std::int64_t reservedBytes) {
     if (!everythingElseMeasurement_) {
         return std::nullopt;
     }
-    const OverviewBreakdown& overview = overviewBreakdown(totalBytes, freeBytes);
+    const OverviewBreakdown& overview = overviewBreakdown(totalBytes, freeBytes, reservedBytes);
     const std::int64_t space = overview.everythingElseBytes();
     EverythingElseBreakdownKey key{categoryInputsRevision_, everythingElseMeasurementRevision_,
                                    space, trashBytes, excludedPaths_};

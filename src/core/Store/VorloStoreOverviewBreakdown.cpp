@@ -7,11 +7,13 @@ std::vector<OverviewSizedItem> VorloStore::overviewSizedItems(OverviewCategory c
 }
 
 const OverviewBreakdown& VorloStore::overviewBreakdown(std::int64_t totalBytes,
-                                                       std::int64_t freeBytes) {
+                                                       std::int64_t freeBytes,
+                                                       std::int64_t reservedBytes) {
     OverviewBreakdownKey key;
     key.inputsRevision = categoryInputsRevision_;
     key.totalBytes = totalBytes;
     key.freeBytes = freeBytes;
+    key.reservedBytes = reservedBytes;
     for (OverviewCategory category : allOverviewCategories()) {
         key.phases.push_back(overviewPhase(category));
         const std::optional<ScanRecord> record = applicableRecord(category);
@@ -45,8 +47,8 @@ const OverviewBreakdown& VorloStore::overviewBreakdown(std::int64_t totalBytes,
         }
         sources.emplace(category, std::move(source));
     }
-    cachedOverviewBreakdown_.emplace(std::move(key),
-                                     OverviewBreakdown(totalBytes, freeBytes, sources));
+    cachedOverviewBreakdown_.emplace(
+        std::move(key), OverviewBreakdown(totalBytes, freeBytes, sources, reservedBytes));
     return cachedOverviewBreakdown_->second;
 }
 

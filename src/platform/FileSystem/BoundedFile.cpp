@@ -1,10 +1,11 @@
 #include "platform/FileSystem/BoundedFile.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "platform/FileSystem/UntouchedFile.hpp"
 
 namespace vorlo::BoundedFile {
 
@@ -38,19 +39,19 @@ std::optional<std::string> readOpenFile(int fd, std::size_t expected, std::size_
 }  // namespace
 
 std::optional<std::string> read(const std::string& path, std::size_t maxBytes) {
-    struct stat info {};
-    // Opening a device can act on it: only what is a plain file is opened.
-    if (::stat(path.c_str(), &info) != 0 || !isSmallRegularFile(info, maxBytes)) {
+    const UntouchedFile file(path);
+    if (!file.isOpen()) {
         return std::nullopt;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+    return readOpen(file.fd(), maxBytes);
+}
+
+std::optional<std::string> readPathText(const std::string& path, std::size_t maxBytes) {
+    std::optional<std::string> text = read(path, maxBytes);
+    if (text && text->find('\0') != std::string::npos) {
         return std::nullopt;
     }
-    // What was opened is judged again: the name may lead elsewhere by now.
-    std::optional<std::string> bytes = readOpen(fd, maxBytes);
-    ::close(fd);
-    return bytes;
+    return text;
 }
 
 std::optional<std::string> readOpen(int fd, std::size_t maxBytes) {

@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/FileSystem/UntouchedFile.hpp"
+
 namespace vorlo::MachOSignature {
 
 namespace {
@@ -267,20 +269,13 @@ Reading parse(std::string_view bytes) {
 
 Reading read(const std::string& path) {
     // Reading a program to check it is no use of it: its access time, which
-    // tells when an app was last used, stays as it was where the kernel lets
-    // the reader say so (the file's owner).
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOATIME);
-    if (fd < 0 && errno == EPERM) {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    }
-    if (fd < 0) {
+    // tells when an app was last used, stays as it was.
+    const UntouchedFile file(path);
+    if (!file.isOpen()) {
         return Reading{};
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return Reading{};
-    }
+    const int fd = file.fd();
+    const struct stat& info = file.status();
     const auto fileSize = static_cast<std::uint64_t>(info.st_size);
     const ReadAt readAt = [fd, fileSize](std::uint64_t offset, std::size_t size, void* out) {
         if (offset > fileSize || size > fileSize - offset) {
@@ -301,9 +296,7 @@ Reading read(const std::string& path) {
         }
         return true;
     };
-    Reading reading = readAny(readAt, fileSize);
-    ::close(fd);
-    return reading;
+    return readAny(readAt, fileSize);
 }
 
 }  // namespace vorlo::MachOSignature

@@ -11,6 +11,8 @@ struct Statistics {
     std::int64_t totalBytes = 0;
     // Bytes an unprivileged user may still write.
     std::int64_t availableBytes = 0;
+    // Bytes free on the volume, including those only the superuser may write.
+    std::int64_t freeBytes = 0;
 };
 
 // The capacity of the volume that holds `path` (statvfs), read afresh; nothing

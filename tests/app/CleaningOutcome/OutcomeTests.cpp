@@ -651,6 +651,9 @@ TEST_F(OutcomeOverlayTest, AnUnwatchedCleanEndsInAReceiptSheet) {
     // Lines of this sheet, not of another receipt the window holds hidden.
     QObject* sheet = find(QStringLiteral("cleanupReceiptSheet"));
     ASSERT_NE(sheet, nullptr);
+    // It opens on "Done", the button Return presses.
+    QObject* done = vorlo::testing::findObject(sheet, QStringLiteral("receiptDone"));
+    EXPECT_TRUE(eventually([&] { return window_->activeFocusItem() == done; }));
     const auto line = [sheet](const char* name) {
         QObject* found = vorlo::testing::findObject(sheet, QString::fromLatin1(name));
         return found ? found->property("text").toString() : QString();

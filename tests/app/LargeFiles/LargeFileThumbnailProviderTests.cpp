@@ -8,14 +8,19 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QUrl>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
+#include <vector>
 
 #include "app/LargeFiles/LargeFileThumbnailProvider.hpp"
+#include "support/AccessTimes.hpp"
+#include "support/OwnDataFolder.hpp"
 #include "support/TempDir.hpp"
 
 // The large-file rows' pictures as the desktop makes them: its thumbnailers
@@ -33,8 +38,8 @@ class ThumbnailProviderTest : public ::testing::Test {
     TempDir dir;
     ScopedEnv cache{"XDG_CACHE_HOME", dir.makeDir("cache")};
     ScopedEnv dataHome{"XDG_DATA_HOME", dir.makeDir("data")};
-    // The fixture's thumbnailers first; the system's MIME database after them.
-    ScopedEnv dataDirs{"XDG_DATA_DIRS", dir.makeDir("share") + ":/usr/share"};
+    // The fixture's thumbnailers and the MIME database, nothing else.
+    ScopedEnv dataDirs{"XDG_DATA_DIRS", vorlo::testing::ownDataFolder(dir, "share")};
     ScopedEnv temporary{"TMPDIR", dir.makeDir("tmp")};
     QString report = QString::fromStdString(dir.writeFile("Report.pdf", "%PDF-1.4\n%%EOF\n"));
 
@@ -60,6 +65,26 @@ class ThumbnailProviderTest : public ::testing::Test {
         dir.writeFile(
             "share/thumbnailers/pdf.thumbnailer",
             "[Thumbnailer Entry]\nExec=" + program + " -s %s %u %o\nMimeType=application/pdf;\n");
+    }
+    // A thumbnailer that reads the PDF it is handed, as a real one does.
+    void installReadingPdfThumbnailer() const {
+        QImage page(200, 120, QImage::Format_RGB32);
+        page.fill(Qt::darkMagenta);
+        ASSERT_TRUE(page.save(QString::fromStdString(dir / "page.png")));
+        const auto program =
+            dir.writeScript("bin/pdf-thumbnailer",
+                            "cat \"$1\" > /dev/null && cp '" + (dir / "page.png") + "' \"$2\"");
+        dir.writeFile(
+            "share/thumbnailers/pdf.thumbnailer",
+            "[Thumbnailer Entry]\nExec=" + program + " %i %o\nMimeType=application/pdf;\n");
+    }
+    // A picture of `side` pixels in `colour`.
+    QString picture(const std::string& name, int side, Qt::GlobalColor colour) const {
+        QImage image(side, side, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = QString::fromStdString(dir / name);
+        EXPECT_TRUE(image.save(path));
+        return path;
     }
     int thumbnailerRuns() const {
         std::ifstream in(dir / "thumbnailer.runs");
@@ -162,4 +187,78 @@ TEST_F(ThumbnailProviderTest, APictureTheDesktopCachedIsFoundByItsEscapedAndComp
     const QImage shown = thumbnails.thumbnail(document, 56);
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(shown.pixelColor(28, 28), QColor(Qt::darkCyan));
+}
+
+// A row's picture is no use of its file: neither reading the picture, nor
+// its type by content, nor the desktop's thumbnailer reading it moves its
+// access time, which the list shows as "last used".
+TEST_F(ThumbnailProviderTest, PicturingAFileLeavesItsTimes) {
+    installReadingPdfThumbnailer();
+    const QString photo = picture("Beach.png", 300, Qt::darkGreen);
+    for (const QString& path : {photo, report}) {
+        ASSERT_TRUE(vorlo::testing::makeLongUnused(path.toStdString()));
+    }
+    if (!vorlo::testing::plainReadsRecordAccess(dir.path())) {
+        std::cout << "this file system records no reads: only the times kept are seen\n";
+    }
+    LargeFileThumbnailProvider thumbnails;
+    EXPECT_EQ(thumbnails.thumbnail(photo, 56).pixelColor(28, 28), QColor(Qt::darkGreen));
+    EXPECT_EQ(thumbnails.thumbnail(report, 56).pixelColor(28, 28), QColor(Qt::darkMagenta))
+        << "the thumbnailer's picture";
+    for (const QString& path : {photo, report}) {
+        EXPECT_TRUE(vorlo::testing::isLongUnused(path.toStdString())) << path.toStdString();
+    }
+}
+
+// Scrolling a long list fast: the view asks for many pictures, cancels most
+// and drops them at once, in any order with their work on the pool. Each
+// response kept finishes once, on its own thread, where the view deletes
+// it; none is touched after it went away.
+TEST_F(ThumbnailProviderTest, ManyResponsesCancelledAndDroppedAtOnceFinishSafely) {
+    std::vector<QString> pictures;
+    for (int i = 0; i < 12; ++i) {
+        pictures.push_back(picture("p" + std::to_string(i) + ".png", 200, Qt::darkBlue));
+    }
+    auto thumbnails = std::make_unique<LargeFileThumbnailProvider>();
+    int kept = 0;
+    int finished = 0;
+    int offThread = 0;
+    for (int i = 0; i < 600; ++i) {
+        const QString id =
+            QString::fromUtf8(QUrl::toPercentEncoding(pictures[i % pictures.size()]));
+        QQuickImageResponse* response =
+            thumbnails->requestImageResponse(id, QSize(40 + i % 7, 40 + i % 7));
+        switch (i % 4) {
+            case 0:
+                response->cancel();
+                delete response;
+                break;
+            case 1:
+                delete response;
+                break;
+            case 2:
+                response->cancel();
+                [[fallthrough]];
+            default:
+                ++kept;
+                QObject::connect(response, &QQuickImageResponse::finished, response, [&, response] {
+                    ++finished;
+                    offThread += QThread::currentThread() != response->thread() ? 1 : 0;
+                    response->deleteLater();
+                });
+        }
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == kept; }, 30000))
+        << finished << " of " << kept;
+    EXPECT_EQ(offThread, 0) << "finished on the pool's threads";
+    // The provider goes first, with responses still asked for; they go after.
+    std::vector<std::unique_ptr<QQuickImageResponse>> late;
+    for (int i = 0; i < 50; ++i) {
+        late.emplace_back(thumbnails->requestImageResponse(
+            QString::fromUtf8(QUrl::toPercentEncoding(pictures[0])), QSize(30 + i, 30 + i)));
+    }
+    thumbnails.reset();
+    QTest::qWait(50);
+    late.clear();
+    EXPECT_EQ(finished, kept) << "each finished once";
 }

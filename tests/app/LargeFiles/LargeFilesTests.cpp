@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAccessible>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "app/AccessibleTree.hpp"
 #include "app/AppEnvironment.hpp"
@@ -24,12 +32,15 @@
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "core/Store/VorloStore.hpp"
+#include "core/Theme/AppColors.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
+#include "support/AccessTimes.hpp"
 #include "support/OwnCleanupRecords.hpp"
+#include "support/OwnDataFolder.hpp"
 #include "support/TempDir.hpp"
 
 // The Large Files tab in the main window on a virtual display, over a store
@@ -205,7 +216,8 @@ TEST_F(LargeFilesWindow, EveryRowAsksForAPictureAndOneNothingCanPictureKeepsItsS
         dir_.writeScript("bin/pdf-thumbnailer", "cp '" + (dir_ / "page.png") + "' \"$2\"");
     dir_.writeFile("share/thumbnailers/pdf.thumbnailer",
                    "[Thumbnailer Entry]\nExec=" + program + " %i %o\nMimeType=application/pdf;\n");
-    vorlo::testing::ScopedEnv dataDirs("XDG_DATA_DIRS", dir_ / "share:/usr/share");
+    vorlo::testing::ScopedEnv dataDirs("XDG_DATA_DIRS",
+                                       vorlo::testing::ownDataFolder(dir_, "share"));
     open();
     scanKnownFiles();
     const auto preview = [&](const LargeFile& file) -> QQuickItem* {
@@ -225,6 +237,125 @@ TEST_F(LargeFilesWindow, EveryRowAsksForAPictureAndOneNothingCanPictureKeepsItsS
     ASSERT_TRUE(eventually([&] { return status(song_) != -1 && status(song_) != loading; }, 10000));
     EXPECT_FALSE(preview(song_)->isVisible()) << "the song's symbol stays";
     screenshots("large-files-thumbnails");
+}
+
+// Looking at the rows is no use of their files: the rows' pictures (the
+// photo read by the app, the report by the desktop's thumbnailer), the
+// comparison of the two identical films, and the previews of the photo and
+// of a text leave every file's times as the scan found them.
+TEST_F(LargeFilesWindow, LookingAtTheRowsAndPreviewsLeavesTheFilesTimes) {
+    const auto program = dir_.writeScript(
+        "bin/pdf-thumbnailer", "cat \"$1\" > /dev/null && cp '" + (dir_ / "page.png") + "' \"$2\"");
+    QImage page(200, 120, QImage::Format_RGB32);
+    page.fill(Qt::darkMagenta);
+    ASSERT_TRUE(page.save(QString::fromStdString(dir_ / "page.png")));
+    dir_.writeFile("share/thumbnailers/pdf.thumbnailer",
+                   "[Thumbnailer Entry]\nExec=" + program + " %i %o\nMimeType=application/pdf;\n");
+    vorlo::testing::ScopedEnv dataDirs("XDG_DATA_DIRS",
+                                       vorlo::testing::ownDataFolder(dir_, "share"));
+    film_ = file("Film.mov", 300'000, 'f', LargeFileCategory::video);
+    copy_ = file("Old/Film copy.mov", 300'000, 'f', LargeFileCategory::video);
+    report_ = file("Report.pdf", 200'000, 'r', LargeFileCategory::pdf);
+    const LargeFile notes = file("Notes.txt", 150'000, 'n', LargeFileCategory::document);
+    const LargeFile photo = file("Beach.png", 0, 'p', LargeFileCategory::image);
+    QImage beach(900, 600, QImage::Format_RGB32);
+    beach.fill(Qt::darkCyan);
+    ASSERT_TRUE(beach.save(QString::fromStdString(photo.path)));
+    const std::vector<LargeFile> rows = {film_, copy_, report_, notes, photo};
+    for (const auto& row : rows) {
+        ASSERT_TRUE(vorlo::testing::makeLongUnused(row.path));
+    }
+    if (!vorlo::testing::plainReadsRecordAccess(dir_.path())) {
+        std::cout << "this file system records no reads: only the times kept are seen\n";
+    }
+    open();
+    scan(rows, std::nullopt);
+    ASSERT_EQ(store().largeFileDuplicates().index.groups.size(), 1u) << "the films were compared";
+    const auto pictured = [&](const LargeFile& row) {
+        auto* item = named("row_" + QString::fromStdString(row.id));
+        auto* image =
+            item ? vorlo::testing::findObject(item, QStringLiteral("thumbnailPreview")) : nullptr;
+        return image != nullptr && image->property("status").toInt() == 1;  // Image.Ready
+    };
+    ASSERT_TRUE(eventually([&] { return pictured(report_) && pictured(photo); }, 10000));
+
+    QuickLookPreview& preview = shell_->preview();
+    preview.show(QString::fromStdString(photo.path));
+    ASSERT_EQ(preview.kind(), QStringLiteral("image"));
+    auto* shown = preview.window()->findChild<QObject*>(QStringLiteral("previewImage"));
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(eventually([&] { return shown->property("status").toInt() == 1; }, 5000));
+    vorlo::testing::saveLightAndDarkScreenshots(preview.window(), *defaults_,
+                                                "large-files-preview-picture");
+    preview.show(QString::fromStdString(notes.path));
+    ASSERT_EQ(preview.kind(), QStringLiteral("text"));
+    EXPECT_EQ(preview.text().size(), QuickLookPreview::textPreviewBytes);
+    vorlo::testing::saveLightAndDarkScreenshots(preview.window(), *defaults_,
+                                                "large-files-preview-text");
+    preview.window()->close();
+    settleEvents();
+
+    for (const auto& row : rows) {
+        EXPECT_TRUE(vorlo::testing::isLongUnused(row.path)) << row.path;
+    }
+}
+
+// Another user who may write the folder swaps the file for a FIFO between
+// the preview's look at it and its reading, again and again: the window never
+// waits on it, for the picture and the text alike.
+TEST_F(LargeFilesWindow, APreviewOfAFileSwappedForAFifoNeverBlocks) {
+    open();
+    const std::string target = folder_ + "/Swapped";
+    const std::string pipe = dir_ / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    QImage still(120, 80, QImage::Format_RGB32);
+    still.fill(Qt::darkRed);
+    ASSERT_TRUE(still.save(QString::fromStdString(dir_ / "still.png")));
+    dir_.writeFile("notes.txt", "plain words\n");
+    std::atomic<bool> done{false};
+    std::atomic<int> released{0};
+    std::atomic<std::int64_t> showingSince{0};
+    const auto nowMs = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    // Puts each in turn at the file's name; a preview held by the FIFO for
+    // over a second is let go by opening its other end.
+    std::thread swapper([&] {
+        const std::string sources[] = {dir_ / "still.png", pipe, dir_ / "notes.txt", pipe};
+        for (std::size_t turn = 0; !done; ++turn) {
+            const std::string staged = dir_ / "staged";
+            ::unlink(staged.c_str());
+            if (::link(sources[turn % 4].c_str(), staged.c_str()) == 0) {
+                ::rename(staged.c_str(), target.c_str());
+            }
+            const std::int64_t since = showingSince;
+            if (since != 0 && nowMs() - since > 1000) {
+                const int end = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+                if (end >= 0) {
+                    ++released;
+                    ::close(end);
+                }
+            }
+        }
+    });
+    QuickLookPreview& preview = shell_->preview();
+    std::int64_t longest = 0;
+    const auto until = nowMs() + 3000;
+    while (nowMs() < until) {
+        showingSince = nowMs();
+        preview.show(QString::fromStdString(target));
+        longest = std::max<std::int64_t>(longest, nowMs() - showingSince);
+        showingSince = 0;
+        QCoreApplication::processEvents();
+    }
+    done = true;
+    swapper.join();
+    EXPECT_EQ(released, 0) << "a preview waited on the FIFO";
+    EXPECT_LT(longest, 1000);
+    preview.window()->close();
+    settleEvents();
 }
 
 TEST_F(LargeFilesWindow, AfterAScanTheRowsChipsAndSummaryShowAndTheSelectionMovesToTheTrash) {
@@ -303,6 +434,40 @@ TEST_F(LargeFilesWindow, RowsRunAsWideAsTheHeaderAbove) {
     vorlo::testing::expectSpansTheHeader(named(row), chips);
     ASSERT_TRUE(eventually([&] { return shown("scanSummaryCard"); }));
     vorlo::testing::expectSpansTheHeader(named("scanSummaryCard"), chips);
+}
+
+// While the search field edits, a click on a chip ends the editing (the
+// capsule's border goes back to the subtle colour) and still chooses the
+// chip; a click inside the text keeps the editing.
+TEST_F(LargeFilesWindow, AClickElsewhereEndsTheSearchsEditingAndStillReachesWhatWasClicked) {
+    open();
+    scanKnownFiles();
+    ASSERT_TRUE(eventually([&] { return shown("chip_video"); }));
+    QQuickItem* field = named("largeFilesSearch");
+    QQuickItem* editor = named("searchEditor");
+    ASSERT_NE(editor, nullptr);
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    click(field);
+    ASSERT_TRUE(editor->hasActiveFocus());
+    QTest::keyClick(window_, Qt::Key_F);
+    QTest::keyClick(window_, Qt::Key_I);
+    settleEvents();
+    const auto border = [&] {
+        return field->property("border").value<QObject*>()->property("color").value<QColor>();
+    };
+    click(editor);
+    EXPECT_TRUE(editor->hasActiveFocus()) << "a click in the text keeps the editing";
+    EXPECT_TRUE(
+        eventually([&] { return border() == QColor(QRgb(AppColors::actionPrimary.light)); }));
+
+    click(named("chip_video"));
+    EXPECT_FALSE(editor->hasActiveFocus());
+    EXPECT_FALSE(field->property("model").value<QObject*>()->property("focused").toBool());
+    EXPECT_TRUE(eventually([&] { return named("chip_video")->property("selected").toBool(); }));
+    EXPECT_EQ(field->property("query").toString(), QStringLiteral("fi"));
+    EXPECT_TRUE(
+        eventually([&] { return border() == QColor(QRgb(AppColors::borderSubtle.light)); }));
 }
 
 TEST_F(LargeFilesWindow, TabReachesTheTabsControlsAndStaysInsideTheSheet) {

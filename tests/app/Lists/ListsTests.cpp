@@ -79,7 +79,7 @@ ApplicationWindow {
         }
     }
     AppCachesView { objectName: "appCachesView"; anchors.fill: parent; visible: host.page === "appCaches"; viewModel: host.appCaches }
-    BrowserCachesView { anchors.fill: parent; visible: host.page === "browserCaches"; viewModel: host.browserCaches }
+    BrowserCachesView { anchors.fill: parent; visible: host.page === "browserCaches"; viewModel: host.browserCaches; offersAppCaches: false }
     DeletionConfirmSheet { viewModel: host.deletionSheet }
 }
 )";
@@ -574,6 +574,7 @@ TEST_F(Lists, TheConfirmationSheetShowsSizesAndTextsForNormalAndUnidentifiedSele
 }
 
 TEST_F(Lists, ABrowserCleanWithTheBrowserRunningIsRefusedWithTheQuitSentence) {
+    const auto bus = vorlo::testing::startAccessibilityBus();
     window_->setProperty("page", QStringLiteral("browserCaches"));
     settle();
     EXPECT_FALSE(named<QQuickItem>("cleanSelectedBrowsers")->isEnabled());
@@ -617,6 +618,16 @@ TEST_F(Lists, ABrowserCleanWithTheBrowserRunningIsRefusedWithTheQuitSentence) {
     EXPECT_EQ(vorlo::testing::shownIndicators(tab), QStringList());
     setDark(true);
     screenshot(QStringLiteral("browser-caches-dark.png"));
+    // A screen reader hears the outcome, as every other line of the tab.
+    if (bus) {
+        GTEST_SKIP() << *bus;
+    }
+    vorlo::testing::waitForStillFrames(window_.get(), 300);
+    const auto tree = vorlo::testing::readAccessibleTree();
+    ASSERT_TRUE(tree.has_value());
+    const QStringList unheard = vorlo::testing::unheardLines(tab, *tree);
+    EXPECT_TRUE(unheard.isEmpty())
+        << "lines not heard:\n  " << unheard.join(QStringLiteral("\n  ")).toStdString();
 }
 
 TEST_F(Lists, CacheRowsDrawTheirResolvedIconAndBrowserRowsTheirAppsIcon) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -62,6 +63,76 @@ namespace {
 constexpr std::int64_t GB = 1'000'000'000;
 using Event = EverythingElseMeasureEvent;
 
+// The contrast of two colours as WCAG counts it (1 to 21).
+double contrast(const QColor& a, const QColor& b) {
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const auto luminance = [&](const QColor& c) {
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double one = luminance(a);
+    const double other = luminance(b);
+    return (std::max(one, other) + 0.05) / (std::min(one, other) + 0.05);
+}
+// The colour of the nearest opaque rectangle behind `item`: an enclosing one,
+// or the background of an enclosing control or pop-up.
+QColor colourBehind(QQuickItem* item) {
+    const auto opaque = [](QQuickItem* candidate) {
+        if (candidate == nullptr || !candidate->inherits("QQuickRectangle")) {
+            return QColor();
+        }
+        const QColor colour = candidate->property("color").value<QColor>();
+        return colour.alphaF() > 0.5 ? colour : QColor();
+    };
+    for (QQuickItem* above = item->parentItem(); above != nullptr; above = above->parentItem()) {
+        if (QColor colour = opaque(above); colour.isValid()) {
+            return colour;
+        }
+        if (QColor colour = opaque(above->property("background").value<QQuickItem*>());
+            colour.isValid()) {
+            return colour;
+        }
+    }
+    return QColor();
+}
+// Every shown, fully opaque text under `root` reads at a contrast of at least
+// 4.5 against what lies behind it.
+void expectReadableTexts(QQuickItem* root, const char* mode) {
+    ASSERT_NE(root, nullptr);
+    int checked = 0;
+    std::vector<QQuickItem*> items;
+    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+        items.push_back(item);
+        for (QQuickItem* child : item->childItems()) {
+            collect(child);
+        }
+    };
+    collect(root);
+    for (QQuickItem* item : items) {
+        if (!item->inherits("QQuickText") || !item->isVisible() ||
+            item->property("text").toString().isEmpty()) {
+            continue;
+        }
+        double opacity = 1;
+        for (QQuickItem* above = item; above != nullptr; above = above->parentItem()) {
+            opacity *= above->opacity();
+        }
+        if (opacity < 0.99) {
+            continue;  // a disabled control, drawn faint on purpose
+        }
+        const QColor behind = colourBehind(item);
+        ASSERT_TRUE(behind.isValid()) << item->property("text").toString().toStdString();
+        EXPECT_GE(contrast(item->property("color").value<QColor>(), behind), 4.5)
+            << mode << ": " << item->property("text").toString().toStdString() << " "
+            << item->property("color").value<QColor>().name().toStdString() << " on "
+            << behind.name().toStdString();
+        ++checked;
+    }
+    EXPECT_GE(checked, 5) << mode;
+}
+
 class OverviewWindow : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -106,9 +177,7 @@ class OverviewWindow : public ::testing::Test {
         deps.uninstallEffects = uninstallEffects_;
         deps.leftoverEffects = leftoverEffects_;
         options.storeDependencies = std::move(deps);
-        options.diskReader = [] {
-            return std::optional<VolumeCapacity>(VolumeCapacity{500 * GB, 120 * GB});
-        };
+        options.diskReader = [this] { return std::optional<VolumeCapacity>(disk_); };
         options.timerActor = &timers_;
         options.modelSetServices = modelSetServices_;
         options.drivesEffects = drivesEffects_;
@@ -298,6 +367,7 @@ class OverviewWindow : public ::testing::Test {
     }
 
     TempDir dir_;
+    VolumeCapacity disk_{500 * GB, 120 * GB};
     // How apps are found and their leftovers searched (absent: the live ones).
     std::optional<UninstallEffects> uninstallEffects_;
     std::optional<LeftoverEffects> leftoverEffects_;
@@ -387,6 +457,170 @@ TEST_F(OverviewWindow, BeforeDuringAndAfterAScanAndTheSafeCleanThroughTheStore) 
     ASSERT_TRUE(eventually([&] { return trashedNames().size() == 2; }, 10000));
     EXPECT_FALSE(std::filesystem::exists(mail));
     EXPECT_FALSE(std::filesystem::exists(web));
+}
+
+// Free blocks the user may not write (kept for root, or held by the host) are
+// neither used nor free: the figures read as df's, and they do not land in
+// everything else.
+TEST_F(OverviewWindow, BlocksKeptFromTheUserCountAsNeitherUsedNorFree) {
+    fake_.fullDiskAccess = false;
+    disk_ = VolumeCapacity{500 * GB, 120 * GB, 80 * GB};
+    open();
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewView")); }));
+    EXPECT_EQ(text("overviewUsed"), "300 GB used");
+    EXPECT_EQ(text("overviewFree"), "120 GB free");
+    EXPECT_EQ(text("overviewTotal"), "of 500 GB");
+    EXPECT_EQ(text("everythingElseFiguresSize"), "300 GB");
+}
+
+// A home without a Trash at launch: the first clean makes it, and the
+// sidebar's Trash figure follows at once, not at the next poll.
+TEST_F(OverviewWindow, TheSidebarsTrashFigureFollowsTheFirstCleanOfAHomeWithoutATrash) {
+    std::filesystem::remove_all(dir_ / "data/Trash");
+    fake_.fullDiskAccess = false;
+    open();
+    ASSERT_TRUE(eventually([&] { return text("trashText") == "Trash is empty"; }));
+    const std::string mail = cacheFolder("com.example.Mail");
+    std::ofstream(mail + "/blob", std::ios::binary) << std::string(300'000, 'x');
+    click(QStringLiteral("overviewScanButton"));
+    answerScan({{mail, 300'000}});
+    emit shell_->headerActions().safeCleanConfirmationRequested();
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("cleanSafePanel")); }));
+    click(QStringLiteral("cleanSafeConfirm"));
+    ASSERT_TRUE(eventually([&] { return trashedNames().size() == 1; }, 10000));
+    EXPECT_TRUE(eventually([&] { return text("trashText") == " in Trash"; }, 5000))
+        << text("trashText").toStdString();
+    EXPECT_FALSE(text("trashSize").isEmpty());
+}
+
+// Changed figures roll to their new values and the disk bar's segments glide
+// to their new places, then all comes to rest; under Reduce Motion they
+// change at once.
+TEST_F(OverviewWindow, TheFiguresRollAndTheDiskBarGlidesExceptUnderReduceMotion) {
+    fake_.fullDiskAccess = false;
+    open();
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewView")); }));
+    scrollTo(QStringLiteral("overviewStorageHero"));
+    vorlo::testing::waitForStillFrames(window_, 2000);
+    const auto moving = [&](const QString& name, const char* property) {
+        QQuickItem* item = named(name);
+        return item != nullptr && item->property(property).toBool();
+    };
+
+    disk_ = VolumeCapacity{500 * GB, 100 * GB};
+    environment_->diskStore().refresh();
+    ASSERT_TRUE(eventually([&] { return text("overviewUsed") == "400 GB used"; }));
+    EXPECT_TRUE(moving("overviewUsed", "isRolling"));
+    EXPECT_TRUE(moving("overviewFree", "isRolling"));
+    EXPECT_FALSE(moving("overviewTotal", "isRolling")) << "an unchanged figure stays";
+    EXPECT_TRUE(moving("everythingElseFiguresSize", "isRolling"));
+    EXPECT_TRUE(moving("everythingElseFiguresShare", "isRolling"));
+    EXPECT_TRUE(moving("overviewDiskBar", "gliding"));
+    saveScreenshot(window_, "overview-figures-rolling.png");
+    ASSERT_TRUE(eventually(
+        [&] {
+            return !moving("overviewDiskBar", "gliding") && !moving("overviewUsed", "isRolling");
+        },
+        3000));
+    EXPECT_EQ(text("everythingElseFiguresSize"), "400 GB");
+
+    named(QStringLiteral("overviewView"))->setProperty("reduceMotion", true);
+    disk_ = VolumeCapacity{500 * GB, 150 * GB};
+    environment_->diskStore().refresh();
+    ASSERT_TRUE(eventually([&] { return text("overviewUsed") == "350 GB used"; }));
+    EXPECT_FALSE(moving("overviewUsed", "isRolling"));
+    EXPECT_FALSE(moving("everythingElseFiguresSize", "isRolling"));
+    EXPECT_FALSE(moving("overviewDiskBar", "gliding"));
+}
+
+// A figure still being measured shimmers: every scanning category's status
+// sweeps in step with the others, none under Reduce Motion, and once the
+// scan ends nothing moves and the window draws no frames.
+TEST_F(OverviewWindow, FiguresStillBeingMeasuredShimmerInStep) {
+    fake_.fullDiskAccess = false;
+    open();
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewView")); }));
+    // The rows are made anew as the store changes: each is looked up afresh.
+    const auto shimmer = [&](const char* category) {
+        return named(QStringLiteral("categoryShimmer_") + category);
+    };
+    const auto read = [&](const char* category, const char* property) {
+        QQuickItem* item = shimmer(category);
+        return item != nullptr ? item->property(property) : QVariant();
+    };
+    const auto sweeping = [&](const char* category) { return read(category, "sweeping").toBool(); };
+    const auto bandShown = [&](const char* category) {
+        QQuickItem* item = shimmer(category);
+        QObject* band =
+            item != nullptr ? findObject(item, QStringLiteral("textShimmerBand")) : nullptr;
+        return band != nullptr && band->property("visible").toBool();
+    };
+    ASSERT_NE(shimmer("appCaches"), nullptr);
+    EXPECT_FALSE(sweeping("appCaches")) << "nothing is measured before a scan";
+    EXPECT_FALSE(bandShown("appCaches"));
+
+    const std::string mail = cacheFolder("com.example.Mail");
+    click(QStringLiteral("overviewScanButton"));
+    ASSERT_TRUE(eventually([&] { return text("categoryStatus_appCaches") == "Scanning…"; }));
+    EXPECT_TRUE(sweeping("appCaches"));
+    EXPECT_TRUE(sweeping("devTools"));
+    EXPECT_TRUE(bandShown("appCaches"));
+    EXPECT_FALSE(sweeping("largeFiles")) << "Large Files is not part of this scan";
+    // The band's place comes from the clock: both are at the same point of
+    // the sweep, and the band moves.
+    const double apart = std::abs(read("appCaches", "position").toDouble() -
+                                  read("devTools", "position").toDouble());
+    EXPECT_LT(std::min(apart, 1 - apart), 0.05);
+    const double before = read("appCaches", "position").toDouble();
+    QTest::qWait(200);
+    EXPECT_NE(read("appCaches", "position").toDouble(), before);
+    // Pictures with the band halfway over the text, light and dark.
+    for (const char* mode : {"light", "dark"}) {
+        defaults_->setString("appearance.mode", mode);
+        settleEvents();
+        QTest::qWait(400);  // the colours' change of appearance ends
+        ASSERT_TRUE(eventually([&] {
+            const double at = read("appCaches", "position").toDouble();
+            return at > 0.45 && at < 0.55;
+        }));
+        saveScreenshot(window_, QStringLiteral("overview-scanning-shimmer-%1.png").arg(mode));
+    }
+    defaults_->setString("appearance.mode", "light");
+
+    QQuickItem* page = named(QStringLiteral("overviewView"));
+    page->setProperty("reduceMotion", true);
+    settleEvents();
+    EXPECT_FALSE(sweeping("appCaches"));
+    EXPECT_FALSE(bandShown("appCaches"));
+    page->setProperty("reduceMotion", false);
+    settleEvents();
+    EXPECT_TRUE(sweeping("appCaches"));
+
+    answerScan({{mail, 2 * GB}});
+    ASSERT_TRUE(eventually([&] { return text("overviewScanButtonTitle") == "Scan"; }));
+    EXPECT_FALSE(sweeping("appCaches"));
+    EXPECT_FALSE(sweeping("devTools"));
+    EXPECT_TRUE(eventually([&] { return !bandShown("appCaches") && !bandShown("devTools"); }));
+    // The rows stay as the figures change, so a row's share rolls.
+    QPointer<QQuickItem> share = named(QStringLiteral("categoryFigures_appCachesShare"));
+    ASSERT_FALSE(share.isNull());
+    const QString shareBefore = share->property("text").toString();
+    disk_ = VolumeCapacity{400 * GB, 120 * GB};
+    environment_->diskStore().refresh();
+    ASSERT_TRUE(
+        eventually([&] { return !share.isNull() && share->property("text") != shareBefore; }));
+    EXPECT_TRUE(share->property("isRolling").toBool());
+    // At rest (the scan's completed phase over, the pointer off the scan
+    // hero, whose app icons move while hovered): no frame is drawn.
+    advance(2500ms);
+    QTest::mouseMove(window_, QPoint(window_->width() - 4, window_->height() - 4));
+    vorlo::testing::waitForStillFrames(window_, 3000);
+    std::atomic<int> frames{0};
+    const auto counted = QObject::connect(
+        window_, &QQuickWindow::frameSwapped, window_, [&] { ++frames; }, Qt::DirectConnection);
+    QTest::qWait(600);
+    QObject::disconnect(counted);
+    EXPECT_EQ(frames.load(), 0);
 }
 
 // One scan of a fixture home: every screen that shows a category's size shows
@@ -643,6 +877,30 @@ TEST_F(OverviewWindow, ACoveredPageSkipsTheStoresChangesAndCatchesUpOnceUncovere
     EXPECT_EQ(text("categoryStatus_appCaches"), "12 GB safe to clean");
 }
 
+// The measuring capsule's title rolls to the next group's words as the walk
+// moves on; under Reduce Motion it changes at once.
+TEST_F(OverviewWindow, TheMeasuringCapsulesTitleRollsToTheNextGroup) {
+    open();
+    const auto roots = startMeasuring();
+    ASSERT_EQ(roots.size(), 3u);
+    ASSERT_TRUE(eventually([&] { return text("glassTitle") == "Measuring Documents"; }));
+    const auto rolling = [&] {
+        return named(QStringLiteral("glassTitle"))->property("isRolling").toBool();
+    };
+    ASSERT_TRUE(eventually([&] { return !rolling(); }));
+    auto& inbox = fake_.everythingElse.back();
+    inbox.push({Event::Measured{EverythingElseMeasuredRoot(roots[0], {}, GB)}});
+    ASSERT_TRUE(eventually([&] { return text("glassTitle") != "Measuring Documents"; }));
+    EXPECT_TRUE(rolling()) << text("glassTitle").toStdString();
+    ASSERT_TRUE(eventually([&] { return !rolling(); }));
+
+    named(QStringLiteral("everythingElseGlass"))->setProperty("reduceMotion", true);
+    const QString before = text("glassTitle");
+    inbox.push({Event::Measured{EverythingElseMeasuredRoot(roots[1], {}, GB)}});
+    ASSERT_TRUE(eventually([&] { return text("glassTitle") != before; }));
+    EXPECT_FALSE(rolling());
+}
+
 TEST_F(OverviewWindow, TheEverythingElseScreenMeasuresDrawsItsMapAndDrillsDown) {
     open();
     const auto roots = startMeasuring();
@@ -667,6 +925,14 @@ TEST_F(OverviewWindow, TheEverythingElseScreenMeasuresDrawsItsMapAndDrillsDown) 
     EXPECT_EQ(measureLabel(), "stop.fill Stop");
     EXPECT_EQ(vorlo::testing::shownIndicators(measure), QStringList());
     screenshots("everything-else-measuring");
+    // Back on the Overview meanwhile, the row's detail shimmers.
+    store().showOverviewSummary();
+    ASSERT_TRUE(eventually([&] {
+        QQuickItem* shimmer = named(QStringLiteral("everythingElseShimmer"));
+        return shimmer != nullptr && shimmer->property("sweeping").toBool();
+    }));
+    store().showEverythingElsePage();
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("everythingElseView")); }));
 
     finishMeasuring(roots);
     // The overlay stays up for a moment after the walk, then lifts.
@@ -976,6 +1242,139 @@ Item {
     }
 }
 
+// The drive's open panel takes several files: Ctrl+A, Ctrl+click,
+// Shift+click and the keyboard choose them, folders open rather than being
+// chosen, and every text in it is readable in both appearances.
+TEST_F(OverviewWindow, TheDrivesOpenPanelChoosesSeveralFiles) {
+    const std::string stick = dir_.makeDir("Volumes/Stick");
+    OverviewDrivesView::Effects effects;
+    effects.readDrives = [stick, this] {
+        MountedCleanupDrive::Source source;
+        source.volumesFolder = [this] { return dir_ / "Volumes"; };
+        source.mountedVolumes = [stick] { return std::vector<std::string>{stick}; };
+        source.resourceValues = [](const std::string&) {
+            return std::optional(MountedVolumes::ResourceValues{std::nullopt, true, false});
+        };
+        source.capacity = [](const std::string&) {
+            return std::optional(VolumeCapacity{64 * GB, 24 * GB});
+        };
+        return MountedCleanupDrive::read(source);
+    };
+    drivesEffects_ = effects;
+    for (const char* name : {"a.mov", "b.mov", "c.mov"}) {
+        std::ofstream(stick + "/" + name) << "film " << name;
+    }
+    dir_.writeFile("Volumes/Stick/Films/d.mov", 10);
+    open();
+    scrollTo(QStringLiteral("overviewDrives"));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("drive_Stick")); }));
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    click(QStringLiteral("driveChoose_Stick"));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("fileChooserPanel")); }));
+    EXPECT_EQ(text("fileChooserPath"), QString::fromStdString(stick));
+    const auto row = [&](const QString& name) {
+        return named(QStringLiteral("fileChooserRow_") + name);
+    };
+    // The rows drawn as chosen.
+    const auto chosen = [&] {
+        QStringList names;
+        for (const char* name : {"Films", "a.mov", "b.mov", "c.mov"}) {
+            QQuickItem* item = row(QString::fromUtf8(name));
+            if (item != nullptr && item->property("picked").toBool()) {
+                names.append(QString::fromUtf8(name));
+            }
+        }
+        return names.join(" ");
+    };
+    ASSERT_TRUE(eventually([&] { return row("c.mov") != nullptr && row("Films") != nullptr; }));
+    const auto clickRow = [&](const QString& name, Qt::KeyboardModifiers modifiers) {
+        QQuickItem* item = row(name);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        QTest::mouseClick(window_, Qt::LeftButton, modifiers,
+                          item->mapToScene(QPointF(40, item->height() / 2)).toPoint());
+        settleEvents();
+    };
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window_, key, modifiers);
+        settleEvents();
+    };
+
+    EXPECT_FALSE(named(QStringLiteral("fileChooserAccept"))->isEnabled());
+    press(Qt::Key_A, Qt::ControlModifier);
+    // Tab goes round the panel's controls and stays in it.
+    const QStringList stops = vorlo::testing::tabOrder(window_, 4, {.settleEachPress = true});
+    for (const char* name :
+         {"fileChooserList", "fileChooserUp", "fileChooserCancel", "fileChooserAccept"}) {
+        EXPECT_TRUE(stops.contains(QString::fromUtf8(name))) << stops.join(", ").toStdString();
+    }
+    named(QStringLiteral("fileChooserList"))->forceActiveFocus(Qt::TabFocusReason);
+    settleEvents();
+    EXPECT_EQ(chosen(), "a.mov b.mov c.mov") << "every file, no folder";
+    // A screen reader hears each row by its name, and which are chosen.
+    const auto heard = [&](const char* name) {
+        QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(row(QString::fromUtf8(name)));
+        return accessible == nullptr ? QString()
+                                     : accessible->text(QAccessible::Name) +
+                                           (accessible->state().selected ? " chosen" : "");
+    };
+    EXPECT_EQ(heard("a.mov"), "a.mov chosen");
+    EXPECT_EQ(heard("Films"), "Films");
+    EXPECT_TRUE(named(QStringLiteral("fileChooserAccept"))->isEnabled());
+    screenshots("overview-drives-open-panel");
+
+    clickRow("a.mov", Qt::NoModifier);
+    EXPECT_EQ(chosen(), "a.mov");
+    clickRow("c.mov", Qt::ControlModifier);
+    EXPECT_EQ(chosen(), "a.mov c.mov");
+    clickRow("a.mov", Qt::ControlModifier);
+    EXPECT_EQ(chosen(), "c.mov") << "Ctrl+click takes a chosen file out";
+    clickRow("c.mov", Qt::ShiftModifier);
+    EXPECT_EQ(chosen(), "a.mov b.mov c.mov") << "the run from the last one clicked";
+
+    // The keyboard: the folder comes first and is never chosen.
+    press(Qt::Key_Home);
+    EXPECT_EQ(chosen(), "");
+    press(Qt::Key_Down);
+    EXPECT_EQ(chosen(), "a.mov");
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(chosen(), "a.mov b.mov");
+    press(Qt::Key_Down, Qt::ControlModifier);
+    press(Qt::Key_Space);
+    EXPECT_EQ(chosen(), "a.mov b.mov c.mov");
+    press(Qt::Key_Space);
+    EXPECT_EQ(chosen(), "a.mov b.mov");
+
+    // A folder opens with Return, and Backspace goes back up.
+    press(Qt::Key_Home);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(eventually([&] { return text("fileChooserPath").endsWith("/Stick/Films"); }));
+    ASSERT_TRUE(eventually([&] { return row("d.mov") != nullptr; }));
+    press(Qt::Key_Backspace);
+    ASSERT_TRUE(
+        eventually([&] { return text("fileChooserPath") == QString::fromStdString(stick); }));
+
+    // Every text of the panel stands out from what lies behind it, light and dark.
+    for (const char* mode : {"light", "dark"}) {
+        defaults_->setString("appearance.mode", mode);
+        settleEvents();
+        press(Qt::Key_A, Qt::ControlModifier);
+        expectReadableTexts(named(QStringLiteral("fileChooserPanel")), mode);
+    }
+    defaults_->setString("appearance.mode", "light");
+    settleEvents();
+
+    // Two chosen files go to the review.
+    clickRow("b.mov", Qt::NoModifier);
+    clickRow("c.mov", Qt::ControlModifier);
+    click(QStringLiteral("fileChooserAccept"));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("drivesReviewPanel")); }));
+    EXPECT_FALSE(shown(QStringLiteral("fileChooserPanel")));
+    EXPECT_EQ(named(QStringLiteral("drivesReviewPaths"))->property("count").toInt(), 2);
+    click(QStringLiteral("drivesReviewCancel"));
+}
+
 TEST_F(OverviewWindow, OtherDrivesMovePickedFilesToTheTrashAfterTheReview) {
     // Two drives in a fixture volumes folder: a writable stick and a share.
     const std::string stick = dir_.makeDir("Volumes/Stick");
@@ -1016,6 +1415,15 @@ TEST_F(OverviewWindow, OtherDrivesMovePickedFilesToTheTrashAfterTheReview) {
     EXPECT_EQ(text("drivesMessage"), "Skipped files that could not be verified on this drive.");
     ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("drivesReviewPanel")); }));
     EXPECT_EQ(text("drivesReviewLine"), "Review the selected files on Stick.");
+    // A dialog heard by its question, open on its first button: neither is
+    // the one Return presses.
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(
+        named(QStringLiteral("drivesReviewPanel"))->parentItem());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+    EXPECT_EQ(dialog->text(QAccessible::Name), QStringLiteral("Move files to the Trash?"));
+    EXPECT_TRUE(eventually(
+        [&] { return window_->activeFocusItem() == named(QStringLiteral("drivesReviewCancel")); }));
     // Two paths fit: no scroll bar over them.
     EXPECT_FALSE(shown(QStringLiteral("drivesReviewPathsScrollBar")));
     screenshots("overview-drives-review");

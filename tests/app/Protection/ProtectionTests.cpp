@@ -414,6 +414,45 @@ TEST_F(ProtectionWindow, StatusLinesTakeTheirPlaceWithoutMovingAnyControl) {
     EXPECT_EQ(controlsAt().mid(0, 3), idle.mid(0, 3));
 }
 
+// Every line the tab shows is heard, what a scan says afterwards included: the
+// page's title and subtitle, why a scan could not run, the file being
+// scanned, then the scanned place, the count, the note of a stopped scan and
+// each detection's signature.
+TEST_F(ProtectionWindow, EveryLineOfTheTabAndOfAScansResultsIsHeard) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    const std::string infected = dir_.writeFile("scan/invoice.pdf.exe", "x");
+    openProtection();
+    const auto expectEveryLineHeard = [&](const char* when) {
+        SCOPED_TRACE(when);
+        vorlo::testing::waitForStillFrames(window_.get(), 300);
+        const auto tree = vorlo::testing::readAccessibleTree(true);
+        ASSERT_TRUE(tree.has_value());
+        const QStringList unheard = vorlo::testing::unheardLines(item("protectionView"), *tree);
+        EXPECT_TRUE(unheard.isEmpty())
+            << "lines not heard:\n  " << unheard.join(QStringLiteral("\n  ")).toStdString();
+    };
+    answer(
+        "LibClamAV Error: cli_loaddbdir(): No supported database files found in "
+        "/var/lib/clamav\nERROR: Can't open file or directory\n",
+        2);
+    protection_->scanFolder(QString::fromStdString(root_));
+    EXPECT_TRUE_WITHIN(shown("protectionMessage"), 5000);
+    expectEveryLineHeard("without signatures");
+
+    answer(infected + ": Win.Trojan.Agent-1 FOUND\n", 0);
+    dir_.writeFile("control/hold", "");
+    protection_->scanFolder(QString::fromStdString(root_));
+    EXPECT_TRUE_WITHIN(text("currentFile") == QString::fromStdString(infected), 5000);
+    expectEveryLineHeard("while scanning");
+
+    clickItem(window_.get(), item("stopScan"));
+    EXPECT_TRUE_WITHIN(shown("detectionCount"), 5000);
+    EXPECT_EQ(text("detectionCount"), QStringLiteral("Detections: 1"));
+    expectEveryLineHeard("stopped with a detection");
+}
+
 // The keyboard check's answer stands in a row of its own, under its button
 // and above the startup items, and a screen reader hears it.
 TEST_F(ProtectionWindow, TheKeyboardCheckAnswersInItsOwnRowAndIsHeard) {
@@ -680,6 +719,39 @@ TEST_F(ProtectionWindow, TheRAMSheetListsAppsAndAsksOneToQuitAfterAConfirmation)
     settleEvents();
     EXPECT_FALSE(shown("ramMessage"));
     EXPECT_EQ(ram_->message(), QString());
+}
+
+// Every line of the RAM sheet is heard: its memory figures, the quit
+// question's app and, once asked, what was requested.
+TEST_F(ProtectionWindow, EveryLineOfTheRAMSheetAndItsQuitRequestIsHeard) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    RAMToolsState::Effects effects;
+    effects.readMemory = [] {
+        return std::optional<MemoryStatistics::Figures>({3'221'225'472, 268'435'456});
+    };
+    effects.physicalMemory = [] { return std::uint64_t{17'179'869'184}; };
+    effects.applications = &applications_;
+    effects.clearImageCaches = [] {};
+    ram_ = std::make_unique<RAMToolsViewModel>(effects);
+    load(ramHost, "ramTools", ram_.get());
+    const auto expectEveryLineHeard = [&](const char* when) {
+        SCOPED_TRACE(when);
+        vorlo::testing::waitForStillFrames(window_.get(), 300);
+        const auto tree = vorlo::testing::readAccessibleTree();
+        ASSERT_TRUE(tree.has_value());
+        const QStringList unheard = vorlo::testing::unheardLines(item("ramToolsView"), *tree);
+        EXPECT_TRUE(unheard.isEmpty())
+            << "lines not heard:\n  " << unheard.join(QStringLiteral("\n  ")).toStdString();
+    };
+    expectEveryLineHeard("opened");
+    clickItem(window_.get(), item("quit_302"));
+    ASSERT_TRUE(shown("quitDialog"));
+    expectEveryLineHeard("asking to quit");
+    clickItem(window_.get(), item("confirmationAction"));
+    EXPECT_EQ(text("ramMessage"), QStringLiteral("Quit requested for Calculator (1)."));
+    expectEveryLineHeard("quit requested");
 }
 
 }  // namespace

@@ -319,6 +319,56 @@ TEST_F(SettingsWindow, AScreenReadersPressOnAChoiceStoresIt) {
     EXPECT_TRUE_WITHIN(shell_->theme().dark(), 3000);
 }
 
+// Over AT-SPI, every picker says which choice is set: the chosen segment
+// alone is checked, and the picker's description names it; a new choice moves
+// both. Every line of text the screen shows (the explaining lines, the
+// privacy line) is heard, as an element of its own or as what a control says.
+TEST_F(SettingsWindow, AScreenReaderHearsTheChosenSegmentAndEveryLine) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    click(item(QStringLiteral("navRow_Settings")));
+    ASSERT_TRUE(shown(QStringLiteral("settingsView")));
+    const QString appearance = QStringLiteral("Appearance");
+    // The segments of the named picker that are heard as checked, and what
+    // the picker says is chosen.
+    const auto heardChoice = [&](const QString& picker) {
+        vorlo::testing::waitForStillFrames(window_, 300);
+        const auto tree = vorlo::testing::readAccessibleTree();
+        EXPECT_TRUE(tree.has_value());
+        QStringList checked;
+        QString described;
+        int pickerDepth = -1;
+        for (const auto& element : tree.value_or(std::vector<vorlo::testing::SpokenElement>{})) {
+            if (pickerDepth >= 0 && element.depth <= pickerDepth) {
+                pickerDepth = -1;
+            }
+            if (element.role == QStringLiteral("page tab list") && element.name == picker) {
+                pickerDepth = element.depth;
+                described = element.description;
+            } else if (pickerDepth >= 0 && element.has("checked")) {
+                checked.append(element.name);
+            }
+        }
+        return checked.join('|') + QStringLiteral(" / ") + described;
+    };
+    chooseSegment(QStringLiteral("appearance.mode"), QStringLiteral("light"));
+    EXPECT_EQ(heardChoice(appearance).toStdString(), "Light / Light");
+    chooseSegment(QStringLiteral("appearance.mode"), QStringLiteral("dark"));
+    EXPECT_EQ(heardChoice(appearance).toStdString(), "Dark / Dark");
+    // A press on the chosen segment leaves it chosen, and heard so.
+    chooseSegment(QStringLiteral("appearance.mode"), QStringLiteral("dark"));
+    EXPECT_EQ(heardChoice(appearance).toStdString(), "Dark / Dark");
+
+    // The whole tree: what the tab holds scrolled out of view too.
+    const auto tree = vorlo::testing::readAccessibleTree(true);
+    ASSERT_TRUE(tree.has_value());
+    const QStringList unheard =
+        vorlo::testing::unheardLines(item(QStringLiteral("settingsView")), *tree);
+    EXPECT_TRUE(unheard.isEmpty())
+        << "lines not heard:\n  " << unheard.join(QStringLiteral("\n  ")).toStdString();
+}
+
 TEST_F(SettingsWindow, TheProtectionTabAndTheRAMSheetOpenFromTheSidebar) {
     click(item(QStringLiteral("navRow_Protection")));
     EXPECT_TRUE(shown(QStringLiteral("protectionView")));

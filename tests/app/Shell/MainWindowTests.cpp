@@ -47,8 +47,10 @@
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
+#include "support/AppBundleFixture.hpp"
 #include "support/FakeCleaningPresentation.hpp"
 #include "support/FakeDesktopServices.hpp"
+#include "support/FakeWorkspace.hpp"
 #include "support/OwnCleanupRecords.hpp"
 #include "support/TempDir.hpp"
 
@@ -401,6 +403,20 @@ TEST_F(MainWindowTest, TheSidebarFitsTheDefaultHeightAndScrollsAtTheMinimum) {
     saveLightAndDarkScreenshots(window_, *defaults_, QStringLiteral("window-sidebar-600"));
 }
 
+// After a launch with onboarding done, the focus rests on the window's first
+// control (the sidebar's first destination), so Tab and a screen reader start
+// there, not on nothing.
+TEST_F(MainWindowTest, ALaunchGivesTheFirstControlTheFocus) {
+    open(true, "light");
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    EXPECT_TRUE(eventually([&] {
+        return window_->activeFocusItem() == named(QStringLiteral("navRow_Overview"));
+    })) << (window_->activeFocusItem() != nullptr
+                ? window_->activeFocusItem()->objectName().toStdString()
+                : std::string("nothing has the focus"));
+}
+
 // A status card (here the paused deleted-app reviews, with its "Try Again"
 // and "Turn Off") takes no room from the sidebar's destinations: at the
 // height the window opens with every row stays in view beside it, and at the
@@ -523,6 +539,43 @@ TEST_F(MainWindowTest, AStatusCardLeavesEverySidebarDestinationInView) {
     }
     vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_,
                                                 QStringLiteral("window-sidebar-status-card-600"));
+
+    // Opened by a click or by a screen reader's press, while the focus is on
+    // a sidebar row, the card takes the focus to its first button as Space
+    // does: in view, its ring shown.
+    const std::vector<std::pair<const char*, std::function<void(QQuickItem*)>>> openings = {
+        {"click", [&](QQuickItem* entry) { click(entry); }},
+        {"screen reader's press",
+         [&](QQuickItem* entry) { vorlo::testing::actAsScreenReader(entry); }},
+    };
+    for (const auto& [how, openCard] : openings) {
+        SCOPED_TRACE(how);
+        showCard(false);
+        showCard(true);
+        QQuickItem* entry = named(QStringLiteral("watcherEntry"));
+        ASSERT_TRUE(shown(QStringLiteral("watcherEntry")));
+        // The focus on a row above, the sidebar scrolled down to the line.
+        named(QStringLiteral("navRow_duplicates"))->forceActiveFocus(Qt::TabFocusReason);
+        rows->setProperty(
+            "contentY", std::max(0.0, rows->property("contentHeight").toDouble() - rows->height()));
+        settle();
+        ASSERT_TRUE(inView(entry));
+        openCard(entry);
+        settle();
+        vorlo::testing::waitForStillFrames(window_, 600);
+        QQuickItem* fix = named(QStringLiteral("watcherFix"));
+        EXPECT_EQ(window_->activeFocusItem(), fix)
+            << (window_->activeFocusItem() != nullptr
+                    ? window_->activeFocusItem()->objectName().toStdString() + " " +
+                          window_->activeFocusItem()->metaObject()->className()
+                    : std::string("nothing"));
+        EXPECT_TRUE(inView(fix));
+        EXPECT_TRUE(fix->property("visualFocus").toBool());
+        if (std::string(how) == "click") {
+            vorlo::testing::saveLightAndDarkScreenshots(
+                window_, *defaults_, QStringLiteral("window-sidebar-status-card-clicked"));
+        }
+    }
 }
 
 TEST_F(MainWindowTest, FiguresSubtitlesAndPlaceholdersFollowTheStore) {
@@ -1226,7 +1279,165 @@ TEST_F(MainWindowTest, InTheDarkBrowserCachesLiesOnTheTintedBodyOfTheOtherTabs) 
     EXPECT_NE(browserCaches, QColor(Qt::black));
 }
 
+// Only the Privacy Cleaner mode offers the way on to App Caches: heard by a
+// screen reader, pressed by it or clicked, it ends the mode and opens App
+// Caches. Browser Caches chosen itself has no such button.
+TEST_F(MainWindowTest, ThePrivacyCleanerLeadsOnToAppCachesAndBrowserCachesDoesNot) {
+    if (const auto why = startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    open(true, "light");
+    const QString review = QStringLiteral("Review App Caches…");
+    click(named(QStringLiteral("navRow_Browser Caches")));
+    EXPECT_FALSE(shown(QStringLiteral("reviewAppCaches")));
+    int interactive = 0;
+    EXPECT_EQ(readNames(window_, interactive).count(review), 0U);
+
+    click(named(QStringLiteral("navRow_privacy")));
+    ASSERT_TRUE(shown(QStringLiteral("reviewAppCaches")));
+    EXPECT_TRUE(named(QStringLiteral("reviewAppCaches"))->isEnabled());
+    EXPECT_EQ(text(QStringLiteral("pageTitle")), QStringLiteral("Privacy Cleaner"));
+    EXPECT_EQ(readNames(window_, interactive).count(review), 1U);
+    vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_, "privacy-cleaner");
+    ASSERT_TRUE(vorlo::testing::doAccessibleAction(review, QStringLiteral("press")));
+    EXPECT_TRUE(eventually([&] { return store().selectedTab() == VorloStore::Tab::appCaches; }));
+    EXPECT_EQ(text(QStringLiteral("pageTitle")), QStringLiteral("App Caches"));
+    EXPECT_FALSE(named(QStringLiteral("navRow_privacy"))->property("selected").toBool());
+
+    // A click does the same; Browser Caches then no longer offers it.
+    click(named(QStringLiteral("navRow_privacy")));
+    click(named(QStringLiteral("reviewAppCaches")));
+    EXPECT_EQ(store().selectedTab(), VorloStore::Tab::appCaches);
+    click(named(QStringLiteral("navRow_Browser Caches")));
+    EXPECT_FALSE(shown(QStringLiteral("reviewAppCaches")));
+}
+
+// A Browser Caches clean that moved a folder ends with the cleanup receipt,
+// over the window; Done takes it away. (The browser is a bundle of the
+// test's own, its cache folder in the test's home.)
+TEST_F(MainWindowTest, ABrowserCleanThatMovedAFolderEndsWithTheReceipt) {
+    vorlo::testing::ScopedEnv home("HOME", dir_.makeDir("home"));
+    const std::string bundle = vorlo::testing::writeAppBundle(
+        dir_, "Applications/Firefox.app", std::string("org.mozilla.firefox"), {}, "Firefox");
+    const std::string cache = dir_.makeDir("home/Library/Caches/org.mozilla.firefox");
+    dir_.writeFile("home/Library/Caches/org.mozilla.firefox/cache.db", std::string(5000, 'c'));
+    vorlo::testing::FakeWorkspace workspace;
+    workspace.applications["org.mozilla.firefox"] = {bundle};
+    vorlo::testing::ScopedWorkspace installed(workspace);
+    open(true, "light");
+    click(named(QStringLiteral("navRow_Browser Caches")));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("browser_org.mozilla.firefox")); }));
+    EXPECT_FALSE(shown(QStringLiteral("browserReceiptSheet")));
+    click(named(QStringLiteral("selectAllBrowsers")));
+    click(named(QStringLiteral("cleanSelectedBrowsers")));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("confirmBrowserClean")); }));
+    click(named(QStringLiteral("confirmBrowserClean")));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("browserReceiptSheet")); }, 10000));
+    EXPECT_FALSE(std::filesystem::exists(cache));
+    EXPECT_TRUE(std::filesystem::exists(trashFiles_ + "/org.mozilla.firefox"));
+    EXPECT_EQ(text(QStringLiteral("receipt_movedCountLine")),
+              QStringLiteral("1 item moved to Trash"));
+    // The folder's size as the disk holds it.
+    EXPECT_TRUE(text(QStringLiteral("receipt_movedBytesLine")).endsWith(" KB moved to Trash"))
+        << text(QStringLiteral("receipt_movedBytesLine")).toStdString();
+    vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_, "browser-caches-receipt");
+    click(named(QStringLiteral("receiptDone")));
+    EXPECT_TRUE(eventually([&] { return !shown(QStringLiteral("browserReceiptSheet")); }));
+    EXPECT_TRUE(shell_->browserCaches().receipt().isEmpty());
+    EXPECT_TRUE(shown(QStringLiteral("browserMessage")));
+}
+
+// The menu's "Scan Everything" and its Ctrl+Shift+R start the store's whole
+// scan; while a deletion runs the item is disabled and the key does nothing.
+TEST_F(MainWindowTest, ScanEverythingStartsTheWholeScanExceptWhileDeleting) {
+    open();
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QObject* item = named<QObject>(QStringLiteral("scanEverythingItem"));
+    ASSERT_NE(item, nullptr);
+    cleaning_->values.isDeleting = true;
+    cleaning_->publish();
+    settle();
+    EXPECT_FALSE(item->property("enabled").toBool());
+    const std::size_t scansBefore = fake_.general.size();
+    QTest::keyClick(window_, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    EXPECT_FALSE(store().isScanningAll());
+    EXPECT_EQ(fake_.general.size(), scansBefore);
+
+    cleaning_->values.isDeleting = false;
+    cleaning_->publish();
+    settle();
+    EXPECT_TRUE(item->property("enabled").toBool());
+    QTest::keyClick(window_, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(eventually([&] { return fake_.general.size() > scansBefore; }));
+    EXPECT_TRUE(store().isScanningAll());
+    // The scan ends as its sources finish.
+    const auto finish = [](auto& inboxes) {
+        for (auto& inbox : inboxes) {
+            inbox.finish();
+        }
+    };
+    EXPECT_TRUE(eventually(
+        [&] {
+            finish(fake_.general);
+            finish(fake_.developer);
+            finish(fake_.projects);
+            finish(fake_.largeFiles);
+            finish(fake_.knownModelStores);
+            finish(fake_.looseWeights);
+            finish(fake_.everythingElse);
+            return !store().isScanningAll();
+        },
+        10000));
+}
+
 namespace {
+
+// The tool tip a control shows now, or nothing. (The attached tool tips of
+// a window share one, shown for one control at a time.)
+QObject* shownToolTip(QQuickItem* control) {
+    for (QObject* child : control->children()) {
+        if (child->inherits("QQuickToolTipAttached")) {
+            auto* tip = child->property("toolTip").value<QObject*>();
+            const bool shown = tip != nullptr && tip->property("visible").toBool() &&
+                               tip->property("parent").value<QQuickItem*>() == control;
+            return shown ? tip : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// A tool tip of the page under the pointer goes when the cleaning outcome
+// or a sheet comes over its control, and does not come back while it lies
+// there.
+TEST_F(MainWindowTest, ACoveredControlsToolTipCloses) {
+    open(true, "light");
+    scanCaches({{"com.example.Mail", 1'200'000'000}});
+    QQuickItem* row = named(QStringLiteral("categoryRow_appCaches"));
+    ASSERT_NE(row, nullptr);
+    const auto hover = [&] {
+        QTest::mouseMove(window_,
+                         row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+        return eventually([&] { return shownToolTip(row) != nullptr; }, 3000);
+    };
+    ASSERT_TRUE(hover());
+    EXPECT_TRUE(shownToolTip(row)->property("text").toString().startsWith("Scanned "));
+    showOutcome();
+    EXPECT_TRUE(eventually([&] { return shownToolTip(row) == nullptr; }));
+    screenshot(QStringLiteral("outcome-over-a-tooltip-light.png"));
+    dropOutcome();
+    settle();
+
+    ASSERT_TRUE(hover());
+    model().chooseEntry(QStringLiteral("memory"));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("sheet_ramTools")); }));
+    EXPECT_TRUE(eventually([&] { return shownToolTip(row) == nullptr; }));
+    QTest::qWait(900);
+    EXPECT_EQ(shownToolTip(row), nullptr) << "it stays away while the sheet lies over it";
+    model().dismissSheet(QStringLiteral("ramTools"));
+    settle();
+}
 
 bool hasVisibleRing(QQuickItem* item) {
     if (item->objectName() == QStringLiteral("focusRing") && item->isVisible()) {
@@ -1756,19 +1967,46 @@ void collectVisibleRows(QQuickWindow* window, QQuickItem* item, QStringList& nam
 
 }  // namespace
 
+namespace {
+
+// The names of the controls the window shows now that cannot be used, less
+// the names some usable control shown also carries.
+std::set<QString> disabledControlNames(QQuickWindow* window) {
+    std::vector<QPointer<QQuickItem>> controls;
+    collectControls(window, window->contentItem(), controls, true);
+    std::set<QString> disabled;
+    std::set<QString> usable;
+    for (const QPointer<QQuickItem>& control : controls) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control.data());
+        if (accessible != nullptr) {
+            (control->isEnabled() ? usable : disabled).insert(accessible->text(QAccessible::Name));
+        }
+    }
+    for (const QString& name : usable) {
+        disabled.erase(name);
+    }
+    return disabled;
+}
+
+}  // namespace
+
 // Each screen read over AT-SPI as a screen reader reads it: no interactive
-// element without a name, and every list row the window shows is in the tree.
+// element without a name, every list row the window shows is in the tree, and
+// a control that cannot be used now (a dimmed "Delete Selected" with nothing
+// chosen) is heard as unavailable: neither enabled nor sensitive.
 TEST_F(MainWindowTest, AScreenReaderHearsEveryControlByNameAndEveryVisibleRow) {
     if (const auto why = startAccessibilityBus()) {
         GTEST_SKIP() << *why;
     }
     open(true, "light");
     scanCaches({{"com.example.Mail", 1'200'000'000}, {"com.example.Photos", 340'000'000}});
+    int disabledHeard = 0;
     for (const char* nav : {"Overview", "App Caches", "Browser Caches", "Protection",
                             "Developer Tools", "Large Files", "App Uninstaller", "Settings"}) {
         SCOPED_TRACE(nav);
         click(named(QStringLiteral("navRow_") + QLatin1String(nav)));
         vorlo::testing::waitForStillFrames(window_, 300);
+        const std::set<QString> disabled = disabledControlNames(window_);
         const auto tree = readAccessibleTree();
         ASSERT_TRUE(tree.has_value());
         int named = 0;
@@ -1776,6 +2014,12 @@ TEST_F(MainWindowTest, AScreenReaderHearsEveryControlByNameAndEveryVisibleRow) {
         std::set<QString> spoken;
         for (const SpokenElement& element : *tree) {
             spoken.insert(element.name);
+            if (element.interactive && disabled.count(element.name) == 1) {
+                ++disabledHeard;
+                EXPECT_FALSE(element.has("enabled") || element.has("sensitive"))
+                    << "\"" << element.name.toStdString() << "\" cannot be used, but reports "
+                    << element.states.join(',').toStdString();
+            }
             EXPECT_FALSE(element.name.contains(QStringLiteral("undefined")))
                 << element.role.toStdString() << " \"" << element.name.toStdString() << "\"";
             if (!element.interactive) {
@@ -1802,6 +2046,8 @@ TEST_F(MainWindowTest, AScreenReaderHearsEveryControlByNameAndEveryVisibleRow) {
         EXPECT_TRUE(unnamed.empty()) << unnamed.size() << " unnamed, the first a "
                                      << (unnamed.empty() ? "" : unnamed.front());
     }
+    std::cout << disabledHeard << " controls heard that cannot be used" << std::endl;
+    EXPECT_GT(disabledHeard, 0);
 }
 
 namespace {

@@ -28,7 +28,7 @@ import Glimbrook
 Window {
     id: host
     width: 420
-    height: 480
+    height: 640
     visible: true
     color: Theme.colors.surfaceBase
     property bool controlsEnabled: true
@@ -62,6 +62,37 @@ Window {
             text: "Show"
             onToggled: host.note(objectName + " toggled")
         }
+        // Controls drawn without a toolkit button: a click area takes the
+        // click, or the control answers the press itself.
+        Rectangle {
+            objectName: "drawnButton"
+            width: 80
+            height: 24
+            Accessible.role: Accessible.Button
+            Accessible.name: "Drawn"
+            MouseArea { anchors.fill: parent; onClicked: host.note(parent.objectName) }
+        }
+        Text {
+            objectName: "drawnLink"
+            text: "Reveal"
+            Accessible.role: Accessible.Link
+            Accessible.name: text
+            MouseArea { anchors.fill: parent; onClicked: host.note(parent.objectName) }
+        }
+        Rectangle {
+            objectName: "drawnWithItsOwnPress"
+            width: 80
+            height: 24
+            Accessible.role: Accessible.Button
+            Accessible.name: "Own"
+            Accessible.onPressAction: if (enabled) host.note(objectName)
+            MouseArea { anchors.fill: parent; onClicked: host.note("clicked as well") }
+        }
+        CapsuleSearchField {
+            objectName: "searchField"
+            accessibleName: "Search"
+            prompt: "Search"
+        }
     }
     Menu {
         id: menu
@@ -93,6 +124,9 @@ class PressActionTest : public vorlo::testing::ThemedQmlHost {
     void press(const QString& name) {
         auto* item = qobject_cast<QQuickItem*>(findObject(window_.get(), name));
         ASSERT_NE(item, nullptr) << name.toStdString();
+        // As a screen reader reads a control before it presses it.
+        QAccessible::queryAccessibleInterface(item);
+        settleEvents();
         vorlo::testing::actAsScreenReader(item);
         settleEvents();
     }
@@ -114,6 +148,9 @@ TEST_F(PressActionTest, APressClicksEachKindOfButtonOnceAndADisabledOneNot) {
         // A check box and a switch change their state as a click does, once.
         {"checkBox", "checkBox toggled;checkBox;"},
         {"switchButton", "switchButton toggled;"},
+        {"drawnButton", "drawnButton;"},
+        {"drawnLink", "drawnLink;"},
+        {"drawnWithItsOwnPress", "drawnWithItsOwnPress;"},
         {"menuItem", "menuItem;", true},
         {"checkableMenuItem", "checkableMenuItem;", true},
     };
@@ -152,6 +189,19 @@ TEST_F(PressActionTest, APressClicksEachKindOfButtonOnceAndADisabledOneNot) {
             }
         }
     }
+}
+
+// The search field's clear mark, pressed over AT-SPI as a screen reader
+// presses it, clears the text as its click does.
+TEST_F(PressActionTest, AScreenReadersPressOnClearSearchClearsTheSearch) {
+    QObject* field = findObject(window_.get(), QStringLiteral("searchField"));
+    ASSERT_NE(field, nullptr);
+    field->setProperty("query", QStringLiteral("goo"));
+    settleEvents();
+    ASSERT_TRUE(vorlo::testing::doAccessibleAction(QStringLiteral("Clear search"),
+                                                   QStringLiteral("press")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->property("query").toString().isEmpty(); }))
+        << field->property("query").toString().toStdString();
 }
 
 }  // namespace

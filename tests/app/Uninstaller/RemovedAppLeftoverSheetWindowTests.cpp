@@ -11,6 +11,7 @@
 #include "app/WindowTestSupport.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "core/Store/VorloStore.hpp"
+#include "core/Utilities/FinderReveal.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
@@ -170,4 +171,59 @@ TEST_F(RemovedAppLeftoverSheetWindow, KeepsTheFilesOrMovesWhatStaysTicked) {
     EXPECT_TRUE(fs::exists(at("Library/Application Support/com.gone.app")));
     EXPECT_FALSE(shown("removedAppLeftoverSheet"));
     EXPECT_TRUE(fs::exists(dir_ / "data/Trash/files/com.gone.app.plist"));
+}
+
+// A row's right-click, or its Menu key, opens the file manager's menu for
+// the item's one location; a choice there acts on that item and ticks
+// nothing, and Escape closes the menu, not the sheet.
+TEST_F(RemovedAppLeftoverSheetWindow, ARowsRightClickOrMenuKeyOffersItsLocation) {
+    std::vector<std::vector<std::string>> revealed;
+    std::vector<std::string> copied;
+    const auto live = FinderReveal::effects();
+    FinderReveal::effects().reveal = [&](const std::vector<std::string>& paths) {
+        revealed.push_back(paths);
+    };
+    FinderReveal::effects().copyText = [&](const std::string& text) { copied.push_back(text); };
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    review();
+    const std::string plist = at("Library/Preferences/com.gone.app.plist");
+    const std::string support = at("Library/Application Support/com.gone.app");
+    QObject* menu = vorlo::testing::findObject(window_->contentItem(), "leftoverReviewItemMenu");
+    ASSERT_NE(menu, nullptr);
+
+    vorlo::testing::clickItem(window_, named(row("Library/Preferences/com.gone.app.plist")),
+                              Qt::RightButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 2000));
+    vorlo::testing::waitForStillFrames(window_, 400);
+    const QStringList titles = vorlo::testing::menuTitles(menu);
+    EXPECT_EQ(titles,
+              (QStringList{QStringLiteral("Show in File Manager"), QStringLiteral("Copy Path")}));
+    EXPECT_TRUE(
+        named(row("Library/Preferences/com.gone.app.plist"))->property("menuActive").toBool());
+    vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_,
+                                                "removed-app-leftover-row-menu");
+    vorlo::testing::clickItem(window_, vorlo::testing::menuItems(menu).at(0));
+    EXPECT_EQ(revealed, (std::vector<std::vector<std::string>>{{plist}}));
+    EXPECT_TRUE(store().removedAppLeftoverPlan()->items[1].isSelected);
+    EXPECT_EQ(shell_->removedAppLeftovers().confirmTitle(), QStringLiteral("Move 2 to Trash"));
+
+    QQuickItem* supportRow = named(row("Library/Application Support/com.gone.app"));
+    supportRow->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 2000));
+    QTest::keyClick(window_, Qt::Key_Menu);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 2000));
+    vorlo::testing::waitForStillFrames(window_, 400);
+    vorlo::testing::clickItem(window_, vorlo::testing::menuItems(menu).at(1));
+    EXPECT_EQ(copied, (std::vector<std::string>{support}));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 2000));
+    QTest::keyClick(window_, Qt::Key_Menu);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 2000));
+    vorlo::testing::waitForStillFrames(window_, 400);
+    QTest::keyClick(window_, Qt::Key_Escape);
+    settleEvents();
+    EXPECT_FALSE(menu->property("visible").toBool());
+    EXPECT_TRUE(shown("removedAppLeftoverSheet"));
+    FinderReveal::effects() = live;
 }

@@ -822,6 +822,9 @@ TEST_F(UninstallerWindow, CommandLineToolsAreTickedAndRemovedThroughTheirReview)
     click("header_primary");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("toolReviewSheet"); }, 5000));
     EXPECT_EQ(shell_->toolReview().title(), QStringLiteral("Remove 3 command-line tools?"));
+    // It opens on its confirm button, the one Return presses.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window_->activeFocusItem() == named("toolReviewAction"); }, 3000));
     // Only the tool whose manager is missing offers its command to copy.
     const QString copyLeftPad = "copyCommand_" + QString::fromStdString(leftPad.id());
     ASSERT_TRUE(shown(copyLeftPad));
@@ -1065,6 +1068,10 @@ TEST_F(UninstallerWindow, ReviewSheetShowsTheAppWithItsLeftovers) {
     tile->forceActiveFocus(Qt::TabFocusReason);
     scope_->spawn(store().requestUninstallSelectedApps());
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("uninstallReviewSheet"); }, 10000));
+    // It opens on its confirm button, the one Return presses.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window_->activeFocusItem() == named("reviewConfirm"); }, 3000));
+    EXPECT_TRUE(named("reviewConfirm")->property("visualFocus").toBool());
     const QStringList reached = vorlo::testing::expectHoldsTheKeyboard(
         window_, QStringLiteral("uninstallReviewSheet"), 3, tile);
     for (const char* control : {"reviewCancel", "reviewConfirm"}) {
@@ -1072,6 +1079,96 @@ TEST_F(UninstallerWindow, ReviewSheetShowsTheAppWithItsLeftovers) {
             << control << " " << reached.join(',').toStdString();
     }
     EXPECT_FALSE(store().uninstall().uninstallPlan.has_value());
+}
+
+// In the review, a row's right-click or Menu key opens the file manager's
+// menu for that item alone; what is chosen there acts on the item.
+TEST_F(UninstallerWindow, AReviewRowsRightClickOrMenuKeyOffersItsLocation) {
+    open();
+    // After the shell, which installs the live pasteboard.
+    std::vector<std::vector<std::string>> revealed;
+    std::vector<std::string> copied;
+    const auto live = FinderReveal::effects();
+    FinderReveal::effects().reveal = [&](const std::vector<std::string>& paths) {
+        revealed.push_back(paths);
+    };
+    FinderReveal::effects().copyText = [&](const std::string& text) { copied.push_back(text); };
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    click("tile_" + QString::fromStdString(id(1)));
+    scope_->spawn(store().requestUninstallSelectedApps());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("uninstallReviewSheet"); }, 10000));
+    QObject* menu = vorlo::testing::findObject(window_->contentItem(), "reviewItemMenu");
+    ASSERT_NE(menu, nullptr);
+    const QString bundleRow = "reviewItem_" + QString::fromStdString(id(1));
+    const QString confirmTitle = shell_->uninstallReview().primaryTitle();
+
+    vorlo::testing::clickItem(window_, named(bundleRow), Qt::RightButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 2000));
+    vorlo::testing::waitForStillFrames(window_, 400);
+    EXPECT_EQ(vorlo::testing::menuTitles(menu),
+              (QStringList{QStringLiteral("Show in File Manager"), QStringLiteral("Copy Path")}));
+    EXPECT_TRUE(named(bundleRow)->property("menuActive").toBool());
+    screenshots("uninstaller-review-row-menu");
+    vorlo::testing::clickItem(window_, vorlo::testing::menuItems(menu).at(0));
+    EXPECT_EQ(revealed, (std::vector<std::vector<std::string>>{{paths_[1]}}));
+    EXPECT_EQ(shell_->uninstallReview().primaryTitle(), confirmTitle) << "nothing was unticked";
+    EXPECT_TRUE(shown("uninstallReviewSheet"));
+
+    named(bundleRow)->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 2000));
+    QTest::keyClick(window_, Qt::Key_Menu);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 2000));
+    vorlo::testing::waitForStillFrames(window_, 400);
+    vorlo::testing::clickItem(window_, vorlo::testing::menuItems(menu).at(1));
+    EXPECT_EQ(copied, (std::vector<std::string>{paths_[1]}));
+    FinderReveal::effects() = live;
+}
+
+// While the search field edits, a click on a tile ends the editing and still
+// ticks the tile; a click inside the text keeps the editing.
+TEST_F(UninstallerWindow, AClickElsewhereEndsTheSearchsEditingAndStillReachesWhatWasClicked) {
+    open();
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QQuickItem* field = named("appSearch");
+    ASSERT_NE(field, nullptr);
+    QQuickItem* editor =
+        qobject_cast<QQuickItem*>(vorlo::testing::findObject(field, "searchEditor"));
+    ASSERT_NE(editor, nullptr);
+    vorlo::testing::clickItem(window_, field);
+    ASSERT_TRUE(editor->hasActiveFocus());
+    vorlo::testing::clickItem(window_, editor);
+    EXPECT_TRUE(editor->hasActiveFocus());
+
+    click("tile_" + QString::fromStdString(id(0)));
+    EXPECT_FALSE(editor->hasActiveFocus());
+    EXPECT_FALSE(field->property("model").value<QObject*>()->property("focused").toBool());
+    EXPECT_EQ(store().uninstall().selectedAppIDs, (std::set<std::string>{id(0)}));
+}
+
+// An outside request to uninstall an app searches for it and ticks it alone;
+// cancelling the review it opened leaves the search and the ticks as the
+// request found them.
+TEST_F(UninstallerWindow, CancellingAnOutsideRequestsReviewPutsTheSearchAndTicksBack) {
+    open();
+    click("tile_" + QString::fromStdString(id(0)));
+    shell_->uninstall().setSearchQuery(QStringLiteral("al"));
+    settleEvents();
+    ASSERT_EQ(store().uninstall().selectedAppIDs, (std::set<std::string>{id(0)}));
+
+    scope_->spawn(shell_->router().showUninstaller(id(1), "Beta Notes"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("uninstallReviewSheet"); }, 10000));
+    EXPECT_EQ(shell_->uninstall().searchQuery(), QStringLiteral("Beta Notes"));
+    EXPECT_EQ(store().uninstall().selectedAppIDs, (std::set<std::string>{id(1)}));
+    click("reviewCancel");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("uninstallReviewSheet"); }, 5000));
+    EXPECT_EQ(shell_->uninstall().searchQuery(), QStringLiteral("al"));
+    EXPECT_EQ(named("appSearch")->property("query").toString(), QStringLiteral("al"));
+    EXPECT_EQ(store().uninstall().selectedAppIDs, (std::set<std::string>{id(0)}));
+    EXPECT_TRUE(shown("tile_" + QString::fromStdString(id(0))));
+    EXPECT_FALSE(shown("tile_" + QString::fromStdString(id(1))));
+    screenshots("uninstaller-after-cancelled-request");
 }
 
 TEST_F(UninstallerWindow, AnUninstallEndsInTheOutcomeWithTheBundleInTheTrash) {

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -73,16 +74,22 @@ struct CountingFileEvents final : FileEvents {
 struct TrashFixture {
     TempDir home;
     std::string trash = home.makeDir(".local/share/Trash/files");
+    // The missing iCloud Drive Trash is watched for through "Library", not
+    // the home folder, whose own changes would then count as its events.
+    std::string library = home.makeDir("Library");
     std::string icloud = home / "Library/Mobile Documents/.Trash";
     ManualMainActor actor;
     CountingFileEvents events;
     FakeSizing sizing;
     bool active = false;
     std::vector<std::string> opened;
+    // Lists the folders afresh before each pass, when set.
+    std::function<std::vector<std::string>()> lister;
     std::unique_ptr<TrashStore> store;
 
     void start(bool polls = false) {
         TrashStore::Environment environment;
+        environment.listTrashFolders = lister;
         environment.mainActor = &actor;
         environment.fileEvents = &events;
         environment.isApplicationActive = [this] { return active; };
@@ -116,6 +123,21 @@ struct TrashFixture {
     void advance(std::chrono::milliseconds by) {
         actor.advance(by);
         drain();
+    }
+    // Hands the kernel's events to the store and runs its clock on, 100 ms at
+    // a time, until `condition` holds (at most 5 s of real time): a loaded
+    // machine may deliver a change's events in more than one batch.
+    bool settlesTo(const std::function<bool()>& condition) {
+        for (auto deadline = std::chrono::steady_clock::now() + 5s;
+             std::chrono::steady_clock::now() < deadline;) {
+            drain();
+            if (condition()) {
+                return true;
+            }
+            advance(100ms);
+            std::this_thread::sleep_for(2ms);
+        }
+        return condition();
     }
 };
 
@@ -383,6 +405,73 @@ TEST(TrashStore, AWatchedTrashThatGoesAwayIsWatchedAgainWhenItReturns) {
     EXPECT_EQ(t.store->watchedFolders(), std::vector<std::string>{t.trash});
 }
 
+// A home that never had a Trash: the nearest existing folder is watched for
+// the Trash to appear, and then the Trash itself, so the first clean is
+// measured without waiting for the poll.
+TEST(TrashStore, ATrashThatAppearsLaterIsWatchedFromItsNearestExistingFolder) {
+    TrashFixture t;
+    t.sizing.sumFiles = true;
+    fs::remove_all(t.home / ".local/share/Trash");
+    const std::string document = t.home.writeFile("Documents/report.pdf", 5000);
+    t.start();
+    EXPECT_TRUE(t.store->watchedFolders().empty());
+    EXPECT_EQ(t.store->standInFolders(),
+              (std::vector<std::string>{t.home / ".local/share", t.library}));
+
+    // Another entry beside the missing one changes nothing.
+    int before = t.events.batches.load();
+    fs::create_directories(t.home / ".local/share/other");
+    t.awaitEvents(before);
+    t.advance(1s);
+    EXPECT_EQ(t.sizing.callCount(), 0);
+
+    fs::create_directories(t.trash);
+    EXPECT_TRUE(t.settlesTo([&] { return !t.store->watchedFolders().empty(); }));
+    t.advance(400ms);
+    EXPECT_EQ(t.store->watchedFolders(), std::vector<std::string>{t.trash});
+    EXPECT_EQ(t.store->standInFolders(), std::vector<std::string>{t.library});
+
+    fs::rename(document, t.trash + "/report.pdf");
+    EXPECT_TRUE(t.settlesTo([&] { return t.store->trashBytes() == 5000; }));
+    EXPECT_EQ(t.store->access(), TrashAccess::readable);
+}
+
+// A drive's Trash is made by the first item moved there: the folders are
+// listed again before each pass, and the new one is measured and watched.
+TEST(TrashStore, EachPassListsTheTrashFoldersAfresh) {
+    TrashFixture t;
+    t.sizing.sumFiles = true;
+    const std::string drive = t.home.makeDir("media/Stick");
+    const std::string driveTrash = drive + "/.Trash-1000/files";
+    bool driveHasTrash = false;
+    t.lister = [&] {
+        std::vector<std::string> folders{t.trash, t.icloud};
+        if (driveHasTrash) {
+            folders.push_back(driveTrash);
+        }
+        return folders;
+    };
+    t.start();
+    EXPECT_EQ(t.store->watchedFolders(), std::vector<std::string>{t.trash});
+
+    t.home.writeFile("media/Stick/.Trash-1000/files/clip.mov", 7000);
+    driveHasTrash = true;
+    t.store->refresh("clean ended");
+    t.drain();
+    EXPECT_EQ(t.store->trashBytes(), 7000);
+    EXPECT_EQ(t.store->watchedFolders(), (std::vector<std::string>{t.trash, driveTrash}));
+
+    t.home.writeFile("media/Stick/.Trash-1000/files/more.mov", 3000);
+    EXPECT_TRUE(t.settlesTo([&] { return t.store->trashBytes() == 10000; }));
+
+    // A drive taken away leaves the list and its watch ends.
+    driveHasTrash = false;
+    t.store->refresh("test");
+    t.drain();
+    EXPECT_EQ(t.store->trashBytes(), 0);
+    EXPECT_EQ(t.store->watchedFolders(), std::vector<std::string>{t.trash});
+}
+
 TEST(TrashStore, WithoutFoldersNothingIsMeasured) {
     ManualMainActor actor;
     FakeSizing sizing;
@@ -402,7 +491,12 @@ TEST(TrashStore, TheFoldersAreTheHomeTrashAndTheICloudDriveTrash) {
     TempDir home;
     vorlo::testing::ScopedEnv homeEnv("HOME", home.path());
     vorlo::testing::ScopedEnv dataEnv("XDG_DATA_HOME", home / "data");
-    EXPECT_EQ(TrashStore::trashDirectories(),
-              (std::vector<std::string>{home / "data/Trash/files",
-                                        home / "Library/Mobile Documents/.Trash"}));
+    const std::vector<std::string> folders = TrashStore::trashDirectories();
+    ASSERT_GE(folders.size(), 2u);
+    EXPECT_EQ(folders[0], home / "data/Trash/files");
+    EXPECT_EQ(folders[1], home / "Library/Mobile Documents/.Trash");
+    // Then the drives' Trashes of this user that exist, each its "files".
+    for (std::size_t i = 2; i < folders.size(); ++i) {
+        EXPECT_TRUE(folders[i].ends_with("/files")) << folders[i];
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -38,6 +39,47 @@ TEST(VolumeCapacityReader, ReadsTheVolumeOfAPathAndNothingForAMissingOne) {
 
     EXPECT_EQ((VolumeCapacity{10, 25}).usedBytes(), 0);
     EXPECT_EQ((VolumeCapacity{25, 10}).usedBytes(), 15);
+    EXPECT_EQ((VolumeCapacity{25, 10, 5}).usedBytes(), 10);
+}
+
+// As df counts: used is size minus free (f_blocks - f_bfree), available what
+// the user may write (f_bavail); the free blocks kept back from the user are
+// reserved, not used.
+TEST(VolumeCapacityReader, UsedIsSizeMinusFreeAndTheKeptBackBlocksAreReserved) {
+    struct Case {
+        const char* name;
+        Volumes::Statistics statistics;
+        VolumeCapacity expected;
+    };
+    constexpr std::int64_t GB = 1'000'000'000;
+    const Case cases[] = {
+        {"blocks reserved for root",
+         {100 * GB, 20 * GB, 25 * GB},
+         VolumeCapacity{100 * GB, 20 * GB, 5 * GB}},
+        {"held outside by the host",
+         {270 * GB, 71 * GB, 238 * GB},
+         VolumeCapacity{270 * GB, 71 * GB, 167 * GB}},
+        {"nothing kept back", {50 * GB, 10 * GB, 10 * GB}, VolumeCapacity{50 * GB, 10 * GB, 0}},
+        {"free below available (never negative)",
+         {50 * GB, 10 * GB, 8 * GB},
+         VolumeCapacity{50 * GB, 10 * GB, 0}},
+    };
+    for (const Case& c : cases) {
+        const VolumeCapacity capacity = VolumeCapacityReader::capacity(c.statistics);
+        EXPECT_EQ(capacity, c.expected) << c.name;
+        EXPECT_EQ(
+            capacity.usedBytes(),
+            c.statistics.totalBytes - std::max(c.statistics.freeBytes, c.statistics.availableBytes))
+            << c.name;
+    }
+    EXPECT_EQ(VolumeCapacityReader::capacity({270 * GB, 71 * GB, 238 * GB}).usedBytes(), 32 * GB);
+
+    // The live volume agrees with itself: used + available + reserved = size.
+    testing::TempDir dir;
+    const std::optional<VolumeCapacity> live = VolumeCapacityReader::read(dir.path());
+    ASSERT_TRUE(live);
+    EXPECT_GE(live->reservedBytes, 0);
+    EXPECT_LE(live->usedBytes() + live->availableBytes + live->reservedBytes, live->totalBytes);
 }
 
 TEST(VolumeCapacityReader, SettlesWhenTwoConsecutiveGainsAgreeWithinTheFloor) {

@@ -205,6 +205,23 @@ TEST_F(AgentWorktreeLiveness, OnlyUnusedOrphansAreOffered) {
     EXPECT_TRUE(WorktreePolicy::isLive(h + "/.cursor/worktrees/repo/gone", unreadable));
 }
 
+// A repository record a crash left as zeros, or with a NUL before the right
+// path, names no path: its worktree, still holding uncommitted work, is no
+// orphan beside the real ones.
+TEST_F(AgentWorktreeLiveness, AWorktreeWhoseRecordHoldsANulIsNotOffered) {
+    const std::string right = h + "/.cursor/worktrees/repo/prefixed/.git";
+    for (const char* name : {"zeros", "prefixed"}) {
+        vorlo::testing::addWorktree(h + "/src/repo", h + "/.cursor/worktrees/repo/" + name, name);
+        home.writeFile(".cursor/worktrees/repo/" + std::string(name) + "/draft.txt", "unsaved");
+    }
+    home.writeFile("src/repo/.git/worktrees/zeros/gitdir", std::string(4096, '\0'));
+    home.writeFile("src/repo/.git/worktrees/prefixed/gitdir", std::string(1, '\0') + right);
+    auto live = liveWith({h + "/.cursor/worktrees/repo/busy/src"});
+    EXPECT_EQ(WorktreePolicy::orphanedWorktrees(h, WorktreePolicy::claudeCodeProjects(h), live),
+              (std::vector<std::string>{h + "/.cursor/worktrees/repo/gone",
+                                        h + "/src/repo/.claude/worktrees/agent"}));
+}
+
 TEST_F(AgentWorktreeLiveness, TrashBoundaryNeedsAnOrphanNow) {
     struct Case {
         std::string path;

@@ -88,6 +88,23 @@ TEST(GitWorktreeRegistration, StateOfLinkedWorktrees) {
          State::undetermined},
         {".git names no folder", [](const TempDir& d) { overwrite(d / "wt/.git", "hello\n"); },
          State::undetermined},
+        // What a crash leaves: the system would cut each path at its NUL.
+        {"back pointer of NUL bytes",
+         [](const TempDir& d) {
+             overwrite(d / "repo/.git/worktrees/wt/gitdir", std::string(4096, '\0'));
+         },
+         State::undetermined},
+        {"back pointer after a NUL",
+         [](const TempDir& d) {
+             overwrite(d / "repo/.git/worktrees/wt/gitdir", std::string(1, '\0') + d / "wt/.git");
+         },
+         State::undetermined},
+        {".git pointer before a NUL",
+         [](const TempDir& d) {
+             overwrite(d / "wt/.git",
+                       "gitdir: " + d / "repo/.git/worktrees/wt" + std::string(1, '\0') + "x\n");
+         },
+         State::undetermined},
     };
     for (const auto& c : cases) {
         TempDir dir;

@@ -13,6 +13,7 @@
 #include "core/LargeFiles/LargeFileScanPolicy.hpp"
 #include "core/LargeFiles/LargeFileScanner.hpp"
 #include "platform/CloudItems/CloudItems.hpp"
+#include "support/AccessTimes.hpp"
 #include "support/AllocatedFile.hpp"
 #include "support/TempDir.hpp"
 
@@ -487,4 +488,26 @@ TEST(LargeFileScanStream, DeliversRowsThenTheSummaryAndCancelsPromptly) {
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(summaries, 0);
     EXPECT_TRUE(finished);
+}
+
+// The walk measures each file's last use and leaves it as it found it: the
+// next scan measures the same.
+TEST(LargeFileWalk, AScanLeavesTheFilesTimesAsItFoundThem) {
+    TempDir home;
+    const std::string films = allocated(home, "Movies/Holiday.mov", kFloor * 2);
+    const std::string photo = allocated(home, "Pictures/Beach.png", kFloor * 2);
+    for (const auto& path : {films, photo}) {
+        ASSERT_TRUE(vorlo::testing::makeLongUnused(path));
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        const Result result = scan(options(home, {home / "Movies", home / "Pictures"}));
+        ASSERT_EQ(result.rows.size(), 2u);
+        for (const auto& path : {films, photo}) {
+            EXPECT_TRUE(vorlo::testing::isLongUnused(path)) << path;
+            const auto lastUsed = result.rows.at(path).lastUsed.time_since_epoch();
+            EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(lastUsed).count(),
+                      vorlo::testing::longAgoRead.tv_sec)
+                << path;
+        }
+    }
 }

@@ -41,6 +41,24 @@ TEST(OverviewBreakdown, LiveResultsClaimFirstAndRecordedFiguresFillTheRest) {
     EXPECT_EQ(recorded.bytes(OverviewCategory::devTools), 40);
 }
 
+// Blocks kept back from the user are neither used nor free: they stay out of
+// everything else (and so out of System Data), and a recorded figure cannot
+// claim them either.
+TEST(OverviewBreakdown, ReservedBlocksCountAsNeitherUsedNorFree) {
+    OverviewBreakdown disk(1000, 300, {{OverviewCategory::appCaches, Source::recorded(900)}}, 200);
+    EXPECT_EQ(disk.totalBytes, 1000);
+    EXPECT_EQ(disk.freeBytes, 300);
+    EXPECT_EQ(disk.usedBytes, 500);
+    EXPECT_EQ(disk.bytes(OverviewCategory::appCaches), 500);
+    EXPECT_EQ(disk.everythingElseBytes(), 0);
+
+    OverviewBreakdown rest(1000, 300, {{OverviewCategory::appCaches, Source::live({{"/a", 100}})}},
+                           200);
+    EXPECT_EQ(rest.everythingElseBytes(), 400);
+    // More reserved than the disk holds beyond its free space: nothing used.
+    EXPECT_EQ(OverviewBreakdown(1000, 300, {}, 5000).usedBytes, 0);
+}
+
 TEST(OverviewBreakdown, ShareIsAFractionOfTheDisk) {
     EXPECT_EQ(OverviewBreakdown(0, 0, {}).share(10), 0);
     OverviewBreakdown disk(200, 0, {});

@@ -163,9 +163,12 @@ MainTask<void> BrowserCachesState::runClean(
     message_ = resultMessage(result.moved, result.failed, skippedNames);
     cleaning_ = false;
     if (result.moved > 0) {
-        receipt_ = Receipt{nextReceiptID_++, result.moved,
-                           result.bytes,     0,
-                           result.failed,    static_cast<int>(skippedNames.size())};
+        CleanupReceipt receipt;
+        receipt.movedCount = result.moved;
+        receipt.movedBytes = result.bytes;
+        receipt.failedCount = result.failed;
+        receipt.skippedCount = static_cast<std::int64_t>(skippedNames.size());
+        receipt_ = std::move(receipt);
     }
     changed();
 }

@@ -11,6 +11,7 @@
 
 #include "core/Caches/BrowserCacheCleaner.hpp"
 #include "core/Caches/BrowserCacheEntry.hpp"
+#include "core/Protection/CleanupReceipt.hpp"
 #include "core/Utilities/MainTask.hpp"
 
 namespace vorlo {
@@ -35,17 +36,6 @@ class BrowserCachesState {
         static Effects live();
     };
 
-    // The summary of a clean that moved something.
-    struct Receipt {
-        std::int64_t id = 0;
-        int movedCount = 0;
-        std::optional<std::int64_t> movedBytes;
-        std::int64_t removedBytes = 0;
-        int failedCount = 0;
-        int skippedCount = 0;
-        friend bool operator==(const Receipt&, const Receipt&) = default;
-    };
-
     // `onChange` runs on the main actor after every change of what the tab shows.
     explicit BrowserCachesState(Effects effects = Effects::live(),
                                 std::function<void()> onChange = {});
@@ -61,7 +51,8 @@ class BrowserCachesState {
     bool isConfirming() const { return confirming_; }
     bool isCleaning() const { return cleaning_; }
     const std::optional<std::string>& message() const { return message_; }
-    const std::optional<Receipt>& receipt() const { return receipt_; }
+    // The summary of the last clean that moved something, until dismissed.
+    const std::optional<CleanupReceipt>& receipt() const { return receipt_; }
 
     bool canSelectAll() const { return !cleaning_ && !eligible().empty(); }
     bool canClearSelection() const { return !cleaning_ && !selected_.empty(); }
@@ -107,8 +98,7 @@ class BrowserCachesState {
     bool confirming_ = false;
     bool cleaning_ = false;
     std::optional<std::string> message_;
-    std::optional<Receipt> receipt_;
-    std::int64_t nextReceiptID_ = 1;
+    std::optional<CleanupReceipt> receipt_;
     TaskHandle cleanTask_;
     std::unique_ptr<BackgroundWork> background_;
     // Last: destroyed first, so no task outlives the state it uses.

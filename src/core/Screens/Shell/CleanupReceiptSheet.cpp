@@ -11,8 +11,10 @@ CleanupReceiptSheet CleanupReceiptSheet::make(const CleanupReceipt& receipt) {
     CleanupReceiptSheet sheet;
     sheet.title = Bundle::localizedString("Cleanup complete");
     if (receipt.movedCount >= 1) {
-        sheet.movedBytesLine =
-            Bundle::localizedFormat("%@ moved to Trash", {formatBytes(receipt.movedBytes)});
+        if (receipt.movedBytes) {
+            sheet.movedBytesLine =
+                Bundle::localizedFormat("%@ moved to Trash", {formatBytes(*receipt.movedBytes)});
+        }
         sheet.movedCountLine =
             countedText(receipt.movedCount, "1 item moved to Trash", "%lld items moved to Trash",
                         {std::to_string(receipt.movedCount)});

@@ -208,9 +208,11 @@ std::string MainWindowState::tabTitle(Tab tab) const {
     return tab == Tab::overview ? Bundle::localizedString("Zed Uder") : displayName(tab);
 }
 
-void MainWindowState::setDiskFigures(std::int64_t totalBytes, std::int64_t freeBytes) {
+void MainWindowState::setDiskFigures(std::int64_t totalBytes, std::int64_t freeBytes,
+                                     std::int64_t reservedBytes) {
     totalDiskBytes_ = totalBytes;
     freeDiskBytes_ = freeBytes;
+    reservedDiskBytes_ = reservedBytes;
 }
 
 std::int64_t MainWindowState::categoryBytes(OverviewCategory category) const {
@@ -218,7 +220,8 @@ std::int64_t MainWindowState::categoryBytes(OverviewCategory category) const {
         return sources_.categoryBytes(category, totalDiskBytes_, freeDiskBytes_);
     }
     // The figure the Overview and the Storage Analyzer show for the category.
-    return store_.overviewBreakdown(totalDiskBytes_, freeDiskBytes_).bytes(category);
+    return store_.overviewBreakdown(totalDiskBytes_, freeDiskBytes_, reservedDiskBytes_)
+        .bytes(category);
 }
 
 MainWindowState::Accessory MainWindowState::navAccessory(Tab tab) const {

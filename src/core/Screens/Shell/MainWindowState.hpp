@@ -143,7 +143,8 @@ class MainWindowState {
     std::string tabTitle(Tab tab) const;
     Accessory navAccessory(Tab tab) const;
     // The disk figures the accessories are computed for.
-    void setDiskFigures(std::int64_t totalBytes, std::int64_t freeBytes);
+    void setDiskFigures(std::int64_t totalBytes, std::int64_t freeBytes,
+                        std::int64_t reservedBytes = 0);
 
     // ---- Detail column ----
     Surface tabSurface() const;
@@ -203,6 +204,7 @@ class MainWindowState {
     std::string largeFilesSearchQuery_;
     std::int64_t totalDiskBytes_ = 0;
     std::int64_t freeDiskBytes_ = 0;
+    std::int64_t reservedDiskBytes_ = 0;
 };
 
 // The room a page header takes: 76 points with a subtitle line, 56 without.

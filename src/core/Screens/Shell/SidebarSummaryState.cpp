@@ -64,6 +64,10 @@ void DiskSummaryRefresher::storeDidChange(const Flags& flags) {
     for (int i = 0; i < finished; ++i) {
         disk_.refresh();
     }
+    // What a clean moved is in the Trash now, even where no watch told.
+    if (flags.lastDeletionReportID && old.lastDeletionReportID != flags.lastDeletionReportID) {
+        refreshTrash_("clean ended", {});
+    }
 }
 
 void DiskSummaryRefresher::trashDidChange(std::int64_t trashBytes) {

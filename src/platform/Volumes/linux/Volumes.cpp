@@ -33,7 +33,8 @@ std::optional<Statistics> statistics(const std::string& path) {
         return std::nullopt;
     }
     const unsigned long long blockSize = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
-    return Statistics{bytes(info.f_blocks, blockSize), bytes(info.f_bavail, blockSize)};
+    return Statistics{bytes(info.f_blocks, blockSize), bytes(info.f_bavail, blockSize),
+                      bytes(info.f_bfree, blockSize)};
 }
 
 bool isOnLocalDisk(const std::string& path) {

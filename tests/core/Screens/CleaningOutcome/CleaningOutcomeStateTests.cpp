@@ -990,6 +990,13 @@ TEST(CleanupReceiptSheetTest, ShowsOnlyTheLinesWithSomethingToSay) {
     EXPECT_EQ(other.removedDirectlyLine, "5 GB removed directly");
     EXPECT_EQ(other.failedLine, "2 items could not be moved");
     EXPECT_EQ(other.skippedLine, "1 skipped");
+
+    // Moved items whose bytes are not known: the count without a byte line.
+    CleanupReceipt unmeasured;
+    unmeasured.movedCount = 3;
+    auto counted = CleanupReceiptSheet::make(unmeasured);
+    EXPECT_FALSE(counted.movedBytesLine);
+    EXPECT_EQ(counted.movedCountLine, "3 items moved to Trash");
 }
 
 }  // namespace

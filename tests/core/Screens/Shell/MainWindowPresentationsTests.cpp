@@ -239,24 +239,33 @@ TEST_F(PresentationsTest, DiskFiguresAreReadAgainOnTheRefreshTriggers) {
     refresher.storeDidChange(flags);
     actor.runUntilIdle();
     EXPECT_EQ(diskReads, 3);
+    EXPECT_EQ(trashRefreshes.size(), 1u);
+    // A clean's report measures the Trash too (a watch may not have told).
     flags.lastDeletionReportID = UUID::random();
     refresher.storeDidChange(flags);
+    EXPECT_EQ(trashRefreshes, (std::vector<std::string>{"window appeared", "clean ended"}));
     refresher.trashDidChange(4096);
     refresher.trashDidChange(4096);
     actor.runUntilIdle();
     EXPECT_EQ(diskReads, 5);
+    // The report cleared: the disk is read again, the Trash is not.
+    flags.lastDeletionReportID.reset();
+    refresher.storeDidChange(flags);
+    actor.runUntilIdle();
+    EXPECT_EQ(diskReads, 6);
+    EXPECT_EQ(trashRefreshes.size(), 2u);
 
     // Back from the background: the Trash first, then the disk once more.
     refresher.applicationWillResignActive();
     actor.runUntilIdle();
-    EXPECT_EQ(diskReads, 6);
+    EXPECT_EQ(diskReads, 7);
     refresher.applicationDidBecomeActive();
     actor.runUntilIdle();
-    EXPECT_EQ(diskReads, 6);
+    EXPECT_EQ(diskReads, 7);
     ASSERT_TRUE(pendingTrash);
     pendingTrash();
     actor.runUntilIdle();
-    EXPECT_EQ(diskReads, 7);
+    EXPECT_EQ(diskReads, 8);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/Screens/Uninstaller/AppListRow.hpp"
 #include "core/Screens/Uninstaller/AppTile.hpp"
 #include "core/Screens/Uninstaller/UninstallViewState.hpp"
+#include "core/Screens/Uninstaller/UninstallerFocusUndo.hpp"
 
 // The App Uninstaller tab's derivations: search and focus, segments, the
 // orders of apps and suites, sizes, activity, suite selection and the grid.
@@ -352,4 +353,32 @@ TEST(AppRowTexts, LocationsAndLabels) {
     EXPECT_EQ(AppTile::help(onDrive, std::string("Not opened"), false),
               "Firefox, On Disk, Not opened");
     EXPECT_EQ(AppListRow::sizeText({5, true, false}), "…");
+}
+
+// A cancelled review of an outside request puts back the search and ticks it
+// replaced, once, and only while the screen still shows what the request set.
+TEST(UninstallerFocusUndoTest, ACancelPutsBackWhatTheRequestReplacedWhileNothingMoved) {
+    const UninstallerFocus focus{"/Applications/Foo.app", "Foo", {"/Applications/Bar.app"}};
+    const std::optional<UninstallerFocus> earlier =
+        UninstallerFocus{"/Applications/Old.app", "Old", {}};
+    const std::set<std::string> requested{"/Applications/Foo.app"};
+    UninstallerFocusUndo undo;
+    EXPECT_EQ(undo.reviewCancelled("Foo", requested), std::nullopt) << "no request yet";
+
+    undo.focusApplied(focus, "ba", earlier);
+    EXPECT_EQ(undo.reviewCancelled("Foo", requested),
+              (UninstallerFocusUndo::Restore{"ba", earlier, {"/Applications/Bar.app"}}));
+    EXPECT_EQ(undo.reviewCancelled("Foo", requested), std::nullopt) << "put back once";
+
+    // The user searched or ticked something else since: nothing goes back.
+    for (const auto& [query, selection] :
+         {std::pair{std::string("Fo"), requested},
+          {std::string("Foo"), std::set<std::string>{"/Applications/Foo.app", "/x.app"}}}) {
+        undo.focusApplied(focus, "ba", std::nullopt);
+        EXPECT_EQ(undo.reviewCancelled(query, selection), std::nullopt) << query;
+    }
+    // A confirmed review ran its course.
+    undo.focusApplied(focus, "ba", std::nullopt);
+    undo.reviewConfirmed();
+    EXPECT_EQ(undo.reviewCancelled("Foo", requested), std::nullopt);
 }

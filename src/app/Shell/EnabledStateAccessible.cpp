@@ -1,0 +1,53 @@
+#include "app/Shell/EnabledStateAccessible.hpp"
+
+#include <QtQuick/private/qquickitem_p.h>
+#include <QQuickItem>
+#include <mutex>
+
+#include "app/Shell/CoverableRegion.hpp"
+
+namespace vorlo {
+
+EnabledStateAccessible::EnabledStateAccessible(QQuickItem* item) : DistinctActionsAccessible(item) {
+    // Once per item, however often it is described anew.
+    static const char* const announces = "glimbrookAnnouncesUsability";
+    if (item->property(announces).toBool()) {
+        return;
+    }
+    item->setProperty(announces, true);
+    QObject::connect(item, &QQuickItem::enabledChanged, item, [item] {
+        QAccessible::State changed;
+        changed.disabled = true;
+        QAccessibleStateChangeEvent event(item, changed);
+        QAccessible::updateAccessibility(&event);
+    });
+}
+
+void EnabledStateAccessible::install() {
+    static std::once_flag installed;
+    std::call_once(installed, [] { QAccessible::installFactory(&EnabledStateAccessible::create); });
+}
+
+// Asked first with the item's own class: it answers there for every item Qt
+// Quick would describe, so Qt Quick's own description is never made. A region
+// that hides what a sheet covers keeps its own description.
+QAccessibleInterface* EnabledStateAccessible::create(const QString& className, QObject* object) {
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (item == nullptr || className != QLatin1String(object->metaObject()->className()) ||
+        qobject_cast<CoverableRegion*>(object) != nullptr ||
+        !QQuickItemPrivate::get(item)->isAccessible) {
+        return nullptr;
+    }
+    return new EnabledStateAccessible(item);
+}
+
+QAccessible::State EnabledStateAccessible::state() const {
+    QAccessible::State state = DistinctActionsAccessible::state();
+    if (!item()->isEnabled()) {
+        state.disabled = true;
+        state.focusable = false;
+    }
+    return state;
+}
+
+}  // namespace vorlo
