@@ -65,6 +65,8 @@ Rectangle {
         ListView {
             id: list
             objectName: "cacheList"
+            // A screen reader reads the rows in the order they are drawn.
+            AccessibleRowOrder { view: list }
             anchors.fill: parent
             visible: tab.viewModel.content === AppCachesViewModel.Results
             clip: true

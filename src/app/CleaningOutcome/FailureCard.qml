@@ -72,6 +72,8 @@ Rectangle {
         ListView {
             id: rowsList
             objectName: "failureRows"
+            // A screen reader reads the rows in the order they are drawn.
+            AccessibleRowOrder { view: rowsList }
             width: parent.width
             height: root.card.scrolls ? 212 : contentHeight
             clip: true

@@ -69,6 +69,8 @@ Rectangle {
         ListView {
             id: list
             objectName: "developerList"
+            // A screen reader reads the rows in the order they are drawn.
+            AccessibleRowOrder { view: list }
             anchors.fill: parent
             visible: tab.viewModel.content === DeveloperToolsViewModel.List
             clip: true

@@ -21,6 +21,8 @@ LargeFileSheetFrame {
         ListView {
             id: sets
             objectName: "duplicateSets"
+            // A screen reader reads the rows in the order they are drawn.
+            AccessibleRowOrder { view: sets }
             width: parent.width
             height: parent.height - (iCloud.visible ? iCloud.height + 12 : 0)
             clip: true

@@ -5,8 +5,11 @@ import Glimbrook
 // card is the list's footer, made in this file since a list does not make a
 // footer declared in a bound file; it reads the list it sits in.
 ListView {
+    id: list
     // The summary card's lines; the card hides while there are none.
     property var summaryLines: []
+
+    AccessibleRowOrder { view: list }
 
     footer: Column {
         id: footer

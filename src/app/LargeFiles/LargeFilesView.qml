@@ -23,6 +23,14 @@ Rectangle {
 
     color: Theme.colors.fileCleanupSurface
 
+    // Moves the focus to the chip at `index`, when there is one.
+    function focusChip(index) {
+        const chip = chipRepeater.itemAt(index)
+        if (chip !== null) {
+            chip.forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
+
     function selectCategory(filter) {
         categoryChanging = !reduceMotion
         categoryChangeEnd.restart()
@@ -79,68 +87,106 @@ Rectangle {
             }
         }
 
-        Flickable {
-            objectName: "categoryChips"
+        // The chips scroll sideways when they do not fit: by drag, wheel and
+        // keyboard (the focused chip is brought into view, arrows step from
+        // chip to chip), and a fade with a chevron shows at each edge the row
+        // continues past.
+        Item {
             x: 24
             width: parent.width - 48
             height: 34
-            contentWidth: chipLayout.implicitWidth
-            flickableDirection: Flickable.HorizontalFlick
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
-            Row {
-                id: chipLayout
-                y: 2
-                spacing: 4
-                Repeater {
-                    model: tab.viewModel.chips
-                    delegate: FilterChip {
-                        id: chip
-                        required property chipValue modelData
-                        objectName: "chip_" + modelData.filter
-                        style: "tab"
-                        label: modelData.label
-                        selected: modelData.selected
-                        symbol: modelData.symbol
-                        count: modelData.count
-                        foregroundToken: modelData.foreground
-                        countToken: modelData.countColor
-                        backgroundToken: modelData.background
-                        reduceMotion: tab.reduceMotion
-                        // The view goes before its chips when the tab closes.
-                        enabled: tab !== null && tab.viewModel.chipsEnabled
-                        opacity: enabled ? 1 : 0.6
-                        activeFocusOnTab: true
-                        Accessible.role: Accessible.Button
-                        Accessible.name: modelData.accessibleName
-                        Accessible.checked: modelData.selected
-                        Accessible.onPressAction: if (chip.enabled) tab.selectCategory(modelData.filter)
-                        Keys.onSpacePressed: tab.selectCategory(modelData.filter)
-                        Keys.onReturnPressed: tab.selectCategory(modelData.filter)
-                        FocusRing { shown: chip.activeFocus; parentRadius: parent.height / 2; z: 10 }
-                        MouseArea {
-                            anchors.fill: parent
-                            enabled: chip.enabled
-                            onClicked: tab.selectCategory(chip.modelData.filter)
-                        }
+
+            Flickable {
+                id: chipRow
+                objectName: "categoryChips"
+                anchors.fill: parent
+                contentWidth: chipLayout.implicitWidth
+                contentHeight: height
+                flickableDirection: Flickable.HorizontalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                interactive: contentWidth > width
+                clip: true
+                FocusInView { view: chipRow; horizontal: true }
+                // A mouse's wheel turns up and down: here either way scrolls
+                // the row sideways.
+                WheelHandler {
+                    enabled: chipRow.interactive
+                    onWheel: (event) => {
+                        const delta = event.angleDelta.x !== 0 ? event.angleDelta.x : event.angleDelta.y
+                        const last = chipRow.originX + chipRow.contentWidth - chipRow.width
+                        chipRow.contentX = Math.max(chipRow.originX, Math.min(last, chipRow.contentX - delta / 2))
                     }
                 }
                 Row {
-                    objectName: "duplicateStatus"
-                    visible: tab.viewModel.isCheckingDuplicates
-                    height: 30
-                    spacing: 6
-                    leftPadding: 4
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: "Checking for duplicates…"
-                    BusyIndicator { width: 12; height: 12; anchors.verticalCenter: parent.verticalCenter; running: parent.visible }
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: "Checking for duplicates…"
-                        font: Theme.fonts.callout
-                        color: Theme.colors.textTertiary
+                    id: chipLayout
+                    y: 2
+                    spacing: 4
+                    Repeater {
+                        id: chipRepeater
+                        model: tab.viewModel.chips
+                        delegate: FilterChip {
+                            id: chip
+                            required property chipValue modelData
+                            required property int index
+                            objectName: "chip_" + modelData.filter
+                            style: "tab"
+                            label: modelData.label
+                            selected: modelData.selected
+                            symbol: modelData.symbol
+                            count: modelData.count
+                            foregroundToken: modelData.foreground
+                            countToken: modelData.countColor
+                            backgroundToken: modelData.background
+                            reduceMotion: tab.reduceMotion
+                            // The view goes before its chips when the tab closes.
+                            enabled: tab !== null && tab.viewModel.chipsEnabled
+                            opacity: enabled ? 1 : 0.6
+                            activeFocusOnTab: true
+                            Accessible.role: Accessible.Button
+                            Accessible.name: modelData.accessibleName
+                            Accessible.checked: modelData.selected
+                            Accessible.onPressAction: if (chip.enabled) tab.selectCategory(modelData.filter)
+                            Keys.onSpacePressed: tab.selectCategory(modelData.filter)
+                            Keys.onReturnPressed: tab.selectCategory(modelData.filter)
+                            Keys.onLeftPressed: tab.focusChip(index - 1)
+                            Keys.onRightPressed: tab.focusChip(index + 1)
+                            FocusRing { shown: chip.activeFocus; parentRadius: parent.height / 2; z: 10 }
+                            MouseArea {
+                                anchors.fill: parent
+                                enabled: chip.enabled
+                                onClicked: tab.selectCategory(chip.modelData.filter)
+                            }
+                        }
+                    }
+                    Row {
+                        objectName: "duplicateStatus"
+                        visible: tab.viewModel.isCheckingDuplicates
+                        height: 30
+                        spacing: 6
+                        leftPadding: 4
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: "Checking for duplicates…"
+                        BusyIndicator { width: 12; height: 12; anchors.verticalCenter: parent.verticalCenter; running: parent.visible }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "Checking for duplicates…"
+                            font: Theme.fonts.callout
+                            color: Theme.colors.textTertiary
+                        }
                     }
                 }
+            }
+
+            ChipRowContinues {
+                objectName: "chipsContinueBefore"
+                anchors.left: parent.left
+                leading: true
+                shown: chipRow.contentX > chipRow.originX + 1
+            }
+            ChipRowContinues {
+                objectName: "chipsContinueAfter"
+                anchors.right: parent.right
+                shown: chipRow.contentX + chipRow.width < chipRow.originX + chipRow.contentWidth - 1
             }
         }
 
@@ -195,6 +241,8 @@ Rectangle {
                 FocusRingButton {
                     objectName: "keepOneOfEach"
                     visible: tab.viewModel.showsKeepOneOfEach
+                    // With no set to thin out it could do nothing.
+                    enabled: tab.viewModel.keepOneOfEachEnabled
                     text: "Delete extra copies"
                     symbol: "trash"
                     ToolTip.visible: hovered
@@ -236,6 +284,10 @@ Rectangle {
             ScrollBar.vertical: ScrollBar {}
             FocusInView { view: list }
             summaryLines: tab.viewModel.summaryLines
+            Connections {
+                target: tab.viewModel
+                function onListReplaced() { list.positionViewAtBeginning() }
+            }
 
             // A duplicate set's header, or a file's row.
             delegate: DelegateChooser {

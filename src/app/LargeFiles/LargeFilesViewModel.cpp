@@ -185,6 +185,7 @@ void LargeFilesViewModel::refresh() {
         {QStringLiteral("ageLabel"),
          ScanListValues::text(LargeFileAgeThresholds::menuButtonLabel(state_.ageThreshold()))},
         {QStringLiteral("keepOne"), state_.isDuplicatesFilterActive()},
+        {QStringLiteral("keepOneOn"), state_.canKeepOneOfEach()},
         {QStringLiteral("iCloud"), state_.isICloudFilterActive()},
         {QStringLiteral("iCloudTitle"),
          desktopText(Bundle::localizedString("Keep Only in iCloud"))},
@@ -290,7 +291,15 @@ void LargeFilesViewModel::refresh() {
         }
     }
     forgetRowsOfGoneFiles();
-    rows_.apply(std::move(items));
+    const ListIdentity identity{store_.largeFileScanGeneration(), store_.isScanningLargeFiles(),
+                                state_.isDuplicatesFilterActive()};
+    if (identity == listIdentity_) {
+        rows_.apply(std::move(items));
+    } else {
+        listIdentity_ = identity;
+        rows_.replace(std::move(items));
+        emit listReplaced();
+    }
     emit changed();
 }
 

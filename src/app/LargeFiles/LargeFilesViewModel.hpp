@@ -49,6 +49,7 @@ class LargeFilesViewModel final : public QObject {
     Q_PROPERTY(bool isCheckingDuplicates READ isCheckingDuplicates NOTIFY changed)
     Q_PROPERTY(vorlo::SelectAllValue selectAll READ selectAll NOTIFY changed)
     Q_PROPERTY(bool showsKeepOneOfEach READ showsKeepOneOfEach NOTIFY changed)
+    Q_PROPERTY(bool keepOneOfEachEnabled READ keepOneOfEachEnabled NOTIFY changed)
     Q_PROPERTY(bool showsRemoveDownload READ showsRemoveDownload NOTIFY changed)
     Q_PROPERTY(QString removeDownloadTitle READ removeDownloadTitle NOTIFY changed)
     // The removable downloads selected: their count and their bytes.
@@ -89,6 +90,9 @@ class LargeFilesViewModel final : public QObject {
     bool isCheckingDuplicates() const;
     SelectAllValue selectAll() const { return selectAll_; }
     bool showsKeepOneOfEach() const { return values_.value(QStringLiteral("keepOne")).toBool(); }
+    bool keepOneOfEachEnabled() const {
+        return values_.value(QStringLiteral("keepOneOn")).toBool();
+    }
     bool showsRemoveDownload() const { return values_.value(QStringLiteral("iCloud")).toBool(); }
     QString removeDownloadTitle() const {
         return values_.value(QStringLiteral("iCloudTitle")).toString();
@@ -143,6 +147,8 @@ class LargeFilesViewModel final : public QObject {
 
   signals:
     void changed();
+    // The list became a new one: the view shows it from its top.
+    void listReplaced();
 
   private:
     const LargeFile* file(const QString& id) const;
@@ -187,12 +193,23 @@ class LargeFilesViewModel final : public QObject {
         std::unordered_map<std::string, std::size_t> positionByID;
     };
 
+    // What makes the list a new one: each large-file scan's start and end,
+    // and a switch between single files and duplicate sets. The rows of a new
+    // list are not animated in from the old one's.
+    struct ListIdentity {
+        std::int64_t scan = -1;
+        bool isScanning = false;
+        bool isGrouped = false;
+        friend bool operator==(const ListIdentity&, const ListIdentity&) = default;
+    };
+
     VorloStore& store_;
     LargeFilesState state_;
     ScanRowListModel rows_;
     std::unordered_map<std::string, BuiltRows> builtRows_;
     std::unordered_map<std::string, BuiltHeader> builtHeaders_;
     ListRows listRows_;
+    ListIdentity listIdentity_;
     std::vector<ScanRowMenuEntry> menu_;
     Content content_{};
     QVariantMap values_;

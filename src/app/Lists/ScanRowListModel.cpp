@@ -284,6 +284,16 @@ void ScanRowListModel::apply(std::vector<RowPointer> next, Match match) {
     applyPlaces(next, places);
 }
 
+void ScanRowListModel::replace(std::vector<RowPointer> next) {
+    const int before = count();
+    beginResetModel();
+    rows_ = std::move(next);
+    endResetModel();
+    if (count() != before) {
+        emit countChanged();
+    }
+}
+
 bool ScanRowListModel::applyChanges(const std::vector<std::size_t>& removed, Inserted inserted) {
     if (!fits(removed, inserted)) {
         return false;

@@ -55,7 +55,8 @@ struct ScanRowItem {
 
 // The rows of a result list, keyed by row id. A new list is applied as the
 // removals, moves, insertions and changes that lead to it, never as a reset,
-// so a filter change, a sort change or a clean animates row by row.
+// so a filter change, a sort change or a clean animates row by row; only a
+// list of a new identity replaces the old one whole.
 class ScanRowListModel final : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
@@ -123,6 +124,10 @@ class ScanRowListModel final : public QAbstractListModel {
     // Ids must be unique. Rows are shared, so moving thousands of them around
     // moves pointers only.
     void apply(std::vector<RowPointer> next, Match match = Match::rowThenID);
+    // A list of a new identity (a new scan's): the views drop every row they
+    // hold, rows still animating out of the old list too, and build the new
+    // list afresh from its top.
+    void replace(std::vector<RowPointer> next);
     // A new list told by its changes rather than whole, so that no row is
     // matched: `removed` holds the places, among the current rows, of the
     // rows that leave, and `inserted` the rows that come with their places in

@@ -48,6 +48,8 @@ Item {
             ListView {
                 id: rows
                 objectName: "findingsList"
+                // A screen reader reads the rows in the order they are drawn.
+                AccessibleRowOrder { view: rows }
                 width: parent.width
                 height: contentHeight
                 interactive: false

@@ -150,6 +150,8 @@ Item {
             ListView {
                 id: appList
                 objectName: "runningApps"
+                // A screen reader reads the rows in the order they are drawn.
+                AccessibleRowOrder { view: appList }
                 width: parent.width
                 height: 175
                 clip: true

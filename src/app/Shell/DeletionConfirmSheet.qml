@@ -80,6 +80,8 @@ Popup {
         ListView {
             id: list
             objectName: "sheetList"
+            // A screen reader reads the rows in the order they are drawn.
+            AccessibleRowOrder { view: list }
             width: parent.width
             height: parent.height - y - footer.height - 16
             clip: true

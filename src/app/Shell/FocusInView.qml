@@ -7,6 +7,8 @@ import QtQuick
 Item {
     id: follower
     required property Flickable view
+    // Along the view's width instead, for a row that scrolls sideways.
+    property bool horizontal: false
 
     function inside(item) {
         for (let above = item; above !== null; above = above.parent) {
@@ -22,6 +24,10 @@ Item {
         if (item === null || !follower.inside(item)) {
             return
         }
+        if (follower.horizontal) {
+            follower.revealAcross(item)
+            return
+        }
         const top = item.mapToItem(flick.contentItem, 0, 0).y
         const bottom = top + item.height
         let target = flick.contentY
@@ -34,6 +40,22 @@ Item {
         const lowest = flick.originY - flick.topMargin
         const highest = flick.originY + flick.contentHeight + flick.bottomMargin - flick.height
         flick.contentY = Math.max(lowest, Math.min(target, Math.max(lowest, highest)))
+    }
+
+    function revealAcross(item) {
+        const flick = follower.view
+        const left = item.mapToItem(flick.contentItem, 0, 0).x
+        const right = left + item.width
+        let target = flick.contentX
+        if (right > target + flick.width) {
+            target = right - flick.width
+        }
+        if (left < target) {
+            target = left
+        }
+        const lowest = flick.originX - flick.leftMargin
+        const highest = flick.originX + flick.contentWidth + flick.rightMargin - flick.width
+        flick.contentX = Math.max(lowest, Math.min(target, Math.max(lowest, highest)))
     }
 
     Connections {

@@ -211,7 +211,11 @@ void MainWindowViewModel::refresh() {
     presentations_.update();
     refresher_.storeDidChange(refresherFlags());
     refresher_.trashDidChange(environment_.trashStore().trashBytes());
+    readPageHeader();
+    emit changed();
+}
 
+void MainWindowViewModel::readPageHeader() {
     const auto header = state_.pageHeader(timeline_->date());
     timeline_->setTiming(header.timing);
     pageTitle_ = QString::fromStdString(header.title);
@@ -220,7 +224,6 @@ void MainWindowViewModel::refresh() {
         state_.showsAppFoldersLink() ? state_.installedAppsSubtitleParts() : std::nullopt;
     pageSubtitleLead_ = parts ? QString::fromStdString(parts->lead) : QString();
     pageSubtitleTail_ = parts ? QString::fromStdString("· " + parts->tail) : QString();
-    emit changed();
 }
 
 void MainWindowViewModel::windowShown() {
@@ -361,6 +364,8 @@ QString MainWindowViewModel::largeFilesSearchQuery() const {
 void MainWindowViewModel::setLargeFilesSearchQuery(const QString& query) {
     if (query != largeFilesSearchQuery()) {
         state_.setLargeFilesSearchQuery(query.toStdString());
+        // The subtitle counts what the search leaves.
+        readPageHeader();
         emit changed();
     }
 }

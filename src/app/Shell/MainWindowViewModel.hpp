@@ -146,6 +146,8 @@ class MainWindowViewModel final : public QObject {
   private:
     void scheduleRefresh();
     void refresh();
+    // The page title, subtitle and timing of the selected tab, worked out now.
+    void readPageHeader();
     void applicationStateChanged(Qt::ApplicationState state);
     void runStartupMaintenance();
     MainTask<void> startupMaintenance();

@@ -34,6 +34,8 @@ Rectangle {
     ListView {
         id: list
         objectName: "toolList"
+        // A screen reader reads the rows in the order they are drawn.
+        AccessibleRowOrder { view: list }
         anchors.top: toolbar.bottom
         anchors.left: parent.left
         anchors.right: parent.right

@@ -126,6 +126,8 @@ FocusScope {
         ListView {
             id: list
             objectName: "leftoverReviewList"
+            // A screen reader reads the rows in the order they are drawn.
+            AccessibleRowOrder { view: list }
             x: 24
             anchors.top: header.bottom
             anchors.topMargin: 16

@@ -115,6 +115,8 @@ Item {
         ListView {
             id: list
             objectName: "reviewList"
+            // A screen reader reads the rows in the order they are drawn.
+            AccessibleRowOrder { view: list }
             x: 24
             anchors.top: header.bottom
             anchors.topMargin: 16

@@ -156,6 +156,8 @@ Item {
             ListView {
                 id: list
                 objectName: "appList"
+                // A screen reader reads the rows in the order they are drawn.
+                AccessibleRowOrder { view: list }
                 anchors.fill: parent
                 visible: tab.viewModel.appsContent === UninstallViewModel.AppsContent.Apps && tab.viewModel.viewMode === "list"
                 clip: true
@@ -260,6 +262,8 @@ Item {
             ListView {
                 id: grid
                 objectName: "appGrid"
+                // A screen reader reads the rows in the order they are drawn.
+                AccessibleRowOrder { view: grid }
                 anchors.fill: parent
                 visible: tab.viewModel.appsContent === UninstallViewModel.AppsContent.Apps && tab.viewModel.viewMode === "grid"
                 clip: true
@@ -386,6 +390,8 @@ Item {
             ListView {
                 id: leftovers
                 objectName: "leftoverList"
+                // A screen reader reads the rows in the order they are drawn.
+                AccessibleRowOrder { view: leftovers }
                 anchors.top: leftoversToolbar.bottom
                 anchors.left: parent.left
                 anchors.right: parent.right

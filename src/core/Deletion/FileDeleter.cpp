@@ -13,7 +13,7 @@
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
-#include "platform/Locations/Locations.hpp"
+#include "platform/Volumes/MountedVolumes.hpp"
 
 namespace vorlo {
 
@@ -319,7 +319,8 @@ DeletionReport FileDeleter::deleteUserSelectedFiles(
     const std::optional<VolumeCapacity> before = effects_.capacity(home);
     const PathSet commandLineToolPaths = effects_.userSelected.commandLineToolPaths(home);
     const Environment environment = effects_.environment();
-    const std::string volumes = Locations::resolve("/Volumes");
+    // Where the scan found drives, so a file it listed on one stays removable.
+    const std::string volumes = MountedVolumes::folder();
     const UserSelectedRules& rules = effects_.userSelected;
     Run run(effects_);
     run.onProgress = onProgress;

@@ -11,7 +11,7 @@
 #include "core/Utilities/PathContainment.hpp"
 #include "core/Utilities/PathText.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
-#include "platform/Locations/Locations.hpp"
+#include "platform/Volumes/MountedVolumes.hpp"
 #include "platform/Volumes/Volumes.hpp"
 
 namespace vorlo::LargeFileScanPolicy {
@@ -126,7 +126,7 @@ bool isOnLocalDisk(const std::string& path) {
 }
 
 std::string volumesFolder() {
-    return Locations::resolve("/Volumes");
+    return MountedVolumes::folder();
 }
 
 std::optional<std::string> walkedFolder(const std::string& root, const std::string& home,

@@ -31,7 +31,8 @@ std::vector<std::string> virtualMachineRoots(const std::string& home);
 
 // The volume is a local disk of a local file-system type.
 bool isOnLocalDisk(const std::string& path);
-// The "/Volumes" folder of this machine.
+// The folder the desktop mounts drives in, where the storage overview finds
+// them: "/Volumes", or on Linux "/run/media/<user>" or "/media/<user>".
 std::string volumesFolder();
 
 // The folder the walk enters for a root: the root itself when it is not a

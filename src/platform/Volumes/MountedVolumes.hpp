@@ -18,7 +18,8 @@ struct ResourceValues {
 
 // The folder the desktop mounts drives in: "/Volumes" through the locations
 // table when it exists there; otherwise, on Linux, udisks2's
-// "/run/media/<user>" or "/media/<user>", whichever exists (else "/Volumes").
+// "/run/media/<user>" or "/media/<user>", whichever exists (else "/Volumes"),
+// each through the locations table too.
 std::string folder();
 
 // The mount points of the mounted volumes, in the mount table's order; hidden

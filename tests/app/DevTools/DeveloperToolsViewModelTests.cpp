@@ -125,7 +125,7 @@ TEST_F(DeveloperToolsViewModelTest, OneListOfToolsSectionsAndCardsInOrder) {
     EXPECT_EQ(model->menuEntries(QString::fromStdString(web))[0].toMap().value("title").toString(),
               QStringLiteral("Exclude project from scans"));
     EXPECT_EQ(model->menuEntries(QString::fromStdString(old))[0].toMap().value("title").toString(),
-              QStringLiteral("Show in Finder"));
+              QStringLiteral("Show in File Manager"));
 }
 
 TEST_F(DeveloperToolsViewModelTest, ACompletedScanScrollsToTheFirstLiveRow) {

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -92,7 +93,9 @@ class LargeFilesWindow : public ::testing::Test {
         AppEnvironment::Options options;
         VorloStore::Dependencies deps;
         vorlo::testing::useOwnCleanupRecords(deps);
-        deps.scanSources = fake_.make();
+        if (!liveScans_) {
+            deps.scanSources = fake_.make();
+        }
         deps.initialFullDiskAccess = [this] { return fake_.fullDiskAccess; };
         options.storeDependencies = std::move(deps);
         options.diskReader = [] {
@@ -122,13 +125,15 @@ class LargeFilesWindow : public ::testing::Test {
         fields.lastUsed = std::chrono::system_clock::now() - 24h * 40;
         return LargeFile(fields);
     }
-    // Answers the large-file scan the tab started when it came on screen with
-    // these rows, then lets the duplicate check run.
+    // Answers the large-file scan the tab asked for last (when it came on
+    // screen, or after a menu's choice) with these rows, then lets the
+    // duplicate check run.
     void scan(const std::vector<LargeFile>& rows, std::optional<LargeFileScanSummary> summary) {
-        ASSERT_TRUE(eventually([&] { return !fake_.knownModelStores.empty(); }))
+        const std::size_t earlier = scansAnswered_++;
+        ASSERT_TRUE(eventually([&] { return fake_.knownModelStores.size() > earlier; }))
             << "showing the tab starts a scan";
         fake_.knownModelStores.back().finish();
-        ASSERT_TRUE(eventually([&] { return !fake_.largeFiles.empty(); }));
+        ASSERT_TRUE(eventually([&] { return fake_.largeFiles.size() > earlier; }));
         for (const auto& row : rows) {
             fake_.largeFiles.back().push(LargeFileScanEvent{row});
         }
@@ -136,7 +141,7 @@ class LargeFilesWindow : public ::testing::Test {
             fake_.largeFiles.back().push(LargeFileScanEvent{*summary});
         }
         fake_.largeFiles.back().finish();
-        ASSERT_TRUE(eventually([&] { return !fake_.looseWeights.empty(); }));
+        ASSERT_TRUE(eventually([&] { return fake_.looseWeights.size() > earlier; }));
         fake_.looseWeights.back().finish();
         ASSERT_TRUE(eventually(
             [&] { return !store().isScanningLargeFiles() && !store().scanQueue().active; }, 5000));
@@ -192,7 +197,63 @@ class LargeFilesWindow : public ::testing::Test {
         return names;
     }
 
+    // A row the walk reports at `bytes`, over a small file of its own
+    // content (so no two rows are copies).
+    LargeFile listed(const std::string& name, std::int64_t bytes, LargeFileCategory category) {
+        LargeFile row = file(name, 1, 'x', category);
+        std::ofstream(row.path) << name;
+        LargeFile::Fields fields;
+        fields.path = row.path;
+        fields.sizeBytes = bytes;
+        fields.category = category;
+        fields.lastUsed = row.lastUsed;
+        return LargeFile(fields);
+    }
+    LargeFilesViewModel& tabModel() {
+        return *qvariant_cast<LargeFilesViewModel*>(named("largeFilesTab")->property("viewModel"));
+    }
+    // The list holds exactly the rows the selected chip counts, and each is
+    // drawn when scrolled to: the first, one in the middle and the last.
+    void expectEveryCountedRowListed(const std::string& step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(eventually([&] { return shown("largeFileList"); }));
+        int counted = -1;
+        for (const ChipValue& chip : tabModel().chips()) {
+            counted = chip.selected ? chip.count : counted;
+        }
+        auto* list = named("largeFileList");
+        EXPECT_EQ(list->property("count").toInt(), counted);
+        ASSERT_EQ(static_cast<int>(tabModel().state().visibleIndices().size()), counted);
+        const auto& rows = tabModel().rowModel().rows();
+        for (const int at : {0, counted / 2, counted - 1}) {
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, at),
+                                      Q_ARG(int, 4 /* ListView.Contain */));
+            vorlo::testing::waitForStillFrames(window_, 1000);
+            QQuickItem* drawn = nullptr;
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, drawn),
+                                      Q_ARG(int, at));
+            ASSERT_NE(drawn, nullptr) << "row " << at << " of " << counted;
+            EXPECT_EQ(drawn->objectName(), "row_" + rows[static_cast<std::size_t>(at)]->id);
+            const QRectF inList = drawn->mapRectToItem(list, drawn->boundingRect());
+            EXPECT_TRUE(inList.bottom() > 0 && inList.top() < list->height())
+                << "row " << at << " lies outside the list";
+            // Every row in sight is drawn whole, none left half faded in.
+            for (QQuickItem* row :
+                 list->property("contentItem").value<QQuickItem*>()->childItems()) {
+                const QRectF place = row->mapRectToItem(list, row->boundingRect());
+                if (row->objectName().startsWith("row_") && place.bottom() > 0 &&
+                    place.top() < list->height()) {
+                    EXPECT_TRUE(row->isVisible() && row->opacity() == 1.0 && row->scale() == 1.0)
+                        << row->objectName().toStdString() << " at " << place.top() << ": opacity "
+                        << row->opacity();
+                }
+            }
+        }
+    }
+
+    bool liveScans_ = false;
     TempDir dir_;
+    std::size_t scansAnswered_ = 0;
     std::string previousDataHome_;
     std::string folder_;
     std::unique_ptr<QmlWarnings> warnings_;
@@ -652,6 +713,227 @@ TEST_F(LargeFilesWindow, TheSizeAndLastUsedMenusListTheThresholdsAndStoreTheChoi
     }
 }
 
+// After each filter change (the size and last-used menus rescan; the chips
+// and the search pick from the rows) the list holds every row the count
+// names, and they are drawn where the list is scrolled to.
+TEST_F(LargeFilesWindow, EveryCountedRowIsListedAndDrawnAfterEachFilterChange) {
+    open();
+    std::vector<LargeFile> big;
+    for (int i = 0; i < 8; ++i) {
+        big.push_back(listed("Big " + std::to_string(i) + ".zip", 200'000'000 + i,
+                             i < 4 ? LargeFileCategory::other : LargeFileCategory::archive));
+    }
+    scan(big, LargeFileScanSummary(104'857'600));
+    expectEveryCountedRowListed("the first scan");
+
+    std::vector<LargeFile> all = big;
+    // Six hundred copies of one file: a set whose comparison rebuilds every
+    // row with its copy count while the list shows them.
+    for (int i = 0; i < 600; ++i) {
+        LargeFile part =
+            listed("Part " + std::to_string(i) + ".bin", 6'000'000, LargeFileCategory::other);
+        std::ofstream(part.path) << "the same part";
+        all.push_back(part);
+    }
+    const auto index = [](const auto& cases, auto value) {
+        return static_cast<int>(std::find(cases.begin(), cases.end(), value) - cases.begin());
+    };
+    tabModel().chooseSizeAt(
+        index(LargeFileSizeThresholds::allCases(), LargeFileSizeThreshold::mb5));
+    scan(all, LargeFileScanSummary(5'242'880));
+    expectEveryCountedRowListed("larger than 5 MB");
+
+    tabModel().chooseAgeAt(
+        index(LargeFileAgeThresholds::allCases(), LargeFileAgeThreshold::oneMonth));
+    scan(std::vector<LargeFile>(all.begin(), all.begin() + 300), LargeFileScanSummary(5'242'880));
+    expectEveryCountedRowListed("last used over a month ago");
+
+    click(named("chip_other"));
+    expectEveryCountedRowListed("the Other chip");
+    click(named("chip_all"));
+    expectEveryCountedRowListed("back to All");
+    // Typed in the field: the page header's count follows at once.
+    auto* search = named("largeFilesSearch");
+    ASSERT_NE(search, nullptr);
+    search->setProperty("query", QStringLiteral("Part 1"));
+    settleEvents();
+    expectEveryCountedRowListed("a search");
+    std::int64_t bytes = 0;
+    const auto visible = tabModel().state().visibleIndices();
+    for (auto at : visible) {
+        bytes += store().largeFiles()[at].sizeBytes;
+    }
+    EXPECT_EQ(text("pageSubtitle").toStdString(),
+              std::to_string(visible.size()) + " files · " + formatBytes(bytes) + " to review");
+    screenshots("large-files-after-filter-changes");
+}
+
+// At the default window width the chips of every kind overflow their row:
+// each is reached by dragging, by the wheel and from the keyboard, and the
+// row shows at each end whether it continues.
+TEST_F(LargeFilesWindow, EveryChipIsReachedByDragWheelAndKeyboardAndTheRowShowsItContinues) {
+    open();
+    std::vector<LargeFile> rows = {
+        file("Film.mov", 300'000, 'f', LargeFileCategory::video),
+        file("Old/Film copy.mov", 300'000, 'f', LargeFileCategory::video)};
+    for (auto category : LargeFileCategories::allCases()) {
+        rows.push_back(listed(std::string(LargeFileCategories::rawValue(category)) + ".bin",
+                              200'000'000, category));
+    }
+    rows.back().syncsWithICloud = true;
+    rows.back().canRemoveDownload = true;
+    scan(rows, std::nullopt);
+    ASSERT_TRUE(eventually([&] { return shown("chip_other") && shown("chip_duplicates"); }));
+    vorlo::testing::waitForStillFrames(window_, 1000);
+    auto* flick = named("categoryChips");
+    ASSERT_NE(flick, nullptr);
+    ASSERT_GT(flick->property("contentWidth").toReal(), flick->width())
+        << "the chips overflow at " << window_->width() << " px";
+    const auto contentX = [&] { return flick->property("contentX").toReal(); };
+    const auto atStart = [&] {
+        flick->setProperty("contentX", 0.0);
+        settleEvents();
+    };
+    const auto inView = [&](const QString& name) {
+        const QRectF chip = named(name)->mapRectToItem(flick, named(name)->boundingRect());
+        return chip.left() >= -0.5 && chip.right() <= flick->width() + 0.5;
+    };
+    EXPECT_FALSE(inView("chip_other"));
+    EXPECT_FALSE(shown("chipsContinueBefore"));
+    EXPECT_TRUE(shown("chipsContinueAfter")) << "the row shows it continues";
+    screenshots("large-files-chip-row-continues");
+
+    // A drag across the chips scrolls them and chooses none.
+    const QString before = tabModel().state().activeCategoryFilter().c_str();
+    QPoint at = named("chip_pdf")->mapToScene(QPointF(10, 10)).toPoint();
+    QTest::mousePress(window_, Qt::LeftButton, Qt::NoModifier, at);
+    for (int step = 0; step < 12; ++step) {
+        at.rx() -= 25;
+        QTest::mouseMove(window_, at, 16);
+    }
+    QTest::mouseRelease(window_, Qt::LeftButton, Qt::NoModifier, at, 16);
+    vorlo::testing::waitForStillFrames(window_, 2000);
+    EXPECT_GT(contentX(), 100.0) << "dragging scrolls the row";
+    EXPECT_EQ(QString::fromStdString(tabModel().state().activeCategoryFilter()), before);
+    EXPECT_TRUE(shown("chipsContinueBefore"));
+
+    // The wheel scrolls it as well.
+    atStart();
+    const QPointF over = named("chip_all")->mapToScene(QPointF(10, 10));
+    QWheelEvent wheel(over, window_->mapToGlobal(over), QPoint(), QPoint(0, -240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window_, &wheel);
+    vorlo::testing::waitForStillFrames(window_, 2000);
+    EXPECT_GT(contentX(), 0.0) << "the wheel scrolls the row";
+
+    // Tab, and the arrows from chip to chip, bring the focused chip into view.
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    const auto chipIDs = [&] {
+        QStringList ids;
+        for (const ChipValue& chip : tabModel().chips()) {
+            ids << "chip_" + chip.filter;
+        }
+        return ids;
+    }();
+    const auto focusedName = [&] {
+        QQuickItem* item = window_->activeFocusItem();
+        return item ? item->objectName() : QString();
+    };
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Right}) {
+        SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Right");
+        atStart();
+        named("chip_all")->forceActiveFocus(Qt::TabFocusReason);
+        for (int i = 1; i < chipIDs.size(); ++i) {
+            QTest::keyClick(window_, key);
+            settleEvents();
+            ASSERT_EQ(focusedName(), chipIDs[i]);
+            EXPECT_TRUE(inView(chipIDs[i])) << chipIDs[i].toStdString();
+        }
+    }
+    EXPECT_FALSE(shown("chipsContinueAfter")) << "the row ends with its last chip";
+    for (int i = static_cast<int>(chipIDs.size()) - 2; i >= 0; --i) {
+        QTest::keyClick(window_, Qt::Key_Left);
+        settleEvents();
+        ASSERT_EQ(focusedName(), chipIDs[i]);
+        EXPECT_TRUE(inView(chipIDs[i])) << chipIDs[i].toStdString();
+    }
+    EXPECT_FALSE(shown("chipsContinueBefore"));
+}
+
+// The Duplicate File Finder counts on its chips the copies it lists, and
+// offers "Delete extra copies" only while a set is there to thin out.
+TEST_F(LargeFilesWindow, TheDuplicateFinderCountsWhatItListsAndOffersNoCleanupWithoutASet) {
+    open();
+    scanKnownFiles();
+    click(named("navRow_duplicates"));
+    ASSERT_TRUE(eventually([&] { return text("pageTitle") == "Duplicate File Finder"; }));
+    ASSERT_TRUE(eventually([&] { return shown("keepOneOfEach"); }));
+    const auto count = [&](const char* chip) { return named(chip)->property("count").toInt(); };
+    EXPECT_EQ(count("chip_all"), 2) << "the two copies of the film";
+    EXPECT_EQ(count("chip_duplicates"), 1);
+    EXPECT_EQ(count("chip_video"), 2);
+    EXPECT_FALSE(shown("chip_pdf")) << "no copy of the report is listed";
+    EXPECT_FALSE(shown("chip_audio"));
+    EXPECT_TRUE(named("keepOneOfEach")->isEnabled());
+    screenshots("duplicate-finder");
+
+    // A search no set matches: nothing listed, counted or left to clean.
+    named("largeFilesSearch")->setProperty("query", QStringLiteral("Report"));
+    ASSERT_TRUE(eventually([&] { return shown("emptyFilterState"); }));
+    EXPECT_EQ(text("emptyFilterDetail"), "No files match \"Report\".");
+    EXPECT_EQ(count("chip_all"), 0);
+    EXPECT_FALSE(shown("chip_video"));
+    ASSERT_TRUE(shown("keepOneOfEach"));
+    EXPECT_FALSE(named("keepOneOfEach")->isEnabled()) << "it could do nothing";
+    click(named("keepOneOfEach"));
+    EXPECT_FALSE(store().pendingDuplicateCleanup().has_value());
+    screenshots("duplicate-finder-no-set");
+}
+
+// The same on the real walk and comparison of the disk: a size change whose
+// new scan brings back the rows the old one showed, and two hundred more
+// copies of one file, draws every row in sight whole, none of them left
+// faded in half way.
+TEST_F(LargeFilesWindow, ASizeChangeOverARealWalkDrawsEveryRowInSightWhole) {
+    const auto allocated = [&](const std::string& name, off_t bytes) {
+        const auto path = folder_ + "/" + name;
+        const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0644);
+        const int error = fd < 0 ? errno : ::posix_fallocate(fd, 0, bytes);
+        ::close(fd);
+        return error == 0;
+    };
+    for (int i = 0; i < 8; ++i) {
+        if (!allocated("Big " + std::to_string(i) + ".zip", 53'000'000 + i * 1000)) {
+            GTEST_SKIP() << "the test's file system reserves no blocks";
+        }
+    }
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(allocated("Part " + std::to_string(i) + ".bin", 6 * 1024 * 1024));
+    }
+    liveScans_ = true;
+    defaults_->setInteger(LargeFileFilterDefaults::kSizeKey, 50);
+    open();
+    const auto scanned = [&] {
+        return eventually(
+            [&] {
+                return store().hasCompletedLargeFileScan() && !store().isScanningLargeFiles() &&
+                       !store().largeFileDuplicates().isChecking;
+            },
+            60000);
+    };
+    ASSERT_TRUE(scanned());
+    expectEveryCountedRowListed("larger than 50 MB");
+    const auto& sizes = LargeFileSizeThresholds::allCases();
+    tabModel().chooseSizeAt(static_cast<int>(
+        std::find(sizes.begin(), sizes.end(), LargeFileSizeThreshold::mb5) - sizes.begin()));
+    QTest::qWait(200);
+    ASSERT_TRUE(scanned());
+    EXPECT_EQ(store().largeFiles().size(), 208u);
+    expectEveryCountedRowListed("larger than 5 MB");
+    screenshots("large-files-after-a-size-change");
+}
+
 TEST_F(LargeFilesWindow, TheEmptyStateOffersTheNextLowerSize) {
     open();
     scan({}, LargeFileScanSummary(104'857'600));
@@ -781,6 +1063,73 @@ TEST_F(LargeFilesWindow, PreviewButtonsReadInThisDesktopsWordsAndHiddenICloudPar
     ASSERT_TRUE(eventually([&] { return preview.window() && preview.window()->isVisible(); }));
     EXPECT_EQ(preview.path().toStdString(), film_.path);
     preview.window()->close();
+}
+
+// After a sort, a chip or a search the screen reader meets the rows the list
+// draws, in the order it draws them, and none it no longer draws.
+TEST_F(LargeFilesWindow, TheAccessibleRowsFollowTheDrawnOrderAfterSortFilterAndSearch) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    open();
+    std::vector<LargeFile> rows;
+    const char* names[] = {"Alpha.mov", "Bravo.zip", "Charlie.mov", "Delta.zip", "Echo.mov"};
+    for (int i = 0; i < 5; ++i) {
+        LargeFile row = listed(names[i], 100'000'000 + (i * 37 % 5) * 1'000'000,
+                               i % 2 == 0 ? LargeFileCategory::video : LargeFileCategory::archive);
+        LargeFile::Fields fields;
+        fields.path = row.path;
+        fields.sizeBytes = row.sizeBytes;
+        fields.category = row.category;
+        fields.lastUsed = std::chrono::system_clock::now() - 24h * (10 + (i * 3 % 5));
+        rows.push_back(LargeFile(fields));
+    }
+    scan(rows, std::nullopt);
+    ASSERT_TRUE(eventually([&] { return shown("largeFileList"); }));
+    const auto drawnTitles = [&] {
+        QStringList titles;
+        for (const auto& row : tabModel().rowModel().rows()) {
+            titles << row->title;
+        }
+        return titles;
+    };
+    const auto spokenTitles = [&] {
+        vorlo::testing::waitForStillFrames(window_, 2000);
+        QStringList titles;
+        const auto tree = vorlo::testing::readAccessibleTree();
+        EXPECT_TRUE(tree.has_value());
+        for (const auto& element : tree.value_or(std::vector<vorlo::testing::SpokenElement>{})) {
+            if (element.role == QStringLiteral("check box")) {
+                for (const char* name : names) {
+                    if (element.name.startsWith(QLatin1String(name) + QStringLiteral(","))) {
+                        titles << QString::fromLatin1(name);
+                    }
+                }
+            }
+        }
+        return titles;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const std::vector<Step> steps = {
+        {"largest", [] {}},
+        {"smallest", [&] { tabModel().selectSort(QStringLiteral("sizeAsc")); }},
+        {"newest", [&] { tabModel().selectSort(QStringLiteral("dateNewest")); }},
+        {"the Videos chip", [&] { click(named("chip_video")); }},
+        {"a search",
+         [&] {
+             click(named("chip_all"));
+             named("largeFilesSearch")->setProperty("query", QStringLiteral("o"));
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        settleEvents();
+        EXPECT_EQ(spokenTitles(), drawnTitles());
+    }
 }
 
 // A screen reader's toggle or press on a file row selects as a click does, a

@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <numeric>
 #include <thread>
@@ -496,6 +498,30 @@ TEST_F(OverviewWindow, TheSidebarsTrashFigureFollowsTheFirstCleanOfAHomeWithoutA
 // Changed figures roll to their new values and the disk bar's segments glide
 // to their new places, then all comes to rest; under Reduce Motion they
 // change at once.
+// Whether a bool property of an item that starts false has been true at some
+// moment since this was made: a busy machine may end a short animation before
+// the test looks at it, so the property's changes are recorded, not sampled.
+class WasTrue {
+  public:
+    WasTrue(QQuickItem* item, const char* property) : item_(item), property_(property) {
+        if (item_ == nullptr)
+            return;
+        const QMetaObject* meta = item_->metaObject();
+        const int index = meta->indexOfProperty(property);
+        if (index >= 0)
+            changes_ = std::make_unique<QSignalSpy>(item_, meta->property(index).notifySignal());
+    }
+    explicit operator bool() const {
+        return item_ != nullptr && changes_ != nullptr &&
+               (!changes_->isEmpty() || item_->property(property_).toBool());
+    }
+
+  private:
+    QPointer<QQuickItem> item_;
+    const char* property_;
+    std::unique_ptr<QSignalSpy> changes_;
+};
+
 TEST_F(OverviewWindow, TheFiguresRollAndTheDiskBarGlidesExceptUnderReduceMotion) {
     fake_.fullDiskAccess = false;
     open();
@@ -506,16 +532,29 @@ TEST_F(OverviewWindow, TheFiguresRollAndTheDiskBarGlidesExceptUnderReduceMotion)
         QQuickItem* item = named(name);
         return item != nullptr && item->property(property).toBool();
     };
+    const auto watch = [&](const char* name, const char* property) {
+        return std::make_unique<WasTrue>(named(QString::fromLatin1(name)), property);
+    };
+    const char* const figures[] = {"overviewUsed", "overviewFree", "overviewTotal",
+                                   "everythingElseFiguresSize", "everythingElseFiguresShare"};
+    const auto watchAll = [&] {
+        std::map<std::string, std::unique_ptr<WasTrue>> watched;
+        for (const char* figure : figures)
+            watched[figure] = watch(figure, "isRolling");
+        watched["overviewDiskBar"] = watch("overviewDiskBar", "gliding");
+        return watched;
+    };
 
+    auto moved = watchAll();
     disk_ = VolumeCapacity{500 * GB, 100 * GB};
     environment_->diskStore().refresh();
     ASSERT_TRUE(eventually([&] { return text("overviewUsed") == "400 GB used"; }));
-    EXPECT_TRUE(moving("overviewUsed", "isRolling"));
-    EXPECT_TRUE(moving("overviewFree", "isRolling"));
-    EXPECT_FALSE(moving("overviewTotal", "isRolling")) << "an unchanged figure stays";
-    EXPECT_TRUE(moving("everythingElseFiguresSize", "isRolling"));
-    EXPECT_TRUE(moving("everythingElseFiguresShare", "isRolling"));
-    EXPECT_TRUE(moving("overviewDiskBar", "gliding"));
+    EXPECT_TRUE(*moved["overviewUsed"]);
+    EXPECT_TRUE(*moved["overviewFree"]);
+    EXPECT_FALSE(*moved["overviewTotal"]) << "an unchanged figure stays";
+    EXPECT_TRUE(*moved["everythingElseFiguresSize"]);
+    EXPECT_TRUE(*moved["everythingElseFiguresShare"]);
+    EXPECT_TRUE(*moved["overviewDiskBar"]);
     saveScreenshot(window_, "overview-figures-rolling.png");
     ASSERT_TRUE(eventually(
         [&] {
@@ -525,12 +564,15 @@ TEST_F(OverviewWindow, TheFiguresRollAndTheDiskBarGlidesExceptUnderReduceMotion)
     EXPECT_EQ(text("everythingElseFiguresSize"), "400 GB");
 
     named(QStringLiteral("overviewView"))->setProperty("reduceMotion", true);
+    settleEvents();
+    moved = watchAll();
     disk_ = VolumeCapacity{500 * GB, 150 * GB};
     environment_->diskStore().refresh();
     ASSERT_TRUE(eventually([&] { return text("overviewUsed") == "350 GB used"; }));
-    EXPECT_FALSE(moving("overviewUsed", "isRolling"));
-    EXPECT_FALSE(moving("everythingElseFiguresSize", "isRolling"));
-    EXPECT_FALSE(moving("overviewDiskBar", "gliding"));
+    settleEvents();
+    EXPECT_FALSE(*moved["overviewUsed"]);
+    EXPECT_FALSE(*moved["everythingElseFiguresSize"]);
+    EXPECT_FALSE(*moved["overviewDiskBar"]);
 }
 
 // A figure still being measured shimmers: every scanning category's status
@@ -889,16 +931,20 @@ TEST_F(OverviewWindow, TheMeasuringCapsulesTitleRollsToTheNextGroup) {
     };
     ASSERT_TRUE(eventually([&] { return !rolling(); }));
     auto& inbox = fake_.everythingElse.back();
+    auto rolled = std::make_unique<WasTrue>(named(QStringLiteral("glassTitle")), "isRolling");
     inbox.push({Event::Measured{EverythingElseMeasuredRoot(roots[0], {}, GB)}});
     ASSERT_TRUE(eventually([&] { return text("glassTitle") != "Measuring Documents"; }));
-    EXPECT_TRUE(rolling()) << text("glassTitle").toStdString();
+    EXPECT_TRUE(*rolled) << text("glassTitle").toStdString();
     ASSERT_TRUE(eventually([&] { return !rolling(); }));
 
     named(QStringLiteral("everythingElseGlass"))->setProperty("reduceMotion", true);
+    settleEvents();
     const QString before = text("glassTitle");
+    rolled = std::make_unique<WasTrue>(named(QStringLiteral("glassTitle")), "isRolling");
     inbox.push({Event::Measured{EverythingElseMeasuredRoot(roots[1], {}, GB)}});
     ASSERT_TRUE(eventually([&] { return text("glassTitle") != before; }));
-    EXPECT_FALSE(rolling());
+    settleEvents();
+    EXPECT_FALSE(*rolled);
 }
 
 TEST_F(OverviewWindow, TheEverythingElseScreenMeasuresDrawsItsMapAndDrillsDown) {

@@ -1086,13 +1086,10 @@ TEST_F(UninstallerWindow, ReviewSheetShowsTheAppWithItsLeftovers) {
 TEST_F(UninstallerWindow, AReviewRowsRightClickOrMenuKeyOffersItsLocation) {
     open();
     // After the shell, which installs the live pasteboard.
-    std::vector<std::vector<std::string>> revealed;
-    std::vector<std::string> copied;
-    const auto live = FinderReveal::effects();
-    FinderReveal::effects().reveal = [&](const std::vector<std::string>& paths) {
-        revealed.push_back(paths);
-    };
-    FinderReveal::effects().copyText = [&](const std::string& text) { copied.push_back(text); };
+    vorlo::testing::FinderRevealRecorder finder(
+        vorlo::testing::FinderRevealRecorder::Copies::recorded);
+    const auto& revealed = finder.revealed;
+    const auto& copied = finder.copied;
     window_->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
     click("tile_" + QString::fromStdString(id(1)));
@@ -1122,7 +1119,6 @@ TEST_F(UninstallerWindow, AReviewRowsRightClickOrMenuKeyOffersItsLocation) {
     vorlo::testing::waitForStillFrames(window_, 400);
     vorlo::testing::clickItem(window_, vorlo::testing::menuItems(menu).at(1));
     EXPECT_EQ(copied, (std::vector<std::string>{paths_[1]}));
-    FinderReveal::effects() = live;
 }
 
 // While the search field edits, a click on a tile ends the editing and still

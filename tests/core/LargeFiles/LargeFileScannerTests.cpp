@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "core/LargeFiles/LargeFileScanPolicy.hpp"
 #include "core/LargeFiles/LargeFileScanner.hpp"
 #include "platform/CloudItems/CloudItems.hpp"
+#include "platform/Locations/Locations.hpp"
 #include "support/AccessTimes.hpp"
 #include "support/AllocatedFile.hpp"
 #include "support/TempDir.hpp"
@@ -236,6 +238,43 @@ TEST(LargeFileWalk, RootsLinksCoveringAndExclusions) {
     Result excluded = scan(o);
     EXPECT_TRUE(excluded.rows.empty());
     EXPECT_TRUE(excluded.summary->checkedRoots.empty());
+}
+
+// The desktop mounts a user's drives under "/run/media/<user>" (udisks2) or
+// "/media/<user>": a Desktop linked to a folder of such a drive is walked and
+// its files may go to the Trash; a link to the drive's top folder is not.
+TEST(LargeFileWalk, ADesktopLinkedIntoAMountedDrivesFolderIsWalked) {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    ASSERT_EQ(::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found), 0);
+    ASSERT_NE(found, nullptr);
+    for (const std::string mounts : {"run/media/", "media/"}) {
+        SCOPED_TRACE(mounts);
+        TempDir home;
+        TempDir system;
+        Locations::setSystemRoot(system.path());
+        const auto drive = system.makeDir(mounts + found->pw_name + "/Stick");
+        const auto film =
+            allocated(system, mounts + found->pw_name + "/Stick/Photos/film.mov", kFloor);
+        fs::create_symlink(drive + "/Photos", home / "Desktop");
+        fs::create_symlink(drive, home / "Movies");
+
+        auto o = options(home, {home / "Desktop", home / "Movies"});
+        o.volumes.reset();
+        const Result r = scan(o);
+        ASSERT_TRUE(r.summary);
+        EXPECT_EQ(r.rows.count(film), 1u);
+        EXPECT_EQ(r.summary->checkedRoots, std::vector<std::string>{home / "Desktop"});
+        ASSERT_EQ(r.summary->unreadableRoots.size(), 1u);
+        EXPECT_EQ(r.summary->unreadableRoots[0].path, home / "Movies");
+
+        const auto local = [](const std::string&) { return true; };
+        EXPECT_TRUE(LargeFileScanPolicy::isEligibleForDeletion(
+            home / "Desktop/film.mov", home.path(), LargeFileScanPolicy::volumesFolder(), local,
+            [](const std::string&) { return false; }));
+        Locations::resetForTesting();
+    }
 }
 
 TEST(LargeFileWalk, DefaultWalksBundlesOnlyAndSafariDownloads) {

@@ -282,12 +282,25 @@ std::vector<std::string> LargeFilesState::visibleIDs() const {
     return ids;
 }
 
+std::vector<char> LargeFilesState::duplicateMembers() const {
+    std::vector<char> members(store_.largeFiles().size(), 0);
+    for (const auto& section : LargeFileCategoryFilter::duplicateSections(
+             store_.largeFiles(), searchQuery, store_.largeFileDuplicates().index)) {
+        for (auto index : section.memberIndices) {
+            members[index] = 1;
+        }
+    }
+    return members;
+}
+
 std::vector<LargeFileChip> LargeFilesState::chips() const {
     const auto active = activeCategoryFilter();
     const auto& files = store_.largeFiles();
     // One pass over the rows counts every chip; a category's chip shows
-    // while any row has it, whatever the search.
-    const auto& matching = searchMatches();
+    // while any row has it, whatever the search. The duplicate finder lists
+    // the copies of its sets only, so its chips count those alone.
+    const std::vector<char> members = duplicatesOnly ? duplicateMembers() : std::vector<char>{};
+    const auto& matching = duplicatesOnly ? members : searchMatches();
     std::int64_t matches = 0;
     std::int64_t iCloud = 0;
     std::array<std::int64_t, kCategoryCount> perCategory{};
@@ -295,7 +308,7 @@ std::vector<LargeFileChip> LargeFilesState::chips() const {
     for (std::size_t at = 0; at < files.size(); ++at) {
         const auto& file = files[at];
         const auto category = static_cast<std::size_t>(file.category);
-        present[category] = true;
+        present[category] = present[category] || !duplicatesOnly || matching[at] != 0;
         if (matching[at] != 0) {
             ++matches;
             iCloud += file.canRemoveDownload ? 1 : 0;
@@ -319,7 +332,7 @@ std::vector<LargeFileChip> LargeFilesState::chips() const {
         add("duplicates", tr("Duplicates"), "square.on.square", surplus,
             FilterChipTier::checkFirst);
     }
-    if (store_.hasRemovableDownloads()) {
+    if (store_.hasRemovableDownloads() && (!duplicatesOnly || iCloud > 0)) {
         add("icloud", tr("iCloud"), "icloud", iCloud, FilterChipTier::neutral);
     }
     for (auto category : LargeFileCategories::allCases()) {
@@ -367,6 +380,12 @@ SelectAllTriState LargeFilesState::selectAllStateAt(
     auto count = std::count_if(visibleIndices.begin(), visibleIndices.end(),
                                [&](std::size_t at) { return selected.count(files[at].id) != 0; });
     return vorlo::selectAllState(static_cast<std::size_t>(count), visibleIndices.size());
+}
+
+bool LargeFilesState::canKeepOneOfEach() const {
+    return !LargeFileCategoryFilter::duplicateSections(store_.largeFiles(), searchQuery,
+                                                       store_.largeFileDuplicates().index)
+                .empty();
 }
 
 void LargeFilesState::keepOneOfEach() {

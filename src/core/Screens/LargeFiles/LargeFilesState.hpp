@@ -105,6 +105,8 @@ class LargeFilesState {
     SelectAllTriState selectAllState(const std::vector<std::string>& visibleIDs) const;
     // The same, for the visible rows' positions in the store's list.
     SelectAllTriState selectAllStateAt(const std::vector<std::size_t>& visibleIndices) const;
+    // Keeping one copy of each set can do something: a set matches the search.
+    bool canKeepOneOfEach() const;
     void keepOneOfEach();
     void removeSelectedDownloads();
 
@@ -132,6 +134,9 @@ class LargeFilesState {
     // the rows and the text stay the same, so the chips' counts and the list
     // share one pass.
     const std::vector<char>& searchMatches() const;
+    // Whether each of the store's rows is a copy of a duplicate set that
+    // matches the search text.
+    std::vector<char> duplicateMembers() const;
     void requestScan();
     VorloStore& store_;
     UserDefaults& defaults_;

@@ -42,8 +42,9 @@ std::string folder() {
     const std::string user = userName();
     if (!user.empty()) {
         for (const std::string base : {"/run/media/", "/media/"}) {
-            if (isDirectory(base + user)) {
-                return base + user;
+            const std::string mounts = Locations::resolve(base + user);
+            if (isDirectory(mounts)) {
+                return mounts;
             }
         }
     }

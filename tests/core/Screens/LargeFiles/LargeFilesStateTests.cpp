@@ -219,6 +219,39 @@ TEST_F(LargeFilesStateTest, DuplicateSetsShowAsSectionsAndFeedTheCleanupSheet) {
     EXPECT_EQ(DuplicateCleanupSheet::setSize(set), formatBytes(200'000) + " each");
 }
 
+// The Duplicate File Finder's chips count the copies it lists, and its
+// "Delete extra copies" is offered only while a set can be thinned out.
+TEST_F(LargeFilesStateTest, TheDuplicateFinderCountsAndOffersOnlyWhatItLists) {
+    const std::string film(200'000, 'f');
+    root.writeFile("home/Movies/Film.mov", film);
+    root.writeFile("home/Downloads/Film.mov", film);
+    scan({file("Movies/Film.mov", 200'000, LargeFileCategory::video),
+          file("Downloads/Film.mov", 200'000, LargeFileCategory::video),
+          file("Music/Song.mp3", 300'000, LargeFileCategory::audio),
+          file("Movies/Other.mov", 100, LargeFileCategory::video)});
+    LargeFilesState state(*store, *defaults);
+    const auto chipCounts = [&] {
+        std::vector<std::pair<std::string, std::int64_t>> counts;
+        for (const auto& chip : state.chips()) {
+            counts.emplace_back(chip.id, chip.count);
+        }
+        return counts;
+    };
+    using Counts = std::vector<std::pair<std::string, std::int64_t>>;
+    EXPECT_EQ(chipCounts(), (Counts{{"all", 4}, {"duplicates", 1}, {"video", 3}, {"audio", 1}}))
+        << "Large Files counts every row";
+    EXPECT_TRUE(state.canKeepOneOfEach());
+
+    state.duplicatesOnly = true;
+    EXPECT_EQ(chipCounts(), (Counts{{"all", 2}, {"duplicates", 1}, {"video", 2}}));
+    EXPECT_EQ(state.visibleIDs().size(), 2u);
+    EXPECT_TRUE(state.canKeepOneOfEach());
+    state.searchQuery = "song";
+    EXPECT_EQ(chipCounts(), (Counts{{"all", 0}, {"duplicates", 0}}));
+    EXPECT_FALSE(state.canKeepOneOfEach()) << "no set matches the search";
+    EXPECT_EQ(state.content(), LargeFilesContent::emptyFilterState);
+}
+
 // A card's folder reads as every other sheet writes paths: the home as "~".
 TEST(LargeFileSheets, AFileCardsFolderWritesTheHomeAsATilde) {
     vorlo::testing::ScopedEnv home{"HOME", "/h"};
