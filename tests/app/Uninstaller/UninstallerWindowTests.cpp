@@ -398,7 +398,9 @@ TEST_F(UninstallerWindow, AScreenReaderRunsTheNamedActionsOfAppsSuitesAndTools) 
     EXPECT_TRUE_WITHIN(actions(suiteRow).contains("Collapse group"), 2000);
 
     run(store().scanOrphanLeftovers());
-    store().setUninstallSection(UninstallSection::leftovers);
+    // The leftovers tab is made once the scan's result reaches the window.
+    settleEvents();
+    click("sectionTab_leftovers");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("leftoverList"); }, 2000));
     vorlo::testing::waitForStillFrames(window_, 300);
     finderActionsWork("leftover_" + QString::fromStdString(leftover.id()), leftover.path);
@@ -408,6 +410,52 @@ TEST_F(UninstallerWindow, AScreenReaderRunsTheNamedActionsOfAppsSuitesAndTools) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("toolsSegment"); }, 2000));
     vorlo::testing::waitForStillFrames(window_, 300);
     finderActionsWork("tool_" + QString::fromStdString(wget.id()), wget.locations.front());
+}
+
+// Each section tab switches the section when clicked and from the keyboard,
+// in the list view.
+TEST_F(UninstallerWindow, EachSectionTabSwitchesTheSectionOnAClickAndFromTheKeyboard) {
+    dir_.writeFile("home/Library/Caches/com.gone.Writer/data.bin", std::string(12'000, 'x'));
+    UninstallItem leftover;
+    leftover.path = dir_ / "home/Library/Caches/com.gone.Writer";
+    leftover.sizeBytes = 12'000;
+    leftover.category = UninstallCategory::caches;
+    leftover.matchReason = MatchReason::bundleID;
+    orphans_ = {leftover};
+    PackageManagerTool wget;
+    wget.manager = PackageManager::homebrew;
+    wget.name = "wget";
+    wget.locations = {dir_.makeDir("brew/Cellar/wget")};
+    wget.sizeBytes = 4'000'000;
+    tools_.managed = {wget};
+    open();
+    click("viewMode_list");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("appList"); }, 2000));
+    run(store().scanOrphanLeftovers());
+    run(store().scanCommandLineTools());
+    settleEvents();
+    struct Case {
+        const char* tab;
+        UninstallSection section;
+    };
+    const std::vector<Case> cases = {
+        {"sectionTab_installedApps", UninstallSection::installedApps},
+        {"sectionTab_leftovers", UninstallSection::leftovers},
+        {"sectionTab_commandLineTools", UninstallSection::commandLineTools},
+        {"sectionTab_installedApps", UninstallSection::installedApps}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        click(c.tab);
+        EXPECT_EQ(store().uninstallSection(), c.section) << "clicked";
+        vorlo::testing::waitForStillFrames(window_, 300);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        pressFromTheKeyboard(c.tab);
+        settleEvents();
+        EXPECT_EQ(store().uninstallSection(), c.section) << "Space";
+        vorlo::testing::waitForStillFrames(window_, 300);
+    }
 }
 
 // Only the view shown follows the search: the other one, shown next, still
