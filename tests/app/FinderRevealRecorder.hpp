@@ -1,7 +1,8 @@
 #pragma once
 
 // What the app asks of the file manager while a test runs: the paths it
-// would show selected. Copies still reach the clipboard, as in the app.
+// would show selected. Copies still reach the clipboard, as in the app,
+// unless the test asks for them to be recorded instead.
 
 #include <string>
 #include <vector>
@@ -12,10 +13,18 @@ namespace vorlo::testing {
 
 class FinderRevealRecorder {
   public:
-    FinderRevealRecorder() : saved_(FinderReveal::effects()) {
+    enum class Copies { reachTheClipboard, recorded };
+
+    explicit FinderRevealRecorder(Copies copies = Copies::reachTheClipboard)
+        : saved_(FinderReveal::effects()) {
         FinderReveal::effects().reveal = [this](const std::vector<std::string>& paths) {
             revealed.push_back(paths);
         };
+        if (copies == Copies::recorded) {
+            FinderReveal::effects().copyText = [this](const std::string& text) {
+                copied.push_back(text);
+            };
+        }
     }
     ~FinderRevealRecorder() { FinderReveal::effects() = saved_; }
     FinderRevealRecorder(const FinderRevealRecorder&) = delete;
@@ -23,6 +32,8 @@ class FinderRevealRecorder {
 
     // Each request, in order: the paths shown selected.
     std::vector<std::vector<std::string>> revealed;
+    // Each text copied, in order, when copies are recorded.
+    std::vector<std::string> copied;
 
   private:
     FinderReveal::Effects saved_;

@@ -165,15 +165,15 @@ Column {
                 }
             }
 
-            Menu {
+            ThemedMenu {
                 id: tileMenu
                 objectName: "everythingElseTileMenu"
                 property string path: ""
                 property string hintTitle: ""
                 property string tileID: ""
-                MenuItem { text: qsTr("Show in Finder"); onTriggered: root.viewModel.reveal(tileMenu.path) }
-                MenuItem { text: qsTr("Copy Path"); onTriggered: root.viewModel.copyPath(tileMenu.path) }
-                MenuItem {
+                ThemedMenuItem { text: qsTr("Show in Finder"); onTriggered: root.viewModel.reveal(tileMenu.path) }
+                ThemedMenuItem { text: qsTr("Copy Path"); onTriggered: root.viewModel.copyPath(tileMenu.path) }
+                ThemedMenuItem {
                     objectName: "tileMenuHint"
                     visible: tileMenu.hintTitle !== ""
                     height: visible ? implicitHeight : 0
@@ -181,7 +181,7 @@ Column {
                     onTriggered: root.viewModel.performHint(tileMenu.tileID)
                 }
                 MenuSeparator {}
-                MenuItem { text: qsTr("Exclude from scans"); onTriggered: root.viewModel.excludeFolder(tileMenu.path) }
+                ThemedMenuItem { text: qsTr("Exclude from scans"); onTriggered: root.viewModel.excludeFolder(tileMenu.path) }
             }
         }
     }

@@ -62,7 +62,6 @@ Item {
     }
 
     implicitHeight: content.implicitHeight + 24
-    opacity: rowOpacity
 
     // One element for keyboards and screen readers: the row's check box,
     // named by its title, with its size and safety level. Space toggles it;
@@ -101,199 +100,207 @@ Item {
         }
     }
 
-    Rectangle {
-        id: card
+    // The row's dimming is drawn here, not on the row: the list's arrival
+    // fade animates the row's own opacity, and would otherwise end at full
+    // opacity over a dimmed row.
+    Item {
         anchors.fill: parent
-        radius: 14
-        color: row.menuActive ? Theme.colors.fillSecondaryPressed : Theme.colors.fillSecondary
-        border.width: row.menuActive ? 1 : 0
-        border.color: Theme.colors.borderSubtle
-        Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
-        // Inside the card: the lists clip what lies outside their rows.
-        FocusRing {
-            shown: row.activeFocus
-            anchors.margins: 1
-            parentRadius: card.radius - 4
-        }
-    }
+        opacity: row.rowOpacity
 
-    MouseArea {
-        id: hit
-        anchors.fill: parent
-        acceptedButtons: Qt.LeftButton | Qt.RightButton
-        hoverEnabled: row.isFromLastScan
-        ToolTip.visible: row.isFromLastScan && containsMouse
-        ToolTip.text: row.lastScanHelp
-        ToolTip.delay: 500
-        onClicked: (mouse) => {
-            const wantsMenu = mouse.button === Qt.RightButton
-                || (mouse.modifiers & Qt.ControlModifier)
-            if (wantsMenu) {
-                if (row.hasMenu)
-                    row.menuRequested(row.rowId, mouse.x, mouse.y)
-            } else if (row.canToggle) {
-                row.toggleRequested(row.rowId)
+        Rectangle {
+            id: card
+            anchors.fill: parent
+            radius: 14
+            color: row.menuActive ? Theme.colors.fillSecondaryPressed : Theme.colors.fillSecondary
+            border.width: row.menuActive ? 1 : 0
+            border.color: Theme.colors.borderSubtle
+            Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
+            // Inside the card: the lists clip what lies outside their rows.
+            FocusRing {
+                shown: row.activeFocus
+                anchors.margins: 1
+                parentRadius: card.radius - 4
             }
         }
-    }
 
-    Row {
-        id: content
-        x: 14
-        width: parent.width - 28
-        anchors.verticalCenter: parent.verticalCenter
-        spacing: 12
+        MouseArea {
+            id: hit
+            anchors.fill: parent
+            acceptedButtons: Qt.LeftButton | Qt.RightButton
+            hoverEnabled: row.isFromLastScan
+            ToolTip.visible: row.isFromLastScan && containsMouse
+            ToolTip.text: row.lastScanHelp
+            ToolTip.delay: 500
+            onClicked: (mouse) => {
+                const wantsMenu = mouse.button === Qt.RightButton
+                    || (mouse.modifiers & Qt.ControlModifier)
+                if (wantsMenu) {
+                    if (row.hasMenu)
+                        row.menuRequested(row.rowId, mouse.x, mouse.y)
+                } else if (row.canToggle) {
+                    row.toggleRequested(row.rowId)
+                }
+            }
+        }
 
-        Item {
-            width: row.checkboxSlot === "" ? 0 : 16
-            height: 16
+        Row {
+            id: content
+            x: 14
+            width: parent.width - 28
             anchors.verticalCenter: parent.verticalCenter
-            Rectangle {
-                visible: row.checkboxSlot === "checkbox"
-                anchors.fill: parent
-                radius: 4
-                color: row.isSelected ? Theme.colors.actionPrimary : Theme.colors.surfaceRaised
-                border.width: row.isSelected ? 0 : 1
-                border.color: Theme.colors.borderStrong
+            spacing: 12
+
+            Item {
+                width: row.checkboxSlot === "" ? 0 : 16
+                height: 16
+                anchors.verticalCenter: parent.verticalCenter
+                Rectangle {
+                    visible: row.checkboxSlot === "checkbox"
+                    anchors.fill: parent
+                    radius: 4
+                    color: row.isSelected ? Theme.colors.actionPrimary : Theme.colors.surfaceRaised
+                    border.width: row.isSelected ? 0 : 1
+                    border.color: Theme.colors.borderStrong
+                    SymbolIcon {
+                        anchors.centerIn: parent
+                        visible: row.isSelected
+                        symbol: "checkmark"
+                        size: 13
+                        color: Theme.colors.onActionPrimary
+                    }
+                }
                 SymbolIcon {
+                    visible: row.checkboxSlot === "lastScanMarker"
                     anchors.centerIn: parent
-                    visible: row.isSelected
-                    symbol: "checkmark"
+                    symbol: "clock.arrow.circlepath"
                     size: 13
-                    color: Theme.colors.onActionPrimary
+                    color: Theme.colors.textTertiary
+                    Accessible.name: row.lastScanHelp
                 }
             }
-            SymbolIcon {
-                visible: row.checkboxSlot === "lastScanMarker"
-                anchors.centerIn: parent
-                symbol: "clock.arrow.circlepath"
-                size: 13
-                color: Theme.colors.textTertiary
-                Accessible.name: row.lastScanHelp
-            }
-        }
 
-        Repeater {
-            model: row.hasLeadingIcon ? 1 : 0
-            delegate: AdaptiveBrandIconImage {
-                anchors.verticalCenter: content.verticalCenter
-                objectName: "leadingIcon"
-                kind: row.leadingIcon.kind ?? "symbol"
-                value: row.leadingIcon.value ?? row.leadingSymbol
-                greyscale: row.leadingIcon.greyscale ?? false
-                squareSize: row.leadingIconSize
+            Repeater {
+                model: row.hasLeadingIcon ? 1 : 0
+                delegate: AdaptiveBrandIconImage {
+                    anchors.verticalCenter: content.verticalCenter
+                    objectName: "leadingIcon"
+                    kind: row.leadingIcon.kind ?? "symbol"
+                    value: row.leadingIcon.value ?? row.leadingSymbol
+                    greyscale: row.leadingIcon.greyscale ?? false
+                    squareSize: row.leadingIconSize
+                }
             }
-        }
 
-        Column {
-            id: textColumn
-            width: content.width - (row.checkboxSlot === "" ? 0 : 28)
-                   - (row.hasLeadingIcon ? row.leadingIconSize + 12 : 0) - 104
-            spacing: 4
-            anchors.verticalCenter: parent.verticalCenter
-            Text {
-                objectName: "rowTitle"
-                width: parent.width
-                text: row.title
-                font: Theme.fonts.headline
-                color: Theme.colors.textPrimary
-                elide: Text.ElideRight
-                maximumLineCount: 1
-            }
-            Text {
-                objectName: "rowExplanation"
-                width: parent.width
-                // Rich text is never cut with an ellipsis: a one-line
-                // explanation is drawn as styled text, its emphasis kept.
-                text: row.usesCompactExplanation ? row.styledEmphasis(row.explanation) : row.explanation
-                textFormat: row.usesCompactExplanation ? Text.StyledText : Text.MarkdownText
-                font: Theme.fonts.metadata
-                color: Theme.colors.textSecondary
-                wrapMode: Text.WordWrap
-                maximumLineCount: row.usesCompactExplanation ? 1 : 2
-                elide: Text.ElideRight
-                lineHeight: 1.1
-                height: Math.max(implicitHeight, row.usesCompactExplanation
-                                 ? Math.ceil(oneLine.ascent + oneLine.descent + oneLine.leading) : 32)
-                // One line of the explanation's font, rounded up to a whole point.
-                FontMetrics {
-                    id: oneLine
-                    font: Theme.fonts.metadata
-                }
-            }
-            Row {
-                visible: row.badges.length > 0
-                spacing: 6
-                // The "Manual category" badge, when it resets the row, is a
-                // button of its own: in the Tab order, pressed by a click,
-                // Space or a screen reader alike. It always comes first.
-                Repeater {
-                    model: row.badges.filter(badge => badge.resetsToAutomatic)
-                    delegate: AbstractButton {
-                        id: reset
-                        required property var modelData
-                        objectName: "resetToAutomatic"
-                        text: modelData.text
-                        activeFocusOnTab: true
-                        hoverEnabled: true
-                        padding: 0
-                        Accessible.role: Accessible.Button
-                        Accessible.name: text
-                        Accessible.description: "Reset to automatic"
-                        ToolTip.visible: hovered
-                        ToolTip.text: "Reset to automatic"
-                        ToolTip.delay: 500
-                        onClicked: row.resetRequested(row.rowId)
-                        background: Item {}
-                        contentItem: AppBadge {
-                            text: reset.modelData.text
-                            tone: reset.modelData.tone
-                            Accessible.ignored: true
-                        }
-                        FocusRing { shown: reset.activeFocus; parentRadius: 6 }
-                    }
-                }
-                Repeater {
-                    model: row.badges.filter(badge => !badge.resetsToAutomatic)
-                    delegate: AppBadge {
-                        required property var modelData
-                        text: modelData.text
-                        tone: modelData.tone
-                    }
-                }
-            }
-        }
-
-        Item {
-            width: 92
-            height: trailing.implicitHeight
-            anchors.verticalCenter: parent.verticalCenter
             Column {
-                id: trailing
-                anchors.right: parent.right
-                spacing: 8
-                opacity: row.isMetadataPending ? 0 : 1
-                Behavior on opacity { enabled: !row.reduceMotion; NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+                id: textColumn
+                width: content.width - (row.checkboxSlot === "" ? 0 : 28)
+                       - (row.hasLeadingIcon ? row.leadingIconSize + 12 : 0) - 104
+                spacing: 4
+                anchors.verticalCenter: parent.verticalCenter
                 Text {
-                    objectName: "rowSize"
-                    anchors.right: parent.right
-                    text: row.formattedSize
-                    font: Theme.numbersFont("metadataEmphasis")
+                    objectName: "rowTitle"
+                    width: parent.width
+                    text: row.title
+                    font: Theme.fonts.headline
                     color: Theme.colors.textPrimary
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                 }
-                AppBadge {
-                    anchors.right: parent.right
-                    text: row.levelText
-                    tone: row.levelTone
+                Text {
+                    objectName: "rowExplanation"
+                    width: parent.width
+                    // Rich text is never cut with an ellipsis: a one-line
+                    // explanation is drawn as styled text, its emphasis kept.
+                    text: row.usesCompactExplanation ? row.styledEmphasis(row.explanation) : row.explanation
+                    textFormat: row.usesCompactExplanation ? Text.StyledText : Text.MarkdownText
+                    font: Theme.fonts.metadata
+                    color: Theme.colors.textSecondary
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: row.usesCompactExplanation ? 1 : 2
+                    elide: Text.ElideRight
+                    lineHeight: 1.1
+                    height: Math.max(implicitHeight, row.usesCompactExplanation
+                                     ? Math.ceil(oneLine.ascent + oneLine.descent + oneLine.leading) : 32)
+                    // One line of the explanation's font, rounded up to a whole point.
+                    FontMetrics {
+                        id: oneLine
+                        font: Theme.fonts.metadata
+                    }
+                }
+                Row {
+                    visible: row.badges.length > 0
+                    spacing: 6
+                    // The "Manual category" badge, when it resets the row, is a
+                    // button of its own: in the Tab order, pressed by a click,
+                    // Space or a screen reader alike. It always comes first.
+                    Repeater {
+                        model: row.badges.filter(badge => badge.resetsToAutomatic)
+                        delegate: AbstractButton {
+                            id: reset
+                            required property var modelData
+                            objectName: "resetToAutomatic"
+                            text: modelData.text
+                            activeFocusOnTab: true
+                            hoverEnabled: true
+                            padding: 0
+                            Accessible.role: Accessible.Button
+                            Accessible.name: text
+                            Accessible.description: "Reset to automatic"
+                            ToolTip.visible: hovered
+                            ToolTip.text: "Reset to automatic"
+                            ToolTip.delay: 500
+                            onClicked: row.resetRequested(row.rowId)
+                            background: Item {}
+                            contentItem: AppBadge {
+                                text: reset.modelData.text
+                                tone: reset.modelData.tone
+                                Accessible.ignored: true
+                            }
+                            FocusRing { shown: reset.activeFocus; parentRadius: 6 }
+                        }
+                    }
+                    Repeater {
+                        model: row.badges.filter(badge => !badge.resetsToAutomatic)
+                        delegate: AppBadge {
+                            required property var modelData
+                            text: modelData.text
+                            tone: modelData.tone
+                        }
+                    }
                 }
             }
-            Column {
-                anchors.right: parent.right
-                spacing: 8
-                opacity: row.isMetadataPending ? 1 : 0
-                Behavior on opacity { enabled: !row.reduceMotion; NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
-                SkeletonBar { anchors.right: parent.right; width: 56; height: 15; reduceMotion: row.reduceMotion }
-                SkeletonBar { anchors.right: parent.right; width: 92; height: 18; radius: 6; reduceMotion: row.reduceMotion }
+
+            Item {
+                width: 92
+                height: trailing.implicitHeight
+                anchors.verticalCenter: parent.verticalCenter
+                Column {
+                    id: trailing
+                    anchors.right: parent.right
+                    spacing: 8
+                    opacity: row.isMetadataPending ? 0 : 1
+                    Behavior on opacity { enabled: !row.reduceMotion; NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+                    Text {
+                        objectName: "rowSize"
+                        anchors.right: parent.right
+                        text: row.formattedSize
+                        font: Theme.numbersFont("metadataEmphasis")
+                        color: Theme.colors.textPrimary
+                    }
+                    AppBadge {
+                        anchors.right: parent.right
+                        text: row.levelText
+                        tone: row.levelTone
+                    }
+                }
+                Column {
+                    anchors.right: parent.right
+                    spacing: 8
+                    opacity: row.isMetadataPending ? 1 : 0
+                    Behavior on opacity { enabled: !row.reduceMotion; NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+                    SkeletonBar { anchors.right: parent.right; width: 56; height: 15; reduceMotion: row.reduceMotion }
+                    SkeletonBar { anchors.right: parent.right; width: 92; height: 18; radius: 6; reduceMotion: row.reduceMotion }
+                }
             }
         }
     }

@@ -1,16 +1,17 @@
 import QtQuick
 import QtQuick.Controls
+import Glimbrook
 
 // A row's right-click menu, built at the moment of the click from entries
 // [{title, separator, submenu}] to any depth. Choosing an item reports the
 // path of indices that leads to it.
-Menu {
+ThemedMenu {
     id: root
     property var entries: []
     property var path: []
     signal chosen(var path)
 
-    Component { id: itemComponent; MenuItem {} }
+    Component { id: itemComponent; ThemedMenuItem {} }
     Component { id: separatorComponent; MenuSeparator {} }
     // Loaded when a submenu is first needed: a type cannot hold itself inline.
     property Component submenuComponent: null

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Glimbrook
 
 // The sort drop-down: a chip showing the current order's short name. Space
@@ -49,7 +48,7 @@ Item {
         MouseArea { anchors.fill: parent; onClicked: sortMenu.open() }
     }
     FocusRing { shown: sortMenu.activeFocus; parentRadius: height / 2 }
-    Menu {
+    ThemedMenu {
         id: menu
         // As wide as its longest entry, so no title is cut off.
         width: {
@@ -64,7 +63,7 @@ Item {
         }
         Repeater {
             model: sortMenu.options
-            delegate: MenuItem {
+            delegate: ThemedMenuItem {
                 id: option
                 required property var modelData
                 text: modelData.title

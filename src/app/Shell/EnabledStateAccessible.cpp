@@ -8,7 +8,7 @@
 
 namespace vorlo {
 
-EnabledStateAccessible::EnabledStateAccessible(QQuickItem* item) : QAccessibleQuickItem(item) {
+EnabledStateAccessible::EnabledStateAccessible(QQuickItem* item) : DistinctActionsAccessible(item) {
     // Once per item, however often it is described anew.
     static const char* const announces = "glimbrookAnnouncesUsability";
     if (item->property(announces).toBool()) {
@@ -42,7 +42,7 @@ QAccessibleInterface* EnabledStateAccessible::create(const QString& className, Q
 }
 
 QAccessible::State EnabledStateAccessible::state() const {
-    QAccessible::State state = QAccessibleQuickItem::state();
+    QAccessible::State state = DistinctActionsAccessible::state();
     if (!item()->isEnabled()) {
         state.disabled = true;
         state.focusable = false;

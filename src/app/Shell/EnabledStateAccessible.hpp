@@ -1,19 +1,19 @@
 #pragma once
 
-#include <QtQuick/private/qaccessiblequickitem_p.h>
+#include "app/Shell/DistinctActionsAccessible.hpp"
 
 class QQuickItem;
 
 namespace vorlo {
 
 // What assistive technology sees of any Qt Quick item, as Qt Quick describes
-// it, except that an item that cannot be used (it or what holds it is
-// disabled) says so: it is heard as unavailable, not enabled and not
-// focusable, and a change either way is announced. Qt Quick of this version
+// it (each action once), except that an item that cannot be used (it or what
+// holds it is disabled) says so: it is heard as unavailable, not enabled and
+// not focusable, and a change either way is announced. Qt Quick of this version
 // reports every item as enabled, so a dimmed button would be read as one a
 // user can press. One description serves every control, whatever it is
 // built from.
-class EnabledStateAccessible : public QAccessibleQuickItem {
+class EnabledStateAccessible : public DistinctActionsAccessible {
   public:
     explicit EnabledStateAccessible(QQuickItem* item);
 

@@ -471,7 +471,7 @@ Item {
     }
 
     // The Finder menu of an app, a suite member or a leftover.
-    Menu {
+    ThemedMenu {
         id: bundleMenu
         objectName: "bundleMenu"
         property string path: ""
@@ -479,11 +479,11 @@ Item {
             path = target
             popup(item, mx, my)
         }
-        MenuItem {
+        ThemedMenuItem {
             text: qsTr("Show in Finder")
             onTriggered: tab.viewModel.showInFinder(bundleMenu.path)
         }
-        MenuItem {
+        ThemedMenuItem {
             text: "Copy Path"
             onTriggered: tab.viewModel.copyPath(bundleMenu.path)
         }

@@ -1437,6 +1437,23 @@ TEST_F(MainWindowTest, ACoveredControlsToolTipCloses) {
     EXPECT_EQ(shownToolTip(row), nullptr) << "it stays away while the sheet lies over it";
     model().dismissSheet(QStringLiteral("ramTools"));
     settle();
+
+    // A modal pop-up covers the page with its dimming, wherever its card lies
+    // (the Overview's question before a safe clean sits at the window's top).
+    ASSERT_TRUE(hover());
+    QObject* question = search(window_->contentItem(), QStringLiteral("cleanSafeConfirmation"));
+    ASSERT_NE(question, nullptr);
+    QMetaObject::invokeMethod(question, "open");
+    ASSERT_TRUE(eventually([&] { return question->property("opened").toBool(); }));
+    EXPECT_TRUE(eventually([&] { return shownToolTip(row) == nullptr; }));
+    // The pointer moving over the covered control does not bring it back.
+    QTest::mouseMove(window_,
+                     row->mapToScene(QPointF(row->width() / 2 + 8, row->height() / 2)).toPoint());
+    QTest::qWait(900);
+    EXPECT_EQ(shownToolTip(row), nullptr) << "it stays away while the pop-up lies over it";
+    screenshot(QStringLiteral("pop-up-over-a-tooltip-light.png"));
+    QMetaObject::invokeMethod(question, "close");
+    settle();
 }
 
 bool hasVisibleRing(QQuickItem* item) {

@@ -8,10 +8,10 @@
 
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
+#include "app/FinderRevealRecorder.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "core/Store/VorloStore.hpp"
-#include "core/Utilities/FinderReveal.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
@@ -177,13 +177,10 @@ TEST_F(RemovedAppLeftoverSheetWindow, KeepsTheFilesOrMovesWhatStaysTicked) {
 // the item's one location; a choice there acts on that item and ticks
 // nothing, and Escape closes the menu, not the sheet.
 TEST_F(RemovedAppLeftoverSheetWindow, ARowsRightClickOrMenuKeyOffersItsLocation) {
-    std::vector<std::vector<std::string>> revealed;
-    std::vector<std::string> copied;
-    const auto live = FinderReveal::effects();
-    FinderReveal::effects().reveal = [&](const std::vector<std::string>& paths) {
-        revealed.push_back(paths);
-    };
-    FinderReveal::effects().copyText = [&](const std::string& text) { copied.push_back(text); };
+    vorlo::testing::FinderRevealRecorder finder(
+        vorlo::testing::FinderRevealRecorder::Copies::recorded);
+    const auto& revealed = finder.revealed;
+    const auto& copied = finder.copied;
     window_->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
     review();
@@ -225,5 +222,4 @@ TEST_F(RemovedAppLeftoverSheetWindow, ARowsRightClickOrMenuKeyOffersItsLocation)
     settleEvents();
     EXPECT_FALSE(menu->property("visible").toBool());
     EXPECT_TRUE(shown("removedAppLeftoverSheet"));
-    FinderReveal::effects() = live;
 }

@@ -21,6 +21,7 @@
 #include "app/AppShell.hpp"
 #include "app/FinderRevealRecorder.hpp"
 #include "app/ShownIndicators.hpp"
+#include "app/TextContrast.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/LastScan/LastScanStore.hpp"
 #include "core/Store/LastScanRowConversion.hpp"
@@ -397,7 +398,9 @@ TEST_F(UninstallerWindow, AScreenReaderRunsTheNamedActionsOfAppsSuitesAndTools) 
     EXPECT_TRUE_WITHIN(actions(suiteRow).contains("Collapse group"), 2000);
 
     run(store().scanOrphanLeftovers());
-    store().setUninstallSection(UninstallSection::leftovers);
+    // The leftovers tab is made once the scan's result reaches the window.
+    settleEvents();
+    click("sectionTab_leftovers");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("leftoverList"); }, 2000));
     vorlo::testing::waitForStillFrames(window_, 300);
     finderActionsWork("leftover_" + QString::fromStdString(leftover.id()), leftover.path);
@@ -407,6 +410,52 @@ TEST_F(UninstallerWindow, AScreenReaderRunsTheNamedActionsOfAppsSuitesAndTools) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("toolsSegment"); }, 2000));
     vorlo::testing::waitForStillFrames(window_, 300);
     finderActionsWork("tool_" + QString::fromStdString(wget.id()), wget.locations.front());
+}
+
+// Each section tab switches the section when clicked and from the keyboard,
+// in the list view.
+TEST_F(UninstallerWindow, EachSectionTabSwitchesTheSectionOnAClickAndFromTheKeyboard) {
+    dir_.writeFile("home/Library/Caches/com.gone.Writer/data.bin", std::string(12'000, 'x'));
+    UninstallItem leftover;
+    leftover.path = dir_ / "home/Library/Caches/com.gone.Writer";
+    leftover.sizeBytes = 12'000;
+    leftover.category = UninstallCategory::caches;
+    leftover.matchReason = MatchReason::bundleID;
+    orphans_ = {leftover};
+    PackageManagerTool wget;
+    wget.manager = PackageManager::homebrew;
+    wget.name = "wget";
+    wget.locations = {dir_.makeDir("brew/Cellar/wget")};
+    wget.sizeBytes = 4'000'000;
+    tools_.managed = {wget};
+    open();
+    click("viewMode_list");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("appList"); }, 2000));
+    run(store().scanOrphanLeftovers());
+    run(store().scanCommandLineTools());
+    settleEvents();
+    struct Case {
+        const char* tab;
+        UninstallSection section;
+    };
+    const std::vector<Case> cases = {
+        {"sectionTab_installedApps", UninstallSection::installedApps},
+        {"sectionTab_leftovers", UninstallSection::leftovers},
+        {"sectionTab_commandLineTools", UninstallSection::commandLineTools},
+        {"sectionTab_installedApps", UninstallSection::installedApps}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        click(c.tab);
+        EXPECT_EQ(store().uninstallSection(), c.section) << "clicked";
+        vorlo::testing::waitForStillFrames(window_, 300);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        pressFromTheKeyboard(c.tab);
+        settleEvents();
+        EXPECT_EQ(store().uninstallSection(), c.section) << "Space";
+        vorlo::testing::waitForStillFrames(window_, 300);
+    }
 }
 
 // Only the view shown follows the search: the other one, shown next, still
@@ -1038,13 +1087,10 @@ TEST_F(UninstallerWindow, ReviewSheetShowsTheAppWithItsLeftovers) {
 TEST_F(UninstallerWindow, AReviewRowsRightClickOrMenuKeyOffersItsLocation) {
     open();
     // After the shell, which installs the live pasteboard.
-    std::vector<std::vector<std::string>> revealed;
-    std::vector<std::string> copied;
-    const auto live = FinderReveal::effects();
-    FinderReveal::effects().reveal = [&](const std::vector<std::string>& paths) {
-        revealed.push_back(paths);
-    };
-    FinderReveal::effects().copyText = [&](const std::string& text) { copied.push_back(text); };
+    vorlo::testing::FinderRevealRecorder finder(
+        vorlo::testing::FinderRevealRecorder::Copies::recorded);
+    const auto& revealed = finder.revealed;
+    const auto& copied = finder.copied;
     window_->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
     click("tile_" + QString::fromStdString(id(1)));
@@ -1061,6 +1107,15 @@ TEST_F(UninstallerWindow, AReviewRowsRightClickOrMenuKeyOffersItsLocation) {
     EXPECT_EQ(vorlo::testing::menuTitles(menu),
               (QStringList{QStringLiteral("Show in File Manager"), QStringLiteral("Copy Path")}));
     EXPECT_TRUE(named(bundleRow)->property("menuActive").toBool());
+    // Every title reads against the menu in both appearances, the highlighted
+    // one too.
+    QQuickItem* frame = menu->property("contentItem").value<QQuickItem*>()->parentItem();
+    for (const char* mode : {"light", "dark"}) {
+        defaults_->setString("appearance.mode", mode);
+        menu->setProperty("currentIndex", 0);
+        settleEvents();
+        vorlo::testing::expectReadableTexts(frame, mode, 2);
+    }
     screenshots("uninstaller-review-row-menu");
     vorlo::testing::clickItem(window_, vorlo::testing::menuItems(menu).at(0));
     EXPECT_EQ(revealed, (std::vector<std::vector<std::string>>{{paths_[1]}}));
@@ -1074,7 +1129,6 @@ TEST_F(UninstallerWindow, AReviewRowsRightClickOrMenuKeyOffersItsLocation) {
     vorlo::testing::waitForStillFrames(window_, 400);
     vorlo::testing::clickItem(window_, vorlo::testing::menuItems(menu).at(1));
     EXPECT_EQ(copied, (std::vector<std::string>{paths_[1]}));
-    FinderReveal::effects() = live;
 }
 
 // While the search field edits, a click on a tile ends the editing and still
