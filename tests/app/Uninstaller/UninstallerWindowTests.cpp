@@ -73,6 +73,29 @@ class UninstallerWindow : public ::testing::Test {
         }
     }
 
+    // A removed app's cache folder, listed as its leftover.
+    UninstallItem leaveWritersCache() {
+        dir_.writeFile("home/Library/Caches/com.gone.Writer/data.bin", std::string(12'000, 'x'));
+        UninstallItem leftover;
+        leftover.path = dir_ / "home/Library/Caches/com.gone.Writer";
+        leftover.sizeBytes = 12'000;
+        leftover.category = UninstallCategory::caches;
+        leftover.matchReason = MatchReason::bundleID;
+        orphans_ = {leftover};
+        return leftover;
+    }
+
+    // A command-line tool that Homebrew installed.
+    PackageManagerTool installWget() {
+        PackageManagerTool wget;
+        wget.manager = PackageManager::homebrew;
+        wget.name = "wget";
+        wget.locations = {dir_.makeDir("brew/Cellar/wget")};
+        wget.sizeBytes = 4'000'000;
+        tools_.managed = {wget};
+        return wget;
+    }
+
     // The bundles of /Applications: two apps and a suite of three (one its
     // uninstaller) signed by one team, found by the store as a scan would.
     void open() {
@@ -324,19 +347,8 @@ TEST_F(UninstallerWindow, AScreenReaderRunsTheNamedActionsOfAppsSuitesAndTools) 
     if (const auto why = vorlo::testing::startAccessibilityBus()) {
         GTEST_SKIP() << *why;
     }
-    PackageManagerTool wget;
-    wget.manager = PackageManager::homebrew;
-    wget.name = "wget";
-    wget.locations = {dir_.makeDir("brew/Cellar/wget")};
-    wget.sizeBytes = 4'000'000;
-    tools_.managed = {wget};
-    dir_.writeFile("home/Library/Caches/com.gone.Writer/data.bin", std::string(12'000, 'x'));
-    UninstallItem leftover;
-    leftover.path = dir_ / "home/Library/Caches/com.gone.Writer";
-    leftover.sizeBytes = 12'000;
-    leftover.category = UninstallCategory::caches;
-    leftover.matchReason = MatchReason::bundleID;
-    orphans_ = {leftover};
+    const PackageManagerTool wget = installWget();
+    const UninstallItem leftover = leaveWritersCache();
     open();
     ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
     vorlo::testing::FinderRevealRecorder finder;
@@ -415,19 +427,8 @@ TEST_F(UninstallerWindow, AScreenReaderRunsTheNamedActionsOfAppsSuitesAndTools) 
 // Each section tab switches the section when clicked and from the keyboard,
 // in the list view.
 TEST_F(UninstallerWindow, EachSectionTabSwitchesTheSectionOnAClickAndFromTheKeyboard) {
-    dir_.writeFile("home/Library/Caches/com.gone.Writer/data.bin", std::string(12'000, 'x'));
-    UninstallItem leftover;
-    leftover.path = dir_ / "home/Library/Caches/com.gone.Writer";
-    leftover.sizeBytes = 12'000;
-    leftover.category = UninstallCategory::caches;
-    leftover.matchReason = MatchReason::bundleID;
-    orphans_ = {leftover};
-    PackageManagerTool wget;
-    wget.manager = PackageManager::homebrew;
-    wget.name = "wget";
-    wget.locations = {dir_.makeDir("brew/Cellar/wget")};
-    wget.sizeBytes = 4'000'000;
-    tools_.managed = {wget};
+    const UninstallItem leftover = leaveWritersCache();
+    const PackageManagerTool wget = installWget();
     open();
     click("viewMode_list");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("appList"); }, 2000));
