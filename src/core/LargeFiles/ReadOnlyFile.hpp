@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstddef>
 #include <string>
 
@@ -20,22 +19,7 @@ class ReadOnlyFile {
     bool isOpen() const { return file_.isOpen(); }
     // Up to `length` bytes at `offset` (reading on past short reads); -1 on an error.
     ssize_t readAt(char* buffer, std::size_t length, off_t offset) const {
-        std::size_t done = 0;
-        while (done < length) {
-            const ssize_t got = ::pread(file_.fd(), buffer + done, length - done,
-                                        offset + static_cast<off_t>(done));
-            if (got < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                return -1;
-            }
-            if (got == 0) {
-                break;
-            }
-            done += static_cast<std::size_t>(got);
-        }
-        return static_cast<ssize_t>(done);
+        return file_.readAt(buffer, length, offset);
     }
     int fd() const { return file_.fd(); }
 

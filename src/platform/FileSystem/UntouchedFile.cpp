@@ -47,27 +47,35 @@ UntouchedFile::~UntouchedFile() {
     }
 }
 
-std::optional<std::string> UntouchedFile::beginning(std::size_t maxBytes) const {
+ssize_t UntouchedFile::readAt(char* buffer, std::size_t length, off_t offset) const {
     if (fd_ < 0) {
-        return std::nullopt;
+        return -1;
     }
-    std::string bytes(maxBytes, '\0');
     std::size_t done = 0;
-    while (done < maxBytes) {
+    while (done < length) {
         const ssize_t got =
-            ::pread(fd_, bytes.data() + done, maxBytes - done, static_cast<off_t>(done));
+            ::pread(fd_, buffer + done, length - done, offset + static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got < 0) {
-            return std::nullopt;
+            return -1;
         }
         if (got == 0) {
             break;
         }
         done += static_cast<std::size_t>(got);
     }
-    bytes.resize(done);
+    return static_cast<ssize_t>(done);
+}
+
+std::optional<std::string> UntouchedFile::beginning(std::size_t maxBytes) const {
+    std::string bytes(maxBytes, '\0');
+    const ssize_t got = readAt(bytes.data(), maxBytes, 0);
+    if (got < 0) {
+        return std::nullopt;
+    }
+    bytes.resize(static_cast<std::size_t>(got));
     return bytes;
 }
 

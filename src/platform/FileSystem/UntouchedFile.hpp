@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <cstddef>
 #include <optional>
@@ -32,6 +33,9 @@ class UntouchedFile {
     int fd() const { return fd_; }
     // The file's status as it was opened.
     const struct stat& status() const { return opened_; }
+    // Up to `length` bytes at `offset` (reading on past short reads); -1 on an
+    // error or when nothing is open.
+    ssize_t readAt(char* buffer, std::size_t length, off_t offset) const;
     // Up to `maxBytes` from the start of the file; nothing when it is not open
     // or cannot be read.
     std::optional<std::string> beginning(std::size_t maxBytes) const;
