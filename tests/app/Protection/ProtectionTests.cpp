@@ -16,6 +16,7 @@
 #include "app/Protection/ProtectionViewModel.hpp"
 #include "app/QtMainActor.hpp"
 #include "app/RAMTools/RAMToolsViewModel.hpp"
+#include "app/Shell/DesktopWordsTranslator.hpp"
 #include "app/Shell/ThemeViewModel.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Utilities/PathContainment.hpp"
@@ -110,8 +111,11 @@ class ProtectionWindow : public ::testing::Test {
         defaults_->setString("appearance.mode", "light");
         theme_ = std::make_unique<ThemeViewModel>(*defaults_, scheme_);
         warnings_ = std::make_unique<QmlWarnings>();
+        // The app reads every text of its views in this desktop's words.
+        QCoreApplication::installTranslator(&words_);
     }
     void TearDown() override {
+        QCoreApplication::removeTranslator(&words_);
         window_.reset();
         engine_.reset();
         protection_.reset();
@@ -174,6 +178,7 @@ class ProtectionWindow : public ::testing::Test {
     FixedKeyboards keyboards_;
     FixedApplications applications_;
     std::unique_ptr<QmlWarnings> warnings_;
+    DesktopWordsTranslator words_;
     std::unique_ptr<UserDefaults> defaults_;
     std::unique_ptr<ThemeViewModel> theme_;
     std::unique_ptr<ProtectionModel> model_;
