@@ -79,8 +79,9 @@ constexpr auto unreadReplyLimit = std::chrono::seconds(2);
 
 // Where a connection's request stands. A silent connection either gets its
 // request heard or gives way to another user's, never both; a reply being
-// written may give way once it stalls.
-enum class Stage { silent, heard, replying, givenWay };
+// written may give way once it stalls. A connection hung up holds no place,
+// even while its thread still gives memory back.
+enum class Stage { silent, heard, replying, givenWay, hungUp };
 
 // One accepted connection and the thread that serves it. Only the loop closes
 // the socket (when it drops the entry, after the thread ended), so the loop may
@@ -150,6 +151,7 @@ void serveOnce(vorlo::HelperListenerDelegate& delegate, Connection& connection) 
         [&connection] { return moveOn(connection, Stage::silent, Stage::heard); },
         [&connection] { replyMoved(connection); });
     ::shutdown(connection.channel.fd(), SHUT_RDWR);
+    connection.stage = Stage::hungUp;
     returnFreedMemory();
     connection.done = true;
 }
@@ -165,11 +167,12 @@ std::optional<uid_t> peerUID(int fd) {
 }
 
 // The connections that still count against the limits, oldest first: not
-// ended, and not given way to another.
+// hung up, and not given way to another.
 std::vector<Connection*> counted(std::list<Connection>& connections) {
     std::vector<Connection*> open;
     for (Connection& c : connections) {
-        if (!c.done && c.stage != Stage::givenWay) {
+        const Stage stage = c.stage;
+        if (!c.done && stage != Stage::givenWay && stage != Stage::hungUp) {
             open.push_back(&c);
         }
     }

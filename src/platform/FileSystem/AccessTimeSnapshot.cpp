@@ -10,14 +10,14 @@ namespace vorlo {
 
 namespace {
 
-bool sameTime(const struct timespec& a, const struct timespec& b) {
+bool sameInstant(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
 // The same file with the same contents as far as its status tells.
 bool unchanged(const struct stat& before, const struct stat& now) {
     return S_ISREG(now.st_mode) && now.st_dev == before.st_dev && now.st_ino == before.st_ino &&
-           now.st_size == before.st_size && sameTime(now.st_mtim, before.st_mtim);
+           now.st_size == before.st_size && sameInstant(now.st_mtim, before.st_mtim);
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ std::size_t AccessTimeSnapshot::restore() const {
     for (const File& file : files_) {
         struct stat now {};
         if (::lstat(file.path.c_str(), &now) != 0 || !unchanged(file.status, now) ||
-            sameTime(now.st_atim, file.status.st_atim)) {
+            sameInstant(now.st_atim, file.status.st_atim)) {
             continue;
         }
         const struct timespec times[2] = {file.status.st_atim, {0, UTIME_OMIT}};
