@@ -53,9 +53,10 @@ void HelperLogRate::reset() {
 std::string HelperLogRate::summary(const Peer& peer, const Window& window,
                                    Clock::time_point end) const {
     // A window closed early (the daemon ending) counts the time it lasted.
-    const auto span = std::chrono::ceil<std::chrono::seconds>(
-        std::min(end - window.start, window_));
-    const std::string who = peer ? "peer uid " + std::to_string(*peer) : std::string("unknown peers");
+    const auto span =
+        std::chrono::ceil<std::chrono::seconds>(std::min(end - window.start, window_));
+    const std::string who =
+        peer ? "peer uid " + std::to_string(*peer) : std::string("unknown peers");
     return who + ": " + std::to_string(window.leftOut) +
            (window.leftOut == 1 ? " line" : " lines") + " left out of the log in " +
            std::to_string(span.count()) + " s";

@@ -30,7 +30,8 @@ class HelperLogRate {
     // What to write for one more `line` of `peer`'s at `now`: the summary of
     // its last window when that ended with lines left out, then the line
     // unless its window is full.
-    std::vector<std::string> lines(const Peer& peer, const std::string& line, Clock::time_point now);
+    std::vector<std::string> lines(const Peer& peer, const std::string& line,
+                                   Clock::time_point now);
 
     // The summaries of the windows ended by `now` (every window when `all`,
     // as the daemon ends) in which lines were left out; those windows close.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -495,8 +495,7 @@ TEST(HelperDaemon, AFloodOfRefusedRequestsFillsOnlyItsShareOfTheLog) {
     const std::string log = fx.daemonLog();
     const std::string peer = "peer uid " + std::to_string(fx.user().uid);
     const std::size_t written = logLinesWith(log, "request of " + peer + ": 1 of 1 sources");
-    const auto [leftOut, summaries] =
-        countedInLines(log, peer + ": ", " line");
+    const auto [leftOut, summaries] = countedInLines(log, peer + ": ", " line");
     EXPECT_EQ(written + leftOut, flood) << log.substr(0, 4000);
     EXPECT_GE(summaries, 1u) << log.substr(0, 4000);
     // Twenty lines in each while of ten seconds, however long the flood took.

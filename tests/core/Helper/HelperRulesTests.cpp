@@ -11,9 +11,9 @@
 
 #include "core/Helper/AdministratorMembership.hpp"
 #include "core/Helper/HelperConnectionAdmission.hpp"
-#include "core/Helper/HelperLogRate.hpp"
 #include "core/Helper/HelperIdleTracker.hpp"
 #include "core/Helper/HelperLinkPolicy.hpp"
+#include "core/Helper/HelperLogRate.hpp"
 #include "core/Helper/HelperRequestPath.hpp"
 #include "core/Helper/HelperService.hpp"
 #include "core/Helper/VorloHelperConstants.hpp"
