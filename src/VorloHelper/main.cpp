@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,9 +72,16 @@ constexpr std::size_t maxConnections = 32;
 // user never locks out another.
 constexpr std::size_t maxConnectionsPerUser = 4;
 
+// A reply the peer has taken nothing of for this long holds its place
+// without using it, as a silent connection does: it may give way to another
+// user's. The app reads its reply as soon as it comes.
+constexpr auto unreadReplyLimit = std::chrono::seconds(2);
+
 // Where a connection's request stands. A silent connection either gets its
-// request heard or gives way to another user's, never both.
-enum class Stage { silent, heard, givenWay };
+// request heard or gives way to another user's, never both; a reply being
+// written may give way once it stalls. A connection hung up holds no place,
+// even while its thread still gives memory back.
+enum class Stage { silent, heard, replying, givenWay, hungUp };
 
 // One accepted connection and the thread that serves it. Only the loop closes
 // the socket (when it drops the entry, after the thread ended), so the loop may
@@ -82,14 +90,32 @@ struct Connection {
     uid_t uid = 0;
     vorlo::HelperChannel channel{-1};
     std::atomic<Stage> stage{Stage::silent};
+    // When the peer last took some of its reply (the steady clock's count).
+    std::atomic<std::chrono::steady_clock::rep> replyMovedAt{0};
     std::atomic<bool> done{false};
     std::jthread thread;
 };
 
-// Moves a connection on from silent; false when it had already moved on.
-bool leaveSilence(Connection& connection, Stage next) {
-    Stage expected = Stage::silent;
-    return connection.stage.compare_exchange_strong(expected, next);
+// Moves a connection on from `from`; false when it had already moved on.
+bool moveOn(Connection& connection, Stage from, Stage next) {
+    return connection.stage.compare_exchange_strong(from, next);
+}
+
+// Notes that the peer took some of its reply (or that the reply starts).
+void replyMoved(Connection& connection) {
+    connection.replyMovedAt = std::chrono::steady_clock::now().time_since_epoch().count();
+    moveOn(connection, Stage::heard, Stage::replying);
+}
+
+// The connection, at `stage`, holds its place without using it: it is
+// silent, or its reply has lain unread too long.
+bool isIdle(const Connection& connection, Stage stage, std::chrono::steady_clock::time_point now) {
+    if (stage == Stage::silent) {
+        return true;
+    }
+    const std::chrono::steady_clock::time_point moved{
+        std::chrono::steady_clock::duration(connection.replyMovedAt.load())};
+    return stage == Stage::replying && now - moved >= unreadReplyLimit;
 }
 
 // A sanitizer brings an allocator of its own, which the C library's
@@ -120,9 +146,12 @@ void returnFreedMemory() {
 // Serves the connection's one request, hangs up, and gives what the request
 // took back to the system.
 void serveOnce(vorlo::HelperListenerDelegate& delegate, Connection& connection) {
-    delegate.serve(connection.channel,
-                   [&connection] { return leaveSilence(connection, Stage::heard); });
+    delegate.serve(
+        connection.channel,
+        [&connection] { return moveOn(connection, Stage::silent, Stage::heard); },
+        [&connection] { replyMoved(connection); });
     ::shutdown(connection.channel.fd(), SHUT_RDWR);
+    connection.stage = Stage::hungUp;
     returnFreedMemory();
     connection.done = true;
 }
@@ -138,32 +167,37 @@ std::optional<uid_t> peerUID(int fd) {
 }
 
 // The connections that still count against the limits, oldest first: not
-// ended, and not given way to another.
+// hung up, and not given way to another.
 std::vector<Connection*> counted(std::list<Connection>& connections) {
     std::vector<Connection*> open;
     for (Connection& c : connections) {
-        if (!c.done && c.stage != Stage::givenWay) {
+        const Stage stage = c.stage;
+        if (!c.done && stage != Stage::givenWay && stage != Stage::hungUp) {
             open.push_back(&c);
         }
     }
     return open;
 }
 
-// Whether a connection from `uid` may be served now; a silent connection that
+// Whether a connection from `uid` may be served now; an idle connection that
 // gives way to it is hung up.
 bool admit(std::list<Connection>& connections, uid_t uid) {
     static const vorlo::HelperConnectionAdmission admission(maxConnections, maxConnectionsPerUser);
     const std::vector<Connection*> open = counted(connections);
+    const auto now = std::chrono::steady_clock::now();
     std::vector<vorlo::HelperConnectionAdmission::Open> described;
+    std::vector<Stage> stages;
     for (const Connection* c : open) {
-        described.push_back({c->uid, c->stage == Stage::silent});
+        // The stage the decision saw is the one it may end.
+        stages.push_back(c->stage);
+        described.push_back({c->uid, isIdle(*c, stages.back(), now)});
     }
     const auto decision = admission.decide(described, uid);
     if (!decision.admitted || !decision.replaced) {
         return decision.admitted;
     }
     Connection& replaced = *open[*decision.replaced];
-    if (!leaveSilence(replaced, Stage::givenWay)) {
+    if (!moveOn(replaced, stages[*decision.replaced], Stage::givenWay)) {
         return false;  // its request arrived meanwhile: it is served
     }
     ::shutdown(replaced.channel.fd(), SHUT_RDWR);
@@ -231,6 +265,7 @@ int main(int argc, char* argv[]) {
             break;
         }
         connections.remove_if([](const Connection& c) { return c.done.load(); });
+        HelperService::logLeftOutLines();
         if (entries[1].revents != 0) {
             break;
         }
@@ -261,6 +296,7 @@ int main(int argc, char* argv[]) {
         ::shutdown(connection.channel.fd(), SHUT_RDWR);
     }
     connections.clear();
+    HelperService::logLeftOutLines(true);
     if (!options.socketPath.empty()) {
         ::unlink(options.socketPath.c_str());
     }

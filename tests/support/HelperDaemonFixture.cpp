@@ -219,6 +219,38 @@ void HelperDaemonFixture::makeUserAnAdministratorForTheDaemon() {
     ::chmod(groupFile_.c_str(), 0644);
 }
 
+std::vector<HelperDaemonFixture::User> HelperDaemonFixture::addUsersForTheDaemon(
+    std::size_t count) {
+    std::ifstream machine("/etc/passwd");
+    std::stringstream users;
+    users << machine.rdbuf();
+    std::vector<User> added;
+    for (uid_t uid = 40000; added.size() < count; ++uid) {
+        if (::getpwuid(uid) != nullptr || ::getgrgid(uid) != nullptr) {
+            continue;
+        }
+        User user;
+        user.uid = uid;
+        user.gid = uid;
+        user.name = "guest" + std::to_string(uid);
+        user.home = root() + "/Users/" + user.name;
+        users << user.name << ":x:" << uid << ":" << uid << "::/Users/" << user.name
+              << ":/usr/sbin/nologin\n";
+        const std::string trash = user.home + "/.local/share/Trash";
+        fs::create_directories(trash + "/files");
+        fs::create_directories(trash + "/info");
+        ::chmod((root() + "/Users").c_str(), 0755);
+        chownTree(user.home, uid, uid);
+        ::chmod((trash + "/files").c_str(), 0700);
+        ::chmod((trash + "/info").c_str(), 0700);
+        added.push_back(user);
+    }
+    passwdFile_ = root() + "/passwd";
+    std::ofstream(passwdFile_) << users.str();
+    ::chmod(passwdFile_.c_str(), 0644);
+    return added;
+}
+
 void HelperDaemonFixture::startDaemon(const std::optional<std::string>& appExecutable,
                                       double idleSeconds) {
     const std::string app = appExecutable.value_or(selfExecutable());
@@ -227,13 +259,21 @@ void HelperDaemonFixture::startDaemon(const std::optional<std::string>& appExecu
     const std::string systemRoot = root();
     const int log = ::open(logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const std::string groupFile = groupFile_;
+    const std::string passwdFile = passwdFile_;
     daemon_ = ::fork();
     if (daemon_ == 0) {
         ::dup2(log, 2);
-        if (!groupFile.empty() &&
+        if ((!groupFile.empty() || !passwdFile.empty()) &&
             (::unshare(CLONE_NEWNS) != 0 ||
-             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-             ::mount(groupFile.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0)) {
+             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)) {
+            ::_exit(126);
+        }
+        if (!groupFile.empty() &&
+            ::mount(groupFile.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0) {
+            ::_exit(126);
+        }
+        if (!passwdFile.empty() &&
+            ::mount(passwdFile.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0) {
             ::_exit(126);
         }
         ::execl(daemonExecutable(), daemonExecutable(), "--socket", socket.c_str(),

@@ -59,6 +59,12 @@ class HelperDaemonFixture {
     // machine's database is never touched).
     void makeUserAnAdministratorForTheDaemon();
 
+    // `count` more users that the daemon knows and this machine does not
+    // (user ids free here, from 40000 on), each with a home and a Trash in
+    // the tree, seen through a user database of the daemon's own mount
+    // namespace as the group database above is.
+    std::vector<User> addUsersForTheDaemon(std::size_t count);
+
     // Starts the daemon; `appExecutable` defaults to this test program.
     void startDaemon(const std::optional<std::string>& appExecutable = std::nullopt,
                      double idleSeconds = 20);
@@ -99,6 +105,7 @@ class HelperDaemonFixture {
     pid_t daemon_ = -1;
     std::string logPath_;
     std::string groupFile_;
+    std::string passwdFile_;
     std::vector<std::string> mounts_;
 };
 

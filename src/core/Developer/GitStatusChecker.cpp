@@ -13,6 +13,7 @@
 #include "core/Utilities/ProcessRunner.hpp"
 #include "core/Utilities/TextLines.hpp"
 #include "platform/DeveloperTools/DeveloperTools.hpp"
+#include "platform/FileSystem/AccessTimeSnapshot.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 
@@ -37,6 +38,20 @@ std::vector<std::string> gitArguments(const std::string& repository,
     arguments.insert(arguments.end(), untrusted.begin(), untrusted.end());
     arguments.insert(arguments.end(), command.begin(), command.end());
     return arguments;
+}
+
+// The repository, and its git folder where that lies elsewhere (a linked
+// worktree's).
+std::vector<std::string> foldersGitReads(const std::string& repository) {
+    std::vector<std::string> folders = {repository};
+    const auto gitFolder = GitRepositoryFinder::gitDirectory(repository);
+    if (gitFolder) {
+        const std::string standardized = PathContainment::standardized(*gitFolder);
+        if (!PathContainment::isSameOrInside(standardized, repository)) {
+            folders.push_back(standardized);
+        }
+    }
+    return folders;
 }
 
 std::string parentOf(const std::string& path) {
@@ -178,6 +193,16 @@ GitWorktreeStatus GitStatusChecker::invokeGit(
     if (fs::exists(fs::symlink_status(repository + "/.gitmodules", error))) {
         return GitWorktreeStatus::unknown;
     }
+    // Git reads the project's files (its own records, and the contents of
+    // files whose status it cannot trust): their access times go back to
+    // what they were once it is done.
+    const AccessTimeSnapshot accessTimes(foldersGitReads(repository));
+    const auto status = readWithGit(repository);
+    accessTimes.restore();
+    return status;
+}
+
+GitWorktreeStatus GitStatusChecker::readWithGit(const std::string& repository) {
     const auto filters = repositoryDefinesFilters(repository);
     if (!filters || *filters) {
         return GitWorktreeStatus::unknown;

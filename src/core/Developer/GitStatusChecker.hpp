@@ -51,6 +51,8 @@ class GitStatusChecker {
     // The blocking read: `unknown` without developer tools, with submodules,
     // with the repository's own filters, or when git fails or takes longer
     // than 60 seconds; otherwise `dirty` when git reports any change.
+    // Git's reads leave the access times of the repository's files as they
+    // were (AccessTimeSnapshot).
     static GitWorktreeStatus invokeGit(const std::string& repository,
                                        const std::function<bool()>& developerDirectoryExists);
     // Whether the repository's own (not the user's global or the system's)
@@ -61,6 +63,9 @@ class GitStatusChecker {
     static std::map<std::string, std::string> gitEnvironment();
 
   private:
+    // The repository's filters checked, then its status, by git.
+    static GitWorktreeStatus readWithGit(const std::string& repository);
+
     void fetchMissingRepoStatuses(const std::vector<std::string>& repositories);
 
     ReadStatus readStatus_;

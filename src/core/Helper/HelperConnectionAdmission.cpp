@@ -15,14 +15,12 @@ HelperConnectionAdmission::Decision HelperConnectionAdmission::decide(const std:
     if (open.size() < maxConnections_) {
         return {true, std::nullopt};
     }
-    if (held > 0) {
-        return {};
-    }
-    const auto replaced = givingWay(open);
+    const auto replaced = givingWay(open, held);
     return {replaced.has_value(), replaced};
 }
 
-std::optional<std::size_t> HelperConnectionAdmission::givingWay(const std::vector<Open>& open) {
+std::optional<std::size_t> HelperConnectionAdmission::givingWay(const std::vector<Open>& open,
+                                                                std::size_t held) {
     std::map<uid_t, std::size_t> holding;
     for (const Open& c : open) {
         ++holding[c.uid];
@@ -30,9 +28,15 @@ std::optional<std::size_t> HelperConnectionAdmission::givingWay(const std::vecto
     std::optional<std::size_t> chosen;
     for (std::size_t i = 0; i < open.size(); ++i) {
         // Oldest first: a later connection of the same user never wins a tie.
-        if (open[i].silent && (!chosen || holding[open[i].uid] > holding[open[*chosen].uid])) {
+        if (open[i].idle && (!chosen || holding[open[i].uid] > holding[open[*chosen].uid])) {
             chosen = i;
         }
+    }
+    // A user holding none is served in anyone's idle place; one holding some
+    // only in the place of a user holding at least two more, who then still
+    // holds as many as the newcomer: places never swing back and forth.
+    if (chosen && held > 0 && holding[open[*chosen].uid] < held + 2) {
+        return std::nullopt;
     }
     return chosen;
 }

@@ -9,18 +9,20 @@
 namespace vorlo {
 
 // Whether the helper daemon takes a new connection while others are open.
-// A user may hold only a few at once, and the daemon only so many in all; a
-// user who holds none is still served when the total is reached: the oldest
-// silent connection (its request not yet sent) of the user holding the most
-// gives way, so no set of users can lock another out by connecting and
-// waiting.
+// A user may hold only a few at once, and the daemon only so many in all.
+// When the total is reached, a connection that holds its place without using
+// it (its request not yet sent, or its reply left unread for a while) gives
+// way to a user holding none, or to one holding at least two fewer than its
+// own user: the oldest such connection of the user holding the most. So no
+// set of users can lock another out by connecting and waiting, or by asking
+// and never reading.
 class HelperConnectionAdmission {
   public:
     // An open connection, oldest first.
     struct Open {
         uid_t uid = 0;
-        // Its request has not arrived yet.
-        bool silent = true;
+        // Silent, or its reply stalled: it may give way to another.
+        bool idle = true;
     };
 
     struct Decision {
@@ -35,8 +37,9 @@ class HelperConnectionAdmission {
     Decision decide(const std::vector<Open>& open, uid_t uid) const;
 
   private:
-    // The oldest silent connection of the user holding the most that has one.
-    static std::optional<std::size_t> givingWay(const std::vector<Open>& open);
+    // The oldest idle connection of the user holding the most that has one,
+    // when it may give way to a user holding `held`.
+    static std::optional<std::size_t> givingWay(const std::vector<Open>& open, std::size_t held);
 
     std::size_t maxConnections_;
     std::size_t maxConnectionsPerUser_;

@@ -41,7 +41,8 @@ HelperListenerDelegate::HelperListenerDelegate(std::string appExecutable, double
 std::unique_ptr<HelperService> HelperListenerDelegate::shouldAcceptNewConnection(
     const std::optional<HelperPeer>& peer) {
     if (!peer || !peer->runsInstalledExecutable(appExecutable_)) {
-        HelperService::logger().error("refusing a connection from " + described(peer));
+        HelperService::logForPeer(peer ? std::optional<uid_t>(peer->uid) : std::nullopt,
+                                  "refusing a connection from " + described(peer));
         return nullptr;
     }
     // An open connection holds nothing: only its requests keep the daemon
@@ -55,14 +56,15 @@ std::unique_ptr<HelperService> HelperListenerDelegate::shouldAcceptNewConnection
 bool HelperListenerDelegate::stillAccepted(const HelperPeer& accepted, int socketFD) const {
     const auto now = HelperPeer::of(socketFD);
     if (!sameProcess(accepted, now) || !now->runsInstalledExecutable(appExecutable_)) {
-        HelperService::logger().error("refusing a request from " + described(now) +
-                                      ": the peer changed since it connected");
+        HelperService::logForPeer(accepted.uid, "refusing a request from " + described(now) +
+                                                    ": the peer changed since it connected");
         return false;
     }
     return true;
 }
 
-void HelperListenerDelegate::serve(HelperChannel& channel, const std::function<bool()>& heard) {
+void HelperListenerDelegate::serve(HelperChannel& channel, const std::function<bool()>& heard,
+                                   const std::function<void()>& replying) {
     const auto peer = HelperPeer::of(channel.fd());
     auto service = shouldAcceptNewConnection(peer);
     if (!service) {
@@ -81,7 +83,10 @@ void HelperListenerDelegate::serve(HelperChannel& channel, const std::function<b
     }
     const std::string line = VorloHelperProtocol::encode(operation, *reply);
     reply.reset();
-    channel.writeLine(line, std::chrono::steady_clock::now() + replyDeadline);
+    if (replying) {
+        replying();
+    }
+    channel.writeLine(line, std::chrono::steady_clock::now() + replyDeadline, replying);
 }
 
 }  // namespace vorlo

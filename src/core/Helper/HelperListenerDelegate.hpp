@@ -39,9 +39,11 @@ class HelperListenerDelegate {
     // request: none when the peer sends anything but a request, changes,
     // leaves its line unfinished past `lineDeadline`, or asks once the daemon
     // is exiting, nor when `heard`, told that the request arrived, answers
-    // false (the connection gave way to another). The caller ends the
-    // connection.
-    void serve(HelperChannel& channel, const std::function<bool()>& heard = {});
+    // false (the connection gave way to another). `replying`, when given, is
+    // called as the reply starts and each time the peer took some of it. The
+    // caller ends the connection.
+    void serve(HelperChannel& channel, const std::function<bool()>& heard = {},
+               const std::function<void()>& replying = {});
 
     // How long a peer has to send its request line once connected.
     static constexpr auto lineDeadline = std::chrono::seconds(5);

@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/Helper/HelperLogRate.hpp"
 #include "core/Helper/HelperRefusalSummary.hpp"
 #include "core/Helper/HelperRequestPath.hpp"
 #include "core/Helper/MacOSInstallLeftovers.hpp"
 #include "core/Helper/UserRecord.hpp"
 #include "core/Helper/VorloHelperConstants.hpp"
+#include "core/Utilities/ProcessCaches.hpp"
 #include "platform/Locations/Locations.hpp"
 
 namespace vorlo {
@@ -22,15 +24,29 @@ void closeIfOpen(int fd) {
     }
 }
 
-// One line for every path of the request that was not moved, however many.
+// One line for every path of the request that was not moved, however many;
+// before an approval within the peer's share of the log.
 void logNotMoved(const std::vector<std::string>& paths, const HelperService::MoveOutcome& outcome,
-                 uid_t uid) {
+                 uid_t uid, bool approved) {
     const std::string summary = HelperRefusalSummary::line(paths, outcome.failureCodes);
-    if (!summary.empty()) {
-        HelperService::logger().error("request of peer uid " + std::to_string(uid) + ": " +
-                                      summary);
+    if (summary.empty()) {
+        return;
+    }
+    const std::string line = "request of peer uid " + std::to_string(uid) + ": " + summary;
+    if (approved) {
+        HelperService::logger().error(line);
+    } else {
+        HelperService::logForPeer(uid, line);
     }
 }
+
+HelperLogRate& logRate() {
+    static HelperLogRate rate(HelperService::loggedLinesPerPeer, HelperService::loggedLinesWindow);
+    return rate;
+}
+
+const ProcessCaches::Registration forgetLogRate("the helper's log shares",
+                                                [] { logRate().reset(); });
 
 }  // namespace
 
@@ -72,6 +88,18 @@ const Log::Logger& HelperService::logger() {
     return logger;
 }
 
+void HelperService::logForPeer(const std::optional<uid_t>& uid, const std::string& message) {
+    for (const std::string& line : logRate().lines(uid, message, HelperLogRate::Clock::now())) {
+        logger().error(line);
+    }
+}
+
+void HelperService::logLeftOutLines(bool ending) {
+    for (const std::string& line : logRate().endedWindows(HelperLogRate::Clock::now(), ending)) {
+        logger().error(line);
+    }
+}
+
 std::string HelperService::helperVersion() const {
     return VorloHelperConstants::version;
 }
@@ -109,24 +137,25 @@ std::optional<HelperService::MoveOutcome> HelperService::performMove(
     const std::vector<std::string>& paths, const std::optional<std::string>& authorization) {
     const Hold hold(idleTracker_);
     if (!hold.held()) {
-        logger().error("refusing a request that came while the daemon is exiting");
+        logForPeer(peer_ ? std::optional<uid_t>(peer_->uid) : std::nullopt,
+                   "refusing a request that came while the daemon is exiting");
         return std::nullopt;
     }
     if (!peer_) {
-        logger().error("refusing request without a current XPC connection");
+        logForPeer(std::nullopt, "refusing request without a current XPC connection");
         return MoveOutcome(HelperMoveRefusal::invalidPeer);
     }
     const uid_t uid = peer_->uid;
     const gid_t gid = peer_->gid;
     const auto record = uid == 0 ? std::nullopt : UserRecord::lookUp(uid);
     if (!record) {
-        logger().error("refusing request with invalid peer uid " + std::to_string(uid));
+        logForPeer(uid, "refusing request with invalid peer uid " + std::to_string(uid));
         return MoveOutcome(HelperMoveRefusal::invalidPeer);
     }
     const std::string home = Locations::resolve(record->home);
     auto trash = openTrash(home, uid);
     if (!trash) {
-        logger().error("refusing invalid Trash directory " + home + "/" + trashRelativePath);
+        logForPeer(uid, "refusing invalid Trash directory " + home + "/" + trashRelativePath);
         return MoveOutcome(HelperMoveRefusal::invalidTrash);
     }
 
@@ -138,7 +167,7 @@ std::optional<HelperService::MoveOutcome> HelperService::performMove(
     // is asked to approve a request that cannot succeed.
     MoveOutcome outcome;
     if (movableSources(paths, home, trashFolder.st_dev, outcome).empty()) {
-        logNotMoved(paths, outcome, uid);
+        logNotMoved(paths, outcome, uid, false);
         return outcome;
     }
     // Nothing on this system proves which program speaks on the socket, and
@@ -146,8 +175,8 @@ std::optional<HelperService::MoveOutcome> HelperService::performMove(
     // move is approved there, whoever asks.
     const HelperMoveRefusal approval = administratorApproval(authorization);
     if (approval != HelperMoveRefusal::accepted) {
-        logger().error("refusing peer uid " + std::to_string(uid) + " (refusal " +
-                       std::to_string(static_cast<int>(approval)) + ")");
+        logForPeer(uid, "refusing peer uid " + std::to_string(uid) + " (refusal " +
+                            std::to_string(static_cast<int>(approval)) + ")");
         return MoveOutcome(approval);
     }
     logger().notice("an administrator approved the request of peer uid " + std::to_string(uid));
@@ -168,7 +197,7 @@ std::optional<HelperService::MoveOutcome> HelperService::performMove(
             }
         }
     }
-    logNotMoved(paths, outcome, uid);
+    logNotMoved(paths, outcome, uid, true);
     return outcome;
 }
 

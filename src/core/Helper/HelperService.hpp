@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -142,6 +143,16 @@ class HelperService {
     }
 
     static const Log::Logger& logger();
+
+    // Logs a refusal met before any approval, within the peer's share of the
+    // log (HelperLogRate); `uid` is nothing for a peer that cannot be told.
+    static void logForPeer(const std::optional<uid_t>& uid, const std::string& message);
+    // Logs the summaries of the lines left out whose while has ended (all of
+    // them once `ending`).
+    static void logLeftOutLines(bool ending = false);
+    // A peer's share of the log: this many lines in this while.
+    static constexpr std::size_t loggedLinesPerPeer = 20;
+    static constexpr auto loggedLinesWindow = std::chrono::seconds(10);
 
   private:
     // Takes a hold on the tracker for the life of a request.

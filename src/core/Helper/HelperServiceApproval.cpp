@@ -15,6 +15,10 @@ constexpr std::size_t authorizationBytes = 32;
 // The app waits at most this long for a non-administrator's request.
 constexpr double approvalDeadlineSeconds = 2100;
 
+std::optional<uid_t> peerUID(const std::optional<HelperPeer>& peer) {
+    return peer ? std::optional<uid_t>(peer->uid) : std::nullopt;
+}
+
 }  // namespace
 
 HelperMoveRefusal HelperService::administratorApproval(
@@ -23,13 +27,13 @@ HelperMoveRefusal HelperService::administratorApproval(
         return HelperMoveRefusal::notAdministrator;
     }
     if (authorization->size() != authorizationBytes) {
-        logger().error("refusing an authorization of " + std::to_string(authorization->size()) +
-                       " bytes");
+        logForPeer(peerUID(peer_), "refusing an authorization of " +
+                                       std::to_string(authorization->size()) + " bytes");
         return HelperMoveRefusal::approvalUnavailable;
     }
     const std::string pkcheck = Locations::resolve("/usr/bin/pkcheck");
     if (!peer_ || ::access(pkcheck.c_str(), X_OK) != 0) {
-        logger().error("could not create the helper's own authorization");
+        logForPeer(peerUID(peer_), "could not create the helper's own authorization");
         return HelperMoveRefusal::approvalUnavailable;
     }
     // The action itself is installed with the daemon's registration: polkit
@@ -50,8 +54,8 @@ HelperMoveRefusal HelperService::administratorApproval(
         case 3:  // the dialog was dismissed
             return HelperMoveRefusal::notAdministrator;
         default:
-            logger().error("could not ask for an administrator's approval (status " +
-                           std::to_string(status) + ")");
+            logForPeer(peer_->uid, "could not ask for an administrator's approval (status " +
+                                       std::to_string(status) + ")");
             return HelperMoveRefusal::approvalUnavailable;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -59,8 +60,10 @@ class HelperChannel {
 
     int fd() const { return fd_; }
 
-    // Sends one line (the newline is added).
-    bool writeLine(const std::string& line, std::chrono::steady_clock::time_point deadline);
+    // Sends one line (the newline is added); `sent`, when given, is called
+    // each time the peer took some of it.
+    bool writeLine(const std::string& line, std::chrono::steady_clock::time_point deadline,
+                   const std::function<void()>& sent = {});
     // The next line, without its newline; nothing at the end of the stream, on
     // an error, past `maxBytes` or at the deadline (none: wait as long as it
     // takes).

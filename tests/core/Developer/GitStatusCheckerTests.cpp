@@ -4,9 +4,11 @@
 #include <condition_variable>
 #include <filesystem>
 #include <future>
+#include <iostream>
 
 #include "core/Developer/GitStatusChecker.hpp"
 #include "platform/Locations/Locations.hpp"
+#include "support/AccessTimes.hpp"
 #include "support/GitFixture.hpp"
 #include "support/TempDir.hpp"
 
@@ -109,6 +111,38 @@ TEST_F(GitStatus, TheSystemsGitReadsRepositoriesWithoutAnyOtherDeveloperTools) {
     EXPECT_EQ(GitStatusChecker::runGitStatus(dirty), GitWorktreeStatus::unknown);
     vorlo::Locations::removeOverride("/usr/bin/git");
     EXPECT_EQ(GitStatusChecker::runGitStatus(dirty), GitWorktreeStatus::dirty);
+}
+
+// Git reads the project's records and the contents of every file whose
+// times no longer match its index (here all of them, timed years ago after
+// the commit): the read leaves every file's access time as it was.
+TEST_F(GitStatus, AReadLeavesTheAccessTimesOfTheProjectsFilesAsTheyWere) {
+    const std::string repo = repository("home/Projects/app");
+    root.writeFile("home/Projects/app/package.json", "{\"name\": \"app\"}\n");
+    root.writeFile("home/Projects/app/requirements.txt", "requests\n");
+    root.writeFile("home/Projects/app/src/index.js", "console.log(1)\n");
+    ASSERT_EQ(vorlo::testing::runGit(repo, {"add", "."}), 0);
+    ASSERT_EQ(vorlo::testing::runGit(repo, {"commit", "-q", "-m", "second"}), 0);
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(repo)) {
+        if (entry.is_regular_file()) {
+            files.push_back(entry.path().string());
+            ASSERT_TRUE(vorlo::testing::makeLongUnused(files.back()));
+        }
+    }
+    ASSERT_GT(files.size(), 10u);
+    if (!vorlo::testing::plainReadsRecordAccess(root.path())) {
+        std::cout << "this file system records no reads: only the times kept are seen\n";
+    }
+
+    EXPECT_EQ(readWithTools(repo), GitWorktreeStatus::clean);
+    std::vector<std::string> moved;
+    for (const std::string& file : files) {
+        if (!vorlo::testing::isLongUnused(file)) {
+            moved.push_back(file.substr(repo.size() + 1));
+        }
+    }
+    EXPECT_EQ(moved, std::vector<std::string>{});
 }
 
 TEST_F(GitStatus, RepositoriesThatCouldRunTheirOwnCodeAreNotRead) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -446,6 +447,62 @@ TEST(HelperDaemon, ARequestOfThousandsOfRefusedPathsWritesOneLogLine) {
         << log.substr(0, 2000);
 }
 
+// The number in the line of `log` that holds `before` followed by a number
+// and `after`, added up over every such line; how many lines held them.
+std::pair<std::size_t, std::size_t> countedInLines(const std::string& log,
+                                                   const std::string& before,
+                                                   const std::string& after) {
+    std::istringstream lines(log);
+    std::size_t total = 0;
+    std::size_t found = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find(before);
+        if (at == std::string::npos) {
+            continue;
+        }
+        std::size_t used = 0;
+        const std::string rest = line.substr(at + before.size());
+        const auto number = std::stoull(rest, &used);
+        if (rest.compare(used, after.size(), after) == 0) {
+            total += number;
+            ++found;
+        }
+    }
+    return {total, found};
+}
+
+// One user sending requests refused before any approval as fast as the daemon
+// answers them fills no more than its share of the log, and one line says how
+// many of its lines were left out; its approved request is logged all the
+// same.
+TEST(HelperDaemon, AFloodOfRefusedRequestsFillsOnlyItsShareOfTheLog) {
+    SKIP_UNLESS_ROOT();
+    HelperDaemonFixture fx;
+    fx.fakeApproval("exit 0");
+    const std::string app = fx.makeAppBundle(fx.root() + "/Applications/Example.app");
+    fx.startDaemon(std::nullopt, 1);
+    const std::string refused = moveRequest({fx.root() + "/Elsewhere/One.app"});
+    constexpr std::size_t flood = 300;
+    for (std::size_t i = 0; i < flood; ++i) {
+        ASSERT_TRUE(moveReply(fx.requestAs(fx.user().uid, fx.user().gid, refused)))
+            << fx.daemonLog().substr(0, 2000);
+    }
+    const auto approved = moveReply(fx.requestAs(fx.user().uid, fx.user().gid, moveRequest({app})));
+    ASSERT_TRUE(approved) << fx.daemonLog().substr(0, 2000);
+    EXPECT_EQ(approved->moved, std::vector<std::string>{app});
+    ASSERT_TRUE(fx.waitForDaemonExit(20)) << "still running";
+
+    const std::string log = fx.daemonLog();
+    const std::string peer = "peer uid " + std::to_string(fx.user().uid);
+    const std::size_t written = logLinesWith(log, "request of " + peer + ": 1 of 1 sources");
+    const auto [leftOut, summaries] = countedInLines(log, peer + ": ", " line");
+    EXPECT_EQ(written + leftOut, flood) << log.substr(0, 4000);
+    EXPECT_GE(summaries, 1u) << log.substr(0, 4000);
+    // Twenty lines in each while of ten seconds, however long the flood took.
+    EXPECT_LE(written, 20 * (summaries + 1)) << log.substr(0, 4000);
+    EXPECT_EQ(logLinesWith(log, "an administrator approved the request of " + peer), 1u) << log;
+}
+
 TEST(HelperDaemon, AnswersThePlaceItRefusesAlikeWhetherOrNotSomethingLiesThere) {
     SKIP_UNLESS_ROOT();
     HelperDaemonFixture fx;
@@ -585,6 +642,92 @@ TEST(HelperDaemon, AUserWithNoConnectionIsServedWhenOthersHoldTheWholeTotal) {
         ::waitpid(holder, nullptr, 0);
     }
     EXPECT_EQ(answered, 4) << fx.daemonLog();
+}
+
+// Eight users each holding as many connections as one user may, each asking
+// for a reply of megabytes it never reads and asking again whenever one is
+// hung up, fill the daemon's total; another user is still answered, holding
+// none or one already: a reply left unread for a while gives way as a silent
+// connection does.
+TEST(HelperDaemon, UnreadRepliesGiveWayToAUserHoldingNoneOrOne) {
+    SKIP_UNLESS_ROOT();
+    HelperDaemonFixture fx;
+    const auto holders = fx.addUsersForTheDaemon(8);
+    fx.startDaemon();
+    const sockaddr_un address = fx.socketAddress();
+    // About 2.5 MB of paths refused by their place, each named in the reply.
+    const std::string request =
+        moveRequest(longPaths(fx.root() + "/Elsewhere", 6000), std::nullopt) + "\n";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    std::vector<pid_t> children;
+    for (const auto& holder : holders) {
+        children.push_back(HelperDaemonFixture::startAs(holder.uid, holder.gid, [&] {
+            int fds[4];
+            for (int& fd : fds) {
+                fd = HelperDaemonFixture::connectTo(address);
+                sendAll(fd, request);
+            }
+            [[maybe_unused]] auto written = ::write(ready[1], "R", 1);
+            for (;;) {
+                pollfd entries[4];
+                for (int i = 0; i < 4; ++i) {
+                    entries[i] = {fds[i], 0, 0};
+                }
+                ::poll(entries, 4, -1);
+                for (int i = 0; i < 4; ++i) {
+                    if ((entries[i].revents & (POLLHUP | POLLERR)) != 0) {
+                        ::close(fds[i]);
+                        fds[i] = HelperDaemonFixture::connectTo(address);
+                        sendAll(fds[i], request);
+                    }
+                }
+                const timespec pause{0, 10'000'000};
+                ::nanosleep(&pause, nullptr);
+            }
+        }));
+    }
+    ::close(ready[1]);
+    for (std::size_t i = 0; i < holders.size(); ++i) {
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    }
+    ::close(ready[0]);
+    // Long enough for every reply to be left unread past its while.
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+
+    Protocol::Request version;
+    const auto answered = [&] {
+        int count = 0;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            count += fx.requestAs(fx.user().uid, fx.user().gid, Protocol::encode(version))
+                             .reply.has_value()
+                         ? 1
+                         : 0;
+        }
+        return count;
+    };
+    const int holdingNone = answered();
+    // The user now holds one connection of its own, silent.
+    int held[2];
+    ASSERT_EQ(::pipe(held), 0);
+    children.push_back(HelperDaemonFixture::startAs(fx.user().uid, fx.user().gid, [&] {
+        HelperDaemonFixture::connectTo(address);
+        [[maybe_unused]] auto written = ::write(held[1], "H", 1);
+        const timespec hold{30, 0};
+        ::nanosleep(&hold, nullptr);
+    }));
+    ::close(held[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(held[0], &byte, 1), 1);
+    ::close(held[0]);
+    const int holdingOne = answered();
+    for (const pid_t child : children) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    EXPECT_EQ(holdingNone, 3) << fx.daemonLog().substr(0, 4000);
+    EXPECT_EQ(holdingOne, 3) << fx.daemonLog().substr(0, 4000);
 }
 
 // A figure of a process's memory from its status ("VmHWM:", the high-water

@@ -13,6 +13,7 @@
 #include "core/Helper/HelperConnectionAdmission.hpp"
 #include "core/Helper/HelperIdleTracker.hpp"
 #include "core/Helper/HelperLinkPolicy.hpp"
+#include "core/Helper/HelperLogRate.hpp"
 #include "core/Helper/HelperRequestPath.hpp"
 #include "core/Helper/HelperService.hpp"
 #include "core/Helper/VorloHelperConstants.hpp"
@@ -217,6 +218,7 @@ TEST(AdministratorMembership, FindsTheGroupAmongManyAndGivesUpPastTheLimit) {
 TEST(HelperConnectionAdmission, AUserHoldingNoneIsServedAtTheTotalInPlaceOfTheLargestHolder) {
     using Admission = vorlo::HelperConnectionAdmission;
     const Admission admission(4, 2);
+    // An idle connection (`true`) is silent, or its reply lies unread.
     struct Case {
         const char* what;
         std::vector<Admission::Open> open;
@@ -227,7 +229,12 @@ TEST(HelperConnectionAdmission, AUserHoldingNoneIsServedAtTheTotalInPlaceOfTheLa
     const Case cases[] = {
         {"room left", {{1, true}, {2, true}}, 3, true, std::nullopt},
         {"a user at the per-user cap", {{1, true}, {1, true}}, 1, false, std::nullopt},
-        {"the total reached by a user holding some",
+        {"the total reached by a user holding as many as the others",
+         {{1, true}, {2, true}, {3, true}, {4, true}},
+         3,
+         false,
+         std::nullopt},
+        {"a user holding one only one fewer than the largest holder",
          {{1, true}, {1, true}, {2, true}, {3, true}},
          3,
          false,
@@ -258,6 +265,75 @@ TEST(HelperConnectionAdmission, AUserHoldingNoneIsServedAtTheTotalInPlaceOfTheLa
         EXPECT_EQ(decision.admitted, c.admitted) << c.what;
         EXPECT_EQ(decision.replaced, c.replaced) << c.what;
     }
+}
+
+TEST(HelperConnectionAdmission, AUserHoldingSomeIsServedAtTheTotalInPlaceOfOneHoldingTwoMore) {
+    using Admission = vorlo::HelperConnectionAdmission;
+    const Admission admission(5, 3);
+    struct Case {
+        const char* what;
+        std::vector<Admission::Open> open;
+        uid_t uid;
+        bool admitted;
+        std::optional<std::size_t> replaced;
+    };
+    const Case cases[] = {
+        {"one against three: the three's oldest idle connection gives way",
+         {{1, false}, {1, true}, {1, true}, {3, false}, {2, true}},
+         3,
+         true,
+         1},
+        {"two against three: the place would swing back",
+         {{1, true}, {1, true}, {1, true}, {2, true}, {2, true}},
+         2,
+         false,
+         std::nullopt},
+        {"one against three busy ones and a single idle one",
+         {{1, false}, {1, false}, {1, false}, {3, false}, {2, true}},
+         3,
+         false,
+         std::nullopt},
+        {"none against a single idle one",
+         {{1, true}, {2, false}, {3, false}, {4, false}, {5, false}},
+         6,
+         true,
+         0},
+    };
+    for (const Case& c : cases) {
+        const auto decision = admission.decide(c.open, c.uid);
+        EXPECT_EQ(decision.admitted, c.admitted) << c.what;
+        EXPECT_EQ(decision.replaced, c.replaced) << c.what;
+    }
+}
+
+TEST(HelperLogRate, APeerPastItsShareIsCountedAndSummedUpOnceItsWhileEnds) {
+    using Rate = vorlo::HelperLogRate;
+    using Lines = std::vector<std::string>;
+    using std::chrono::seconds;
+    Rate rate(2, seconds(10));
+    const Rate::Clock::time_point t0{seconds(1000)};
+    EXPECT_EQ(rate.lines(501, "a", t0), Lines{"a"});
+    EXPECT_EQ(rate.lines(501, "b", t0 + seconds(1)), Lines{"b"});
+    EXPECT_EQ(rate.lines(501, "c", t0 + seconds(2)), Lines{});
+    EXPECT_EQ(rate.lines(501, "d", t0 + seconds(3)), Lines{});
+    // Each peer has a share of its own, an unknown peer too.
+    EXPECT_EQ(rate.lines(502, "e", t0 + seconds(3)), Lines{"e"});
+    EXPECT_EQ(rate.lines(std::nullopt, "f", t0 + seconds(3)), Lines{"f"});
+    EXPECT_EQ(rate.endedWindows(t0 + seconds(9)), Lines{});
+    // The next line after the while comes after the summary of the last.
+    EXPECT_EQ(rate.lines(501, "g", t0 + seconds(10)),
+              (Lines{"peer uid 501: 2 lines left out of the log in 10 s", "g"}));
+    EXPECT_EQ(rate.lines(501, "h", t0 + seconds(11)), Lines{"h"});
+    EXPECT_EQ(rate.lines(501, "i", t0 + seconds(12)), Lines{});
+    EXPECT_EQ(rate.lines(std::nullopt, "j", t0 + seconds(4)), Lines{"j"});
+    EXPECT_EQ(rate.lines(std::nullopt, "k", t0 + seconds(5)), Lines{});
+    // A while that ended with nothing left out says nothing.
+    EXPECT_EQ(rate.endedWindows(t0 + seconds(14)),
+              Lines{"unknown peers: 1 line left out of the log in 10 s"});
+    // The daemon ending closes every while, counting the time it lasted.
+    EXPECT_EQ(rate.endedWindows(t0 + seconds(15), true),
+              Lines{"peer uid 501: 1 line left out of the log in 5 s"});
+    EXPECT_EQ(rate.endedWindows(t0 + seconds(40), true), Lines{});
 }
 
 TEST(VorloHelperProtocol, RequestsAndRepliesSurviveTheLineAndBadLinesAreRefused) {

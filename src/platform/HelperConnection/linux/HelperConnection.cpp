@@ -142,7 +142,8 @@ HelperChannel& HelperChannel::operator=(HelperChannel&& other) noexcept {
 }
 
 bool HelperChannel::writeLine(const std::string& line,
-                              std::chrono::steady_clock::time_point deadline) {
+                              std::chrono::steady_clock::time_point deadline,
+                              const std::function<void()>& sent) {
     // The line and its newline go out as they are: a long line is not copied
     // to add one byte.
     const std::string_view parts[] = {line, "\n"};
@@ -159,6 +160,9 @@ bool HelperChannel::writeLine(const std::string& line,
                 return false;
             }
             data.remove_prefix(static_cast<std::size_t>(n));
+            if (sent) {
+                sent();
+            }
         }
     }
     return true;
