@@ -27,6 +27,7 @@
 #include "app/AppShell.hpp"
 #include "app/ShownIndicators.hpp"
 #include "app/TextContrast.hpp"
+#include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/AppleIntelligence/AppleIntelligenceCatalog.hpp"
 #include "core/Records/CleanupHistoryStore.hpp"
@@ -67,21 +68,17 @@ namespace {
 constexpr std::int64_t GB = 1'000'000'000;
 using Event = EverythingElseMeasureEvent;
 
-class OverviewWindow : public ::testing::Test {
+class OverviewWindow : public vorlo::testing::WindowTestFixture<> {
   protected:
     void SetUp() override {
-        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
-            GTEST_SKIP() << "needs a private session bus (scripts/test provides one)";
+        if (const auto why = vorlo::testing::missingSessionBus()) {
+            GTEST_SKIP() << *why;
         }
-        previousDataHome_ = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
-        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-        dir_.makeDir("data/Trash/files");
-        dir_.makeDir("data/Trash/info");
-        defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
-        defaults_->setBool("hasCompletedOnboarding", true);
+        useOwnDataHome();
+        useOwnSettings();
         // No backup tool, as on this desktop: no snapshot row.
         Locations::setOverride("/usr/bin/tmutil", dir_ / "no-tmutil");
-        warnings_ = std::make_unique<QmlWarnings>();
+        watchQmlWarnings();
     }
     void TearDown() override {
         SettingsGuidePanel::shared().hide();
@@ -92,11 +89,7 @@ class OverviewWindow : public ::testing::Test {
             std::filesystem::remove_all(folder);
         }
         Locations::resetForTesting();
-        setenv("XDG_DATA_HOME", previousDataHome_.c_str(), 1);
-        if (warnings_) {
-            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
-            warnings_.reset();
-        }
+        expectNoQmlWarnings();
     }
 
     void open() {
@@ -300,7 +293,6 @@ class OverviewWindow : public ::testing::Test {
         return services;
     }
 
-    TempDir dir_;
     VolumeCapacity disk_{500 * GB, 120 * GB};
     // How apps are found and their leftovers searched (absent: the live ones).
     std::optional<UninstallEffects> uninstallEffects_;
@@ -311,12 +303,9 @@ class OverviewWindow : public ::testing::Test {
     bool modelSetsSupported_ = false;
     AppleIntelligenceReading modelReading_;
     std::vector<std::string> modelBlocks_;
-    std::string previousDataHome_;
     std::vector<std::string> folders_;
-    std::unique_ptr<QmlWarnings> warnings_;
     ManualMainActor timers_;
     FakeScanSources fake_;
-    std::unique_ptr<UserDefaults> defaults_;
     std::unique_ptr<AppEnvironment> environment_;
     std::unique_ptr<AppShell> shell_;
     QQuickWindow* window_ = nullptr;

@@ -33,6 +33,7 @@
 #include "app/Shell/MainWindowViewModel.hpp"
 #include "app/Shell/QuitGuardViewModel.hpp"
 #include "app/ShownIndicators.hpp"
+#include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Apps/Leftovers/RemovedAppLeftoverPlan.hpp"
 #include "core/Deletion/DeletionSession.hpp"
@@ -74,28 +75,20 @@ using vorlo::testing::TempDir;
 
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public vorlo::testing::WindowTestFixture<> {
   protected:
     void SetUp() override {
-        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
-            GTEST_SKIP() << "needs a private session bus (scripts/test provides one)";
+        if (const auto why = vorlo::testing::missingSessionBus()) {
+            GTEST_SKIP() << *why;
         }
-        previousDataHome_ = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
-        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-        trashFiles_ = dir_.makeDir("data/Trash/files");
-        dir_.makeDir("data/Trash/info");
-        defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
-        defaults_->setBool("hasCompletedOnboarding", true);
-        warnings_ = std::make_unique<QmlWarnings>();
+        trashFiles_ = useOwnDataHome();
+        useOwnSettings();
+        watchQmlWarnings();
     }
     void TearDown() override {
         shell_.reset();
         environment_.reset();
-        setenv("XDG_DATA_HOME", previousDataHome_.c_str(), 1);
-        if (warnings_) {
-            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
-            warnings_.reset();
-        }
+        expectNoQmlWarnings();
     }
 
     void open(bool fullDiskAccess = true, const std::string& appearance = "dark") {
@@ -265,18 +258,14 @@ class MainWindowTest : public ::testing::Test {
         cleaning_->publish();
     }
 
-    TempDir dir_;
-    std::unique_ptr<QmlWarnings> warnings_;
     // What the store handed to the desktop (addresses, apps).
     std::vector<std::string> handedOver_;
-    std::string previousDataHome_;
     std::string trashFiles_;
     ManualMainActor timers_;
     FakeScanSources fake_;
     FakeCleaningPresentation* cleaning_ = nullptr;
     // Present the store's own cleaning values instead of the fake's.
     bool storeCleaning_ = false;
-    std::unique_ptr<UserDefaults> defaults_;
     std::unique_ptr<AppEnvironment> environment_;
     std::unique_ptr<AppShell> shell_;
     QQuickWindow* window_ = nullptr;
