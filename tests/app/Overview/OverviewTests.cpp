@@ -1342,6 +1342,92 @@ TEST_F(OverviewWindow, TheDrivesOpenPanelChoosesSeveralFiles) {
     click(QStringLiteral("drivesReviewCancel"));
 }
 
+// The drive's open panel lists what the folder it shows holds, and nothing
+// else can be chosen, whatever that folder is called: a "#", a "?" or a
+// "%2e%2e" in a drive's or a folder's name is part of the name, never a cut
+// that names a folder beside it or the one above.
+TEST_F(OverviewWindow, TheDrivesOpenPanelListsOnlyTheFolderItShows) {
+    const std::vector<std::string> names = {"a#b", "%2e%2e", "q?x"};
+    // What each drive lists: its folder of the same name, its file, and the
+    // folder its inner folder's name would stand for if cut.
+    const QStringList driveRows = {"a a#b inside.mov", "%2e%2e inside.mov", "q q?x inside.mov"};
+    std::vector<std::string> drives;
+    for (const std::string& name : names) {
+        drives.push_back(dir_.makeDir("Volumes/" + name));
+        dir_.writeFile("Volumes/" + name + "/inside.mov", 10);
+        dir_.writeFile("Volumes/" + name + "/" + name + "/deeper.mov", 10);
+    }
+    // What the names would stand for cut at their "#" or "?", or read as "..".
+    for (const char* decoy :
+         {"Volumes/a/outside.mov", "Volumes/q/outside.mov", "Volumes/a#b/a/outside.mov",
+          "Volumes/q?x/q/outside.mov", "outside.mov"}) {
+        dir_.writeFile(decoy, 10);
+    }
+    OverviewDrivesView::Effects effects;
+    effects.readDrives = [drives, this] {
+        MountedCleanupDrive::Source source;
+        source.volumesFolder = [this] { return dir_ / "Volumes"; };
+        source.mountedVolumes = [drives] { return drives; };
+        source.resourceValues = [](const std::string&) {
+            return std::optional(MountedVolumes::ResourceValues{std::nullopt, true, false});
+        };
+        source.capacity = [](const std::string&) {
+            return std::optional(VolumeCapacity{64 * GB, 24 * GB});
+        };
+        return MountedCleanupDrive::read(source);
+    };
+    drivesEffects_ = effects;
+    open();
+    scrollTo(QStringLiteral("overviewDrives"));
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QObject* picker = findObject(window_, QStringLiteral("drivesPicker"));
+    ASSERT_NE(picker, nullptr);
+    // The names of the rows the panel lists, in order.
+    const auto listed = [&] {
+        QStringList rows;
+        const QString prefix = QStringLiteral("fileChooserRow_");
+        auto* content =
+            named(QStringLiteral("fileChooserList"))->property("contentItem").value<QQuickItem*>();
+        for (QQuickItem* row : content->childItems()) {
+            if (row->objectName().startsWith(prefix) && row->isVisible()) {
+                rows.append(row->objectName().mid(prefix.size()));
+            }
+        }
+        return rows.join(' ');
+    };
+    const auto chosen = [&] { return picker->property("chosen").toStringList().join(' '); };
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window_, key, modifiers);
+        settleEvents();
+    };
+
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const QString name = QString::fromStdString(names[i]);
+        const QString drive = QString::fromStdString(drives[i]);
+        SCOPED_TRACE(names[i]);
+        ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("drive_") + name); }));
+        click(QStringLiteral("driveChoose_") + name);
+        ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("fileChooserPanel")); }));
+        EXPECT_EQ(text("fileChooserPath"), drive);
+        EXPECT_TRUE(eventually([&] { return listed() == driveRows[i]; })) << listed().toStdString();
+        press(Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(chosen(), drive + "/inside.mov");
+
+        // The folder of the same name inside the drive, opened with a double click.
+        QQuickItem* inner = named(QStringLiteral("fileChooserRow_") + name);
+        ASSERT_NE(inner, nullptr);
+        QTest::mouseDClick(window_, Qt::LeftButton, Qt::NoModifier,
+                           inner->mapToScene(QPointF(40, inner->height() / 2)).toPoint());
+        ASSERT_TRUE(eventually([&] { return text("fileChooserPath") == drive + "/" + name; }));
+        EXPECT_TRUE(eventually([&] { return listed() == "deeper.mov"; })) << listed().toStdString();
+        press(Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(chosen(), drive + "/" + name + "/deeper.mov");
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(eventually([&] { return !shown(QStringLiteral("fileChooserPanel")); }));
+    }
+}
+
 TEST_F(OverviewWindow, OtherDrivesMovePickedFilesToTheTrashAfterTheReview) {
     // Two drives in a fixture volumes folder: a writable stick and a share.
     const std::string stick = dir_.makeDir("Volumes/Stick");
