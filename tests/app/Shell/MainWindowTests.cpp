@@ -1268,37 +1268,48 @@ TEST_F(MainWindowTest, InTheDarkBrowserCachesLiesOnTheTintedBodyOfTheOtherTabs) 
     EXPECT_NE(browserCaches, QColor(Qt::black));
 }
 
-// Only the Privacy Cleaner mode offers the way on to App Caches: heard by a
-// screen reader, pressed by it or clicked, it ends the mode and opens App
-// Caches. Browser Caches chosen itself has no such button.
+// Only the Privacy Cleaner mode offers the way on to App Caches: clicked, it
+// ends the mode and opens App Caches. Browser Caches chosen itself has no
+// such button. (No screen reader needed: this runs without the
+// accessibility bus.)
 TEST_F(MainWindowTest, ThePrivacyCleanerLeadsOnToAppCachesAndBrowserCachesDoesNot) {
+    open(true, "light");
+    click(named(QStringLiteral("navRow_Browser Caches")));
+    EXPECT_FALSE(shown(QStringLiteral("reviewAppCaches")));
+
+    click(named(QStringLiteral("navRow_privacy")));
+    ASSERT_TRUE(shown(QStringLiteral("reviewAppCaches")));
+    EXPECT_TRUE(named(QStringLiteral("reviewAppCaches"))->isEnabled());
+    EXPECT_EQ(text(QStringLiteral("pageTitle")), QStringLiteral("Privacy Cleaner"));
+    vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_, "privacy-cleaner");
+    click(named(QStringLiteral("reviewAppCaches")));
+    EXPECT_TRUE(eventually([&] { return store().selectedTab() == VorloStore::Tab::appCaches; }));
+    EXPECT_EQ(text(QStringLiteral("pageTitle")), QStringLiteral("App Caches"));
+    EXPECT_FALSE(named(QStringLiteral("navRow_privacy"))->property("selected").toBool());
+
+    // Browser Caches then no longer offers it.
+    click(named(QStringLiteral("navRow_Browser Caches")));
+    EXPECT_FALSE(shown(QStringLiteral("reviewAppCaches")));
+}
+
+// A screen reader hears the Privacy Cleaner's way on to App Caches, and only
+// there, and its press does what the click does.
+TEST_F(MainWindowTest, AScreenReaderHearsAndPressesThePrivacyCleanersWayOnToAppCaches) {
     if (const auto why = startAccessibilityBus()) {
         GTEST_SKIP() << *why;
     }
     open(true, "light");
     const QString review = QStringLiteral("Review App Caches…");
     click(named(QStringLiteral("navRow_Browser Caches")));
-    EXPECT_FALSE(shown(QStringLiteral("reviewAppCaches")));
     int interactive = 0;
     EXPECT_EQ(readNames(window_, interactive).count(review), 0U);
 
     click(named(QStringLiteral("navRow_privacy")));
-    ASSERT_TRUE(shown(QStringLiteral("reviewAppCaches")));
-    EXPECT_TRUE(named(QStringLiteral("reviewAppCaches"))->isEnabled());
-    EXPECT_EQ(text(QStringLiteral("pageTitle")), QStringLiteral("Privacy Cleaner"));
     EXPECT_EQ(readNames(window_, interactive).count(review), 1U);
-    vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_, "privacy-cleaner");
     ASSERT_TRUE(vorlo::testing::doAccessibleAction(review, QStringLiteral("press")));
     EXPECT_TRUE(eventually([&] { return store().selectedTab() == VorloStore::Tab::appCaches; }));
     EXPECT_EQ(text(QStringLiteral("pageTitle")), QStringLiteral("App Caches"));
     EXPECT_FALSE(named(QStringLiteral("navRow_privacy"))->property("selected").toBool());
-
-    // A click does the same; Browser Caches then no longer offers it.
-    click(named(QStringLiteral("navRow_privacy")));
-    click(named(QStringLiteral("reviewAppCaches")));
-    EXPECT_EQ(store().selectedTab(), VorloStore::Tab::appCaches);
-    click(named(QStringLiteral("navRow_Browser Caches")));
-    EXPECT_FALSE(shown(QStringLiteral("reviewAppCaches")));
 }
 
 // A Browser Caches clean that moved a folder ends with the cleanup receipt,
