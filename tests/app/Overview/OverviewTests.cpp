@@ -153,6 +153,24 @@ class OverviewWindow : public vorlo::testing::WindowTestFixture<> {
         clickAt(item, QPointF(item->width() / 2, item->height() / 2));
     }
     // Scrolls the page so the item is in view.
+    // The Other Drives card's drives: these folders below "Volumes", each
+    // writable, with 24 GB of 64 GB free.
+    void mountWritableDrives(std::vector<std::string> drives) {
+        OverviewDrivesView::Effects effects;
+        effects.readDrives = [drives, this] {
+            MountedCleanupDrive::Source source;
+            source.volumesFolder = [this] { return dir_ / "Volumes"; };
+            source.mountedVolumes = [drives] { return drives; };
+            source.resourceValues = [](const std::string&) {
+                return std::optional(MountedVolumes::ResourceValues{std::nullopt, true, false});
+            };
+            source.capacity = [](const std::string&) {
+                return std::optional(VolumeCapacity{64 * GB, 24 * GB});
+            };
+            return MountedCleanupDrive::read(source);
+        };
+        drivesEffects_ = effects;
+    }
     void scrollTo(const QString& name) {
         auto* item = named(name);
         auto* page = named(QStringLiteral("overviewView"));
@@ -1214,20 +1232,7 @@ Item {
 // chosen, and every text in it is readable in both appearances.
 TEST_F(OverviewWindow, TheDrivesOpenPanelChoosesSeveralFiles) {
     const std::string stick = dir_.makeDir("Volumes/Stick");
-    OverviewDrivesView::Effects effects;
-    effects.readDrives = [stick, this] {
-        MountedCleanupDrive::Source source;
-        source.volumesFolder = [this] { return dir_ / "Volumes"; };
-        source.mountedVolumes = [stick] { return std::vector<std::string>{stick}; };
-        source.resourceValues = [](const std::string&) {
-            return std::optional(MountedVolumes::ResourceValues{std::nullopt, true, false});
-        };
-        source.capacity = [](const std::string&) {
-            return std::optional(VolumeCapacity{64 * GB, 24 * GB});
-        };
-        return MountedCleanupDrive::read(source);
-    };
-    drivesEffects_ = effects;
+    mountWritableDrives({stick});
     for (const char* name : {"a.mov", "b.mov", "c.mov"}) {
         std::ofstream(stick + "/" + name) << "film " << name;
     }
@@ -1363,20 +1368,7 @@ TEST_F(OverviewWindow, TheDrivesOpenPanelListsOnlyTheFolderItShows) {
           "Volumes/q?x/q/outside.mov", "outside.mov"}) {
         dir_.writeFile(decoy, 10);
     }
-    OverviewDrivesView::Effects effects;
-    effects.readDrives = [drives, this] {
-        MountedCleanupDrive::Source source;
-        source.volumesFolder = [this] { return dir_ / "Volumes"; };
-        source.mountedVolumes = [drives] { return drives; };
-        source.resourceValues = [](const std::string&) {
-            return std::optional(MountedVolumes::ResourceValues{std::nullopt, true, false});
-        };
-        source.capacity = [](const std::string&) {
-            return std::optional(VolumeCapacity{64 * GB, 24 * GB});
-        };
-        return MountedCleanupDrive::read(source);
-    };
-    drivesEffects_ = effects;
+    mountWritableDrives(drives);
     open();
     scrollTo(QStringLiteral("overviewDrives"));
     window_->requestActivate();
