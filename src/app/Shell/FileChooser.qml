@@ -120,7 +120,7 @@ Popup {
 
     FolderListModel {
         id: entries
-        folder: chooser.folder !== "" ? "file://" + chooser.folder : ""
+        folder: LocalFiles.folderListUrl(chooser.folder)
         showDirsFirst: true
         showDotAndDotDot: false
         showHidden: false

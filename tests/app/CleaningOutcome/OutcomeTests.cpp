@@ -18,6 +18,7 @@
 #include "app/AppShell.hpp"
 #include "app/Shell/RendererChoice.hpp"
 #include "app/WindowCloseQuitterHost.hpp"
+#include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Apps/PrivilegedHelperPreferenceStore.hpp"
 #include "core/Scheduling/WindowCloseQuitter.hpp"
@@ -58,23 +59,19 @@ CleanFailureItem failed(const std::string& name, CleanFailureReason reason,
                             name, reason, 10, route);
 }
 
-class OutcomeOverlayTest : public ::testing::Test {
+class OutcomeOverlayTest : public vorlo::testing::WindowTestFixture<> {
   protected:
     void SetUp() override {
-        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
-            GTEST_SKIP() << "needs a private session bus (scripts/test provides one)";
+        if (const auto why = vorlo::testing::missingSessionBus()) {
+            GTEST_SKIP() << *why;
         }
-        defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
-        defaults_->setBool("hasCompletedOnboarding", true);
-        warnings_ = std::make_unique<QmlWarnings>();
+        useOwnSettings();
+        watchQmlWarnings();
     }
     void TearDown() override {
         shell_.reset();
         environment_.reset();
-        if (warnings_) {
-            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
-            warnings_.reset();
-        }
+        expectNoQmlWarnings();
     }
 
     void open(const std::string& appearance) {
@@ -156,12 +153,9 @@ class OutcomeOverlayTest : public ::testing::Test {
         return QTest::qWaitFor(condition, milliseconds);
     }
 
-    TempDir dir_;
-    std::unique_ptr<QmlWarnings> warnings_;
     ManualMainActor timers_;
     vorlo::testing::FakeScanSources fake_;
     FakeCleaningPresentation* cleaning_ = nullptr;
-    std::unique_ptr<UserDefaults> defaults_;
     std::unique_ptr<AppEnvironment> environment_;
     std::unique_ptr<AppShell> shell_;
     QQuickWindow* window_ = nullptr;

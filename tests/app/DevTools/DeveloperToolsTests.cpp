@@ -21,6 +21,7 @@
 #include "app/Lists/BrandIconProvider.hpp"
 #include "app/Shell/DesktopWordsTranslator.hpp"
 #include "app/Shell/ThemeViewModel.hpp"
+#include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Developer/DevScanFixture.hpp"
 #include "core/Developer/DevScanner.hpp"
@@ -88,7 +89,7 @@ MainTask<void> scanAndMark(VorloStore& store, bool& done) {
     done = true;
 }
 
-class DeveloperToolsWindow : public ::testing::Test {
+class DeveloperToolsWindow : public vorlo::testing::WindowTestFixture<> {
   protected:
     void SetUp() override {
         ExcludedPathsStore::resetForTesting();
@@ -96,11 +97,10 @@ class DeveloperToolsWindow : public ::testing::Test {
         home_ = std::getenv("HOME");
         // Each test's folders are its own, below the shared sandbox home.
         base_ = "Code/" + std::filesystem::path(dir_.path()).filename().string();
-        defaults_ = std::make_unique<UserDefaults>(dir_.path() + "/defaults.json");
-        defaults_->setString("appearance.mode", "light");
+        useOwnSettings(std::nullopt).setString("appearance.mode", "light");
         defaults_->setString("filter.devTools", "all");
         theme_ = std::make_unique<ThemeViewModel>(*defaults_, scheme_);
-        warnings_ = std::make_unique<QmlWarnings>();
+        watchQmlWarnings();
     }
     void TearDown() override {
         window_.reset();
@@ -108,9 +108,7 @@ class DeveloperToolsWindow : public ::testing::Test {
         model_.reset();
         scope_.reset();
         store_.reset();
-        if (warnings_) {
-            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
-        }
+        expectNoQmlWarnings();
     }
 
     std::string folder(const std::string& relative) {
@@ -245,12 +243,9 @@ class DeveloperToolsWindow : public ::testing::Test {
         vorlo::testing::saveScreenshotAtRest(window_.get(), name);
     }
 
-    TempDir dir_;
     std::string home_;
     std::string base_;
     FixedColorScheme scheme_;
-    std::unique_ptr<QmlWarnings> warnings_;
-    std::unique_ptr<UserDefaults> defaults_;
     std::unique_ptr<ThemeViewModel> theme_;
     std::unique_ptr<VorloStore> store_;
     std::unique_ptr<TaskScope> scope_;

@@ -13,6 +13,7 @@
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/EntryPoints/TaskbarEntry.hpp"
+#include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"
@@ -61,14 +62,12 @@ struct FakeTaskbar final : TaskbarEntry {
     bool canHide() const override { return true; }
 };
 
-class OutsideEntryWindow : public ::testing::Test {
+class OutsideEntryWindow : public vorlo::testing::WindowTestFixture<> {
   protected:
     void SetUp() override {
-        defaults_ = std::make_shared<UserDefaults>(dir_ / "defaults.json");
+        useOwnSettings().setString("appearance.mode", "light");
         UserDefaults::setStandardForTesting(defaults_);
-        defaults_->setBool("hasCompletedOnboarding", true);
-        defaults_->setString("appearance.mode", "light");
-        warnings_ = std::make_unique<QmlWarnings>();
+        watchQmlWarnings();
         AppEnvironment::Options options;
         VorloStore::Dependencies deps;
         deps.scanSources = fake_.make();
@@ -91,18 +90,13 @@ class OutsideEntryWindow : public ::testing::Test {
         shell_.reset();
         environment_.reset();
         UserDefaults::setStandardForTesting(nullptr);
-        if (warnings_) {
-            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
-        }
+        expectNoQmlWarnings();
     }
     bool focused(const QString& name) {
         QQuickItem* item = findItem(window_, name);
         return item != nullptr && item->hasActiveFocus();
     }
 
-    TempDir dir_;
-    std::shared_ptr<UserDefaults> defaults_;
-    std::unique_ptr<QmlWarnings> warnings_;
     FakeScanSources fake_;
     ManualMainActor timers_;
     FixedColorScheme scheme_;

@@ -27,6 +27,7 @@
 #include "app/FinderRevealRecorder.hpp"
 #include "app/LargeFiles/LargeFilesViewModel.hpp"
 #include "app/QuickLookPreview.hpp"
+#include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/LargeFiles/LargeFileFilters.hpp"
 #include "core/LargeFiles/LargeFileKind.hpp"
@@ -58,34 +59,26 @@ using vorlo::testing::TempDir;
 
 namespace {
 
-class LargeFilesWindow : public ::testing::Test {
+class LargeFilesWindow : public vorlo::testing::WindowTestFixture<> {
   protected:
     void SetUp() override {
-        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
-            GTEST_SKIP() << "needs a private session bus (scripts/test provides one)";
+        if (const auto why = vorlo::testing::missingSessionBus()) {
+            GTEST_SKIP() << *why;
         }
-        previousDataHome_ = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
-        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-        dir_.makeDir("data/Trash/files");
-        dir_.makeDir("data/Trash/info");
-        defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
-        defaults_->setBool("hasCompletedOnboarding", true);
+        useOwnDataHome();
+        useOwnSettings();
         // Each test's files are its own, below the shared sandbox home.
         folder_ = StandardFolders::home() + "/Documents/" +
                   std::filesystem::path(dir_.path()).filename().string();
         std::filesystem::create_directories(folder_);
-        warnings_ = std::make_unique<QmlWarnings>();
+        watchQmlWarnings();
     }
     void TearDown() override {
         shell_.reset();
         environment_.reset();
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
-        setenv("XDG_DATA_HOME", previousDataHome_.c_str(), 1);
-        if (warnings_) {
-            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
-            warnings_.reset();
-        }
+        expectNoQmlWarnings();
     }
 
     void open(const std::string& appearance = "light") {
@@ -252,14 +245,10 @@ class LargeFilesWindow : public ::testing::Test {
     }
 
     bool liveScans_ = false;
-    TempDir dir_;
     std::size_t scansAnswered_ = 0;
-    std::string previousDataHome_;
     std::string folder_;
-    std::unique_ptr<QmlWarnings> warnings_;
     ManualMainActor timers_;
     FakeScanSources fake_;
-    std::unique_ptr<UserDefaults> defaults_;
     std::unique_ptr<AppEnvironment> environment_;
     std::unique_ptr<AppShell> shell_;
     QQuickWindow* window_ = nullptr;

@@ -16,6 +16,7 @@
 #include "app/AppShell.hpp"
 #include "app/Onboarding/OnboardingViewModel.hpp"
 #include "app/WindowCloseQuitterHost.hpp"
+#include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Records/CleanupHistoryStore.hpp"
 #include "core/Records/CleanupLedgerStore.hpp"
@@ -46,19 +47,16 @@ using vorlo::testing::TempDir;
 
 namespace {
 
-class OnboardingWindowTest : public ::testing::TestWithParam<const char*> {
+class OnboardingWindowTest
+    : public vorlo::testing::WindowTestFixture<::testing::TestWithParam<const char*>> {
   protected:
     void SetUp() override {
-        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
-            GTEST_SKIP() << "needs a private session bus (scripts/test provides one)";
+        if (const auto why = vorlo::testing::missingSessionBus()) {
+            GTEST_SKIP() << *why;
         }
-        previousDataHome_ = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
-        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-        trashFiles_ = dir_.makeDir("data/Trash/files");
-        dir_.makeDir("data/Trash/info");
-        defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
-        defaults_->setString("appearance.mode", GetParam());
-        warnings_ = std::make_unique<QmlWarnings>();
+        trashFiles_ = useOwnDataHome();
+        useOwnSettings(std::nullopt).setString("appearance.mode", GetParam());
+        watchQmlWarnings();
         const std::string caches = StandardFolders::home() + "/Library/Caches/";
         for (const auto& [name, size] : std::vector<std::pair<std::string, std::int64_t>>{
                  {"com.example.Mail", 1'200'000'000},
@@ -76,11 +74,7 @@ class OnboardingWindowTest : public ::testing::TestWithParam<const char*> {
         for (const auto& [folder, size] : folders_) {
             std::filesystem::remove_all(folder);
         }
-        setenv("XDG_DATA_HOME", previousDataHome_.c_str(), 1);
-        if (warnings_) {
-            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
-            warnings_.reset();
-        }
+        expectNoQmlWarnings();
     }
 
     void open(bool intro = false) {
@@ -291,14 +285,10 @@ class OnboardingWindowTest : public ::testing::TestWithParam<const char*> {
         return paths;
     }
 
-    TempDir dir_;
-    std::unique_ptr<QmlWarnings> warnings_;
-    std::string previousDataHome_;
     std::string trashFiles_;
     std::vector<std::pair<std::string, std::int64_t>> folders_;
     ManualMainActor timers_;
     FakeScanSources fake_;
-    std::unique_ptr<UserDefaults> defaults_;
     std::unique_ptr<AppEnvironment> environment_;
     std::unique_ptr<AppShell> shell_;
     QQuickWindow* window_ = nullptr;

@@ -16,6 +16,7 @@
 #include "app/Overview/SettingsGuidePanelViewModel.hpp"
 #include "app/Shell/ThemeViewModel.hpp"
 #include "app/ShownIndicators.hpp"
+#include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/AppleIntelligence/AppleIntelligenceCatalog.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
@@ -84,13 +85,12 @@ AppleIntelligenceSetReading absent(std::size_t index) {
             AppleIntelligenceFolderState::missing};
 }
 
-class OverviewAppleIntelligenceWindow : public ::testing::Test {
+class OverviewAppleIntelligenceWindow : public vorlo::testing::WindowTestFixture<> {
   protected:
     void SetUp() override {
-        defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
-        defaults_->setString("appearance.mode", "light");
+        useOwnSettings(std::nullopt).setString("appearance.mode", "light");
         theme_ = std::make_unique<ThemeViewModel>(*defaults_, scheme_);
-        warnings_ = std::make_unique<QmlWarnings>();
+        watchQmlWarnings();
 
         reading_.sets = {present(0, 3'200'000'000), present(1, 1'100'000'000), absent(2),
                          present(3, 450'000'000), absent(4)};
@@ -150,9 +150,7 @@ class OverviewAppleIntelligenceWindow : public ::testing::Test {
         guide_.reset();
         row_.reset();
         store_.reset();
-        if (warnings_) {
-            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
-        }
+        expectNoQmlWarnings();
     }
 
     QQuickItem* item(const char* name) {
@@ -172,10 +170,7 @@ class OverviewAppleIntelligenceWindow : public ::testing::Test {
     }
     QStringList tabOrder(int presses) { return vorlo::testing::tabOrder(window_.get(), presses); }
 
-    TempDir dir_;
     FixedColorScheme scheme_;
-    std::unique_ptr<QmlWarnings> warnings_;
-    std::unique_ptr<UserDefaults> defaults_;
     std::unique_ptr<ThemeViewModel> theme_;
     AppleIntelligenceReading reading_;
     std::vector<std::string> blocks_ = {"com.apple.MobileAsset.UAF.FM.Visual"};

@@ -27,6 +27,7 @@
 #include "app/AppShell.hpp"
 #include "app/ShownIndicators.hpp"
 #include "app/TextContrast.hpp"
+#include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/AppleIntelligence/AppleIntelligenceCatalog.hpp"
 #include "core/Records/CleanupHistoryStore.hpp"
@@ -67,21 +68,17 @@ namespace {
 constexpr std::int64_t GB = 1'000'000'000;
 using Event = EverythingElseMeasureEvent;
 
-class OverviewWindow : public ::testing::Test {
+class OverviewWindow : public vorlo::testing::WindowTestFixture<> {
   protected:
     void SetUp() override {
-        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
-            GTEST_SKIP() << "needs a private session bus (scripts/test provides one)";
+        if (const auto why = vorlo::testing::missingSessionBus()) {
+            GTEST_SKIP() << *why;
         }
-        previousDataHome_ = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
-        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-        dir_.makeDir("data/Trash/files");
-        dir_.makeDir("data/Trash/info");
-        defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
-        defaults_->setBool("hasCompletedOnboarding", true);
+        useOwnDataHome();
+        useOwnSettings();
         // No backup tool, as on this desktop: no snapshot row.
         Locations::setOverride("/usr/bin/tmutil", dir_ / "no-tmutil");
-        warnings_ = std::make_unique<QmlWarnings>();
+        watchQmlWarnings();
     }
     void TearDown() override {
         SettingsGuidePanel::shared().hide();
@@ -92,11 +89,7 @@ class OverviewWindow : public ::testing::Test {
             std::filesystem::remove_all(folder);
         }
         Locations::resetForTesting();
-        setenv("XDG_DATA_HOME", previousDataHome_.c_str(), 1);
-        if (warnings_) {
-            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
-            warnings_.reset();
-        }
+        expectNoQmlWarnings();
     }
 
     void open() {
@@ -160,6 +153,24 @@ class OverviewWindow : public ::testing::Test {
         clickAt(item, QPointF(item->width() / 2, item->height() / 2));
     }
     // Scrolls the page so the item is in view.
+    // The Other Drives card's drives: these folders below "Volumes", each
+    // writable, with 24 GB of 64 GB free.
+    void mountWritableDrives(std::vector<std::string> drives) {
+        OverviewDrivesView::Effects effects;
+        effects.readDrives = [drives, this] {
+            MountedCleanupDrive::Source source;
+            source.volumesFolder = [this] { return dir_ / "Volumes"; };
+            source.mountedVolumes = [drives] { return drives; };
+            source.resourceValues = [](const std::string&) {
+                return std::optional(MountedVolumes::ResourceValues{std::nullopt, true, false});
+            };
+            source.capacity = [](const std::string&) {
+                return std::optional(VolumeCapacity{64 * GB, 24 * GB});
+            };
+            return MountedCleanupDrive::read(source);
+        };
+        drivesEffects_ = effects;
+    }
     void scrollTo(const QString& name) {
         auto* item = named(name);
         auto* page = named(QStringLiteral("overviewView"));
@@ -300,7 +311,6 @@ class OverviewWindow : public ::testing::Test {
         return services;
     }
 
-    TempDir dir_;
     VolumeCapacity disk_{500 * GB, 120 * GB};
     // How apps are found and their leftovers searched (absent: the live ones).
     std::optional<UninstallEffects> uninstallEffects_;
@@ -311,12 +321,9 @@ class OverviewWindow : public ::testing::Test {
     bool modelSetsSupported_ = false;
     AppleIntelligenceReading modelReading_;
     std::vector<std::string> modelBlocks_;
-    std::string previousDataHome_;
     std::vector<std::string> folders_;
-    std::unique_ptr<QmlWarnings> warnings_;
     ManualMainActor timers_;
     FakeScanSources fake_;
-    std::unique_ptr<UserDefaults> defaults_;
     std::unique_ptr<AppEnvironment> environment_;
     std::unique_ptr<AppShell> shell_;
     QQuickWindow* window_ = nullptr;
@@ -1225,20 +1232,7 @@ Item {
 // chosen, and every text in it is readable in both appearances.
 TEST_F(OverviewWindow, TheDrivesOpenPanelChoosesSeveralFiles) {
     const std::string stick = dir_.makeDir("Volumes/Stick");
-    OverviewDrivesView::Effects effects;
-    effects.readDrives = [stick, this] {
-        MountedCleanupDrive::Source source;
-        source.volumesFolder = [this] { return dir_ / "Volumes"; };
-        source.mountedVolumes = [stick] { return std::vector<std::string>{stick}; };
-        source.resourceValues = [](const std::string&) {
-            return std::optional(MountedVolumes::ResourceValues{std::nullopt, true, false});
-        };
-        source.capacity = [](const std::string&) {
-            return std::optional(VolumeCapacity{64 * GB, 24 * GB});
-        };
-        return MountedCleanupDrive::read(source);
-    };
-    drivesEffects_ = effects;
+    mountWritableDrives({stick});
     for (const char* name : {"a.mov", "b.mov", "c.mov"}) {
         std::ofstream(stick + "/" + name) << "film " << name;
     }
@@ -1351,6 +1345,79 @@ TEST_F(OverviewWindow, TheDrivesOpenPanelChoosesSeveralFiles) {
     EXPECT_FALSE(shown(QStringLiteral("fileChooserPanel")));
     EXPECT_EQ(named(QStringLiteral("drivesReviewPaths"))->property("count").toInt(), 2);
     click(QStringLiteral("drivesReviewCancel"));
+}
+
+// The drive's open panel lists what the folder it shows holds, and nothing
+// else can be chosen, whatever that folder is called: a "#", a "?" or a
+// "%2e%2e" in a drive's or a folder's name is part of the name, never a cut
+// that names a folder beside it or the one above.
+TEST_F(OverviewWindow, TheDrivesOpenPanelListsOnlyTheFolderItShows) {
+    const std::vector<std::string> names = {"a#b", "%2e%2e", "q?x"};
+    // What each drive lists: its folder of the same name, its file, and the
+    // folder its inner folder's name would stand for if cut.
+    const QStringList driveRows = {"a a#b inside.mov", "%2e%2e inside.mov", "q q?x inside.mov"};
+    std::vector<std::string> drives;
+    for (const std::string& name : names) {
+        drives.push_back(dir_.makeDir("Volumes/" + name));
+        dir_.writeFile("Volumes/" + name + "/inside.mov", 10);
+        dir_.writeFile("Volumes/" + name + "/" + name + "/deeper.mov", 10);
+    }
+    // What the names would stand for cut at their "#" or "?", or read as "..".
+    for (const char* decoy :
+         {"Volumes/a/outside.mov", "Volumes/q/outside.mov", "Volumes/a#b/a/outside.mov",
+          "Volumes/q?x/q/outside.mov", "outside.mov"}) {
+        dir_.writeFile(decoy, 10);
+    }
+    mountWritableDrives(drives);
+    open();
+    scrollTo(QStringLiteral("overviewDrives"));
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QObject* picker = findObject(window_, QStringLiteral("drivesPicker"));
+    ASSERT_NE(picker, nullptr);
+    // The names of the rows the panel lists, in order.
+    const auto listed = [&] {
+        QStringList rows;
+        const QString prefix = QStringLiteral("fileChooserRow_");
+        auto* content =
+            named(QStringLiteral("fileChooserList"))->property("contentItem").value<QQuickItem*>();
+        for (QQuickItem* row : content->childItems()) {
+            if (row->objectName().startsWith(prefix) && row->isVisible()) {
+                rows.append(row->objectName().mid(prefix.size()));
+            }
+        }
+        return rows.join(' ');
+    };
+    const auto chosen = [&] { return picker->property("chosen").toStringList().join(' '); };
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window_, key, modifiers);
+        settleEvents();
+    };
+
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const QString name = QString::fromStdString(names[i]);
+        const QString drive = QString::fromStdString(drives[i]);
+        SCOPED_TRACE(names[i]);
+        ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("drive_") + name); }));
+        click(QStringLiteral("driveChoose_") + name);
+        ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("fileChooserPanel")); }));
+        EXPECT_EQ(text("fileChooserPath"), drive);
+        EXPECT_TRUE(eventually([&] { return listed() == driveRows[i]; })) << listed().toStdString();
+        press(Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(chosen(), drive + "/inside.mov");
+
+        // The folder of the same name inside the drive, opened with a double click.
+        QQuickItem* inner = named(QStringLiteral("fileChooserRow_") + name);
+        ASSERT_NE(inner, nullptr);
+        QTest::mouseDClick(window_, Qt::LeftButton, Qt::NoModifier,
+                           inner->mapToScene(QPointF(40, inner->height() / 2)).toPoint());
+        ASSERT_TRUE(eventually([&] { return text("fileChooserPath") == drive + "/" + name; }));
+        EXPECT_TRUE(eventually([&] { return listed() == "deeper.mov"; })) << listed().toStdString();
+        press(Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(chosen(), drive + "/" + name + "/deeper.mov");
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(eventually([&] { return !shown(QStringLiteral("fileChooserPanel")); }));
+    }
 }
 
 TEST_F(OverviewWindow, OtherDrivesMovePickedFilesToTheTrashAfterTheReview) {

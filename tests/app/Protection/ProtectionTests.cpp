@@ -18,6 +18,7 @@
 #include "app/RAMTools/RAMToolsViewModel.hpp"
 #include "app/Shell/DesktopWordsTranslator.hpp"
 #include "app/Shell/ThemeViewModel.hpp"
+#include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/FileReveal/FileReveal.hpp"
@@ -104,13 +105,12 @@ ApplicationWindow {
 }
 )";
 
-class ProtectionWindow : public ::testing::Test {
+class ProtectionWindow : public vorlo::testing::WindowTestFixture<> {
   protected:
     void SetUp() override {
-        defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
-        defaults_->setString("appearance.mode", "light");
+        useOwnSettings(std::nullopt).setString("appearance.mode", "light");
         theme_ = std::make_unique<ThemeViewModel>(*defaults_, scheme_);
-        warnings_ = std::make_unique<QmlWarnings>();
+        watchQmlWarnings();
         // The app reads every text of its views in this desktop's words.
         QCoreApplication::installTranslator(&words_);
     }
@@ -121,9 +121,7 @@ class ProtectionWindow : public ::testing::Test {
         protection_.reset();
         ram_.reset();
         model_.reset();
-        if (warnings_) {
-            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
-        }
+        expectNoQmlWarnings();
     }
 
     void load(const char* qml, const char* name, QObject* viewModel) {
@@ -168,7 +166,6 @@ class ProtectionWindow : public ::testing::Test {
     // The controls Tab reaches, in order, from the window's start.
     QStringList tabOrder(int presses) { return vorlo::testing::tabOrder(window_.get(), presses); }
 
-    TempDir dir_;
     ScopedEnv scannerControl_{"FAKE_CLAMSCAN_DIR", dir_.makeDir("control")};
     ScopedEnv trashHome_{"XDG_DATA_HOME", dir_.makeDir("data")};
     ScopedEnv home_{"HOME", dir_.makeDir("home")};
@@ -177,9 +174,7 @@ class ProtectionWindow : public ::testing::Test {
     QtMainActor actor_;
     FixedKeyboards keyboards_;
     FixedApplications applications_;
-    std::unique_ptr<QmlWarnings> warnings_;
     DesktopWordsTranslator words_;
-    std::unique_ptr<UserDefaults> defaults_;
     std::unique_ptr<ThemeViewModel> theme_;
     std::unique_ptr<ProtectionModel> model_;
     std::unique_ptr<ProtectionViewModel> protection_;

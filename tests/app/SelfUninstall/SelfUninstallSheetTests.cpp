@@ -10,6 +10,7 @@
 
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
+#include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Screens/Shell/DesktopHandOff.hpp"
 #include "core/SelfUninstall/AdminHelperPart.hpp"
@@ -69,7 +70,7 @@ class SlowPart final : public SelfUninstallPartControl {
     MainFuture<bool> answer;
 };
 
-class SelfUninstallWindow : public ::testing::Test {
+class SelfUninstallWindow : public vorlo::testing::WindowTestFixture<> {
   protected:
     void SetUp() override {
         installFixture();
@@ -78,7 +79,7 @@ class SelfUninstallWindow : public ::testing::Test {
         defaults_->setBool("hasCompletedOnboarding", true);
         defaults_->setBool("removedApps.offerLeftoverReview", true);
         defaults_->setString("appearance.mode", "light");
-        warnings_ = std::make_unique<QmlWarnings>();
+        watchQmlWarnings();
         AppEnvironment::Options options;
         VorloStore::Dependencies deps;
         vorlo::testing::useOwnCleanupRecords(deps);
@@ -105,9 +106,7 @@ class SelfUninstallWindow : public ::testing::Test {
         environment_.reset();
         ServiceRegistry::setSharedForTesting(nullptr);
         Locations::resetForTesting();
-        if (warnings_) {
-            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
-        }
+        expectNoQmlWarnings();
     }
 
     std::string settingsFile() const {
@@ -224,7 +223,6 @@ class SelfUninstallWindow : public ::testing::Test {
                                         {.settleEachPress = true, .ringRequired = true});
     }
 
-    TempDir dir_;
     ScopedEnv config_{"XDG_CONFIG_HOME", dir_ / "config"};
     ScopedEnv data_{"XDG_DATA_HOME", dir_ / "data"};
     ScopedEnv cache_{"XDG_CACHE_HOME", dir_ / "cache"};
@@ -237,8 +235,6 @@ class SelfUninstallWindow : public ::testing::Test {
     FixedColorScheme scheme_;
     ManualMainActor timers_;
     FakeScanSources fake_;
-    std::unique_ptr<QmlWarnings> warnings_;
-    std::shared_ptr<UserDefaults> defaults_;
     std::unique_ptr<AppEnvironment> environment_;
     std::unique_ptr<AppShell> shell_;
     QQuickWindow* window_ = nullptr;

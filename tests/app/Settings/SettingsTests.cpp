@@ -11,6 +11,7 @@
 #include "app/AccessibleTree.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
+#include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Apps/PrivilegedHelperPreferenceStore.hpp"
 #include "core/Developer/DevToolsStalenessOption.hpp"
@@ -47,17 +48,15 @@ namespace {
 
 using vorlo::testing::FixedColorScheme;
 
-class SettingsWindow : public ::testing::Test {
+class SettingsWindow : public vorlo::testing::WindowTestFixture<> {
   protected:
     void SetUp() override {
         FullDiskAccessSettings::setOfferedForTesting(accessOffered_);
         // The app's settings are its standard defaults: the stores of the
         // schedule and the start-up modes read them too.
-        defaults_ = std::make_shared<UserDefaults>(dir_ / "defaults.json");
+        useOwnSettings().setString("appearance.mode", "light");
         UserDefaults::setStandardForTesting(defaults_);
-        defaults_->setBool("hasCompletedOnboarding", true);
-        defaults_->setString("appearance.mode", "light");
-        warnings_ = std::make_unique<QmlWarnings>();
+        watchQmlWarnings();
         AppEnvironment::Options options;
         VorloStore::Dependencies deps;
         deps.scanSources = fake_.make();
@@ -79,9 +78,7 @@ class SettingsWindow : public ::testing::Test {
     void TearDown() override {
         shell_.reset();
         environment_.reset();
-        if (warnings_) {
-            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
-        }
+        expectNoQmlWarnings();
     }
 
     QQuickItem* item(const QString& name, QObject* below = nullptr) {
@@ -120,12 +117,9 @@ class SettingsWindow : public ::testing::Test {
 
     // As on a desktop that has the permission, unless a test says otherwise.
     std::optional<bool> accessOffered_ = true;
-    TempDir dir_;
     FixedColorScheme scheme_;
     ManualMainActor timers_;
     FakeScanSources fake_;
-    std::unique_ptr<QmlWarnings> warnings_;
-    std::shared_ptr<UserDefaults> defaults_;
     std::unique_ptr<AppEnvironment> environment_;
     std::unique_ptr<AppShell> shell_;
     QQuickWindow* window_ = nullptr;

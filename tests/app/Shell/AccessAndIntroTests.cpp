@@ -13,6 +13,7 @@
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/Shell/RendererChoice.hpp"
+#include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Screens/Onboarding/LookDeeperState.hpp"
 #include "core/Screens/Shell/FullDiskAccessSettings.hpp"
@@ -38,23 +39,19 @@ using vorlo::testing::TempDir;
 
 namespace {
 
-class AccessAndIntro : public ::testing::Test {
+class AccessAndIntro : public vorlo::testing::WindowTestFixture<> {
   protected:
     void SetUp() override {
-        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
-            GTEST_SKIP() << "needs a private session bus (scripts/test provides one)";
+        if (const auto why = vorlo::testing::missingSessionBus()) {
+            GTEST_SKIP() << *why;
         }
-        defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
-        defaults_->setBool("hasCompletedOnboarding", true);
-        warnings_ = std::make_unique<QmlWarnings>();
+        useOwnSettings();
+        watchQmlWarnings();
     }
     void TearDown() override {
         shell_.reset();
         environment_.reset();
-        if (warnings_) {
-            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
-            warnings_.reset();
-        }
+        expectNoQmlWarnings();
     }
 
     struct Opening {
@@ -141,12 +138,9 @@ class AccessAndIntro : public ::testing::Test {
         settleEvents();
     }
 
-    TempDir dir_;
     std::atomic<bool> probeAnswer_{true};
-    std::unique_ptr<QmlWarnings> warnings_;
     ManualMainActor timers_;
     FakeScanSources fake_;
-    std::unique_ptr<UserDefaults> defaults_;
     std::unique_ptr<AppEnvironment> environment_;
     std::unique_ptr<AppShell> shell_;
     QQuickWindow* window_ = nullptr;

@@ -13,6 +13,7 @@
 
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
+#include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"
@@ -58,29 +59,21 @@ double cpuSeconds() {
     return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
 }
 
-class IdleFramesTest : public ::testing::Test {
+class IdleFramesTest : public vorlo::testing::WindowTestFixture<> {
   protected:
     void SetUp() override {
-        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
-            GTEST_SKIP() << "needs a private session bus (scripts/test provides one)";
+        if (const auto why = vorlo::testing::missingSessionBus()) {
+            GTEST_SKIP() << *why;
         }
-        previousDataHome_ = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
-        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-        dir_.makeDir("data/Trash/files");
-        dir_.makeDir("data/Trash/info");
-        defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
-        defaults_->setString("appearance.mode", "dark");
-        warnings_ = std::make_unique<QmlWarnings>();
+        useOwnDataHome();
+        useOwnSettings(std::nullopt).setString("appearance.mode", "dark");
+        watchQmlWarnings();
     }
     void TearDown() override {
         shell_.reset();
         environment_.reset();
         settleEvents();
-        setenv("XDG_DATA_HOME", previousDataHome_.c_str(), 1);
-        if (warnings_) {
-            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
-            warnings_.reset();
-        }
+        expectNoQmlWarnings();
     }
 
     void open(bool onboarded) {
@@ -173,13 +166,9 @@ class IdleFramesTest : public ::testing::Test {
         EXPECT_LT(share, kIdleCpuShare) << where;
     }
 
-    TempDir dir_;
-    std::unique_ptr<QmlWarnings> warnings_;
-    std::string previousDataHome_;
     ManualMainActor timers_;
     FakeScanSources fake_;
     FakeCleaningPresentation* cleaning_ = nullptr;
-    std::unique_ptr<UserDefaults> defaults_;
     std::unique_ptr<AppEnvironment> environment_;
     std::unique_ptr<AppShell> shell_;
     QQuickWindow* window_ = nullptr;

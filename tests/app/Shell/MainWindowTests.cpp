@@ -33,6 +33,7 @@
 #include "app/Shell/MainWindowViewModel.hpp"
 #include "app/Shell/QuitGuardViewModel.hpp"
 #include "app/ShownIndicators.hpp"
+#include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Apps/Leftovers/RemovedAppLeftoverPlan.hpp"
 #include "core/Deletion/DeletionSession.hpp"
@@ -74,28 +75,20 @@ using vorlo::testing::TempDir;
 
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public vorlo::testing::WindowTestFixture<> {
   protected:
     void SetUp() override {
-        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
-            GTEST_SKIP() << "needs a private session bus (scripts/test provides one)";
+        if (const auto why = vorlo::testing::missingSessionBus()) {
+            GTEST_SKIP() << *why;
         }
-        previousDataHome_ = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
-        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-        trashFiles_ = dir_.makeDir("data/Trash/files");
-        dir_.makeDir("data/Trash/info");
-        defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
-        defaults_->setBool("hasCompletedOnboarding", true);
-        warnings_ = std::make_unique<QmlWarnings>();
+        trashFiles_ = useOwnDataHome();
+        useOwnSettings();
+        watchQmlWarnings();
     }
     void TearDown() override {
         shell_.reset();
         environment_.reset();
-        setenv("XDG_DATA_HOME", previousDataHome_.c_str(), 1);
-        if (warnings_) {
-            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
-            warnings_.reset();
-        }
+        expectNoQmlWarnings();
     }
 
     void open(bool fullDiskAccess = true, const std::string& appearance = "dark") {
@@ -265,18 +258,14 @@ class MainWindowTest : public ::testing::Test {
         cleaning_->publish();
     }
 
-    TempDir dir_;
-    std::unique_ptr<QmlWarnings> warnings_;
     // What the store handed to the desktop (addresses, apps).
     std::vector<std::string> handedOver_;
-    std::string previousDataHome_;
     std::string trashFiles_;
     ManualMainActor timers_;
     FakeScanSources fake_;
     FakeCleaningPresentation* cleaning_ = nullptr;
     // Present the store's own cleaning values instead of the fake's.
     bool storeCleaning_ = false;
-    std::unique_ptr<UserDefaults> defaults_;
     std::unique_ptr<AppEnvironment> environment_;
     std::unique_ptr<AppShell> shell_;
     QQuickWindow* window_ = nullptr;
@@ -1279,37 +1268,48 @@ TEST_F(MainWindowTest, InTheDarkBrowserCachesLiesOnTheTintedBodyOfTheOtherTabs) 
     EXPECT_NE(browserCaches, QColor(Qt::black));
 }
 
-// Only the Privacy Cleaner mode offers the way on to App Caches: heard by a
-// screen reader, pressed by it or clicked, it ends the mode and opens App
-// Caches. Browser Caches chosen itself has no such button.
+// Only the Privacy Cleaner mode offers the way on to App Caches: clicked, it
+// ends the mode and opens App Caches. Browser Caches chosen itself has no
+// such button. (No screen reader needed: this runs without the
+// accessibility bus.)
 TEST_F(MainWindowTest, ThePrivacyCleanerLeadsOnToAppCachesAndBrowserCachesDoesNot) {
+    open(true, "light");
+    click(named(QStringLiteral("navRow_Browser Caches")));
+    EXPECT_FALSE(shown(QStringLiteral("reviewAppCaches")));
+
+    click(named(QStringLiteral("navRow_privacy")));
+    ASSERT_TRUE(shown(QStringLiteral("reviewAppCaches")));
+    EXPECT_TRUE(named(QStringLiteral("reviewAppCaches"))->isEnabled());
+    EXPECT_EQ(text(QStringLiteral("pageTitle")), QStringLiteral("Privacy Cleaner"));
+    vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_, "privacy-cleaner");
+    click(named(QStringLiteral("reviewAppCaches")));
+    EXPECT_TRUE(eventually([&] { return store().selectedTab() == VorloStore::Tab::appCaches; }));
+    EXPECT_EQ(text(QStringLiteral("pageTitle")), QStringLiteral("App Caches"));
+    EXPECT_FALSE(named(QStringLiteral("navRow_privacy"))->property("selected").toBool());
+
+    // Browser Caches then no longer offers it.
+    click(named(QStringLiteral("navRow_Browser Caches")));
+    EXPECT_FALSE(shown(QStringLiteral("reviewAppCaches")));
+}
+
+// A screen reader hears the Privacy Cleaner's way on to App Caches, and only
+// there, and its press does what the click does.
+TEST_F(MainWindowTest, AScreenReaderHearsAndPressesThePrivacyCleanersWayOnToAppCaches) {
     if (const auto why = startAccessibilityBus()) {
         GTEST_SKIP() << *why;
     }
     open(true, "light");
     const QString review = QStringLiteral("Review App Caches…");
     click(named(QStringLiteral("navRow_Browser Caches")));
-    EXPECT_FALSE(shown(QStringLiteral("reviewAppCaches")));
     int interactive = 0;
     EXPECT_EQ(readNames(window_, interactive).count(review), 0U);
 
     click(named(QStringLiteral("navRow_privacy")));
-    ASSERT_TRUE(shown(QStringLiteral("reviewAppCaches")));
-    EXPECT_TRUE(named(QStringLiteral("reviewAppCaches"))->isEnabled());
-    EXPECT_EQ(text(QStringLiteral("pageTitle")), QStringLiteral("Privacy Cleaner"));
     EXPECT_EQ(readNames(window_, interactive).count(review), 1U);
-    vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_, "privacy-cleaner");
     ASSERT_TRUE(vorlo::testing::doAccessibleAction(review, QStringLiteral("press")));
     EXPECT_TRUE(eventually([&] { return store().selectedTab() == VorloStore::Tab::appCaches; }));
     EXPECT_EQ(text(QStringLiteral("pageTitle")), QStringLiteral("App Caches"));
     EXPECT_FALSE(named(QStringLiteral("navRow_privacy"))->property("selected").toBool());
-
-    // A click does the same; Browser Caches then no longer offers it.
-    click(named(QStringLiteral("navRow_privacy")));
-    click(named(QStringLiteral("reviewAppCaches")));
-    EXPECT_EQ(store().selectedTab(), VorloStore::Tab::appCaches);
-    click(named(QStringLiteral("navRow_Browser Caches")));
-    EXPECT_FALSE(shown(QStringLiteral("reviewAppCaches")));
 }
 
 // A Browser Caches clean that moved a folder ends with the cleanup receipt,

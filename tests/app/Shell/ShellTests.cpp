@@ -17,6 +17,7 @@
 #include "app/QtMainActor.hpp"
 #include "app/QuickLookPreview.hpp"
 #include "app/Shell/CleanupReceiptValues.hpp"
+#include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Theme/AppColors.hpp"
 #include "core/Theme/SystemSymbols.hpp"
@@ -39,15 +40,15 @@ QColor hex(std::uint32_t rgb) {
                   static_cast<int>(rgb & 0xFF));
 }
 
-class Shell : public ::testing::Test {
+class Shell : public vorlo::testing::WindowTestFixture<> {
   protected:
     void SetUp() override {
-        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
-            GTEST_SKIP() << "needs a private session bus (scripts/test provides one)";
+        if (const auto why = vorlo::testing::missingSessionBus()) {
+            GTEST_SKIP() << *why;
         }
-        warnings_ = std::make_unique<QmlWarnings>();
+        watchQmlWarnings();
         portal_ = std::make_unique<FakeSettingsPortal>(2);
-        defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
+        useOwnSettings(std::nullopt);
         shell_ = std::make_unique<AppShell>(*defaults_, SystemColorScheme::live());
         ASSERT_TRUE(shell_->load());
         window_ = shell_->mainWindow();
@@ -56,8 +57,7 @@ class Shell : public ::testing::Test {
     void TearDown() override {
         shell_.reset();
         portal_.reset();
-        EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
-        warnings_.reset();
+        expectNoQmlWarnings();
     }
 
     template <class T = QObject>
@@ -76,10 +76,7 @@ class Shell : public ::testing::Test {
     void settle() { settleEvents(); }
     void screenshot(const QString& name) { saveScreenshot(window_, name); }
 
-    TempDir dir_;
-    std::unique_ptr<QmlWarnings> warnings_;
     std::unique_ptr<FakeSettingsPortal> portal_;
-    std::unique_ptr<UserDefaults> defaults_;
     std::unique_ptr<AppShell> shell_;
     QQuickWindow* window_ = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/FinderRevealRecorder.hpp"
+#include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "core/Store/VorloStore.hpp"
@@ -41,12 +42,13 @@ MainTask<void> offerReview(VorloStore& store, InstalledApp app, std::string tras
     store.setRemovedAppLeftoverPlan(std::move(plan));
 }
 
-class RemovedAppLeftoverSheetWindow : public ::testing::Test {
+class RemovedAppLeftoverSheetWindow : public vorlo::testing::WindowTestFixture<> {
   protected:
     void SetUp() override {
-        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
-            GTEST_SKIP() << "needs a private session bus (scripts/test provides one)";
+        if (const auto why = vorlo::testing::missingSessionBus()) {
+            GTEST_SKIP() << *why;
         }
+        useOwnDataHome();
         Locations::setSystemRoot(dir_ / "system");
         dir_.makeDir("system/Applications");
         trashed_ = vorlo::testing::writeInstalledApp(dir_, "data/Trash/files/Gone.app",
@@ -54,9 +56,8 @@ class RemovedAppLeftoverSheetWindow : public ::testing::Test {
         dir_.writeFile("home/Library/Application Support/com.gone.app/data",
                        std::string(5000, 'd'));
         dir_.writeFile("home/Library/Preferences/com.gone.app.plist", std::string(100, 'p'));
-        defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
-        defaults_->setBool("hasCompletedOnboarding", true);
-        warnings_ = std::make_unique<QmlWarnings>();
+        useOwnSettings();
+        watchQmlWarnings();
 
         AppEnvironment::Options options;
         VorloStore::Dependencies deps;
@@ -77,10 +78,7 @@ class RemovedAppLeftoverSheetWindow : public ::testing::Test {
         shell_.reset();
         environment_.reset();
         Locations::setSystemRoot("");
-        if (warnings_) {
-            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
-            warnings_.reset();
-        }
+        expectNoQmlWarnings();
     }
 
     VorloStore& store() { return environment_->store(); }
@@ -108,16 +106,12 @@ class RemovedAppLeftoverSheetWindow : public ::testing::Test {
     // The controls Tab reaches in the sheet, each with its ring and a name.
     QStringList tabOrder(int presses) { return vorlo::testing::tabOrder(window_, presses); }
 
-    TempDir dir_;
-    ScopedEnv dataHome_{"XDG_DATA_HOME", dir_.makeDir("data")};
     ScopedEnv home_{"HOME", dir_.makeDir("home")};
     FakeScanSources fake_;
     std::string trashed_;
-    std::unique_ptr<UserDefaults> defaults_;
     std::unique_ptr<AppEnvironment> environment_;
     std::unique_ptr<AppShell> shell_;
     QQuickWindow* window_ = nullptr;
-    std::unique_ptr<QmlWarnings> warnings_;
     std::unique_ptr<TaskScope> scope_ = std::make_unique<TaskScope>();
 };
 

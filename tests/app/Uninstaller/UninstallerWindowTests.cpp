@@ -22,6 +22,7 @@
 #include "app/FinderRevealRecorder.hpp"
 #include "app/ShownIndicators.hpp"
 #include "app/TextContrast.hpp"
+#include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/LastScan/LastScanStore.hpp"
 #include "core/Store/LastScanRowConversion.hpp"
@@ -50,27 +51,23 @@ using vorlo::testing::TempDir;
 
 namespace {
 
-class UninstallerWindow : public ::testing::Test {
+class UninstallerWindow : public vorlo::testing::WindowTestFixture<> {
   protected:
     void SetUp() override {
-        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
-            GTEST_SKIP() << "needs a private session bus (scripts/test provides one)";
+        if (const auto why = vorlo::testing::missingSessionBus()) {
+            GTEST_SKIP() << *why;
         }
         Locations::setSystemRoot(dir_ / "system");
-        dir_.makeDir("data/Trash/files");
-        defaults_ = std::make_unique<UserDefaults>(dir_ / "defaults.json");
-        defaults_->setBool("hasCompletedOnboarding", true);
-        warnings_ = std::make_unique<QmlWarnings>();
+        useOwnDataHome();
+        useOwnSettings();
+        watchQmlWarnings();
     }
     void TearDown() override {
         scope_.reset();
         shell_.reset();
         environment_.reset();
         Locations::setSystemRoot("");
-        if (warnings_) {
-            EXPECT_TRUE(warnings_->list().isEmpty()) << warnings_->list().join('\n').toStdString();
-            warnings_.reset();
-        }
+        expectNoQmlWarnings();
     }
 
     // A removed app's cache folder, listed as its leftover.
@@ -228,15 +225,11 @@ class UninstallerWindow : public ::testing::Test {
         return std::filesystem::exists(dir_ / ("data/Trash/files/" + name));
     }
 
-    TempDir dir_;
-    ScopedEnv dataHome_{"XDG_DATA_HOME", dir_.makeDir("data")};
     ScopedEnv home_{"HOME", dir_.makeDir("home")};
     FakeScanSources fake_;
-    std::unique_ptr<UserDefaults> defaults_;
     std::unique_ptr<AppEnvironment> environment_;
     std::unique_ptr<AppShell> shell_;
     QQuickWindow* window_ = nullptr;
-    std::unique_ptr<QmlWarnings> warnings_;
     std::vector<std::string> paths_;
     std::vector<std::string> opened_;
     std::vector<UninstallItem> orphans_;
