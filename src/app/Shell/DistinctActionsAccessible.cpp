@@ -1,6 +1,7 @@
 #include "app/Shell/DistinctActionsAccessible.hpp"
 
 #include <QtQml/private/qqmldata_p.h>
+#include <QQuickItem>
 
 namespace vorlo {
 
@@ -39,7 +40,31 @@ QAccessible::State DistinctActionsAccessible::state() const {
         gone.invisible = true;
         return gone;
     }
-    return QAccessibleQuickItem::state();
+    QAccessible::State state = QAccessibleQuickItem::state();
+    if (!state.invisible && scrolledOutOfView()) {
+        state.offscreen = true;
+    }
+    return state;
+}
+
+// Each scroll view around the item clips what it shows to its own bounds,
+// whether it draws clipped or lets content slide under what lies above it.
+// An item with no area of its own is left as it is: its children may still
+// show.
+bool DistinctActionsAccessible::scrolledOutOfView() const {
+    const QQuickItem* quickItem = item();
+    const QRectF drawn = quickItem->mapRectToScene(quickItem->boundingRect());
+    if (drawn.isEmpty()) {
+        return false;
+    }
+    for (const QQuickItem* holder = quickItem->parentItem(); holder != nullptr;
+         holder = holder->parentItem()) {
+        if (holder->inherits("QQuickFlickable") &&
+            !holder->mapRectToScene(holder->boundingRect()).intersects(drawn)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 QString DistinctActionsAccessible::text(QAccessible::Text kind) const {

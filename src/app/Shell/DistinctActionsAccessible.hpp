@@ -12,6 +12,11 @@ namespace vorlo {
 // that the app answers, a row's toggle), so a screen reader was offered
 // "Press" and "Toggle" twice. Running an action is left as Qt Quick does it.
 //
+// An item scrolled wholly out of a scroll view's viewport (above a list's
+// top, under a header the content slides beneath) is reported as offscreen
+// and not showing, as a sighted user does not see it; it stays in the tree,
+// so a reader's review can still move to it.
+//
 // An item that is being destroyed is no longer described: it reads as gone
 // (not valid, invisible, no texts) with the role it last had. A screen reader
 // asks about an item as its removal is announced, and Qt Quick's own answer
@@ -33,6 +38,9 @@ class DistinctActionsAccessible : public QAccessibleQuickItem {
     bool beingDestroyed() const;
 
   private:
+    // A Flickable the item lies in shows none of it.
+    bool scrolledOutOfView() const;
+
     mutable QAccessible::Role lastRole_ = QAccessible::Client;
 };
 
