@@ -9,9 +9,10 @@
 namespace vorlo {
 
 EnabledStateAccessible::EnabledStateAccessible(QQuickItem* item) : DistinctActionsAccessible(item) {
-    // Once per item, however often it is described anew.
+    // Once per item, however often it is described anew; an item on its way
+    // out has nothing left to announce.
     static const char* const announces = "glimbrookAnnouncesUsability";
-    if (item->property(announces).toBool()) {
+    if (beingDestroyed() || item->property(announces).toBool()) {
         return;
     }
     item->setProperty(announces, true);
@@ -43,7 +44,7 @@ QAccessibleInterface* EnabledStateAccessible::create(const QString& className, Q
 
 QAccessible::State EnabledStateAccessible::state() const {
     QAccessible::State state = DistinctActionsAccessible::state();
-    if (!item()->isEnabled()) {
+    if (!beingDestroyed() && !item()->isEnabled()) {
         state.disabled = true;
         state.focusable = false;
     }

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+
+#include "app/AccessibleTree.hpp"
+#include "app/ThemedQmlHost.hpp"
+
+namespace {
+
+// Thirty rows of 40 in a scroll view 200 high below a 60 high header, scrolled
+// down by ten rows: the view draws no clip, so the first rows slide under the
+// header, and rows 10 to 14 are the ones shown; scrolled back to the top, rows
+// 0 to 4.
+const char* const scrolledHost = R"(
+import QtQuick
+import QtQuick.Controls
+Window {
+    width: 300
+    height: 400
+    visible: true
+    Flickable {
+        objectName: "view"
+        y: 60
+        width: 300
+        height: 200
+        contentHeight: rows.height
+        contentY: 400
+        Column {
+            id: rows
+            Repeater {
+                model: 30
+                Button { width: 300; height: 40; text: "Row " + index }
+            }
+        }
+    }
+    Rectangle {
+        width: 300
+        height: 60
+        color: "white"
+        Label { text: "Header" }
+    }
+}
+)";
+
+class ScrolledOutOfView : public vorlo::testing::ThemedQmlHost {};
+
+}  // namespace
+
+// What a scroll view shows is read as showing; what lies above or below its
+// viewport (under the header, past its bottom) is in the tree but not
+// showing, and scrolling brings it back.
+TEST_F(ScrolledOutOfView, RowsOutsideAScrollViewsViewportAreNotShowing) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    show(scrolledHost, "ScrolledOutOfViewTestHost.qml");
+    const auto showing = [](const std::vector<vorlo::testing::SpokenElement>& tree,
+                            const QString& name) {
+        for (const auto& element : tree) {
+            if (element.name == name) {
+                return element.has("showing") && !element.hidden;
+            }
+        }
+        ADD_FAILURE() << "no element " << name.toStdString();
+        return false;
+    };
+    vorlo::testing::waitForStillFrames(window_.get(), 300);
+    auto tree = vorlo::testing::readAccessibleTree(true);
+    ASSERT_TRUE(tree.has_value());
+    struct Case {
+        const char* name;
+        bool shown;
+    };
+    // Each of the hidden rows lies inside the window, so only the viewport
+    // hides it.
+    for (const Case& row : {Case{"Header", true}, Case{"Row 8", false}, Case{"Row 9", false},
+                            Case{"Row 10", true}, Case{"Row 14", true}, Case{"Row 15", false},
+                            Case{"Row 16", false}}) {
+        EXPECT_EQ(showing(*tree, QString::fromLatin1(row.name)), row.shown) << row.name;
+    }
+
+    auto* view = vorlo::testing::findObject(window_.get(), "view");
+    ASSERT_NE(view, nullptr);
+    view->setProperty("contentY", 0);
+    vorlo::testing::waitForStillFrames(window_.get(), 300);
+    tree = vorlo::testing::readAccessibleTree(true);
+    ASSERT_TRUE(tree.has_value());
+    EXPECT_TRUE(showing(*tree, QStringLiteral("Row 0")));
+    EXPECT_TRUE(showing(*tree, QStringLiteral("Row 4")));
+    EXPECT_FALSE(showing(*tree, QStringLiteral("Row 6")));
+}
