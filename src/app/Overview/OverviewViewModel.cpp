@@ -241,8 +241,9 @@ QVariantList OverviewViewModel::segmentList(bool filledOnly) const {
             {QStringLiteral("label"), QString::fromStdString(segment.label)},
             {QStringLiteral("color"), QString::fromStdString(segment.color)},
             {QStringLiteral("size"), QString::fromStdString(formatStorageBytes(segment.bytes))},
-            {QStringLiteral("symbol"), segment.id == "free" ? QStringLiteral("internaldrive")
-                                                            : QStringLiteral("folder.fill")},
+            {QStringLiteral("symbol"), segment.id == "free" || segment.id == "reserved"
+                                           ? QStringLiteral("internaldrive")
+                                           : QStringLiteral("folder.fill")},
             {QStringLiteral("diameter"), OverviewState::bubbleDiameter(segment.bytes, scale)},
             {QStringLiteral("marked"), state_.isSegmentMarked(segment.id)},
             {QStringLiteral("selected"), state_.selectedStorageID() == segment.id},

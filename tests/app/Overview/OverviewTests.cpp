@@ -405,6 +405,36 @@ TEST_F(OverviewWindow, BlocksKeptFromTheUserCountAsNeitherUsedNorFree) {
     EXPECT_EQ(text("overviewFree"), "120 GB free");
     EXPECT_EQ(text("overviewTotal"), "of 500 GB");
     EXPECT_EQ(text("everythingElseFiguresSize"), "300 GB");
+
+    // One whole for the text, the rows' shares and the bar: what is used
+    // (60 %) fills as much of the bar, and the kept-back blocks (16 %) are a
+    // segment of their own before the free space (24 %).
+    EXPECT_EQ(text("everythingElseFiguresShare"), "60.0%");
+    EXPECT_EQ(named(QStringLiteral("overviewFreeRow"))->property("share").toString(), "24.0%");
+    scrollTo(QStringLiteral("overviewStorageHero"));
+    QQuickItem* bar = named(QStringLiteral("overviewDiskBar"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GT(bar->width(), 100);
+    std::map<QString, double> widths;
+    double usedEnd = 0;
+    for (const QVariant& entry : bar->property("placements").toList()) {
+        const QVariantMap placement = entry.toMap();
+        const QString id = placement.value(QStringLiteral("id")).toString();
+        const double x = placement.value(QStringLiteral("x")).toDouble();
+        const double width = placement.value(QStringLiteral("width")).toDouble();
+        widths[id] = width;
+        if (id != QLatin1String("reserved") && id != QLatin1String("free") && width > 0) {
+            usedEnd = std::max(usedEnd, x + width);
+        }
+    }
+    EXPECT_NEAR(usedEnd / bar->width(), 0.60, 0.02);
+    EXPECT_NEAR(widths[QStringLiteral("reserved")] / bar->width(), 0.16, 0.02);
+    EXPECT_NEAR(widths[QStringLiteral("free")] / bar->width(), 0.24, 0.02);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(bar);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->text(QAccessible::Name),
+              QStringLiteral("Everything else 300 GB, Reserved by the file system 80 GB, Free 120 GB"));
+    screenshots(QStringLiteral("overview-kept-back-blocks"));
 }
 
 // A home without a Trash at launch: the first clean makes it, and the
