@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 
 #include <QAccessible>
+#include <QEasingCurve>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -535,6 +536,41 @@ TEST_F(OverviewWindow, TheFiguresRollAndTheDiskBarGlidesExceptUnderReduceMotion)
     EXPECT_FALSE(*moved["overviewUsed"]);
     EXPECT_FALSE(*moved["everythingElseFiguresSize"]);
     EXPECT_FALSE(*moved["overviewDiskBar"]);
+}
+
+// A category's status line changes as its figures do: it rolls to its new
+// text with the Overview's number motion, still shimmering while the scan
+// runs, and under Reduce Motion the new text simply replaces the old.
+TEST_F(OverviewWindow, TheStatusLineRollsToItsNewTextExceptUnderReduceMotion) {
+    fake_.fullDiskAccess = false;
+    open();
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewView")); }));
+    vorlo::testing::waitForStillFrames(window_, 2000);
+    QQuickItem* status = named(QStringLiteral("categoryStatus_appCaches"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->property("duration").toInt(), 450);
+    EXPECT_EQ(status->property("easingType").toInt(), int(QEasingCurve::InOutQuad));
+
+    named(QStringLiteral("overviewView"))->setProperty("reduceMotion", true);
+    settleEvents();
+    WasTrue stillRolled(status, "isRolling");
+    click(QStringLiteral("overviewScanButton"));
+    ASSERT_TRUE(eventually([&] { return text("categoryStatus_appCaches") == "Scanning…"; }));
+    settleEvents();
+    EXPECT_FALSE(stillRolled) << "no roll under Reduce Motion";
+
+    named(QStringLiteral("overviewView"))->setProperty("reduceMotion", false);
+    settleEvents();
+    EXPECT_TRUE(named(QStringLiteral("categoryShimmer_appCaches"))->property("sweeping").toBool());
+    WasTrue rolled(status, "isRolling");
+    answerScan({{cacheFolder("com.example.Mail"), 12 * GB}});
+    ASSERT_TRUE(
+        eventually([&] { return text("categoryStatus_appCaches") == "12 GB safe to clean"; }));
+    EXPECT_TRUE(rolled);
+    EXPECT_TRUE(eventually([&] { return !status->property("isRolling").toBool(); }, 3000));
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(status);
+    ASSERT_NE(heard, nullptr);
+    EXPECT_EQ(heard->text(QAccessible::Name), QStringLiteral("12 GB safe to clean"));
 }
 
 // A figure still being measured shimmers: every scanning category's status
