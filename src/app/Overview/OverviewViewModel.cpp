@@ -229,6 +229,23 @@ bool OverviewViewModel::freeRowEmphasized() const {
     return state_.linkedRowState("free") == OverviewLinkedRowState::emphasized;
 }
 
+bool OverviewViewModel::reservedRowShown() const {
+    return breakdown_.reservedBytes > 0;
+}
+
+QString OverviewViewModel::reservedRowSize() const {
+    return QString::fromStdString(formatStorageBytes(breakdown_.reservedBytes));
+}
+
+QString OverviewViewModel::reservedRowShare() const {
+    return QString::fromStdString(
+        OverviewCategoryStyle::shareText(breakdown_.share(breakdown_.reservedBytes)));
+}
+
+bool OverviewViewModel::reservedRowEmphasized() const {
+    return state_.linkedRowState("reserved") == OverviewLinkedRowState::emphasized;
+}
+
 QVariantList OverviewViewModel::segmentList(bool filledOnly) const {
     const auto segments = filledOnly ? OverviewState::filledSegments(breakdown_)
                                      : OverviewState::barSegments(breakdown_);

@@ -334,6 +334,7 @@ TEST_F(OverviewWindow, BeforeDuringAndAfterAScanAndTheSafeCleanThroughTheStore) 
     EXPECT_TRUE(shown(QStringLiteral("categoryScan_appCaches")));
     EXPECT_EQ(text("overviewUsed"), "380 GB used");
     EXPECT_TRUE(shown(QStringLiteral("overviewRestOfDisk")));
+    EXPECT_FALSE(shown(QStringLiteral("overviewReservedRow"))) << "no blocks kept back";
     screenshots("overview-before-scan");
 
     const std::string mail = cacheFolder("com.example.Mail");
@@ -412,6 +413,10 @@ TEST_F(OverviewWindow, BlocksKeptFromTheUserCountAsNeitherUsedNorFree) {
     // segment of their own before the free space (24 %).
     EXPECT_EQ(text("everythingElseFiguresShare"), "60.0%");
     EXPECT_EQ(named(QStringLiteral("overviewFreeRow"))->property("share").toString(), "24.0%");
+    ASSERT_TRUE(shown(QStringLiteral("overviewReservedRow")));
+    QQuickItem* reservedRow = named(QStringLiteral("overviewReservedRow"));
+    EXPECT_EQ(reservedRow->property("share").toString(), "16.0%");
+    EXPECT_EQ(reservedRow->property("size").toString(), "80 GB");
     scrollTo(QStringLiteral("overviewStorageHero"));
     QQuickItem* bar = named(QStringLiteral("overviewDiskBar"));
     ASSERT_NE(bar, nullptr);
