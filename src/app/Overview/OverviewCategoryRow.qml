@@ -62,7 +62,9 @@ AbstractButton {
                     anchors.verticalCenter: parent.verticalCenter
                 }
             }
-            Text {
+            // The status rolls to a new text as the figures do; the shimmer
+            // sweeps over the text shown.
+            OverviewNumberText {
                 id: status
                 objectName: "categoryStatus_" + row.modelData.id
                 width: parent.width
@@ -70,9 +72,10 @@ AbstractButton {
                 elide: Text.ElideRight
                 font: Theme.numbersFont("callout")
                 color: Theme.colors.textSecondary
+                reduceMotion: row.reduceMotion
                 TextShimmerModifier {
                     objectName: "categoryShimmer_" + row.modelData.id
-                    target: status
+                    target: status.shownText
                     active: row.modelData.shimmers
                     reduceMotion: row.reduceMotion
                 }

@@ -3,9 +3,9 @@ import Glimbrook
 
 // The startup disk as one capsule of coloured segments. The pointer's
 // segment is reported to the Overview, which fades the others. When the
-// figures change, the segments glide to their new places (ease-out, 0.6 s);
-// under Reduce Motion, while hidden, or when the bar itself is resized, they
-// are simply drawn at their new places.
+// figures change, the segments glide to their new places with the Overview's
+// bar motion; under Reduce Motion, while hidden, or when the bar itself is
+// resized, they are simply drawn at their new places.
 Canvas {
     id: bar
     required property OverviewViewModel viewModel
@@ -81,8 +81,8 @@ Canvas {
         property: "progress"
         from: 0
         to: 1
-        duration: 600
-        easing.type: Easing.OutQuad
+        duration: OverviewMotion.bar.duration
+        easing.type: OverviewMotion.bar.easingType
     }
     onPaint: {
         const ctx = getContext("2d")

@@ -160,6 +160,22 @@ Flickable {
                     height: implicitHeight
                     reduceMotion: page.reduceMotion
                 }
+                InsetCardDivider {
+                    visible: page.viewModel.reservedRowShown
+                    width: parent.width
+                }
+                OverviewPlainRow {
+                    objectName: "overviewReservedRow"
+                    visible: page.viewModel.reservedRowShown
+                    width: parent.width
+                    tint: Theme.chart.reserved
+                    title: qsTr("Reserved by the file system")
+                    detail: qsTr("Kept back from your files, neither used nor free")
+                    share: page.viewModel.reservedRowShare
+                    size: page.viewModel.reservedRowSize
+                    emphasized: page.viewModel.reservedRowEmphasized
+                    reduceMotion: page.reduceMotion
+                }
                 InsetCardDivider { width: parent.width }
                 OverviewPlainRow {
                     objectName: "overviewFreeRow"

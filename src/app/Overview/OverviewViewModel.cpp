@@ -229,6 +229,23 @@ bool OverviewViewModel::freeRowEmphasized() const {
     return state_.linkedRowState("free") == OverviewLinkedRowState::emphasized;
 }
 
+bool OverviewViewModel::reservedRowShown() const {
+    return breakdown_.reservedBytes > 0;
+}
+
+QString OverviewViewModel::reservedRowSize() const {
+    return QString::fromStdString(formatStorageBytes(breakdown_.reservedBytes));
+}
+
+QString OverviewViewModel::reservedRowShare() const {
+    return QString::fromStdString(
+        OverviewCategoryStyle::shareText(breakdown_.share(breakdown_.reservedBytes)));
+}
+
+bool OverviewViewModel::reservedRowEmphasized() const {
+    return state_.linkedRowState("reserved") == OverviewLinkedRowState::emphasized;
+}
+
 QVariantList OverviewViewModel::segmentList(bool filledOnly) const {
     const auto segments = filledOnly ? OverviewState::filledSegments(breakdown_)
                                      : OverviewState::barSegments(breakdown_);
@@ -241,8 +258,9 @@ QVariantList OverviewViewModel::segmentList(bool filledOnly) const {
             {QStringLiteral("label"), QString::fromStdString(segment.label)},
             {QStringLiteral("color"), QString::fromStdString(segment.color)},
             {QStringLiteral("size"), QString::fromStdString(formatStorageBytes(segment.bytes))},
-            {QStringLiteral("symbol"), segment.id == "free" ? QStringLiteral("internaldrive")
-                                                            : QStringLiteral("folder.fill")},
+            {QStringLiteral("symbol"), segment.id == "free" || segment.id == "reserved"
+                                           ? QStringLiteral("internaldrive")
+                                           : QStringLiteral("folder.fill")},
             {QStringLiteral("diameter"), OverviewState::bubbleDiameter(segment.bytes, scale)},
             {QStringLiteral("marked"), state_.isSegmentMarked(segment.id)},
             {QStringLiteral("selected"), state_.selectedStorageID() == segment.id},

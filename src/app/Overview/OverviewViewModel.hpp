@@ -50,6 +50,11 @@ class OverviewViewModel final : public QObject {
     Q_PROPERTY(QString freeRowSize READ freeRowSize NOTIFY changed)
     Q_PROPERTY(QString freeRowShare READ freeRowShare NOTIFY changed)
     Q_PROPERTY(bool freeRowEmphasized READ freeRowEmphasized NOTIFY changed)
+    // The blocks the file system keeps back, a row of their own when there are any.
+    Q_PROPERTY(bool reservedRowShown READ reservedRowShown NOTIFY changed)
+    Q_PROPERTY(QString reservedRowSize READ reservedRowSize NOTIFY changed)
+    Q_PROPERTY(QString reservedRowShare READ reservedRowShare NOTIFY changed)
+    Q_PROPERTY(bool reservedRowEmphasized READ reservedRowEmphasized NOTIFY changed)
     Q_PROPERTY(QVariantMap snapshotRow READ snapshotRow NOTIFY changed)
     Q_PROPERTY(QStringList footnotes READ footnotes NOTIFY changed)
     Q_PROPERTY(int snapshotPlanCount READ snapshotPlanCount NOTIFY changed)
@@ -89,6 +94,10 @@ class OverviewViewModel final : public QObject {
     QString freeRowSize() const;
     QString freeRowShare() const;
     bool freeRowEmphasized() const;
+    bool reservedRowShown() const;
+    QString reservedRowSize() const;
+    QString reservedRowShare() const;
+    bool reservedRowEmphasized() const;
     QVariantMap snapshotRow() const { return snapshotRow_; }
     QStringList footnotes() const { return footnotes_; }
     int snapshotPlanCount() const { return static_cast<int>(snapshotPlan_.size()); }

@@ -316,6 +316,7 @@ Item {
                         }
                     }
                     Text {
+                        objectName: "startupItemsDetail"
                         width: parent.width
                         wrapMode: Text.WordWrap
                         text: qsTr("Manage login items, background apps, and extensions in macOS.")

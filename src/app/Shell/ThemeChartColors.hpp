@@ -20,6 +20,7 @@ class ThemeChartColors {
     Q_PROPERTY(QColor leftoversTile MEMBER leftoversTile)
     Q_PROPERTY(QColor everythingElse MEMBER everythingElse)
     Q_PROPERTY(QColor freeSpace MEMBER freeSpace)
+    Q_PROPERTY(QColor reserved MEMBER reserved)
     Q_PROPERTY(QColor managedInApps MEMBER managedInApps)
     Q_PROPERTY(QColor yourFiles MEMBER yourFiles)
     Q_PROPERTY(QColor leftAlone MEMBER leftAlone)
@@ -38,6 +39,7 @@ class ThemeChartColors {
     QColor leftoversTile;
     QColor everythingElse;
     QColor freeSpace;
+    QColor reserved;
     QColor managedInApps;
     QColor yourFiles;
     QColor leftAlone;

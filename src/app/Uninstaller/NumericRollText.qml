@@ -9,12 +9,15 @@ Item {
     property font font
     property color color
     property int horizontalAlignment: Text.AlignLeft
+    property int elide: Text.ElideNone
     property bool reduceMotion: false
     // How long a roll takes, and its curve.
     property int duration: 220
     property int easingType: Easing.OutCubic
     // Whether a roll is under way.
     readonly property bool isRolling: rolling.running
+    // The text shown once a roll ends, for what is drawn over it.
+    readonly property alias shownText: shown
 
     implicitWidth: shown.implicitWidth
     implicitHeight: shown.implicitHeight
@@ -50,6 +53,7 @@ Item {
         id: leaving
         width: roll.width
         horizontalAlignment: roll.horizontalAlignment
+        elide: roll.elide
         font: roll.font
         color: roll.color
         opacity: 0
@@ -59,6 +63,7 @@ Item {
         id: shown
         width: roll.width
         horizontalAlignment: roll.horizontalAlignment
+        elide: roll.elide
         font: roll.font
         color: roll.color
         Accessible.ignored: true

@@ -12,8 +12,8 @@ OverviewBreakdown::OverviewBreakdown(
     const std::map<OverviewCategory, OverviewCategorySource>& sources, std::int64_t reserved) {
     totalBytes = std::max<std::int64_t>(total, 0);
     freeBytes = std::clamp<std::int64_t>(free, 0, totalBytes);
-    usedBytes =
-        totalBytes - freeBytes - std::clamp<std::int64_t>(reserved, 0, totalBytes - freeBytes);
+    reservedBytes = std::clamp<std::int64_t>(reserved, 0, totalBytes - freeBytes);
+    usedBytes = totalBytes - freeBytes - reservedBytes;
 
     ClaimedPaths claimed;
     for (OverviewCategory category : allOverviewCategories()) {

@@ -21,6 +21,9 @@ struct OverviewBreakdown {
     std::int64_t totalBytes = 0;
     std::int64_t usedBytes = 0;
     std::int64_t freeBytes = 0;
+    // Free blocks the file system keeps back from this user: part of the
+    // whole, though neither used nor free.
+    std::int64_t reservedBytes = 0;
     // Only categories with a live or recorded source have an entry.
     std::map<OverviewCategory, std::int64_t> categoryBytes;
 

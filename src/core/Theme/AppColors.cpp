@@ -52,6 +52,7 @@ const std::vector<NamedColor>& chartPalette() {
         {"leftoversTile", Chart::leftoversTile},
         {"everythingElse", Chart::everythingElse},
         {"freeSpace", Chart::freeSpace},
+        {"reserved", Chart::reserved},
         {"managedInApps", Chart::managedInApps},
         {"yourFiles", Chart::yourFiles},
         {"leftAlone", Chart::leftAlone},

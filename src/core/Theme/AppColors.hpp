@@ -75,6 +75,8 @@ inline constexpr ColorPair devToolsTile = Color(0x0072B2, 0x1E78BA);
 inline constexpr ColorPair leftoversTile = Color(0xB35A8D, 0xBE6C9C);
 inline constexpr ColorPair everythingElse = Color(0x8C8983, 0xA8A49D);
 inline constexpr ColorPair freeSpace = Color(0xDAD7D2, 0x4E4B47);
+// Between everything else and free space: neither used nor free.
+inline constexpr ColorPair reserved = Color(0xB4B0AA, 0x7A766F);
 inline constexpr ColorPair managedInApps = Color(0x3E8FD3, 0x5AA9E6);
 inline constexpr ColorPair yourFiles = Color(0xD39B2F, 0xE3B04B);
 inline constexpr ColorPair leftAlone = Color(0xCC6655, 0xD9786A);

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 
 #include <QAccessible>
+#include <QEasingCurve>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -340,6 +341,7 @@ TEST_F(OverviewWindow, BeforeDuringAndAfterAScanAndTheSafeCleanThroughTheStore) 
     EXPECT_TRUE(shown(QStringLiteral("categoryScan_appCaches")));
     EXPECT_EQ(text("overviewUsed"), "380 GB used");
     EXPECT_TRUE(shown(QStringLiteral("overviewRestOfDisk")));
+    EXPECT_FALSE(shown(QStringLiteral("overviewReservedRow"))) << "no blocks kept back";
     screenshots("overview-before-scan");
 
     const std::string mail = cacheFolder("com.example.Mail");
@@ -412,6 +414,40 @@ TEST_F(OverviewWindow, BlocksKeptFromTheUserCountAsNeitherUsedNorFree) {
     EXPECT_EQ(text("overviewFree"), "120 GB free");
     EXPECT_EQ(text("overviewTotal"), "of 500 GB");
     EXPECT_EQ(text("everythingElseFiguresSize"), "300 GB");
+
+    // One whole for the text, the rows' shares and the bar: what is used
+    // (60 %) fills as much of the bar, and the kept-back blocks (16 %) are a
+    // segment of their own before the free space (24 %).
+    EXPECT_EQ(text("everythingElseFiguresShare"), "60.0%");
+    EXPECT_EQ(named(QStringLiteral("overviewFreeRow"))->property("share").toString(), "24.0%");
+    ASSERT_TRUE(shown(QStringLiteral("overviewReservedRow")));
+    QQuickItem* reservedRow = named(QStringLiteral("overviewReservedRow"));
+    EXPECT_EQ(reservedRow->property("share").toString(), "16.0%");
+    EXPECT_EQ(reservedRow->property("size").toString(), "80 GB");
+    scrollTo(QStringLiteral("overviewStorageHero"));
+    QQuickItem* bar = named(QStringLiteral("overviewDiskBar"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GT(bar->width(), 100);
+    std::map<QString, double> widths;
+    double usedEnd = 0;
+    for (const QVariant& entry : bar->property("placements").toList()) {
+        const QVariantMap placement = entry.toMap();
+        const QString id = placement.value(QStringLiteral("id")).toString();
+        const double x = placement.value(QStringLiteral("x")).toDouble();
+        const double width = placement.value(QStringLiteral("width")).toDouble();
+        widths[id] = width;
+        if (id != QLatin1String("reserved") && id != QLatin1String("free") && width > 0) {
+            usedEnd = std::max(usedEnd, x + width);
+        }
+    }
+    EXPECT_NEAR(usedEnd / bar->width(), 0.60, 0.02);
+    EXPECT_NEAR(widths[QStringLiteral("reserved")] / bar->width(), 0.16, 0.02);
+    EXPECT_NEAR(widths[QStringLiteral("free")] / bar->width(), 0.24, 0.02);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(bar);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->text(QAccessible::Name),
+              QStringLiteral("Everything else 300 GB, Reserved by the file system 80 GB, Free 120 GB"));
+    screenshots(QStringLiteral("overview-kept-back-blocks"));
 }
 
 // A home without a Trash at launch: the first clean makes it, and the
@@ -512,6 +548,41 @@ TEST_F(OverviewWindow, TheFiguresRollAndTheDiskBarGlidesExceptUnderReduceMotion)
     EXPECT_FALSE(*moved["overviewUsed"]);
     EXPECT_FALSE(*moved["everythingElseFiguresSize"]);
     EXPECT_FALSE(*moved["overviewDiskBar"]);
+}
+
+// A category's status line changes as its figures do: it rolls to its new
+// text with the Overview's number motion, still shimmering while the scan
+// runs, and under Reduce Motion the new text simply replaces the old.
+TEST_F(OverviewWindow, TheStatusLineRollsToItsNewTextExceptUnderReduceMotion) {
+    fake_.fullDiskAccess = false;
+    open();
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewView")); }));
+    vorlo::testing::waitForStillFrames(window_, 2000);
+    QQuickItem* status = named(QStringLiteral("categoryStatus_appCaches"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->property("duration").toInt(), 450);
+    EXPECT_EQ(status->property("easingType").toInt(), int(QEasingCurve::InOutQuad));
+
+    named(QStringLiteral("overviewView"))->setProperty("reduceMotion", true);
+    settleEvents();
+    WasTrue stillRolled(status, "isRolling");
+    click(QStringLiteral("overviewScanButton"));
+    ASSERT_TRUE(eventually([&] { return text("categoryStatus_appCaches") == "Scanning…"; }));
+    settleEvents();
+    EXPECT_FALSE(stillRolled) << "no roll under Reduce Motion";
+
+    named(QStringLiteral("overviewView"))->setProperty("reduceMotion", false);
+    settleEvents();
+    EXPECT_TRUE(named(QStringLiteral("categoryShimmer_appCaches"))->property("sweeping").toBool());
+    WasTrue rolled(status, "isRolling");
+    answerScan({{cacheFolder("com.example.Mail"), 12 * GB}});
+    ASSERT_TRUE(
+        eventually([&] { return text("categoryStatus_appCaches") == "12 GB safe to clean"; }));
+    EXPECT_TRUE(rolled);
+    EXPECT_TRUE(eventually([&] { return !status->property("isRolling").toBool(); }, 3000));
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(status);
+    ASSERT_NE(heard, nullptr);
+    EXPECT_EQ(heard->text(QAccessible::Name), QStringLiteral("12 GB safe to clean"));
 }
 
 // A figure still being measured shimmers: every scanning category's status

@@ -206,6 +206,11 @@ TEST_F(ProtectionWindow, IdleShowsOnlyTheCardAndItsControlsReachableByTab) {
     EXPECT_EQ(text("keyboardResult"),
               QStringLiteral("Active keyboard listeners. Some may be legitimate.\n"
                              "keyd (PID 88)\nProcess (PID 412)"));
+    // Every text the tab shows reads in this desktop's words.
+    QStringList texts;
+    vorlo::testing::collectShownTexts(item("protectionView"), texts);
+    const QStringList mac = vorlo::testing::inMacWords(texts, QStringLiteral("protection"));
+    EXPECT_TRUE(mac.isEmpty()) << mac.join('\n').toStdString();
     screenshots(QStringLiteral("protection-idle"));
 }
 
@@ -242,6 +247,11 @@ TEST_F(ProtectionWindow, StartupItemsOpenTheAutostartFolderOrSayThatNothingOpene
         "/usr/bin/xdg-open",
         dir_.writeScript("xdg-open", "printf '%s\\n' \"$1\" >> '" + log + "'\nexit 4\n"));
     openProtection();
+    // The login items are this desktop's Startup Applications, which the
+    // file manager shows: the line and its button say so.
+    EXPECT_EQ(text("startupItemsDetail"),
+              QStringLiteral("Manage the apps that start at login in Startup Applications."));
+    EXPECT_EQ(text("openLoginItems"), QStringLiteral("Open Startup Applications"));
     EXPECT_FALSE(shown("loginItemsNote"));
     clickItem(window_.get(), item("openLoginItems"));
     EXPECT_TRUE_WITHIN(shown("loginItemsNote"), 8000);

@@ -161,7 +161,9 @@ class SelfUninstallWindow : public vorlo::testing::WindowTestFixture<> {
         watcher.isAgentRegistered = [] {
             return VavezAppService::agent(watchPlist).status() == VavezAppService::Status::enabled;
         };
-        watcher.ownAgentAnswers = [](std::function<void(bool)> done) { done(false); };
+        watcher.ownAgentAnswers = [this](std::function<void(bool)> done) {
+            done(agentRunsByHand_);
+        };
         watcher.turnOff = [this](std::function<void()> done) {
             defaults_->setBool("removedApps.offerLeftoverReview", false);
             VavezAppService::agent(watchPlist).unregisterService();
@@ -243,6 +245,8 @@ class SelfUninstallWindow : public vorlo::testing::WindowTestFixture<> {
     std::function<void()> pendingWatcherDone_;
     int helperAttempts_ = 0;
     int terminations_ = 0;
+    // The watch agent answers its ping although nothing registered it.
+    bool agentRunsByHand_ = false;
 };
 
 TEST_F(SelfUninstallWindow, AnInstallIsTurnedOffAndMovedToTheTrashPageByPage) {
@@ -362,6 +366,34 @@ TEST_F(SelfUninstallWindow, AnInstallIsTurnedOffAndMovedToTheTrashPageByPage) {
     press("quit");
     EXPECT_FALSE(environment_->store().selfUninstall());
     EXPECT_EQ_WITHIN(terminations_, 1, 3000);
+}
+
+// A system that runs no systemd, with the watch agent started by hand: the
+// watcher stays on after it is turned off, and its row says so in this
+// system's terms, with no button for a folder of services that is not there.
+TEST_F(SelfUninstallWindow, AWatcherStartedByHandWithoutSystemdSaysSoAndOffersNoFix) {
+    Locations::setOverride("/run/systemd/system", dir_ / "no-run-systemd");
+    fs::remove_all(dir_ / "config/systemd");
+    agentRunsByHand_ = true;
+    open(makeModel(false));
+    EXPECT_EQ_WITHIN(page(), Page::Confirm, 5000);
+    settleEvents();
+    press("uninstall");
+    EXPECT_TRUE_WITHIN(pendingWatcherDone_ != nullptr, 5000);
+    std::exchange(pendingWatcherDone_, nullptr)();
+    EXPECT_EQ_WITHIN(page(), Page::StepFailed, 8000);
+    EXPECT_EQ(sheet().heroTitle(), QStringLiteral("Couldn’t turn off Deleted-app watcher"));
+    const QString detail =
+        QStringLiteral("Still running as a process of its own: no service manager holds it");
+    EXPECT_EQ(item("fact_deletedAppsWatcher")->property("detail").toString(), detail);
+    QAccessibleInterface* row =
+        QAccessible::queryAccessibleInterface(item("fact_deletedAppsWatcher"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("Deleted-app watcher, ") + detail);
+    EXPECT_FALSE(shown("fix_deletedAppsWatcher"));
+    EXPECT_EQ(tabOrder(3),
+              (QStringList{"button_uninstallAnyway", "button_cancel", "button_tryAgain"}));
+    screenshots("self-uninstall-no-service-manager");
 }
 
 TEST_F(SelfUninstallWindow, ReadingThenABundleThatIsNotThisAppEndsOnTheWarningPage) {

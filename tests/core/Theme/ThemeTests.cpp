@@ -54,7 +54,7 @@ TEST(ThemePalette, TablesNameEveryColourOnceAndGradientsKeepTheirStops) {
         }
     }
     EXPECT_EQ(AppColors::palette().size(), 32u);
-    EXPECT_EQ(AppColors::chartPalette().size(), 16u);
+    EXPECT_EQ(AppColors::chartPalette().size(), 17u);
     std::map<std::string_view, std::size_t> stops;
     for (const auto& gradient : AppColors::gradients()) {
         stops[gradient.name] = gradient.stops.size();

@@ -138,8 +138,14 @@ std::string SelfUninstallSheet::failureDetail(const Kind& kind) {
         case Kind::Kind::part:
             break;
     }
-    // Here the watcher and the helper are services of systemd, not login
-    // items: each says where it still is and why it stayed.
+    // Where systemd runs, the watcher and the helper are its services, not
+    // login items: each says where it still is and why it stayed. Without a
+    // service manager, one that is still on was started by hand and runs as
+    // a process of its own.
+    const auto service = registeredAs(kind);
+    if (service && service != ServiceKind::app && !isHeldByServiceManager(*service)) {
+        return text("Still running as a process of its own: no service manager holds it");
+    }
     switch (kind.part) {
         case SelfUninstallPart::finderService:
             return text("Still in Finder’s menu");
@@ -171,6 +177,24 @@ std::optional<ServiceKind> SelfUninstallSheet::registeredAs(const Kind& kind) {
             break;
     }
     return std::nullopt;
+}
+
+bool SelfUninstallSheet::isHeldByServiceManager(ServiceKind kind) {
+    return ServiceRegistry::shared().supports(kind);
+}
+
+std::optional<ServiceKind> SelfUninstallSheet::fixFor(const Kind& kind) {
+    const auto service = registeredAs(kind);
+    if (!service || *service == ServiceKind::app) {
+        // The login items' folder is made when it is opened.
+        return service;
+    }
+    std::error_code error;
+    if (!isHeldByServiceManager(*service) ||
+        !std::filesystem::is_directory(VavezAppService::registrationFolder(*service), error)) {
+        return std::nullopt;
+    }
+    return service;
 }
 
 std::string SelfUninstallSheet::reason(SelfUninstallMoveProblem problem) {
@@ -250,7 +274,7 @@ SelfUninstallSheet::Row SelfUninstallSheet::stepRow(const SelfUninstaller::Step&
         row.detail = step.kind.kind == Kind::Kind::data && model_.dataIsSplit()
                          ? text("Some are in the Trash")
                          : failureDetail(step.kind);
-        row.fixOpens = registeredAs(step.kind);
+        row.fixOpens = fixFor(step.kind);
         row.fixTitle = row.fixOpens ? fixTitle(*row.fixOpens) : std::string();
     }
     row.isActive =

@@ -85,6 +85,12 @@ class SelfUninstallSheet {
     // How the part is registered on this desktop, when it is a service
     // (nothing for the parts that are files, the data and the app).
     static std::optional<ServiceKind> registeredAs(const SelfUninstaller::StepKind& kind);
+    // Whether a service manager holds services of this kind here (without
+    // one, a part still on runs as a process of its own).
+    static bool isHeldByServiceManager(ServiceKind kind);
+    // Where a failed part's fix opens: where it is registered, and only when
+    // that place is there to be shown.
+    static std::optional<ServiceKind> fixFor(const SelfUninstaller::StepKind& kind);
     static std::string reason(SelfUninstallMoveProblem problem);
     static std::string accessibilityStatus(std::optional<SelfUninstaller::StepState> state);
     static std::string buttonTitle(Button button, bool isStopping);

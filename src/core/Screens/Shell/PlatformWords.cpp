@@ -11,13 +11,15 @@ namespace {
 // Longer phrases first: each is replaced before a shorter one inside it. The
 // Mac's own items the app models (its installers, update and restore files)
 // keep their names; macOS as the system that acts reads as the system here.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 39> kPhrases = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 41> kPhrases = {{
     {"Finder right-click item", "File manager right-click item"},
     // The app's own tool, not the Mac's file manager.
     {"Duplicate File Finder", "Duplicate File Finder"},
     {"Show in Finder", "Show in File Manager"},
     {"Reveal in Finder", "Reveal in File Manager"},
-    {"Open System Settings", "Open Settings"},
+    // Every such button opens the login items, which are the autostart
+    // folder here: the file manager shows it, not Settings.
+    {"Open System Settings", "Open Startup Applications"},
     {"System Settings", "Settings"},
     {"in Finder", "in the file manager"},
     {"Finder", "the file manager"},
@@ -38,8 +40,12 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 39> kPhrases
     {"Tap a copy", "Click a copy"},
     // The Mac's preview panel is the app's own preview window here.
     {"Quick Look", "Preview"},
-    // What starts at login is the desktop's autostart list.
+    // What starts at login is the desktop's autostart list; the Mac's pane
+    // also holds background apps and extensions, which this one does not.
+    {"login items, background apps, and extensions in macOS",
+     "the apps that start at login in Startup Applications"},
     {"Login Items", "Startup Applications"},
+    {"login items", "Startup Applications"},
     {"macOS Install Data", "macOS Install Data"},
     {"macOS installers", "macOS installers"},
     {"macOS installation", "macOS installation"},

@@ -3,6 +3,7 @@
 #include "core/Screens/Overview/OverviewCategoryStyle.hpp"
 #include "core/Screens/Overview/OverviewDiskBar.hpp"
 #include "core/Screens/Overview/OverviewState.hpp"
+#include "core/Store/OverviewBreakdown.hpp"
 
 namespace vorlo {
 namespace {
@@ -59,7 +60,7 @@ TEST(OverviewDiskBarTest, HitTestingPrefersTheSegmentThenTheNearest) {
 TEST(OverviewDiskBarTest, DimsAllButTheHighlightedSegmentAndReadsTheFilledOnes) {
     const auto segments = OverviewState::barSegments(
         breakdownOf(100 * GB, 40 * GB, {{OverviewCategory::appCaches, 2 * GB}}));
-    ASSERT_EQ(segments.size(), 7u);
+    ASSERT_EQ(segments.size(), 8u);
     EXPECT_EQ(segments[5].id, "everythingElse");
     EXPECT_EQ(segments[5].bytes, 58 * GB);
     for (const auto& segment : segments) {
@@ -72,6 +73,39 @@ TEST(OverviewDiskBarTest, DimsAllButTheHighlightedSegmentAndReadsTheFilledOnes) 
               "App Caches 2 GB, Everything else 58 GB, Free 40 GB");
     EXPECT_EQ(OverviewDiskBar::accessibilityLabel(OverviewState::barSegments(breakdownOf(0, 0))),
               "");
+}
+
+// The blocks the file system keeps back are part of the whole the figures
+// are shares of, so the bar gives them a segment of their own: the used part
+// of the bar is as wide as the used share the text gives.
+TEST(OverviewDiskBarTest, TheBarsWholeIsTheDisksWholeWithTheKeptBackBlocksInIt) {
+    const OverviewBreakdown disk(270'600'000'000, 54'600'000'000,
+                                 {{OverviewCategory::appCaches, OverviewCategorySource::recorded(GB)}},
+                                 168'000'000'000);
+    const auto segments = OverviewState::barSegments(disk);
+    std::vector<std::int64_t> bytes;
+    std::int64_t whole = 0;
+    for (const auto& segment : segments) {
+        bytes.push_back(segment.bytes);
+        whole += segment.bytes;
+    }
+    EXPECT_EQ(whole, disk.totalBytes);
+    ASSERT_EQ(segments[6].id, "reserved");
+    EXPECT_EQ(segments[6].bytes, 168'000'000'000);
+    EXPECT_EQ(segments[6].color, "reserved");
+
+    const double width = 646;
+    const auto placements = OverviewDiskBar::layout(bytes, width);
+    const double usedEnd = placements[5].x + placements[5].width;
+    EXPECT_NEAR(usedEnd / width, disk.share(disk.usedBytes), 0.02);
+    EXPECT_NEAR(placements[7].width / width, disk.share(disk.freeBytes), 0.02);
+    EXPECT_NE(OverviewDiskBar::accessibilityLabel(segments).find("Reserved by the file system"),
+              std::string::npos);
+
+    // Without kept-back blocks the segment takes no room and is not read.
+    const auto plain = OverviewState::barSegments(breakdownOf(100 * GB, 40 * GB));
+    EXPECT_EQ(plain[6].bytes, 0);
+    EXPECT_EQ(OverviewDiskBar::accessibilityLabel(plain), "Everything else 60 GB, Free 40 GB");
 }
 
 TEST(OverviewStateTest, EverythingElseNeverGoesBelowZero) {

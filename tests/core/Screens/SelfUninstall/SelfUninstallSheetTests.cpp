@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "core/Screens/SelfUninstall/SelfUninstallSheet.hpp"
+#include "platform/Locations/Locations.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"
+#include "platform/ServiceRegistry/ServiceRegistry.hpp"
 #include "support/FakeSelfUninstall.hpp"
+#include "support/TempDir.hpp"
 
 using namespace vorlo;
 using vorlo::testing::FakeMover;
 using vorlo::testing::FakePart;
+using vorlo::testing::ScopedEnv;
+using vorlo::testing::TempDir;
 using Sheet = SelfUninstallSheet;
 using Part = SelfUninstallPart;
 using Button = Sheet::Button;
@@ -17,6 +22,7 @@ class SelfUninstallSheetTest : public ::testing::Test {
   protected:
     void SetUp() override { MainActor::setShared(&actor); }
     void TearDown() override {
+        Locations::resetForTesting();
         model.reset();
         MainActor::setShared(nullptr);
     }
@@ -109,13 +115,21 @@ TEST_F(SelfUninstallSheetTest, FailureTitlesAndFixesFollowWhatFailed) {
     EXPECT_EQ(two.rows()[1].detail, "Still scheduled");
 }
 
-// The watcher and the helper are services of systemd here: each row says
-// where the part still is and why, and its fix opens where it is registered.
+// Where systemd runs, the watcher and the helper are its services: each row
+// says where the part still is and why, and its fix opens where it is
+// registered.
 TEST_F(SelfUninstallSheetTest, AFailedServiceSaysWhereItIsRegisteredAndWhyItStayed) {
+    TempDir dir;
+    ScopedEnv config{"XDG_CONFIG_HOME", dir / "config"};
+    dir.makeDir("config/systemd/user");
+    Locations::setOverride("/run/systemd/system", dir.makeDir("run-systemd"));
+    Locations::setOverride("/etc/systemd/system", dir.makeDir("etc-systemd"));
+    Locations::setOverride("/usr/bin/systemctl", dir.writeScript("systemctl", "exit 0"));
     make({Part::deletedAppsWatcher, Part::adminHelper},
          {Part::deletedAppsWatcher, Part::adminHelper});
     run(model->start());
     Sheet sheet(*model, false, true);
+    Locations::resetForTesting();
     ASSERT_GE(sheet.rows().size(), 2u);
     EXPECT_EQ(sheet.rows()[0].detail, "Still a background service: systemd didn’t remove it");
     EXPECT_EQ(sheet.rows()[0].fixOpens, ServiceKind::agent);
@@ -124,9 +138,38 @@ TEST_F(SelfUninstallSheetTest, AFailedServiceSaysWhereItIsRegisteredAndWhyItStay
               "Still a system service: only an administrator can remove it");
     EXPECT_EQ(sheet.rows()[1].fixOpens, ServiceKind::daemon);
     EXPECT_EQ(sheet.rows()[1].fixTitle, "Open System Services");
-    EXPECT_TRUE(VavezAppService::registrationFolder(ServiceKind::agent).ends_with("/systemd/user"));
-    EXPECT_TRUE(
-        VavezAppService::registrationFolder(ServiceKind::daemon).ends_with("/etc/systemd/system"));
+}
+
+// Without systemd no service manager holds the parts: one still on was
+// started by hand, and there is no folder of services to open. A service
+// manager whose folder is not there yet offers no fix either.
+TEST_F(SelfUninstallSheetTest, APartNoServiceManagerHoldsSaysSoAndOffersNoFix) {
+    TempDir dir;
+    ScopedEnv config{"XDG_CONFIG_HOME", dir / "config"};
+    Locations::setOverride("/run/systemd/system", dir / "no-systemd");
+    Locations::setOverride("/etc/systemd/system", dir / "no-etc-systemd");
+    make({Part::deletedAppsWatcher, Part::adminHelper, Part::loginItem},
+         {Part::deletedAppsWatcher, Part::adminHelper, Part::loginItem});
+    run(model->start());
+    Sheet without(*model, false, true);
+    ASSERT_GE(without.rows().size(), 3u);
+    for (int index : {0, 1}) {
+        EXPECT_EQ(without.rows()[index].detail,
+                  "Still running as a process of its own: no service manager holds it");
+        EXPECT_FALSE(without.rows()[index].fixOpens.has_value()) << index;
+        EXPECT_EQ(without.rows()[index].fixTitle, "") << index;
+    }
+    // Startup Applications need no service manager: its folder is made when
+    // it is opened.
+    EXPECT_EQ(without.rows()[2].fixOpens, ServiceKind::app);
+
+    Locations::setOverride("/run/systemd/system", dir.makeDir("run-systemd"));
+    Locations::setOverride("/usr/bin/systemctl", dir.writeScript("systemctl", "exit 0"));
+    Sheet noFolders(*model, false, true);
+    Locations::resetForTesting();
+    EXPECT_EQ(noFolders.rows()[0].detail, "Still a background service: systemd didn’t remove it");
+    EXPECT_FALSE(noFolders.rows()[0].fixOpens.has_value());
+    EXPECT_FALSE(noFolders.rows()[1].fixOpens.has_value());
 }
 
 TEST_F(SelfUninstallSheetTest, ADataFailureChangesTheWayOut) {
