@@ -26,6 +26,18 @@ MenuBar {
         context: Qt.WindowShortcut
         onActivated: bar.openMenuFromKeyboard(0)
     }
+    // Alt and the letter after a title's "&" open that menu.
+    property Instantiator mnemonics: Instantiator {
+        model: bar.count
+        delegate: Shortcut {
+            required property int index
+            readonly property string title: bar.menuAt(index) ? bar.menuAt(index).title : ""
+            sequence: title.indexOf("&") >= 0 ? "Alt+" + title.charAt(title.indexOf("&") + 1) : ""
+            enabled: sequence !== ""
+            context: Qt.WindowShortcut
+            onActivated: bar.openMenuFromKeyboard(index)
+        }
+    }
     function openMenuFromKeyboard(index) {
         const item = bar.itemAt(index)
         if (item && !bar.menuAt(index).visible)
