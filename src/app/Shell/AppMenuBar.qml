@@ -39,7 +39,7 @@ MenuBar {
         }
     }
     function openMenuFromKeyboard(index) {
-        const item = bar.itemAt(index)
+        const item = bar.itemAt(index) as MenuBarItem
         if (item && !bar.menuAt(index).visible)
             item.triggered()
     }
