@@ -274,12 +274,12 @@ void AppShell::connectViewModels() {
             return;
         }
         const std::string folder = std::filesystem::path(paths.front()).parent_path().string();
-        FileReveal::show(paths, DesktopHandOffRelay::toMainThread(
-                                    window.data(), [window, folder](bool taken) {
-                                        if (!taken && window) {
-                                            window->noteFolderNotShown(folder);
-                                        }
-                                    }));
+        FileReveal::show(
+            paths, DesktopHandOffRelay::toMainThread(window.data(), [window, folder](bool taken) {
+                if (!taken && window) {
+                    window->noteFolderNotShown(folder);
+                }
+            }));
     };
 }
 

@@ -521,12 +521,12 @@ TEST_F(DeveloperToolsWindow, TheMainWindowShowsTheTabOnItsEntry) {
 // live card beside it offers its three.
 TEST_F(DeveloperToolsWindow, ACardFromTheLastScanOffersNoAccessibilityActions) {
     DeveloperLastScanRows saved;
-    saved.projectGroups = {ProjectGroup{
-        "archive",
-        home_ + "/" + base_ + "/archive",
-        {},
-        {artifact("archive", "target", DeletableArtifactKind::target, SafetyLevel::safe, 90'000'000,
-                  "Rust build output")}}};
+    saved.projectGroups = {
+        ProjectGroup{"archive",
+                     home_ + "/" + base_ + "/archive",
+                     {},
+                     {artifact("archive", "target", DeletableArtifactKind::target,
+                               SafetyLevel::safe, 90'000'000, "Rust build output")}}};
     DeveloperToolsState::Hooks hooks;
     hooks.savedRows = [saved] { return saved; };
     open(knownRows(), std::move(hooks));

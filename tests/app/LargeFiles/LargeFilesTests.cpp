@@ -1179,7 +1179,8 @@ TEST_F(LargeFilesWindow, AScreenReaderHearsRowActionsBadgesAndMenusAndTheActions
     // is the check box's, not a line of its own.
     const QString shownLastUse =
         named("row_" + QString::fromStdString(film_.id))->property("lastUsed").toString();
-    ASSERT_TRUE(shownLastUse.startsWith(QStringLiteral("Last used "))) << shownLastUse.toStdString();
+    ASSERT_TRUE(shownLastUse.startsWith(QStringLiteral("Last used ")))
+        << shownLastUse.toStdString();
     const QString filmName = "Film.mov, " + QString::fromStdString(formatBytes(film_.sizeBytes)) +
                              ", " + QString::fromStdString(film_.locationLabel) + ", " +
                              shownLastUse + ", 1 other identical copy found";
@@ -1322,10 +1323,10 @@ TEST_F(LargeFilesWindow, ARowsMenuOpensByClickOrKeyOnItsFirstEntryAndItsEntriesA
     QObject* menu = vorlo::testing::findObject(window_->contentItem(), "rowMenu");
     ASSERT_NE(menu, nullptr);
     const QString folder = QString::fromStdString(std::filesystem::path(folder_).filename());
-    const QStringList entries{"Exclude from scans",
-                              QString::fromUtf8("Exclude folder “") + folder +
-                                  QString::fromUtf8("” from scans"),
-                              QString(), "Show in File Manager", "Copy Path"};
+    const QStringList entries{
+        "Exclude from scans",
+        QString::fromUtf8("Exclude folder “") + folder + QString::fromUtf8("” from scans"),
+        QString(), "Show in File Manager", "Copy Path"};
     const auto opensOnItsFirstEntry = [&](const char* how) {
         SCOPED_TRACE(how);
         ASSERT_TRUE(eventually([&] { return menu->property("opened").toBool(); }));

@@ -182,13 +182,11 @@ TEST_F(Shell, F10AndAltWithATitlesLetterOpenTheMenusOnTheirFirstChoosableItem) {
         QKeyCombination keys;
         QString first;
     };
-    for (const Case& key : {Case{"appMenu", QKeyCombination(Qt::Key_F10), "Settings…"},
-                            Case{"fileMenu", QKeyCombination(Qt::AltModifier, Qt::Key_F),
-                                 "Scan Everything"},
-                            Case{"appMenu", QKeyCombination(Qt::AltModifier, Qt::Key_G),
-                                 "Settings…"},
-                            Case{"viewMenu", QKeyCombination(Qt::AltModifier, Qt::Key_V),
-                                 "Overview"}}) {
+    for (const Case& key :
+         {Case{"appMenu", QKeyCombination(Qt::Key_F10), "Settings…"},
+          Case{"fileMenu", QKeyCombination(Qt::AltModifier, Qt::Key_F), "Scan Everything"},
+          Case{"appMenu", QKeyCombination(Qt::AltModifier, Qt::Key_G), "Settings…"},
+          Case{"viewMenu", QKeyCombination(Qt::AltModifier, Qt::Key_V), "Overview"}}) {
         SCOPED_TRACE(key.menu);
         QObject* menu = named(key.menu);
         ASSERT_NE(menu, nullptr);
