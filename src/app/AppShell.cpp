@@ -2,16 +2,19 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQuickStyle>
 #include <QSystemTrayIcon>
 #include <QtQml>
+#include <filesystem>
 
 #include "app/EntryPoints/TaskbarEntry.hpp"
 #include "app/LargeFiles/LargeFileThumbnailProvider.hpp"
 #include "app/Lists/BrandIconProvider.hpp"
 #include "app/Onboarding/TileShadowProvider.hpp"
 #include "app/PreviewImageProvider.hpp"
+#include "app/Shell/DesktopHandOffRelay.hpp"
 #include "app/Shell/EnabledStateAccessible.hpp"
 #include "app/Shell/NamedActionsAccessible.hpp"
 #include "app/Shell/PressActionClicksButton.hpp"
@@ -28,6 +31,7 @@
 #include "core/SelfUninstall/SelfUninstallState.hpp"
 #include "core/Utilities/FinderReveal.hpp"
 #include "core/Utilities/FirstRunGate.hpp"
+#include "platform/FileReveal/FileReveal.hpp"
 #include "platform/KeyboardReaders/KeyboardReaders.hpp"
 
 void qml_register_types_Glimbrook();
@@ -263,9 +267,26 @@ void AppShell::connectViewModels() {
     connect(&shell_, &ShellViewModel::quitRequested, &quitGuard_, &QuitGuardViewModel::requestQuit);
     connect(&quitGuard_, &QuitGuardViewModel::quitConfirmed, this,
             [] { QCoreApplication::quit(); });
+    // A "Show in Finder" that nothing on the desktop answered says so.
+    FinderReveal::effects().reveal = [window = QPointer<MainWindowViewModel>(&window_)](
+                                         const std::vector<std::string>& paths) {
+        if (paths.empty()) {
+            return;
+        }
+        const std::string folder = std::filesystem::path(paths.front()).parent_path().string();
+        FileReveal::show(
+            paths, DesktopHandOffRelay::toMainThread(window.data(), [window, folder](bool taken) {
+                if (!taken && window) {
+                    window->noteFolderNotShown(folder);
+                }
+            }));
+    };
 }
 
 AppShell::~AppShell() {
+    FinderReveal::effects().reveal = [](const std::vector<std::string>& paths) {
+        FileReveal::show(paths);
+    };
     statusItem_.reset();
     SelfUninstallState::effects().anyWindowHasSheet = nullptr;
     SelfUninstallState::effects().terminate = nullptr;

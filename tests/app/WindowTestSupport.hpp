@@ -492,7 +492,13 @@ class QmlMessages {
             return false;
         }
         const QLatin1String category(context.category != nullptr ? context.category : "");
-        return message.contains(QLatin1String("qrc:/")) ||
+        // Qt Quick's own classes name themselves first ("QQmlComponent:
+        // Created graphical object was not placed in the graphics scene.")
+        // and carry no file of the app.
+        const bool fromQtQuick = message.startsWith(QLatin1String("QQml")) ||
+                                 message.startsWith(QLatin1String("QQuick")) ||
+                                 category.startsWith(QLatin1String("qt.quick"));
+        return fromQtQuick || message.contains(QLatin1String("qrc:/")) ||
                message.contains(QLatin1String(".qml:")) || category == QLatin1String("qml") ||
                category == QLatin1String("js") || category.startsWith(QLatin1String("qt.qml"));
     }

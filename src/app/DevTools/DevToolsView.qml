@@ -130,6 +130,7 @@ Rectangle {
                         height: project.implicitHeight
                         ProjectGroupCard {
                             id: project
+                            objectName: "projectCard"
                             x: 24
                             width: projectEntry.width - 48
                             rowId: projectEntry.model.rowId
@@ -157,7 +158,7 @@ Rectangle {
                             onExcludeRequested: (id) => tab.viewModel.excludeFromScans(id)
                             onShowInFinderRequested: (id) => tab.viewModel.showInFinder(id)
                             onCopyPathRequested: (id) => tab.viewModel.copyPath(id)
-                            onMenuRequested: (id, mx, my) => tab.openMenu(id, this, mx, my)
+                            onMenuRequested: (id, mx, my) => tab.openMenu(id, this.title, this, mx, my)
                         }
                     }
                 }
@@ -201,7 +202,7 @@ Rectangle {
                             onExcludeRequested: (id) => tab.viewModel.excludeFromScans(id)
                             onShowInFinderRequested: (id) => tab.viewModel.showInFinder(id)
                             onCopyPathRequested: (id) => tab.viewModel.copyPath(id)
-                            onMenuRequested: (id, mx, my) => tab.openMenu(id, this, mx, my)
+                            onMenuRequested: (id, mx, my) => tab.openMenu(id, this.title, this, mx, my)
                         }
                     }
                 }
@@ -275,13 +276,13 @@ Rectangle {
         onClosed: tab.menuRowId = ""
     }
 
-    function openMenu(id, item, mx, my) {
+    function openMenu(id, name, item, mx, my) {
         const entries = tab.viewModel.menuEntries(id)
         if (entries.length === 0)
             return
         menuRowId = id
         rowMenu.entries = entries
-        rowMenu.popup(item, mx, my)
+        rowMenu.openFor(name, item, mx, my)
     }
 
     // The list scrolls on the next turn of the event loop, once it has laid

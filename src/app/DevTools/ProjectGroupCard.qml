@@ -46,9 +46,7 @@ Item {
     Accessible.description: accessibleHint
     // The menu key (or Shift+F10) opens the card's menu from its controls.
     Keys.onPressed: (event) => {
-        const menuKey = event.key === Qt.Key_Menu
-            || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))
-        if (menuKey) {
+        if (MenuKey.opensMenu(event.key, event.modifiers)) {
             menuRequested(rowId, 24, height / 2)
             event.accepted = true
         }
@@ -58,12 +56,16 @@ Item {
         enabled: !card.isFromLastScan
         onTriggered: card.excludeRequested(card.rowId)
     }
+    // A card from the last scan offers no actions; its menu still shows and
+    // copies its place.
     NamedAccessibleAction {
         name: qsTr("Show in Finder")
+        enabled: !card.isFromLastScan
         onTriggered: card.showInFinderRequested(card.rowId)
     }
     NamedAccessibleAction {
         name: qsTr("Copy Path")
+        enabled: !card.isFromLastScan
         onTriggered: card.copyPathRequested(card.rowId)
     }
 

@@ -29,19 +29,27 @@ FocusScope {
     signal toggleRequested(string id)
     signal menuRequested(string id, real x, real y)
     signal revealRequested(string id)
+    signal copyPathRequested(string id)
     signal excludeRequested(string id)
     signal excludeFolderRequested(string id)
 
     implicitHeight: 64
     activeFocusOnTab: true
+    // The row's check box says what the row shows; its checked state says
+    // whether it is selected.
+    property string accessibleName: title
     Accessible.role: Accessible.CheckBox
-    Accessible.name: title + ", " + formattedSize + ", " + location
+    Accessible.name: accessibleName
     Accessible.checked: isSelected
-    Accessible.description: isSelected ? "Selected" : "Not selected"
     Accessible.onToggleAction: row.toggleRequested(row.rowId)
     Accessible.onPressAction: row.toggleRequested(row.rowId)
     Keys.onSpacePressed: row.toggleRequested(row.rowId)
-    Keys.onMenuPressed: row.menuRequested(row.rowId, 40, height / 2)
+    Keys.onPressed: (event) => {
+        if (MenuKey.opensMenu(event.key, event.modifiers)) {
+            row.menuRequested(row.rowId, 40, height / 2)
+            event.accepted = true
+        }
+    }
     NamedAccessibleAction {
         name: qsTr("Exclude from scans")
         onTriggered: row.excludeRequested(row.rowId)
@@ -50,6 +58,14 @@ FocusScope {
         name: qsTr("Exclude folder from scans")
         enabled: row.canExcludeFolder
         onTriggered: row.excludeFolderRequested(row.rowId)
+    }
+    NamedAccessibleAction {
+        name: qsTr("Show in Finder")
+        onTriggered: row.revealRequested(row.rowId)
+    }
+    NamedAccessibleAction {
+        name: qsTr("Copy Path")
+        onTriggered: row.copyPathRequested(row.rowId)
     }
 
     Rectangle {

@@ -324,6 +324,7 @@ Rectangle {
                         nested: model.rowKind === "nested"
                         symbol: model.symbol
                         lastUsed: model.extra.lastUsed || ""
+                        accessibleName: model.extra.accessibleName || model.title
                         extensionLabel: model.extra.extension || ""
                         path: model.extra.path || ""
                         syncsWithICloud: model.extra.syncsWithICloud === true
@@ -331,9 +332,10 @@ Rectangle {
                         menuActive: tab.menuRowId === rowId
                         onToggleRequested: (id) => tab.viewModel.toggleRow(id)
                         onRevealRequested: (id) => tab.viewModel.reveal(id)
+                        onCopyPathRequested: (id) => tab.viewModel.copyPath(id)
                         onExcludeRequested: (id) => tab.viewModel.excludeFromScans(id)
                         onExcludeFolderRequested: (id) => tab.viewModel.excludeFolderFromScans(id)
-                        onMenuRequested: (id, mx, my) => tab.openMenu(id, fileRow, mx, my)
+                        onMenuRequested: (id, mx, my) => tab.openMenu(id, fileRow.title, fileRow, mx, my)
                     }
                 }
             }
@@ -466,12 +468,12 @@ Rectangle {
         onClosed: tab.menuRowId = ""
     }
 
-    function openMenu(id, item, mx, my) {
+    function openMenu(id, name, item, mx, my) {
         const entries = viewModel.menuEntries(id)
         if (entries.length === 0)
             return
         menuRowId = id
         rowMenu.entries = entries
-        rowMenu.popup(item, mx, my)
+        rowMenu.openFor(name, item, mx, my)
     }
 }

@@ -12,7 +12,6 @@
 #include "core/Store/VorloStore.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
 #include "platform/Bundle/Bundle.hpp"
-#include "platform/FileReveal/FileReveal.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 
 namespace vorlo {
@@ -71,6 +70,7 @@ ScanRowItem fileRow(const LargeFile& file, std::optional<std::size_t> copyCount,
     row.kind = nested ? QStringLiteral("nested") : QString();
     row.extra = {{QStringLiteral("path"), ScanListValues::text(file.path)},
                  {QStringLiteral("lastUsed"), ScanListValues::text(state.lastUsedText)},
+                 {QStringLiteral("accessibleName"), desktopText(state.accessibilityLabel)},
                  {QStringLiteral("extension"), ScanListValues::text(state.extensionLabel)},
                  {QStringLiteral("syncsWithICloud"), state.syncsWithICloud},
                  {QStringLiteral("canExcludeFolder"), state.canExcludeFolder},
@@ -464,7 +464,13 @@ void LargeFilesViewModel::clearSearch() {
 
 void LargeFilesViewModel::reveal(const QString& id) {
     if (const auto* row = file(id)) {
-        FileReveal::show({row->path});
+        FinderReveal::show(row->path);
+    }
+}
+
+void LargeFilesViewModel::copyPath(const QString& id) {
+    if (const auto* row = file(id)) {
+        FinderReveal::copyPaths({row->path});
     }
 }
 
@@ -484,51 +490,34 @@ void LargeFilesViewModel::excludeFolderFromScans(const QString& id) {
 QVariantList LargeFilesViewModel::menuEntries(const QString& id) {
     const auto* row = file(id);
     if (!row) {
-        menu_.clear();
-        return {};
+        return menu_.open({});
     }
     const LargeFile target = *row;
     const bool nested = state_.isDuplicatesFilterActive();
     const auto state = LargeFileRowState::make(target, std::nullopt, nested, {});
-    menu_.clear();
+    std::vector<ScanRowMenuEntry> entries;
     if (state.offersRemoveDownload) {
-        menu_.push_back({Bundle::localizedString("Keep Only in iCloud…"),
-                         [this, target] { store_.requestRemoveDownloads(target); },
-                         {},
-                         false});
-        menu_.push_back(ScanRowMenuEntry::separator());
+        entries.push_back({Bundle::localizedString("Keep Only in iCloud…"),
+                           [this, target] { store_.requestRemoveDownloads(target); },
+                           {},
+                           false});
+        entries.push_back(ScanRowMenuEntry::separator());
     }
-    menu_.push_back({Bundle::localizedString("Exclude from scans"),
-                     [this, target] { store_.excludeLargeFileFromScans(target); },
-                     {},
-                     false});
+    entries.push_back({Bundle::localizedString("Exclude from scans"),
+                       [this, target] { store_.excludeLargeFileFromScans(target); },
+                       {},
+                       false});
     if (state.canExcludeFolder) {
-        menu_.push_back({state.excludeFolderTitle,
-                         [this, target] { store_.excludeLargeFileFolderFromScans(target); },
-                         {},
-                         false});
+        entries.push_back({state.excludeFolderTitle,
+                           [this, target] { store_.excludeLargeFileFolderFromScans(target); },
+                           {},
+                           false});
     }
-    menu_.push_back(ScanRowMenuEntry::separator());
+    entries.push_back(ScanRowMenuEntry::separator());
     for (auto& entry : FinderReveal::menuEntries({ScanRowLocation{target.path, std::nullopt}})) {
-        menu_.push_back(std::move(entry));
+        entries.push_back(std::move(entry));
     }
-    QVariantList list;
-    for (const auto& entry : menu_) {
-        list.append(QVariantMap{{QStringLiteral("title"), ScanListValues::text(entry.title)},
-                                {QStringLiteral("separator"), entry.isSeparator}});
-    }
-    return list;
-}
-
-void LargeFilesViewModel::triggerMenuEntry(const QVariantList& path) {
-    if (path.isEmpty()) {
-        return;
-    }
-    const auto index = path.front().toInt();
-    if (index >= 0 && index < static_cast<int>(menu_.size()) && menu_[index].action) {
-        auto action = menu_[index].action;
-        action();
-    }
+    return menu_.open(std::move(entries));
 }
 
 }  // namespace vorlo

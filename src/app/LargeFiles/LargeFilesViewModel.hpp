@@ -17,6 +17,7 @@
 
 #include "app/LargeFiles/LargeFileEmptyStateValue.hpp"
 #include "app/Lists/ChipValue.hpp"
+#include "app/Lists/ScanListValues.hpp"
 #include "app/Lists/ScanRowListModel.hpp"
 #include "app/Lists/SelectAllValue.hpp"
 #include "core/Screens/LargeFiles/LargeFilesState.hpp"
@@ -136,12 +137,13 @@ class LargeFilesViewModel final : public QObject {
     Q_INVOKABLE void removeSelectedDownloads();
     Q_INVOKABLE void clearSearch();
     Q_INVOKABLE void reveal(const QString& id);
+    Q_INVOKABLE void copyPath(const QString& id);
     // The row's accessibility actions, as its menu entries do.
     Q_INVOKABLE void excludeFromScans(const QString& id);
     Q_INVOKABLE void excludeFolderFromScans(const QString& id);
-    // The row's menu as [{title, separator}], built now.
+    // The row's menu as [{title, separator, submenu}], built now.
     Q_INVOKABLE QVariantList menuEntries(const QString& id);
-    Q_INVOKABLE void triggerMenuEntry(const QVariantList& path);
+    Q_INVOKABLE void triggerMenuEntry(const QVariantList& path) { menu_.trigger(path); }
 
     void refresh();
 
@@ -210,7 +212,7 @@ class LargeFilesViewModel final : public QObject {
     std::unordered_map<std::string, BuiltHeader> builtHeaders_;
     ListRows listRows_;
     ListIdentity listIdentity_;
-    std::vector<ScanRowMenuEntry> menu_;
+    ScanListValues::RowMenu menu_;
     Content content_{};
     QVariantMap values_;
     QList<ChipValue> chips_;

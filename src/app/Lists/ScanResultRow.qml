@@ -92,9 +92,7 @@ Item {
         onTriggered: row.copyPathRequested(row.rowId)
     }
     Keys.onPressed: (event) => {
-        const menuKey = event.key === Qt.Key_Menu
-            || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))
-        if (menuKey && hasMenu) {
+        if (MenuKey.opensMenu(event.key, event.modifiers) && hasMenu) {
             menuRequested(rowId, 24, height / 2)
             event.accepted = true
         }

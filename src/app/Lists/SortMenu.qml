@@ -50,6 +50,7 @@ Item {
     FocusRing { shown: sortMenu.activeFocus; parentRadius: height / 2 }
     ThemedMenu {
         id: menu
+        title: sortMenu.accessibleName
         // As wide as its longest entry, so no title is cut off.
         width: {
             let widest = 0

@@ -24,7 +24,18 @@ Item {
         }
         return buttons.length === 1 ? 0 : -1
     }
-    onVisibleChanged: if (visible) card.forceActiveFocus()
+    // The control the keyboard was on before the alert, given the focus back
+    // once it is answered.
+    property Item focusBefore: null
+    onVisibleChanged: {
+        if (visible) {
+            focusBefore = Window.activeFocusItem
+            card.forceActiveFocus()
+        } else if (focusBefore && focusBefore.visible) {
+            focusBefore.forceActiveFocus(Qt.OtherFocusReason)
+            focusBefore = null
+        }
+    }
 
     // Tab and Shift+Tab go round the alert's buttons and never leave it.
     function moveFocus(step) {

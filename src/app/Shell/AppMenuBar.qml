@@ -18,6 +18,32 @@ MenuBar {
                                     && typeof focusTarget.activeFocusItem.copy === "function"
                                     ? focusTarget.activeFocusItem : null
 
+    // F10 takes the keyboard to the bar, as on every desktop: it opens the
+    // first menu on its first item; the arrows go on from there. Alt and a
+    // title's underlined letter open that menu.
+    property Shortcut keyboardAccess: Shortcut {
+        sequence: "F10"
+        context: Qt.WindowShortcut
+        onActivated: bar.openMenuFromKeyboard(0)
+    }
+    // Alt and the letter after a title's "&" open that menu.
+    property Instantiator mnemonics: Instantiator {
+        model: bar.count
+        delegate: Shortcut {
+            required property int index
+            readonly property string title: bar.menuAt(index) ? bar.menuAt(index).title : ""
+            sequence: title.indexOf("&") >= 0 ? "Alt+" + title.charAt(title.indexOf("&") + 1) : ""
+            enabled: sequence !== ""
+            context: Qt.WindowShortcut
+            onActivated: bar.openMenuFromKeyboard(index)
+        }
+    }
+    function openMenuFromKeyboard(index) {
+        const item = bar.itemAt(index) as MenuBarItem
+        if (item && !bar.menuAt(index).visible)
+            item.triggered()
+    }
+
     background: Rectangle {
         color: Theme.colors.surfaceRaised
         Rectangle {
@@ -28,9 +54,9 @@ MenuBar {
         }
     }
 
-    Menu {
+    ThemedMenu {
         objectName: "appMenu"
-        title: qsTr("Glimbrook")
+        title: qsTr("&Glimbrook")
         Action {
             objectName: "settingsItem"
             text: qsTr("Settings…")
@@ -54,9 +80,9 @@ MenuBar {
         }
     }
 
-    Menu {
+    ThemedMenu {
         objectName: "fileMenu"
-        title: qsTr("File")
+        title: qsTr("&File")
         Action {
             objectName: "scanEverythingItem"
             text: qsTr("Scan Everything")
@@ -66,9 +92,9 @@ MenuBar {
         }
     }
 
-    Menu {
+    ThemedMenu {
         objectName: "editMenu"
-        title: qsTr("Edit")
+        title: qsTr("&Edit")
         // The desktop's first key for each edit command, written out.
         Action {
             objectName: "cutItem"
@@ -108,10 +134,10 @@ MenuBar {
         }
     }
 
-    Menu {
+    ThemedMenu {
         id: viewMenu
         objectName: "viewMenu"
-        title: qsTr("View")
+        title: qsTr("&View")
 
         Instantiator {
             model: bar.shell.tabItems

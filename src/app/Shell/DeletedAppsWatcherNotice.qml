@@ -45,7 +45,9 @@ Rectangle {
         visible: !card.whole
         width: parent.width
         height: entryRow.implicitHeight + 16
-        activeFocusOnTab: visible
+        // Tab passes over it while it is hidden; it keeps the flag, which
+        // cannot be dropped while it holds the focus it hands to the card.
+        activeFocusOnTab: true
         Accessible.role: Accessible.Button
         Accessible.name: card.viewModel.title
         Accessible.description: card.viewModel.message

@@ -82,6 +82,7 @@ const std::vector<std::pair<AlertKind, QString>>& alertNames() {
         {AlertKind::uncommittedGit, QStringLiteral("uncommittedGit")},
         {AlertKind::highRisk, QStringLiteral("highRisk")},
         {AlertKind::error, QStringLiteral("error")},
+        {AlertKind::folderNotShown, QStringLiteral("folderNotShown")},
     };
     return names;
 }
@@ -524,6 +525,11 @@ QList<AlertValue> MainWindowViewModel::alerts() const {
         list.append(std::move(value));
     }
     return list;
+}
+
+void MainWindowViewModel::noteFolderNotShown(const std::string& folder) {
+    presentations_.noteFolderNotShown(folder);
+    refresh();
 }
 
 void MainWindowViewModel::respondToAlert(const QString& kind, int button) {

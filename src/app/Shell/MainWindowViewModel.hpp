@@ -128,6 +128,8 @@ class MainWindowViewModel final : public QObject {
     Q_INVOKABLE void chooseEntry(const QString& id);
     Q_INVOKABLE void dismissSheet(const QString& sheet);
     Q_INVOKABLE void respondToAlert(const QString& kind, int button);
+    // No file manager showed the folder the user asked for.
+    void noteFolderNotShown(const std::string& folder);
     Q_INVOKABLE void openAppCachesFromPrivacy();
     // The window was shown, or the app left or came back.
     Q_INVOKABLE void windowShown();

@@ -31,7 +31,12 @@ FocusScope {
     Accessible.onToggleAction: toggle()
     Accessible.onPressAction: toggle()
     Keys.onSpacePressed: toggle()
-    Keys.onMenuPressed: row.menuRequested(row, 40, height / 2)
+    Keys.onPressed: (event) => {
+        if (MenuKey.opensMenu(event.key, event.modifiers)) {
+            row.menuRequested(row, 40, height / 2)
+            event.accepted = true
+        }
+    }
     NamedAccessibleAction {
         name: qsTr("Show in Finder")
         onTriggered: row.showInFinderRequested(row.values.bundlePath)

@@ -25,7 +25,12 @@ FocusScope {
     Accessible.onToggleAction: toggle()
     Accessible.onPressAction: toggle()
     Keys.onSpacePressed: toggle()
-    Keys.onMenuPressed: tile.menuRequested(tile, width / 2, height / 2)
+    Keys.onPressed: (event) => {
+        if (MenuKey.opensMenu(event.key, event.modifiers)) {
+            tile.menuRequested(tile, width / 2, height / 2)
+            event.accepted = true
+        }
+    }
     NamedAccessibleAction {
         name: qsTr("Show in Finder")
         onTriggered: tile.showInFinderRequested(tile.values.bundlePath)

@@ -28,7 +28,12 @@ FocusScope {
     Accessible.onToggleAction: row.toggleRequested()
     Accessible.onPressAction: row.toggleRequested()
     Keys.onSpacePressed: row.toggleRequested()
-    Keys.onMenuPressed: row.menuRequested(row, 40, height / 2)
+    Keys.onPressed: (event) => {
+        if (MenuKey.opensMenu(event.key, event.modifiers)) {
+            row.menuRequested(row, 40, height / 2)
+            event.accepted = true
+        }
+    }
     NamedAccessibleAction {
         name: qsTr("Show in Finder")
         onTriggered: row.showInFinderRequested()

@@ -99,7 +99,7 @@ Rectangle {
                     reduceMotion: section.reduceMotion
                     menuActive: toolMenu.visible && section.menuRowId === rowId
                     onToggleRequested: section.viewModel.toggle(rowId)
-                    onMenuRequested: (item, mx, my) => section.openMenu(rowId, item, mx, my)
+                    onMenuRequested: (item, mx, my) => section.openMenu(rowId, item.name, item, mx, my)
                     onShowInFinderRequested: section.viewModel.showInFinder(rowId)
                     onCopyPathRequested: section.viewModel.copyPath(rowId)
                     // A row reached by Tab scrolls into view.
@@ -120,12 +120,12 @@ Rectangle {
         onClosed: section.menuRowId = ""
     }
 
-    function openMenu(id, item, mx, my) {
+    function openMenu(id, name, item, mx, my) {
         const entries = viewModel.menuEntries(id)
         if (entries.length === 0)
             return
         menuRowId = id
         toolMenu.entries = entries
-        toolMenu.popup(item, mx, my)
+        toolMenu.openFor(name, item, mx, my)
     }
 }

@@ -150,7 +150,10 @@ FocusScope {
                 values: modelData
                 onToggleRequested: (id) => sheet.viewModel.setItemSelected(id, !itemRow.modelData.isSelected)
                 menuActive: itemMenu.visible && itemMenu.rowId === modelData.id
-                onMenuRequested: (item, mx, my) => sheet.openItemMenu(modelData.id, item, mx, my)
+                offersFinderActions: true
+                onShowInFinderRequested: (path) => sheet.viewModel.showInFinder(path)
+                onCopyPathRequested: (path) => sheet.viewModel.copyPath(path)
+                onMenuRequested: (item, mx, my) => sheet.openItemMenu(modelData.id, itemRow.modelData.title, item, mx, my)
                 // A row reached by Tab scrolls into view.
                 onActiveFocusChanged: if (activeFocus) list.positionViewAtIndex(index, ListView.Contain)
             }
@@ -208,12 +211,12 @@ FocusScope {
         onChosen: (path) => sheet.viewModel.triggerMenuEntry(path)
         onClosed: rowId = ""
     }
-    function openItemMenu(id, item, mx, my) {
+    function openItemMenu(id, name, item, mx, my) {
         const entries = viewModel.menuEntries(id)
         if (entries.length === 0)
             return
         itemMenu.rowId = id
         itemMenu.entries = entries
-        itemMenu.popup(item, mx, my)
+        itemMenu.openFor(name, item, mx, my)
     }
 }

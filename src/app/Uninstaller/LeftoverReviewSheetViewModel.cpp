@@ -3,6 +3,7 @@
 #include "app/Uninstaller/SheetPlanCopy.hpp"
 #include "app/Uninstaller/UninstallItemRowValues.hpp"
 #include "core/Store/VorloStore.hpp"
+#include "core/Utilities/FinderReveal.hpp"
 
 namespace vorlo {
 namespace {}  // namespace
@@ -149,6 +150,14 @@ void LeftoverReviewSheetViewModel::confirm() {
     // The sheet may go while the store takes the plan: hand over a copy.
     const LeftoverReviewSheet reviewed = *sheet_;
     source_.confirm(store_, reviewed);
+}
+
+void LeftoverReviewSheetViewModel::showInFinder(const QString& path) {
+    FinderReveal::show(path.toStdString());
+}
+
+void LeftoverReviewSheetViewModel::copyPath(const QString& path) {
+    FinderReveal::copyPaths({path.toStdString()});
 }
 
 }  // namespace vorlo

@@ -84,6 +84,10 @@ class LeftoverReviewSheetViewModel final : public QObject {
     // The right-click menu of an item's row, and the entry chosen in it.
     Q_INVOKABLE QVariantList menuEntries(const QString& itemID);
     Q_INVOKABLE void triggerMenuEntry(const QVariantList& path) { menu_.trigger(path); }
+    // A screen reader's "Show in Finder" and "Copy Path" on an item's row,
+    // as its menu's entries do.
+    Q_INVOKABLE void showInFinder(const QString& path);
+    Q_INVOKABLE void copyPath(const QString& path);
 
   signals:
     void changed();

@@ -24,7 +24,12 @@ FocusScope {
     Accessible.onToggleAction: toggle()
     Accessible.onPressAction: toggle()
     Keys.onSpacePressed: toggle()
-    Keys.onMenuPressed: row.menuRequested(row, 40, height / 2)
+    Keys.onPressed: (event) => {
+        if (MenuKey.opensMenu(event.key, event.modifiers)) {
+            row.menuRequested(row, 40, height / 2)
+            event.accepted = true
+        }
+    }
     // Where the row carries the Finder menu, its reveal and copy-path entries
     // are actions for a screen reader too.
     property bool offersFinderActions: false

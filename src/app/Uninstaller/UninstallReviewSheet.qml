@@ -196,7 +196,10 @@ Item {
                         values: Object.assign({}, modelData, { togglesOnRowTap: !modelData.isDisabled })
                         onToggleRequested: (id) => sheet.viewModel.setItemSelected(section.index, id, !itemRow.modelData.isSelected)
                         menuActive: itemMenu.visible && itemMenu.rowId === modelData.id
-                        onMenuRequested: (item, mx, my) => sheet.openItemMenu(modelData.id, item, mx, my)
+                        offersFinderActions: true
+                        onShowInFinderRequested: (path) => sheet.viewModel.showInFinder(path)
+                        onCopyPathRequested: (path) => sheet.viewModel.copyPath(path)
+                        onMenuRequested: (item, mx, my) => sheet.openItemMenu(modelData.id, itemRow.modelData.title, item, mx, my)
                     }
                 }
             }
@@ -253,12 +256,12 @@ Item {
         onChosen: (path) => sheet.viewModel.triggerMenuEntry(path)
         onClosed: rowId = ""
     }
-    function openItemMenu(id, item, mx, my) {
+    function openItemMenu(id, name, item, mx, my) {
         const entries = viewModel.menuEntries(id)
         if (entries.length === 0)
             return
         itemMenu.rowId = id
         itemMenu.entries = entries
-        itemMenu.popup(item, mx, my)
+        itemMenu.openFor(name, item, mx, my)
     }
 }

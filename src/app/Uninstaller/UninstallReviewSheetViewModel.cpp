@@ -6,6 +6,7 @@
 #include "app/Uninstaller/UninstallItemRowValues.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
+#include "core/Utilities/FinderReveal.hpp"
 #include "platform/Bundle/Bundle.hpp"
 
 namespace vorlo {
@@ -152,6 +153,14 @@ void UninstallReviewSheetViewModel::confirm(bool removingThroughHomebrew) {
 
 void UninstallReviewSheetViewModel::openUninstaller(const QString& bundlePath) {
     store_.openSuiteUninstaller(bundlePath.toStdString());
+}
+
+void UninstallReviewSheetViewModel::showInFinder(const QString& path) {
+    FinderReveal::show(path.toStdString());
+}
+
+void UninstallReviewSheetViewModel::copyPath(const QString& path) {
+    FinderReveal::copyPaths({path.toStdString()});
 }
 
 }  // namespace vorlo

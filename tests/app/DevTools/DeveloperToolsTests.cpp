@@ -184,7 +184,7 @@ class DeveloperToolsWindow : public vorlo::testing::WindowTestFixture<> {
         return rows;
     }
 
-    void open(vorlo::testing::CannedDeveloperRows rows) {
+    void open(vorlo::testing::CannedDeveloperRows rows, DeveloperToolsState::Hooks hooks = {}) {
         VorloStore::Dependencies deps;
         deps.scanSources = vorlo::testing::cannedCacheSources({}, std::move(rows));
         deps.initialFullDiskAccess = [] { return true; };
@@ -194,8 +194,7 @@ class DeveloperToolsWindow : public vorlo::testing::WindowTestFixture<> {
         scope_->spawn(scanAndMark(*store_, scanned));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return scanned && !store_->isEnrichingDeveloper(); }, 5000));
-        model_ = std::make_unique<DeveloperToolsViewModel>(*store_, *defaults_,
-                                                           DeveloperToolsState::Hooks{});
+        model_ = std::make_unique<DeveloperToolsViewModel>(*store_, *defaults_, std::move(hooks));
         engine_ = std::make_unique<QQmlEngine>();
         ThemeViewModel::provide(*engine_, *theme_);
         engine_->addImageProvider(QStringLiteral("brandicon"), new BrandIconProvider);
@@ -513,6 +512,33 @@ TEST_F(DeveloperToolsWindow, TheMainWindowShowsTheTabOnItsEntry) {
 // what the menu entry of its name does: the file manager shows the path, the
 // path is on the clipboard, the row or the project leaves the list, excluded
 // from later scans. The menu key opens the card's menu.
+// A project card of the last scan offers a screen reader no action; the
+// live card beside it offers its three.
+TEST_F(DeveloperToolsWindow, ACardFromTheLastScanOffersNoAccessibilityActions) {
+    DeveloperLastScanRows saved;
+    saved.projectGroups = {
+        ProjectGroup{"archive",
+                     home_ + "/" + base_ + "/archive",
+                     {},
+                     {artifact("archive", "target", DeletableArtifactKind::target,
+                               SafetyLevel::safe, 90'000'000, "Rust build output")}}};
+    DeveloperToolsState::Hooks hooks;
+    hooks.savedRows = [saved] { return saved; };
+    open(knownRows(), std::move(hooks));
+    const auto actionsOf = [&](const std::string& name) {
+        auto* card = qobject_cast<QQuickItem*>(
+            vorlo::testing::findObject(item("row_" + cardID(name)), QStringLiteral("projectCard")));
+        EXPECT_NE(card, nullptr) << name;
+        QAccessibleInterface* heard = card ? QAccessible::queryAccessibleInterface(card) : nullptr;
+        return heard && heard->actionInterface() ? heard->actionInterface()->actionNames()
+                                                 : QStringList();
+    };
+    ASSERT_TRUE(item("row_" + cardID("archive"))->isVisible());
+    EXPECT_EQ(actionsOf("archive"), QStringList());
+    EXPECT_EQ(actionsOf("storefront"),
+              (QStringList{"Exclude project from scans", "Show in Finder", "Copy Path"}));
+}
+
 TEST_F(DeveloperToolsWindow, AScreenReaderRunsTheNamedActionsOfToolRowsAndProjectCards) {
     if (const auto why = vorlo::testing::startAccessibilityBus()) {
         GTEST_SKIP() << *why;

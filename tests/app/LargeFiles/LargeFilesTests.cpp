@@ -36,6 +36,8 @@
 #include "core/Store/VorloStore.hpp"
 #include "core/Theme/AppColors.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
+#include "core/Utilities/FilePathDisplay.hpp"
+#include "platform/Locations/Locations.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"
 #include "platform/StandardFolders/StandardFolders.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
@@ -1162,10 +1164,22 @@ TEST_F(LargeFilesWindow, AScreenReaderHearsRowActionsBadgesAndMenusAndTheActions
                   .size(),
               1u);
 
-    const auto films = vorlo::testing::readAccessibleElements(heardName(film_));
+    // What the row shows, once, its last use and copies included; the state
+    // is the check box's, not a line of its own.
+    const QString shownLastUse =
+        named("row_" + QString::fromStdString(film_.id))->property("lastUsed").toString();
+    ASSERT_TRUE(shownLastUse.startsWith(QStringLiteral("Last used ")))
+        << shownLastUse.toStdString();
+    const QString filmName = "Film.mov, " + QString::fromStdString(formatBytes(film_.sizeBytes)) +
+                             ", " + QString::fromStdString(film_.locationLabel) + ", " +
+                             shownLastUse + ", 1 other identical copy found";
+    EXPECT_EQ(heardName(film_), filmName);
+    const auto films = vorlo::testing::readAccessibleElements(filmName);
     ASSERT_EQ(films.size(), 1u);
-    EXPECT_EQ(films[0].actions.mid(films[0].actions.size() - 2),
-              (QStringList{"Exclude from scans", "Exclude folder from scans"}));
+    EXPECT_EQ(films[0].description, QString());
+    EXPECT_EQ(films[0].actions.mid(films[0].actions.size() - 4),
+              (QStringList{"Exclude from scans", "Exclude folder from scans",
+                           "Show in File Manager", "Copy Path"}));
     ASSERT_TRUE(vorlo::testing::doAccessibleAction(heardName(download), "Exclude from scans"));
     EXPECT_TRUE(eventually([&] { return store().largeFiles().size() == 2; }));
     ASSERT_TRUE(vorlo::testing::doAccessibleAction(heardName(copy_), "Exclude folder from scans"));
@@ -1281,6 +1295,97 @@ TEST_F(LargeFilesWindow, AScreenReadersToggleOrPressDoesWhatAClickDoesOnRowsChip
     act(named(otherRow), QAccessibleActionInterface::toggleAction());
     EXPECT_TRUE(eventually(kept));
     EXPECT_EQ(text("sheetConfirm"), "Move 1 to Trash");
+}
+
+// A row's menu opens by right-click, by the Menu key and by Shift+F10, named
+// by its file and on its first entry, and offers every entry of the row; its
+// entries and the row's matching actions act on that file.
+TEST_F(LargeFilesWindow, ARowsMenuOpensByClickOrKeyOnItsFirstEntryAndItsEntriesAct) {
+    open();
+    scanKnownFiles();
+    vorlo::testing::FinderRevealRecorder finder(
+        vorlo::testing::FinderRevealRecorder::Copies::recorded);
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    const QString reportRow = "row_" + QString::fromStdString(report_.id);
+    ASSERT_TRUE(eventually([&] { return shown(reportRow); }));
+    QObject* menu = vorlo::testing::findObject(window_->contentItem(), "rowMenu");
+    ASSERT_NE(menu, nullptr);
+    const QString folder = QString::fromStdString(std::filesystem::path(folder_).filename());
+    const QStringList entries{
+        "Exclude from scans",
+        QString::fromUtf8("Exclude folder “") + folder + QString::fromUtf8("” from scans"),
+        QString(), "Show in File Manager", "Copy Path"};
+    const auto opensOnItsFirstEntry = [&](const char* how) {
+        SCOPED_TRACE(how);
+        ASSERT_TRUE(eventually([&] { return menu->property("opened").toBool(); }));
+        EXPECT_EQ(vorlo::testing::menuTitles(menu), entries);
+        EXPECT_EQ(menu->property("title").toString(), QStringLiteral("Report.pdf"));
+        const auto items = vorlo::testing::menuItems(menu);
+        EXPECT_TRUE(eventually([&] { return window_->activeFocusItem() == items.at(0); }));
+        EXPECT_EQ(menu->property("currentIndex").toInt(), 0);
+    };
+    const auto closeAndRefocus = [&] {
+        QTest::keyClick(window_, Qt::Key_Escape);
+        ASSERT_TRUE(eventually([&] { return !menu->property("visible").toBool(); }));
+        named(reportRow)->forceActiveFocus(Qt::TabFocusReason);
+    };
+
+    vorlo::testing::clickItem(window_, named(reportRow), Qt::RightButton);
+    opensOnItsFirstEntry("right-click");
+    EXPECT_TRUE(named(reportRow)->property("menuActive").toBool());
+    screenshots("large-files-row-menu");
+    closeAndRefocus();
+    QTest::keyClick(window_, Qt::Key_Menu);
+    opensOnItsFirstEntry("Menu key");
+    // The keyboard goes down the entries, past the separator, and chooses.
+    QTest::keyClick(window_, Qt::Key_Down);
+    QTest::keyClick(window_, Qt::Key_Down);
+    QTest::keyClick(window_, Qt::Key_Return);
+    EXPECT_TRUE(eventually([&] { return !finder.revealed.empty(); }));
+    EXPECT_EQ(finder.revealed, (std::vector<std::vector<std::string>>{{report_.path}}));
+    named(reportRow)->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_, Qt::Key_F10, Qt::ShiftModifier);
+    opensOnItsFirstEntry("Shift+F10");
+    vorlo::testing::clickItem(window_, vorlo::testing::menuItems(menu).at(4));
+    EXPECT_EQ(finder.copied, (std::vector<std::string>{report_.path}));
+    EXPECT_EQ(store().largeFiles().size(), 4u) << "nothing was excluded";
+
+    // The row's named actions do what those entries do.
+    vorlo::testing::actAsScreenReader(named(reportRow), QStringLiteral("Show in File Manager"));
+    vorlo::testing::actAsScreenReader(named(reportRow), QStringLiteral("Copy Path"));
+    EXPECT_EQ(finder.revealed.size(), 2u);
+    EXPECT_EQ(finder.copied, (std::vector<std::string>{report_.path, report_.path}));
+}
+
+// Where nothing on the desktop shows the file (no file manager on the bus,
+// the opener fails), an alert says so and where the folder is; its OK gives
+// the keyboard back to the row.
+TEST_F(LargeFilesWindow, AShowInFileManagerNothingAnsweredIsSaidInAnAlert) {
+    const std::string opener = dir_.writeFile("tools/xdg-open", "#!/bin/sh\nexit 3\n");
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    Locations::setOverride("/usr/bin/xdg-open", opener);
+    open();
+    scanKnownFiles();
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    const QString reportRow = "row_" + QString::fromStdString(report_.id);
+    ASSERT_TRUE(eventually([&] { return shown(reportRow); }));
+    named(reportRow)->forceActiveFocus(Qt::TabFocusReason);
+    vorlo::testing::actAsScreenReader(named(reportRow), QStringLiteral("Show in File Manager"));
+
+    ASSERT_TRUE(eventually([&] { return shown("alert_folderNotShown"); }, 10000));
+    QQuickItem* alert = named("alert_folderNotShown");
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(alert);
+    EXPECT_EQ(heard->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(heard->text(QAccessible::Name),
+              QString::fromStdString("Nothing on this desktop opened the folder. It is at " +
+                                     displayDirectoryPath(folder_) + "."));
+    EXPECT_TRUE(alert->hasActiveFocus());
+    screenshots("large-files-folder-not-shown");
+    QTest::keyClick(window_, Qt::Key_Escape);
+    EXPECT_TRUE(eventually([&] { return !shown("alert_folderNotShown"); }));
+    EXPECT_TRUE(eventually([&] { return named(reportRow)->hasActiveFocus(); }));
 }
 
 }  // namespace

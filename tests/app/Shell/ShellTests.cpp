@@ -158,6 +158,49 @@ TEST_F(Shell, ReduceMotionFollowsTheDesktopWhileTheAppRuns) {
     EXPECT_FALSE(shell_->window().reduceMotion());
 }
 
+// The menu bar answers the keyboard as a desktop app's does: F10 opens its
+// first menu and Alt with a title's letter that menu, each on its first item
+// that can be chosen; the arrows go on from there.
+TEST_F(Shell, F10AndAltWithATitlesLetterOpenTheMenusOnTheirFirstChoosableItem) {
+    defaults_->setBool("hasCompletedOnboarding", true);
+    EXPECT_TRUE_WITHIN(enabled("uninstallItem"), 2000);
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    // The menu's current item: the one the arrows go on from.
+    const auto currentText = [&](QObject* menu) {
+        const auto items = vorlo::testing::menuItems(menu);
+        const int at = menu->property("currentIndex").toInt();
+        return at >= 0 && at < static_cast<int>(items.size()) && items[at] != nullptr
+                   ? items[at]->property("text").toString()
+                   : QString();
+    };
+    struct Case {
+        const char* menu;
+        QKeyCombination keys;
+        QString first;
+    };
+    for (const Case& key :
+         {Case{"appMenu", QKeyCombination(Qt::Key_F10), "Settings…"},
+          Case{"fileMenu", QKeyCombination(Qt::AltModifier, Qt::Key_F), "Scan Everything"},
+          Case{"appMenu", QKeyCombination(Qt::AltModifier, Qt::Key_G), "Settings…"},
+          Case{"viewMenu", QKeyCombination(Qt::AltModifier, Qt::Key_V), "Overview"}}) {
+        SCOPED_TRACE(key.menu);
+        QObject* menu = named(key.menu);
+        ASSERT_NE(menu, nullptr);
+        QTest::keyClick(window_, key.keys.key(), key.keys.keyboardModifiers());
+        EXPECT_TRUE_WITHIN(menu->property("opened").toBool(), 2000);
+        EXPECT_EQ_WITHIN(currentText(menu), key.first, 2000);
+        QMetaObject::invokeMethod(menu, "close");
+        EXPECT_TRUE_WITHIN(!menu->property("visible").toBool(), 2000);
+    }
+    // "Uninstall Glimbrook…" is one arrow below the first item.
+    QTest::keyClick(window_, Qt::Key_F10);
+    EXPECT_TRUE_WITHIN(named("appMenu")->property("opened").toBool(), 2000);
+    QTest::keyClick(window_, Qt::Key_Down);
+    EXPECT_EQ_WITHIN(currentText(named("appMenu")), QStringLiteral("Uninstall Glimbrook…"), 2000);
+    QMetaObject::invokeMethod(named("appMenu"), "close");
+}
+
 TEST_F(Shell, MenuItemsFollowOnboardingTheStoreAndTheFocusedFindAction) {
     // Before onboarding: only Scan Everything, Find (with a find action) and Quit.
     EXPECT_FALSE(enabled("settingsItem"));

@@ -216,4 +216,16 @@ TEST_F(RemovedAppLeftoverSheetWindow, ARowsRightClickOrMenuKeyOffersItsLocation)
     settleEvents();
     EXPECT_FALSE(menu->property("visible").toBool());
     EXPECT_TRUE(shown("removedAppLeftoverSheet"));
+
+    // Shift+F10 opens it too, and a screen reader has its two entries as the
+    // row's actions.
+    supportRow->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 2000));
+    QTest::keyClick(window_, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 2000));
+    vorlo::testing::actAsScreenReader(supportRow, QStringLiteral("Show in File Manager"));
+    vorlo::testing::actAsScreenReader(supportRow, QStringLiteral("Copy Path"));
+    EXPECT_EQ(revealed, (std::vector<std::vector<std::string>>{{plist}, {support}}));
+    EXPECT_EQ(copied, (std::vector<std::string>{support, support}));
 }

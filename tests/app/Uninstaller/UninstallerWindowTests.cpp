@@ -1123,6 +1123,12 @@ TEST_F(UninstallerWindow, AReviewRowsRightClickOrMenuKeyOffersItsLocation) {
     vorlo::testing::waitForStillFrames(window_, 400);
     vorlo::testing::clickItem(window_, vorlo::testing::menuItems(menu).at(1));
     EXPECT_EQ(copied, (std::vector<std::string>{paths_[1]}));
+
+    // A screen reader has the same two as the row's actions.
+    vorlo::testing::actAsScreenReader(named(bundleRow), QStringLiteral("Show in File Manager"));
+    vorlo::testing::actAsScreenReader(named(bundleRow), QStringLiteral("Copy Path"));
+    EXPECT_EQ(revealed, (std::vector<std::vector<std::string>>{{paths_[1]}, {paths_[1]}}));
+    EXPECT_EQ(copied, (std::vector<std::string>{paths_[1], paths_[1]}));
 }
 
 // While the search field edits, a click on a tile ends the editing and still

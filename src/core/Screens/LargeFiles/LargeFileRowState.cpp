@@ -1,6 +1,7 @@
 #include "core/Screens/LargeFiles/LargeFileRowState.hpp"
 
 #include <filesystem>
+#include <vector>
 
 #include "core/LargeFiles/LargeFileCategory.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
@@ -23,6 +24,31 @@ std::string LargeFileRowState::extensionLabelFor(const LargeFile& file) {
     }
     return "." + extension.substr(0, 3) + "…";
 }
+
+namespace {
+
+std::string accessibilityLabelOf(const LargeFileRowState& row) {
+    std::vector<std::string> parts{row.name, row.sizeText, row.location};
+    if (row.syncsWithICloud) {
+        parts.push_back(Bundle::localizedString("Syncs with iCloud"));
+    }
+    parts.push_back(row.lastUsedText);
+    if (row.kindBadge) {
+        parts.push_back(*row.kindBadge + ". " + row.kindExplanation.value_or(""));
+    }
+    if (row.copiesAccessibility) {
+        parts.push_back(*row.copiesAccessibility);
+    }
+    std::string joined;
+    for (const auto& part : parts) {
+        if (!part.empty()) {
+            joined += (joined.empty() ? "" : ", ") + part;
+        }
+    }
+    return joined;
+}
+
+}  // namespace
 
 LargeFileRowState LargeFileRowState::make(const LargeFile& file,
                                           std::optional<std::size_t> copyCount, bool isNested,
@@ -57,6 +83,7 @@ LargeFileRowState LargeFileRowState::make(const LargeFile& file,
     const auto folder = std::filesystem::path(file.path).parent_path().filename().string();
     row.excludeFolderTitle = Bundle::localizedFormat("Exclude folder “%@” from scans", {folder});
     row.offersRemoveDownload = !isNested && file.canRemoveDownload;
+    row.accessibilityLabel = accessibilityLabelOf(row);
     return row;
 }
 

@@ -30,6 +30,9 @@ struct LargeFileRowState {
     std::string excludeFolderTitle;
     // "Keep Only in iCloud…" is offered (main list only).
     bool offersRemoveDownload = false;
+    // What a screen reader says of the row: everything it shows, in its
+    // order (name, size, folder, iCloud mark, last use, badges).
+    std::string accessibilityLabel;
 
     static LargeFileRowState make(const LargeFile& file, std::optional<std::size_t> copyCount,
                                   bool isNested, std::chrono::system_clock::time_point now);

@@ -1,5 +1,6 @@
 #include "core/Screens/Shell/MainWindowPresentations.hpp"
 
+#include "core/Screens/Shell/DesktopHandOff.hpp"
 #include "core/StorageOverview/DiskSummaryStore.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "platform/Bundle/Bundle.hpp"
@@ -202,6 +203,12 @@ std::vector<MainWindowPresentations::Alert> MainWindowPresentations::alerts() co
                          *message,
                          {{Bundle::localizedString("OK"), Role::none}}});
     }
+    if (folderNotShown_) {
+        shown.push_back({AlertKind::folderNotShown,
+                         DesktopHandOff::folderNotShownNote(*folderNotShown_),
+                         {},
+                         {{Bundle::localizedString("OK"), Role::none}}});
+    }
     return shown;
 }
 
@@ -222,6 +229,9 @@ void MainWindowPresentations::respond(AlertKind kind, std::size_t button) {
             break;
         case AlertKind::error:
             store_.clearErrorMessage();
+            break;
+        case AlertKind::folderNotShown:
+            folderNotShown_.reset();
             break;
     }
 }

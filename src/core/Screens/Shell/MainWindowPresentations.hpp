@@ -38,7 +38,7 @@ class MainWindowPresentations {
         commandLineToolReview
     };
     enum class Overlay { safeCleanup, onboarding, manualClean };
-    enum class AlertKind { missingLockfile, uncommittedGit, highRisk, error };
+    enum class AlertKind { missingLockfile, uncommittedGit, highRisk, error, folderNotShown };
 
     struct AlertButton {
         enum class Role { none, cancel, destructive };
@@ -83,6 +83,9 @@ class MainWindowPresentations {
     std::vector<Alert> alerts() const;
     // A button of an alert was chosen (by its position in `buttons`).
     void respond(AlertKind kind, std::size_t button);
+    // Nothing on the desktop showed `folder` when the user asked for it: an
+    // alert says so and where it is, until its OK (a later one replaces it).
+    void noteFolderNotShown(const std::string& folder) { folderNotShown_ = folder; }
 
     // ---- Ends of a watched clean ----
     void completeInteractiveSafeCleanupCelebration(bool reduceMotion);
@@ -100,6 +103,7 @@ class MainWindowPresentations {
     bool isLifecycleActive_ = false;
     std::optional<UUID> lastReportID_;
     std::optional<CleanupReceipt> cleanupReceipt_;
+    std::optional<std::string> folderNotShown_;
     std::vector<ScheduledWork> pendingRefreshes_;
 };
 

@@ -176,6 +176,22 @@ TEST_F(PresentationsTest, ALinkedExclusionsFileIsReadNotWrittenThroughAndTheAler
     EXPECT_TRUE(presentations->alerts().empty());
 }
 
+// A folder nothing showed is named in an alert until its OK; a later one
+// takes its place rather than stacking.
+TEST_F(PresentationsTest, AFolderNothingShowedIsSaidInOneAlertUntilItsOK) {
+    presentations->noteFolderNotShown(root / "shared/Documents");
+    presentations->noteFolderNotShown(root / "shared/Movies");
+    auto alerts = presentations->alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].kind, AlertKind::folderNotShown);
+    EXPECT_EQ(alerts[0].title, "Nothing on this desktop opened the folder. It is at " +
+                                   (root / "shared/Movies") + ".");
+    ASSERT_EQ(alerts[0].buttons.size(), 1u);
+    EXPECT_EQ(alerts[0].buttons[0].label, "OK");
+    presentations->respond(AlertKind::folderNotShown, 0);
+    EXPECT_TRUE(presentations->alerts().empty());
+}
+
 TEST_F(PresentationsTest, EndingAWatchedCleanRefreshesTheDiskAfterTheOverlayLeft) {
     cleaning.values.hasManualDeletionSession = true;
     cleaning.values.lastDeletionReport = report(1, 0, 0, 0);
