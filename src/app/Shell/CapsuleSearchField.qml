@@ -75,7 +75,12 @@ Rectangle {
         color: Theme.colors.textPrimary
         selectionColor: Theme.colors.actionPrimary
         selectedTextColor: Theme.colors.onActionPrimary
+        // Heard as a field that takes typing: the role is what makes the
+        // editor hand its insertions and deletions to the screen reader.
+        Accessible.role: Accessible.EditableText
         Accessible.name: field.accessibleName
+        Accessible.editable: true
+        Accessible.searchEdit: true
         // Tab reaches the field as it reaches every control; its ring is
         // drawn round the whole capsule.
         activeFocusOnTab: true

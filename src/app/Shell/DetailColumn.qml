@@ -23,6 +23,10 @@ Item {
     required property OverviewViewModel overviewModel
     required property EverythingElseViewModel everythingElseModel
     objectName: "detailColumn"
+    // Named by the tab it shows, so a screen reader says the screen's name as
+    // the focus enters it.
+    Accessible.role: Accessible.Grouping
+    Accessible.name: detail.windowModel.pageTitle
     // The body kind whose screen shows; none while the placeholder stands in.
     readonly property int shownKind: detail.windowModel.showsPlaceholder ? -1 : detail.windowModel.bodyKind
     // The body kind whose screen exists. A screen is made at once, but one the
@@ -52,6 +56,44 @@ Item {
         id: dismantling
         interval: 0
         onTriggered: detail.madeKind = detail.shownKind
+    }
+
+    // A change of tab (a sidebar row, a shortcut, a menu) takes the focus into
+    // the new screen, on its first control, once that screen is made: left on
+    // the sidebar or on the old screen's control, the focus would say nothing
+    // of what is now shown. Focus that a sheet or another layer holds stays.
+    readonly property string tab: detail.windowModel.selectedTab
+    property bool focusPending: false
+    onTabChanged: {
+        if (!detail.complete)
+            return
+        detail.focusPending = true
+        focusArrival.restart()
+    }
+    onMadeKindChanged: if (detail.focusPending) focusArrival.restart()
+    Timer {
+        id: focusArrival
+        interval: 0
+        onTriggered: detail.focusNewScreen()
+    }
+    function holds(item) {
+        for (let above = item; above; above = above.parent) {
+            if (above === detail)
+                return true
+        }
+        return false
+    }
+    function focusNewScreen() {
+        if (detail.madeKind !== detail.shownKind || dismantling.running)
+            return
+        detail.focusPending = false
+        const focused = detail.Window.activeFocusItem
+        const fromSidebar = focused && focused.objectName.startsWith("navRow_")
+        if (focused && focused.activeFocusOnTab && focused.visible && !fromSidebar && !detail.holds(focused))
+            return
+        const first = detail.nextItemInFocusChain(true)
+        if (first && detail.holds(first))
+            first.forceActiveFocus(Qt.TabFocusReason)
     }
 
     Rectangle {

@@ -340,6 +340,38 @@ TEST_F(UninstallerWindow, AScreenReadersPressChoosesTheView) {
     EXPECT_EQ(defaults_->stringForKey("view.uninstaller.mode"), "list");
 }
 
+// A screen reader hears the view switch as the group "App view" of two radio
+// buttons, the view shown checked, and the check follows a new choice.
+TEST_F(UninstallerWindow, AScreenReaderHearsWhichViewIsChosen) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    open();
+    const auto heard = [&] {
+        vorlo::testing::waitForStillFrames(window_, 300);
+        const auto tree = vorlo::testing::readAccessibleTree();
+        EXPECT_TRUE(tree.has_value());
+        QStringList said;
+        int groupDepth = -1;
+        for (const auto& element : tree.value_or(std::vector<vorlo::testing::SpokenElement>{})) {
+            if (groupDepth >= 0 && element.depth <= groupDepth) {
+                groupDepth = -1;
+            }
+            if (element.role == QStringLiteral("panel") && element.name == "App view") {
+                groupDepth = element.depth;
+            } else if (groupDepth >= 0 && element.role == QStringLiteral("radio button")) {
+                said.append(element.name +
+                            (element.has("checked") ? QStringLiteral(":checked") : QString()));
+            }
+        }
+        return said.join(QStringLiteral(" | ")).toStdString();
+    };
+    EXPECT_EQ(heard(), "Grid:checked | List");
+    click("viewMode_list");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown("appList"); }, 2000));
+    EXPECT_EQ(heard(), "Grid | List:checked");
+}
+
 // A screen reader hears an app's tile and row and a command-line tool's row
 // with the Finder menu's actions (in this desktop's words), and a suite's
 // tile and row with their own; each does what its menu entry or click does.
