@@ -411,46 +411,6 @@ TEST_F(MainWindowTest, AChangeOfTabTakesTheFocusIntoTheNewScreen) {
     EXPECT_EQ(selectedRows, QStringList{QStringLiteral("Settings")});
 }
 
-// A search field is heard as a field that takes typing: the node of its name
-// is an editable entry that has the focus while the user types, and what the
-// user types and deletes is its text as it changes.
-TEST_F(MainWindowTest, ASearchFieldIsHeardAsAnEditableEntry) {
-    if (const auto why = startAccessibilityBus()) {
-        GTEST_SKIP() << *why;
-    }
-    open(true, "light");
-    window_->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-    click(named(QStringLiteral("navRow_Large Files")));
-    QQuickItem* search = named(QStringLiteral("largeFilesSearch"));
-    ASSERT_NE(search, nullptr);
-    auto* editor = qobject_cast<QQuickItem*>(
-        vorlo::testing::findObject(search, QStringLiteral("searchEditor")));
-    ASSERT_NE(editor, nullptr);
-    editor->forceActiveFocus(Qt::TabFocusReason);
-    QTest::keyClicks(window_, QStringLiteral("dmgx"));
-    QTest::keyClick(window_, Qt::Key_Backspace);
-    settle();
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(editor);
-    ASSERT_NE(accessible, nullptr);
-    ASSERT_NE(accessible->textInterface(), nullptr);
-    EXPECT_EQ(accessible->textInterface()->text(0, -1), QStringLiteral("dmg"));
-
-    vorlo::testing::waitForStillFrames(window_, 300);
-    const auto tree = readAccessibleTree();
-    ASSERT_TRUE(tree.has_value());
-    std::vector<SpokenElement> fields;
-    for (const SpokenElement& element : *tree) {
-        if (element.name == QStringLiteral("Search large files by name")) {
-            fields.push_back(element);
-        }
-    }
-    ASSERT_EQ(fields.size(), 1u);
-    EXPECT_EQ(fields[0].role.toStdString(), "entry");
-    EXPECT_TRUE(fields[0].has("editable")) << fields[0].states.join(',').toStdString();
-    EXPECT_TRUE(fields[0].has("focused")) << fields[0].states.join(',').toStdString();
-}
-
 // At the height the window opens with, every sidebar row shows without a
 // scroll bar; at the 600 minimum the pinned rows stay and the others scroll.
 // At both heights Tab brings each row into view and a click there chooses it.

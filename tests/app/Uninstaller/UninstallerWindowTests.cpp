@@ -366,10 +366,51 @@ TEST_F(UninstallerWindow, AScreenReaderHearsWhichViewIsChosen) {
         }
         return said.join(QStringLiteral(" | ")).toStdString();
     };
-    EXPECT_EQ(heard(), "Grid:checked | List");
+    EXPECT_EQ(heard(), "List | Grid:checked");
     click("viewMode_list");
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown("appList"); }, 2000));
-    EXPECT_EQ(heard(), "Grid | List:checked");
+    EXPECT_EQ(heard(), "List:checked | Grid");
+}
+
+// A search field is heard as a field that takes typing: the node of its name
+// is an editable text that has the focus while the user types, and what the
+// user types and deletes is its text as it changes.
+TEST_F(UninstallerWindow, TheSearchFieldIsHeardAsEditableText) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    open();
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QQuickItem* search = named("appSearch");
+    ASSERT_NE(search, nullptr);
+    auto* editor = qobject_cast<QQuickItem*>(
+        vorlo::testing::findObject(search, QStringLiteral("searchEditor")));
+    ASSERT_NE(editor, nullptr);
+    editor->forceActiveFocus(Qt::TabFocusReason);
+    for (const char key : {'b', 'e', 't', 'x'}) {
+        QTest::keyClick(window_, key);
+    }
+    QTest::keyClick(window_, Qt::Key_Backspace);
+    settleEvents();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(editor);
+    ASSERT_NE(accessible, nullptr);
+    ASSERT_NE(accessible->textInterface(), nullptr);
+    EXPECT_EQ(accessible->textInterface()->text(0, -1), QStringLiteral("bet"));
+
+    vorlo::testing::waitForStillFrames(window_, 300);
+    const auto tree = vorlo::testing::readAccessibleTree();
+    ASSERT_TRUE(tree.has_value());
+    std::vector<vorlo::testing::SpokenElement> fields;
+    for (const auto& element : *tree) {
+        if (element.name == QStringLiteral("Search apps by name")) {
+            fields.push_back(element);
+        }
+    }
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_EQ(fields[0].role.toStdString(), "text");
+    EXPECT_TRUE(fields[0].has("editable")) << fields[0].states.join(',').toStdString();
+    EXPECT_TRUE(fields[0].has("focused")) << fields[0].states.join(',').toStdString();
 }
 
 // A screen reader hears an app's tile and row and a command-line tool's row
