@@ -41,6 +41,9 @@ Rectangle {
         onPressed: (scenePosition) => model.outsideClick(field.contains(field.mapFromItem(null, scenePosition)))
     }
 
+    // What the typing adds and Backspace takes away is heard as it changes.
+    EditedTextEvents { editor: editor }
+
     Timer {
         id: selectAllLater
         interval: 0

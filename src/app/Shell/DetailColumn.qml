@@ -23,10 +23,6 @@ Item {
     required property OverviewViewModel overviewModel
     required property EverythingElseViewModel everythingElseModel
     objectName: "detailColumn"
-    // Named by the tab it shows, so a screen reader says the screen's name as
-    // the focus enters it.
-    Accessible.role: Accessible.Grouping
-    Accessible.name: detail.windowModel.pageTitle
     // The body kind whose screen shows; none while the placeholder stands in.
     readonly property int shownKind: detail.windowModel.showsPlaceholder ? -1 : detail.windowModel.bodyKind
     // The body kind whose screen exists. A screen is made at once, but one the
@@ -133,22 +129,36 @@ Item {
             visible: detail.madeKind === detail.shownKind
             Repeater {
                 model: detail.madeKind < 0 ? [] : [detail.madeKind]
-                delegate: TabScreens {
-                    windowModel: detail.windowModel
-                    shellModel: detail.shellModel
-                    appCachesModel: detail.appCachesModel
-                    browserCachesModel: detail.browserCachesModel
-                    developerToolsModel: detail.developerToolsModel
-                    protectionModel: detail.protectionModel
-                    settingsModel: detail.settingsModel
-                    largeFilesModel: detail.largeFilesModel
-                    uninstallerModel: detail.uninstallerModel
-                    accessModel: detail.accessModel
-                    headerActionsModel: detail.headerActionsModel
-                    quickLookModel: detail.quickLookModel
-                    outcomeModel: detail.outcomeModel
-                    overviewModel: detail.overviewModel
-                    everythingElseModel: detail.everythingElseModel
+                // Each screen lies in a group named by its tab, made with the
+                // screen: a screen reader says the name as the focus enters
+                // the new screen, from the sidebar or from the old screen.
+                delegate: Item {
+                    id: screenGroup
+                    required property int modelData
+                    objectName: "screenGroup"
+                    anchors.fill: parent
+                    Accessible.role: Accessible.Grouping
+                    Accessible.name: detail.windowModel.pageTitle
+                    Repeater {
+                        model: [screenGroup.modelData]
+                        delegate: TabScreens {
+                            windowModel: detail.windowModel
+                            shellModel: detail.shellModel
+                            appCachesModel: detail.appCachesModel
+                            browserCachesModel: detail.browserCachesModel
+                            developerToolsModel: detail.developerToolsModel
+                            protectionModel: detail.protectionModel
+                            settingsModel: detail.settingsModel
+                            largeFilesModel: detail.largeFilesModel
+                            uninstallerModel: detail.uninstallerModel
+                            accessModel: detail.accessModel
+                            headerActionsModel: detail.headerActionsModel
+                            quickLookModel: detail.quickLookModel
+                            outcomeModel: detail.outcomeModel
+                            overviewModel: detail.overviewModel
+                            everythingElseModel: detail.everythingElseModel
+                        }
+                    }
                 }
             }
         }

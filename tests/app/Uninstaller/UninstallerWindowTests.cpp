@@ -387,12 +387,27 @@ TEST_F(UninstallerWindow, TheSearchFieldIsHeardAsEditableText) {
     auto* editor = qobject_cast<QQuickItem*>(
         vorlo::testing::findObject(search, QStringLiteral("searchEditor")));
     ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
     editor->forceActiveFocus(Qt::TabFocusReason);
+    // The editor's insertions and removals, as the bridge to the reader gets
+    // them.
+    static QStringList edits;
+    edits.clear();
+    const QAccessible::UpdateHandler bridge =
+        QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+            if (event->type() == QAccessible::TextInserted) {
+                edits.append("+" + static_cast<QAccessibleTextInsertEvent*>(event)->textInserted());
+            } else if (event->type() == QAccessible::TextRemoved) {
+                edits.append("-" + static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved());
+            }
+        });
     for (const char key : {'b', 'e', 't', 'x'}) {
         QTest::keyClick(window_, key);
     }
     QTest::keyClick(window_, Qt::Key_Backspace);
     settleEvents();
+    QAccessible::installUpdateHandler(bridge);
+    EXPECT_EQ(edits.join(' ').toStdString(), "+b +e +t +x -x");
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(editor);
     ASSERT_NE(accessible, nullptr);
     ASSERT_NE(accessible->textInterface(), nullptr);
