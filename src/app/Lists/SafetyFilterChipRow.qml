@@ -20,7 +20,7 @@ Flickable {
     function choose(filter, fromFocusedChip) {
         refocusFilter = fromFocusedChip ? filter : ""
         chipRow.chosen(filter)
-        Qt.callLater(chipRow.restoreFocus)
+        refocusLater.restart()
     }
     // Whether the focus fell back to what holds the row, as it does when the
     // focused chip goes away.
@@ -44,7 +44,12 @@ Flickable {
             }
         }
     }
-    onChipsChanged: if (refocusFilter !== "") Qt.callLater(chipRow.restoreFocus)
+    onChipsChanged: if (refocusFilter !== "") refocusLater.restart()
+    Timer {
+        id: refocusLater
+        interval: 0
+        onTriggered: chipRow.restoreFocus()
+    }
 
     Accessible.role: Accessible.Grouping
     Accessible.name: qsTr("Safety filter")
