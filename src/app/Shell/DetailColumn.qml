@@ -128,6 +128,26 @@ Item {
             objectName: "tabScreen"
             anchors.fill: parent
             visible: detail.madeKind === detail.shownKind
+            // The chooser of the screens lasts as long as the column: a
+            // screen going away still reads the models through it.
+            TabScreens {
+                id: screenChooser
+                windowModel: detail.windowModel
+                shellModel: detail.shellModel
+                appCachesModel: detail.appCachesModel
+                browserCachesModel: detail.browserCachesModel
+                developerToolsModel: detail.developerToolsModel
+                protectionModel: detail.protectionModel
+                settingsModel: detail.settingsModel
+                largeFilesModel: detail.largeFilesModel
+                uninstallerModel: detail.uninstallerModel
+                accessModel: detail.accessModel
+                headerActionsModel: detail.headerActionsModel
+                quickLookModel: detail.quickLookModel
+                outcomeModel: detail.outcomeModel
+                overviewModel: detail.overviewModel
+                everythingElseModel: detail.everythingElseModel
+            }
             Repeater {
                 model: detail.madeKind < 0 ? [] : [detail.madeKind]
                 // Each screen lies in a group named by its tab, made with the
@@ -142,23 +162,7 @@ Item {
                     Accessible.name: detail.windowModel.pageTitle
                     Repeater {
                         model: [screenGroup.modelData]
-                        delegate: TabScreens {
-                            windowModel: detail.windowModel
-                            shellModel: detail.shellModel
-                            appCachesModel: detail.appCachesModel
-                            browserCachesModel: detail.browserCachesModel
-                            developerToolsModel: detail.developerToolsModel
-                            protectionModel: detail.protectionModel
-                            settingsModel: detail.settingsModel
-                            largeFilesModel: detail.largeFilesModel
-                            uninstallerModel: detail.uninstallerModel
-                            accessModel: detail.accessModel
-                            headerActionsModel: detail.headerActionsModel
-                            quickLookModel: detail.quickLookModel
-                            outcomeModel: detail.outcomeModel
-                            overviewModel: detail.overviewModel
-                            everythingElseModel: detail.everythingElseModel
-                        }
+                        delegate: screenChooser
                     }
                 }
             }
