@@ -100,6 +100,8 @@ Rectangle {
                 id: chipRow
                 objectName: "categoryChips"
                 anchors.fill: parent
+                Accessible.role: Accessible.Grouping
+                Accessible.name: qsTr("Category filter")
                 contentWidth: chipLayout.implicitWidth
                 contentHeight: height
                 flickableDirection: Flickable.HorizontalFlick
@@ -142,10 +144,12 @@ Rectangle {
                             enabled: tab !== null && tab.viewModel.chipsEnabled
                             opacity: enabled ? 1 : 0.6
                             activeFocusOnTab: true
-                            Accessible.role: Accessible.Button
+                            Accessible.role: Accessible.RadioButton
                             Accessible.name: modelData.accessibleName
+                            Accessible.checkable: true
                             Accessible.checked: modelData.selected
                             Accessible.onPressAction: if (chip.enabled) tab.selectCategory(modelData.filter)
+                            Accessible.onToggleAction: if (chip.enabled) tab.selectCategory(modelData.filter)
                             Keys.onSpacePressed: tab.selectCategory(modelData.filter)
                             Keys.onReturnPressed: tab.selectCategory(modelData.filter)
                             Keys.onLeftPressed: tab.focusChip(index - 1)

@@ -4,12 +4,55 @@ import QtQuick.Controls
 import Glimbrook
 
 // The row of safety chips: one per filter with its count; chips that hold no
-// rows are dimmed but stay clickable. Alt+Ctrl+1…3 choose them.
+// rows are dimmed but stay clickable. Alt+Ctrl+1…3 choose them. A screen
+// reader hears the row as a group of radio buttons, the chosen chip checked.
+// The chips are made anew whenever their values change: the chip that was
+// chosen from the keyboard takes the focus back in its new form.
 Flickable {
     id: chipRow
     property list<chipValue> chips
     property bool reduceMotion: false
     signal chosen(string filter)
+
+    // The filter of the chip that had the focus when it was chosen, until
+    // its new form has taken the focus back.
+    property string refocusFilter: ""
+    function choose(filter, fromFocusedChip) {
+        refocusFilter = fromFocusedChip ? filter : ""
+        chipRow.chosen(filter)
+        refocusLater.restart()
+    }
+    // Whether the focus fell back to what holds the row, as it does when the
+    // focused chip goes away.
+    function focusFellBack() {
+        const focused = chipRow.Window.activeFocusItem
+        for (let item = chipRow; item; item = item.parent) {
+            if (item === focused)
+                return true
+        }
+        return focused === null
+    }
+    function restoreFocus() {
+        if (refocusFilter === "" || !focusFellBack())
+            return
+        for (let index = 0; index < chipRepeater.count; ++index) {
+            const chip = chipRepeater.itemAt(index)
+            if (chip && chip.filter === refocusFilter) {
+                chip.forceActiveFocus(Qt.TabFocusReason)
+                refocusFilter = ""
+                return
+            }
+        }
+    }
+    onChipsChanged: if (refocusFilter !== "") refocusLater.restart()
+    Timer {
+        id: refocusLater
+        interval: 0
+        onTriggered: chipRow.restoreFocus()
+    }
+
+    Accessible.role: Accessible.Grouping
+    Accessible.name: qsTr("Safety filter")
 
     height: 34
     contentWidth: chipLayout.implicitWidth
@@ -23,10 +66,12 @@ Flickable {
         spacing: 4
         y: 2
         Repeater {
+            id: chipRepeater
             model: chipRow.chips
             delegate: FilterChip {
                 id: chip
                 required property chipValue modelData
+                readonly property string filter: modelData.filter
                 objectName: "chip_" + modelData.filter
                 style: "tab"
                 label: modelData.label
@@ -38,14 +83,15 @@ Flickable {
                 backgroundToken: modelData.background
                 opacity: modelData.opacity
                 reduceMotion: chipRow.reduceMotion
-                Accessible.role: Accessible.Button
+                Accessible.role: Accessible.RadioButton
                 Accessible.name: modelData.accessibleName
                 Accessible.checkable: true
                 Accessible.checked: modelData.selected
-                Accessible.onPressAction: chipRow.chosen(modelData.filter)
+                Accessible.onPressAction: chipRow.choose(modelData.filter, chip.activeFocus)
+                Accessible.onToggleAction: chipRow.choose(modelData.filter, chip.activeFocus)
                 activeFocusOnTab: true
-                Keys.onSpacePressed: chipRow.chosen(modelData.filter)
-                Keys.onReturnPressed: chipRow.chosen(modelData.filter)
+                Keys.onSpacePressed: chipRow.choose(modelData.filter, true)
+                Keys.onReturnPressed: chipRow.choose(modelData.filter, true)
                 FocusRing { shown: parent.activeFocus; parentRadius: parent.radius }
                 ToolTip.visible: chipMouse.containsMouse
                 ToolTip.text: modelData.tooltip
@@ -54,11 +100,11 @@ Flickable {
                     id: chipMouse
                     anchors.fill: parent
                     hoverEnabled: true
-                    onClicked: chipRow.chosen(chip.modelData.filter)
+                    onClicked: chipRow.choose(chip.modelData.filter, chip.activeFocus)
                 }
                 Shortcut {
                     sequence: "Ctrl+Alt+" + chip.modelData.shortcut
-                    onActivated: chipRow.chosen(chip.modelData.filter)
+                    onActivated: chipRow.choose(chip.modelData.filter, chip.activeFocus)
                 }
             }
         }

@@ -2,7 +2,8 @@ import QtQuick
 import Glimbrook
 
 // One sidebar row: the tab's symbol, its title and a figure or a scanning
-// ring at the right; a click chooses it.
+// ring at the right; a click chooses it. A screen reader hears it as an item
+// of the sidebar's list, the current tab's row selected.
 Item {
     id: row
     required property MainWindowViewModel windowModel
@@ -19,8 +20,9 @@ Item {
     objectName: "navRow_" + entryId
     width: parent ? parent.width : 216
     height: 37
-    Accessible.role: Accessible.Button
+    Accessible.role: Accessible.ListItem
     Accessible.name: title
+    Accessible.selectable: true
     // The figure beside the title is heard with it.
     Accessible.description: accessoryKind === "value" ? accessoryText : ""
     Accessible.selected: selected

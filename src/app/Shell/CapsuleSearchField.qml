@@ -41,6 +41,9 @@ Rectangle {
         onPressed: (scenePosition) => model.outsideClick(field.contains(field.mapFromItem(null, scenePosition)))
     }
 
+    // What the typing adds and Backspace takes away is heard as it changes.
+    EditedTextEvents { editor: editor }
+
     Timer {
         id: selectAllLater
         interval: 0
@@ -75,7 +78,12 @@ Rectangle {
         color: Theme.colors.textPrimary
         selectionColor: Theme.colors.actionPrimary
         selectedTextColor: Theme.colors.onActionPrimary
+        // Heard as a field that takes typing: the role is what makes the
+        // editor hand its insertions and deletions to the screen reader.
+        Accessible.role: Accessible.EditableText
         Accessible.name: field.accessibleName
+        Accessible.editable: true
+        Accessible.searchEdit: true
         // Tab reaches the field as it reaches every control; its ring is
         // drawn round the whole capsule.
         activeFocusOnTab: true

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Glimbrook
 
@@ -54,6 +55,44 @@ Item {
         onTriggered: detail.madeKind = detail.shownKind
     }
 
+    // A change of tab (a sidebar row, a shortcut, a menu) takes the focus into
+    // the new screen, on its first control, once that screen is made: left on
+    // the sidebar or on the old screen's control, the focus would say nothing
+    // of what is now shown. Focus that a sheet or another layer holds stays.
+    readonly property string tab: detail.windowModel.selectedTab
+    property bool focusPending: false
+    onTabChanged: {
+        if (!detail.complete)
+            return
+        detail.focusPending = true
+        focusArrival.restart()
+    }
+    onMadeKindChanged: if (detail.focusPending) focusArrival.restart()
+    Timer {
+        id: focusArrival
+        interval: 0
+        onTriggered: detail.focusNewScreen()
+    }
+    function holds(item) {
+        for (let above = item; above; above = above.parent) {
+            if (above === detail)
+                return true
+        }
+        return false
+    }
+    function focusNewScreen() {
+        if (detail.madeKind !== detail.shownKind || dismantling.running)
+            return
+        detail.focusPending = false
+        const focused = detail.Window.activeFocusItem
+        const fromSidebar = focused && focused.objectName.startsWith("navRow_")
+        if (focused && focused.activeFocusOnTab && focused.visible && !fromSidebar && !detail.holds(focused))
+            return
+        const first = detail.nextItemInFocusChain(true)
+        if (first && detail.holds(first))
+            first.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     Rectangle {
         anchors.fill: parent
         color: Theme.colors[detail.windowModel.surface]
@@ -89,24 +128,42 @@ Item {
             objectName: "tabScreen"
             anchors.fill: parent
             visible: detail.madeKind === detail.shownKind
+            // The chooser of the screens lasts as long as the column: a
+            // screen going away still reads the models through it.
+            TabScreens {
+                id: screenChooser
+                windowModel: detail.windowModel
+                shellModel: detail.shellModel
+                appCachesModel: detail.appCachesModel
+                browserCachesModel: detail.browserCachesModel
+                developerToolsModel: detail.developerToolsModel
+                protectionModel: detail.protectionModel
+                settingsModel: detail.settingsModel
+                largeFilesModel: detail.largeFilesModel
+                uninstallerModel: detail.uninstallerModel
+                accessModel: detail.accessModel
+                headerActionsModel: detail.headerActionsModel
+                quickLookModel: detail.quickLookModel
+                outcomeModel: detail.outcomeModel
+                overviewModel: detail.overviewModel
+                everythingElseModel: detail.everythingElseModel
+            }
             Repeater {
                 model: detail.madeKind < 0 ? [] : [detail.madeKind]
-                delegate: TabScreens {
-                    windowModel: detail.windowModel
-                    shellModel: detail.shellModel
-                    appCachesModel: detail.appCachesModel
-                    browserCachesModel: detail.browserCachesModel
-                    developerToolsModel: detail.developerToolsModel
-                    protectionModel: detail.protectionModel
-                    settingsModel: detail.settingsModel
-                    largeFilesModel: detail.largeFilesModel
-                    uninstallerModel: detail.uninstallerModel
-                    accessModel: detail.accessModel
-                    headerActionsModel: detail.headerActionsModel
-                    quickLookModel: detail.quickLookModel
-                    outcomeModel: detail.outcomeModel
-                    overviewModel: detail.overviewModel
-                    everythingElseModel: detail.everythingElseModel
+                // Each screen lies in a group named by its tab, made with the
+                // screen: a screen reader says the name as the focus enters
+                // the new screen, from the sidebar or from the old screen.
+                delegate: Item {
+                    id: screenGroup
+                    required property int modelData
+                    objectName: "screenGroup"
+                    anchors.fill: parent
+                    Accessible.role: Accessible.Grouping
+                    Accessible.name: detail.windowModel.pageTitle
+                    Repeater {
+                        model: [screenGroup.modelData]
+                        delegate: screenChooser
+                    }
                 }
             }
         }

@@ -1,14 +1,11 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Glimbrook
 
-// A row of segments, one chosen: each segment is a button reached by Tab,
-// with a focus ring, and the picker carries its title as its accessible name
-// and the chosen segment's label as its description. The chosen segment is
-// heard as checked: the button holds it as its own checked state (not
-// checkable, so a click leaves the choice to the picker's owner), which the
-// toolkit hands to assistive technology itself.
+// A row of segments, one chosen, heard as a group of radio buttons named by
+// what it chooses: a screen reader says the picker's title on entering it,
+// which segment is set, and the new one when Space chooses it. Each segment
+// is reached by Tab, with a focus ring.
 Rectangle {
     id: picker
     // [{value, label}]
@@ -22,12 +19,8 @@ Rectangle {
     radius: 7
     color: Theme.colors.fillSecondary
     opacity: enabled ? 1 : 0.45
-    Accessible.role: Accessible.PageTabList
+    Accessible.role: Accessible.Grouping
     Accessible.name: title
-    Accessible.description: {
-        const chosen = options.find(option => option.value === current)
-        return chosen ? chosen.label : ""
-    }
 
     Row {
         id: segments
@@ -35,38 +28,32 @@ Rectangle {
         spacing: 2
         Repeater {
             model: picker.options
-            delegate: Button {
+            delegate: RadioSegment {
                 id: segment
                 required property var modelData
                 readonly property bool isCurrent: modelData.value === picker.current
                 objectName: "segment_" + modelData.value
-                text: modelData.label
+                label: modelData.label
+                on: isCurrent
+                ringRadius: 5
+                width: caption.implicitWidth + 24
                 height: 24
-                leftPadding: 12
-                rightPadding: 12
-                font: Theme.fonts.callout
-                checkable: false
-                checked: isCurrent
-                Accessible.role: Accessible.PageTab
-                Accessible.name: modelData.label
-                contentItem: Text {
-                    text: segment.text
-                    font: segment.font
-                    color: Theme.colors.textPrimary
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
-                background: Rectangle {
+                onChosen: picker.chosen(modelData.value)
+                Rectangle {
+                    anchors.fill: parent
                     radius: 5
                     color: segment.isCurrent ? Theme.colors.surfaceRaised : "transparent"
                     border.width: segment.isCurrent ? 1 : 0
                     border.color: Theme.colors.borderSubtle
-                    FocusRing {
-                        shown: segment.visualFocus
-                        parentRadius: 5
-                    }
                 }
-                onClicked: picker.chosen(modelData.value)
+                Text {
+                    id: caption
+                    anchors.centerIn: parent
+                    text: segment.label
+                    font: Theme.fonts.callout
+                    color: Theme.colors.textPrimary
+                    Accessible.ignored: true
+                }
             }
         }
     }

@@ -72,8 +72,11 @@ Rectangle {
             Item { width: 1; height: 24 }
 
             Column {
+                objectName: "sidebarTabs"
                 width: parent.width
                 spacing: 2
+                Accessible.role: Accessible.List
+                Accessible.name: qsTr("Sidebar")
                 Repeater {
                     model: entries
                     delegate: DelegateChooser {

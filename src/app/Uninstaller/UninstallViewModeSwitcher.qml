@@ -3,7 +3,8 @@ import QtQuick
 import QtQuick.Controls
 import Glimbrook
 
-// The list/grid switch: two segments in a capsule, the chosen one raised.
+// The list/grid switch: two segments in a capsule, the chosen one raised,
+// heard as a group of two radio buttons.
 Rectangle {
     id: switcher
     property var modes: []
@@ -26,36 +27,35 @@ Rectangle {
         y: 2
         Repeater {
             model: switcher.modes
-            delegate: AbstractButton {
+            delegate: RadioSegment {
                 id: segment
                 required property var modelData
                 readonly property bool isOn: modelData.raw === switcher.selection
                 objectName: "viewMode_" + modelData.raw
                 width: 30
                 height: 24
-                hoverEnabled: true
-                activeFocusOnTab: true
-                Accessible.role: Accessible.RadioButton
-                Accessible.name: modelData.label
-                Accessible.checked: isOn
+                label: modelData.label
+                on: isOn
+                ringRadius: 12
                 ToolTip.visible: hovered
                 ToolTip.delay: 800
                 ToolTip.text: modelData.label
-                onClicked: if (!isOn) switcher.chosen(modelData.raw)
-                background: Rectangle {
+                onChosen: if (!isOn) switcher.chosen(modelData.raw)
+                Rectangle {
+                    anchors.fill: parent
                     radius: height / 2
                     color: Theme.colors.surfaceRaised
                     opacity: segment.isOn ? 1 : 0
                     Behavior on opacity { enabled: !switcher.reduceMotion; NumberAnimation { duration: 150; easing.type: Easing.InOutQuad } }
                 }
-                contentItem: SymbolIcon {
+                SymbolIcon {
+                    anchors.fill: parent
                     symbol: segment.modelData.symbol
                     size: 13
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     color: segment.isOn ? Theme.colors.textPrimary : Theme.colors.textSecondary
                 }
-                FocusRing { shown: segment.activeFocus; parentRadius: 12 }
             }
         }
     }

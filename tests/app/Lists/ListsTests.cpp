@@ -406,6 +406,51 @@ TEST_F(Lists, ChipsAndTheSortMenuChangeTheRowsShown) {
     screenshot(QStringLiteral("app-caches-dark.png"));
 }
 
+// The safety chips are heard as the radio buttons of the group "Safety
+// filter", the chosen chip alone checked. A chip chosen from the keyboard
+// keeps the focus, though the chips are made anew as their values change.
+TEST_F(Lists, TheChipsAreHeardAsAFilterChoiceAndKeepTheFocus) {
+    const auto bus = vorlo::testing::startAccessibilityBus();
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    for (const char* filter : {"chip_all", "chip_checkFirst", "chip_safe", "chip_all"}) {
+        SCOPED_TRACE(filter);
+        named<QQuickItem>(filter)->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window_.get(), Qt::Key_Space);
+        settle();
+        EXPECT_TRUE(waitUntil([&] {
+            QQuickItem* focused = window_->activeFocusItem();
+            return focused != nullptr && focused->objectName() == QLatin1String(filter) &&
+                   focused->property("selected").toBool();
+        }));
+    }
+    EXPECT_EQ(defaults_->stringForKey("filter.appCaches"), "all");
+
+    if (bus) {
+        GTEST_SKIP() << *bus;
+    }
+    vorlo::testing::waitForStillFrames(window_.get(), 300);
+    const auto tree = vorlo::testing::readAccessibleTree();
+    ASSERT_TRUE(tree.has_value());
+    QStringList heard;
+    int groupDepth = -1;
+    for (const auto& element : *tree) {
+        if (groupDepth >= 0 && element.depth <= groupDepth) {
+            groupDepth = -1;
+        }
+        if (element.role == QStringLiteral("panel") && element.name == "Safety filter") {
+            groupDepth = element.depth;
+        } else if (groupDepth >= 0 && element.role == QStringLiteral("radio button")) {
+            heard.append(QStringLiteral("%1%2%3")
+                             .arg(element.name.section(',', 0, 0),
+                                  element.has("checked") ? QStringLiteral(":checked") : QString(),
+                                  element.has("focused") ? QStringLiteral(":focused") : QString()));
+        }
+    }
+    EXPECT_EQ(heard.join(QStringLiteral(" | ")).toStdString(),
+              "All:checked:focused | Safe to Clean | Check First");
+}
+
 // A screen reader's press on a sort menu item picks that order as a click does.
 TEST_F(Lists, AScreenReadersPressOnASortItemPicksTheOrder) {
     // As with a screen reader on: the toolkit describes its controls to it.

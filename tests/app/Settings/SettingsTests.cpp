@@ -313,46 +313,49 @@ TEST_F(SettingsWindow, AScreenReadersPressOnAChoiceStoresIt) {
     EXPECT_TRUE_WITHIN(shell_->theme().dark(), 3000);
 }
 
-// Over AT-SPI, every picker says which choice is set: the chosen segment
-// alone is checked, and the picker's description names it; a new choice moves
-// both. Every line of text the screen shows (the explaining lines, the
-// privacy line) is heard, as an element of its own or as what a control says.
+// Over AT-SPI, every picker is a group of radio buttons named by its setting,
+// as a screen reader says it on entering: the chosen segment alone is
+// checked, and a new choice moves the check. Every line of text the screen
+// shows (the explaining lines, the privacy line) is heard, as an element of
+// its own or as what a control says.
 TEST_F(SettingsWindow, AScreenReaderHearsTheChosenSegmentAndEveryLine) {
     if (const auto why = vorlo::testing::startAccessibilityBus()) {
         GTEST_SKIP() << *why;
     }
     click(item(QStringLiteral("navRow_Settings")));
     ASSERT_TRUE(shown(QStringLiteral("settingsView")));
-    const QString appearance = QStringLiteral("Appearance");
-    // The segments of the named picker that are heard as checked, and what
-    // the picker says is chosen.
-    const auto heardChoice = [&](const QString& picker) {
+    // The radio buttons of the group of that name, each "name:checked" or
+    // "name:-".
+    const auto heardChoice = [&](const QString& group) {
         vorlo::testing::waitForStillFrames(window_, 300);
         const auto tree = vorlo::testing::readAccessibleTree();
         EXPECT_TRUE(tree.has_value());
-        QStringList checked;
-        QString described;
-        int pickerDepth = -1;
+        QStringList heard;
+        int groupDepth = -1;
         for (const auto& element : tree.value_or(std::vector<vorlo::testing::SpokenElement>{})) {
-            if (pickerDepth >= 0 && element.depth <= pickerDepth) {
-                pickerDepth = -1;
+            if (groupDepth >= 0 && element.depth <= groupDepth) {
+                groupDepth = -1;
             }
-            if (element.role == QStringLiteral("page tab list") && element.name == picker) {
-                pickerDepth = element.depth;
-                described = element.description;
-            } else if (pickerDepth >= 0 && element.has("checked")) {
-                checked.append(element.name);
+            if (element.role == QStringLiteral("panel") && element.name == group) {
+                groupDepth = element.depth;
+            } else if (groupDepth >= 0) {
+                heard.append(element.role + QStringLiteral(" ") + element.name +
+                             (element.has("checked") ? QStringLiteral(":checked") : QString()));
             }
         }
-        return checked.join('|') + QStringLiteral(" / ") + described;
+        return heard.join(QStringLiteral(" | ")).toStdString();
     };
+    const QString appearance = QStringLiteral("Appearance");
     chooseSegment(QStringLiteral("appearance.mode"), QStringLiteral("light"));
-    EXPECT_EQ(heardChoice(appearance).toStdString(), "Light / Light");
+    EXPECT_EQ(heardChoice(appearance),
+              "radio button System | radio button Light:checked | radio button Dark");
     chooseSegment(QStringLiteral("appearance.mode"), QStringLiteral("dark"));
-    EXPECT_EQ(heardChoice(appearance).toStdString(), "Dark / Dark");
+    EXPECT_EQ(heardChoice(appearance),
+              "radio button System | radio button Light | radio button Dark:checked");
     // A press on the chosen segment leaves it chosen, and heard so.
     chooseSegment(QStringLiteral("appearance.mode"), QStringLiteral("dark"));
-    EXPECT_EQ(heardChoice(appearance).toStdString(), "Dark / Dark");
+    EXPECT_EQ(heardChoice(appearance),
+              "radio button System | radio button Light | radio button Dark:checked");
 
     // The whole tree: what the tab holds scrolled out of view too.
     const auto tree = vorlo::testing::readAccessibleTree(true);

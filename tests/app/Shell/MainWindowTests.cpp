@@ -331,6 +331,75 @@ TEST_F(MainWindowTest, EveryTabIsReachedByItsRowAndTheMenusShortcuts) {
     EXPECT_FALSE(named(QStringLiteral("navRow_memory"))->property("selected").toBool());
 }
 
+// A change of tab from the keyboard takes the focus into the new screen:
+// Space on a sidebar row and the menu's shortcuts (Ctrl+3, Ctrl+,) leave it
+// on a control of the screen now shown, which a screen reader hears inside
+// the screen's name; the sidebar's rows are heard as the items of a list, the
+// current tab's row alone selected.
+TEST_F(MainWindowTest, AChangeOfTabTakesTheFocusIntoTheNewScreen) {
+    const auto bus = startAccessibilityBus();
+    open(true, "light");
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QQuickItem* detail = named(QStringLiteral("detailColumn"));
+    ASSERT_NE(detail, nullptr);
+    const auto focusedInScreen = [&] {
+        QQuickItem* focused = window_->activeFocusItem();
+        return focused != nullptr && focused->isVisible() && detail->isAncestorOf(focused);
+    };
+    const auto focusedName = [&] {
+        QQuickItem* focused = window_->activeFocusItem();
+        return focused != nullptr ? focused->objectName().toStdString() : std::string("nothing");
+    };
+    named(QStringLiteral("navRow_App Caches"))->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_, Qt::Key_Space);
+    EXPECT_TRUE(eventually([&] { return store().selectedTab() == tabFromRawValue("App Caches"); }));
+    EXPECT_TRUE(eventually(focusedInScreen)) << focusedName();
+
+    const std::vector<std::pair<std::pair<Qt::Key, Qt::KeyboardModifiers>, const char*>> keys = {
+        {{Qt::Key_3, Qt::ControlModifier}, "Developer Tools"},
+        {{Qt::Key_Comma, Qt::ControlModifier}, "Settings"},
+    };
+    for (const auto& [key, title] : keys) {
+        // From the sidebar, and from the old screen's own control.
+        named(QStringLiteral("navRow_Overview"))->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window_, key.first, key.second);
+        EXPECT_TRUE(eventually(
+            [&] { return text(QStringLiteral("pageTitle")) == QString::fromUtf8(title); }))
+            << title;
+        EXPECT_TRUE(eventually(focusedInScreen)) << title << ": " << focusedName();
+    }
+
+    if (bus) {
+        GTEST_SKIP() << *bus;
+    }
+    vorlo::testing::waitForStillFrames(window_, 300);
+    const auto tree = readAccessibleTree();
+    ASSERT_TRUE(tree.has_value());
+    int screenDepth = -1;
+    bool focusedInNamedScreen = false;
+    QStringList selectedRows;
+    int rows = 0;
+    for (const SpokenElement& element : *tree) {
+        if (screenDepth >= 0 && element.depth <= screenDepth) {
+            screenDepth = -1;
+        }
+        if (element.name == QStringLiteral("Settings") && element.role == QStringLiteral("panel")) {
+            screenDepth = element.depth;
+        }
+        focusedInNamedScreen = focusedInNamedScreen || (screenDepth >= 0 && element.has("focused"));
+        if (element.role == QStringLiteral("list item") && element.has("selectable")) {
+            ++rows;
+            if (element.has("selected")) {
+                selectedRows.append(element.name);
+            }
+        }
+    }
+    EXPECT_TRUE(focusedInNamedScreen);
+    EXPECT_GE(rows, 8);
+    EXPECT_EQ(selectedRows, QStringList{QStringLiteral("Settings")});
+}
+
 // At the height the window opens with, every sidebar row shows without a
 // scroll bar; at the 600 minimum the pinned rows stay and the others scroll.
 // At both heights Tab brings each row into view and a click there chooses it.

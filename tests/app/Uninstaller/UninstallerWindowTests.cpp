@@ -333,6 +333,94 @@ TEST_F(UninstallerWindow, AScreenReadersPressChoosesTheView) {
     EXPECT_EQ(defaults_->stringForKey("view.uninstaller.mode"), "list");
 }
 
+// A screen reader hears the view switch as the group "App view" of two radio
+// buttons, the view shown checked, and the check follows a new choice.
+TEST_F(UninstallerWindow, AScreenReaderHearsWhichViewIsChosen) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    open();
+    const auto heard = [&] {
+        vorlo::testing::waitForStillFrames(window_, 300);
+        const auto tree = vorlo::testing::readAccessibleTree();
+        EXPECT_TRUE(tree.has_value());
+        QStringList said;
+        int groupDepth = -1;
+        for (const auto& element : tree.value_or(std::vector<vorlo::testing::SpokenElement>{})) {
+            if (groupDepth >= 0 && element.depth <= groupDepth) {
+                groupDepth = -1;
+            }
+            if (element.role == QStringLiteral("panel") && element.name == "App view") {
+                groupDepth = element.depth;
+            } else if (groupDepth >= 0 && element.role == QStringLiteral("radio button")) {
+                said.append(element.name +
+                            (element.has("checked") ? QStringLiteral(":checked") : QString()));
+            }
+        }
+        return said.join(QStringLiteral(" | ")).toStdString();
+    };
+    EXPECT_EQ(heard(), "List | Grid:checked");
+    click("viewMode_list");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown("appList"); }, 2000));
+    EXPECT_EQ(heard(), "List:checked | Grid");
+}
+
+// A search field is heard as a field that takes typing: the node of its name
+// is an editable text that has the focus while the user types, and what the
+// user types and deletes is its text as it changes.
+TEST_F(UninstallerWindow, TheSearchFieldIsHeardAsEditableText) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    open();
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QQuickItem* search = named("appSearch");
+    ASSERT_NE(search, nullptr);
+    auto* editor = qobject_cast<QQuickItem*>(
+        vorlo::testing::findObject(search, QStringLiteral("searchEditor")));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+    editor->forceActiveFocus(Qt::TabFocusReason);
+    // The editor's insertions and removals, as the bridge to the reader gets
+    // them.
+    static QStringList edits;
+    edits.clear();
+    const QAccessible::UpdateHandler bridge =
+        QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+            if (event->type() == QAccessible::TextInserted) {
+                edits.append("+" + static_cast<QAccessibleTextInsertEvent*>(event)->textInserted());
+            } else if (event->type() == QAccessible::TextRemoved) {
+                edits.append("-" + static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved());
+            }
+        });
+    for (const char key : {'b', 'e', 't', 'x'}) {
+        QTest::keyClick(window_, key);
+    }
+    QTest::keyClick(window_, Qt::Key_Backspace);
+    settleEvents();
+    QAccessible::installUpdateHandler(bridge);
+    EXPECT_EQ(edits.join(' ').toStdString(), "+b +e +t +x -x");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(editor);
+    ASSERT_NE(accessible, nullptr);
+    ASSERT_NE(accessible->textInterface(), nullptr);
+    EXPECT_EQ(accessible->textInterface()->text(0, -1), QStringLiteral("bet"));
+
+    vorlo::testing::waitForStillFrames(window_, 300);
+    const auto tree = vorlo::testing::readAccessibleTree();
+    ASSERT_TRUE(tree.has_value());
+    std::vector<vorlo::testing::SpokenElement> fields;
+    for (const auto& element : *tree) {
+        if (element.name == QStringLiteral("Search apps by name")) {
+            fields.push_back(element);
+        }
+    }
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_EQ(fields[0].role.toStdString(), "text");
+    EXPECT_TRUE(fields[0].has("editable")) << fields[0].states.join(',').toStdString();
+    EXPECT_TRUE(fields[0].has("focused")) << fields[0].states.join(',').toStdString();
+}
+
 // A screen reader hears an app's tile and row and a command-line tool's row
 // with the Finder menu's actions (in this desktop's words), and a suite's
 // tile and row with their own; each does what its menu entry or click does.

@@ -1,0 +1,41 @@
+import QtQuick
+import Glimbrook
+
+// One choice of a row of choices, heard as a radio button: checked while it
+// is the chosen one, so a screen reader says which is set and, when Space
+// chooses another, the new choice. A plain item, not a control: a button's
+// own checked state would be handed to the reader in place of this one.
+// Space, Return, a click and a screen reader's press or toggle all choose it;
+// the choice itself stays with the row's owner.
+Item {
+    id: segment
+    property bool on: false
+    property string label
+    property real ringRadius: 0
+    readonly property alias hovered: area.containsMouse
+    signal chosen()
+
+    activeFocusOnTab: true
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: label
+    Accessible.checkable: true
+    Accessible.checked: on
+    Accessible.onPressAction: segment.chosen()
+    Accessible.onToggleAction: segment.chosen()
+    Keys.onSpacePressed: segment.chosen()
+    Keys.onReturnPressed: segment.chosen()
+    Keys.onEnterPressed: segment.chosen()
+
+    FocusRing {
+        shown: segment.activeFocus
+        parentRadius: segment.ringRadius
+        z: 10
+    }
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        enabled: segment.enabled
+        hoverEnabled: true
+        onClicked: segment.chosen()
+    }
+}
