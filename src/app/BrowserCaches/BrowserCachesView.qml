@@ -201,6 +201,15 @@ Rectangle {
         title: tab.viewModel.confirmationTitle
         width: 420
         onRejected: tab.viewModel.cancelConfirmation()
+        // It opens on its one action, which Return presses; Escape cancels.
+        focus: true
+        onOpened: confirmBrowserClean.forceActiveFocus(Qt.TabFocusReason)
+        // A screen reader hears the browsers it moves as the focus enters.
+        Binding {
+            target: confirmation.contentItem ? confirmation.contentItem.parent : null
+            property: "Accessible.description"
+            value: tab.viewModel.confirmationMessage
+        }
         contentItem: Text {
             objectName: "browserConfirmationMessage"
             text: tab.viewModel.confirmationMessage
@@ -215,6 +224,7 @@ Rectangle {
             spacing: 8
             padding: 12
             VorloButton {
+                id: confirmBrowserClean
                 objectName: "confirmBrowserClean"
                 text: tab.viewModel.confirmationButtonTitle
                 role: "destructive"
@@ -229,22 +239,10 @@ Rectangle {
     }
 
     // A clean that moved anything ends with its receipt, over the window.
-    Popup {
+    CleanupReceiptPopup {
         objectName: "browserReceipt"
-        parent: Overlay.overlay
-        x: 0
-        y: 0
-        width: parent ? parent.width : 0
-        height: parent ? parent.height : 0
-        padding: 0
-        modal: true
         visible: tab.viewModel.hasReceipt
-        closePolicy: Popup.NoAutoClose
-        background: null
-        contentItem: CleanupReceiptSheet {
-            objectName: "browserReceiptSheet"
-            receipt: tab.viewModel.receipt
-            onClosed: tab.viewModel.dismissReceipt()
-        }
+        receipt: tab.viewModel.receipt
+        onDismissed: tab.viewModel.dismissReceipt()
     }
 }

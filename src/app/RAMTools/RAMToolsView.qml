@@ -36,6 +36,8 @@ Item {
         border.color: Theme.colors.borderSubtle
         Accessible.role: Accessible.Dialog
         Accessible.name: qsTr("RAM Booster")
+        // The result of its last action, said as the focus enters it.
+        Accessible.description: sheet.viewModel.message
         MouseArea { anchors.fill: parent }
         Keys.onEscapePressed: sheet.close()
         Keys.onReturnPressed: sheet.close()
@@ -126,6 +128,9 @@ Item {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("Clear RAM Cache")
+                    // The focus stays here after a press: a screen reader
+                    // hears the result as this button's new description.
+                    Accessible.description: sheet.viewModel.message
                     reduceMotion: sheet.reduceMotion
                     onClicked: sheet.viewModel.clearCache()
                 }

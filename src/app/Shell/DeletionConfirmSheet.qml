@@ -27,11 +27,18 @@ Popup {
     // where Tab put the focus.
     onOpened: confirm.forceActiveFocus(Qt.TabFocusReason)
 
-    // Screen readers hear the pop-up itself as a dialog: it has the sheet's name.
+    // Screen readers hear the pop-up itself as a dialog: it has the sheet's
+    // name, and its message and total as what it says on opening.
     Binding {
         target: sheet.contentItem ? sheet.contentItem.parent : null
         property: "Accessible.name"
         value: sheet.viewModel.title
+    }
+    Binding {
+        target: sheet.contentItem ? sheet.contentItem.parent : null
+        property: "Accessible.description"
+        value: [sheet.viewModel.message, sheet.viewModel.sizeLine]
+               .filter((line) => line !== "").join(", ")
     }
 
     background: Rectangle {
@@ -45,8 +52,6 @@ Popup {
         id: layout
         anchors.fill: parent
         spacing: 16
-        Accessible.role: Accessible.Dialog
-        Accessible.name: sheet.viewModel.title
 
         Row {
             width: parent.width
@@ -82,6 +87,8 @@ Popup {
             objectName: "sheetList"
             // A screen reader reads the rows in the order they are drawn.
             AccessibleRowOrder { view: list }
+            // Tab walks the candidates one by one, the list scrolling to each.
+            FocusInView { view: list }
             width: parent.width
             height: parent.height - y - footer.height - 16
             clip: true
@@ -106,6 +113,8 @@ Popup {
                         font.weight: Font.Medium
                         font.capitalization: Font.AllUppercase
                         color: Theme.colors.textTertiary
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                     }
                 }
                 DelegateChoice {
@@ -119,6 +128,8 @@ Popup {
                         Text {
                             width: list.width - 24
                             text: noteRow.modelData.text
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             font: Theme.fonts.metadata
                             color: Theme.colors.textSecondary
                             wrapMode: Text.WordWrap
@@ -131,6 +142,8 @@ Popup {
                         required property var modelData
                         width: list.width
                         text: modelData.text
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         font: Theme.fonts.metadata
                         color: Theme.colors.textSecondary
                         wrapMode: Text.WordWrap
@@ -146,12 +159,16 @@ Popup {
                         color: Theme.colors.surfaceCard
                         border.width: 1
                         border.color: Theme.colors.borderSubtle
-                        // Screen readers hear each item as a line of the list.
+                        // Screen readers hear each item as a line of the list,
+                        // which Tab reaches one by one.
+                        activeFocusOnTab: true
                         Accessible.role: Accessible.ListItem
                         Accessible.name: [card.modelData.text, card.modelData.location,
-                                          card.modelData.size, card.modelData.levelText]
+                                          card.modelData.command, card.modelData.size,
+                                          card.modelData.levelText]
                                          .filter((part) => part !== undefined && part !== "").join(", ")
                         Accessible.description: card.modelData.explanation || ""
+                        FocusRing { shown: card.activeFocus; parentRadius: card.radius; z: 10 }
                         Column {
                             id: cardColumn
                             x: 12

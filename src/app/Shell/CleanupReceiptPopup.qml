@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Controls
+import Glimbrook
+
+// The cleanup receipt over the whole window, for a screen that shows it in
+// place: made once with the screen, it holds the keyboard every time it
+// opens, on "Done", until it closes. Its sheet is named after it
+// (`<objectName>Sheet`).
+Popup {
+    id: popup
+    property var receipt: ({})
+    signal dismissed()
+
+    parent: Overlay.overlay
+    x: 0
+    y: 0
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    padding: 0
+    modal: true
+    focus: true
+    closePolicy: Popup.NoAutoClose
+    background: null
+    onOpened: receiptSheet.takeFocus()
+    contentItem: CleanupReceiptSheet {
+        id: receiptSheet
+        objectName: popup.objectName + "Sheet"
+        receipt: popup.receipt
+        onClosed: popup.dismissed()
+    }
+}
