@@ -203,7 +203,11 @@ Rectangle {
         onRejected: tab.viewModel.cancelConfirmation()
         // It opens on its one action, which Return presses; Escape cancels.
         focus: true
-        onOpened: confirmBrowserClean.forceActiveFocus(Qt.TabFocusReason)
+        // (Moved off and back, so its ring shows again on a later opening.)
+        onOpened: {
+            confirmation.contentItem.forceActiveFocus()
+            confirmBrowserClean.forceActiveFocus(Qt.TabFocusReason)
+        }
         // A screen reader hears the browsers it moves as the focus enters.
         Binding {
             target: confirmation.contentItem ? confirmation.contentItem.parent : null

@@ -19,7 +19,11 @@ Popup {
     onAboutToShow: figures = popup.viewModel.cleanSafeConfirmation()
     // No button is the default one, so Return does nothing: it opens on
     // "Cancel", the one that changes nothing.
-    onOpened: cancelButton.forceActiveFocus(Qt.TabFocusReason)
+    // (Moved off and back, so its ring shows again on a later opening.)
+    onOpened: {
+        popup.contentItem.forceActiveFocus()
+        cancelButton.forceActiveFocus(Qt.TabFocusReason)
+    }
     // Screen readers hear the pop-up itself as a dialog named by its title,
     // with its detail line, as the focus enters it.
     Binding {
