@@ -79,7 +79,7 @@ Rectangle {
                 Row {
                     spacing: 8
                     anchors.verticalCenter: parent.verticalCenter
-                    VorloButton { objectName: "refreshButton"; text: "Refresh"; role: "secondary"; onClicked: tab.viewModel.refresh() }
+                    VorloButton { id: refreshButton; objectName: "refreshButton"; text: "Refresh"; role: "secondary"; onClicked: tab.viewModel.refresh() }
                     VorloButton { objectName: "selectAllBrowsers"; text: "Select All"; role: "secondary"; enabled: tab.viewModel.canSelectAll; onClicked: tab.viewModel.selectAll() }
                     VorloButton { objectName: "clearBrowserSelection"; text: "Clear Selection"; role: "secondary"; enabled: tab.viewModel.canClearSelection; onClicked: tab.viewModel.clearSelection() }
                 }
@@ -247,6 +247,9 @@ Rectangle {
         objectName: "browserReceipt"
         visible: tab.viewModel.hasReceipt
         receipt: tab.viewModel.receipt
+        // The clean button is disabled once its browsers are gone: the
+        // screen's first control takes the focus back.
+        returnFocus: refreshButton
         onDismissed: tab.viewModel.dismissReceipt()
     }
 }

@@ -9,6 +9,8 @@ import Glimbrook
 Popup {
     id: popup
     property var receipt: ({})
+    // The control that takes the focus once the receipt closes, if any.
+    property Item returnFocus: null
     signal dismissed()
 
     parent: Overlay.overlay
@@ -22,6 +24,14 @@ Popup {
     closePolicy: Popup.NoAutoClose
     background: null
     onOpened: receiptSheet.takeFocus()
+    onClosed: if (returnFocus && returnFocus.visible && returnFocus.enabled) returnFocus.forceActiveFocus(Qt.TabFocusReason)
+    // The receipt's card is the dialog a screen reader hears; the pop-up
+    // around it says nothing of its own.
+    Binding {
+        target: popup.contentItem ? popup.contentItem.parent : null
+        property: "Accessible.ignored"
+        value: true
+    }
     contentItem: CleanupReceiptSheet {
         id: receiptSheet
         objectName: popup.objectName + "Sheet"

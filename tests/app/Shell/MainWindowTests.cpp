@@ -1397,6 +1397,8 @@ TEST_F(MainWindowTest, EveryBrowserReceiptHoldsTheKeyboardAndIsHeard) {
         }
         vorlo::testing::expectHoldsTheKeyboard(window_, QStringLiteral("browserReceipt"), 1);
         EXPECT_TRUE(eventually([&] { return shell_->browserCaches().receipt().isEmpty(); }));
+        // The clean button went with its browsers: the screen's first control.
+        vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("refreshButton"));
     }
 }
 
