@@ -234,6 +234,7 @@ Rectangle {
                 }
                 delegate: TextEdit {
                     id: path
+                    objectName: "drivesReviewPath"
                     required property string modelData
                     width: ListView.view.width - 12
                     activeFocusOnTab: true

@@ -23,7 +23,7 @@ Popup {
     focus: true
     closePolicy: Popup.NoAutoClose
     background: null
-    onOpened: receiptSheet.takeFocus()
+    onOpened: receiptBody.takeFocus()
     onClosed: if (returnFocus && returnFocus.visible && returnFocus.enabled) returnFocus.forceActiveFocus(Qt.TabFocusReason)
     // The receipt's card is the dialog a screen reader hears; the pop-up
     // around it says nothing of its own.
@@ -32,8 +32,9 @@ Popup {
         property: "Accessible.ignored"
         value: true
     }
-    contentItem: CleanupReceiptSheet {
-        id: receiptSheet
+    contentItem: receiptBody
+    // Built at once, not deferred: the focus reaches into it.
+    readonly property CleanupReceiptSheet receiptBody: CleanupReceiptSheet {
         objectName: popup.objectName + "Sheet"
         receipt: popup.receipt
         onClosed: popup.dismissed()

@@ -37,8 +37,9 @@ Popup {
     Binding {
         target: sheet.contentItem ? sheet.contentItem.parent : null
         property: "Accessible.description"
-        value: [sheet.viewModel.message, sheet.viewModel.sizeLine]
-               .filter((line) => line !== "").join(", ")
+        value: sheet.viewModel.message === "" ? sheet.viewModel.sizeLine
+               : sheet.viewModel.sizeLine === "" ? sheet.viewModel.message
+               : sheet.viewModel.message + ", " + sheet.viewModel.sizeLine
     }
 
     background: Rectangle {
@@ -161,6 +162,7 @@ Popup {
                         border.color: Theme.colors.borderSubtle
                         // Screen readers hear each item as a line of the list,
                         // which Tab reaches one by one.
+                        objectName: "sheetItem"
                         activeFocusOnTab: true
                         Accessible.role: Accessible.ListItem
                         Accessible.name: [card.modelData.text, card.modelData.location,

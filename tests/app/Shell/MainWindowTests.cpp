@@ -1105,7 +1105,8 @@ TEST_F(MainWindowTest, TheCacheScreensSitInTheirTabsAndTheHeaderBarOpensTheDelet
     EXPECT_FALSE(store().showDeletionSheet());
     EXPECT_EQ(store().cacheItems().size(), 2u);
     // So does Escape, wherever Tab has put the focus in the sheet, which
-    // keeps Tab among its own buttons and gives the focus back on closing.
+    // keeps Tab among its own items and buttons and gives the focus back on
+    // closing.
     window_->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
     QQuickItem* cleanButton = named(QStringLiteral("header_primary"));
@@ -1114,7 +1115,8 @@ TEST_F(MainWindowTest, TheCacheScreensSitInTheirTabsAndTheHeaderBarOpensTheDelet
     ASSERT_TRUE(eventually(sheetOpen, 2000));
     EXPECT_EQ(vorlo::testing::expectHoldsTheKeyboard(window_, QStringLiteral("deletionSheet"), 2,
                                                      cleanButton),
-              (QStringList{QStringLiteral("sheetCancel"), QStringLiteral("sheetConfirm")}));
+              (QStringList{QStringLiteral("sheetItem"), QStringLiteral("sheetCancel"),
+                           QStringLiteral("sheetConfirm")}));
     EXPECT_TRUE(eventually([&] { return !sheetOpen(); }, 2000));
     EXPECT_FALSE(store().showDeletionSheet());
     EXPECT_EQ(store().cacheItems().size(), 2u);
