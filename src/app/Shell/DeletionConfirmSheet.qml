@@ -76,6 +76,10 @@ Popup {
                     objectName: "sheetMessage"
                     width: parent.width
                     text: sheet.viewModel.message
+                    // A line Orca says with the dialog's name as the focus
+                    // enters it, before the groups' headings.
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font: Theme.fonts.callout
                     color: Theme.colors.textSecondary
                     wrapMode: Text.WordWrap
@@ -217,6 +221,8 @@ Popup {
                 width: parent.width - cancel.width - confirm.width - 24
                 anchors.verticalCenter: parent.verticalCenter
                 text: sheet.viewModel.sizeLine
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.numbersFont("metadataEmphasis")
                 color: Theme.colors.textSecondary
             }

@@ -314,6 +314,45 @@ TEST_F(OutcomeOverlayTest, TheOutcomeTakesTheFocusAndDoneGivesItBack) {
     }
 }
 
+// After "Done" the focus goes back to the page the clean was started from,
+// even where that page takes a moment to enable its controls again (a scan
+// after the clean): never to the sidebar's first row meanwhile.
+TEST_F(OutcomeOverlayTest, AfterDoneThePageTakesTheFocusBackOnceItsControlsReturn) {
+    open("light");
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QQuickItem* page = named(QStringLiteral("detailColumn"));
+    ASSERT_NE(page, nullptr);
+    QQuickItem* opener = page->nextItemInFocusChain(true);
+    ASSERT_TRUE(opener != nullptr && page->isAncestorOf(opener));
+    opener->forceActiveFocus(Qt::TabFocusReason);
+    present(DeletionSession::live(2 * GB, 1, std::chrono::system_clock::now()));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("outcomeOverlay")); }));
+    session_->completeRun(2 * GB, 0, {}, 1, 0);
+    syncCleaningFlags();
+    advance(3s, 900);
+    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("outcomeDone"));
+
+    page->setEnabled(false);
+    QTest::keyClick(window_, Qt::Key_Return);
+    cleaning_->values.manualDeletionSession.reset();
+    cleaning_->values.hasManualDeletionSession = false;
+    cleaning_->publish();
+    ASSERT_TRUE(eventually([&] { return !named(QStringLiteral("outcomeOverlay"))->isVisible(); }));
+    QTest::qWait(400);
+    QQuickItem* meanwhile = window_->activeFocusItem();
+    EXPECT_FALSE(meanwhile != nullptr && meanwhile->activeFocusOnTab() && meanwhile->isVisible() &&
+                 !page->isAncestorOf(meanwhile))
+        << "the focus went to " << meanwhile->objectName().toStdString();
+    page->setEnabled(true);
+    EXPECT_TRUE(eventually([&] {
+        QQuickItem* focused = window_->activeFocusItem();
+        return focused != nullptr && page->isAncestorOf(focused) && focused->activeFocusOnTab();
+    })) << (window_->activeFocusItem() ? window_->activeFocusItem()->objectName().toStdString()
+                                       : std::string("nothing has the focus"));
+    session_.reset();
+}
+
 // The deletion sheet opens on its default action: the confirm button has the
 // keyboard with its ring, so Return moves the items to the Trash at once.
 TEST_F(OutcomeOverlayTest, TheDeletionSheetOpensWithTheFocusOnItsConfirmButton) {
