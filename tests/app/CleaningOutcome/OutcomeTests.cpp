@@ -441,7 +441,8 @@ TEST_F(OutcomeOverlayTest, TheDeletionSheetSaysItsTotalAndTabWalksItsItems) {
     const QString title = text(QStringLiteral("sheetTitle"));
     const auto heard = vorlo::testing::heardDialog(*tree, title);
     ASSERT_TRUE(heard.found) << vorlo::testing::shownDialogs(*tree).toStdString();
-    EXPECT_EQ(heard.focused, QStringLiteral("push button: ") + text(QStringLiteral("sheetConfirm")));
+    EXPECT_EQ(heard.focused,
+              QStringLiteral("push button: ") + text(QStringLiteral("sheetConfirm")));
     EXPECT_TRUE(heard.description.contains(text(QStringLiteral("sheetMessage"))))
         << heard.description.toStdString();
     EXPECT_TRUE(heard.description.contains(text(QStringLiteral("sheetSizeLine"))))

@@ -1113,9 +1113,8 @@ TEST_F(MainWindowTest, TheCacheScreensSitInTheirTabsAndTheHeaderBarOpensTheDelet
     cleanButton->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window_, Qt::Key_Space);
     ASSERT_TRUE(eventually(sheetOpen, 2000));
-    QStringList reached =
-        vorlo::testing::expectHoldsTheKeyboard(window_, QStringLiteral("deletionSheet"), 2,
-                                               cleanButton);
+    QStringList reached = vorlo::testing::expectHoldsTheKeyboard(
+        window_, QStringLiteral("deletionSheet"), 2, cleanButton);
     reached.sort();
     EXPECT_EQ(reached, (QStringList{QStringLiteral("sheetCancel"), QStringLiteral("sheetConfirm"),
                                     QStringLiteral("sheetItem")}));
@@ -1375,7 +1374,8 @@ TEST_F(MainWindowTest, EveryBrowserReceiptHoldsTheKeyboardAndIsHeard) {
         dir_.makeDir("home/Library/Caches/org.mozilla.firefox");
         dir_.writeFile("home/Library/Caches/org.mozilla.firefox/cache.db", std::string(5000, 'c'));
         click(named(QStringLiteral("refreshButton")));
-        ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("browser_org.mozilla.firefox")); }));
+        ASSERT_TRUE(
+            eventually([&] { return shown(QStringLiteral("browser_org.mozilla.firefox")); }));
         QQuickItem* clean = named(QStringLiteral("cleanSelectedBrowsers"));
         ASSERT_NE(clean, nullptr);
         if (!clean->isEnabled()) {
@@ -1385,13 +1385,15 @@ TEST_F(MainWindowTest, EveryBrowserReceiptHoldsTheKeyboardAndIsHeard) {
         click(named(QStringLiteral("cleanSelectedBrowsers")));
         vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("confirmBrowserClean"));
         QTest::keyClick(window_, Qt::Key_Return);
-        ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("browserReceiptSheet")); }, 10000));
+        ASSERT_TRUE(
+            eventually([&] { return shown(QStringLiteral("browserReceiptSheet")); }, 10000));
         vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("receiptDone"));
         if (round == 0) {
             vorlo::testing::waitForStillFrames(window_, 700);
             const auto tree = readAccessibleTree();
             ASSERT_TRUE(tree.has_value());
-            const auto heard = vorlo::testing::heardDialog(*tree, QStringLiteral("Cleanup complete"));
+            const auto heard =
+                vorlo::testing::heardDialog(*tree, QStringLiteral("Cleanup complete"));
             ASSERT_TRUE(heard.found) << vorlo::testing::shownDialogs(*tree).toStdString();
             EXPECT_EQ(heard.focused, QStringLiteral("push button: Done"));
             EXPECT_TRUE(heard.description.contains(text(QStringLiteral("receipt_movedBytesLine"))))
