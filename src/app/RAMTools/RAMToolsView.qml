@@ -128,9 +128,6 @@ Item {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("Clear RAM Cache")
-                    // The focus stays here after a press: a screen reader
-                    // hears the result as this button's new description.
-                    Accessible.description: sheet.viewModel.message
                     reduceMotion: sheet.reduceMotion
                     onClicked: sheet.viewModel.clearCache()
                 }
@@ -203,7 +200,9 @@ Item {
                 width: parent.width
                 wrapMode: Text.WordWrap
                 text: sheet.viewModel.message
-                Accessible.role: Accessible.StaticText
+                // The result of a press, which comes after it: a screen
+                // reader says a notification as it shows.
+                Accessible.role: Accessible.Notification
                 Accessible.name: text
                 font: Theme.fonts.body
                 color: Theme.colors.textSecondary
