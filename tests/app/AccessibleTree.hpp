@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -195,7 +196,11 @@ inline void collectShownLines(QQuickItem* item, QStringList& lines) {
         return;
     }
     if (isLine(item)) {
-        const QString text = item->property("text").toString().trimmed();
+        // A styled line (a figure in bold) reads as its plain words.
+        const QString text = item->property("text")
+                                 .toString()
+                                 .remove(QRegularExpression(QStringLiteral("<[^>]+>")))
+                                 .trimmed();
         if (!text.isEmpty() && !lines.contains(text)) {
             lines.append(text);
         }

@@ -79,7 +79,7 @@ Rectangle {
                 Row {
                     spacing: 8
                     anchors.verticalCenter: parent.verticalCenter
-                    VorloButton { objectName: "refreshButton"; text: "Refresh"; role: "secondary"; onClicked: tab.viewModel.refresh() }
+                    VorloButton { id: refreshButton; objectName: "refreshButton"; text: "Refresh"; role: "secondary"; onClicked: tab.viewModel.refresh() }
                     VorloButton { objectName: "selectAllBrowsers"; text: "Select All"; role: "secondary"; enabled: tab.viewModel.canSelectAll; onClicked: tab.viewModel.selectAll() }
                     VorloButton { objectName: "clearBrowserSelection"; text: "Clear Selection"; role: "secondary"; enabled: tab.viewModel.canClearSelection; onClicked: tab.viewModel.clearSelection() }
                 }
@@ -201,6 +201,19 @@ Rectangle {
         title: tab.viewModel.confirmationTitle
         width: 420
         onRejected: tab.viewModel.cancelConfirmation()
+        // It opens on its one action, which Return presses; Escape cancels.
+        focus: true
+        // (Moved off and back, so its ring shows again on a later opening.)
+        onOpened: {
+            confirmation.contentItem.forceActiveFocus()
+            confirmBrowserClean.forceActiveFocus(Qt.TabFocusReason)
+        }
+        // A screen reader hears the browsers it moves as the focus enters.
+        Binding {
+            target: confirmation.contentItem ? confirmation.contentItem.parent : null
+            property: "Accessible.description"
+            value: tab.viewModel.confirmationMessage
+        }
         contentItem: Text {
             objectName: "browserConfirmationMessage"
             text: tab.viewModel.confirmationMessage
@@ -215,6 +228,7 @@ Rectangle {
             spacing: 8
             padding: 12
             VorloButton {
+                id: confirmBrowserClean
                 objectName: "confirmBrowserClean"
                 text: tab.viewModel.confirmationButtonTitle
                 role: "destructive"
@@ -229,22 +243,13 @@ Rectangle {
     }
 
     // A clean that moved anything ends with its receipt, over the window.
-    Popup {
+    CleanupReceiptPopup {
         objectName: "browserReceipt"
-        parent: Overlay.overlay
-        x: 0
-        y: 0
-        width: parent ? parent.width : 0
-        height: parent ? parent.height : 0
-        padding: 0
-        modal: true
         visible: tab.viewModel.hasReceipt
-        closePolicy: Popup.NoAutoClose
-        background: null
-        contentItem: CleanupReceiptSheet {
-            objectName: "browserReceiptSheet"
-            receipt: tab.viewModel.receipt
-            onClosed: tab.viewModel.dismissReceipt()
-        }
+        receipt: tab.viewModel.receipt
+        // The clean button is disabled once its browsers are gone: the
+        // screen's first control takes the focus back.
+        returnFocus: refreshButton
+        onDismissed: tab.viewModel.dismissReceipt()
     }
 }

@@ -70,10 +70,16 @@ CelebrationBlur {
 
     // While it shows, the overlay holds the keyboard, its footer's default
     // button taking the focus as soon as the outcome enables it; after "Done"
-    // the focus goes back to where the clean was started from.
+    // the focus goes back to where the clean was started from. A screen
+    // reader hears it as a dialog named by its headline that says the
+    // outcome's lines as the focus enters it.
     FocusTrap {
         id: layer
+        objectName: "outcomeDialog"
         anchors.fill: parent
+        Accessible.role: Accessible.Dialog
+        Accessible.name: host.v.spokenTitle || ""
+        Accessible.description: host.v.spokenLines || ""
         active: host.shown
         firstControl: host.v.hasFooterAction ? actionButton : doneButton
         fallbackFocus: host.fallbackFocus
@@ -105,7 +111,6 @@ CelebrationBlur {
                 anchors.topMargin: 44
                 anchors.bottomMargin: 44
                 spacing: 24
-                Accessible.role: Accessible.Grouping
 
                 Item {
                     visible: !host.v.headerAnchoredToTop
@@ -420,7 +425,7 @@ CelebrationBlur {
                             color: Theme.colors.textTertiary
                         }
                         Text {
-                            text: qsTr("Empty your Trash to reclaim this space.")
+                            text: host.viewModel.trashDisclaimer
                             font: Theme.fonts.body
                             color: Theme.colors.textTertiary
                         }
@@ -437,7 +442,7 @@ CelebrationBlur {
                             color: Theme.colors.textTertiary
                         }
                         Text {
-                            text: qsTr("Emptying the Trash may ask for your password.")
+                            text: host.viewModel.ownershipWarning
                             font: Theme.fonts.body
                             color: Theme.colors.textTertiary
                         }

@@ -12,7 +12,9 @@ namespace vorlo {
 // panel goes (`panelPlace`: "header", "results", "footer" or ""), the failure
 // card, the notes, the footer's buttons and the support lines. `headerKind`
 // ("figure", "administrator", "failed", "keptForSafety", "nothingToClean") is
-// empty while there is no overlay.
+// empty while there is no overlay. `spokenTitle` and `spokenLines` are what a
+// screen reader hears of it as the focus enters: its headline, and the lines
+// shown under it, in their order.
 class CleaningOutcomeOverlayValue {
     Q_GADGET
     QML_VALUE_TYPE(cleaningOutcomeOverlayValue)
@@ -66,6 +68,8 @@ class CleaningOutcomeOverlayValue {
     Q_PROPERTY(QString supportLinkText MEMBER supportLinkText)
     Q_PROPERTY(bool supportLinkOpened MEMBER supportLinkOpened)
     Q_PROPERTY(double totalBytes MEMBER totalBytes)
+    Q_PROPERTY(QString spokenTitle MEMBER spokenTitle)
+    Q_PROPERTY(QString spokenLines MEMBER spokenLines)
 
   public:
     bool isComplete = false;
@@ -118,6 +122,8 @@ class CleaningOutcomeOverlayValue {
     QString supportLinkText;
     bool supportLinkOpened = false;
     double totalBytes = 0;
+    QString spokenTitle;
+    QString spokenLines;
 
     friend bool operator==(const CleaningOutcomeOverlayValue&,
                            const CleaningOutcomeOverlayValue&) = default;

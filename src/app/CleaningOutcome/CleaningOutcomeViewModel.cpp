@@ -416,7 +416,46 @@ CleaningOutcomeOverlayValue CleaningOutcomeViewModel::makeView(
     v.supportLinkText = QString::fromStdString(line ? line->linkText : "");
     v.supportLinkOpened = s.supportLinkOpened();
     v.totalBytes = static_cast<double>(session.totalBytes());
+    speak(v);
     return v;
+}
+
+void CleaningOutcomeViewModel::speak(CleaningOutcomeOverlayValue& v) const {
+    const bool figure = v.headerKind == QStringLiteral("figure");
+    v.spokenTitle = figure ? formatBytes(v.displayedBytes) : v.outcomeTitle;
+    if (!v.isComplete) {
+        v.spokenLines = v.progressLabel;
+        return;
+    }
+    QStringList lines;
+    const auto add = [&lines](const QString& line) {
+        if (!line.isEmpty()) {
+            lines.append(line);
+        }
+    };
+    if (figure) {
+        add(v.subtitleText);
+        add(v.itemsCleanedLine);
+        add(v.comparisonLabel);
+        add(v.showsTimeTagline ? tr("done in ") + v.timeText : QString());
+    } else {
+        add(v.outcomeSubtitle);
+        add(v.outcomeNote);
+    }
+    add(v.reservesTrashDisclaimer ? trashDisclaimer() : QString());
+    add(v.showsOwnershipWarning ? ownershipWarning() : QString());
+    for (const QString& note : v.notes) {
+        add(note);
+    }
+    v.spokenLines = lines.join(QStringLiteral(", "));
+}
+
+QString CleaningOutcomeViewModel::trashDisclaimer() const {
+    return tr("Empty your Trash to reclaim this space.");
+}
+
+QString CleaningOutcomeViewModel::ownershipWarning() const {
+    return tr("Emptying the Trash may ask for your password.");
 }
 
 QVariantList CleaningOutcomeViewModel::confettiParticles() const {

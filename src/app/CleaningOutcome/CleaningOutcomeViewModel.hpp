@@ -45,6 +45,9 @@ class CleaningOutcomeViewModel final : public QObject {
     Q_PROPERTY(QVariantList confettiParticles READ confettiParticles CONSTANT)
     // The lines of the cleanup receipt the window presents, if any.
     Q_PROPERTY(QVariantMap receipt READ receipt NOTIFY changed)
+    // The footer's notes under a clean that went to the Trash.
+    Q_PROPERTY(QString trashDisclaimer READ trashDisclaimer CONSTANT)
+    Q_PROPERTY(QString ownershipWarning READ ownershipWarning CONSTANT)
 
   public:
     CleaningOutcomeViewModel(AppEnvironment& environment, MainWindowViewModel& window,
@@ -72,6 +75,8 @@ class CleaningOutcomeViewModel final : public QObject {
     CleaningOutcomeState* state() { return state_.get(); }
 
     Q_INVOKABLE QString formatBytes(double bytes) const;
+    QString trashDisclaimer() const;
+    QString ownershipWarning() const;
     Q_INVOKABLE void retry(const QString& failureID);
     Q_INVOKABLE void retryAll();
     Q_INVOKABLE void showInFinder(const QString& failureID);
@@ -94,6 +99,8 @@ class CleaningOutcomeViewModel final : public QObject {
     void requestPublish();
     void publish();
     CleaningOutcomeOverlayValue makeView(const CleanFailureCard::Card& card) const;
+    // Fills in what a screen reader hears of the overlay from what it shows.
+    void speak(CleaningOutcomeOverlayValue& v) const;
     // The items of the card's rows, in order; false in `complete` when some
     // changed rows still show their previous item.
     std::vector<ScanRowListModel::RowPointer> rowItems(bool& complete);

@@ -17,11 +17,24 @@ Popup {
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onAboutToShow: figures = popup.viewModel.cleanSafeConfirmation()
-    // Screen readers hear the pop-up itself as a dialog named by its title.
+    // No button is the default one, so Return does nothing: it opens on
+    // "Cancel", the one that changes nothing.
+    // (Moved off and back, so its ring shows again on a later opening.)
+    onOpened: {
+        popup.contentItem.forceActiveFocus()
+        cancelButton.forceActiveFocus(Qt.TabFocusReason)
+    }
+    // Screen readers hear the pop-up itself as a dialog named by its title,
+    // with its detail line, as the focus enters it.
     Binding {
         target: popup.contentItem ? popup.contentItem.parent : null
         property: "Accessible.name"
         value: popup.figures.title
+    }
+    Binding {
+        target: popup.contentItem ? popup.contentItem.parent : null
+        property: "Accessible.description"
+        value: popup.figures.detail
     }
     background: Rectangle { radius: 12; color: Theme.colors.surfaceRaised; border.color: Theme.colors.borderStrong }
     contentItem: contentBody
@@ -100,6 +113,7 @@ Popup {
             anchors.right: parent.right
             spacing: 8
             VorloButton {
+                id: cancelButton
                 objectName: "cleanSafeCancel"
                 text: qsTr("Cancel")
                 role: "secondary"

@@ -183,6 +183,12 @@ Rectangle {
             property: "Accessible.name"
             value: reviewTitle.text
         }
+        // ... and its line of what it moves, as the focus enters it.
+        Binding {
+            target: review.contentItem ? review.contentItem.parent : null
+            property: "Accessible.description"
+            value: card.viewModel.reviewLine
+        }
         background: Rectangle {
             radius: 14
             color: Theme.colors.surfaceRaised
@@ -212,7 +218,10 @@ Rectangle {
                 color: Theme.colors.textPrimary
             }
             ListView {
+                id: reviewPaths
                 objectName: "drivesReviewPaths"
+                // Tab walks the paths one by one, the list scrolling to each.
+                FocusInView { view: reviewPaths }
                 width: parent.width
                 height: Math.min(Math.max(contentHeight, 40), 150)
                 clip: true
@@ -224,14 +233,20 @@ Rectangle {
                     policy: size < 1.0 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
                 }
                 delegate: TextEdit {
+                    id: path
+                    objectName: "drivesReviewPath"
                     required property string modelData
                     width: ListView.view.width - 12
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: modelData
                     readOnly: true
                     selectByMouse: true
                     wrapMode: TextEdit.WrapAnywhere
                     text: modelData
                     font: Theme.fonts.callout
                     color: Theme.colors.textSecondary
+                    FocusRing { shown: path.activeFocus; parentRadius: 2 }
                 }
             }
             Row {
@@ -254,22 +269,10 @@ Rectangle {
     }
 
     // What the clean moved, over the window.
-    Popup {
+    CleanupReceiptPopup {
         objectName: "drivesReceipt"
-        parent: Overlay.overlay
-        x: 0
-        y: 0
-        width: parent ? parent.width : 0
-        height: parent ? parent.height : 0
-        padding: 0
-        modal: true
         visible: card.viewModel.receipt.title !== undefined
-        closePolicy: Popup.NoAutoClose
-        background: null
-        contentItem: CleanupReceiptSheet {
-            objectName: "drivesReceiptSheet"
-            receipt: card.viewModel.receipt
-            onClosed: card.viewModel.dismissReceipt()
-        }
+        receipt: card.viewModel.receipt
+        onDismissed: card.viewModel.dismissReceipt()
     }
 }

@@ -36,6 +36,8 @@ Item {
         border.color: Theme.colors.borderSubtle
         Accessible.role: Accessible.Dialog
         Accessible.name: qsTr("RAM Booster")
+        // The result of its last action, said as the focus enters it.
+        Accessible.description: sheet.viewModel.message
         MouseArea { anchors.fill: parent }
         Keys.onEscapePressed: sheet.close()
         Keys.onReturnPressed: sheet.close()
@@ -198,7 +200,9 @@ Item {
                 width: parent.width
                 wrapMode: Text.WordWrap
                 text: sheet.viewModel.message
-                Accessible.role: Accessible.StaticText
+                // The result of a press, which comes after it: a screen
+                // reader says a notification as it shows.
+                Accessible.role: Accessible.Notification
                 Accessible.name: text
                 font: Theme.fonts.body
                 color: Theme.colors.textSecondary

@@ -4,17 +4,25 @@ import Glimbrook
 
 // The summary of a clean the user did not watch: what went to the Trash, what
 // was removed directly, what failed or was skipped, and whether it could not
-// be recorded.
+// be recorded. A screen reader hears it as a dialog named by its title that
+// says its lines as the focus enters it; it opens on "Done" each time it is
+// shown (`takeFocus()`), and Return or Escape closes it.
 Item {
     id: sheet
     objectName: "cleanupReceiptSheet"
-    // {title, movedBytesLine, movedCountLine, removedDirectlyLine, failedLine, skippedLine, unrecordedLine}
+    // {title, movedBytesLine, movedCountLine, removedDirectlyLine, failedLine, skippedLine,
+    //  unrecordedLine, description}
     property var receipt: ({})
     readonly property bool reduceMotion: WindowControls.reduceMotion
     property bool appeared: false
 
     signal closed()
     function close() { closed() }
+    // Puts the focus on "Done", which Return presses, its ring shown.
+    function takeFocus() {
+        card.forceActiveFocus()
+        doneButton.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -34,6 +42,7 @@ Item {
         border.color: Theme.colors.borderSubtle
         Accessible.role: Accessible.Dialog
         Accessible.name: sheet.receipt.title || ""
+        Accessible.description: sheet.receipt.description || ""
         focus: true
         Keys.onReturnPressed: sheet.close()
         Keys.onEnterPressed: sheet.close()
@@ -104,10 +113,8 @@ Item {
             }
         }
     }
-    // The sheet opens on "Done", which Return presses.
     Component.onCompleted: {
-        card.forceActiveFocus()
-        doneButton.forceActiveFocus(Qt.TabFocusReason)
+        takeFocus()
         appeared = true
     }
 }

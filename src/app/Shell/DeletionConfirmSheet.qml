@@ -27,11 +27,19 @@ Popup {
     // where Tab put the focus.
     onOpened: confirm.forceActiveFocus(Qt.TabFocusReason)
 
-    // Screen readers hear the pop-up itself as a dialog: it has the sheet's name.
+    // Screen readers hear the pop-up itself as a dialog: it has the sheet's
+    // name, and its message and total as what it says on opening.
     Binding {
         target: sheet.contentItem ? sheet.contentItem.parent : null
         property: "Accessible.name"
         value: sheet.viewModel.title
+    }
+    Binding {
+        target: sheet.contentItem ? sheet.contentItem.parent : null
+        property: "Accessible.description"
+        value: sheet.viewModel.message === "" ? sheet.viewModel.sizeLine
+               : sheet.viewModel.sizeLine === "" ? sheet.viewModel.message
+               : sheet.viewModel.message + ", " + sheet.viewModel.sizeLine
     }
 
     background: Rectangle {
@@ -45,8 +53,6 @@ Popup {
         id: layout
         anchors.fill: parent
         spacing: 16
-        Accessible.role: Accessible.Dialog
-        Accessible.name: sheet.viewModel.title
 
         Row {
             width: parent.width
@@ -70,6 +76,10 @@ Popup {
                     objectName: "sheetMessage"
                     width: parent.width
                     text: sheet.viewModel.message
+                    // A line Orca says with the dialog's name as the focus
+                    // enters it, before the groups' headings.
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font: Theme.fonts.callout
                     color: Theme.colors.textSecondary
                     wrapMode: Text.WordWrap
@@ -82,6 +92,8 @@ Popup {
             objectName: "sheetList"
             // A screen reader reads the rows in the order they are drawn.
             AccessibleRowOrder { view: list }
+            // Tab walks the candidates one by one, the list scrolling to each.
+            FocusInView { view: list }
             width: parent.width
             height: parent.height - y - footer.height - 16
             clip: true
@@ -106,6 +118,8 @@ Popup {
                         font.weight: Font.Medium
                         font.capitalization: Font.AllUppercase
                         color: Theme.colors.textTertiary
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                     }
                 }
                 DelegateChoice {
@@ -119,6 +133,8 @@ Popup {
                         Text {
                             width: list.width - 24
                             text: noteRow.modelData.text
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             font: Theme.fonts.metadata
                             color: Theme.colors.textSecondary
                             wrapMode: Text.WordWrap
@@ -131,6 +147,8 @@ Popup {
                         required property var modelData
                         width: list.width
                         text: modelData.text
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         font: Theme.fonts.metadata
                         color: Theme.colors.textSecondary
                         wrapMode: Text.WordWrap
@@ -146,12 +164,17 @@ Popup {
                         color: Theme.colors.surfaceCard
                         border.width: 1
                         border.color: Theme.colors.borderSubtle
-                        // Screen readers hear each item as a line of the list.
+                        // Screen readers hear each item as a line of the list,
+                        // which Tab reaches one by one.
+                        objectName: "sheetItem"
+                        activeFocusOnTab: true
                         Accessible.role: Accessible.ListItem
                         Accessible.name: [card.modelData.text, card.modelData.location,
-                                          card.modelData.size, card.modelData.levelText]
+                                          card.modelData.command, card.modelData.size,
+                                          card.modelData.levelText]
                                          .filter((part) => part !== undefined && part !== "").join(", ")
                         Accessible.description: card.modelData.explanation || ""
+                        FocusRing { shown: card.activeFocus; parentRadius: card.radius; z: 10 }
                         Column {
                             id: cardColumn
                             x: 12
@@ -198,6 +221,8 @@ Popup {
                 width: parent.width - cancel.width - confirm.width - 24
                 anchors.verticalCenter: parent.verticalCenter
                 text: sheet.viewModel.sizeLine
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.numbersFont("metadataEmphasis")
                 color: Theme.colors.textSecondary
             }

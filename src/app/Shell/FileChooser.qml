@@ -132,12 +132,17 @@ Popup {
         color: Theme.colors.surfaceRaised
         border.color: Theme.colors.borderStrong
     }
+    // Screen readers hear the pop-up itself as the dialog: it has the
+    // chooser's title as its name.
+    Binding {
+        target: chooser.contentItem ? chooser.contentItem.parent : null
+        property: "Accessible.name"
+        value: chooser.title
+    }
     contentItem: panel
     // Built at once, not deferred: bindings reach into it by id.
     readonly property Item panel: Item {
         objectName: "fileChooserPanel"
-        Accessible.role: Accessible.Dialog
-        Accessible.name: chooser.title
         Text {
             id: heading
             width: parent.width

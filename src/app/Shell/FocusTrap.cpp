@@ -241,7 +241,8 @@ QQuickItem* openerControl(QQuickItem* opener, const QQuickWindow* window) {
 // to the first control of `fallback`, else of the window; unless a layer
 // still open holds the keyboard: then that layer takes it. Where nothing can
 // take it yet (the page is still being enabled), it tries again a little
-// later, while the focus rests on no control.
+// later, while the focus rests on no control; a page that has a fallback
+// keeps the focus off the rest of the window until its last try.
 void FocusTrap::giveBack(QQuickWindow* window, QPointer<QQuickItem> opener,
                          QPointer<QQuickItem> fallback, int triesLeft) {
     if (window == nullptr) {
@@ -251,7 +252,8 @@ void FocusTrap::giveBack(QQuickWindow* window, QPointer<QQuickItem> opener,
     if (back == nullptr) {
         back = controlIn(fallback, window);
     }
-    if (back == nullptr) {
+    const bool pageMayComeBack = fallback != nullptr && triesLeft > 0;
+    if (back == nullptr && !pageMayComeBack) {
         QQuickItem* first = window->contentItem()->nextItemInFocusChain(true);
         back = first != window->contentItem() ? controlIn(first, window) : nullptr;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -16,6 +17,7 @@
 #include "app/AccessibleTree.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
+#include "app/HeardDialog.hpp"
 #include "app/Shell/RendererChoice.hpp"
 #include "app/WindowCloseQuitterHost.hpp"
 #include "app/WindowTestFixture.hpp"
@@ -306,6 +308,45 @@ TEST_F(OutcomeOverlayTest, TheOutcomeTakesTheFocusAndDoneGivesItBack) {
     }
 }
 
+// After "Done" the focus goes back to the page the clean was started from,
+// even where that page takes a moment to enable its controls again (a scan
+// after the clean): never to the sidebar's first row meanwhile.
+TEST_F(OutcomeOverlayTest, AfterDoneThePageTakesTheFocusBackOnceItsControlsReturn) {
+    open("light");
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QQuickItem* page = named(QStringLiteral("detailColumn"));
+    ASSERT_NE(page, nullptr);
+    QQuickItem* opener = page->nextItemInFocusChain(true);
+    ASSERT_TRUE(opener != nullptr && page->isAncestorOf(opener));
+    opener->forceActiveFocus(Qt::TabFocusReason);
+    present(DeletionSession::live(2 * GB, 1, std::chrono::system_clock::now()));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("outcomeOverlay")); }));
+    session_->completeRun(2 * GB, 0, {}, 1, 0);
+    syncCleaningFlags();
+    advance(3s, 900);
+    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("outcomeDone"));
+
+    page->setEnabled(false);
+    QTest::keyClick(window_, Qt::Key_Return);
+    cleaning_->values.manualDeletionSession.reset();
+    cleaning_->values.hasManualDeletionSession = false;
+    cleaning_->publish();
+    ASSERT_TRUE(eventually([&] { return !named(QStringLiteral("outcomeOverlay"))->isVisible(); }));
+    QTest::qWait(400);
+    QQuickItem* meanwhile = window_->activeFocusItem();
+    EXPECT_FALSE(meanwhile != nullptr && meanwhile->activeFocusOnTab() && meanwhile->isVisible() &&
+                 !page->isAncestorOf(meanwhile))
+        << "the focus went to " << meanwhile->objectName().toStdString();
+    page->setEnabled(true);
+    EXPECT_TRUE(eventually([&] {
+        QQuickItem* focused = window_->activeFocusItem();
+        return focused != nullptr && page->isAncestorOf(focused) && focused->activeFocusOnTab();
+    })) << (window_->activeFocusItem() ? window_->activeFocusItem()->objectName().toStdString()
+                                       : std::string("nothing has the focus"));
+    session_.reset();
+}
+
 // The deletion sheet opens on its default action: the confirm button has the
 // keyboard with its ring, so Return moves the items to the Trash at once.
 TEST_F(OutcomeOverlayTest, TheDeletionSheetOpensWithTheFocusOnItsConfirmButton) {
@@ -323,6 +364,97 @@ TEST_F(OutcomeOverlayTest, TheDeletionSheetOpensWithTheFocusOnItsConfirmButton) 
     cleaning_->publish();
     ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("sheetConfirm")); }));
     vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("sheetConfirm"));
+    environment_->store().dismissDeletionSheet();
+    cleaning_->values.showDeletionSheet = false;
+    cleaning_->publish();
+    settleEvents();
+}
+
+// A screen reader hears the finished clean as a dialog named by its figure
+// that says the outcome's lines as the focus enters "Done": what the figure
+// means, how long it took and that the Trash still holds it. Every line the
+// overlay shows is in the tree.
+TEST_F(OutcomeOverlayTest, TheOutcomeIsADialogThatSaysItsLinesAsTheFocusEntersDone) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    open("light");
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    present(DeletionSession::live(2 * GB, 3, std::chrono::system_clock::now()));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("outcomeOverlay")); }));
+    session_->completeRun(2 * GB, 0, {}, 3, 0);
+    syncCleaningFlags();
+    advance(3s, 900);
+    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("outcomeDone"));
+    vorlo::testing::waitForStillFrames(window_, 1500);
+
+    const auto tree = vorlo::testing::readAccessibleTree();
+    ASSERT_TRUE(tree.has_value());
+    const auto heard = vorlo::testing::heardDialog(*tree, QStringLiteral("2 GB"));
+    ASSERT_TRUE(heard.found) << vorlo::testing::shownDialogs(*tree).toStdString();
+    EXPECT_EQ(heard.focused, QStringLiteral("push button: Done"));
+    for (const QString& line :
+         {QStringLiteral("moved to trash, not yet reclaimed"), QStringLiteral("done in "),
+          QStringLiteral("Empty your Trash to reclaim this space.")}) {
+        EXPECT_TRUE(heard.description.contains(line))
+            << line.toStdString() << " in " << heard.description.toStdString();
+    }
+    EXPECT_EQ(vorlo::testing::unheardLines(named(QStringLiteral("outcomeOverlay")), *tree),
+              QStringList());
+    session_.reset();
+}
+
+// The deletion sheet is a dialog named by its question that says its message
+// and total as the focus enters, and Tab walks its candidates one by one,
+// each heard by its name, before its buttons.
+TEST_F(OutcomeOverlayTest, TheDeletionSheetSaysItsTotalAndTabWalksItsItems) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    open("light");
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    std::vector<DeletionCandidate> candidates;
+    for (const char* title : {"Mail", "Music", "Photos"}) {
+        DeletionCandidate candidate;
+        candidate.title = title;
+        candidate.path = dir_ / title;
+        candidate.sizeBytes = GB;
+        candidate.safetyInfo.level = SafetyLevel::safe;
+        candidates.push_back(candidate);
+    }
+    environment_->store().presentDeletionSheet(candidates);
+    cleaning_->values.showDeletionSheet = true;
+    cleaning_->publish();
+    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("sheetConfirm"));
+    vorlo::testing::waitForStillFrames(window_, 500);
+
+    const auto tree = vorlo::testing::readAccessibleTree();
+    ASSERT_TRUE(tree.has_value());
+    const QString title = text(QStringLiteral("sheetTitle"));
+    const auto heard = vorlo::testing::heardDialog(*tree, title);
+    ASSERT_TRUE(heard.found) << vorlo::testing::shownDialogs(*tree).toStdString();
+    EXPECT_EQ(heard.focused,
+              QStringLiteral("push button: ") + text(QStringLiteral("sheetConfirm")));
+    EXPECT_TRUE(heard.description.contains(text(QStringLiteral("sheetMessage"))))
+        << heard.description.toStdString();
+    EXPECT_TRUE(heard.description.contains(text(QStringLiteral("sheetSizeLine"))))
+        << heard.description.toStdString();
+
+    QStringList reached;
+    for (int press = 0; press < 8; ++press) {
+        QTest::keyClick(window_, Qt::Key_Tab);
+        settleEvents();
+        QQuickItem* focused = window_->activeFocusItem();
+        QAccessibleInterface* spoken =
+            focused ? QAccessible::queryAccessibleInterface(focused) : nullptr;
+        if (spoken != nullptr && spoken->role() == QAccessible::ListItem) {
+            reached.append(spoken->text(QAccessible::Name).section(',', 0, 0));
+        }
+    }
+    reached.removeDuplicates();
+    EXPECT_EQ(reached, (QStringList{"Mail", "Music", "Photos"}));
     environment_->store().dismissDeletionSheet();
     cleaning_->values.showDeletionSheet = false;
     cleaning_->publish();

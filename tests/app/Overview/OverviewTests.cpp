@@ -1543,7 +1543,7 @@ TEST_F(OverviewWindow, OtherDrivesMovePickedFilesToTheTrashAfterTheReview) {
     // Two paths fit: no scroll bar over them.
     EXPECT_FALSE(shown(QStringLiteral("drivesReviewPathsScrollBar")));
     screenshots("overview-drives-review");
-    // Tab walks the review's two buttons and stays in it.
+    // Tab walks the review's paths and its two buttons and stays in it.
     const QStringList inReview = vorlo::testing::tabOrder(window_, 4, {.settleEachPress = true});
     EXPECT_TRUE(inReview.contains("drivesReviewCancel") && inReview.contains("drivesReviewMove"))
         << inReview.join(", ").toStdString();

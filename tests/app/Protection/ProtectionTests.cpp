@@ -714,6 +714,12 @@ TEST_F(ProtectionWindow, TheRAMSheetListsAppsAndAsksOneToQuitAfterAConfirmation)
     clickItem(window_.get(), item("clearRAMCache"));
     EXPECT_EQ(clears, 1);
     EXPECT_EQ(text("ramMessage"), QStringLiteral("Glimbrook’s RAM cache cleared."));
+    // The result comes after the press, the focus staying on the button: a
+    // screen reader says it as a notification as it shows.
+    QAccessibleInterface* result = QAccessible::queryAccessibleInterface(item("ramMessage"));
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->role(), QAccessible::Notification);
+    EXPECT_EQ(result->text(QAccessible::Name), QStringLiteral("Glimbrook’s RAM cache cleared."));
 
     const QStringList order = tabOrder(8);
     for (const char* control : {"clearRAMCache", "quit_301", "ramRefresh", "ramDone"}) {

@@ -29,6 +29,7 @@
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/EntryPoints/OutsideRequestAlerts.hpp"
+#include "app/HeardDialog.hpp"
 #include "app/Onboarding/OnboardingViewModel.hpp"
 #include "app/Shell/MainWindowViewModel.hpp"
 #include "app/Shell/QuitGuardViewModel.hpp"
@@ -1162,16 +1163,19 @@ TEST_F(MainWindowTest, TheCacheScreensSitInTheirTabsAndTheHeaderBarOpensTheDelet
     EXPECT_FALSE(store().showDeletionSheet());
     EXPECT_EQ(store().cacheItems().size(), 2u);
     // So does Escape, wherever Tab has put the focus in the sheet, which
-    // keeps Tab among its own buttons and gives the focus back on closing.
+    // keeps Tab among its own items and buttons and gives the focus back on
+    // closing.
     window_->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
     QQuickItem* cleanButton = named(QStringLiteral("header_primary"));
     cleanButton->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window_, Qt::Key_Space);
     ASSERT_TRUE(eventually(sheetOpen, 2000));
-    EXPECT_EQ(vorlo::testing::expectHoldsTheKeyboard(window_, QStringLiteral("deletionSheet"), 2,
-                                                     cleanButton),
-              (QStringList{QStringLiteral("sheetCancel"), QStringLiteral("sheetConfirm")}));
+    QStringList reached = vorlo::testing::expectHoldsTheKeyboard(
+        window_, QStringLiteral("deletionSheet"), 2, cleanButton);
+    reached.sort();
+    EXPECT_EQ(reached, (QStringList{QStringLiteral("sheetCancel"), QStringLiteral("sheetConfirm"),
+                                    QStringLiteral("sheetItem")}));
     EXPECT_TRUE(eventually([&] { return !sheetOpen(); }, 2000));
     EXPECT_FALSE(store().showDeletionSheet());
     EXPECT_EQ(store().cacheItems().size(), 2u);
@@ -1414,6 +1418,63 @@ TEST_F(MainWindowTest, ABrowserCleanThatMovedAFolderEndsWithTheReceipt) {
     EXPECT_TRUE(eventually([&] { return !shown(QStringLiteral("browserReceiptSheet")); }));
     EXPECT_TRUE(shell_->browserCaches().receipt().isEmpty());
     EXPECT_TRUE(shown(QStringLiteral("browserMessage")));
+}
+
+// From the keyboard alone, a Browser Caches clean asks on its one action,
+// which Return presses, and ends with the receipt holding the keyboard on
+// "Done" every time it opens: a dialog named "Cleanup complete" that says
+// what it moved, Tab kept inside it, Escape closing it.
+TEST_F(MainWindowTest, EveryBrowserReceiptHoldsTheKeyboardAndIsHeard) {
+    if (const auto why = startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    vorlo::testing::ScopedEnv home("HOME", dir_.makeDir("home"));
+    const std::string bundle = vorlo::testing::writeAppBundle(
+        dir_, "Applications/Firefox.app", std::string("org.mozilla.firefox"), {}, "Firefox");
+    vorlo::testing::FakeWorkspace workspace;
+    workspace.applications["org.mozilla.firefox"] = {bundle};
+    vorlo::testing::ScopedWorkspace installed(workspace);
+    open(true, "light");
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    click(named(QStringLiteral("navRow_Browser Caches")));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first receipt" : "second receipt");
+        dir_.makeDir("home/Library/Caches/org.mozilla.firefox");
+        dir_.writeFile("home/Library/Caches/org.mozilla.firefox/cache.db", std::string(5000, 'c'));
+        click(named(QStringLiteral("refreshButton")));
+        ASSERT_TRUE(
+            eventually([&] { return shown(QStringLiteral("browser_org.mozilla.firefox")); }));
+        QQuickItem* clean = named(QStringLiteral("cleanSelectedBrowsers"));
+        ASSERT_NE(clean, nullptr);
+        if (!clean->isEnabled()) {
+            click(named(QStringLiteral("selectAllBrowsers")));
+        }
+        ASSERT_TRUE(eventually([&] { return clean->isEnabled(); }));
+        click(named(QStringLiteral("cleanSelectedBrowsers")));
+        vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("confirmBrowserClean"));
+        QTest::keyClick(window_, Qt::Key_Return);
+        ASSERT_TRUE(
+            eventually([&] { return shown(QStringLiteral("browserReceiptSheet")); }, 10000));
+        vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("receiptDone"));
+        if (round == 0) {
+            vorlo::testing::waitForStillFrames(window_, 700);
+            const auto tree = readAccessibleTree();
+            ASSERT_TRUE(tree.has_value());
+            const auto heard =
+                vorlo::testing::heardDialog(*tree, QStringLiteral("Cleanup complete"));
+            ASSERT_TRUE(heard.found) << vorlo::testing::shownDialogs(*tree).toStdString();
+            EXPECT_EQ(heard.focused, QStringLiteral("push button: Done"));
+            EXPECT_TRUE(heard.description.contains(text(QStringLiteral("receipt_movedBytesLine"))))
+                << heard.description.toStdString();
+            EXPECT_TRUE(heard.description.contains(QStringLiteral("1 item moved to Trash")))
+                << heard.description.toStdString();
+        }
+        vorlo::testing::expectHoldsTheKeyboard(window_, QStringLiteral("browserReceipt"), 1);
+        EXPECT_TRUE(eventually([&] { return shell_->browserCaches().receipt().isEmpty(); }));
+        // The clean button went with its browsers: the screen's first control.
+        vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("refreshButton"));
+    }
 }
 
 // The menu's "Scan Everything" and its Ctrl+Shift+R start the store's whole

@@ -1,0 +1,56 @@
+#pragma once
+
+// What a screen reader says as the focus enters a sheet, overlay or dialog:
+// the dialog's name and description, and the element that has the focus
+// inside it, read from a tree read over AT-SPI.
+
+#include <QString>
+#include <vector>
+
+#include "app/AccessibleTree.hpp"
+
+namespace vorlo::testing {
+
+struct HeardDialog {
+    bool found = false;
+    QString description;
+    // The focused element inside the dialog, "role: name", or empty.
+    QString focused;
+    // Everything showing inside the dialog, in order.
+    std::vector<SpokenElement> inside;
+};
+
+// The showing dialog of that name in `tree`, and what lies inside it.
+inline HeardDialog heardDialog(const std::vector<SpokenElement>& tree, const QString& name) {
+    HeardDialog heard;
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        const SpokenElement& dialog = tree[i];
+        if (dialog.role != QLatin1String("dialog") || dialog.name != name || dialog.hidden) {
+            continue;
+        }
+        heard.found = true;
+        heard.description = dialog.description;
+        for (std::size_t j = i + 1; j < tree.size() && tree[j].depth > dialog.depth; ++j) {
+            heard.inside.push_back(tree[j]);
+            if (tree[j].has("focused")) {
+                heard.focused = tree[j].role + QStringLiteral(": ") + tree[j].name;
+            }
+        }
+        return heard;
+    }
+    return heard;
+}
+
+// The names of the dialogs showing in `tree`, for a failure's message.
+inline QString shownDialogs(const std::vector<SpokenElement>& tree) {
+    QStringList names;
+    for (const SpokenElement& element : tree) {
+        if (element.role == QLatin1String("dialog") && !element.hidden) {
+            names.append(element.name + QStringLiteral(" (") + element.description +
+                         QStringLiteral(")"));
+        }
+    }
+    return names.join(QStringLiteral("; "));
+}
+
+}  // namespace vorlo::testing
