@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
+import "../Shell/ModelSync.js" as ModelSync
 
 // The Settings tab: cleaning (with the large-file minimum size), the other
 // stored preferences, Full Disk Access with its check, the privileged helper
@@ -16,6 +17,15 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: Theme.colors.surfaceBase
+    }
+
+    ListModel { id: toggles }
+    function sync() {
+        ModelSync.sync(toggles, view.viewModel.toggleSettings)
+    }
+    Connections {
+        target: view.viewModel
+        function onChanged() { view.sync() }
     }
 
     // Tab scrolls whatever it reaches into sight.
@@ -84,15 +94,17 @@ Item {
                         onCommitted: (value) => view.viewModel.setNumber(modelData.key, value)
                     }
                 }
+                // The switches stay the same items across refreshes: a
+                // toggled one keeps the focus and is heard changing state.
                 Repeater {
-                    model: view.viewModel.toggleSettings
+                    model: toggles
                     delegate: ToggleSettingRow {
-                        required property var modelData
-                        key: modelData.key
-                        title: modelData.title
-                        caption: modelData.caption
-                        on: modelData.on
-                        onToggled: (on) => view.viewModel.setToggle(modelData.key, on)
+                        required property var model
+                        key: model.key
+                        title: model.title
+                        caption: model.caption
+                        on: model.on
+                        onToggled: (on) => view.viewModel.setToggle(key, on)
                     }
                 }
             }
@@ -188,5 +200,8 @@ Item {
         }
     }
 
-    Component.onCompleted: viewModel.appear()
+    Component.onCompleted: {
+        sync()
+        viewModel.appear()
+    }
 }

@@ -27,6 +27,7 @@
 #include "app/FinderRevealRecorder.hpp"
 #include "app/LargeFiles/LargeFilesViewModel.hpp"
 #include "app/QuickLookPreview.hpp"
+#include "app/ShownFocus.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/LargeFiles/LargeFileFilters.hpp"
 #include "core/LargeFiles/LargeFileKind.hpp"
@@ -945,6 +946,36 @@ TEST_F(LargeFilesWindow, TheEmptyStateOffersTheNextLowerSize) {
                            LargeFileSizeThresholds::label(LargeFileSizeThreshold::mb50)));
     click(named("tryLowerThreshold"));
     EXPECT_EQ(LargeFileSizeThresholds::current(*defaults_), LargeFileSizeThreshold::mb50);
+}
+
+// The button that starts the scan at the lower size gives way to it: the
+// focus goes on to a shown control of the tab, as a screen reader hears it,
+// while the scan runs and once the empty state offers the next size.
+TEST_F(LargeFilesWindow, TryingTheLowerSizeLeavesTheFocusOnAShownControl) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    open();
+    scan({}, LargeFileScanSummary(104'857'600));
+    ASSERT_TRUE(eventually([&] { return shown("tryLowerThreshold"); }));
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QQuickItem* column = named("detailColumn");
+    named("tryLowerThreshold")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_, Qt::Key_Space);
+    EXPECT_EQ(LargeFileSizeThresholds::current(*defaults_), LargeFileSizeThreshold::mb50);
+    EXPECT_NE(vorlo::testing::shownFocusedControl(window_, column), nullptr)
+        << "the focus stayed on the hidden button";
+    EXPECT_TRUE(vorlo::testing::focusedElement().has_value());
+
+    scan({}, LargeFileScanSummary(52'428'800));
+    ASSERT_TRUE(eventually([&] { return shown("tryLowerThreshold"); }));
+    EXPECT_NE(vorlo::testing::shownFocusedControl(window_, column), nullptr);
+    const auto focused = vorlo::testing::focusedElement();
+    ASSERT_TRUE(focused.has_value());
+    EXPECT_TRUE(focused->interactive) << focused->role.toStdString();
+    QTest::keyClick(window_, Qt::Key_Tab);
+    EXPECT_NE(vorlo::testing::shownFocusedControl(window_), nullptr);
 }
 
 // The items below `item` (popups' content included) that show a file card.

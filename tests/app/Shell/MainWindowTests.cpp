@@ -26,6 +26,7 @@
 #include <sstream>
 
 #include "app/AccessibleTree.hpp"
+#include "app/ShownFocus.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/EntryPoints/OutsideRequestAlerts.hpp"
@@ -1308,6 +1309,16 @@ TEST_F(MainWindowTest, ThePrivacyCleanerLeadsOnToAppCachesAndBrowserCachesDoesNo
     click(named(QStringLiteral("navRow_privacy")));
     click(named(QStringLiteral("reviewAppCaches")));
     EXPECT_EQ(store().selectedTab(), VorloStore::Tab::appCaches);
+    // So does Space, and the focus goes on into App Caches.
+    click(named(QStringLiteral("navRow_privacy")));
+    ASSERT_TRUE(shown(QStringLiteral("reviewAppCaches")));
+    named(QStringLiteral("reviewAppCaches"))->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_, Qt::Key_Space);
+    EXPECT_TRUE(eventually([&] { return store().selectedTab() == VorloStore::Tab::appCaches; }));
+    EXPECT_NE(vorlo::testing::shownFocusedControl(window_, named(QStringLiteral("detailColumn"))),
+              nullptr)
+        << "nothing shown has the focus in App Caches";
+    EXPECT_TRUE(vorlo::testing::focusedElement().has_value());
     click(named(QStringLiteral("navRow_Browser Caches")));
     EXPECT_FALSE(shown(QStringLiteral("reviewAppCaches")));
 }
