@@ -19,6 +19,23 @@ inline bool isShownControl(const QQuickItem* item) {
     return item != nullptr && item->activeFocusOnTab() && item->isVisible() && item->isEnabled();
 }
 
+// The shown item of that name below `root`, where several share the name
+// (one view laid out for each width); nothing when none is shown.
+inline QQuickItem* shownItemNamed(QQuickItem* root, const QString& name) {
+    if (root == nullptr || !root->isVisible()) {
+        return nullptr;
+    }
+    if (root->objectName() == name) {
+        return root;
+    }
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = shownItemNamed(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 // The control the focus rests on within `ms` milliseconds, when it is a
 // shown one (inside `within` when that is given); nothing when the focus
 // stays on something hidden, on no control, or elsewhere.
@@ -34,17 +51,20 @@ inline QQuickItem* shownFocusedControl(QQuickWindow* window, QQuickItem* within 
     return found();
 }
 
-// The showing element of the tree that reports the focus, as a screen
-// reader finds it; nothing when none does (the focus is on something hidden
-// or on nothing).
+// The showing element of the tree that holds the keyboard focus, as a screen
+// reader finds it (the innermost that reports the focus: the active window
+// reports it too); nothing when no element inside the window does (the focus
+// is on something hidden or on nothing).
 inline std::optional<SpokenElement> focusedElement() {
     const std::optional<std::vector<SpokenElement>> tree = readAccessibleTree();
+    std::optional<SpokenElement> focused;
     for (const SpokenElement& element : tree.value_or(std::vector<SpokenElement>{})) {
-        if (element.has("focused")) {
-            return element;
+        if (element.has("focused") && element.role != QLatin1String("frame") &&
+            element.role != QLatin1String("window")) {
+            focused = element;
         }
     }
-    return std::nullopt;
+    return focused;
 }
 
 }  // namespace vorlo::testing

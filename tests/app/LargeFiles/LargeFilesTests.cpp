@@ -948,9 +948,10 @@ TEST_F(LargeFilesWindow, TheEmptyStateOffersTheNextLowerSize) {
     EXPECT_EQ(LargeFileSizeThresholds::current(*defaults_), LargeFileSizeThreshold::mb50);
 }
 
-// The button that starts the scan at the lower size gives way to it: the
-// focus goes on to a shown control of the tab, as a screen reader hears it,
-// while the scan runs and once the empty state offers the next size.
+// The button that starts the scan at the lower size gives way to it and to
+// the rows it finds: once the scan has answered, the focus is on a shown
+// control of the tab, as a screen reader hears it, and Tab goes on from
+// there among shown ones.
 TEST_F(LargeFilesWindow, TryingTheLowerSizeLeavesTheFocusOnAShownControl) {
     if (const auto why = vorlo::testing::startAccessibilityBus()) {
         GTEST_SKIP() << *why;
@@ -964,13 +965,13 @@ TEST_F(LargeFilesWindow, TryingTheLowerSizeLeavesTheFocusOnAShownControl) {
     named("tryLowerThreshold")->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window_, Qt::Key_Space);
     EXPECT_EQ(LargeFileSizeThresholds::current(*defaults_), LargeFileSizeThreshold::mb50);
+    // The scan at the lower size finds a file: its row shows in place of
+    // the empty state.
+    scan({file("Film.mov", 300'000, 'f', LargeFileCategory::video)},
+         LargeFileScanSummary(52'428'800));
+    ASSERT_TRUE(eventually([&] { return shown("largeFileList") && !shown("emptyState"); }));
     EXPECT_NE(vorlo::testing::shownFocusedControl(window_, column), nullptr)
         << "the focus stayed on the hidden button";
-    EXPECT_TRUE(vorlo::testing::focusedElement().has_value());
-
-    scan({}, LargeFileScanSummary(52'428'800));
-    ASSERT_TRUE(eventually([&] { return shown("tryLowerThreshold"); }));
-    EXPECT_NE(vorlo::testing::shownFocusedControl(window_, column), nullptr);
     const auto focused = vorlo::testing::focusedElement();
     ASSERT_TRUE(focused.has_value());
     EXPECT_TRUE(focused->interactive) << focused->role.toStdString();

@@ -638,9 +638,9 @@ TEST_F(OverviewWindow, KeyboardPressesLeaveTheFocusOnAShownControl) {
     window_->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
     const auto pressFromKeyboard = [&](const QString& name) {
-        QQuickItem* item = named(name);
+        QQuickItem* item = vorlo::testing::shownItemNamed(window_->contentItem(), name);
         if (item == nullptr) {
-            ADD_FAILURE() << "no " << name.toStdString();
+            ADD_FAILURE() << "no shown " << name.toStdString();
             return;
         }
         item->forceActiveFocus(Qt::TabFocusReason);
@@ -648,7 +648,8 @@ TEST_F(OverviewWindow, KeyboardPressesLeaveTheFocusOnAShownControl) {
     };
     QQuickItem* column = named(QStringLiteral("detailColumn"));
 
-    QPointer<QQuickItem> bubble = named(QStringLiteral("bubble_appCaches"));
+    QPointer<QQuickItem> bubble =
+        vorlo::testing::shownItemNamed(window_->contentItem(), QStringLiteral("bubble_appCaches"));
     ASSERT_FALSE(bubble.isNull());
     const QString bubbleName =
         QAccessible::queryAccessibleInterface(bubble)->text(QAccessible::Name);
@@ -659,7 +660,7 @@ TEST_F(OverviewWindow, KeyboardPressesLeaveTheFocusOnAShownControl) {
     EXPECT_EQ(window_->activeFocusItem(), bubble.data());
     auto focused = vorlo::testing::focusedElement();
     ASSERT_TRUE(focused.has_value());
-    EXPECT_EQ(focused->name, bubbleName);
+    EXPECT_EQ(focused->name.toStdString(), bubbleName.toStdString());
 
     scrollTo(QStringLiteral("overviewRestOfDisk"));
     pressFromKeyboard(QStringLiteral("overviewEverythingElseRow"));

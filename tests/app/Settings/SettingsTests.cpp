@@ -344,7 +344,7 @@ TEST_F(SettingsWindow, ASwitchTurnedBySpaceKeepsTheFocusAndChangesOnce) {
         EXPECT_EQ(changes.count(), 1);
         const auto focused = vorlo::testing::focusedElement();
         ASSERT_TRUE(focused.has_value()) << "a screen reader finds nothing focused";
-        EXPECT_EQ(focused->name, name);
+        EXPECT_EQ(focused->name.toStdString(), name.toStdString());
         EXPECT_TRUE(focused->has("checked")) << focused->states.join(',').toStdString();
     }
     QTest::keyClick(window_, Qt::Key_Backtab, Qt::ShiftModifier);
