@@ -94,6 +94,12 @@ void FocusKeeper::watchedGone() {
 // next one, and its lists lay out their rows as the window draws: the first
 // control is looked for once the window has drawn a frame since.
 void FocusKeeper::lose() {
+    // A control clicked with the mouse leaves the pointer where it was: the
+    // focus follows the next click, and moving it would scroll the page
+    // under the pointer.
+    if (reason_ == Qt::MouseFocusReason) {
+        return;
+    }
     pending_ = true;
     if (!frameWatch_ && window_ != nullptr) {
         frameWatch_ = connect(window_, &QQuickWindow::frameSwapped, this, &FocusKeeper::handOver,
