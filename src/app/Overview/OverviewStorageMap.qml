@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Shell/ModelSync.js" as ModelSync
 
 // "Storage Map": one bubble per filled segment, sized by the square root of
 // its share; hovering or clicking one links it to the row with its id.

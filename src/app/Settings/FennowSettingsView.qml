@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Glimbrook
-import "../Shell/ModelSync.js" as ModelSync
 
 // The Settings tab: cleaning (with the large-file minimum size), the other
 // stored preferences, Full Disk Access with its check, the privileged helper

@@ -649,12 +649,13 @@ TEST_F(OverviewWindow, KeyboardPressesLeaveTheFocusOnAShownControl) {
     QQuickItem* column = named(QStringLiteral("detailColumn"));
 
     QPointer<QQuickItem> bubble =
-        vorlo::testing::shownItemNamed(window_->contentItem(), QStringLiteral("bubble_appCaches"));
+        vorlo::testing::shownItemNamed(window_->contentItem(), QStringLiteral("bubble_free"));
     ASSERT_FALSE(bubble.isNull());
     const QString bubbleName =
         QAccessible::queryAccessibleInterface(bubble)->text(QAccessible::Name);
-    pressFromKeyboard(QStringLiteral("bubble_appCaches"));
-    EXPECT_EQ(shell_->overview().selectedStorageID(), QStringLiteral("appCaches"));
+    // The last bubble: the focus does not fall back to the first one.
+    pressFromKeyboard(QStringLiteral("bubble_free"));
+    EXPECT_EQ(shell_->overview().selectedStorageID(), QStringLiteral("free"));
     settleEvents();
     ASSERT_FALSE(bubble.isNull()) << "the bubble was made again";
     EXPECT_EQ(window_->activeFocusItem(), bubble.data());
