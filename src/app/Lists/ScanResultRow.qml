@@ -247,7 +247,13 @@ Item {
                             ToolTip.visible: hovered
                             ToolTip.text: "Reset to automatic"
                             ToolTip.delay: 500
-                            onClicked: row.resetRequested(row.rowId)
+                            // The badge goes with the reset: the row it
+                            // stood on keeps the focus.
+                            onClicked: {
+                                if (reset.activeFocus)
+                                    row.forceActiveFocus(reset.focusReason)
+                                row.resetRequested(row.rowId)
+                            }
                             background: Item {}
                             contentItem: AppBadge {
                                 text: reset.modelData.text

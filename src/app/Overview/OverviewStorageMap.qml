@@ -12,6 +12,11 @@ Rectangle {
     property bool reduceMotion: false
     readonly property var bubbles: map.viewModel.filledSegments
     readonly property int columns: Math.max(1, Math.floor((width - 38 + 10) / (114 + 10)))
+    // The bubbles stay the same items across refreshes: a clicked one keeps
+    // the focus while its selection and mark change.
+    ListModel { id: shownBubbles }
+    onBubblesChanged: ModelSync.sync(shownBubbles, map.bubbles)
+    Component.onCompleted: ModelSync.sync(shownBubbles, map.bubbles)
 
     implicitHeight: column.implicitHeight + 38
     radius: 22
@@ -49,21 +54,21 @@ Rectangle {
             columnSpacing: 10
             rowSpacing: 12
             Repeater {
-                model: map.bubbles
+                model: shownBubbles
                 delegate: AbstractButton {
                     id: bubble
-                    required property var modelData
-                    objectName: "bubble_" + modelData.id
+                    required property var model
+                    objectName: "bubble_" + model.id
                     width: (column.width - (map.columns - 1) * 10) / map.columns
                     height: 112
                     focusPolicy: Qt.StrongFocus
                     hoverEnabled: true
                     Accessible.role: Accessible.Button
-                    Accessible.name: modelData.label + ", " + modelData.size
+                    Accessible.name: model.label + ", " + model.size
                     Accessible.checkable: true
-                    Accessible.checked: modelData.selected
-                    onHoveredChanged: map.viewModel.hover(hovered ? modelData.id : "")
-                    onClicked: map.viewModel.selectSegment(modelData.id)
+                    Accessible.checked: model.selected
+                    onHoveredChanged: map.viewModel.hover(hovered ? model.id : "")
+                    onClicked: map.viewModel.selectSegment(model.id)
                     contentItem: Item {}
                     background: backgroundBody
                     // Built at once, not deferred: bindings reach into it by id.
@@ -72,30 +77,30 @@ Rectangle {
                             id: circle
                             anchors.horizontalCenter: parent.horizontalCenter
                             y: Math.max(0, (86 - height) / 2)
-                            width: bubble.modelData.diameter
+                            width: bubble.model.diameter
                             height: width
                             radius: width / 2
-                            readonly property color tint: Theme.chart[bubble.modelData.color]
+                            readonly property color tint: Theme.chart[bubble.model.color]
                             gradient: Gradient {
                                 orientation: Gradient.Vertical
                                 GradientStop { position: 0; color: Qt.rgba(circle.tint.r, circle.tint.g, circle.tint.b, 0.20) }
                                 GradientStop { position: 1; color: Qt.rgba(circle.tint.r, circle.tint.g, circle.tint.b, 0.52) }
                             }
-                            border.width: bubble.modelData.marked ? 3 : 1
-                            border.color: bubble.modelData.marked ? "#ff2d55"
+                            border.width: bubble.model.marked ? 3 : 1
+                            border.color: bubble.model.marked ? "#ff2d55"
                                 : Qt.rgba(circle.tint.r, circle.tint.g, circle.tint.b, 0.86)
                             Column {
                                 anchors.centerIn: parent
                                 spacing: 6
                                 SymbolIcon {
                                     anchors.horizontalCenter: parent.horizontalCenter
-                                    symbol: bubble.modelData.symbol
+                                    symbol: bubble.model.symbol
                                     size: 21
                                     color: "white"
                                 }
                                 Text {
                                     anchors.horizontalCenter: parent.horizontalCenter
-                                    text: bubble.modelData.size
+                                    text: bubble.model.size
                                     font: Theme.numbersFont("metadataEmphasis")
                                     color: "white"
                                 }
@@ -112,7 +117,7 @@ Rectangle {
                             Text {
                                 id: caption
                                 anchors.centerIn: parent
-                                text: bubble.modelData.label
+                                text: bubble.model.label
                                 font: Theme.fonts.micro
                                 color: "white"
                             }

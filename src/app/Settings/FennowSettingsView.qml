@@ -18,6 +18,15 @@ Item {
         color: Theme.colors.surfaceBase
     }
 
+    ListModel { id: toggles }
+    function sync() {
+        ModelSync.sync(toggles, view.viewModel.toggleSettings)
+    }
+    Connections {
+        target: view.viewModel
+        function onChanged() { view.sync() }
+    }
+
     // Tab scrolls whatever it reaches into sight.
     FocusInView { view: scroll.contentItem as Flickable }
     ScrollView {
@@ -84,15 +93,17 @@ Item {
                         onCommitted: (value) => view.viewModel.setNumber(modelData.key, value)
                     }
                 }
+                // The switches stay the same items across refreshes: a
+                // toggled one keeps the focus and is heard changing state.
                 Repeater {
-                    model: view.viewModel.toggleSettings
+                    model: toggles
                     delegate: ToggleSettingRow {
-                        required property var modelData
-                        key: modelData.key
-                        title: modelData.title
-                        caption: modelData.caption
-                        on: modelData.on
-                        onToggled: (on) => view.viewModel.setToggle(modelData.key, on)
+                        required property var model
+                        key: model.key
+                        title: model.title
+                        caption: model.caption
+                        on: model.on
+                        onToggled: (on) => view.viewModel.setToggle(key, on)
                     }
                 }
             }
@@ -188,5 +199,8 @@ Item {
         }
     }
 
-    Component.onCompleted: viewModel.appear()
+    Component.onCompleted: {
+        sync()
+        viewModel.appear()
+    }
 }

@@ -97,6 +97,9 @@ Item {
         anchors.fill: parent
         color: Theme.colors[detail.windowModel.surface]
     }
+    // A control that gives way to another state or screen hands the focus to
+    // the first control of what is shown instead.
+    FocusKeeper {}
     Rectangle {
         objectName: "overviewBackground"
         anchors.fill: parent

@@ -73,8 +73,11 @@ void HeldCheckState::controlMoved() {
     if (wanted == state_) {
         return;
     }
-    show();
+    // The owner answers first: one that takes the new state at once leaves
+    // the control where the user put it, so a screen reader hears the change
+    // once, not the control going back and forth again.
     emit requested(wanted);
+    show();
 }
 
 }  // namespace vorlo

@@ -27,6 +27,7 @@
 #include "app/FinderRevealRecorder.hpp"
 #include "app/LargeFiles/LargeFilesViewModel.hpp"
 #include "app/QuickLookPreview.hpp"
+#include "app/ShownFocus.hpp"
 #include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/LargeFiles/LargeFileFilters.hpp"
@@ -936,6 +937,37 @@ TEST_F(LargeFilesWindow, TheEmptyStateOffersTheNextLowerSize) {
                            LargeFileSizeThresholds::label(LargeFileSizeThreshold::mb50)));
     click(named("tryLowerThreshold"));
     EXPECT_EQ(LargeFileSizeThresholds::current(*defaults_), LargeFileSizeThreshold::mb50);
+}
+
+// The button that starts the scan at the lower size gives way to it and to
+// the rows it finds: once the scan has answered, the focus is on a shown
+// control of the tab, as a screen reader hears it, and Tab goes on from
+// there among shown ones.
+TEST_F(LargeFilesWindow, TryingTheLowerSizeLeavesTheFocusOnAShownControl) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    open();
+    scan({}, LargeFileScanSummary(104'857'600));
+    ASSERT_TRUE(eventually([&] { return shown("tryLowerThreshold"); }));
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QQuickItem* column = named("detailColumn");
+    named("tryLowerThreshold")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_, Qt::Key_Space);
+    EXPECT_EQ(LargeFileSizeThresholds::current(*defaults_), LargeFileSizeThreshold::mb50);
+    // The scan at the lower size finds a file: its row shows in place of
+    // the empty state.
+    scan({file("Film.mov", 300'000, 'f', LargeFileCategory::video)},
+         LargeFileScanSummary(52'428'800));
+    ASSERT_TRUE(eventually([&] { return shown("largeFileList") && !shown("emptyState"); }));
+    EXPECT_NE(vorlo::testing::shownFocusedControl(window_, column), nullptr)
+        << "the focus stayed on the hidden button";
+    const auto focused = vorlo::testing::focusedElement();
+    ASSERT_TRUE(focused.has_value());
+    EXPECT_TRUE(focused->interactive) << focused->role.toStdString();
+    QTest::keyClick(window_, Qt::Key_Tab);
+    EXPECT_NE(vorlo::testing::shownFocusedControl(window_), nullptr);
 }
 
 // The items below `item` (popups' content included) that show a file card.

@@ -778,6 +778,9 @@ TEST_F(ListsWithManualCategories, TheManualCategoryBadgeIsAButtonForTheKeyboardA
     QTest::keyClick(window_.get(), Qt::Key_Space);
     EXPECT_TRUE(waitUntil([&] { return !UserOverridesStore::read(cachePath("Slack")); }));
     EXPECT_TRUE(UserOverridesStore::read(cachePath("Zoom")).has_value());
+    // The badge went with the reset; its row keeps the focus.
+    settle();
+    EXPECT_EQ(window_->activeFocusItem(), rowItem("Slack"));
 
     // A screen reader's press does the same.
     QQuickItem* zoom = badgeOf("Zoom");

@@ -26,6 +26,7 @@
 #include "app/AccessibleTree.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
+#include "app/ShownFocus.hpp"
 #include "app/ShownIndicators.hpp"
 #include "app/TextContrast.hpp"
 #include "app/WindowTestFixture.hpp"
@@ -696,6 +697,67 @@ TEST_F(OverviewWindow, AScreenReadersPressSelectsAStorageSegment) {
     EXPECT_EQ(shell_->overview().selectedStorageID(), QStringLiteral("appCaches"));
     press(QStringLiteral("storageEntry_appCaches"));
     EXPECT_TRUE(shell_->overview().selectedStorageID().isEmpty()) << "a second press unselects";
+}
+
+// Each press from the keyboard leaves the focus on a shown control, as a
+// screen reader hears it: a bubble keeps it as its selection changes, the
+// Everything else row hands it to the screen it opens, and that screen's
+// back button hands it to the Overview, where Tab goes on among shown ones.
+TEST_F(OverviewWindow, KeyboardPressesLeaveTheFocusOnAShownControl) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    fake_.fullDiskAccess = false;
+    open();
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewView")); }));
+    click(QStringLiteral("overviewScanButton"));
+    answerScan({{cacheFolder("com.example.Mail"), 12 * GB}});
+    ASSERT_TRUE(eventually([&] { return text("overviewScanButtonTitle") == "Scan"; }));
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    const auto pressFromKeyboard = [&](const QString& name) {
+        QQuickItem* item = vorlo::testing::shownItemNamed(window_->contentItem(), name);
+        if (item == nullptr) {
+            ADD_FAILURE() << "no shown " << name.toStdString();
+            return;
+        }
+        item->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window_, Qt::Key_Space);
+    };
+    QQuickItem* column = named(QStringLiteral("detailColumn"));
+
+    QPointer<QQuickItem> bubble =
+        vorlo::testing::shownItemNamed(window_->contentItem(), QStringLiteral("bubble_free"));
+    ASSERT_FALSE(bubble.isNull());
+    const QString bubbleName =
+        QAccessible::queryAccessibleInterface(bubble)->text(QAccessible::Name);
+    // The last bubble: the focus does not fall back to the first one.
+    pressFromKeyboard(QStringLiteral("bubble_free"));
+    EXPECT_EQ(shell_->overview().selectedStorageID(), QStringLiteral("free"));
+    settleEvents();
+    ASSERT_FALSE(bubble.isNull()) << "the bubble was made again";
+    EXPECT_EQ(window_->activeFocusItem(), bubble.data());
+    auto focused = vorlo::testing::focusedElement();
+    ASSERT_TRUE(focused.has_value());
+    EXPECT_EQ(focused->name.toStdString(), bubbleName.toStdString());
+
+    scrollTo(QStringLiteral("overviewRestOfDisk"));
+    pressFromKeyboard(QStringLiteral("overviewEverythingElseRow"));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("everythingElseView")); }));
+    EXPECT_NE(vorlo::testing::shownFocusedControl(window_, column), nullptr)
+        << "nothing shown has the focus after opening Everything else";
+    EXPECT_TRUE(vorlo::testing::focusedElement().has_value());
+
+    pressFromKeyboard(QStringLiteral("everythingElseBack"));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewView")); }));
+    EXPECT_NE(vorlo::testing::shownFocusedControl(window_, named(QStringLiteral("overviewView"))),
+              nullptr)
+        << "the focus stayed on the hidden back button";
+    focused = vorlo::testing::focusedElement();
+    ASSERT_TRUE(focused.has_value());
+    EXPECT_TRUE(focused->interactive) << focused->role.toStdString();
+    QTest::keyClick(window_, Qt::Key_Tab);
+    EXPECT_NE(vorlo::testing::shownFocusedControl(window_), nullptr);
 }
 
 // A screen reader hears the scan button by what it does, scanning or not.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QPointer>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <memory>
 
 #include "app/AccessibleTree.hpp"
+#include "app/ShownFocus.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/WindowTestFixture.hpp"
@@ -291,6 +294,59 @@ TEST_F(SettingsWindow, AScreenReadersToggleStoresAndAppliesTheSetting) {
     EXPECT_TRUE_WITHIN(!std::filesystem::exists(loginEntry), 3000);
     EXPECT_FALSE(StartupPreferenceStore::shared().launchesAtLogin());
     EXPECT_FALSE(checked(login));
+}
+
+// Space on a switch turns it over where it is: the same switch keeps the
+// focus, a screen reader finds it focused in its new state, the state changed
+// once (each change is an event a screen reader speaks), and Shift+Tab goes
+// on from there to the switch before it.
+TEST_F(SettingsWindow, ASwitchTurnedBySpaceKeepsTheFocusAndChangesOnce) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    const std::string previousConfig =
+        std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+    setenv("XDG_CONFIG_HOME", dir_.makeDir("config").c_str(), 1);
+    struct Restore {
+        std::string config;
+        ~Restore() { setenv("XDG_CONFIG_HOME", config.c_str(), 1); }
+    } restore{previousConfig};
+
+    click(item(QStringLiteral("navRow_Settings")));
+    ASSERT_TRUE(shown(QStringLiteral("settingsView")));
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    // The menu-bar icon first: opening at login needs it.
+    const QString menuBar = QString::fromLatin1(StartupPreferenceStore::showMenuBarIconKey);
+    const QString login = QStringLiteral("startup.launchAtLogin");
+    for (const QString& key : {menuBar, login}) {
+        SCOPED_TRACE(key.toStdString());
+        QPointer<QQuickItem> toggle = item(QStringLiteral("switch_") + key);
+        ASSERT_FALSE(toggle.isNull());
+        reveal(toggle);
+        toggle->forceActiveFocus(Qt::TabFocusReason);
+        const QString name = QAccessible::queryAccessibleInterface(toggle)->text(QAccessible::Name);
+        QSignalSpy changes(toggle.data(), SIGNAL(checkedChanged()));
+        QTest::keyClick(window_, Qt::Key_Space);
+        settleEvents();
+        EXPECT_TRUE_WITHIN(StartupPreferenceStore::shared().showsMenuBarIcon() &&
+                               (key == menuBar || StartupPreferenceStore::shared().launchesAtLogin()),
+                           3000);
+        ASSERT_FALSE(toggle.isNull()) << "the switch was made again";
+        EXPECT_TRUE(toggle->property("checked").toBool());
+        EXPECT_EQ(window_->activeFocusItem(), toggle.data());
+        EXPECT_EQ(changes.count(), 1);
+        const auto focused = vorlo::testing::focusedElement();
+        ASSERT_TRUE(focused.has_value()) << "a screen reader finds nothing focused";
+        EXPECT_EQ(focused->name.toStdString(), name.toStdString());
+        EXPECT_TRUE(focused->has("checked")) << focused->states.join(',').toStdString();
+    }
+    QTest::keyClick(window_, Qt::Key_Backtab, Qt::ShiftModifier);
+    settleEvents();
+    ASSERT_NE(window_->activeFocusItem(), nullptr);
+    EXPECT_EQ(window_->activeFocusItem()->objectName(),
+              QStringLiteral("switch_") +
+                  QString::fromLatin1(StartupPreferenceStore::hideDockIconKey));
 }
 
 // A screen reader's press on a choice stores it as a click does.

@@ -26,6 +26,7 @@
 #include <sstream>
 
 #include "app/AccessibleTree.hpp"
+#include "app/ShownFocus.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/EntryPoints/OutsideRequestAlerts.hpp"
@@ -1383,6 +1384,17 @@ TEST_F(MainWindowTest, AScreenReaderHearsAndPressesThePrivacyCleanersWayOnToAppC
     EXPECT_TRUE(eventually([&] { return store().selectedTab() == VorloStore::Tab::appCaches; }));
     EXPECT_EQ(text(QStringLiteral("pageTitle")), QStringLiteral("App Caches"));
     EXPECT_FALSE(named(QStringLiteral("navRow_privacy"))->property("selected").toBool());
+
+    // Space does the same, and the focus goes on into App Caches.
+    click(named(QStringLiteral("navRow_privacy")));
+    ASSERT_TRUE(shown(QStringLiteral("reviewAppCaches")));
+    named(QStringLiteral("reviewAppCaches"))->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_, Qt::Key_Space);
+    EXPECT_TRUE(eventually([&] { return store().selectedTab() == VorloStore::Tab::appCaches; }));
+    EXPECT_NE(vorlo::testing::shownFocusedControl(window_, named(QStringLiteral("detailColumn"))),
+              nullptr)
+        << "nothing shown has the focus in App Caches";
+    EXPECT_TRUE(vorlo::testing::focusedElement().has_value());
 }
 
 // A Browser Caches clean that moved a folder ends with the cleanup receipt,
