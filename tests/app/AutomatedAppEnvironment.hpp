@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcessEnvironment>
+#include <filesystem>
 #include <string>
 
 #include "support/TempDir.hpp"
@@ -21,6 +22,25 @@ inline QProcessEnvironment automatedAppEnvironment(const TempDir& root, const st
     environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime));
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("GLIMBROOK_AUTOMATION", "1");
+    return environment;
+}
+
+// The environment a real launch of the app runs in: a home, settings, data,
+// caches and a private runtime folder (where its one-instance socket lives),
+// all made under `root`, and the named windowing platform.
+inline QProcessEnvironment fixtureAppEnvironment(const TempDir& root, const QString& platform) {
+    for (const char* folder : {"home", "config", "data", "cache", "runtime"}) {
+        root.makeDir(folder);
+    }
+    std::filesystem::permissions(root / "runtime", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", QString::fromStdString(root / "home"));
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString(root / "config"));
+    environment.insert("XDG_DATA_HOME", QString::fromStdString(root / "data"));
+    environment.insert("XDG_CACHE_HOME", QString::fromStdString(root / "cache"));
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(root / "runtime"));
+    environment.insert("QT_QPA_PLATFORM", platform);
     return environment;
 }
 

@@ -254,13 +254,7 @@ TEST_F(SettingsWindow, AScreenReadersToggleStoresAndAppliesTheSetting) {
         GTEST_SKIP() << *why;
     }
     // The desktop's autostart folder is this test's own.
-    const std::string previousConfig =
-        std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-    setenv("XDG_CONFIG_HOME", dir_.makeDir("config").c_str(), 1);
-    struct Restore {
-        std::string config;
-        ~Restore() { setenv("XDG_CONFIG_HOME", config.c_str(), 1); }
-    } restore{previousConfig};
+    vorlo::testing::ScopedEnv config("XDG_CONFIG_HOME", dir_.makeDir("config"));
     const std::filesystem::path loginEntry =
         dir_ / "config/autostart/local.glimbrook.vavez.orvell.app.desktop";
 
@@ -304,13 +298,7 @@ TEST_F(SettingsWindow, ASwitchTurnedBySpaceKeepsTheFocusAndChangesOnce) {
     if (const auto why = vorlo::testing::startAccessibilityBus()) {
         GTEST_SKIP() << *why;
     }
-    const std::string previousConfig =
-        std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-    setenv("XDG_CONFIG_HOME", dir_.makeDir("config").c_str(), 1);
-    struct Restore {
-        std::string config;
-        ~Restore() { setenv("XDG_CONFIG_HOME", config.c_str(), 1); }
-    } restore{previousConfig};
+    vorlo::testing::ScopedEnv config("XDG_CONFIG_HOME", dir_.makeDir("config"));
 
     click(item(QStringLiteral("navRow_Settings")));
     ASSERT_TRUE(shown(QStringLiteral("settingsView")));

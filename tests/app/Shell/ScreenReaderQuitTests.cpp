@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/AccessibleTree.hpp"
+#include "app/AutomatedAppEnvironment.hpp"
 #include "support/TempDir.hpp"
 
 using vorlo::testing::startAccessibilityBus;
@@ -21,19 +22,9 @@ TEST(ScreenReaderQuit, TheAppFollowedByAScreenReaderEndsCleanlyOnSIGTERM) {
         GTEST_SKIP() << *why;
     }
     TempDir dir;
-    for (const char* folder : {"home/Library/Caches/com.example.Notes", "config", "data", "cache",
-                               "runtime"}) {
-        dir.makeDir(folder);
-    }
-    std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), QString::fromStdString(dir / "home"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(dir / "config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(dir / "data"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), QString::fromStdString(dir / "cache"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(dir / "runtime"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcessEnvironment environment =
+        vorlo::testing::fixtureAppEnvironment(dir, QStringLiteral("xcb"));
+    dir.makeDir("home/Library/Caches/com.example.Notes");
     environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
 
     QProcess app;

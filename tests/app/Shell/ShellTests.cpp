@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "app/AppShell.hpp"
+#include "app/AutomatedAppEnvironment.hpp"
 #include "app/QtMainActor.hpp"
 #include "app/QuickLookPreview.hpp"
 #include "app/Shell/CleanupReceiptValues.hpp"
@@ -346,17 +347,8 @@ TEST_F(Shell, PreviewShowsImagesTextOrFactsInOneReusedWindow) {
 // Two real launches of the app: the second hands its URL to the first and ends.
 TEST(AppInstanceHandOff, ASecondLaunchHandsItsURLToTheRunningAppAndEnds) {
     TempDir dir;
-    for (const char* folder : {"home", "config", "data", "runtime"}) {
-        dir.makeDir(folder);
-    }
-    std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), QString::fromStdString(dir / "home"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(dir / "config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(dir / "data"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(dir / "runtime"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QProcessEnvironment environment =
+        vorlo::testing::fixtureAppEnvironment(dir, QStringLiteral("offscreen"));
 
     QProcess first;
     first.setProcessEnvironment(environment);

@@ -215,18 +215,30 @@ TEST(AdministratorMembership, FindsTheGroupAmongManyAndGivesUpPastTheLimit) {
     EXPECT_FALSE(includes("sample", 20, admin + 1, groups(2)));
 }
 
+// One row of an admission table: who holds what, who asks, and what the
+// daemon decides.
+using Admission = vorlo::HelperConnectionAdmission;
+struct AdmissionCase {
+    const char* what;
+    std::vector<Admission::Open> open;
+    uid_t uid;
+    bool admitted;
+    std::optional<std::size_t> replaced;
+};
+
+template <std::size_t N>
+void expectDecisions(const Admission& admission, const AdmissionCase (&cases)[N]) {
+    for (const AdmissionCase& c : cases) {
+        const auto decision = admission.decide(c.open, c.uid);
+        EXPECT_EQ(decision.admitted, c.admitted) << c.what;
+        EXPECT_EQ(decision.replaced, c.replaced) << c.what;
+    }
+}
+
 TEST(HelperConnectionAdmission, AUserHoldingNoneIsServedAtTheTotalInPlaceOfTheLargestHolder) {
-    using Admission = vorlo::HelperConnectionAdmission;
     const Admission admission(4, 2);
     // An idle connection (`true`) is silent, or its reply lies unread.
-    struct Case {
-        const char* what;
-        std::vector<Admission::Open> open;
-        uid_t uid;
-        bool admitted;
-        std::optional<std::size_t> replaced;
-    };
-    const Case cases[] = {
+    const AdmissionCase cases[] = {
         {"room left", {{1, true}, {2, true}}, 3, true, std::nullopt},
         {"a user at the per-user cap", {{1, true}, {1, true}}, 1, false, std::nullopt},
         {"the total reached by a user holding as many as the others",
@@ -260,24 +272,12 @@ TEST(HelperConnectionAdmission, AUserHoldingNoneIsServedAtTheTotalInPlaceOfTheLa
          false,
          std::nullopt},
     };
-    for (const Case& c : cases) {
-        const auto decision = admission.decide(c.open, c.uid);
-        EXPECT_EQ(decision.admitted, c.admitted) << c.what;
-        EXPECT_EQ(decision.replaced, c.replaced) << c.what;
-    }
+    expectDecisions(admission, cases);
 }
 
 TEST(HelperConnectionAdmission, AUserHoldingSomeIsServedAtTheTotalInPlaceOfOneHoldingTwoMore) {
-    using Admission = vorlo::HelperConnectionAdmission;
     const Admission admission(5, 3);
-    struct Case {
-        const char* what;
-        std::vector<Admission::Open> open;
-        uid_t uid;
-        bool admitted;
-        std::optional<std::size_t> replaced;
-    };
-    const Case cases[] = {
+    const AdmissionCase cases[] = {
         {"one against three: the three's oldest idle connection gives way",
          {{1, false}, {1, true}, {1, true}, {3, false}, {2, true}},
          3,
@@ -299,11 +299,7 @@ TEST(HelperConnectionAdmission, AUserHoldingSomeIsServedAtTheTotalInPlaceOfOneHo
          true,
          0},
     };
-    for (const Case& c : cases) {
-        const auto decision = admission.decide(c.open, c.uid);
-        EXPECT_EQ(decision.admitted, c.admitted) << c.what;
-        EXPECT_EQ(decision.replaced, c.replaced) << c.what;
-    }
+    expectDecisions(admission, cases);
 }
 
 TEST(HelperLogRate, APeerPastItsShareIsCountedAndSummedUpOnceItsWhileEnds) {
