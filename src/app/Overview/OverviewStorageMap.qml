@@ -80,7 +80,9 @@ Rectangle {
                             width: bubble.model.diameter
                             height: width
                             radius: width / 2
-                            readonly property color tint: Theme.chart[bubble.model.color]
+                            // As the page goes, a bubble's row empties before
+                            // the bubble itself is destroyed.
+                            readonly property color tint: Theme.chart[bubble.model.color] ?? "transparent"
                             gradient: Gradient {
                                 orientation: Gradient.Vertical
                                 GradientStop { position: 0; color: Qt.rgba(circle.tint.r, circle.tint.g, circle.tint.b, 0.20) }
