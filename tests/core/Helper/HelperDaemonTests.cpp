@@ -668,6 +668,13 @@ TEST(HelperDaemon, UnreadRepliesGiveWayToAUserHoldingNoneOrOne) {
                 fd = HelperDaemonFixture::connectTo(address);
                 sendAll(fd, request);
             }
+            // Ready once every reply has begun to arrive: a slow daemon (a
+            // sanitized build, a busy machine) is still working on them
+            // before that, and a connection at work is not left unread.
+            for (const int fd : fds) {
+                pollfd entry{fd, POLLIN, 0};
+                ::poll(&entry, 1, 120'000);
+            }
             [[maybe_unused]] auto written = ::write(ready[1], "R", 1);
             for (;;) {
                 pollfd entries[4];
