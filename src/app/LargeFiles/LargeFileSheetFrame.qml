@@ -37,11 +37,17 @@ Popup {
     // where Tab put the focus.
     Component.onCompleted: confirm.forceActiveFocus(Qt.TabFocusReason)
 
-    // Screen readers hear the pop-up itself as a dialog: it has the sheet's name.
+    // Screen readers hear the pop-up itself as a dialog: it has the sheet's
+    // name, and its message and footer line as what it says on opening.
     Binding {
         target: frame.contentItem ? frame.contentItem.parent : null
         property: "Accessible.name"
         value: frame.title
+    }
+    Binding {
+        target: frame.contentItem ? frame.contentItem.parent : null
+        property: "Accessible.description"
+        value: [frame.message, frame.footerText].filter(line => line !== "").join(", ")
     }
 
     background: Rectangle {
@@ -79,6 +85,8 @@ Popup {
                 font: Theme.fonts.callout
                 color: Theme.colors.textSecondary
                 wrapMode: Text.WordWrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
 
@@ -100,6 +108,8 @@ Popup {
                 font: Theme.numbersFont("metadataEmphasis")
                 color: Theme.colors.textSecondary
                 elide: Text.ElideRight
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Row {
                 id: buttons
