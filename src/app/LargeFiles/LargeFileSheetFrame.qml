@@ -47,7 +47,7 @@ Popup {
     Binding {
         target: frame.contentItem ? frame.contentItem.parent : null
         property: "Accessible.description"
-        value: [frame.message, frame.footerText].filter(line => line !== "").join(", ")
+        value: SpokenLines.joined([frame.message, frame.footerText])
     }
 
     background: Rectangle {
@@ -61,8 +61,6 @@ Popup {
         id: layout
         anchors.fill: parent
         spacing: 16
-        Accessible.role: Accessible.Dialog
-        Accessible.name: frame.title
 
         Column {
             id: header

@@ -43,8 +43,8 @@ Popup {
     Binding {
         target: sheet.contentItem ? sheet.contentItem.parent : null
         property: "Accessible.description"
-        value: [sheet.viewModel.heroSubtitle, sheet.viewModel.loginItemsNote,
-                sheet.viewModel.otherCopyNote].filter(line => line !== "").join(", ")
+        value: SpokenLines.joined([sheet.viewModel.heroSubtitle, sheet.viewModel.loginItemsNote,
+                                   sheet.viewModel.otherCopyNote])
     }
 
     background: Rectangle {
@@ -59,8 +59,6 @@ Popup {
         objectName: "selfUninstallSheet"
         width: parent.width
         spacing: 16
-        Accessible.role: Accessible.Dialog
-        Accessible.name: sheet.viewModel.heroTitle
 
         SelfUninstallHero {
             objectName: "selfUninstallHero"

@@ -69,8 +69,8 @@ FocusScope {
         Accessible.name: sheet.viewModel.title
         // What a screen reader says as the focus enters: the explanation and
         // the size line.
-        Accessible.description: [sheet.viewModel.explanation, sheet.viewModel.sizeLine]
-            .filter(line => line !== "").join(", ")
+        Accessible.description: SpokenLines.joined([sheet.viewModel.explanation,
+                                                    sheet.viewModel.sizeLine])
         MouseArea { anchors.fill: parent }
 
         Row {

@@ -46,10 +46,8 @@ Item {
         Accessible.name: sheet.viewModel.title
         // What a screen reader says as the focus enters: the intro, the
         // suites' warnings and the size line.
-        Accessible.description: [sheet.viewModel.intro]
-            .concat(sheet.viewModel.warnings.map(warning => warning.text))
-            .concat([sizeLine.visible ? sizeLine.text : ""])
-            .filter(line => line !== "").join(", ")
+        Accessible.description: SpokenLines.joined([sheet.viewModel.intro, sheet.viewModel.warnings,
+                                                    sizeLine.visible ? sizeLine.text : ""])
         MouseArea { anchors.fill: parent }
 
         Column {
