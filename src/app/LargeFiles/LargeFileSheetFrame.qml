@@ -37,11 +37,17 @@ Popup {
     // where Tab put the focus.
     Component.onCompleted: confirm.forceActiveFocus(Qt.TabFocusReason)
 
-    // Screen readers hear the pop-up itself as a dialog: it has the sheet's name.
+    // Screen readers hear the pop-up itself as a dialog: it has the sheet's
+    // name, and its message and footer line as what it says on opening.
     Binding {
         target: frame.contentItem ? frame.contentItem.parent : null
         property: "Accessible.name"
         value: frame.title
+    }
+    Binding {
+        target: frame.contentItem ? frame.contentItem.parent : null
+        property: "Accessible.description"
+        value: SpokenLines.joined([frame.message, frame.footerText])
     }
 
     background: Rectangle {
@@ -55,8 +61,6 @@ Popup {
         id: layout
         anchors.fill: parent
         spacing: 16
-        Accessible.role: Accessible.Dialog
-        Accessible.name: frame.title
 
         Column {
             id: header
@@ -79,6 +83,8 @@ Popup {
                 font: Theme.fonts.callout
                 color: Theme.colors.textSecondary
                 wrapMode: Text.WordWrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
 
@@ -100,6 +106,8 @@ Popup {
                 font: Theme.numbersFont("metadataEmphasis")
                 color: Theme.colors.textSecondary
                 elide: Text.ElideRight
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Row {
                 id: buttons

@@ -61,6 +61,8 @@ Row {
             font: Theme.fonts.callout
             color: Theme.colors.textSecondary
             wrapMode: Text.WordWrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
 }

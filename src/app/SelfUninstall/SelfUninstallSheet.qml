@@ -33,11 +33,18 @@ Popup {
     padding: 24
     height: layout.implicitHeight + 48
 
-    // Screen readers hear the pop-up itself as a dialog: it has the sheet's name.
+    // Screen readers hear the pop-up itself as a dialog: it has the page's
+    // headline, and its subtitle and notes as what it says on opening.
     Binding {
         target: sheet.contentItem ? sheet.contentItem.parent : null
         property: "Accessible.name"
         value: sheet.viewModel.heroTitle
+    }
+    Binding {
+        target: sheet.contentItem ? sheet.contentItem.parent : null
+        property: "Accessible.description"
+        value: SpokenLines.joined([sheet.viewModel.heroSubtitle, sheet.viewModel.loginItemsNote,
+                                   sheet.viewModel.otherCopyNote])
     }
 
     background: Rectangle {
@@ -52,8 +59,6 @@ Popup {
         objectName: "selfUninstallSheet"
         width: parent.width
         spacing: 16
-        Accessible.role: Accessible.Dialog
-        Accessible.name: sheet.viewModel.heroTitle
 
         SelfUninstallHero {
             objectName: "selfUninstallHero"

@@ -67,6 +67,10 @@ FocusScope {
         border.color: Theme.colors.borderSubtle
         Accessible.role: Accessible.Dialog
         Accessible.name: sheet.viewModel.title
+        // What a screen reader says as the focus enters: the explanation and
+        // the size line.
+        Accessible.description: SpokenLines.joined([sheet.viewModel.explanation,
+                                                    sheet.viewModel.sizeLine])
         MouseArea { anchors.fill: parent }
 
         Row {
@@ -174,6 +178,8 @@ FocusScope {
                 text: sheet.viewModel.sizeLine
                 font: Theme.numbersFont("metadataEmphasis")
                 color: Theme.colors.textSecondary
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Row {
                 id: buttons

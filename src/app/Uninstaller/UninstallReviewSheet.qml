@@ -44,6 +44,10 @@ Item {
         border.color: Theme.colors.borderSubtle
         Accessible.role: Accessible.Dialog
         Accessible.name: sheet.viewModel.title
+        // What a screen reader says as the focus enters: the intro, the
+        // suites' warnings and the size line.
+        Accessible.description: SpokenLines.joined([sheet.viewModel.intro, sheet.viewModel.warnings,
+                                                    sizeLine.visible ? sizeLine.text : ""])
         MouseArea { anchors.fill: parent }
 
         Column {
@@ -69,6 +73,8 @@ Item {
                 wrapMode: Text.Wrap
                 font: Theme.fonts.callout
                 color: Theme.colors.textSecondary
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Repeater {
                 model: sheet.viewModel.warnings
@@ -213,11 +219,15 @@ Item {
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 24
             Text {
+                id: sizeLine
+                objectName: "reviewSizeLine"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: sheet.viewModel.secondaryTitle === ""
                 text: sheet.viewModel.sizeLine
                 font: Theme.numbersFont("metadata")
                 color: Theme.colors.textSecondary
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Row {
                 anchors.right: parent.right

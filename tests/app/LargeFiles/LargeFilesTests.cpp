@@ -25,6 +25,7 @@
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/FinderRevealRecorder.hpp"
+#include "app/HeardDialog.hpp"
 #include "app/LargeFiles/LargeFilesViewModel.hpp"
 #include "app/QuickLookPreview.hpp"
 #include "app/ShownFocus.hpp"
@@ -549,6 +550,33 @@ TEST_F(LargeFilesWindow, TabReachesTheTabsControlsAndStaysInsideTheSheet) {
 // control of the tab has the focus, holds the keyboard: the focus inside, Tab and Shift+Tab round
 // its own controls, Escape after any number of Tabs closes it (the result sheet as its Done does),
 // and the focus goes back to that control.
+// A screen reader hears `sheet` as a dialog named by its title whose
+// description carries its message and footer line, each also a line of its own.
+void expectHeardAsItsDialog(QQuickItem* sheet) {
+    ASSERT_NE(sheet, nullptr);
+    const auto line = [&](const char* name) {
+        QObject* text = vorlo::testing::findObject(sheet, QString::fromLatin1(name));
+        return text == nullptr ? QString() : text->property("text").toString();
+    };
+    const QString title = line("sheetTitle");
+    ASSERT_FALSE(title.isEmpty());
+    const auto tree = vorlo::testing::readAccessibleTree();
+    ASSERT_TRUE(tree.has_value());
+    const auto heard = vorlo::testing::heardDialog(*tree, title);
+    ASSERT_TRUE(heard.found) << vorlo::testing::shownDialogs(*tree).toStdString();
+    for (const char* name : {"sheetMessage", "sheetFooter"}) {
+        const QString shown = line(name);
+        if (shown.isEmpty()) {
+            continue;
+        }
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(heard.description.contains(shown)) << heard.description.toStdString();
+        EXPECT_TRUE(std::any_of(heard.inside.begin(), heard.inside.end(),
+                                [&](const auto& element) { return element.name == shown; }))
+            << shown.toStdString() << " is not a line of the dialog";
+    }
+}
+
 TEST_F(LargeFilesWindow, EverySheetReadsInThisDesktopsWordsAndHoldsTheKeyboard) {
     open();
     LargeFile cloud = file("Cloud/Trip.mov", 250'000, 'c', LargeFileCategory::video);
@@ -613,6 +641,7 @@ TEST_F(LargeFilesWindow, EverySheetReadsInThisDesktopsWordsAndHoldsTheKeyboard) 
         EXPECT_GT(texts.size(), 2);
         const QStringList mac = vorlo::testing::inMacWords(texts, QString::fromLatin1(c.sheet));
         EXPECT_TRUE(mac.isEmpty()) << mac.join('\n').toStdString();
+        expectHeardAsItsDialog(vorlo::testing::layerNamed(window_, c.sheet));
         vorlo::testing::expectHoldsTheKeyboard(window_, QString::fromLatin1(c.sheet), c.stops,
                                                opener);
         EXPECT_TRUE(eventually(c.gone)) << "closing left the store's request open";

@@ -3,13 +3,16 @@
 #include <QAccessible>
 #include <QQuickItem>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
 
+#include "app/AccessibleTree.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
+#include "app/HeardDialog.hpp"
 #include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Screens/Shell/DesktopHandOff.hpp"
@@ -283,6 +286,20 @@ TEST_F(SelfUninstallWindow, AnInstallIsTurnedOffAndMovedToTheTrashPageByPage) {
     EXPECT_EQ_WITHIN(page(), Page::StepFailed, 8000);
     EXPECT_EQ(sheet().heroTitle(), QStringLiteral("Couldn’t turn off Admin helper"));
     EXPECT_TRUE(shown("fix_adminHelper"));
+    // A screen reader hears the page as a dialog named by its headline that
+    // says its subtitle, the line under the headline.
+    {
+        ASSERT_FALSE(sheet().heroSubtitle().isEmpty());
+        const auto tree = vorlo::testing::readAccessibleTree();
+        ASSERT_TRUE(tree.has_value());
+        const auto heard = vorlo::testing::heardDialog(*tree, sheet().heroTitle());
+        ASSERT_TRUE(heard.found) << vorlo::testing::shownDialogs(*tree).toStdString();
+        EXPECT_TRUE(heard.description.contains(sheet().heroSubtitle()))
+            << heard.description.toStdString();
+        EXPECT_TRUE(std::any_of(heard.inside.begin(), heard.inside.end(), [&](const auto& line) {
+            return line.name.contains(sheet().heroSubtitle());
+        })) << "the subtitle is not a line of the dialog";
+    }
     EXPECT_TRUE(fs::exists(bundle_));
     EXPECT_EQ(tabOrder(4), (QStringList{"fix_adminHelper", "button_uninstallAnyway",
                                         "button_cancel", "button_tryAgain"}));

@@ -6,9 +6,11 @@
 #include <QTest>
 #include <filesystem>
 
+#include "app/AccessibleTree.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/FinderRevealRecorder.hpp"
+#include "app/HeardDialog.hpp"
 #include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Store/StoreFixture.hpp"
@@ -142,6 +144,21 @@ TEST_F(RemovedAppLeftoverSheetWindow, KeepsTheFilesOrMovesWhatStaysTicked) {
     EXPECT_EQ(order, (QStringList{support, preferences, QStringLiteral("leftoverReviewCancel"),
                                   QStringLiteral("leftoverReviewConfirm"), support}));
     vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_, "removed-app-leftovers");
+    // A screen reader hears it as a dialog named by its title that says its
+    // explanation and size line.
+    {
+        const auto tree = vorlo::testing::readAccessibleTree();
+        ASSERT_TRUE(tree.has_value());
+        const auto heard = vorlo::testing::heardDialog(*tree, sheet.title());
+        ASSERT_TRUE(heard.found) << vorlo::testing::shownDialogs(*tree).toStdString();
+        for (const QString& line : {sheet.explanation(), sheet.sizeLine()}) {
+            ASSERT_FALSE(line.isEmpty());
+            EXPECT_TRUE(heard.description.contains(line)) << heard.description.toStdString();
+            EXPECT_TRUE(std::any_of(heard.inside.begin(), heard.inside.end(),
+                                    [&](const auto& element) { return element.name == line; }))
+                << line.toStdString();
+        }
+    }
 
     // Escape after any Tab keeps the files.
     vorlo::testing::expectHoldsTheKeyboard(window_, "removedAppLeftoverSheet", 4, elsewhere);

@@ -20,6 +20,7 @@
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/FinderRevealRecorder.hpp"
+#include "app/HeardDialog.hpp"
 #include "app/ShownIndicators.hpp"
 #include "app/TextContrast.hpp"
 #include "app/WindowTestFixture.hpp"
@@ -1136,6 +1137,23 @@ TEST_F(UninstallerWindow, ReviewSheetShowsTheAppWithItsLeftovers) {
               QStringLiteral("Move %1 to Trash").arg(plan.totalSelectedItems() - 1));
     // The store's copy is untouched by the sheet's ticks.
     EXPECT_TRUE(store().uninstall().uninstallPlan->apps[0].items[0].isSelected);
+    // A screen reader hears the sheet as a dialog named by its title that
+    // says its intro and size line, each also a line of its own.
+    {
+        const auto tree = vorlo::testing::readAccessibleTree();
+        ASSERT_TRUE(tree.has_value());
+        const auto heard =
+            vorlo::testing::heardDialog(*tree, QStringLiteral("Uninstall Beta Notes?"));
+        ASSERT_TRUE(heard.found) << vorlo::testing::shownDialogs(*tree).toStdString();
+        for (const QString& line :
+             {shell_->uninstallReview().intro(), shell_->uninstallReview().sizeLine()}) {
+            ASSERT_FALSE(line.isEmpty());
+            EXPECT_TRUE(heard.description.contains(line)) << heard.description.toStdString();
+            EXPECT_TRUE(std::any_of(heard.inside.begin(), heard.inside.end(),
+                                    [&](const auto& element) { return element.name == line; }))
+                << line.toStdString();
+        }
+    }
     screenshots("uninstaller-review-sheet");
     click("reviewCancel");
     EXPECT_FALSE(store().uninstall().uninstallPlan.has_value());
