@@ -44,6 +44,8 @@ FocusTrap {
         border.color: Theme.colors.borderSubtle
         Accessible.role: Accessible.Dialog
         Accessible.name: dialog.title
+        // Said with the title as the focus enters, so the question is heard whole.
+        Accessible.description: dialog.message
         MouseArea { anchors.fill: parent }
         Keys.onEscapePressed: dialog.close()
 

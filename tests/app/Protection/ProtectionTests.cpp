@@ -320,6 +320,11 @@ TEST_F(ProtectionWindow, ResultsLeadToAConfirmedMoveIntoTheTrashAndItsReceipt) {
                                  firstRow, QStringLiteral("moveToTrash"))));
     EXPECT_TRUE(shown("moveDialog"));
     EXPECT_EQ(text("confirmationMessage"), QString::fromStdString(first));
+    // A screen reader hears the question's message with its title.
+    QAccessibleInterface* card = QAccessible::queryAccessibleInterface(item("confirmationCard"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->role(), QAccessible::Dialog);
+    EXPECT_EQ(card->text(QAccessible::Description), QString::fromStdString(first));
     screenshots(QStringLiteral("protection-confirm"));
     QTest::keyClick(window_.get(), Qt::Key_Escape);
     settleEvents();
