@@ -683,7 +683,7 @@ TEST_F(Lists, CacheRowsDrawTheirResolvedIconAndBrowserRowsTheirAppsIcon) {
     auto* slackIcon = find(slack, QStringLiteral("leadingIcon"));
     ASSERT_NE(slackIcon, nullptr);
     EXPECT_EQ(slackIcon->property("kind").toString(), QStringLiteral("symbol"));
-    EXPECT_FALSE(slackIcon->property("value").toString().isEmpty());
+    EXPECT_FALSE(slackIcon->property("identifier").toString().isEmpty());
     EXPECT_FALSE(slackIcon->property("drawnAsImage").toBool());
 
     window_->setProperty("page", QStringLiteral("browserCaches"));
