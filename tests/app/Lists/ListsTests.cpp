@@ -693,7 +693,7 @@ TEST_F(Lists, CacheRowsDrawTheirResolvedIconAndBrowserRowsTheirAppsIcon) {
     auto* firefox = named<QQuickItem>("browserIcon_org.mozilla.firefox");
     ASSERT_NE(firefox, nullptr);
     EXPECT_EQ(firefox->property("kind").toString(), QStringLiteral("appIcon"));
-    EXPECT_EQ(firefox->property("value").toString(), QStringLiteral("/Applications/Firefox.app"));
+    EXPECT_EQ(firefox->property("identifier").toString(), QStringLiteral("/Applications/Firefox.app"));
     EXPECT_FALSE(firefox->property("greyscale").toBool());
     auto* image = find(firefox, QStringLiteral("brandIconImage"));
     ASSERT_NE(image, nullptr);
