@@ -168,7 +168,7 @@ Rectangle {
                             objectName: "browserIcon_" + browser.modelData.id
                             anchors.verticalCenter: parent.verticalCenter
                             kind: browser.modelData.icon.kind
-                            value: browser.modelData.icon.value
+                            identifier: browser.modelData.icon.value
                             greyscale: browser.modelData.icon.greyscale
                             squareSize: 32
                         }

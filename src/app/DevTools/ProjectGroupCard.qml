@@ -127,7 +127,7 @@ Item {
             objectName: "projectIcon"
             anchors.verticalCenter: parent.verticalCenter
             kind: card.icon.kind ?? "symbol"
-            value: card.icon.value ?? "folder"
+            identifier: card.icon.value ?? "folder"
             greyscale: card.icon.greyscale ?? false
             squareSize: card.iconSize
             Accessible.ignored: false

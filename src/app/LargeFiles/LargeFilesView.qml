@@ -31,10 +31,19 @@ Rectangle {
         }
     }
 
-    function selectCategory(filter) {
+    function selectCategory(filter, fromFocusedChip) {
+        chipRefocus.chosen(filter, fromFocusedChip)
         categoryChanging = !reduceMotion
         categoryChangeEnd.restart()
         viewModel.selectCategory(filter)
+    }
+
+    // The chips are made anew on each change of their values: the one chosen
+    // from the keyboard takes the focus back in its new form.
+    ChipRefocus {
+        id: chipRefocus
+        row: chipRow
+        repeater: chipRepeater
     }
 
     Timer {
@@ -126,10 +135,12 @@ Rectangle {
                     Repeater {
                         id: chipRepeater
                         model: tab.viewModel.chips
+                        onItemAdded: chipRefocus.chipsRemade()
                         delegate: FilterChip {
                             id: chip
                             required property chipValue modelData
                             required property int index
+                            readonly property string filter: modelData.filter
                             objectName: "chip_" + modelData.filter
                             style: "tab"
                             label: modelData.label
@@ -148,17 +159,17 @@ Rectangle {
                             Accessible.name: modelData.accessibleName
                             Accessible.checkable: true
                             Accessible.checked: modelData.selected
-                            Accessible.onPressAction: if (chip.enabled) tab.selectCategory(modelData.filter)
-                            Accessible.onToggleAction: if (chip.enabled) tab.selectCategory(modelData.filter)
-                            Keys.onSpacePressed: tab.selectCategory(modelData.filter)
-                            Keys.onReturnPressed: tab.selectCategory(modelData.filter)
+                            Accessible.onPressAction: if (chip.enabled) tab.selectCategory(modelData.filter, chip.activeFocus)
+                            Accessible.onToggleAction: if (chip.enabled) tab.selectCategory(modelData.filter, chip.activeFocus)
+                            Keys.onSpacePressed: tab.selectCategory(modelData.filter, true)
+                            Keys.onReturnPressed: tab.selectCategory(modelData.filter, true)
                             Keys.onLeftPressed: tab.focusChip(index - 1)
                             Keys.onRightPressed: tab.focusChip(index + 1)
                             FocusRing { shown: chip.activeFocus; parentRadius: parent.height / 2; z: 10 }
                             MouseArea {
                                 anchors.fill: parent
                                 enabled: chip.enabled
-                                onClicked: tab.selectCategory(chip.modelData.filter)
+                                onClicked: tab.selectCategory(chip.modelData.filter, chip.activeFocus)
                             }
                         }
                     }

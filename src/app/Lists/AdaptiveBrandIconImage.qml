@@ -7,10 +7,12 @@ import Glimbrook
 // (greyscale when the app stands for a brand), or a system symbol.
 Item {
     id: icon
-    // "glyph" (value: the glyph's file), "appIcon" (value: the bundle) or
-    // "symbol" (value: the symbol's name).
+    // "glyph" (identifier: the glyph's file), "appIcon" (identifier: the
+    // bundle) or "symbol" (identifier: the symbol's name). Not named `value`:
+    // the accessibility bridge takes an item's `value` for a figure it reports
+    // on every change, and an icon has none.
     property string kind: "symbol"
-    property string value
+    property string identifier
     property bool greyscale: false
     property real squareSize: 28
     readonly property real symbolPointSize: squareSize / 28 * 18
@@ -29,9 +31,9 @@ Item {
         sourceSize.width: icon.squareSize * 2
         sourceSize.height: icon.squareSize * 2
         source: {
-            if (icon.value === "")
+            if (icon.identifier === "")
                 return ""
-            const file = encodeURIComponent(icon.value)
+            const file = encodeURIComponent(icon.identifier)
             if (icon.kind === "glyph")
                 return "image://brandicon/glyph/"
                     + encodeURIComponent(String(Theme.colors.textSecondary)) + "/" + file
@@ -43,10 +45,10 @@ Item {
 
     // Loaded only for a symbol, so an image's path is never looked up as one.
     Repeater {
-        model: !icon.drawnAsImage && icon.value !== "" ? 1 : 0
+        model: !icon.drawnAsImage && icon.identifier !== "" ? 1 : 0
         delegate: SymbolIcon {
             anchors.centerIn: icon
-            symbol: icon.value
+            symbol: icon.identifier
             size: icon.symbolPointSize
             color: Theme.colors.textSecondary
         }

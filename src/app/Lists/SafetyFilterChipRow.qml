@@ -14,42 +14,16 @@ Flickable {
     property bool reduceMotion: false
     signal chosen(string filter)
 
-    // The filter of the chip that had the focus when it was chosen, until
-    // its new form has taken the focus back.
-    property string refocusFilter: ""
     function choose(filter, fromFocusedChip) {
-        refocusFilter = fromFocusedChip ? filter : ""
+        refocus.chosen(filter, fromFocusedChip)
         chipRow.chosen(filter)
-        refocusLater.restart()
     }
-    // Whether the focus fell back to what holds the row, as it does when the
-    // focused chip goes away.
-    function focusFellBack() {
-        const focused = chipRow.Window.activeFocusItem
-        for (let item = chipRow; item; item = item.parent) {
-            if (item === focused)
-                return true
-        }
-        return focused === null
+    ChipRefocus {
+        id: refocus
+        row: chipRow
+        repeater: chipRepeater
     }
-    function restoreFocus() {
-        if (refocusFilter === "" || !focusFellBack())
-            return
-        for (let index = 0; index < chipRepeater.count; ++index) {
-            const chip = chipRepeater.itemAt(index)
-            if (chip && chip.filter === refocusFilter) {
-                chip.forceActiveFocus(Qt.TabFocusReason)
-                refocusFilter = ""
-                return
-            }
-        }
-    }
-    onChipsChanged: if (refocusFilter !== "") refocusLater.restart()
-    Timer {
-        id: refocusLater
-        interval: 0
-        onTriggered: chipRow.restoreFocus()
-    }
+    onChipsChanged: refocus.chipsRemade()
 
     Accessible.role: Accessible.Grouping
     Accessible.name: qsTr("Safety filter")

@@ -35,7 +35,7 @@ Item {
             objectName: "scanListRowIcon"
             anchors.verticalCenter: parent.verticalCenter
             kind: row.icon.kind ?? "symbol"
-            value: row.icon.value ?? "folder.fill"
+            identifier: row.icon.value ?? "folder.fill"
             greyscale: row.icon.greyscale ?? false
         }
         Text {

@@ -183,7 +183,7 @@ Item {
                     anchors.verticalCenter: content.verticalCenter
                     objectName: "leadingIcon"
                     kind: row.leadingIcon.kind ?? "symbol"
-                    value: row.leadingIcon.value ?? row.leadingSymbol
+                    identifier: row.leadingIcon.value ?? row.leadingSymbol
                     greyscale: row.leadingIcon.greyscale ?? false
                     squareSize: row.leadingIconSize
                 }

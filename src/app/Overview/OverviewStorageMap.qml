@@ -13,10 +13,11 @@ Rectangle {
     readonly property var bubbles: map.viewModel.filledSegments
     readonly property int columns: Math.max(1, Math.floor((width - 38 + 10) / (114 + 10)))
     // The bubbles stay the same items across refreshes: a clicked one keeps
-    // the focus while its selection and mark change.
+    // the focus while its selection and mark change, and while other bubbles
+    // come or go as their segments fill or empty.
     ListModel { id: shownBubbles }
-    onBubblesChanged: ModelSync.sync(shownBubbles, map.bubbles)
-    Component.onCompleted: ModelSync.sync(shownBubbles, map.bubbles)
+    onBubblesChanged: ModelSync.syncById(shownBubbles, map.bubbles)
+    Component.onCompleted: ModelSync.syncById(shownBubbles, map.bubbles)
 
     implicitHeight: column.implicitHeight + 38
     radius: 22

@@ -882,6 +882,38 @@ TEST_F(LargeFilesWindow, EveryChipIsReachedByDragWheelAndKeyboardAndTheRowShowsI
     EXPECT_FALSE(shown("chipsContinueBefore"));
 }
 
+// A chip chosen from the keyboard keeps the focus, though every chip is made
+// anew with the new selection, so the next key goes on from it.
+TEST_F(LargeFilesWindow, AChipChosenFromTheKeyboardKeepsTheFocus) {
+    open();
+    scanKnownFiles();
+    ASSERT_TRUE(eventually([&] { return shown("chip_video"); }));
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    const auto focusedName = [&] {
+        QQuickItem* item = window_->activeFocusItem();
+        return item != nullptr && item->isVisible() ? item->objectName().toStdString()
+                                                    : std::string();
+    };
+    named("chip_video")->forceActiveFocus(Qt::TabFocusReason);
+    for (const auto& [key, chip] : {std::pair{Qt::Key_Space, "chip_video"},
+                                    std::pair{Qt::Key_Return, "chip_all"}}) {
+        SCOPED_TRACE(chip);
+        // From the chip chosen before, the arrows go on to this one.
+        for (int press = 0; press < 4 && focusedName() != chip; ++press) {
+            QTest::keyClick(window_, Qt::Key_Left);
+            settleEvents();
+        }
+        ASSERT_EQ(focusedName(), chip);
+        QPointer<QQuickItem> before = named(chip);
+        QTest::keyClick(window_, key);
+        ASSERT_TRUE(eventually([&] { return named(chip)->property("selected").toBool(); }));
+        settleEvents();
+        EXPECT_TRUE(before.isNull()) << "the chips were not made anew, so this shows nothing";
+        EXPECT_EQ(focusedName(), chip) << "the chosen chip lost the focus";
+    }
+}
+
 // The Duplicate File Finder counts on its chips the copies it lists, and
 // offers "Delete extra copies" only while a set is there to thin out.
 TEST_F(LargeFilesWindow, TheDuplicateFinderCountsWhatItListsAndOffersNoCleanupWithoutASet) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QImage>
 #include <QPainter>
 #include <QQmlComponent>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/AccessibleTree.hpp"
 #include "app/Lists/BrandIconProvider.hpp"
 #include "app/Shell/ThemeViewModel.hpp"
 #include "app/WindowTestSupport.hpp"
@@ -136,10 +138,10 @@ Window {
     readonly property color glyphColour: Theme.colors.textSecondary
     Row {
         x: 10; y: 10; spacing: 12
-        AdaptiveBrandIconImage { objectName: "glyph"; kind: "glyph"; value: glyphFile }
-        AdaptiveBrandIconImage { objectName: "app"; kind: "appIcon"; value: appBundle; greyscale: true }
-        AdaptiveBrandIconImage { objectName: "symbol"; kind: "symbol"; value: "folder" }
-        AdaptiveBrandIconImage { objectName: "small"; kind: "symbol"; value: "folder"; squareSize: 14 }
+        AdaptiveBrandIconImage { objectName: "glyph"; kind: "glyph"; identifier: glyphFile }
+        AdaptiveBrandIconImage { objectName: "app"; kind: "appIcon"; identifier: appBundle; greyscale: true }
+        AdaptiveBrandIconImage { objectName: "symbol"; kind: "symbol"; identifier: "folder" }
+        AdaptiveBrandIconImage { objectName: "small"; kind: "symbol"; identifier: "folder"; squareSize: 14 }
     }
 }
 )";
@@ -224,4 +226,34 @@ TEST_F(AdaptiveBrandIconImageWindow, GlyphsFollowTheAppearanceAndBrandAppsStayGr
         vorlo::testing::saveScreenshot(window_.get(),
                                        QStringLiteral("brand-icons-%1.png").arg(mode));
     }
+}
+
+// An icon carries no figure: changing what it draws sends the screen reader
+// no value change (a row's icon changes as rows are reused, and each such
+// event was one more for the reader to answer for nothing).
+TEST_F(AdaptiveBrandIconImageWindow, ChangingAnIconSendsNoValueChange) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    // Events are sent only while a screen reader's bridge listens.
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 3000));
+    static int valueChanges = 0;
+    valueChanges = 0;
+    const auto previous = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        if (event->type() == QAccessible::ValueChanged) {
+            ++valueChanges;
+        }
+    });
+    for (const char* name : {"symbol", "small"}) {
+        QQuickItem* item = icon(name);
+        ASSERT_NE(item, nullptr) << name;
+        // Read once, as a screen reader walking the rows does.
+        ASSERT_NE(QAccessible::queryAccessibleInterface(item), nullptr);
+        for (const char* symbol : {"trash", "folder", "doc"}) {
+            item->setProperty("identifier", QString::fromLatin1(symbol));
+        }
+    }
+    QCoreApplication::processEvents();
+    QAccessible::installUpdateHandler(previous);
+    EXPECT_EQ(valueChanges, 0);
 }

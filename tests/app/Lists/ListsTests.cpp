@@ -683,7 +683,7 @@ TEST_F(Lists, CacheRowsDrawTheirResolvedIconAndBrowserRowsTheirAppsIcon) {
     auto* slackIcon = find(slack, QStringLiteral("leadingIcon"));
     ASSERT_NE(slackIcon, nullptr);
     EXPECT_EQ(slackIcon->property("kind").toString(), QStringLiteral("symbol"));
-    EXPECT_FALSE(slackIcon->property("value").toString().isEmpty());
+    EXPECT_FALSE(slackIcon->property("identifier").toString().isEmpty());
     EXPECT_FALSE(slackIcon->property("drawnAsImage").toBool());
 
     window_->setProperty("page", QStringLiteral("browserCaches"));
@@ -693,7 +693,7 @@ TEST_F(Lists, CacheRowsDrawTheirResolvedIconAndBrowserRowsTheirAppsIcon) {
     auto* firefox = named<QQuickItem>("browserIcon_org.mozilla.firefox");
     ASSERT_NE(firefox, nullptr);
     EXPECT_EQ(firefox->property("kind").toString(), QStringLiteral("appIcon"));
-    EXPECT_EQ(firefox->property("value").toString(), QStringLiteral("/Applications/Firefox.app"));
+    EXPECT_EQ(firefox->property("identifier").toString(), QStringLiteral("/Applications/Firefox.app"));
     EXPECT_FALSE(firefox->property("greyscale").toBool());
     auto* image = find(firefox, QStringLiteral("brandIconImage"));
     ASSERT_NE(image, nullptr);

@@ -760,6 +760,43 @@ TEST_F(OverviewWindow, KeyboardPressesLeaveTheFocusOnAShownControl) {
     EXPECT_NE(vorlo::testing::shownFocusedControl(window_), nullptr);
 }
 
+// A pressed bubble stays the same item, with the focus, while the disk's
+// figures change under it and a bubble comes (blocks kept back appear) or
+// goes again.
+TEST_F(OverviewWindow, APressedBubbleKeepsTheFocusWhileOtherBubblesComeAndGo) {
+    fake_.fullDiskAccess = false;
+    open();
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewView")); }));
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    const auto bubbleNamed = [&](const char* name) {
+        return vorlo::testing::shownItemNamed(window_->contentItem(), QString::fromLatin1(name));
+    };
+    QPointer<QQuickItem> bubble = bubbleNamed("bubble_free");
+    ASSERT_FALSE(bubble.isNull());
+    ASSERT_EQ(bubbleNamed("bubble_reserved"), nullptr);
+    bubble->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_, Qt::Key_Space);
+    ASSERT_EQ(shell_->overview().selectedStorageID(), QStringLiteral("free"));
+
+    for (const VolumeCapacity disk :
+         {VolumeCapacity{500 * GB, 120 * GB, 80 * GB}, VolumeCapacity{500 * GB, 110 * GB}}) {
+        const bool reservedShown = disk.reservedBytes > 0;
+        SCOPED_TRACE(reservedShown ? "a bubble comes" : "a bubble goes");
+        disk_ = disk;
+        environment_->diskStore().refresh();
+        ASSERT_TRUE(eventually(
+            [&] { return (bubbleNamed("bubble_reserved") != nullptr) == reservedShown; }));
+        settleEvents();
+        ASSERT_FALSE(bubble.isNull()) << "the bubble was made again";
+        EXPECT_EQ(window_->activeFocusItem(), bubble.data());
+        const QString freeSize = QString::number(disk.availableBytes / GB) + " GB";
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(bubble)->text(QAccessible::Name),
+                  "Free, " + freeSize)
+            << "the kept bubble shows the new figure";
+    }
+}
+
 // A screen reader hears the scan button by what it does, scanning or not.
 TEST_F(OverviewWindow, AScreenReaderHearsTheScanButtonByWhatItDoes) {
     if (const auto why = vorlo::testing::startAccessibilityBus()) {
