@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/AccessibleTree.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
 #include "support/TempDir.hpp"
@@ -50,6 +51,11 @@ class WindowTestFixture : public Base {
         return *defaults_;
     }
 
+    // Starts the accessibility bus before the test's window, so a test that
+    // reads the tree as a screen reader does finds the app on it whichever
+    // test of the program ran first; `missingAccessibilityBus_` says why not.
+    void startAccessibilityBusFirst() { missingAccessibilityBus_ = startAccessibilityBus(); }
+
     // Collects the QML warnings printed from now on.
     void watchQmlWarnings() { warnings_ = std::make_unique<QmlWarnings>(); }
 
@@ -64,6 +70,7 @@ class WindowTestFixture : public Base {
     TempDir dir_;
     std::shared_ptr<UserDefaults> defaults_;
     std::unique_ptr<QmlWarnings> warnings_;
+    std::optional<std::string> missingAccessibilityBus_;
 
   private:
     std::optional<ScopedEnv> dataHome_;

@@ -69,6 +69,8 @@ class LargeFilesWindow : public vorlo::testing::WindowTestFixture<> {
         if (const auto why = vorlo::testing::missingSessionBus()) {
             GTEST_SKIP() << *why;
         }
+        // Before the window: some tests read the tree as a screen reader does.
+        startAccessibilityBusFirst();
         useOwnDataHome();
         useOwnSettings();
         // Each test's files are its own, below the shared sandbox home.
@@ -641,7 +643,9 @@ TEST_F(LargeFilesWindow, EverySheetReadsInThisDesktopsWordsAndHoldsTheKeyboard) 
         EXPECT_GT(texts.size(), 2);
         const QStringList mac = vorlo::testing::inMacWords(texts, QString::fromLatin1(c.sheet));
         EXPECT_TRUE(mac.isEmpty()) << mac.join('\n').toStdString();
-        expectHeardAsItsDialog(vorlo::testing::layerNamed(window_, c.sheet));
+        if (!missingAccessibilityBus_) {
+            expectHeardAsItsDialog(vorlo::testing::layerNamed(window_, c.sheet));
+        }
         vorlo::testing::expectHoldsTheKeyboard(window_, QString::fromLatin1(c.sheet), c.stops,
                                                opener);
         EXPECT_TRUE(eventually(c.gone)) << "closing left the store's request open";

@@ -78,7 +78,7 @@ class SelfUninstallWindow : public vorlo::testing::WindowTestFixture<> {
     void SetUp() override {
         // Before the window: the tests that read the tree as a screen reader
         // does need the bus whichever test of the program runs first.
-        missingBus_ = vorlo::testing::startAccessibilityBus();
+        startAccessibilityBusFirst();
         installFixture();
         defaults_ = std::make_shared<UserDefaults>(settingsFile());
         UserDefaults::setStandardForTesting(defaults_);
@@ -114,9 +114,6 @@ class SelfUninstallWindow : public vorlo::testing::WindowTestFixture<> {
         Locations::resetForTesting();
         expectNoQmlWarnings();
     }
-
-    // Why the accessibility bus cannot run here, or nothing.
-    std::optional<std::string> missingBus_;
 
     std::string settingsFile() const {
         return dir_ / (std::string("config/") + ownID + "/defaults.json");
@@ -294,7 +291,7 @@ TEST_F(SelfUninstallWindow, AnInstallIsTurnedOffAndMovedToTheTrashPageByPage) {
     EXPECT_TRUE(shown("fix_adminHelper"));
     // A screen reader hears the page as a dialog named by its headline that
     // says its subtitle, the line under the headline (where the bus runs).
-    if (!missingBus_) {
+    if (!missingAccessibilityBus_) {
         ASSERT_FALSE(sheet().heroSubtitle().isEmpty());
         const auto tree = vorlo::testing::readAccessibleTree();
         ASSERT_TRUE(tree.has_value());

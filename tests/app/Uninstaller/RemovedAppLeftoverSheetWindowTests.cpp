@@ -50,6 +50,8 @@ class RemovedAppLeftoverSheetWindow : public vorlo::testing::WindowTestFixture<>
         if (const auto why = vorlo::testing::missingSessionBus()) {
             GTEST_SKIP() << *why;
         }
+        // Before the window: some tests read the tree as a screen reader does.
+        startAccessibilityBusFirst();
         useOwnDataHome();
         Locations::setSystemRoot(dir_ / "system");
         dir_.makeDir("system/Applications");
@@ -145,8 +147,8 @@ TEST_F(RemovedAppLeftoverSheetWindow, KeepsTheFilesOrMovesWhatStaysTicked) {
                                   QStringLiteral("leftoverReviewConfirm"), support}));
     vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_, "removed-app-leftovers");
     // A screen reader hears it as a dialog named by its title that says its
-    // explanation and size line.
-    {
+    // explanation and size line (where the bus runs).
+    if (!missingAccessibilityBus_) {
         const auto tree = vorlo::testing::readAccessibleTree();
         ASSERT_TRUE(tree.has_value());
         const auto heard = vorlo::testing::heardDialog(*tree, sheet.title());

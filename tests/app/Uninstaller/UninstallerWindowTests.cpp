@@ -58,6 +58,8 @@ class UninstallerWindow : public vorlo::testing::WindowTestFixture<> {
         if (const auto why = vorlo::testing::missingSessionBus()) {
             GTEST_SKIP() << *why;
         }
+        // Before the window: some tests read the tree as a screen reader does.
+        startAccessibilityBusFirst();
         Locations::setSystemRoot(dir_ / "system");
         useOwnDataHome();
         useOwnSettings();
@@ -1138,8 +1140,9 @@ TEST_F(UninstallerWindow, ReviewSheetShowsTheAppWithItsLeftovers) {
     // The store's copy is untouched by the sheet's ticks.
     EXPECT_TRUE(store().uninstall().uninstallPlan->apps[0].items[0].isSelected);
     // A screen reader hears the sheet as a dialog named by its title that
-    // says its intro and size line, each also a line of its own.
-    {
+    // says its intro and size line, each also a line of its own (where the
+    // bus runs).
+    if (!missingAccessibilityBus_) {
         const auto tree = vorlo::testing::readAccessibleTree();
         ASSERT_TRUE(tree.has_value());
         const auto heard =
