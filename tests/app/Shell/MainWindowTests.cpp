@@ -338,7 +338,8 @@ TEST_F(MainWindowTest, EveryTabIsReachedByItsRowAndTheMenusShortcuts) {
 // Space on a sidebar row and the menu's shortcuts (Ctrl+3, Ctrl+,) leave it
 // on a control of the screen now shown, which a screen reader hears inside
 // the screen's name; the sidebar's rows are heard as the items of a list, the
-// current tab's row alone selected.
+// current tab's row alone selected and checked (the state Orca says of a list
+// item; it says nothing of a selection Qt's lists do not offer as theirs).
 TEST_F(MainWindowTest, AChangeOfTabTakesTheFocusIntoTheNewScreen) {
     const auto bus = startAccessibilityBus();
     open(true, "light");
@@ -382,6 +383,7 @@ TEST_F(MainWindowTest, AChangeOfTabTakesTheFocusIntoTheNewScreen) {
     int screenDepth = -1;
     bool focusedInNamedScreen = false;
     QStringList selectedRows;
+    QStringList checkedRows;
     int rows = 0;
     for (const SpokenElement& element : *tree) {
         if (screenDepth >= 0 && element.depth <= screenDepth) {
@@ -396,11 +398,15 @@ TEST_F(MainWindowTest, AChangeOfTabTakesTheFocusIntoTheNewScreen) {
             if (element.has("selected")) {
                 selectedRows.append(element.name);
             }
+            if (element.has("checked")) {
+                checkedRows.append(element.name);
+            }
         }
     }
     EXPECT_TRUE(focusedInNamedScreen);
     EXPECT_GE(rows, 8);
     EXPECT_EQ(selectedRows, QStringList{QStringLiteral("Settings")});
+    EXPECT_EQ(checkedRows, QStringList{QStringLiteral("Settings")});
 }
 
 // At the height the window opens with, every sidebar row shows without a
