@@ -3,7 +3,7 @@ import Glimbrook
 
 // One sidebar row: the tab's symbol, its title and a figure or a scanning
 // ring at the right; a click chooses it. A screen reader hears it as an item
-// of the sidebar's list, the current tab's row selected.
+// of the sidebar's list, the current tab's row selected and checked.
 Item {
     id: row
     required property MainWindowViewModel windowModel
@@ -26,6 +26,10 @@ Item {
     // The figure beside the title is heard with it.
     Accessible.description: accessoryKind === "value" ? accessoryText : ""
     Accessible.selected: selected
+    // Orca says no word of a list item's selection where the list offers no
+    // selection of its own, as Qt's lists do not; it says "checked" of an item
+    // that is checked, so the current tab's row is heard as the chosen one.
+    Accessible.checked: selected
     Accessible.onPressAction: row.windowModel.chooseEntry(row.entryId)
     activeFocusOnTab: true
     Keys.onSpacePressed: row.windowModel.chooseEntry(row.entryId)

@@ -182,4 +182,6 @@ CoverableRegion {
         windowModel: content.windowModel
         anchors.fill: parent
     }
+
+    HeardResult { windowModel: content.windowModel }
 }

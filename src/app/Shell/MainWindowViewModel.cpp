@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QPointer>
+#include <QStringList>
 #include <QWindow>
 
 #include "app/AppEnvironment.hpp"
@@ -218,9 +219,14 @@ void MainWindowViewModel::refresh() {
 
 void MainWindowViewModel::readPageHeader() {
     const auto header = state_.pageHeader(timeline_->date());
-    timeline_->setTiming(header.timing);
+    const bool scanEnded = timeline_->setTiming(header.timing);
     pageTitle_ = QString::fromStdString(header.title);
     pageSubtitle_ = header.subtitle ? QString::fromStdString(*header.subtitle) : QString();
+    if (scanEnded) {
+        // Queued, so the header shows the new lines before they are told.
+        QMetaObject::invokeMethod(
+            this, [this] { emit resultAppeared(scanEndedText()); }, Qt::QueuedConnection);
+    }
     const auto parts =
         state_.showsAppFoldersLink() ? state_.installedAppsSubtitleParts() : std::nullopt;
     pageSubtitleLead_ = parts ? QString::fromStdString(parts->lead) : QString();
@@ -372,6 +378,16 @@ void MainWindowViewModel::setLargeFilesSearchQuery(const QString& query) {
 }
 
 // ---- Detail column ----
+
+QString MainWindowViewModel::scanEndedText() const {
+    QStringList lines;
+    for (const QString& line : {pageSubtitle_, timingText()}) {
+        if (!line.isEmpty()) {
+            lines << line;
+        }
+    }
+    return lines.join(QStringLiteral(", "));
+}
 
 QString MainWindowViewModel::timingText() const {
     return QString::fromStdString(timeline_->timingText());

@@ -144,12 +144,17 @@ class MainWindowViewModel final : public QObject {
   signals:
     void changed();
     void reduceMotionChanged();
+    // A result that appears later than the action that asked for it, with no
+    // focus moving to it (a scan's end): for the shell's heard line.
+    void resultAppeared(const QString& text);
 
   private:
     void scheduleRefresh();
     void refresh();
     // The page title, subtitle and timing of the selected tab, worked out now.
     void readPageHeader();
+    // The header's lines once a scan ended: "Scanned just now, 100% complete".
+    QString scanEndedText() const;
     void applicationStateChanged(Qt::ApplicationState state);
     void runStartupMaintenance();
     MainTask<void> startupMaintenance();

@@ -35,6 +35,7 @@
 #include "app/Shell/MainWindowViewModel.hpp"
 #include "app/Shell/QuitGuardViewModel.hpp"
 #include "app/ShownIndicators.hpp"
+#include "app/ShownNotifications.hpp"
 #include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Apps/Leftovers/RemovedAppLeftoverPlan.hpp"
@@ -337,7 +338,8 @@ TEST_F(MainWindowTest, EveryTabIsReachedByItsRowAndTheMenusShortcuts) {
 // Space on a sidebar row and the menu's shortcuts (Ctrl+3, Ctrl+,) leave it
 // on a control of the screen now shown, which a screen reader hears inside
 // the screen's name; the sidebar's rows are heard as the items of a list, the
-// current tab's row alone selected.
+// current tab's row alone selected and checked (the state Orca says of a list
+// item; it says nothing of a selection Qt's lists do not offer as theirs).
 TEST_F(MainWindowTest, AChangeOfTabTakesTheFocusIntoTheNewScreen) {
     const auto bus = startAccessibilityBus();
     open(true, "light");
@@ -381,6 +383,7 @@ TEST_F(MainWindowTest, AChangeOfTabTakesTheFocusIntoTheNewScreen) {
     int screenDepth = -1;
     bool focusedInNamedScreen = false;
     QStringList selectedRows;
+    QStringList checkedRows;
     int rows = 0;
     for (const SpokenElement& element : *tree) {
         if (screenDepth >= 0 && element.depth <= screenDepth) {
@@ -395,11 +398,15 @@ TEST_F(MainWindowTest, AChangeOfTabTakesTheFocusIntoTheNewScreen) {
             if (element.has("selected")) {
                 selectedRows.append(element.name);
             }
+            if (element.has("checked")) {
+                checkedRows.append(element.name);
+            }
         }
     }
     EXPECT_TRUE(focusedInNamedScreen);
     EXPECT_GE(rows, 8);
     EXPECT_EQ(selectedRows, QStringList{QStringLiteral("Settings")});
+    EXPECT_EQ(checkedRows, QStringList{QStringLiteral("Settings")});
 }
 
 // At the height the window opens with, every sidebar row shows without a
@@ -1532,6 +1539,49 @@ TEST_F(MainWindowTest, ScanEverythingStartsTheWholeScanExceptWhileDeleting) {
             return !store().isScanningAll();
         },
         10000));
+}
+
+// A scan says nothing while it runs and, as it ends, one line of what the
+// header now shows: a notification, which a screen reader says as it shows.
+TEST_F(MainWindowTest, TheEndOfAScanIsToldOnceAsANotification) {
+    if (const auto why = startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    open();
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+    settle();
+    vorlo::testing::ShownNotifications told;
+    QTest::keyClick(window_, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(eventually([&] { return store().isScanningAll(); }));
+    settle();
+    EXPECT_TRUE(told.names().isEmpty()) << told.names().join(" | ").toStdString();
+    const auto finish = [](auto& inboxes) {
+        for (auto& inbox : inboxes) {
+            inbox.finish();
+        }
+    };
+    EXPECT_TRUE(eventually(
+        [&] {
+            finish(fake_.general);
+            finish(fake_.developer);
+            finish(fake_.projects);
+            finish(fake_.largeFiles);
+            finish(fake_.knownModelStores);
+            finish(fake_.looseWeights);
+            finish(fake_.everythingElse);
+            return !store().isScanningAll() &&
+                   !text(QStringLiteral("scanTimingText")).contains(QStringLiteral("elapsed"));
+        },
+        10000));
+    ASSERT_TRUE(eventually([&] { return !told.names().isEmpty(); }));
+    settle();
+    ASSERT_EQ(told.names().size(), 1) << told.names().join(" | ").toStdString();
+    const QString said = told.names().front();
+    EXPECT_TRUE(said.contains(text(QStringLiteral("pageSubtitle")))) << said.toStdString();
+    EXPECT_TRUE(said.endsWith(text(QStringLiteral("scanTimingText")))) << said.toStdString();
+    EXPECT_FALSE(text(QStringLiteral("scanTimingText")).isEmpty());
 }
 
 namespace {

@@ -36,7 +36,8 @@ void PageHeaderTimeline::scheduleTimingTick() {
     });
 }
 
-void PageHeaderTimeline::setTiming(const std::optional<MainWindowState::Timing>& timing) {
+bool PageHeaderTimeline::setTiming(const std::optional<MainWindowState::Timing>& timing) {
+    bool ended = false;
     const auto identity = timing ? std::optional<std::string>(timing->identity) : std::nullopt;
     if (identity != timingIdentity_) {
         timingIdentity_ = identity;
@@ -45,6 +46,7 @@ void PageHeaderTimeline::setTiming(const std::optional<MainWindowState::Timing>&
             label_.appear(timing->isScanning, timing->isComplete, now_());
         }
     } else if (timing) {
+        ended = label_.isScanning() && !timing->isScanning;
         label_.update(timing->isScanning, timing->isComplete, now_());
     }
     const bool ticking = static_cast<bool>(tickWork_);
@@ -57,6 +59,7 @@ void PageHeaderTimeline::setTiming(const std::optional<MainWindowState::Timing>&
             tickWork_ = ScheduledWork();
         }
     }
+    return ended;
 }
 
 std::string PageHeaderTimeline::timingText() const {

@@ -32,8 +32,9 @@ class PageHeaderTimeline {
     Clock::time_point date() const { return date_; }
 
     // The header's timing inputs changed (or the header was rebuilt). A new
-    // identity starts a fresh label.
-    void setTiming(const std::optional<MainWindowState::Timing>& timing);
+    // identity starts a fresh label. True when this ends a scan the label saw
+    // running, which is when its result is worth telling.
+    bool setTiming(const std::optional<MainWindowState::Timing>& timing);
     std::string timingText() const;
     ScanTimingLabel::Content timingContent() const;
 

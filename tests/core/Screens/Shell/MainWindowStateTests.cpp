@@ -357,5 +357,26 @@ TEST_F(MainWindowStateTest, HeaderDateMovesEveryThirtySecondsAndTimingTicksEvery
     EXPECT_EQ(timeline.timingText(), "");
 }
 
+// Only the end of a scan the label saw running is worth telling: not its
+// start, not a label that appears already done, not a change of tab.
+TEST_F(MainWindowStateTest, HeaderTimingTellsTheEndOfAScanItSawRunning) {
+    auto now = [this] { return wallClock + actor.now(); };
+    PageHeaderTimeline timeline(actor, now, [] {});
+    using Timing = MainWindowState::Timing;
+    const std::vector<std::pair<std::optional<Timing>, bool>> steps = {
+        {Timing{"largeFiles", false, true}, false},         // appears done
+        {Timing{"largeFiles", true, false}, false},         // starts
+        {Timing{"largeFiles", true, false}, false},         // still runs
+        {Timing{"largeFiles", false, true}, true},          // ends
+        {Timing{"largeFiles", false, true}, false},         // told once
+        {Timing{"largeFiles", true, false}, false},         // runs again
+        {Timing{"cachesAndDevTools", false, true}, false},  // another tab
+        {std::nullopt, false},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(timeline.setTiming(steps[i].first), steps[i].second) << "step " << i;
+    }
+}
+
 }  // namespace
 }  // namespace vorlo
