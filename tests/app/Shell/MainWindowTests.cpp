@@ -221,6 +221,19 @@ class MainWindowTest : public vorlo::testing::WindowTestFixture<> {
         return QTest::qWaitFor(condition, milliseconds);
     }
     void settle() { settleEvents(); }
+    // Ends every scan source the full scan asked, as each finishes.
+    void finishEveryScanSource() {
+        const auto finish = [](auto&... sources) {
+            const auto each = [](auto& inboxes) {
+                for (auto& inbox : inboxes) {
+                    inbox.finish();
+                }
+            };
+            (each(sources), ...);
+        };
+        finish(fake_.general, fake_.developer, fake_.projects, fake_.largeFiles,
+               fake_.knownModelStores, fake_.looseWeights, fake_.everythingElse);
+    }
     void screenshot(const QString& name) {
         settleEvents();
         saveScreenshot(window_, name);
@@ -1522,20 +1535,9 @@ TEST_F(MainWindowTest, ScanEverythingStartsTheWholeScanExceptWhileDeleting) {
     ASSERT_TRUE(eventually([&] { return fake_.general.size() > scansBefore; }));
     EXPECT_TRUE(store().isScanningAll());
     // The scan ends as its sources finish.
-    const auto finish = [](auto& inboxes) {
-        for (auto& inbox : inboxes) {
-            inbox.finish();
-        }
-    };
     EXPECT_TRUE(eventually(
         [&] {
-            finish(fake_.general);
-            finish(fake_.developer);
-            finish(fake_.projects);
-            finish(fake_.largeFiles);
-            finish(fake_.knownModelStores);
-            finish(fake_.looseWeights);
-            finish(fake_.everythingElse);
+            finishEveryScanSource();
             return !store().isScanningAll();
         },
         10000));
@@ -1557,20 +1559,9 @@ TEST_F(MainWindowTest, TheEndOfAScanIsToldOnceAsANotification) {
     ASSERT_TRUE(eventually([&] { return store().isScanningAll(); }));
     settle();
     EXPECT_TRUE(told.names().isEmpty()) << told.names().join(" | ").toStdString();
-    const auto finish = [](auto& inboxes) {
-        for (auto& inbox : inboxes) {
-            inbox.finish();
-        }
-    };
     EXPECT_TRUE(eventually(
         [&] {
-            finish(fake_.general);
-            finish(fake_.developer);
-            finish(fake_.projects);
-            finish(fake_.largeFiles);
-            finish(fake_.knownModelStores);
-            finish(fake_.looseWeights);
-            finish(fake_.everythingElse);
+            finishEveryScanSource();
             return !store().isScanningAll() &&
                    !text(QStringLiteral("scanTimingText")).contains(QStringLiteral("elapsed"));
         },
