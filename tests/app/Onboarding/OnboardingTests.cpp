@@ -451,7 +451,7 @@ TEST_P(OnboardingWindowTest, FindingsSlideInWithoutCoveringEachOther) {
             vorlo::testing::findObject(row, QStringLiteral("scanListRowIcon")));
         ASSERT_NE(icon, nullptr) << path;
         const BrandRowIcon drawn = BrandIconService::shared().rowIcon(item);
-        EXPECT_EQ(icon->property("value").toString().toStdString(), drawn.value) << path;
+        EXPECT_EQ(icon->property("identifier").toString().toStdString(), drawn.value) << path;
         EXPECT_EQ(icon->width(), 28) << path;
         auto* frame = qobject_cast<QQuickItem*>(
             vorlo::testing::findObject(row, QStringLiteral("scanListRowSizeFrame")));
