@@ -7,7 +7,9 @@ namespace vorlo {
 
 EditedTextEvents::EditedTextEvents(QObject* parent) : QObject(parent) {}
 
-QQuickItem* EditedTextEvents::editor() const { return editor_; }
+QQuickItem* EditedTextEvents::editor() const {
+    return editor_;
+}
 
 void EditedTextEvents::setEditor(QQuickItem* editor) {
     if (editor == editor_) {

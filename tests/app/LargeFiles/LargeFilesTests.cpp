@@ -900,8 +900,8 @@ TEST_F(LargeFilesWindow, AChipChosenFromTheKeyboardKeepsTheFocus) {
                                                     : std::string();
     };
     named("chip_video")->forceActiveFocus(Qt::TabFocusReason);
-    for (const auto& [key, chip] : {std::pair{Qt::Key_Space, "chip_video"},
-                                    std::pair{Qt::Key_Return, "chip_all"}}) {
+    for (const auto& [key, chip] :
+         {std::pair{Qt::Key_Space, "chip_video"}, std::pair{Qt::Key_Return, "chip_all"}}) {
         SCOPED_TRACE(chip);
         // From the chip chosen before, the arrows go on to this one.
         for (int press = 0; press < 4 && focusedName() != chip; ++press) {

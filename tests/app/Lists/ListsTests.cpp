@@ -441,10 +441,10 @@ TEST_F(Lists, TheChipsAreHeardAsAFilterChoiceAndKeepTheFocus) {
         if (element.role == QStringLiteral("panel") && element.name == "Safety filter") {
             groupDepth = element.depth;
         } else if (groupDepth >= 0 && element.role == QStringLiteral("radio button")) {
-            heard.append(QStringLiteral("%1%2%3")
-                             .arg(element.name.section(',', 0, 0),
-                                  element.has("checked") ? QStringLiteral(":checked") : QString(),
-                                  element.has("focused") ? QStringLiteral(":focused") : QString()));
+            heard.append(QStringLiteral("%1%2%3").arg(
+                element.name.section(',', 0, 0),
+                element.has("checked") ? QStringLiteral(":checked") : QString(),
+                element.has("focused") ? QStringLiteral(":focused") : QString()));
         }
     }
     EXPECT_EQ(heard.join(QStringLiteral(" | ")).toStdString(),
@@ -693,7 +693,8 @@ TEST_F(Lists, CacheRowsDrawTheirResolvedIconAndBrowserRowsTheirAppsIcon) {
     auto* firefox = named<QQuickItem>("browserIcon_org.mozilla.firefox");
     ASSERT_NE(firefox, nullptr);
     EXPECT_EQ(firefox->property("kind").toString(), QStringLiteral("appIcon"));
-    EXPECT_EQ(firefox->property("identifier").toString(), QStringLiteral("/Applications/Firefox.app"));
+    EXPECT_EQ(firefox->property("identifier").toString(),
+              QStringLiteral("/Applications/Firefox.app"));
     EXPECT_FALSE(firefox->property("greyscale").toBool());
     auto* image = find(firefox, QStringLiteral("brandIconImage"));
     ASSERT_NE(image, nullptr);

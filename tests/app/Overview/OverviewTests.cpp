@@ -446,8 +446,9 @@ TEST_F(OverviewWindow, BlocksKeptFromTheUserCountAsNeitherUsedNorFree) {
     EXPECT_NEAR(widths[QStringLiteral("free")] / bar->width(), 0.24, 0.02);
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(bar);
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->text(QAccessible::Name),
-              QStringLiteral("Everything else 300 GB, Reserved by the file system 80 GB, Free 120 GB"));
+    EXPECT_EQ(
+        read->text(QAccessible::Name),
+        QStringLiteral("Everything else 300 GB, Reserved by the file system 80 GB, Free 120 GB"));
     screenshots(QStringLiteral("overview-kept-back-blocks"));
 }
 

@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "app/AccessibleTree.hpp"
-#include "app/ShownFocus.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
+#include "app/ShownFocus.hpp"
 #include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Apps/PrivilegedHelperPreferenceStore.hpp"
@@ -317,9 +317,10 @@ TEST_F(SettingsWindow, ASwitchTurnedBySpaceKeepsTheFocusAndChangesOnce) {
         QSignalSpy changes(toggle.data(), SIGNAL(checkedChanged()));
         QTest::keyClick(window_, Qt::Key_Space);
         settleEvents();
-        EXPECT_TRUE_WITHIN(StartupPreferenceStore::shared().showsMenuBarIcon() &&
-                               (key == menuBar || StartupPreferenceStore::shared().launchesAtLogin()),
-                           3000);
+        EXPECT_TRUE_WITHIN(
+            StartupPreferenceStore::shared().showsMenuBarIcon() &&
+                (key == menuBar || StartupPreferenceStore::shared().launchesAtLogin()),
+            3000);
         ASSERT_FALSE(toggle.isNull()) << "the switch was made again";
         EXPECT_TRUE(toggle->property("checked").toBool());
         EXPECT_EQ(window_->activeFocusItem(), toggle.data());
@@ -332,9 +333,9 @@ TEST_F(SettingsWindow, ASwitchTurnedBySpaceKeepsTheFocusAndChangesOnce) {
     QTest::keyClick(window_, Qt::Key_Backtab, Qt::ShiftModifier);
     settleEvents();
     ASSERT_NE(window_->activeFocusItem(), nullptr);
-    EXPECT_EQ(window_->activeFocusItem()->objectName(),
-              QStringLiteral("switch_") +
-                  QString::fromLatin1(StartupPreferenceStore::hideDockIconKey));
+    EXPECT_EQ(
+        window_->activeFocusItem()->objectName(),
+        QStringLiteral("switch_") + QString::fromLatin1(StartupPreferenceStore::hideDockIconKey));
 }
 
 // A screen reader's press on a choice stores it as a click does.

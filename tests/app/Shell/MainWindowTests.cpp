@@ -26,7 +26,6 @@
 #include <sstream>
 
 #include "app/AccessibleTree.hpp"
-#include "app/ShownFocus.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/EntryPoints/OutsideRequestAlerts.hpp"
@@ -34,6 +33,7 @@
 #include "app/Onboarding/OnboardingViewModel.hpp"
 #include "app/Shell/MainWindowViewModel.hpp"
 #include "app/Shell/QuitGuardViewModel.hpp"
+#include "app/ShownFocus.hpp"
 #include "app/ShownIndicators.hpp"
 #include "app/ShownNotifications.hpp"
 #include "app/WindowTestFixture.hpp"
@@ -381,9 +381,9 @@ TEST_F(MainWindowTest, AChangeOfTabTakesTheFocusIntoTheNewScreen) {
         // From the sidebar, and from the old screen's own control.
         named(QStringLiteral("navRow_Overview"))->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(window_, key.first, key.second);
-        EXPECT_TRUE(eventually(
-            [&] { return text(QStringLiteral("pageTitle")) == QString::fromUtf8(title); }))
-            << title;
+        EXPECT_TRUE(eventually([&] {
+            return text(QStringLiteral("pageTitle")) == QString::fromUtf8(title);
+        })) << title;
         EXPECT_TRUE(eventually(focusedInScreen)) << title << ": " << focusedName();
     }
 

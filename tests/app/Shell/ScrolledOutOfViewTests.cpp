@@ -73,9 +73,9 @@ TEST_F(ScrolledOutOfView, RowsOutsideAScrollViewsViewportAreNotShowing) {
     };
     // Each of the hidden rows lies inside the window, so only the viewport
     // hides it.
-    for (const Case& row : {Case{"Header", true}, Case{"Row 8", false}, Case{"Row 9", false},
-                            Case{"Row 10", true}, Case{"Row 14", true}, Case{"Row 15", false},
-                            Case{"Row 16", false}}) {
+    for (const Case& row :
+         {Case{"Header", true}, Case{"Row 8", false}, Case{"Row 9", false}, Case{"Row 10", true},
+          Case{"Row 14", true}, Case{"Row 15", false}, Case{"Row 16", false}}) {
         EXPECT_EQ(showing(*tree, QString::fromLatin1(row.name)), row.shown) << row.name;
     }
 

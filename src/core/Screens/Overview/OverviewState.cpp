@@ -81,8 +81,8 @@ std::vector<OverviewDiskBar::Segment> OverviewState::barSegments(
         {"everythingElse", tr("Everything else"), rest < 1 ? 0 : rest, "everythingElse"});
     // The blocks kept back are part of the disk the figures are shares of, so
     // the bar gives them their room too.
-    segments.push_back({"reserved", tr("Reserved by the file system"), breakdown.reservedBytes,
-                        "reserved"});
+    segments.push_back(
+        {"reserved", tr("Reserved by the file system"), breakdown.reservedBytes, "reserved"});
     segments.push_back({"free", tr("Free"), breakdown.freeBytes, "freeSpace"});
     return segments;
 }

@@ -79,9 +79,9 @@ TEST(OverviewDiskBarTest, DimsAllButTheHighlightedSegmentAndReadsTheFilledOnes) 
 // are shares of, so the bar gives them a segment of their own: the used part
 // of the bar is as wide as the used share the text gives.
 TEST(OverviewDiskBarTest, TheBarsWholeIsTheDisksWholeWithTheKeptBackBlocksInIt) {
-    const OverviewBreakdown disk(270'600'000'000, 54'600'000'000,
-                                 {{OverviewCategory::appCaches, OverviewCategorySource::recorded(GB)}},
-                                 168'000'000'000);
+    const OverviewBreakdown disk(
+        270'600'000'000, 54'600'000'000,
+        {{OverviewCategory::appCaches, OverviewCategorySource::recorded(GB)}}, 168'000'000'000);
     const auto segments = OverviewState::barSegments(disk);
     std::vector<std::int64_t> bytes;
     std::int64_t whole = 0;
