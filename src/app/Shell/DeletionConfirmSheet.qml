@@ -37,9 +37,7 @@ Popup {
     Binding {
         target: sheet.contentItem ? sheet.contentItem.parent : null
         property: "Accessible.description"
-        value: sheet.viewModel.message === "" ? sheet.viewModel.sizeLine
-               : sheet.viewModel.sizeLine === "" ? sheet.viewModel.message
-               : sheet.viewModel.message + ", " + sheet.viewModel.sizeLine
+        value: SpokenLines.joined([sheet.viewModel.message, sheet.viewModel.sizeLine])
     }
 
     background: Rectangle {

@@ -8,6 +8,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 #include <atomic>
@@ -566,6 +567,9 @@ void expectHeardAsItsDialog(QQuickItem* sheet) {
     ASSERT_TRUE(tree.has_value());
     const auto heard = vorlo::testing::heardDialog(*tree, title);
     ASSERT_TRUE(heard.found) << vorlo::testing::shownDialogs(*tree).toStdString();
+    // Lines are joined as sentences: no comma after a line's full stop.
+    EXPECT_FALSE(heard.description.contains(QRegularExpression(QStringLiteral("[.!?], "))))
+        << heard.description.toStdString();
     for (const char* name : {"sheetMessage", "sheetFooter"}) {
         const QString shown = line(name);
         if (shown.isEmpty()) {
