@@ -825,8 +825,8 @@ TEST_F(OverviewWindow, AScreenReaderHearsTheScanButtonByWhatItDoes) {
 }
 
 // Every tile of the Everything-else map is an element of its own, heard by
-// its name, size and group with what a press does; the press opens it as a
-// click does.
+// its name, size and group (a tile of a whole group names it once) with what
+// a press does; the press opens it as a click does.
 TEST_F(OverviewWindow, AScreenReaderReachesEveryTileOfTheMapAndOpensOne) {
     if (const auto why = vorlo::testing::startAccessibilityBus()) {
         GTEST_SKIP() << *why;
@@ -845,6 +845,8 @@ TEST_F(OverviewWindow, AScreenReaderReachesEveryTileOfTheMapAndOpensOne) {
         EXPECT_EQ(heard[0].role, QStringLiteral("push button"));
         EXPECT_EQ(heard[0].description,
                   QStringLiteral("Shows what this is and what you can do about it"));
+        QStringList parts = label.split(QStringLiteral(", "));
+        EXPECT_EQ(parts.removeDuplicates(), 0) << label.toStdString();
     }
     const QString projects = QStringLiteral("Projects, 60 GB, Documents");
     ASSERT_TRUE(vorlo::testing::doAccessibleAction(projects, QStringLiteral("Press")));
