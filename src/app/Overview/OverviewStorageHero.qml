@@ -71,11 +71,14 @@ Rectangle {
             visible: card.viewModel.diskKnown
             width: parent.width
             spacing: 8
+            // Read as the one line it makes; its figures are not read
+            // again one by one.
             Accessible.role: Accessible.StaticText
             Accessible.name: used.text + ", " + total.text + ", " + free.text
             OverviewNumberText {
                 id: used
                 objectName: "overviewUsed"
+                Accessible.ignored: true
                 reduceMotion: card.reduceMotion
                 text: card.viewModel.diskUsed + qsTr(" used")
                 font.family: Theme.fonts.title.family
@@ -86,6 +89,7 @@ Rectangle {
             OverviewNumberText {
                 id: total
                 objectName: "overviewTotal"
+                Accessible.ignored: true
                 anchors.baseline: used.baseline
                 reduceMotion: card.reduceMotion
                 text: qsTr("of ") + card.viewModel.diskTotal
@@ -96,6 +100,7 @@ Rectangle {
             OverviewNumberText {
                 id: free
                 objectName: "overviewFree"
+                Accessible.ignored: true
                 anchors.baseline: used.baseline
                 reduceMotion: card.reduceMotion
                 text: card.viewModel.diskFree + qsTr(" free")

@@ -452,6 +452,32 @@ TEST_F(OverviewWindow, BlocksKeptFromTheUserCountAsNeitherUsedNorFree) {
     screenshots(QStringLiteral("overview-kept-back-blocks"));
 }
 
+// A screen reader reads the disk's used, total and free figures as the one
+// line they make, once: its figures are not read again one by one.
+TEST_F(OverviewWindow, AScreenReaderReadsTheDiskLineOnce) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    fake_.fullDiskAccess = false;
+    disk_ = VolumeCapacity{500 * GB, 120 * GB, 80 * GB};
+    open();
+    ASSERT_TRUE(eventually([&] { return text("overviewUsed") == "300 GB used"; }));
+    vorlo::testing::waitForStillFrames(window_, 300);
+    const auto tree = vorlo::testing::readAccessibleTree(true);
+    ASSERT_TRUE(tree.has_value());
+    for (const char* figure : {"300 GB used", "of 500 GB", "120 GB free"}) {
+        QStringList saying;
+        for (const auto& element : *tree) {
+            if (element.name.contains(QLatin1String(figure)) ||
+                element.description.contains(QLatin1String(figure))) {
+                saying.append(element.role + QStringLiteral(": ") + element.name);
+            }
+        }
+        EXPECT_EQ(saying, QStringList{QStringLiteral("label: 300 GB used, of 500 GB, 120 GB free")})
+            << figure;
+    }
+}
+
 // A home without a Trash at launch: the first clean makes it, and the
 // sidebar's Trash figure follows at once, not at the next poll.
 TEST_F(OverviewWindow, TheSidebarsTrashFigureFollowsTheFirstCleanOfAHomeWithoutATrash) {
