@@ -51,6 +51,7 @@ Rectangle {
             }
             Text {
                 id: label
+                textFormat: Text.PlainText
                 text: qsTr("STORAGE OVERVIEW")
                 font.family: Theme.fonts.metadata.family
                 font.pixelSize: 11
@@ -60,6 +61,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "overviewWaitingForDisk"
             visible: !card.viewModel.diskKnown
             text: qsTr("Waiting for disk information")
