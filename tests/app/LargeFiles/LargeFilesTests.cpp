@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <QAccessible>
+#include <QHostAddress>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QHostAddress>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
@@ -1500,14 +1500,15 @@ TEST_F(LargeFilesWindow, MarkupInANameFromDiskIsShownAsItsLiteralText) {
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     // A file name holds no slash: the image's address is written in entities,
     // as markup may.
-    const std::string image = "<img src=\"http:&#47;&#47;127.0.0.1:" +
-                              std::to_string(server.serverPort()) + "&#47;x.png\">";
+    const std::string image =
+        "<img src=\"http:&#47;&#47;127.0.0.1:" + std::to_string(server.serverPort()) +
+        "&#47;x.png\">";
     const std::string opener = dir_.writeFile("tools/xdg-open", "#!/bin/sh\nexit 3\n");
     std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
     Locations::setOverride("/usr/bin/xdg-open", opener);
     open();
-    const LargeFile odd = file("<b>x</b>/" + image + "/Clip <b>y</b>.mov", 300'000, 'c',
-                               LargeFileCategory::video);
+    const LargeFile odd =
+        file("<b>x</b>/" + image + "/Clip <b>y</b>.mov", 300'000, 'c', LargeFileCategory::video);
     scan({odd}, std::nullopt);
     const QString row = "row_" + QString::fromStdString(odd.id);
     ASSERT_TRUE(eventually([&] { return shown(row); }));
@@ -1541,8 +1542,7 @@ TEST_F(LargeFilesWindow, MarkupInANameFromDiskIsShownAsItsLiteralText) {
     named(row)->forceActiveFocus(Qt::TabFocusReason);
     vorlo::testing::actAsScreenReader(named(row), QStringLiteral("Show in File Manager"));
     ASSERT_TRUE(eventually([&] { return shown("alert_folderNotShown"); }, 10000));
-    expectPlain(named("alert_folderNotShown"),
-                QString::fromStdString("<b>x</b>/" + image));
+    expectPlain(named("alert_folderNotShown"), QString::fromStdString("<b>x</b>/" + image));
     vorlo::testing::waitForStillFrames(window_, 2000);
     settleEvents();
     EXPECT_FALSE(server.hasPendingConnections()) << "the image was fetched";

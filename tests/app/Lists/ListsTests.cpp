@@ -591,9 +591,8 @@ TEST_F(Lists, TheConfirmationSheetShowsSizesAndTextsForNormalAndUnidentifiedSele
         const auto heard =
             vorlo::testing::heardDialog(*tree, QStringLiteral("Move selected items to Trash?"));
         ASSERT_TRUE(heard.found) << vorlo::testing::shownDialogs(*tree).toStdString();
-        EXPECT_EQ(heard.description,
-                  named<QObject>("sheetMessage")->property("text").toString() +
-                      QStringLiteral(" Moving 1.76 GB to Trash"));
+        EXPECT_EQ(heard.description, named<QObject>("sheetMessage")->property("text").toString() +
+                                         QStringLiteral(" Moving 1.76 GB to Trash"));
     }
     screenshot(QStringLiteral("deletion-sheet-light.png"));
     setDark(true);

@@ -55,8 +55,8 @@ class HeardEvents {
     explicit HeardEvents(const char* kind) {
         reader_.start(QStringLiteral("/usr/bin/python3"),
                       {QStringLiteral(GLIMBROOK_SOURCE_DIR "/tests/tools/accessible-listener.py"),
-                       QString::number(QCoreApplication::applicationPid()),
-                       QStringLiteral("120"), QString::fromLatin1(kind)});
+                       QString::number(QCoreApplication::applicationPid()), QStringLiteral("120"),
+                       QString::fromLatin1(kind)});
         (void)QTest::qWaitFor([this] { return lines().contains(QStringLiteral("listening")); },
                               30000);
     }
