@@ -698,11 +698,12 @@ TEST_F(ProtectionWindow, TheFolderChooserNamesEachFolder) {
             }
         }
     }
-    const auto documents = std::find_if(
+    const auto documentsHeard = std::find_if(
         dialog.inside.begin(), dialog.inside.end(),
         [](const auto& element) { return element.name == QLatin1String("Documents"); });
-    ASSERT_NE(documents, dialog.inside.end());
-    EXPECT_TRUE(dates.contains(documents->description)) << documents->description.toStdString();
+    ASSERT_NE(documentsHeard, dialog.inside.end());
+    EXPECT_TRUE(dates.contains(documentsHeard->description))
+        << documentsHeard->description.toStdString();
     // Into "Documents", as a double click on it goes.
     QQuickItem* documents = nullptr;
     for (QQuickItem* folder : findItem(window_.get(), QStringLiteral("folderDialogListView"))
