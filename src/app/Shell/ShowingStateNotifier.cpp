@@ -10,12 +10,26 @@ namespace vorlo {
 
 ShowingStateNotifier::ShowingStateNotifier(QQuickWindow* window)
     : QObject(window), window_(window) {
-    connect(window, &QQuickWindow::afterAnimating, this, &ShowingStateNotifier::announceChanges);
+    // Each render loop syncs every frame (the threaded one on its render
+    // thread, the items laid out and the GUI thread waiting): the items are
+    // looked at on the GUI thread once that frame is made.
+    connect(window, &QQuickWindow::beforeSynchronizing, this,
+            &ShowingStateNotifier::announceChanges, Qt::QueuedConnection);
 }
 
 void ShowingStateNotifier::follow(QQuickItem* item, bool showing) {
     QQuickWindow* window = item->window();
     if (window == nullptr) {
+        // Described as it is made, before it is placed in a window: followed
+        // from its window on, as a reader may not have met it yet.
+        QObject::connect(
+            item, &QQuickItem::windowChanged, item,
+            [item](QQuickWindow* placed) {
+                if (placed != nullptr) {
+                    follow(item, false);
+                }
+            },
+            Qt::SingleShotConnection);
         return;
     }
     auto* notifier =

@@ -20,9 +20,11 @@ namespace vorlo {
 // Each window's items are looked at again once a frame is prepared, as
 // whatever changes what shows draws a frame; a window at rest costs nothing.
 class ShowingStateNotifier : public QObject {
+    Q_OBJECT
+
   public:
     // Follows `item` from now on, as a reader was last told of it (showing or
-    // not); nothing for an item outside any window.
+    // not); an item outside any window from the window it is placed in.
     static void follow(QQuickItem* item, bool showing);
 
   private:
