@@ -1498,8 +1498,9 @@ TEST_F(LargeFilesWindow, AShowInFileManagerNothingAnsweredIsSaidInAnAlert) {
 TEST_F(LargeFilesWindow, MarkupInANameFromDiskIsShownAsItsLiteralText) {
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-    // A file name holds no slash: the image's address is written in entities,
-    // as markup may.
+    // A name on disk holds no slash: the image's address is written in
+    // entities, as markup may, the file's bold is left open, and the bold
+    // folder is two folders, "<b>x<" and "b>", that its path shows as one.
     const std::string image =
         "<img src=\"http:&#47;&#47;127.0.0.1:" + std::to_string(server.serverPort()) +
         "&#47;x.png\">";
@@ -1508,7 +1509,7 @@ TEST_F(LargeFilesWindow, MarkupInANameFromDiskIsShownAsItsLiteralText) {
     Locations::setOverride("/usr/bin/xdg-open", opener);
     open();
     const LargeFile odd =
-        file("<b>x</b>/" + image + "/Clip <b>y</b>.mov", 300'000, 'c', LargeFileCategory::video);
+        file("<b>x</b>/" + image + "/Clip <b>y.mov", 300'000, 'c', LargeFileCategory::video);
     scan({odd}, std::nullopt);
     const QString row = "row_" + QString::fromStdString(odd.id);
     ASSERT_TRUE(eventually([&] { return shown(row); }));
@@ -1536,7 +1537,7 @@ TEST_F(LargeFilesWindow, MarkupInANameFromDiskIsShownAsItsLiteralText) {
             EXPECT_EQ(format, int(Qt::PlainText)) << text.toStdString();
         }
     };
-    expectPlain(named(row), QStringLiteral("Clip <b>y</b>.mov"));
+    expectPlain(named(row), QStringLiteral("Clip <b>y.mov"));
     screenshots("large-files-markup-name");
 
     named(row)->forceActiveFocus(Qt::TabFocusReason);
