@@ -148,6 +148,7 @@ Rectangle {
                 color: Theme.colors.textSecondary
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "emptyTitle"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: tab.viewModel.emptyTitle
@@ -156,6 +157,7 @@ Rectangle {
                 color: Theme.colors.textPrimary
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: tab.viewModel.emptySubtitle
                 font: Theme.fonts.body
@@ -169,12 +171,14 @@ Rectangle {
             visible: tab.viewModel.content === AppCachesViewModel.EmptyFilter
             spacing: 4
             Text {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: tab.viewModel.emptyTitle
                 font: Theme.fonts.headline
                 color: Theme.colors.textPrimary
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: tab.viewModel.emptySubtitle
                 font: Theme.fonts.body

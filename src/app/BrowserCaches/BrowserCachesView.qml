@@ -51,6 +51,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: "Installed browsers"
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
@@ -63,6 +64,7 @@ Rectangle {
             }
 
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: "Select browsers to clear their temporary cache folders. Quit them before cleaning."
                 Accessible.role: Accessible.StaticText
@@ -104,6 +106,7 @@ Rectangle {
                     reduceMotion: WindowControls.reduceMotion
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: "Sweeping browser caches…"
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
@@ -114,6 +117,7 @@ Rectangle {
             }
 
             TextEdit {
+                textFormat: Text.PlainText
                 objectName: "browserMessage"
                 visible: tab.viewModel.message !== ""
                 width: parent.width
@@ -128,6 +132,7 @@ Rectangle {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "noBrowsers"
                 visible: tab.viewModel.browsers.length === 0
                 text: "No installed browsers were found."
@@ -175,8 +180,8 @@ Rectangle {
                         Column {
                             width: card.width - 210
                             anchors.verticalCenter: parent.verticalCenter
-                            Text { text: browser.modelData.name; font: Theme.fonts.headline; color: Theme.colors.textPrimary; Accessible.role: Accessible.StaticText; Accessible.name: text }
-                            Text { text: browser.modelData.folders; font: Theme.fonts.metadata; color: Theme.colors.textSecondary; Accessible.role: Accessible.StaticText; Accessible.name: text }
+                            Text { textFormat: Text.PlainText; text: browser.modelData.name; font: Theme.fonts.headline; color: Theme.colors.textPrimary; Accessible.role: Accessible.StaticText; Accessible.name: text }
+                            Text { textFormat: Text.PlainText; text: browser.modelData.folders; font: Theme.fonts.metadata; color: Theme.colors.textSecondary; Accessible.role: Accessible.StaticText; Accessible.name: text }
                         }
                         VorloButton {
                             text: "Clean…"
@@ -215,6 +220,7 @@ Rectangle {
             value: tab.viewModel.confirmationMessage
         }
         contentItem: Text {
+            textFormat: Text.PlainText
             objectName: "browserConfirmationMessage"
             text: tab.viewModel.confirmationMessage
             Accessible.role: Accessible.StaticText

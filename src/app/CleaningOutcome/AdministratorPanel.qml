@@ -37,6 +37,7 @@ Rectangle {
                 Accessible.ignored: true
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "administratorTitle"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
@@ -48,6 +49,7 @@ Rectangle {
                 Accessible.name: text
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "administratorNames"
                 visible: text !== ""
                 width: parent.width
@@ -62,6 +64,7 @@ Rectangle {
                 Accessible.ignored: !visible
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "administratorExplanation"
                 width: parent.width
                 topPadding: 2
@@ -89,6 +92,7 @@ Rectangle {
                 Accessible.ignored: true
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "administratorSecureRemovalOn"
                 text: panel.panel.statusText || ""
                 font: Theme.fonts.rowTitle
@@ -99,6 +103,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "administratorStatus"
             visible: panel.panel.secureRemovalOn !== true && text !== ""
             width: parent.width
@@ -146,6 +151,7 @@ Rectangle {
             }
             // When nothing on the desktop showed the app: where it is.
             Text {
+                textFormat: Text.PlainText
                 objectName: "administratorRevealNote"
                 visible: text !== ""
                 width: parent.width
@@ -159,6 +165,7 @@ Rectangle {
                 Accessible.ignored: !visible
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "administratorTrustLine"
                 width: parent.width
                 topPadding: 2

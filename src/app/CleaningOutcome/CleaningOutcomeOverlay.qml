@@ -152,6 +152,7 @@ CelebrationBlur {
                             width: parent.width
                             spacing: 12
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "outcomeFigure"
                                 width: parent.width
                                 horizontalAlignment: Text.AlignHCenter
@@ -162,6 +163,7 @@ CelebrationBlur {
                                 Accessible.name: host.viewModel.formatBytes(host.v.displayedBytes || 0)
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "outcomeSubtitle"
                                 width: parent.width
                                 horizontalAlignment: Text.AlignHCenter
@@ -180,6 +182,7 @@ CelebrationBlur {
                                     spacing: 12
                                     opacity: linesPresence.value
                                     Text {
+                                        textFormat: Text.PlainText
                                         objectName: "itemsCleanedLine"
                                         visible: text !== ""
                                         width: parent.width
@@ -202,6 +205,7 @@ CelebrationBlur {
                                             color: Theme.colors.textSecondary
                                         }
                                         Text {
+                                            textFormat: Text.PlainText
                                             anchors.verticalCenter: parent.verticalCenter
                                             text: host.v.comparisonLabel || ""
                                             font: Theme.fonts.body
@@ -256,6 +260,7 @@ CelebrationBlur {
                                         }
                                     }
                                     Text {
+                                        textFormat: Text.PlainText
                                         objectName: "currentItem"
                                         width: parent.width
                                         horizontalAlignment: Text.AlignHCenter
@@ -294,6 +299,7 @@ CelebrationBlur {
                             width: parent.width
                             spacing: 12
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "outcomeTitle"
                                 width: parent.width
                                 horizontalAlignment: Text.AlignHCenter
@@ -305,6 +311,7 @@ CelebrationBlur {
                                 Accessible.name: text
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "outcomeHeaderSubtitle"
                                 width: parent.width
                                 horizontalAlignment: Text.AlignHCenter
@@ -315,6 +322,7 @@ CelebrationBlur {
                                 color: Theme.colors.textSecondary
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "outcomeNote"
                                 visible: text !== ""
                                 width: parent.width
@@ -425,6 +433,7 @@ CelebrationBlur {
                             color: Theme.colors.textTertiary
                         }
                         Text {
+                            textFormat: Text.PlainText
                             text: host.viewModel.trashDisclaimer
                             font: Theme.fonts.body
                             color: Theme.colors.textTertiary
@@ -442,6 +451,7 @@ CelebrationBlur {
                             color: Theme.colors.textTertiary
                         }
                         Text {
+                            textFormat: Text.PlainText
                             text: host.viewModel.ownershipWarning
                             font: Theme.fonts.body
                             color: Theme.colors.textTertiary
@@ -450,6 +460,7 @@ CelebrationBlur {
                     Repeater {
                         model: host.v.isComplete ? host.v.notes : []
                         delegate: Text {
+                            textFormat: Text.PlainText
                             required property string modelData
                             anchors.horizontalCenter: parent.horizontalCenter
                             width: Math.min(420, implicitWidth)

@@ -41,6 +41,7 @@ Rectangle {
             width: parent.width
             height: visible ? 40 : 0
             Text {
+                textFormat: Text.PlainText
                 objectName: "failureCardHeader"
                 anchors.left: parent.left
                 anchors.leftMargin: 16
@@ -143,6 +144,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 4
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: rowItem.title
                             font: Theme.fonts.rowTitle
@@ -151,6 +153,7 @@ Rectangle {
                             maximumLineCount: 1
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "failureExplanation_" + rowItem.index
                             width: parent.width
                             text: rowItem.explanation
@@ -159,6 +162,7 @@ Rectangle {
                             wrapMode: Text.WordWrap
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "failureTriedAgain_" + rowItem.index
                             visible: rowItem.extra.retryChangedNothing === true
                             width: parent.width

@@ -31,6 +31,7 @@ Item {
     }
     Text {
         id: thanks
+        textFormat: Text.PlainText
         objectName: "supportThanks"
         y: 4
         anchors.horizontalCenter: parent.horizontalCenter

@@ -31,12 +31,14 @@ Rectangle {
             color: Theme.colors.textSecondary
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: nudge.text
             font: Theme.numbersFont("rowTitle")
             color: Theme.colors.textPrimary
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: "·"
             font: Theme.fonts.rowTitle
@@ -49,6 +51,7 @@ Rectangle {
             implicitHeight: Math.max(link.implicitHeight, thanks.implicitHeight)
             Text {
                 id: thanks
+                textFormat: Text.PlainText
                 objectName: "supportThanks"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: opacity > 0

@@ -241,6 +241,7 @@ Rectangle {
             visible: tab.viewModel.content === DeveloperToolsViewModel.NoData || tab.viewModel.content === DeveloperToolsViewModel.EmptyFilter
             spacing: tab.viewModel.content === DeveloperToolsViewModel.NoData ? 8 : 4
             Text {
+                textFormat: Text.PlainText
                 objectName: "emptyTitle"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
@@ -251,6 +252,7 @@ Rectangle {
                 Accessible.name: text
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "emptySubtitle"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter

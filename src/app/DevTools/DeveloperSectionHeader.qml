@@ -24,6 +24,7 @@ Item {
 
         Text {
             id: titleText
+            textFormat: Text.PlainText
             objectName: "sectionTitle"
             text: header.title
             font: Theme.fonts.metadataEmphasis
@@ -41,6 +42,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             Text {
                 id: noteText
+                textFormat: Text.PlainText
                 objectName: "sectionNote"
                 visible: header.note !== ""
                 text: header.note
@@ -65,6 +67,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "projectSearchStatusText"
                     text: header.status
                     font: Theme.numbersFont("metadata")

@@ -140,6 +140,7 @@ Item {
             spacing: 2
             anchors.verticalCenter: parent.verticalCenter
             Text {
+                textFormat: Text.PlainText
                 objectName: "projectTitle"
                 width: parent.width
                 text: card.title
@@ -148,6 +149,7 @@ Item {
                 elide: Text.ElideRight
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "projectSummary"
                 width: parent.width
                 text: card.summary
@@ -160,6 +162,7 @@ Item {
 
         Text {
             id: sizeText
+            textFormat: Text.PlainText
             objectName: "projectSize"
             anchors.verticalCenter: parent.verticalCenter
             text: card.formattedSize

@@ -42,6 +42,7 @@ Row {
             shown: phrase.firstShown
             Text {
                 id: first
+                textFormat: Text.PlainText
                 objectName: phrase.firstShown ? "checkingPhrase" : ""
                 font: Theme.fonts.rowTitle
                 color: Theme.colors.textPrimary
@@ -54,6 +55,7 @@ Row {
             shown: !phrase.firstShown
             Text {
                 id: second
+                textFormat: Text.PlainText
                 objectName: phrase.firstShown ? "" : "checkingPhrase"
                 font: Theme.fonts.rowTitle
                 color: Theme.colors.textPrimary

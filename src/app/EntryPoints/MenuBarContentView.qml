@@ -42,6 +42,7 @@ Column {
                 Row {
                     anchors.verticalCenter: parent.verticalCenter
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "menuHeadline"
                         anchors.baseline: detailText.baseline
                         text: content.model.headline
@@ -51,6 +52,7 @@ Column {
                     }
                     Text {
                         id: detailText
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: content.model.detail
                         font: Theme.fonts.body
@@ -71,6 +73,7 @@ Column {
                     width: parent.width
                     spacing: 8
                     Text {
+                        textFormat: Text.PlainText
                         text: content.model.headline
                         font: Theme.fonts.headline
                         color: Theme.colors.textPrimary
@@ -80,6 +83,7 @@ Column {
                         fraction: content.model.fraction
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "menuCleaningDetail"
                         text: content.model.detail
                         font: Theme.fonts.metadata
@@ -99,6 +103,7 @@ Column {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: content.model.headline
                         font: Theme.fonts.headline

@@ -22,6 +22,7 @@ Button {
     Accessible.name: text
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: row.text
         font.family: Theme.fonts.body.family
         font.pixelSize: Theme.fonts.body.pixelSize

@@ -40,6 +40,7 @@ Item {
             width: parent.width - 40
             spacing: 10
             Text {
+                textFormat: Text.PlainText
                 objectName: "refusalTitle"
                 width: parent.width
                 wrapMode: Text.WordWrap
@@ -48,6 +49,7 @@ Item {
                 color: Theme.colors.textPrimary
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "refusalDetail"
                 width: parent.width
                 wrapMode: Text.WordWrap

@@ -14,6 +14,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "scannedAgo"
         anchors.verticalCenter: parent.verticalCenter
         text: parent.text

@@ -29,6 +29,7 @@ Column {
             Accessible.ignored: true
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "detailTitle"
             width: parent.width - 10 - 16 - size.width
             text: panel.detail.title || ""
@@ -40,6 +41,7 @@ Column {
         }
         Text {
             id: size
+            textFormat: Text.PlainText
             text: panel.detail.size || ""
             font: Theme.numbersFont("headline")
             color: Theme.colors.textSecondary
@@ -54,6 +56,7 @@ Column {
         HoverHandler { id: badgeHover }
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "detailNote"
         width: parent.width
         wrapMode: Text.WordWrap
@@ -90,11 +93,12 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 Accessible.ignored: true
             }
-            Text { text: why.text; font: Theme.fonts.callout; color: Theme.colors.textSecondary }
+            Text { textFormat: Text.PlainText; text: why.text; font: Theme.fonts.callout; color: Theme.colors.textSecondary }
         }
         background: FocusRing { shown: why.visualFocus }
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "detailWhyText"
         visible: panel.detail.actions === "folder" && panel.showsWhy
         width: parent.width
@@ -152,6 +156,7 @@ Column {
                 ToolTip.text: modelData.tooltip
                 HoverHandler { id: rowHover }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.left: parent.left
                     anchors.right: folderSize.left
                     anchors.rightMargin: 12
@@ -163,6 +168,7 @@ Column {
                 }
                 Text {
                     id: folderSize
+                    textFormat: Text.PlainText
                     anchors.right: reveal.left
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
@@ -187,6 +193,7 @@ Column {
             }
         }
         Text {
+            textFormat: Text.PlainText
             visible: (panel.detail.moreLine || "") !== ""
             topPadding: 4
             width: panel.width

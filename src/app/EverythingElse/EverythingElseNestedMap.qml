@@ -129,8 +129,8 @@ Column {
                     x: 8
                     y: 6
                     spacing: 2
-                    Text { text: hoverLabel.label.name || ""; font: Theme.fonts.headline; color: Theme.colors.textPrimary }
-                    Text { text: hoverLabel.label.size || ""; font: Theme.numbersFont("metadata"); color: Theme.colors.textSecondary }
+                    Text { textFormat: Text.PlainText; text: hoverLabel.label.name || ""; font: Theme.fonts.headline; color: Theme.colors.textPrimary }
+                    Text { textFormat: Text.PlainText; text: hoverLabel.label.size || ""; font: Theme.numbersFont("metadata"); color: Theme.colors.textSecondary }
                 }
             }
 
@@ -193,7 +193,7 @@ Column {
         Accessible.role: Accessible.StaticText
         Accessible.name: lockedText.text
         SymbolIcon { symbol: "lock"; size: 11; color: Theme.colors.textTertiary; anchors.verticalCenter: parent.verticalCenter }
-        Text { id: lockedText; text: root.viewModel.lockedLine; font: Theme.fonts.metadata; color: Theme.colors.textTertiary }
+        Text { textFormat: Text.PlainText; id: lockedText; text: root.viewModel.lockedLine; font: Theme.fonts.metadata; color: Theme.colors.textTertiary }
     }
 
     function openTile(id) {

@@ -12,12 +12,14 @@ Column {
 
     Text {
         id: title
+        textFormat: Text.PlainText
         anchors.horizontalCenter: parent.horizontalCenter
         text: qsTr("See what this space holds")
         font: Theme.fonts.sectionTitle
         color: Theme.colors.textPrimary
     }
     Text {
+        textFormat: Text.PlainText
         width: prompt.width
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap

@@ -29,6 +29,7 @@ Flickable {
             height: title.implicitHeight
             Text {
                 id: title
+                textFormat: Text.PlainText
                 text: qsTr("Everything else")
                 font: Theme.fonts.pageTitle
                 color: Theme.colors.textPrimary
@@ -36,6 +37,7 @@ Flickable {
                 Accessible.name: text
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "everythingElseStatusLine"
                 anchors.right: parent.right
                 anchors.baseline: title.baseline
@@ -104,6 +106,7 @@ Flickable {
                             // to a second line inside the card.
                             Text {
                                 id: bucketName
+                                textFormat: Text.PlainText
                                 objectName: "bucketName_" + bucketCard.modelData.id
                                 width: parent.width - swatch.width - parent.spacing
                                 text: bucketCard.modelData.name
@@ -113,6 +116,7 @@ Flickable {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "bucketFigure_" + bucketCard.modelData.id
                             text: bucketCard.modelData.figure
                             font: Theme.numbersFont("pageTitle")
@@ -135,6 +139,7 @@ Flickable {
             width: parent.width
             spacing: 4
             Text {
+                textFormat: Text.PlainText
                 width: Math.min(implicitWidth, parent.width - 20)
                 wrapMode: Text.WordWrap
                 text: page.viewModel.footnote

@@ -45,6 +45,7 @@ LargeFileSheetFrame {
                         width: parent.width
                         height: 44
                         Text {
+                            textFormat: Text.PlainText
                             x: 12
                             width: parent.width - sizeLabel.width - 36
                             anchors.verticalCenter: parent.verticalCenter
@@ -55,6 +56,7 @@ LargeFileSheetFrame {
                         }
                         Text {
                             id: sizeLabel
+                            textFormat: Text.PlainText
                             anchors.right: parent.right
                             anchors.rightMargin: 12
                             anchors.verticalCenter: parent.verticalCenter
@@ -93,6 +95,7 @@ LargeFileSheetFrame {
                                 color: copyRow.modelData.keeper ? Theme.colors.actionPrimary : Theme.colors.textTertiary
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 x: 36
                                 width: parent.width - 36 - tag.width - 36
                                 anchors.verticalCenter: parent.verticalCenter
@@ -112,6 +115,7 @@ LargeFileSheetFrame {
                                 color: copyRow.modelData.keeper ? Theme.colors.statusSafeFill : Theme.colors.statusDangerFill
                                 Text {
                                     id: tagText
+                                    textFormat: Text.PlainText
                                     anchors.centerIn: parent
                                     text: copyRow.modelData.keeper ? "Keep" : "Trash"
                                     font: Theme.fonts.metadataEmphasis

@@ -34,6 +34,7 @@ Rectangle {
         width: parent.width - 44 - sizeText.width - 24
         spacing: 2
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: card.file.name || ""
             font: Theme.fonts.rowTitle
@@ -44,6 +45,7 @@ Rectangle {
             width: parent.width
             spacing: 6
             Text {
+                textFormat: Text.PlainText
                 width: Math.min(implicitWidth, parent.width - 20)
                 text: card.file.folder || ""
                 font: Theme.fonts.metadata
@@ -70,6 +72,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             visible: (card.file.detail || "") !== ""
             width: parent.width
             text: card.file.detail || ""
@@ -80,6 +83,7 @@ Rectangle {
     }
     Text {
         id: sizeText
+        textFormat: Text.PlainText
         anchors.right: parent.right
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter

@@ -32,6 +32,7 @@ Rectangle {
         Repeater {
             model: note.lines
             Text {
+                textFormat: Text.PlainText
                 required property string modelData
                 width: column.width
                 text: modelData

@@ -157,6 +157,7 @@ FocusScope {
                 border.color: Theme.colors.borderSubtle
                 Text {
                     id: extText
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: row.extensionLabel
                     font: Theme.fonts.iconLabel
@@ -175,6 +176,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
             Text {
+                textFormat: Text.PlainText
                 objectName: "rowTitle"
                 width: parent.width
                 text: row.title
@@ -187,6 +189,7 @@ FocusScope {
                 spacing: 6
                 Text {
                     id: locationText
+                    textFormat: Text.PlainText
                     width: Math.min(implicitWidth, parent.width * 0.45)
                     text: row.location
                     font.family: Theme.fonts.metadata.family
@@ -213,8 +216,9 @@ FocusScope {
                     Accessible.name: qsTr("Syncs with iCloud")
                     Accessible.ignored: !visible
                 }
-                Text { text: "·"; font: Theme.fonts.metadata; color: Theme.colors.textSecondary }
+                Text { textFormat: Text.PlainText; text: "·"; font: Theme.fonts.metadata; color: Theme.colors.textSecondary }
                 Text {
+                    textFormat: Text.PlainText
                     text: row.lastUsed
                     font: Theme.fonts.metadata
                     color: Theme.colors.textSecondary
@@ -238,6 +242,7 @@ FocusScope {
 
         Text {
             id: sizeText
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: row.formattedSize
             font: Theme.numbersFont("metadata")

@@ -34,6 +34,7 @@ Rectangle {
                     color: Theme.colors.statusCheckText
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width - (summaryLine.modelData.warning ? 21 : valueText.width + 8)
                     text: summaryLine.modelData.text
                     font: Theme.fonts.body
@@ -46,6 +47,7 @@ Rectangle {
                 }
                 Text {
                     id: valueText
+                    textFormat: Text.PlainText
                     visible: !summaryLine.modelData.warning
                     text: summaryLine.modelData.value
                     font: Theme.numbersFont("callout")

@@ -67,6 +67,7 @@ Popup {
             width: parent.width
             spacing: 8
             Text {
+                textFormat: Text.PlainText
                 objectName: "sheetTitle"
                 width: parent.width
                 text: frame.title
@@ -77,6 +78,7 @@ Popup {
                 Accessible.name: text
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "sheetMessage"
                 width: parent.width
                 text: frame.message
@@ -99,6 +101,7 @@ Popup {
             width: parent.width
             spacing: 12
             Text {
+                textFormat: Text.PlainText
                 objectName: "sheetFooter"
                 width: parent.width - buttons.width - 12
                 anchors.verticalCenter: parent.verticalCenter

@@ -111,8 +111,8 @@ Item {
             }
             Column {
                 spacing: 2
-                Text { objectName: "lastScanTitle"; text: glass.figure.title || ""; font: Theme.fonts.headline; color: Theme.colors.textPrimary }
-                Text { objectName: "lastScanSubtitle"; text: glass.figure.subtitle || ""; font: Theme.numbersFont("metadata"); color: Theme.colors.textSecondary }
+                Text { textFormat: Text.PlainText; objectName: "lastScanTitle"; text: glass.figure.title || ""; font: Theme.fonts.headline; color: Theme.colors.textPrimary }
+                Text { textFormat: Text.PlainText; objectName: "lastScanSubtitle"; text: glass.figure.subtitle || ""; font: Theme.numbersFont("metadata"); color: Theme.colors.textSecondary }
             }
         }
     }

@@ -183,6 +183,7 @@ Rectangle {
                         Accessible.name: "Checking for duplicates…"
                         BusyIndicator { width: 12; height: 12; anchors.verticalCenter: parent.verticalCenter; running: parent.visible }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: "Checking for duplicates…"
                             font: Theme.fonts.callout
@@ -320,7 +321,7 @@ Rectangle {
                         Accessible.role: Accessible.Heading
                         Accessible.name: model.title
                         SymbolIcon { symbol: "square.on.square"; size: 12; color: Theme.colors.textSecondary; anchors.verticalCenter: parent.verticalCenter }
-                        Text { text: setHeader.model.title; font: Theme.fonts.metadataEmphasis; color: Theme.colors.textSecondary; anchors.verticalCenter: parent.verticalCenter }
+                        Text { textFormat: Text.PlainText; text: setHeader.model.title; font: Theme.fonts.metadataEmphasis; color: Theme.colors.textSecondary; anchors.verticalCenter: parent.verticalCenter }
                     }
                 }
                 DelegateChoice {
@@ -392,12 +393,14 @@ Rectangle {
             visible: tab.viewModel.content === LargeFilesViewModel.EmptyFilter
             spacing: 4
             Text {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Nothing here."
                 font: Theme.fonts.headline
                 color: Theme.colors.textPrimary
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "emptyFilterDetail"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
@@ -439,6 +442,7 @@ Rectangle {
                         color: tab.viewModel.emptyState.caution ? Theme.colors.statusCheckText : Theme.colors.textSecondary
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "emptyTitle"
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: tab.viewModel.emptyState.title
@@ -447,6 +451,7 @@ Rectangle {
                         color: Theme.colors.textPrimary
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.horizontalCenter: parent.horizontalCenter
                         visible: text !== ""
                         text: tab.viewModel.emptyState.hint

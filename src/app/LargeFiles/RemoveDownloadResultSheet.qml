@@ -37,6 +37,7 @@ LargeFileSheetFrame {
                 Repeater {
                     model: entry.modelData.heading ? 1 : 0
                     delegate: Text {
+                        textFormat: Text.PlainText
                         width: entry.width
                         topPadding: 8
                         text: entry.modelData.heading

@@ -17,6 +17,7 @@ Rectangle {
         spacing: 12
         BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: overlay.visible }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: overlay.message
             font: Theme.fonts.metadata

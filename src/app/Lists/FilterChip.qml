@@ -49,9 +49,10 @@ Rectangle {
             implicitWidth: widest.implicitWidth
             implicitHeight: shown.implicitHeight
             anchors.verticalCenter: parent.verticalCenter
-            Text { id: widest; text: chip.label; font: Theme.fonts.headline; opacity: 0 }
+            Text { textFormat: Text.PlainText; id: widest; text: chip.label; font: Theme.fonts.headline; opacity: 0 }
             Text {
                 id: shown
+                textFormat: Text.PlainText
                 text: chip.label
                 color: chip.foreground
                 font.family: Theme.fonts.body.family
@@ -60,6 +61,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             visible: chip.style === "tab" && chip.count !== undefined
             text: chip.count !== undefined ? String(chip.count) : ""
             font: Theme.numbersFont("rowTitle")

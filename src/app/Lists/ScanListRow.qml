@@ -39,6 +39,7 @@ Item {
             greyscale: row.icon.greyscale ?? false
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "scanListRowTitle"
             anchors.verticalCenter: parent.verticalCenter
             width: content.width - 28 - sizeFrame.width - 2 * content.spacing
@@ -57,6 +58,7 @@ Item {
             height: Math.max(36, size.implicitHeight)
             Text {
                 id: size
+                textFormat: Text.PlainText
                 objectName: "scanListRowSize"
                 anchors.top: parent.top
                 anchors.right: parent.right

@@ -47,8 +47,12 @@ Item {
     // Markdown's inline emphasis (**strong**, *emphasis*) as styled text,
     // everything else as it reads.
     function styledEmphasis(markdown) {
-        const escaped = markdown.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
-        return escaped.replace(/\*\*(.+?)\*\*/g, "<b>$1</b>").replace(/\*(.+?)\*/g, "<i>$1</i>")
+        return escapedMarkup(markdown).replace(/\*\*(.+?)\*\*/g, "<b>$1</b>").replace(/\*(.+?)\*/g, "<i>$1</i>")
+    }
+    // The text with its markup characters written as entities: a name in it
+    // is drawn as it is, never as markup (styled text and Markdown alike).
+    function escapedMarkup(text) {
+        return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
     }
 
     // The non-empty parts, joined by commas.
@@ -196,6 +200,7 @@ Item {
                 spacing: 4
                 anchors.verticalCenter: parent.verticalCenter
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "rowTitle"
                     width: parent.width
                     text: row.title
@@ -209,7 +214,7 @@ Item {
                     width: parent.width
                     // Rich text is never cut with an ellipsis: a one-line
                     // explanation is drawn as styled text, its emphasis kept.
-                    text: row.usesCompactExplanation ? row.styledEmphasis(row.explanation) : row.explanation
+                    text: row.usesCompactExplanation ? row.styledEmphasis(row.explanation) : row.escapedMarkup(row.explanation)
                     textFormat: row.usesCompactExplanation ? Text.StyledText : Text.MarkdownText
                     font: Theme.fonts.metadata
                     color: Theme.colors.textSecondary
@@ -285,6 +290,7 @@ Item {
                     opacity: row.isMetadataPending ? 0 : 1
                     Behavior on opacity { enabled: !row.reduceMotion; NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "rowSize"
                         anchors.right: parent.right
                         text: row.formattedSize

@@ -47,6 +47,7 @@ CheckBox {
         }
     }
     contentItem: Text {
+        textFormat: Text.PlainText
         text: box.text
         font: box.font
         color: Theme.colors.textPrimary

@@ -64,6 +64,7 @@ Button {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 text: control.text
                 font: control.font
                 color: control.foregroundColor

@@ -141,6 +141,7 @@ Item {
         }
         Text {
             id: title
+            textFormat: Text.PlainText
             objectName: "launchTitle"
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Glimbrook Vavez"
@@ -169,6 +170,7 @@ Item {
         text: qsTr("Skip Intro")
         onClicked: intro.viewModel.skip()
         contentItem: Text {
+            textFormat: Text.PlainText
             text: skipButton.text
             font: Theme.fonts.body
             color: "white"

@@ -131,6 +131,7 @@ Item {
                     height: lead.implicitHeight
                     Text {
                         id: lead
+                        textFormat: Text.PlainText
                         objectName: "lookDeeperLead"
                         width: parent.width
                         text: view.model.leadText
@@ -180,6 +181,7 @@ Item {
                                     color: Theme.colors.textSecondary
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     width: parent.width
                                     text: tile.modelData.text
                                     horizontalAlignment: Text.AlignHCenter
@@ -221,6 +223,7 @@ Item {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: view.model.texts.accessNote
                         horizontalAlignment: Text.AlignHCenter
@@ -260,6 +263,7 @@ Item {
                         contentItem: Row {
                             spacing: 6
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: view.model.texts.openSettings
                                 font: Theme.fonts.headline
@@ -290,6 +294,7 @@ Item {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "lookDeeperHint"
                         width: parent.width
                         visible: opacity > 0
@@ -325,6 +330,7 @@ Item {
                 Accessible.ignored: true
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: promiseRow.modelData.text
                 font: Theme.fonts.callout
@@ -347,6 +353,7 @@ Item {
                 text: view.model.scanningTitle
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: view.model.texts.scanningSubtitle
                 horizontalAlignment: Text.AlignHCenter
@@ -380,6 +387,7 @@ Item {
                     Accessible.name: amount.text + " " + caption.text
                     Text {
                         id: amount
+                        textFormat: Text.PlainText
                         objectName: "lookDeeperAmount"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
@@ -391,6 +399,7 @@ Item {
                     }
                     Text {
                         id: caption
+                        textFormat: Text.PlainText
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
@@ -430,6 +439,7 @@ Item {
                 height: openNow.implicitHeight
                 Text {
                     id: openNow
+                    textFormat: Text.PlainText
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: view.model.texts.openNow
@@ -457,6 +467,7 @@ Item {
                 height: message.implicitHeight
                 Text {
                     id: message
+                    textFormat: Text.PlainText
                     objectName: "lookDeeperMessage"
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter

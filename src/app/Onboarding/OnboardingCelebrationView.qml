@@ -57,6 +57,7 @@ FocusTrap {
                 width: parent.width
                 spacing: 12
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "celebrationTitle"
                     visible: !view.content.showsAmount
                     width: parent.width
@@ -66,6 +67,7 @@ FocusTrap {
                     color: Theme.colors.textPrimary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "celebrationAmount"
                     visible: view.content.showsAmount
                     width: parent.width
@@ -78,6 +80,7 @@ FocusTrap {
                     Accessible.name: view.content.spoken
                 }
                 Text {
+                    textFormat: Text.PlainText
                     visible: view.content.showsAmount
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
@@ -86,6 +89,7 @@ FocusTrap {
                     color: Theme.colors.textSecondary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "celebrationContext"
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
@@ -104,6 +108,7 @@ FocusTrap {
             width: Math.min(520, parent.width)
             spacing: 12
             Text {
+                textFormat: Text.PlainText
                 objectName: "celebrationReminder"
                 visible: view.content.reminder !== ""
                 width: parent.width

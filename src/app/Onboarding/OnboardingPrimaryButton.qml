@@ -45,6 +45,7 @@ VorloButton {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "primaryTitle"
                 text: button.text
                 font: button.font

@@ -38,6 +38,7 @@ Item {
     }
     Text {
         id: titleText
+        textFormat: Text.PlainText
         anchors.left: icon.right
         anchors.leftMargin: 8
         anchors.right: sizeText.left
@@ -49,6 +50,7 @@ Item {
     }
     Text {
         id: sizeText
+        textFormat: Text.PlainText
         anchors.right: parent.right
         anchors.baseline: titleText.baseline
         width: 72

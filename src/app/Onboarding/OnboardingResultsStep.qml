@@ -24,6 +24,7 @@ Item {
             Column {
                 width: parent.width
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "resultsTotal"
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
@@ -35,6 +36,7 @@ Item {
                     Accessible.name: step.results.totalSpoken || ""
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: qsTr("ready to clean on your Mac")

@@ -10,6 +10,7 @@ VorloButton {
     widthMode: 240
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: button.text
         font: button.font
         color: button.foregroundColor

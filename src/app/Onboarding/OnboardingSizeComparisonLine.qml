@@ -17,12 +17,14 @@ Item {
 
     Text {
         id: prefixMeasure
+        textFormat: Text.PlainText
         visible: false
         text: prefix.text
         font: prefix.font
     }
     Text {
         id: prefix
+        textFormat: Text.PlainText
         objectName: "comparisonPrefix"
         text: qsTr("That's room for")
         font.family: Theme.fonts.sectionTitle.family
@@ -44,6 +46,7 @@ Item {
                 required property int index
                 spacing: 8
                 Text {
+                    textFormat: Text.PlainText
                     visible: comparison.index > 0
                     text: qsTr("or")
                     font: prefix.font
@@ -70,6 +73,7 @@ Item {
                             Accessible.ignored: true
                         }
                         Text {
+                            textFormat: Text.PlainText
                             text: comparison.modelData.label
                             maximumLineCount: 1
                             font.family: Theme.fonts.sectionTitle.family

@@ -49,6 +49,7 @@ Item {
             Accessible.role: Accessible.StaticText
             Accessible.name: qsTr("Welcome to Glimbrook")
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
@@ -60,6 +61,7 @@ Item {
                 opacity: 0.8
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "welcomeTitle"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter

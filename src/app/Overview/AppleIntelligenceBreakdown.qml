@@ -10,6 +10,7 @@ Column {
     spacing: 8
 
     Text {
+        textFormat: Text.PlainText
         text: qsTr("Models on disk")
         font: Theme.fonts.headline
         color: Theme.colors.textPrimary
@@ -45,6 +46,7 @@ Column {
                         Accessible.name: line.modelData.label + ": " + line.modelData.value
                         Text {
                             id: label
+                            textFormat: Text.PlainText
                             x: 12
                             anchors.verticalCenter: parent.verticalCenter
                             text: line.modelData.label
@@ -52,6 +54,7 @@ Column {
                             color: Theme.colors.textPrimary
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "breakdownValue" + line.index
                             anchors.right: parent.right
                             anchors.rightMargin: 12

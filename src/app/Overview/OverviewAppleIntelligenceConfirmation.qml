@@ -27,6 +27,7 @@ FocusScope {
             width: parent.width
             spacing: 4
             Text {
+                textFormat: Text.PlainText
                 objectName: "confirmationTitle"
                 width: parent.width
                 wrapMode: Text.WordWrap
@@ -37,6 +38,7 @@ FocusScope {
                 Accessible.name: text
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "confirmationSizeLine"
                 width: parent.width
                 wrapMode: Text.WordWrap
@@ -53,6 +55,7 @@ FocusScope {
             width: parent.width
             spacing: 4
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 wrapMode: Text.WordWrap
                 text: confirmation.viewModel.confirmationTexts.consequencesHeading
@@ -62,6 +65,7 @@ FocusScope {
             Repeater {
                 model: confirmation.viewModel.confirmationTexts.consequences
                 delegate: Text {
+                    textFormat: Text.PlainText
                     required property string modelData
                     width: parent.width
                     wrapMode: Text.WordWrap
@@ -72,6 +76,7 @@ FocusScope {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "confirmationAccounts"
             visible: text !== ""
             width: parent.width
@@ -81,6 +86,7 @@ FocusScope {
             color: Theme.colors.textSecondary
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             wrapMode: Text.WordWrap
             text: confirmation.viewModel.confirmationTexts.permanence
@@ -88,6 +94,7 @@ FocusScope {
             color: Theme.colors.textPrimary
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             wrapMode: Text.WordWrap
             text: confirmation.viewModel.confirmationTexts.profile

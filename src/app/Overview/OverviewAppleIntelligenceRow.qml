@@ -49,6 +49,7 @@ Item {
             Row {
                 spacing: 4
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "modelsTitle"
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.viewModel.title
@@ -79,6 +80,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "modelsDetail"
                 width: parent.width
                 elide: Text.ElideRight
@@ -195,6 +197,7 @@ Item {
                 lines: row.viewModel.breakdown
             }
             Text {
+                textFormat: Text.PlainText
                 width: 368
                 wrapMode: Text.WordWrap
                 text: row.viewModel.info

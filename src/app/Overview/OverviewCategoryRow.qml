@@ -51,6 +51,7 @@ AbstractButton {
             Row {
                 spacing: 6
                 Text {
+                    textFormat: Text.PlainText
                     text: row.modelData.name
                     font: Theme.fonts.headline
                     color: Theme.colors.textPrimary

@@ -46,12 +46,14 @@ Popup {
             width: parent.width
             spacing: 4
             Text {
+                textFormat: Text.PlainText
                 objectName: "cleanSafeTitle"
                 text: popup.figures.title
                 font: Theme.numbersFont("sectionTitle")
                 color: Theme.colors.textPrimary
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 wrapMode: Text.WordWrap
                 text: popup.figures.detail
@@ -80,6 +82,7 @@ Popup {
                         color: Theme.chart[line.modelData.tileColor]
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.left: tile.right
                         anchors.leftMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
@@ -91,8 +94,8 @@ Popup {
                         anchors.right: review.left
                         anchors.rightMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
-                        Text { text: line.modelData.safeText; font: Theme.numbersFont("body"); color: Theme.colors.textPrimary }
-                        Text { text: line.modelData.ofText; font: Theme.numbersFont("body"); color: Theme.colors.textSecondary }
+                        Text { textFormat: Text.PlainText; text: line.modelData.safeText; font: Theme.numbersFont("body"); color: Theme.colors.textPrimary }
+                        Text { textFormat: Text.PlainText; text: line.modelData.ofText; font: Theme.numbersFont("body"); color: Theme.colors.textSecondary }
                     }
                     VorloButton {
                         id: review

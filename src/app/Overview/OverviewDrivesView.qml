@@ -38,12 +38,14 @@ Rectangle {
             }
             Text {
                 id: title
+                textFormat: Text.PlainText
                 text: qsTr("Other Drives")
                 font: Theme.fonts.headline
                 color: Theme.colors.actionPrimary
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "drivesEmpty"
             visible: card.viewModel.drives.length === 0
             text: qsTr("Connect a drive to see it here.")
@@ -77,6 +79,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 3
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: driveRow.modelData.name
                         elide: Text.ElideRight
@@ -86,6 +89,7 @@ Rectangle {
                         color: Theme.colors.textPrimary
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "driveCapacity_" + driveRow.modelData.name
                         visible: driveRow.modelData.capacity !== ""
                         text: driveRow.modelData.capacity
@@ -93,6 +97,7 @@ Rectangle {
                         color: Theme.colors.textSecondary
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "driveNotWritable_" + driveRow.modelData.name
                         visible: !driveRow.modelData.writable
                         width: parent.width
@@ -129,6 +134,7 @@ Rectangle {
                 reduceMotion: card.reduceMotion
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Moving selected files to the Trash…")
                 font: Theme.fonts.body
@@ -136,6 +142,7 @@ Rectangle {
             }
         }
         TextEdit {
+            textFormat: Text.PlainText
             objectName: "drivesMessage"
             visible: text !== ""
             width: parent.width
@@ -201,6 +208,7 @@ Rectangle {
             spacing: 16
             Text {
                 id: reviewTitle
+                textFormat: Text.PlainText
                 text: qsTr("Move files to the Trash?")
                 font.family: Theme.fonts.title.family
                 font.pixelSize: 17
@@ -208,6 +216,7 @@ Rectangle {
                 color: Theme.colors.textPrimary
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "drivesReviewLine"
                 width: parent.width
                 wrapMode: Text.WordWrap
@@ -234,6 +243,7 @@ Rectangle {
                 }
                 delegate: TextEdit {
                     id: path
+                    textFormat: Text.PlainText
                     objectName: "drivesReviewPath"
                     required property string modelData
                     width: ListView.view.width - 12

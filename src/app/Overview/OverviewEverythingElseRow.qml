@@ -45,9 +45,10 @@ AbstractButton {
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
-            Text { text: qsTr("Everything else"); font: Theme.fonts.headline; color: Theme.colors.textPrimary }
+            Text { textFormat: Text.PlainText; text: qsTr("Everything else"); font: Theme.fonts.headline; color: Theme.colors.textPrimary }
             Text {
                 id: detail
+                textFormat: Text.PlainText
                 objectName: "everythingElseDetail"
                 width: parent.width
                 text: row.figures.detail

@@ -37,8 +37,8 @@ Item {
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
-        Text { text: row.title; font: Theme.fonts.headline; color: Theme.colors.textPrimary }
-        Text { width: parent.width; text: row.detail; elide: Text.ElideRight; font: Theme.fonts.callout; color: Theme.colors.textSecondary }
+        Text { textFormat: Text.PlainText; text: row.title; font: Theme.fonts.headline; color: Theme.colors.textPrimary }
+        Text { textFormat: Text.PlainText; width: parent.width; text: row.detail; elide: Text.ElideRight; font: Theme.fonts.callout; color: Theme.colors.textSecondary }
     }
     OverviewRowFigures {
         id: figures

@@ -31,6 +31,7 @@ Row {
             color: figures.sizeColor
         }
         Text {
+            textFormat: Text.PlainText
             objectName: figures.objectName + "Caption"
             visible: figures.caption !== ""
             width: Math.max(64, implicitWidth)

@@ -92,6 +92,7 @@ Rectangle {
                 width: Math.max(220, Math.min(255, column.width))
                 spacing: 12
                 Text {
+                    textFormat: Text.PlainText
                     text: qsTr("Zed Uder")
                     font.pixelSize: 39
                     font.weight: Font.DemiBold
@@ -101,6 +102,7 @@ Rectangle {
                     Accessible.name: text
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: qsTr("A quick scan for the things that take up space on your Mac.")
                     wrapMode: Text.WordWrap
@@ -128,6 +130,7 @@ Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                         }
                         Text {
+                            textFormat: Text.PlainText
                             text: promise.modelData.title
                             font.family: Theme.fonts.callout.family
                             font.pixelSize: Theme.fonts.callout.pixelSize
@@ -176,6 +179,7 @@ Rectangle {
                     color: "white"
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "overviewScanButtonTitle"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: hero.scanning ? qsTr("Scanning…") : qsTr("Scan")

@@ -25,12 +25,14 @@ OverviewPopover {
             width: parent.width
             spacing: 4
             Text {
+                textFormat: Text.PlainText
                 objectName: "snapshotConfirmationTitle"
                 text: popup.viewModel.snapshotPlanTitle
                 font: Theme.fonts.sectionTitle
                 color: Theme.colors.textPrimary
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 wrapMode: Text.WordWrap
                 text: qsTr("Snapshots may hold the only copy of files you changed or deleted since your last backup. Removed snapshots can't be put back. Glimbrook keeps the newest snapshot and the one from your last backup, which Time Machine may still need. Backups on your backup disk aren't touched.")

@@ -33,7 +33,7 @@ Item {
         spacing: 2
         Row {
             spacing: 4
-            Text { text: qsTr("Time Machine snapshots"); font: Theme.fonts.headline; color: Theme.colors.textPrimary }
+            Text { textFormat: Text.PlainText; text: qsTr("Time Machine snapshots"); font: Theme.fonts.headline; color: Theme.colors.textPrimary }
             AbstractButton {
                 id: infoButton
                 objectName: "snapshotInfoButton"
@@ -56,6 +56,7 @@ Item {
                     padding: 16
                     background: Rectangle { radius: 10; color: Theme.colors.surfaceRaised; border.color: Theme.colors.borderStrong }
                     contentItem: Text {
+                        textFormat: Text.PlainText
                         text: row.viewModel.snapshotInfo
                         wrapMode: Text.WordWrap
                         font: Theme.fonts.callout
@@ -65,6 +66,7 @@ Item {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "snapshotDetail"
             width: parent.width
             text: row.figures.detail

@@ -51,6 +51,7 @@ Rectangle {
             }
             Text {
                 id: label
+                textFormat: Text.PlainText
                 text: qsTr("STORAGE OVERVIEW")
                 font.family: Theme.fonts.metadata.family
                 font.pixelSize: 11
@@ -60,6 +61,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "overviewWaitingForDisk"
             visible: !card.viewModel.diskKnown
             text: qsTr("Waiting for disk information")
@@ -71,11 +73,14 @@ Rectangle {
             visible: card.viewModel.diskKnown
             width: parent.width
             spacing: 8
+            // Read as the one line it makes; its figures are not read
+            // again one by one.
             Accessible.role: Accessible.StaticText
             Accessible.name: used.text + ", " + total.text + ", " + free.text
             OverviewNumberText {
                 id: used
                 objectName: "overviewUsed"
+                Accessible.ignored: true
                 reduceMotion: card.reduceMotion
                 text: card.viewModel.diskUsed + qsTr(" used")
                 font.family: Theme.fonts.title.family
@@ -86,6 +91,7 @@ Rectangle {
             OverviewNumberText {
                 id: total
                 objectName: "overviewTotal"
+                Accessible.ignored: true
                 anchors.baseline: used.baseline
                 reduceMotion: card.reduceMotion
                 text: qsTr("of ") + card.viewModel.diskTotal
@@ -96,6 +102,7 @@ Rectangle {
             OverviewNumberText {
                 id: free
                 objectName: "overviewFree"
+                Accessible.ignored: true
                 anchors.baseline: used.baseline
                 reduceMotion: card.reduceMotion
                 text: card.viewModel.diskFree + qsTr(" free")

@@ -27,9 +27,10 @@ Rectangle {
         Row {
             spacing: 6
             SymbolIcon { symbol: "internaldrive"; size: 14; color: "white"; anchors.verticalCenter: parent.verticalCenter }
-            Text { text: qsTr("Startup Disk"); font: Theme.fonts.headline; color: "white" }
+            Text { textFormat: Text.PlainText; text: qsTr("Startup Disk"); font: Theme.fonts.headline; color: "white" }
         }
         Text {
+            textFormat: Text.PlainText
             visible: list.viewModel.diskKnown
             text: list.viewModel.diskUsed + qsTr(" of ") + list.viewModel.diskTotal + qsTr(" used")
             font: Theme.fonts.metadata
@@ -76,6 +77,7 @@ Rectangle {
                     }
                     Text {
                         id: label
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         width: entry.width - 14 - 14 - 7 - size.width - 4
                         text: entry.modelData.label
@@ -86,6 +88,7 @@ Rectangle {
                     }
                     Text {
                         id: size
+                        textFormat: Text.PlainText
                         objectName: "storageEntrySize_" + entry.modelData.id
                         anchors.verticalCenter: parent.verticalCenter
                         text: entry.modelData.size

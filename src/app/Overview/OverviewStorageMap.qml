@@ -35,6 +35,7 @@ Rectangle {
         width: map.width - 38
         spacing: 16
         Text {
+            textFormat: Text.PlainText
             text: qsTr("Storage Map")
             font.family: Theme.fonts.title.family
             font.pixelSize: 22
@@ -44,6 +45,7 @@ Rectangle {
             Accessible.name: text
         }
         Text {
+            textFormat: Text.PlainText
             visible: map.bubbles.length === 0
             text: qsTr("Waiting for disk information.")
             font: Theme.fonts.body
@@ -102,6 +104,7 @@ Rectangle {
                                     color: "white"
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     text: bubble.model.size
                                     font: Theme.numbersFont("metadataEmphasis")
@@ -119,6 +122,7 @@ Rectangle {
                             color: Qt.rgba(0, 0, 0, 0.82)
                             Text {
                                 id: caption
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: bubble.model.label
                                 font: Theme.fonts.micro

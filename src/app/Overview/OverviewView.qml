@@ -85,6 +85,7 @@ Flickable {
             width: parent.width
             spacing: 10
             Text {
+                textFormat: Text.PlainText
                 text: qsTr("Scan results")
                 font.family: Theme.fonts.title.family
                 font.pixelSize: 22
@@ -199,6 +200,7 @@ Flickable {
             width: parent.width
             spacing: 8
             Text {
+                textFormat: Text.PlainText
                 leftPadding: 4
                 text: qsTr("Hidden in System Data")
                 font: Theme.fonts.headline
@@ -264,6 +266,7 @@ Flickable {
             Repeater {
                 model: page.viewModel.footnotes
                 delegate: Text {
+                    textFormat: Text.PlainText
                     required property string modelData
                     width: column.width
                     text: modelData

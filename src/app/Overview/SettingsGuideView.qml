@@ -36,6 +36,7 @@ Item {
                     color: Theme.colors.textSecondary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "guideTitle"
                     anchors.verticalCenter: parent.verticalCenter
                     text: guide.viewModel.title
@@ -56,6 +57,7 @@ Item {
                         spacing: 8
                         Text {
                             id: number
+                            textFormat: Text.PlainText
                             text: (step.index + 1) + "."
                             font.family: Theme.fonts.callout.family
                             font.pixelSize: Theme.fonts.callout.pixelSize
@@ -63,6 +65,7 @@ Item {
                             color: Theme.colors.textSecondary
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "guideStep" + step.index
                             width: parent.width - number.width - 8
                             wrapMode: Text.WordWrap
@@ -78,6 +81,7 @@ Item {
                 spacing: 12
                 Text {
                     id: footer
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - cancel.width - 12
                     wrapMode: Text.WordWrap

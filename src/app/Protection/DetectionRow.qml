@@ -20,6 +20,7 @@ Item {
         spacing: 2
         anchors.verticalCenter: parent.verticalCenter
         Text {
+            textFormat: Text.PlainText
             objectName: "signature"
             width: parent.width
             elide: Text.ElideRight
@@ -30,6 +31,7 @@ Item {
             color: Theme.colors.textPrimary
         }
         TextEdit {
+            textFormat: Text.PlainText
             objectName: "path"
             width: parent.width
             readOnly: true
@@ -51,6 +53,7 @@ Item {
         height: moveButton.implicitHeight
         Text {
             id: moved
+            textFormat: Text.PlainText
             objectName: "movedLabel"
             visible: row.isMoved
             anchors.verticalCenter: parent.verticalCenter

@@ -76,6 +76,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
 
                         Text {
+                            textFormat: Text.PlainText
                             text: qsTr("Security Check")
                             Accessible.role: Accessible.Heading
                             Accessible.name: text
@@ -85,6 +86,7 @@ Item {
                             color: Theme.colors.textPrimary
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             wrapMode: Text.WordWrap
                             lineHeight: 1.1
@@ -103,6 +105,7 @@ Item {
                             onChosen: (value) => view.viewModel.scanMode = value
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "modeDescription"
                             text: view.viewModel.modeDescription
                             Accessible.role: Accessible.StaticText
@@ -150,6 +153,7 @@ Item {
                                     }
                                     Text {
                                         id: timing
+                                        textFormat: Text.PlainText
                                         objectName: "timingText"
                                         text: view.viewModel.timingText
                                         Accessible.role: Accessible.StaticText
@@ -180,6 +184,7 @@ Item {
                                             Accessible.ignored: true
                                         }
                                         Text {
+                                            textFormat: Text.PlainText
                                             objectName: "progressLabel"
                                             text: view.viewModel.progressLabel
                                             Accessible.role: Accessible.StaticText
@@ -199,6 +204,7 @@ Item {
                                         }
                                     }
                                     Text {
+                                        textFormat: Text.PlainText
                                         objectName: "currentFile"
                                         visible: text !== ""
                                         width: parent.width
@@ -217,6 +223,7 @@ Item {
                                 // Why the scan could not start or finish, in
                                 // the room the progress leaves while idle.
                                 Text {
+                                    textFormat: Text.PlainText
                                     objectName: "protectionMessage"
                                     visible: !view.viewModel.isScanning && text !== ""
                                     width: parent.width
@@ -240,6 +247,7 @@ Item {
 
             // ---- The toolbox ----
             Text {
+                textFormat: Text.PlainText
                 text: qsTr("Security Toolbox")
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
@@ -256,6 +264,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     SymbolIcon { symbol: "keyboard"; size: 18; anchors.verticalCenter: parent.verticalCenter }
                     Text {
+                        textFormat: Text.PlainText
                         text: qsTr("Keystroke Monitor")
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
@@ -277,6 +286,7 @@ Item {
             // The row keeps one line from the start, so a one-line answer
             // moves nothing below it.
             TextEdit {
+                textFormat: Text.PlainText
                 objectName: "keyboardResult"
                 width: parent.width
                 readOnly: true
@@ -307,6 +317,7 @@ Item {
                         spacing: 8
                         SymbolIcon { symbol: "power"; size: 18; anchors.verticalCenter: parent.verticalCenter }
                         Text {
+                            textFormat: Text.PlainText
                             text: qsTr("Startup Items")
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
@@ -316,6 +327,7 @@ Item {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "startupItemsDetail"
                         width: parent.width
                         wrapMode: Text.WordWrap
@@ -337,6 +349,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "loginItemsNote"
                 visible: text !== ""
                 width: parent.width
@@ -350,6 +363,7 @@ Item {
 
             // ---- The results of the latest scan ----
             TextEdit {
+                textFormat: Text.PlainText
                 objectName: "scanLocation"
                 visible: view.viewModel.hasResults && text !== ""
                 width: parent.width
@@ -364,6 +378,7 @@ Item {
                 selectionColor: Theme.colors.actionPrimary
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "detectionCount"
                 visible: view.viewModel.hasResults
                 text: view.viewModel.countLine
@@ -373,6 +388,7 @@ Item {
                 color: Theme.colors.textPrimary
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "reportNote"
                 visible: view.viewModel.hasResults && text !== ""
                 width: parent.width

@@ -59,6 +59,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: qsTr("RAM Booster")
                     font.family: Theme.fonts.title.family
                     font.pixelSize: Theme.fonts.title.pixelSize
@@ -78,6 +79,7 @@ Item {
                         objectName: "metric_" + modelData.title
                         spacing: 4
                         Text {
+                            textFormat: Text.PlainText
                             text: metric.modelData.title
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
@@ -85,6 +87,7 @@ Item {
                             color: Theme.colors.textSecondary
                         }
                         Text {
+                            textFormat: Text.PlainText
                             text: metric.modelData.value
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
@@ -106,6 +109,7 @@ Item {
                     width: parent.width - clearButton.width - 16
                     anchors.verticalCenter: parent.verticalCenter
                     Text {
+                        textFormat: Text.PlainText
                         text: qsTr("RAM Cache Cleaner")
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
@@ -113,6 +117,7 @@ Item {
                         color: Theme.colors.textPrimary
                     }
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         wrapMode: Text.WordWrap
                         text: qsTr("Clear Glimbrook’s in-memory icons and thumbnails.")
@@ -134,6 +139,7 @@ Item {
             }
             Rectangle { width: parent.width; height: 1; color: Theme.colors.borderSubtle }
             Text {
+                textFormat: Text.PlainText
                 text: qsTr("Running Apps")
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
@@ -141,6 +147,7 @@ Item {
                 color: Theme.colors.textPrimary
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 wrapMode: Text.WordWrap
                 text: qsTr("Quit an app you no longer need. Apps can ask you to save changes.")
@@ -170,6 +177,7 @@ Item {
                     width: appList.width - 8
                     height: quitButton.height
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - quitButton.width - 12
                         elide: Text.ElideRight
@@ -195,6 +203,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "ramMessage"
                 visible: text !== ""
                 width: parent.width

@@ -44,6 +44,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
         Text {
+            textFormat: Text.PlainText
             objectName: "factTitle"
             width: parent.width
             text: row.title
@@ -53,6 +54,7 @@ Item {
             Accessible.ignored: true
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "factDetail"
             visible: row.detail !== ""
             width: parent.width

@@ -46,6 +46,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
         Text {
+            textFormat: Text.PlainText
             objectName: "heroTitle"
             width: parent.width
             text: hero.title
@@ -54,6 +55,7 @@ Row {
             wrapMode: Text.WordWrap
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "heroSubtitle"
             visible: hero.subtitle !== ""
             width: parent.width

@@ -103,6 +103,7 @@ Popup {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "loginItemsNote"
             visible: text !== ""
             width: parent.width
@@ -153,6 +154,7 @@ Popup {
                     }
                 }
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     text: dataChoice.text
                     font: Theme.fonts.body
                     color: Theme.colors.textPrimary
@@ -161,6 +163,7 @@ Popup {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "otherCopyNote"
                 visible: text !== ""
                 leftPadding: 24
@@ -205,12 +208,14 @@ Popup {
                     spacing: 2
                     Text {
                         id: noteTitle
+                        textFormat: Text.PlainText
                         text: sheet.viewModel.fullDiskAccessTitle
                         font: Theme.fonts.rowTitle
                         color: Theme.colors.textPrimary
                     }
                     Text {
                         id: noteDetail
+                        textFormat: Text.PlainText
                         text: sheet.viewModel.fullDiskAccessDetail
                         font: Theme.fonts.callout
                         color: Theme.colors.textSecondary
@@ -240,6 +245,7 @@ Popup {
                         running: parent.visible && !sheet.reduceMotion
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: sheet.viewModel.waitingText
                         font: Theme.fonts.callout
                         color: Theme.colors.statusCheckText

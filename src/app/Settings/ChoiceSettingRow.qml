@@ -13,6 +13,7 @@ Column {
     spacing: 8
 
     Text {
+        textFormat: Text.PlainText
         text: row.setting.title || ""
         font.family: Theme.fonts.body.family
         font.pixelSize: Theme.fonts.body.pixelSize
@@ -27,6 +28,7 @@ Column {
         onChosen: (value) => row.chosen(row.setting.choices.findIndex(c => c.value === value))
     }
     Text {
+        textFormat: Text.PlainText
         visible: text !== ""
         width: parent.width
         wrapMode: Text.WordWrap

@@ -47,6 +47,7 @@ Item {
                 title: qsTr("Cleaning")
                 symbol: "sparkles"
                 Text {
+                    textFormat: Text.PlainText
                     text: qsTr("Review before cleaning")
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
@@ -56,6 +57,7 @@ Item {
                     color: Theme.colors.textPrimary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     wrapMode: Text.WordWrap
                     text: qsTr("Glimbrook asks you to confirm before moving selected items to the Trash.")
@@ -117,6 +119,7 @@ Item {
                     title: qsTr("Full Disk Access")
                     symbol: "lock.shield"
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "accessState"
                         text: view.viewModel.hasFullDiskAccess ? qsTr("Access detected") : qsTr("Access not detected")
                         Accessible.role: Accessible.StaticText
@@ -127,6 +130,7 @@ Item {
                         color: view.viewModel.hasFullDiskAccess ? Theme.colors.statusSafeText : Theme.colors.statusCheckText
                     }
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         wrapMode: Text.WordWrap
                         text: qsTr("Full Disk Access is optional for basic scans. Deeper scans and App Uninstaller use it to read protected folders.")
@@ -151,6 +155,7 @@ Item {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "accessHint"
                         visible: !view.viewModel.hasFullDiskAccess
                         width: parent.width
@@ -186,6 +191,7 @@ Item {
                 objectName: "privacyCard"
                 title: qsTr("Privacy")
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     wrapMode: Text.WordWrap
                     text: qsTr("File scans and protection checks run on this Mac.")

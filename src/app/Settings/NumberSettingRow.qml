@@ -15,6 +15,7 @@ Column {
     spacing: 8
 
     Text {
+        textFormat: Text.PlainText
         text: row.setting.title || ""
         font.family: Theme.fonts.body.family
         font.pixelSize: Theme.fonts.body.pixelSize
@@ -42,6 +43,7 @@ Column {
         }
     }
     Text {
+        textFormat: Text.PlainText
         visible: text !== ""
         width: parent.width
         wrapMode: Text.WordWrap

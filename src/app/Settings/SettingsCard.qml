@@ -34,6 +34,7 @@ Rectangle {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 text: card.title
                 font: Theme.fonts.headline
                 color: Theme.colors.textPrimary

@@ -42,6 +42,7 @@ Column {
         }
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "caption_" + row.key
         visible: text !== ""
         width: parent.width

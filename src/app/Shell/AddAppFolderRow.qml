@@ -27,6 +27,7 @@ AbstractButton {
             Accessible.ignored: true
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: row.text
             font: Theme.fonts.body

@@ -89,6 +89,7 @@ Item {
             width: parent.width - 40
             spacing: 10
             Text {
+                textFormat: Text.PlainText
                 objectName: "alertTitle"
                 width: parent.width
                 wrapMode: Text.WordWrap
@@ -97,6 +98,7 @@ Item {
                 color: Theme.colors.textPrimary
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "alertMessage"
                 width: parent.width
                 visible: text !== ""

@@ -52,6 +52,7 @@ Row {
 
         Text {
             id: title
+            textFormat: Text.PlainText
             objectName: "deleteLabelTitle"
             text: label.parts.title
             font: label.font
@@ -81,7 +82,7 @@ Row {
                 enabled: label.measured && !label.reduceMotion
                 NumberAnimation { duration: 250; easing.type: Easing.InOutQuad }
             }
-            Text { text: " ("; font: label.font; color: label.color; Accessible.ignored: true }
+            Text { textFormat: Text.PlainText; text: " ("; font: label.font; color: label.color; Accessible.ignored: true }
             NumericRollText {
                 objectName: "deleteLabelSize"
                 text: suffix.size
@@ -92,7 +93,7 @@ Row {
                 easingType: Easing.InOutQuad
                 Accessible.ignored: true
             }
-            Text { text: ")"; font: label.font; color: label.color; Accessible.ignored: true }
+            Text { textFormat: Text.PlainText; text: ")"; font: label.font; color: label.color; Accessible.ignored: true }
         }
     }
 

@@ -15,6 +15,7 @@ Row {
     }
     Text {
         id: brandName
+        textFormat: Text.PlainText
         objectName: "brandName"
         anchors.verticalCenter: parent.verticalCenter
         text: "Glimbrook Vavez"

@@ -130,6 +130,7 @@ Item {
 
                     Text {
                         id: label
+                        textFormat: Text.PlainText
                         x: 8
                         anchors.verticalCenter: parent.verticalCenter
                         text: row.modelData.label

@@ -25,6 +25,7 @@ Item {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         text: link.viewModel.linkText
         font.family: Theme.numbersFont("metadata").family
         font.pixelSize: Theme.numbersFont("metadata").pixelSize

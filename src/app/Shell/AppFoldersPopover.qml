@@ -15,6 +15,7 @@ Column {
         width: parent.width
         height: settings.height
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: "Glimbrook lists apps from"
             font: Theme.fonts.metadata
@@ -64,6 +65,7 @@ Column {
                         width: parent.width - 27 - count.width - 12
                         spacing: 2
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: folderRow.modelData.name
                             elide: Text.ElideRight
@@ -71,6 +73,7 @@ Column {
                             color: Theme.colors.textPrimary
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             visible: text !== ""
                             text: folderRow.modelData.path
@@ -82,6 +85,7 @@ Column {
                     }
                     Text {
                         id: count
+                        textFormat: Text.PlainText
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         text: folderRow.modelData.count
@@ -99,6 +103,7 @@ Column {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "appFoldersMessage"
         width: parent.width
         visible: text !== ""

@@ -100,6 +100,7 @@ Item {
 
     Text {
         id: titleText
+        textFormat: Text.PlainText
         objectName: "navTitle_" + row.entryId
         anchors.left: icon.right
         anchors.leftMargin: 8
@@ -124,6 +125,7 @@ Item {
         height: 15
         Text {
             id: figure
+            textFormat: Text.PlainText
             objectName: "navAccessory_" + row.entryId
             visible: row.accessoryKind === "value"
             anchors.verticalCenter: parent.verticalCenter

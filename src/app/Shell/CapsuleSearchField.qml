@@ -97,6 +97,7 @@ Rectangle {
             parentRadius: field.radius
         }
         Text {
+            textFormat: Text.PlainText
             anchors.fill: parent
             visible: editor.text === ""
             text: field.prompt

@@ -71,6 +71,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: sheet.receipt.title || ""
                 font.family: Theme.fonts.title.family
@@ -88,6 +89,7 @@ Item {
                     { key: "unrecordedLine", font: Theme.fonts.body, secondary: true }
                 ]
                 delegate: Text {
+                    textFormat: Text.PlainText
                     required property var modelData
                     objectName: "receipt_" + modelData.key
                     // Centred through the column's id: a line the list lets go

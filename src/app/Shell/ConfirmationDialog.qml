@@ -56,6 +56,7 @@ FocusTrap {
             width: parent.width - 40
             spacing: 10
             Text {
+                textFormat: Text.PlainText
                 objectName: "confirmationTitle"
                 width: parent.width
                 wrapMode: Text.WordWrap
@@ -64,6 +65,7 @@ FocusTrap {
                 color: Theme.colors.textPrimary
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "confirmationMessage"
                 width: parent.width
                 visible: text !== ""

@@ -71,6 +71,7 @@ Rectangle {
             }
             // The title on one line, a little smaller where it must be.
             Text {
+                textFormat: Text.PlainText
                 objectName: "watcherEntryTitle"
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - entrySymbol.width - chevron.width - 2 * parent.spacing
@@ -120,6 +121,7 @@ Rectangle {
             }
             Text {
                 id: titleText
+                textFormat: Text.PlainText
                 width: parent.width - 17
                 text: card.viewModel.title
                 wrapMode: Text.Wrap
@@ -129,6 +131,7 @@ Rectangle {
         }
         Text {
             id: messageText
+            textFormat: Text.PlainText
             objectName: "watcherMessage"
             topPadding: 4
             width: parent.width

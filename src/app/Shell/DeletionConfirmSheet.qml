@@ -37,9 +37,7 @@ Popup {
     Binding {
         target: sheet.contentItem ? sheet.contentItem.parent : null
         property: "Accessible.description"
-        value: sheet.viewModel.message === "" ? sheet.viewModel.sizeLine
-               : sheet.viewModel.sizeLine === "" ? sheet.viewModel.message
-               : sheet.viewModel.message + ", " + sheet.viewModel.sizeLine
+        value: SpokenLines.joined([sheet.viewModel.message, sheet.viewModel.sizeLine])
     }
 
     background: Rectangle {
@@ -67,12 +65,14 @@ Popup {
                 width: parent.width - (sheet.viewModel.elevated ? 38 : 0)
                 spacing: sheet.viewModel.elevated ? 4 : 8
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "sheetTitle"
                     text: sheet.viewModel.title
                     font: Theme.fonts.pageTitle
                     color: Theme.colors.textPrimary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "sheetMessage"
                     width: parent.width
                     text: sheet.viewModel.message
@@ -109,6 +109,7 @@ Popup {
                 DelegateChoice {
                     roleValue: "header"
                     delegate: Text {
+                        textFormat: Text.PlainText
                         required property var modelData
                         width: list.width
                         topPadding: 8
@@ -131,6 +132,7 @@ Popup {
                         spacing: 8
                         SymbolIcon { symbol: "exclamationmark.triangle.fill"; size: 11; color: Theme.colors.statusCheckText }
                         Text {
+                            textFormat: Text.PlainText
                             width: list.width - 24
                             text: noteRow.modelData.text
                             Accessible.role: Accessible.StaticText
@@ -144,6 +146,7 @@ Popup {
                 DelegateChoice {
                     roleValue: "text"
                     delegate: Text {
+                        textFormat: Text.PlainText
                         required property var modelData
                         width: list.width
                         text: modelData.text
@@ -187,18 +190,19 @@ Popup {
                                 Column {
                                     width: parent.width - 112
                                     spacing: 2
-                                    Text { width: parent.width; text: card.modelData.text; font: Theme.fonts.rowTitle; color: Theme.colors.textPrimary; elide: Text.ElideMiddle }
-                                    Text { width: parent.width; text: card.modelData.location; font: Theme.fonts.metadata; color: Theme.colors.textSecondary; elide: Text.ElideMiddle }
-                                    Text { width: parent.width; visible: card.modelData.command !== ""; text: card.modelData.command; font: Theme.fonts.metadata; color: Theme.colors.textTertiary; elide: Text.ElideMiddle }
+                                    Text { textFormat: Text.PlainText; width: parent.width; text: card.modelData.text; font: Theme.fonts.rowTitle; color: Theme.colors.textPrimary; elide: Text.ElideMiddle }
+                                    Text { textFormat: Text.PlainText; width: parent.width; text: card.modelData.location; font: Theme.fonts.metadata; color: Theme.colors.textSecondary; elide: Text.ElideMiddle }
+                                    Text { textFormat: Text.PlainText; width: parent.width; visible: card.modelData.command !== ""; text: card.modelData.command; font: Theme.fonts.metadata; color: Theme.colors.textTertiary; elide: Text.ElideMiddle }
                                 }
                                 Column {
                                     width: 100
                                     spacing: 4
-                                    Text { anchors.right: parent.right; text: card.modelData.size; font: Theme.numbersFont("metadataEmphasis"); color: Theme.colors.textSecondary }
+                                    Text { textFormat: Text.PlainText; anchors.right: parent.right; text: card.modelData.size; font: Theme.numbersFont("metadataEmphasis"); color: Theme.colors.textSecondary }
                                     AppBadge { anchors.right: parent.right; text: card.modelData.levelText; tone: card.modelData.levelTone }
                                 }
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 visible: card.modelData.explanation !== ""
                                 width: parent.width
                                 text: card.modelData.explanation
@@ -217,6 +221,7 @@ Popup {
             width: parent.width
             spacing: 12
             Text {
+                textFormat: Text.PlainText
                 objectName: "sheetSizeLine"
                 width: parent.width - cancel.width - confirm.width - 24
                 anchors.verticalCenter: parent.verticalCenter

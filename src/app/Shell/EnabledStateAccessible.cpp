@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "app/Shell/CoverableRegion.hpp"
+#include "app/Shell/ShowingStateNotifier.hpp"
 
 namespace vorlo {
 
@@ -22,6 +23,8 @@ EnabledStateAccessible::EnabledStateAccessible(QQuickItem* item) : DistinctActio
         QAccessibleStateChangeEvent event(item, changed);
         QAccessible::updateAccessibility(&event);
     });
+    const QAccessible::State described = state();
+    ShowingStateNotifier::follow(item, !described.invisible && !described.offscreen);
 }
 
 void EnabledStateAccessible::install() {

@@ -145,6 +145,7 @@ Popup {
         objectName: "fileChooserPanel"
         Text {
             id: heading
+            textFormat: Text.PlainText
             width: parent.width
             text: chooser.title
             elide: Text.ElideRight
@@ -168,6 +169,7 @@ Popup {
                 onClicked: chooser.goUp()
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "fileChooserPath"
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 40
@@ -278,6 +280,7 @@ Popup {
                             color: entry.picked ? Theme.colors.onActionPrimary : Theme.colors.textSecondary
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             width: entry.width - 46
                             text: entry.fileName

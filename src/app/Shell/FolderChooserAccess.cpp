@@ -6,6 +6,7 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStringList>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -254,7 +255,10 @@ void FolderChooserAccess::addRing(QQuickItem* list) const {
     }
 }
 
-// Each folder of the list is heard by its name.
+// Each folder of the list is heard by its name, with the date it was changed
+// as its description. The toolkit draws both as labels of their own, which
+// a reader would otherwise read apart from their folder: a dialog heard with
+// a list of bare dates.
 void FolderChooserAccess::nameFolders(QQuickItem* list) const {
     auto* folders = list->property("contentItem").value<QQuickItem*>();
     if (folders == nullptr) {
@@ -262,7 +266,25 @@ void FolderChooserAccess::nameFolders(QQuickItem* list) const {
     }
     const auto delegates = folders->childItems();
     for (QQuickItem* folder : delegates) {
-        name(folder, folder->property("fileName").toString());
+        const QString fileName = folder->property("fileName").toString();
+        name(folder, fileName);
+        QStringList details;
+        const std::function<void(QQuickItem*)> fold = [&](QQuickItem* at) {
+            for (QQuickItem* child : at->childItems()) {
+                if (child->inherits("QQuickText")) {
+                    const QString shown = child->property("text").toString();
+                    if (shown != fileName && !shown.isEmpty()) {
+                        details.append(shown);
+                    }
+                    setAccessible(child, "ignored", true);
+                }
+                fold(child);
+            }
+        };
+        fold(folder);
+        if (!details.isEmpty()) {
+            setAccessible(folder, "description", details.join(QStringLiteral(", ")));
+        }
     }
 }
 

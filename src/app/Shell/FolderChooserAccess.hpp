@@ -17,8 +17,8 @@ namespace vorlo {
 // Makes the toolkit's folder dialog usable from the keyboard and heard by
 // screen readers: the dialog is named by its title, its up button, path bar,
 // list of folders (heard as a list) and button bar by what they do, and each
-// folder by its name; Tab and Shift+Tab go round the path bar's buttons, the
-// list (ringed while it has the focus) and the dialog's buttons, in the order
+// folder by its name, the date it was changed its description; Tab and Shift+Tab go round the path
+// bar's buttons, the list (ringed while it has the focus) and the dialog's buttons, in the order
 // they are seen; on closing, the
 // control that opened the dialog has the focus again with its ring, as after
 // any sheet. The toolkit draws these parts unnamed and keeps them out of reach

@@ -7,6 +7,7 @@ import Glimbrook
 // with the new text. It takes no room and draws nothing.
 Text {
     id: heard
+    textFormat: Text.PlainText
     required property MainWindowViewModel windowModel
     objectName: "heardResult"
     width: 1

@@ -49,6 +49,7 @@ Item {
             width: row.width - 20 - 10 - 2 * row.spacing
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 text: notice.viewModel.noticeTitle
                 font.family: Theme.fonts.callout.family
                 font.pixelSize: Theme.fonts.callout.pixelSize
@@ -56,6 +57,7 @@ Item {
                 color: Theme.colors.textPrimary
             }
             Text {
+                textFormat: Text.PlainText
                 text: notice.viewModel.noticeSubtitle
                 font: Theme.fonts.metadataEmphasis
                 color: Theme.colors.textSecondary

@@ -25,6 +25,7 @@ Item {
             width: parent.width
             spacing: 8
             Text {
+                textFormat: Text.PlainText
                 objectName: "lockedFeatureTitle"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
@@ -34,6 +35,7 @@ Item {
                 color: Theme.colors.textPrimary
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "lockedFeatureMessage"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter

@@ -167,6 +167,7 @@ CoverableRegion {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Removing items…")
                 font.family: Theme.fonts.callout.family

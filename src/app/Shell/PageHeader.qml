@@ -19,6 +19,7 @@ Item {
         spacing: 4
 
         Text {
+            textFormat: Text.PlainText
             objectName: "pageTitle"
             width: parent.width
             text: header.windowModel.pageTitle
@@ -29,6 +30,7 @@ Item {
             Accessible.name: text
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "pageSubtitle"
             width: parent.width
             visible: text !== "" && !header.appFoldersModel.isShown
@@ -46,12 +48,14 @@ Item {
             visible: header.appFoldersModel.isShown && header.windowModel.pageSubtitleLead !== ""
             spacing: 4
             Text {
+                textFormat: Text.PlainText
                 text: header.windowModel.pageSubtitleLead
                 font: Theme.numbersFont("metadata")
                 color: Theme.colors.textSecondary
             }
             AppFoldersHeaderLink { viewModel: header.appFoldersModel }
             Text {
+                textFormat: Text.PlainText
                 text: header.windowModel.pageSubtitleTail
                 font: Theme.numbersFont("metadata")
                 color: Theme.colors.textSecondary
@@ -82,6 +86,7 @@ Item {
                 color: Theme.colors.textSecondary
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "scanTimingText"
                 anchors.verticalCenter: parent.verticalCenter
                 text: header.windowModel.timingText

@@ -31,6 +31,7 @@ ApplicationWindow {
         anchors.fill: parent
         visible: preview.viewModel.kind === "text"
         TextArea {
+            textFormat: Text.PlainText
             objectName: "previewText"
             readOnly: true
             text: preview.viewModel.kind === "text" ? preview.viewModel.text : ""
@@ -52,6 +53,7 @@ ApplicationWindow {
             color: Theme.colors.textTertiary
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "previewName"
             anchors.horizontalCenter: parent.horizontalCenter
             text: preview.viewModel.name
@@ -59,6 +61,7 @@ ApplicationWindow {
             color: Theme.colors.textPrimary
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "previewFacts"
             anchors.horizontalCenter: parent.horizontalCenter
             text: preview.viewModel.facts

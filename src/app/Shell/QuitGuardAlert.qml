@@ -36,6 +36,7 @@ Item {
             width: parent.width - 40
             spacing: 10
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 wrapMode: Text.WordWrap
                 text: alert.viewModel.messageText
@@ -43,6 +44,7 @@ Item {
                 color: Theme.colors.textPrimary
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 wrapMode: Text.WordWrap
                 text: alert.viewModel.informativeText

@@ -38,6 +38,7 @@ Item {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "placeholderTitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -53,6 +54,7 @@ Item {
             Accessible.ignored: text === ""
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "placeholderDetail"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -65,6 +67,7 @@ Item {
             Accessible.ignored: text === ""
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             visible: text !== ""
             horizontalAlignment: Text.AlignHCenter

@@ -48,6 +48,7 @@ Rectangle {
                 }
                 Text {
                     id: caption
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: segment.label
                     font: Theme.fonts.callout

@@ -84,6 +84,7 @@ Rectangle {
                         DelegateChoice {
                             roleValue: "sectionLabel"
                             Text {
+                                textFormat: Text.PlainText
                                 required property var model
                                 objectName: "sectionLabel_" + model.entryId
                                 width: column.width

@@ -63,6 +63,7 @@ Item {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "trashSize"
                     anchors.verticalCenter: parent.verticalCenter
                     visible: summary.windowModel.trash.kind === "bytes"
@@ -75,6 +76,7 @@ Item {
                     color: Theme.colors.textPrimary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "trashText"
                     anchors.verticalCenter: parent.verticalCenter
                     text: summary.windowModel.trash.text

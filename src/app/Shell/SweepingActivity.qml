@@ -71,6 +71,7 @@ Item {
             Repeater {
                 model: [0, 2, 3]
                 delegate: Text {
+                    textFormat: Text.PlainText
                     required property int modelData
                     text: Theme.glyph("sparkle")
                     font.family: Theme.symbolFamily

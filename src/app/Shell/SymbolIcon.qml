@@ -3,6 +3,7 @@ import Glimbrook
 
 // A system symbol drawn with its Material Icons glyph.
 Text {
+    textFormat: Text.PlainText
     property string symbol
     property real size: 16
 

@@ -33,6 +33,7 @@ Item {
             width: parent.width - 40
             spacing: 10
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: alert.title
                 wrapMode: Text.Wrap
@@ -40,6 +41,7 @@ Item {
                 color: Theme.colors.textPrimary
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "appFolderAlertMessage"
                 width: parent.width
                 text: alert.message

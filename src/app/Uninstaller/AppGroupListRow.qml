@@ -89,6 +89,7 @@ FocusScope {
             Row {
                 spacing: 6
                 Text {
+                    textFormat: Text.PlainText
                     width: Math.min(implicitWidth, row.width - 260)
                     text: row.values.name
                     elide: Text.ElideMiddle
@@ -105,6 +106,7 @@ FocusScope {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: row.values.detail
                 elide: Text.ElideMiddle
@@ -114,6 +116,7 @@ FocusScope {
         }
         Text {
             id: activity
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             visible: text !== ""
             width: visible ? implicitWidth : 0
@@ -123,6 +126,7 @@ FocusScope {
         }
         Text {
             id: sizeText
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             width: Math.max(72, implicitWidth)
             horizontalAlignment: Text.AlignRight

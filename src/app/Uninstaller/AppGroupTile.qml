@@ -74,6 +74,7 @@ FocusScope {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 4
                 Text {
+                    textFormat: Text.PlainText
                     width: Math.min(implicitWidth, content.width - 20)
                     text: tile.values.name
                     elide: Text.ElideMiddle
@@ -90,6 +91,7 @@ FocusScope {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: tile.values.tileSizeText
@@ -97,6 +99,7 @@ FocusScope {
                 color: tile.values.sizeMuted ? Theme.colors.textTertiary : Theme.colors.textSecondary
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 visible: text !== ""
                 horizontalAlignment: Text.AlignHCenter

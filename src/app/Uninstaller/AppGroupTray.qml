@@ -49,12 +49,14 @@ Rectangle {
                     FocusRing { shown: parent.activeFocus; parentRadius: 4 }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: tray.values.name
                     font: Theme.fonts.rowTitle
                     color: Theme.colors.textPrimary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, column.width - 260)
                     text: tray.values.detail

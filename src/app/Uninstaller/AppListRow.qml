@@ -119,6 +119,7 @@ FocusScope {
             width: parent.width - 16 - 36 - 36 - sizeText.width - activity.width - 12 * 4
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: row.values.name
                 elide: Text.ElideMiddle
@@ -126,6 +127,7 @@ FocusScope {
                 color: Theme.colors.textPrimary
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: row.values.location
                 elide: Text.ElideMiddle
@@ -135,6 +137,7 @@ FocusScope {
         }
         Text {
             id: activity
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             visible: text !== ""
             width: visible ? implicitWidth : 0

@@ -124,6 +124,7 @@ FocusScope {
             width: parent.width
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: tile.values.name
@@ -141,6 +142,7 @@ FocusScope {
                 color: tile.values.sizeMuted ? Theme.colors.textTertiary : Theme.colors.textSecondary
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 visible: text !== ""
                 horizontalAlignment: Text.AlignHCenter

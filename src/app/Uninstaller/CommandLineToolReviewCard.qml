@@ -42,6 +42,7 @@ Rectangle {
             height: Math.max(nameText.implicitHeight, 20)
             Text {
                 id: nameText
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - trailing.width - 8
                 text: card.values.name
@@ -76,6 +77,7 @@ Rectangle {
                         Accessible.ignored: true
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: card.status.text
                         font: Theme.fonts.metadataEmphasis
@@ -83,6 +85,7 @@ Rectangle {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: card.values.size
                     font: Theme.numbersFont("metadataEmphasis")
@@ -95,6 +98,7 @@ Rectangle {
         Repeater {
             model: card.isManaged ? [] : card.values.removalPaths
             delegate: Text {
+                textFormat: Text.PlainText
                 required property var modelData
                 width: lines.width
                 text: modelData
@@ -136,6 +140,7 @@ Rectangle {
                 spacing: 8
                 TextEdit {
                     id: command
+                    textFormat: Text.PlainText
                     objectName: "toolCommand"
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, parent.width - (contextText.visible ? contextText.implicitWidth + 8 : 0))
@@ -153,6 +158,7 @@ Rectangle {
                 }
                 Text {
                     id: contextText
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     visible: text !== ""
                     text: card.isManaged ? card.values.context : ""
@@ -185,6 +191,7 @@ Rectangle {
             color: Theme.colors.statusDangerFill
             TextEdit {
                 id: failureText
+                textFormat: Text.PlainText
                 x: 8
                 y: 8
                 width: parent.width - 16
@@ -204,6 +211,7 @@ Rectangle {
 
     // A wrapped detail line that takes no room while empty.
     component DetailLine: Text {
+        textFormat: Text.PlainText
         width: parent ? parent.width : 0
         visible: text !== ""
         wrapMode: Text.Wrap

@@ -60,6 +60,7 @@ Item {
             width: parent.width - 48
             spacing: 8
             Text {
+                textFormat: Text.PlainText
                 objectName: "toolReviewTitle"
                 width: parent.width
                 text: sheet.viewModel.title
@@ -70,6 +71,7 @@ Item {
                 Accessible.name: text
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "toolReviewIntro"
                 width: parent.width
                 text: sheet.viewModel.intro
@@ -108,6 +110,7 @@ Item {
                         implicitHeight: groupText.implicitHeight + (entry.modelData.hasSpaceAbove ? 8 : 0)
                         Text {
                             id: groupText
+                            textFormat: Text.PlainText
                             y: entry.modelData.hasSpaceAbove ? 8 : 0
                             leftPadding: 4
                             rightPadding: 4
@@ -158,6 +161,7 @@ Item {
                     Accessible.ignored: true
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width - 22
                     text: sheet.viewModel.refusal
                     wrapMode: Text.Wrap
@@ -175,6 +179,7 @@ Item {
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 24
             Text {
+                textFormat: Text.PlainText
                 objectName: "toolReviewFooterText"
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - buttons.width - 12

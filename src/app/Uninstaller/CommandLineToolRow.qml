@@ -93,6 +93,7 @@ FocusScope {
                 spacing: 8
                 Text {
                     id: nameText
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, parent.width - (badge.visible ? badge.width + 8 : 0))
                     text: row.name
@@ -111,6 +112,7 @@ FocusScope {
                     color: Theme.colors.statusCheckFill
                     Text {
                         id: badgeText
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: qsTr("Runs in background")
                         font: Theme.fonts.micro
@@ -119,6 +121,7 @@ FocusScope {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: row.detail
                 elide: Text.ElideMiddle
@@ -128,6 +131,7 @@ FocusScope {
         }
         Text {
             id: sizeText
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: row.size
             font: Theme.numbersFont("metadataEmphasis")

@@ -105,6 +105,7 @@ FocusScope {
                 width: parent.width - (sheet.viewModel.showsAppIcon ? 48 + 16 : 0)
                 spacing: 8
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "leftoverReviewTitle"
                     width: parent.width
                     text: sheet.viewModel.title
@@ -115,6 +116,7 @@ FocusScope {
                     Accessible.name: text
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "leftoverReviewExplanation"
                     width: parent.width
                     text: sheet.viewModel.explanation
@@ -171,6 +173,7 @@ FocusScope {
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 24
             Text {
+                textFormat: Text.PlainText
                 objectName: "leftoverReviewSizeLine"
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - buttons.width - 12

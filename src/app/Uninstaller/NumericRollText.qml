@@ -51,6 +51,7 @@ Item {
 
     Text {
         id: leaving
+        textFormat: Text.PlainText
         width: roll.width
         horizontalAlignment: roll.horizontalAlignment
         elide: roll.elide
@@ -61,6 +62,7 @@ Item {
     }
     Text {
         id: shown
+        textFormat: Text.PlainText
         width: roll.width
         horizontalAlignment: roll.horizontalAlignment
         elide: roll.elide

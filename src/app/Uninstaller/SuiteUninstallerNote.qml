@@ -20,6 +20,7 @@ Item {
         }
         Text {
             id: line
+            textFormat: Text.PlainText
             width: parent.width - 21
             text: note.values.text
             wrapMode: Text.Wrap

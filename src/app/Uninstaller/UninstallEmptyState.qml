@@ -20,6 +20,7 @@ Item {
             Accessible.ignored: true
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "emptyTitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -29,6 +30,7 @@ Item {
             color: Theme.colors.textPrimary
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             visible: text !== ""
             horizontalAlignment: Text.AlignHCenter

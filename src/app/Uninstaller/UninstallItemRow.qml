@@ -102,6 +102,7 @@ FocusScope {
             width: parent.width - 16 - 20 - size.width - 12 * 4
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: row.values.title
                 elide: Text.ElideMiddle
@@ -109,6 +110,7 @@ FocusScope {
                 color: Theme.colors.textPrimary
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: row.values.location
                 elide: Text.ElideMiddle
@@ -116,6 +118,7 @@ FocusScope {
                 color: Theme.colors.textSecondary
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 visible: text !== ""
                 text: row.values.kept
@@ -124,6 +127,7 @@ FocusScope {
                 color: Theme.colors.statusCheckText
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 visible: text !== ""
                 text: row.values.note
@@ -134,6 +138,7 @@ FocusScope {
         }
         Text {
             id: size
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: row.values.size
             font: Theme.numbersFont("metadataEmphasis")

@@ -57,6 +57,7 @@ Item {
             width: parent.width - 48
             spacing: 8
             Text {
+                textFormat: Text.PlainText
                 objectName: "reviewTitle"
                 width: parent.width
                 text: sheet.viewModel.title
@@ -67,6 +68,7 @@ Item {
                 Accessible.name: text
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "reviewIntro"
                 width: parent.width
                 text: sheet.viewModel.intro
@@ -100,6 +102,7 @@ Item {
                             Accessible.ignored: true
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width - 21 - openButton.width - 8
                             text: warning.modelData.text
                             wrapMode: Text.Wrap
@@ -161,12 +164,14 @@ Item {
                             side: 24
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: section.modelData.name
                             font: Theme.fonts.rowTitle
                             color: Theme.colors.textPrimary
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             visible: section.modelData.isCask
                             text: "Installed by Homebrew"
@@ -174,6 +179,7 @@ Item {
                             color: Theme.colors.textSecondary
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             visible: section.modelData.quitsFirst
                             text: "will be quit first"
@@ -182,6 +188,7 @@ Item {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.right: parent.right
                         anchors.rightMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
@@ -220,6 +227,7 @@ Item {
             anchors.bottomMargin: 24
             Text {
                 id: sizeLine
+                textFormat: Text.PlainText
                 objectName: "reviewSizeLine"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: sheet.viewModel.secondaryTitle === ""

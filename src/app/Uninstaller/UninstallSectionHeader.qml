@@ -3,6 +3,7 @@ import Glimbrook
 
 // The title line above a group of rows, announced as a heading.
 Text {
+    textFormat: Text.PlainText
     property string title
     text: title
     leftPadding: 4

@@ -83,6 +83,7 @@ Rectangle {
                         Accessible.ignored: true
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: tab.modelData.label
                         font: Qt.font({ family: Theme.fonts.body.family, pixelSize: Theme.fonts.body.pixelSize, weight: Font.Medium })

@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <QAccessible>
+#include <QHostAddress>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTcpServer>
 #include <QTest>
 #include <algorithm>
 #include <atomic>
@@ -566,6 +569,9 @@ void expectHeardAsItsDialog(QQuickItem* sheet) {
     ASSERT_TRUE(tree.has_value());
     const auto heard = vorlo::testing::heardDialog(*tree, title);
     ASSERT_TRUE(heard.found) << vorlo::testing::shownDialogs(*tree).toStdString();
+    // Lines are joined as sentences: no comma after a line's full stop.
+    EXPECT_FALSE(heard.description.contains(QRegularExpression(QStringLiteral("[.!?], "))))
+        << heard.description.toStdString();
     for (const char* name : {"sheetMessage", "sheetFooter"}) {
         const QString shown = line(name);
         if (shown.isEmpty()) {
@@ -1483,6 +1489,66 @@ TEST_F(LargeFilesWindow, AShowInFileManagerNothingAnsweredIsSaidInAnAlert) {
     QTest::keyClick(window_, Qt::Key_Escape);
     EXPECT_TRUE(eventually([&] { return !shown("alert_folderNotShown"); }));
     EXPECT_TRUE(eventually([&] { return named(reportRow)->hasActiveFocus(); }));
+}
+
+// A file whose folder and name are markup (bold, an image from a server) is
+// shown as the names read on disk, in its row and in the alert that says
+// where its folder is: every text showing them is plain text, and nothing is
+// fetched from the server the markup names.
+TEST_F(LargeFilesWindow, MarkupInANameFromDiskIsShownAsItsLiteralText) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    // A name on disk holds no slash: the image's address is written in
+    // entities, as markup may, the file's bold is left open, and the bold
+    // folder is two folders, "<b>x<" and "b>", that its path shows as one.
+    const std::string image =
+        "<img src=\"http:&#47;&#47;127.0.0.1:" + std::to_string(server.serverPort()) +
+        "&#47;x.png\">";
+    const std::string opener = dir_.writeFile("tools/xdg-open", "#!/bin/sh\nexit 3\n");
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    Locations::setOverride("/usr/bin/xdg-open", opener);
+    open();
+    const LargeFile odd =
+        file("<b>x</b>/" + image + "/Clip <b>y.mov", 300'000, 'c', LargeFileCategory::video);
+    scan({odd}, std::nullopt);
+    const QString row = "row_" + QString::fromStdString(odd.id);
+    ASSERT_TRUE(eventually([&] { return shown(row); }));
+    // The texts under `item` that show `markup`, each with its format.
+    const auto formatsShowing = [](QQuickItem* item, const QString& markup) {
+        std::vector<std::pair<QString, int>> found;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
+            if (at->inherits("QQuickText") && at->isVisible() &&
+                at->property("text").toString().contains(markup)) {
+                found.emplace_back(at->property("text").toString(),
+                                   at->property("textFormat").toInt());
+            }
+            for (QQuickItem* child : at->childItems()) {
+                walk(child);
+            }
+        };
+        walk(item);
+        return found;
+    };
+    const auto expectPlain = [&](QQuickItem* item, const QString& markup) {
+        SCOPED_TRACE(markup.toStdString());
+        const auto found = formatsShowing(item, markup);
+        EXPECT_FALSE(found.empty()) << "no text shows " << markup.toStdString();
+        for (const auto& [text, format] : found) {
+            EXPECT_EQ(format, int(Qt::PlainText)) << text.toStdString();
+        }
+    };
+    expectPlain(named(row), QStringLiteral("Clip <b>y.mov"));
+    screenshots("large-files-markup-name");
+
+    named(row)->forceActiveFocus(Qt::TabFocusReason);
+    vorlo::testing::actAsScreenReader(named(row), QStringLiteral("Show in File Manager"));
+    ASSERT_TRUE(eventually([&] { return shown("alert_folderNotShown"); }, 10000));
+    expectPlain(named("alert_folderNotShown"), QString::fromStdString("<b>x</b>/" + image));
+    vorlo::testing::waitForStillFrames(window_, 2000);
+    settleEvents();
+    EXPECT_FALSE(server.hasPendingConnections()) << "the image was fetched";
+    QTest::keyClick(window_, Qt::Key_Escape);
+    EXPECT_TRUE(eventually([&] { return !shown("alert_folderNotShown"); }));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "app/AppCaches/AppCachesViewModel.hpp"
 #include "app/BrowserCaches/BrowserCachesViewModel.hpp"
 #include "app/FinderRevealRecorder.hpp"
+#include "app/HeardDialog.hpp"
 #include "app/Lists/BrandIconProvider.hpp"
 #include "app/Lists/PageHeaderActionsViewModel.hpp"
 #include "app/Shell/DeletionSheetViewModel.hpp"
@@ -582,6 +583,17 @@ TEST_F(Lists, TheConfirmationSheetShowsSizesAndTextsForNormalAndUnidentifiedSele
               QStringLiteral("Moving 1.76 GB to Trash"));
     EXPECT_EQ(named<QObject>("sheetConfirm")->property("text").toString(),
               QStringLiteral("Move 3 to Trash"));
+    // Opened, it is heard as its dialog: its message, then its total as the
+    // sentence after it.
+    if (!vorlo::testing::startAccessibilityBus().has_value()) {
+        const auto tree = vorlo::testing::readAccessibleTree();
+        ASSERT_TRUE(tree.has_value());
+        const auto heard =
+            vorlo::testing::heardDialog(*tree, QStringLiteral("Move selected items to Trash?"));
+        ASSERT_TRUE(heard.found) << vorlo::testing::shownDialogs(*tree).toStdString();
+        EXPECT_EQ(heard.description, named<QObject>("sheetMessage")->property("text").toString() +
+                                         QStringLiteral(" Moving 1.76 GB to Trash"));
+    }
     screenshot(QStringLiteral("deletion-sheet-light.png"));
     setDark(true);
     screenshot(QStringLiteral("deletion-sheet-dark.png"));

@@ -452,6 +452,32 @@ TEST_F(OverviewWindow, BlocksKeptFromTheUserCountAsNeitherUsedNorFree) {
     screenshots(QStringLiteral("overview-kept-back-blocks"));
 }
 
+// A screen reader reads the disk's used, total and free figures as the one
+// line they make, once: its figures are not read again one by one.
+TEST_F(OverviewWindow, AScreenReaderReadsTheDiskLineOnce) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    fake_.fullDiskAccess = false;
+    disk_ = VolumeCapacity{500 * GB, 120 * GB, 80 * GB};
+    open();
+    ASSERT_TRUE(eventually([&] { return text("overviewUsed") == "300 GB used"; }));
+    vorlo::testing::waitForStillFrames(window_, 300);
+    const auto tree = vorlo::testing::readAccessibleTree(true);
+    ASSERT_TRUE(tree.has_value());
+    for (const char* figure : {"300 GB used", "of 500 GB", "120 GB free"}) {
+        QStringList saying;
+        for (const auto& element : *tree) {
+            if (element.name.contains(QLatin1String(figure)) ||
+                element.description.contains(QLatin1String(figure))) {
+                saying.append(element.role + QStringLiteral(": ") + element.name);
+            }
+        }
+        EXPECT_EQ(saying, QStringList{QStringLiteral("label: 300 GB used, of 500 GB, 120 GB free")})
+            << figure;
+    }
+}
+
 // A home without a Trash at launch: the first clean makes it, and the
 // sidebar's Trash figure follows at once, not at the next poll.
 TEST_F(OverviewWindow, TheSidebarsTrashFigureFollowsTheFirstCleanOfAHomeWithoutATrash) {
@@ -825,8 +851,8 @@ TEST_F(OverviewWindow, AScreenReaderHearsTheScanButtonByWhatItDoes) {
 }
 
 // Every tile of the Everything-else map is an element of its own, heard by
-// its name, size and group with what a press does; the press opens it as a
-// click does.
+// its name, size and group (a tile of a whole group names it once) with what
+// a press does; the press opens it as a click does.
 TEST_F(OverviewWindow, AScreenReaderReachesEveryTileOfTheMapAndOpensOne) {
     if (const auto why = vorlo::testing::startAccessibilityBus()) {
         GTEST_SKIP() << *why;
@@ -845,6 +871,8 @@ TEST_F(OverviewWindow, AScreenReaderReachesEveryTileOfTheMapAndOpensOne) {
         EXPECT_EQ(heard[0].role, QStringLiteral("push button"));
         EXPECT_EQ(heard[0].description,
                   QStringLiteral("Shows what this is and what you can do about it"));
+        QStringList parts = label.split(QStringLiteral(", "));
+        EXPECT_EQ(parts.removeDuplicates(), 0) << label.toStdString();
     }
     const QString projects = QStringLiteral("Projects, 60 GB, Documents");
     ASSERT_TRUE(vorlo::testing::doAccessibleAction(projects, QStringLiteral("Press")));

@@ -7,12 +7,15 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "app/AccessibleTree.hpp"
+#include "app/HeardDialog.hpp"
 #include "app/Protection/ProtectionViewModel.hpp"
 #include "app/QtMainActor.hpp"
 #include "app/RAMTools/RAMToolsViewModel.hpp"
@@ -661,6 +664,46 @@ TEST_F(ProtectionWindow, TheFolderChooserNamesEachFolder) {
     };
     QMetaObject::invokeMethod(chooser, "open");
     EXPECT_EQ_WITHIN(heard(), QStringList({"Documents", "Music"}), 5000);
+    // Each folder's date is heard as its description, not as a label of its
+    // own that the dialog would be heard with.
+    QStringList dates;
+    for (QQuickItem* folder : findItem(window_.get(), QStringLiteral("folderDialogListView"))
+                                  ->property("contentItem")
+                                  .value<QQuickItem*>()
+                                  ->childItems()) {
+        const QString name = folder->property("fileName").toString();
+        const std::function<void(QQuickItem*)> collect = [&](QQuickItem* at) {
+            if (at->inherits("QQuickText") && !at->property("text").toString().isEmpty() &&
+                at->property("text").toString() != name) {
+                dates.append(at->property("text").toString());
+            }
+            for (QQuickItem* child : at->childItems()) {
+                collect(child);
+            }
+        };
+        collect(folder);
+    }
+    ASSERT_FALSE(dates.isEmpty());
+    const auto tree = vorlo::testing::readAccessibleTree();
+    ASSERT_TRUE(tree.has_value());
+    const auto dialog =
+        vorlo::testing::heardDialog(*tree, QStringLiteral("Choose a Folder to Scan"));
+    ASSERT_TRUE(dialog.found) << vorlo::testing::shownDialogs(*tree).toStdString();
+    for (const QString& date : dates) {
+        EXPECT_FALSE(dialog.description.contains(date)) << dialog.description.toStdString();
+        for (const auto& element : dialog.inside) {
+            if (element.name == date) {
+                ADD_FAILURE() << "a bare date: " << element.role.toStdString() << ": "
+                              << date.toStdString();
+            }
+        }
+    }
+    const auto documentsHeard = std::find_if(
+        dialog.inside.begin(), dialog.inside.end(),
+        [](const auto& element) { return element.name == QLatin1String("Documents"); });
+    ASSERT_NE(documentsHeard, dialog.inside.end());
+    EXPECT_TRUE(dates.contains(documentsHeard->description))
+        << documentsHeard->description.toStdString();
     // Into "Documents", as a double click on it goes.
     QQuickItem* documents = nullptr;
     for (QQuickItem* folder : findItem(window_.get(), QStringLiteral("folderDialogListView"))

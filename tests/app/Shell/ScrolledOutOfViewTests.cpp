@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QQuickItem>
+#include <QTest>
 
 #include "app/AccessibleTree.hpp"
 #include "app/ThemedQmlHost.hpp"
@@ -39,8 +42,42 @@ Window {
         color: "white"
         Label { text: "Header" }
     }
+    Label { objectName: "fading"; y: 300; text: "Fading in"; opacity: 0 }
+    Label { objectName: "probe"; y: 340; text: "Probe" }
 }
 )";
+
+// A screen reader's ear for one kind of event of this process, in a process
+// of its own, while this one keeps answering the bus: each event it heard so
+// far as "KIND DETAIL1 NAME".
+class HeardEvents {
+  public:
+    explicit HeardEvents(const char* kind) {
+        reader_.start(QStringLiteral("/usr/bin/python3"),
+                      {QStringLiteral(GLIMBROOK_SOURCE_DIR "/tests/tools/accessible-listener.py"),
+                       QString::number(QCoreApplication::applicationPid()), QStringLiteral("120"),
+                       QString::fromLatin1(kind)});
+        (void)QTest::qWaitFor([this] { return lines().contains(QStringLiteral("listening")); },
+                              30000);
+    }
+    ~HeardEvents() {
+        reader_.kill();
+        reader_.waitForFinished(5000);
+    }
+    HeardEvents(const HeardEvents&) = delete;
+    HeardEvents& operator=(const HeardEvents&) = delete;
+
+    const QStringList& lines() {
+        heard_ += reader_.readAllStandardOutput();
+        lines_ = QString::fromUtf8(heard_).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return lines_;
+    }
+
+  private:
+    QProcess reader_;
+    QByteArray heard_;
+    QStringList lines_;
+};
 
 class ScrolledOutOfView : public vorlo::testing::ThemedQmlHost {};
 
@@ -88,4 +125,56 @@ TEST_F(ScrolledOutOfView, RowsOutsideAScrollViewsViewportAreNotShowing) {
     EXPECT_TRUE(showing(*tree, QStringLiteral("Row 0")));
     EXPECT_TRUE(showing(*tree, QStringLiteral("Row 4")));
     EXPECT_FALSE(showing(*tree, QStringLiteral("Row 6")));
+}
+
+// A reader that remembers what it was told of each element hears every item
+// that starts or stops showing without its own visibility changing: rows a
+// scroll moves out of the viewport and back in, and text that fades in after
+// the reader has seen the window. Rows the scroll leaves where they were are
+// not announced.
+TEST_F(ScrolledOutOfView, ItemsThatStartOrStopShowingAreAnnounced) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    show(scrolledHost, "ScrolledOutOfViewTestHost.qml");
+    vorlo::testing::waitForStillFrames(window_.get(), 300);
+    // The reader has met every element before anything changes.
+    ASSERT_TRUE(vorlo::testing::readAccessibleTree(true).has_value());
+    const QString kind = QStringLiteral("object:state-changed:showing ");
+    HeardEvents heard("object:state-changed:showing");
+    ASSERT_TRUE(heard.lines().contains(QStringLiteral("listening")));
+    // The bridge sends an event only once it knows someone listens: the
+    // probe's own visibility, which Qt Quick announces, shows when it does.
+    auto* probe = vorlo::testing::findItem(window_.get(), QStringLiteral("probe"));
+    ASSERT_NE(probe, nullptr);
+    const auto probeHeard = [&] {
+        return heard.lines().contains(kind + QStringLiteral("0 Probe"));
+    };
+    for (int i = 0; i < 60 && !probeHeard(); ++i) {
+        probe->setVisible(true);
+        probe->setVisible(false);
+        (void)QTest::qWaitFor(probeHeard, 500);
+    }
+    ASSERT_TRUE(probeHeard()) << heard.lines().join('\n').toStdString();
+
+    vorlo::testing::findObject(window_.get(), QStringLiteral("view"))->setProperty("contentY", 0);
+    vorlo::testing::findObject(window_.get(), QStringLiteral("fading"))->setProperty("opacity", 1);
+    const QStringList expected{kind + QStringLiteral("0 Row 10"), kind + QStringLiteral("0 Row 14"),
+                               kind + QStringLiteral("1 Row 0"), kind + QStringLiteral("1 Row 4"),
+                               kind + QStringLiteral("1 Fading in")};
+    const auto allHeard = [&] {
+        for (const QString& line : expected) {
+            if (!heard.lines().contains(line)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    (void)QTest::qWaitFor(allHeard, 15000);
+    EXPECT_TRUE(allHeard()) << heard.lines().join('\n').toStdString();
+    for (const char* untouched : {" Row 7", " Row 20", " Header"}) {
+        for (const QString& line : heard.lines()) {
+            EXPECT_FALSE(line.endsWith(QLatin1String(untouched))) << line.toStdString();
+        }
+    }
 }

@@ -74,9 +74,13 @@ std::string tileName(const EverythingElseItem& item) {
     return EverythingElseStyle::name(item.group);
 }
 
+// A tile that stands for its whole group is named by the group already: it
+// is not said twice.
 std::string accessibilityLabel(const EverythingElseItem& item) {
-    return tileName(item) + ", " + formatStorageBytes(item.bytes) + ", " +
-           EverythingElseStyle::name(item.group);
+    const std::string name = tileName(item);
+    const std::string group = EverythingElseStyle::name(item.group);
+    const std::string label = name + ", " + formatStorageBytes(item.bytes);
+    return name == group ? label : label + ", " + group;
 }
 
 std::string lockedLine(const EverythingElseBreakdown& breakdown) {
