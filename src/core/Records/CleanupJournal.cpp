@@ -152,8 +152,7 @@ DeletionReport reportOf(const std::vector<RemovedPath>& moved,
 
 // Records one journal where its clean has no record yet; the failures.
 std::vector<std::string> recordRecovered(const CleanupJournal::Recovered& recovered,
-                                         CleanupHistoryStore& history,
-                                         CleanupLedgerStore& ledger) {
+                                         CleanupHistoryStore& history, CleanupLedgerStore& ledger) {
     std::vector<std::string> failures;
     const CleanupJournal::Clean& clean = recovered.clean;
     if (clean.addToHistory) {
@@ -167,8 +166,7 @@ std::vector<std::string> recordRecovered(const CleanupJournal::Recovered& recove
         }
     }
     if (!ledger.hasSession(clean.id, clean.date)) {
-        if (auto failure =
-                ledger.record(recovered.report, clean.id, clean.trigger, clean.source)) {
+        if (auto failure = ledger.record(recovered.report, clean.id, clean.trigger, clean.source)) {
             failures.push_back(*failure);
         }
     }

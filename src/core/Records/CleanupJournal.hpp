@@ -83,8 +83,7 @@ class CleanupJournal {
     // history (when its clean keeps one) and in the ledger, each where it has
     // no record of that clean yet, then removes it. A journal whose records
     // could not be written stays for the next start. Returns the failures.
-    static std::vector<std::string> recover(const std::string& folder,
-                                            CleanupHistoryStore& history,
+    static std::vector<std::string> recover(const std::string& folder, CleanupHistoryStore& history,
                                             CleanupLedgerStore& ledger);
 
   private:

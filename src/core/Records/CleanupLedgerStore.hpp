@@ -126,7 +126,8 @@ class CleanupLedgerStore {
     // The ids of the sessions in the year files of the years around each date:
     // an earlier calendar or time zone may have put a session into the file
     // next to its own.
-    std::set<UUID> recordedIDs(const std::vector<std::chrono::system_clock::time_point>& dates) const;
+    std::set<UUID> recordedIDs(
+        const std::vector<std::chrono::system_clock::time_point>& dates) const;
     std::vector<CleanupLedgerSession> sessionsMissing(
         const std::vector<HistorySnapshot>& snapshots) const;
     static CleanupLedgerSession importedSession(

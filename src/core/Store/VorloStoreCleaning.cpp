@@ -77,10 +77,9 @@ std::optional<std::string> VorloStore::recordCleanup(CleanupHistoryStore& histor
 
 std::shared_ptr<CleanupJournal> VorloStore::journalFor(const CleanupHistoryStore& history,
                                                        const Recording& recording) {
-    return CleanupJournal::begin(
-        CleanupJournal::folderBeside(history.filePath()),
-        {UUID::random(), std::chrono::system_clock::now(), recording.trigger, recording.source,
-         recording.addToHistory});
+    return CleanupJournal::begin(CleanupJournal::folderBeside(history.filePath()),
+                                 {UUID::random(), std::chrono::system_clock::now(),
+                                  recording.trigger, recording.source, recording.addToHistory});
 }
 
 RemovalNoticeCallback VorloStore::journalIntake(const std::shared_ptr<CleanupJournal>& journal) {

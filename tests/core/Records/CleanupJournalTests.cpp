@@ -45,7 +45,9 @@ RemovedPath item(const std::string& path, std::int64_t bytes,
 RemovalNotice moving(std::vector<RemovedPath> items) {
     return {RemovalNotice::Kind::moving, std::move(items)};
 }
-RemovalNotice moved(RemovedPath one) { return {RemovalNotice::Kind::moved, {std::move(one)}}; }
+RemovalNotice moved(RemovedPath one) {
+    return {RemovalNotice::Kind::moved, {std::move(one)}};
+}
 
 // A home with a data folder holding the history, the ledger (in UTC) and the
 // journals, as one start of the app sees them.

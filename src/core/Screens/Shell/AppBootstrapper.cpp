@@ -60,9 +60,9 @@ bool AppBootstrapper::bootstrapOnce(Context& context) {
 
     // A clean the app did not live to record is recorded from its journal
     // first, so the import below finds it in both records.
-    for (const std::string& failure : CleanupJournal::recover(
-             CleanupJournal::folderBeside(context.history.filePath()), context.history,
-             context.ledger)) {
+    for (const std::string& failure :
+         CleanupJournal::recover(CleanupJournal::folderBeside(context.history.filePath()),
+                                 context.history, context.ledger)) {
         std::fprintf(stderr, "AppBootstrapper: a journal of a clean was not recorded: %s\n",
                      failure.c_str());
     }
