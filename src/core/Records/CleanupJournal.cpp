@@ -31,8 +31,9 @@ constexpr const char* journalExtension = ".jsonl";
 // before it takes its name, so a start that recovers never sees it half-made.
 constexpr const char* makingSuffix = ".making";
 
-std::string compactLine(const json& object) {
-    return object.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+// Text that is not UTF-8 is replaced, as the ledger's writer does.
+std::string journalText(const json& object) {
+    return object.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 json encodedItem(const RemovedPath& item) {
@@ -63,12 +64,13 @@ RemovedPath decodedItem(const json& object) {
 }
 
 std::string encodedClean(const CleanupJournal::Clean& clean) {
-    return compactLine({{"clean",
+    return journalText({{"clean",
                          {{"date", ISO8601Date::format(clean.date)},
                           {"history", clean.addToHistory},
                           {"id", clean.id.uuidString()},
                           {"source", std::string(rawValue(clean.source))},
-                          {"trigger", std::string(rawValue(clean.trigger))}}}});
+                          {"trigger", std::string(rawValue(clean.trigger))}}}}) +
+           "\n";
 }
 
 CleanupJournal::Clean decodedClean(const json& object) {
@@ -211,34 +213,46 @@ std::shared_ptr<CleanupJournal> CleanupJournal::begin(const std::string& folder,
 
 CleanupJournal::~CleanupJournal() {
     if (fd_ >= 0) {
+        write({});
         ::fdatasync(fd_);
         ::close(fd_);
     }
 }
 
 void CleanupJournal::note(const RemovalNotice& notice) {
-    json line;
-    if (notice.kind == RemovalNotice::Kind::moving) {
-        json items = json::array();
-        for (const RemovedPath& item : notice.items) {
-            items.push_back(encodedItem(item));
-        }
-        line = {{"moving", std::move(items)}};
-    } else {
-        if (notice.items.empty()) {
-            return;
-        }
-        line = {{"moved", encodedItem(notice.items.front())}};
-    }
     std::lock_guard guard(lock_);
-    writeLine(compactLine(line));
+    if (notice.kind == RemovalNotice::Kind::moving) {
+        handedOver_.clear();
+        std::string line = "{\"moving\":[";
+        for (const RemovedPath& item : notice.items) {
+            std::string encoded = journalText(encodedItem(item));
+            line += handedOver_.empty() ? "" : ",";
+            line += encoded;
+            handedOver_.emplace_back(item, std::move(encoded));
+        }
+        write(line + "]}\n");
+        return;
+    }
+    for (const RemovedPath& item : notice.items) {
+        // Mostly the item as it was handed over, already encoded.
+        auto held = std::find_if(handedOver_.begin(), handedOver_.end(),
+                                 [&](const auto& entry) { return entry.first == item; });
+        heldBack_ += "{\"moved\":";
+        heldBack_ += held != handedOver_.end() ? held->second : journalText(encodedItem(item));
+        heldBack_ += "}\n";
+    }
 }
 
-void CleanupJournal::writeLine(const std::string& line) {
+void CleanupJournal::write(const std::string& lines) {
     if (failed_ || fd_ < 0) {
         return;
     }
-    if (!writeAll(fd_, line)) {
+    const std::string data = std::move(heldBack_) + lines;
+    heldBack_.clear();
+    if (data.empty()) {
+        return;
+    }
+    if (!writeAll(fd_, data)) {
         std::perror(("CleanupJournal: cannot write " + path_).c_str());
         failed_ = true;
         return;

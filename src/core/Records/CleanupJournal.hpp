@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Deletion/DeletionReport.hpp"
@@ -25,11 +26,15 @@ class CleanupLedgerStore;
 // One file of JSON lines per running clean, "<id>.jsonl" in the journal folder
 // beside the history: a first line that names the clean, then for each
 // hand-over a "moving" line before anything moves and a "moved" line for each
-// item after it went. Each line reaches the kernel as it happens (nothing is
-// held back in the process, so a kill loses none) and is flushed to the disk
-// at most `flushInterval` after it was written. The running clean holds an
-// exclusive lock on its file. Once the clean's records are written the file
-// goes; one left behind is recorded by the next start.
+// item after it went. Every hand-over reaches the kernel before its items
+// move, together with the "moved" lines of the hand-over before it, so a kill
+// loses nothing: an item whose "moved" line was still held back is the last
+// hand-over's, which the next start judges by what is on disk. The file is
+// flushed to the disk by the first write `flushInterval` or more after the
+// last flush, and when it closes: a crash of the system loses at most that
+// much. The running clean holds an exclusive lock on its file. Once the
+// clean's records are written the file goes; one left behind is recorded by
+// the next start.
 class CleanupJournal {
   public:
     // Which clean the journal belongs to; its records take the same id.
@@ -88,8 +93,8 @@ class CleanupJournal {
 
   private:
     CleanupJournal(int fd, std::string path, Clean clean);
-    // The caller holds lock_.
-    void writeLine(const std::string& line);
+    // Writes the held-back lines and `lines`; the caller holds lock_.
+    void write(const std::string& lines);
 
     int fd_;
     std::string path_;
@@ -97,6 +102,10 @@ class CleanupJournal {
     std::mutex lock_;
     bool failed_ = false;
     std::chrono::steady_clock::time_point lastFlush_;
+    // The items of the last hand-over, each as its line encodes it.
+    std::vector<std::pair<RemovedPath, std::string>> handedOver_;
+    // "moved" lines not written yet.
+    std::string heldBack_;
 };
 
 }  // namespace vorlo
