@@ -16,6 +16,7 @@
 #include "core/Records/CleanupLedgerStore.hpp"
 #include "core/Utilities/ISO8601Date.hpp"
 #include "core/Utilities/StrictJSON.hpp"
+#include "platform/FileSystem/AtomicFile.hpp"
 #include "platform/FileSystem/BoundedJSON.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
 
@@ -361,10 +362,18 @@ std::vector<std::string> CleanupJournal::recover(const std::string& folder,
                 ::close(fd);
                 continue;
             }
-            if (std::optional<Recovered> recovered = read(*text)) {
-                if (!recovered->report.deletedItems.empty()) {
-                    written = recordRecovered(*recovered, history, ledger);
+            std::optional<Recovered> recovered = read(*text);
+            if (!recovered) {
+                // Damaged where it names its clean: kept aside, never lost.
+                const std::string aside = AtomicFile::asideName(journal.string());
+                if (::rename(journal.c_str(), aside.c_str()) != 0) {
+                    failures.push_back("cannot keep aside " + journal.string());
                 }
+                ::close(fd);
+                continue;
+            }
+            if (!recovered->report.deletedItems.empty()) {
+                written = recordRecovered(*recovered, history, ledger);
             }
         }
         if (written.empty()) {

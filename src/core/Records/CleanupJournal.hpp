@@ -87,7 +87,8 @@ class CleanupJournal {
     // Records each journal in `folder` that no running clean holds, in the
     // history (when its clean keeps one) and in the ledger, each where it has
     // no record of that clean yet, then removes it. A journal whose records
-    // could not be written stays for the next start. Returns the failures.
+    // could not be written stays for the next start; one that does not name
+    // its clean is kept aside ("<name>.damaged-<time>"). Returns the failures.
     static std::vector<std::string> recover(const std::string& folder, CleanupHistoryStore& history,
                                             CleanupLedgerStore& ledger);
 

@@ -144,7 +144,8 @@ TEST(CleanupJournal, NamesWhatMovedAndTheLastHandOverWhoseItemIsGone) {
 
 // A journal cut off in the middle of a line, and a ledger whose last line a
 // crash tore: the lines that read are recorded, the torn ledger line is left
-// where it is and the new session starts on a line of its own.
+// where it is and the new session starts on a line of its own. A journal torn
+// where it names its clean is kept aside, not lost.
 TEST(CleanupJournal, TornLinesAreSkippedAndTheLedgerIsOnlyAppended) {
     RecordsFixture records;
     const std::string first = records.home + "/Library/Caches/one";
@@ -169,6 +170,9 @@ TEST(CleanupJournal, TornLinesAreSkippedAndTheLedgerIsOnlyAppended) {
     const std::string torn = "{\"bytesMovedToTrash\":7,\"date\":\"2025-05-02";
     appendText(yearFile, torn);
     const std::string ledgerBefore = readText(yearFile);
+    // Another journal torn in the line that names its clean.
+    const std::string damaged = records.dir.writeFile(
+        "data/cleanup_journal/" + UUID::random().uuidString() + ".jsonl", "{\"clean\":{\"da");
 
     EXPECT_TRUE(records.nextStart().empty());
 
@@ -179,7 +183,13 @@ TEST(CleanupJournal, TornLinesAreSkippedAndTheLedgerIsOnlyAppended) {
     EXPECT_EQ(sessions[1].bytesMovedToTrash, 30);
     EXPECT_EQ(sessions[1].trigger, CleanupTrigger::scheduled);
     EXPECT_EQ(readText(yearFile).substr(0, ledgerBefore.size()), ledgerBefore);
-    EXPECT_EQ(records.journalFiles(), 0u);
+    // Only the damaged one is left, kept aside under a name no start reads.
+    ASSERT_EQ(records.journalFiles(), 1u);
+    const fs::path left = fs::directory_iterator(records.journals)->path();
+    EXPECT_TRUE(left.string().starts_with(damaged + ".damaged-")) << left;
+    EXPECT_EQ(readText(left.string()), "{\"clean\":{\"da");
+    EXPECT_TRUE(records.nextStart().empty());
+    EXPECT_EQ(records.sessions().size(), 2u);
 }
 
 // A journal is the running clean's own until it ends: another start leaves it
