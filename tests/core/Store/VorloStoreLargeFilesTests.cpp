@@ -427,7 +427,7 @@ TEST_F(LargeFileDuplicateTest, ADeletionTheAppDidNotLiveToRecordIsRecordedByTheN
     store->setLargeFileSelected(filmB.id, true);
     store->presentLargeFileDeletionSheet();
     run(store->confirmLargeFileDeletion());
-    const std::set<std::string> moved = trashed();
+    const std::set<std::string> moved = trashedPaths();
     ASSERT_EQ(moved.size(), 1u);
     ASSERT_TRUE(ledgerSessions().empty());
 
