@@ -270,8 +270,14 @@ TEST(CleanupJournal, AKilledCleanLeavesEveryTrashedItemNamed) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
 
+    // What went to the Trash: the entries of its "files" folder, by the path
+    // their records name. A kill between the Trash's record and its move
+    // leaves a record whose item never moved.
     std::set<std::string> trashed;
     for (const auto& entry : fs::directory_iterator(records.dir / "data/Trash/info")) {
+        if (!fs::exists(fs::symlink_status(trashFiles + "/" + entry.path().stem().string()))) {
+            continue;
+        }
         std::istringstream lines(readText(entry.path().string()));
         for (std::string line; std::getline(lines, line);) {
             if (line.starts_with("Path=")) {
