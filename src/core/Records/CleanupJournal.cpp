@@ -347,40 +347,43 @@ std::vector<std::string> CleanupJournal::recover(const std::string& folder,
         }
         struct stat info {};
         // Held by a clean that is running, or already taken by another start.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &info) != 0 ||
-            !S_ISREG(info.st_mode) || info.st_nlink == 0) {
-            ::close(fd);
-            continue;
-        }
+        const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &info) == 0 &&
+                          S_ISREG(info.st_mode) && info.st_nlink > 0;
         // A journal that never took its name holds no moves: nothing moves
         // before the clean's journal has begun.
-        std::vector<std::string> written;
-        if (!making) {
-            std::optional<std::string> text = readAll(fd);
-            if (!text) {
-                failures.push_back("cannot read " + journal.string());
-                ::close(fd);
-                continue;
-            }
-            std::optional<Recovered> recovered = read(*text);
-            if (!recovered) {
-                // Damaged where it names its clean: kept aside, never lost.
-                const std::string aside = AtomicFile::asideName(journal.string());
-                if (::rename(journal.c_str(), aside.c_str()) != 0) {
-                    failures.push_back("cannot keep aside " + journal.string());
-                }
-                ::close(fd);
-                continue;
-            }
-            if (!recovered->report.deletedItems.empty()) {
-                written = recordRecovered(*recovered, history, ledger);
-            }
-        }
-        if (written.empty()) {
+        if (free && making) {
             ::unlink(journal.c_str());
+        } else if (free) {
+            std::vector<std::string> failed = recoverLocked(fd, journal.string(), history, ledger);
+            failures.insert(failures.end(), failed.begin(), failed.end());
         }
-        failures.insert(failures.end(), written.begin(), written.end());
         ::close(fd);
+    }
+    return failures;
+}
+
+std::vector<std::string> CleanupJournal::recoverLocked(int fd, const std::string& path,
+                                                       CleanupHistoryStore& history,
+                                                       CleanupLedgerStore& ledger) {
+    std::optional<std::string> text = readAll(fd);
+    if (!text) {
+        return {"cannot read " + path};
+    }
+    std::optional<Recovered> recovered = read(*text);
+    if (!recovered) {
+        // Damaged where it names its clean: kept aside, never lost.
+        const std::string aside = AtomicFile::asideName(path);
+        if (::rename(path.c_str(), aside.c_str()) != 0) {
+            return {"cannot keep aside " + path};
+        }
+        return {};
+    }
+    std::vector<std::string> failures;
+    if (!recovered->report.deletedItems.empty()) {
+        failures = recordRecovered(*recovered, history, ledger);
+    }
+    if (failures.empty()) {
+        ::unlink(path.c_str());
     }
     return failures;
 }

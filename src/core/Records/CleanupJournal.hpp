@@ -96,6 +96,10 @@ class CleanupJournal {
     CleanupJournal(int fd, std::string path, Clean clean);
     // Writes the held-back lines and `lines`; the caller holds lock_.
     void write(const std::string& lines);
+    // Records the journal at `path`, open and locked as `fd`; its failures.
+    static std::vector<std::string> recoverLocked(int fd, const std::string& path,
+                                                  CleanupHistoryStore& history,
+                                                  CleanupLedgerStore& ledger);
 
     int fd_;
     std::string path_;
