@@ -140,11 +140,13 @@ DeletionReport FileDeleter::deleteItems(const std::vector<std::string>& items,
                                         const PathMap<std::int64_t>& pathToExpectedSizeBytes,
                                         const PathMap<std::string>& simulatorRuntimeIDsByPath,
                                         const DeletionProgressCallback& onProgress,
-                                        std::stop_token stop) const {
+                                        std::stop_token stop,
+                                        const RemovalNoticeCallback& onRemoval) const {
     const std::optional<VolumeCapacity> before = effects_.capacity(effects_.home);
     Run run(effects_);
     run.route = DeletionRoute::cache();
     run.onProgress = onProgress;
+    run.onRemoval = onRemoval;
     run.stop = std::move(stop);
     run.pathToDisplayName = &pathToDisplayName;
     run.pathToExpectedSizeBytes = &pathToExpectedSizeBytes;
@@ -227,10 +229,13 @@ void FileDeleter::moveBatchItemToTrash(Run& run, const RemovalItem& item) const 
         run.safetySkip(item.path, item.mappedName, run.route);
         return;
     }
+    const RemovedPath removed{item.path, item.size, item.mappedName, true, std::nullopt};
+    run.moving({removed});
     if (std::optional<PlatformError> error = effects_.trash(item.path)) {
         trashRefused(run, item, *error, run.route);
         return;
     }
+    run.moved(removed);
     run.bytesMovedToTrash += item.size;
     run.deletedItems.emplace_back(item.path, item.size, item.mappedName, true);
     run.progress(DeletionProgressEvent::itemFinished(item.size));
@@ -257,8 +262,11 @@ void FileDeleter::deleteContentsOnly(Run& run, const std::string& folder,
     std::vector<DeletedItem::Entry> movedEntries;
     for (const std::string& entry : kept) {
         const std::int64_t size = valueFor(entrySizes, entry).value_or(0);
+        const RemovedPath removed{entry, size, mappedName, true, folder};
+        run.moving({removed});
         std::optional<PlatformError> error = effects_.trash(entry);
         if (!error) {
+            run.moved(removed);
             moved += size;
             movedEntries.push_back({entry, size});
             run.progress(DeletionProgressEvent::bytesMoved(size));
@@ -314,7 +322,7 @@ DeletionReport FileDeleter::deleteUserSelectedFiles(
     const std::vector<std::string>& items, const PathMap<std::string>& pathToDisplayName,
     const PathMap<std::int64_t>& pathToExpectedSizeBytes, const PathSet& aiModelPaths,
     const PathSet& privilegedEligiblePaths, const PathSet& privilegedBundlePaths,
-    const DeletionProgressCallback& onProgress) const {
+    const DeletionProgressCallback& onProgress, const RemovalNoticeCallback& onRemoval) const {
     const std::string& home = effects_.home;
     const std::optional<VolumeCapacity> before = effects_.capacity(home);
     const PathSet commandLineToolPaths = effects_.userSelected.commandLineToolPaths(home);
@@ -324,6 +332,7 @@ DeletionReport FileDeleter::deleteUserSelectedFiles(
     const UserSelectedRules& rules = effects_.userSelected;
     Run run(effects_);
     run.onProgress = onProgress;
+    run.onRemoval = onRemoval;
     run.pathToDisplayName = &pathToDisplayName;
     run.privilegedEligiblePaths = &privilegedEligiblePaths;
     run.privilegedBundlePaths = &privilegedBundlePaths;
@@ -355,8 +364,11 @@ DeletionReport FileDeleter::deleteUserSelectedFiles(
         run.progress(DeletionProgressEvent::itemStarted(name));
         const std::optional<std::int64_t> expected = valueFor(pathToExpectedSizeBytes, itemKey);
         const std::int64_t size = expected ? *expected : effects_.fileSize(path);
+        const RemovedPath removed{path, size, mappedName, true, std::nullopt};
+        run.moving({removed});
         std::optional<PlatformError> error = effects_.trash(path);
         if (!error) {
+            run.moved(removed);
             run.bytesMovedToTrash += size;
             run.deletedItems.emplace_back(path, size, mappedName, true);
             run.progress(DeletionProgressEvent::itemFinished(size));
@@ -565,7 +577,8 @@ void FileDeleter::foldPrivilegedResult(
     const PrivilegedMoveResult& result, const std::set<UUID>& candidateIDs,
     std::int64_t& bytesMovedToTrash, std::vector<DeletedItem>& deletedItems,
     std::vector<FailedDeletionItem>& failedItems, std::vector<std::string>& ownershipWarningPaths,
-    const PathMap<std::string>& pathToDisplayName, const DeletionProgressCallback& onProgress) {
+    const PathMap<std::string>& pathToDisplayName, const DeletionProgressCallback& onProgress,
+    const RemovalNoticeCallback& onRemoval) {
     const auto standardizedSet = [](const std::vector<std::string>& paths) {
         PathSet set;
         for (const std::string& path : paths) {
@@ -590,6 +603,11 @@ void FileDeleter::foldPrivilegedResult(
         deletedItems.emplace_back(item.path, item.sizeBytes,
                                   valueFor(pathToDisplayName, itemKey).value_or(item.displayName),
                                   true);
+        if (onRemoval) {
+            onRemoval({RemovalNotice::Kind::moved,
+                       {{item.path, item.sizeBytes, deletedItems.back().displayName, true,
+                         std::nullopt}}});
+        }
         if (ownershipIncomplete.count(itemKey) > 0) {
             ownershipWarningPaths.push_back(item.path);
         }

@@ -14,6 +14,7 @@
 #include "core/Deletion/DeletionProgressEvent.hpp"
 #include "core/Deletion/DeletionReport.hpp"
 #include "core/Deletion/PrivilegedMover.hpp"
+#include "core/Deletion/RemovalNotice.hpp"
 #include "core/Deletion/RemovalRoute.hpp"
 #include "core/Deletion/RetryOutcome.hpp"
 #include "core/Deletion/SimulatorDeviceRemoval.hpp"
@@ -146,13 +147,15 @@ class FileDeleter {
     const Effects& effects() const { return effects_; }
 
     // Removes a batch of cleaning items, in order (route `cache`). The maps are
-    // keyed by standardized path. Blocks; call it off the main actor.
+    // keyed by standardized path. `onRemoval` hears of every item before and
+    // after it goes. Blocks; call it off the main actor.
     DeletionReport deleteItems(const std::vector<std::string>& items,
                                const PathMap<std::string>& pathToDisplayName,
                                const PathMap<std::int64_t>& pathToExpectedSizeBytes,
                                const PathMap<std::string>& simulatorRuntimeIDsByPath,
                                const DeletionProgressCallback& onProgress = {},
-                               std::stop_token stop = {}) const;
+                               std::stop_token stop = {},
+                               const RemovalNoticeCallback& onRemoval = {}) const;
 
     // Removes items the user picked one by one (route `userSelected`), each
     // judged by the rule of the screen that offered it. A failed move is
@@ -164,7 +167,8 @@ class FileDeleter {
                                            const PathSet& aiModelPaths,
                                            const PathSet& privilegedEligiblePaths,
                                            const PathSet& privilegedBundlePaths,
-                                           const DeletionProgressCallback& onProgress = {}) const;
+                                           const DeletionProgressCallback& onProgress = {},
+                                           const RemovalNoticeCallback& onRemoval = {}) const;
 
     // Retries one failure row along the route it came by.
     RetryOutcome retryDeleteItem(const std::string& path,
@@ -206,7 +210,8 @@ class FileDeleter {
                                      std::vector<FailedDeletionItem>& failedItems,
                                      std::vector<std::string>& ownershipWarningPaths,
                                      const PathMap<std::string>& pathToDisplayName,
-                                     const DeletionProgressCallback& onProgress);
+                                     const DeletionProgressCallback& onProgress,
+                                     const RemovalNoticeCallback& onRemoval = {});
 
   private:
     using Run = RemovalRun;

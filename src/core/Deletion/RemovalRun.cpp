@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "core/Utilities/PathContainment.hpp"
+
 namespace vorlo {
 
 namespace {
@@ -37,6 +39,18 @@ void RemovalRun::progress(const DeletionProgressEvent& event) const {
     }
 }
 
+void RemovalRun::moving(std::vector<RemovedPath> items) const {
+    if (onRemoval) {
+        onRemoval({RemovalNotice::Kind::moving, std::move(items)});
+    }
+}
+
+void RemovalRun::moved(RemovedPath item) const {
+    if (onRemoval) {
+        onRemoval({RemovalNotice::Kind::moved, {std::move(item)}});
+    }
+}
+
 void RemovalRun::safetySkip(const std::string& path, const std::optional<std::string>& name,
                             const DeletionRoute& itemRoute) {
     skippedItems.emplace_back(path, name, safetySkipReason, true, itemRoute);
@@ -60,11 +74,22 @@ DeletionReport RemovalRun::report(std::optional<VolumeCapacity> before,
 
 void RemovalRun::movePrivileged(const std::vector<std::string>& paths,
                                 const std::set<UUID>& candidateIDs) {
-    const PrivilegedMoveResult result = effects.privilegedMover(paths);
     static const PathMap<std::string> noNames;
+    const PathMap<std::string>& names = pathToDisplayName ? *pathToDisplayName : noNames;
+    std::vector<RemovedPath> handedOver;
+    for (const FailedDeletionItem& item : failedItems) {
+        if (candidateIDs.count(item.id) > 0) {
+            handedOver.push_back({item.path, item.sizeBytes,
+                                  lookup(&names, PathContainment::standardized(item.path))
+                                      .value_or(item.displayName),
+                                  true, std::nullopt});
+        }
+    }
+    moving(std::move(handedOver));
+    const PrivilegedMoveResult result = effects.privilegedMover(paths);
     FileDeleter::foldPrivilegedResult(result, candidateIDs, bytesMovedToTrash, deletedItems,
-                                      failedItems, ownershipWarningPaths,
-                                      pathToDisplayName ? *pathToDisplayName : noNames, onProgress);
+                                      failedItems, ownershipWarningPaths, names, onProgress,
+                                      onRemoval);
 }
 
 }  // namespace vorlo

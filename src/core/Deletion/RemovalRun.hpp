@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Deletion/FileDeleter.hpp"
+#include "core/Deletion/RemovalNotice.hpp"
 
 namespace vorlo {
 
@@ -33,6 +34,7 @@ struct RemovalRun {
     const FileDeleter::Effects& effects;
     DeletionRoute route;
     DeletionProgressCallback onProgress;
+    RemovalNoticeCallback onRemoval;
     std::stop_token stop;
     // A batch's inputs (empty for other runs), keyed by standardized path.
     const PathMap<std::string>* pathToDisplayName = nullptr;
@@ -60,6 +62,9 @@ struct RemovalRun {
     std::optional<std::string> simulatorRuntimeID(const std::string& key) const;
 
     void progress(const DeletionProgressEvent& event) const;
+    // The notices of one hand-over, and of one item that went.
+    void moving(std::vector<RemovedPath> items) const;
+    void moved(RemovedPath item) const;
     // Asks the privileged helper to move `paths` and folds its answer into
     // the run: of `candidateIDs` (their failed items), those it moved become
     // deleted items.

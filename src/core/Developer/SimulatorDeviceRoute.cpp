@@ -11,6 +11,8 @@ bool SimulatorDeviceRoute::claims(const RemovalItem& item, const RemovalRun&) co
 
 void SimulatorDeviceRoute::remove(const RemovalItem& item, RemovalRun& run) const {
     const std::string udid = FileDeleter::coreSimulatorDeviceUDID(item.path).value_or("");
+    const RemovedPath removed{item.path, item.size, item.mappedName, false, std::nullopt};
+    run.moving({removed});
     SimulatorDeviceRemoval removal = run.effects.simulatorDeviceRemover(udid, item.path);
     if (removal.kind == SimulatorDeviceRemoval::Kind::failed) {
         SimulatorRemoval::simulatorLog().error("simctl could not delete simulator " + udid + ": " +
@@ -19,6 +21,7 @@ void SimulatorDeviceRoute::remove(const RemovalItem& item, RemovalRun& run) cons
                                      run.route);
         return;
     }
+    run.moved(removed);
     run.bytesRemovedDirectly += item.size;
     run.deletedItems.emplace_back(item.path, item.size, item.mappedName, false);
     run.progress(DeletionProgressEvent::itemFinished(item.size));

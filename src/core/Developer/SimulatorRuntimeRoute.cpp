@@ -13,12 +13,14 @@ void SimulatorRuntimeRoute::remove(const RemovalItem& item, RemovalRun& run) con
     const std::string identifier = run.simulatorRuntimeID(item.key).value_or("");
     run.progress(DeletionProgressEvent::itemStarted(item.name));
     const std::int64_t expected = run.expectedSize(item.key).value_or(0);
+    run.moving({{item.path, expected, item.mappedName, false, std::nullopt}});
     SimulatorRuntimeRemoval removal = run.effects.simulatorRuntimeRemover(identifier, run.stop);
     switch (removal.kind) {
         case SimulatorRuntimeRemoval::Kind::removed: {
             const std::int64_t bytes = FileDeleter::runtimeRemovedBytes(
                 expected, removal.freed, removal.download, removal.isLegacyImage);
             run.bytesRemovedDirectly += bytes;
+            run.moved({item.path, bytes, item.mappedName, false, std::nullopt});
             run.deletedItems.emplace_back(item.path, bytes, item.mappedName, false);
             if (removal.download.kind == RuntimeDownloadAfterRemoval::Kind::kept) {
                 run.keptRuntimeDownloads.push_back({item.name, removal.download.bytes});

@@ -270,6 +270,27 @@ std::vector<std::string> CleanupLedgerStore::yearFiles() const {
     return files;
 }
 
+std::set<UUID> CleanupLedgerStore::recordedIDs(
+    const std::vector<std::chrono::system_clock::time_point>& dates) const {
+    std::set<int> years;
+    for (const auto date : dates) {
+        const int year = calendar_(date);
+        years.insert({year - 1, year, year + 1});
+    }
+    std::set<UUID> recorded;
+    for (int year : years) {
+        for (const CleanupLedgerSession& session : loadSessions(fileURL(year))) {
+            recorded.insert(session.id);
+        }
+    }
+    return recorded;
+}
+
+bool CleanupLedgerStore::hasSession(const UUID& id, std::chrono::system_clock::time_point date) {
+    std::lock_guard guard(fileLock_);
+    return recordedIDs({date}).contains(id);
+}
+
 std::vector<CleanupLedgerSession> CleanupLedgerStore::sessionsMissing(
     const std::vector<HistorySnapshot>& snapshots) const {
     std::vector<const HistorySnapshot*> candidates;
@@ -281,19 +302,11 @@ std::vector<CleanupLedgerSession> CleanupLedgerStore::sessionsMissing(
     if (candidates.empty()) {
         return {};
     }
-    // Neighbouring years too: an earlier calendar or time zone may have put a
-    // session into the file next to its own.
-    std::set<int> years;
+    std::vector<std::chrono::system_clock::time_point> dates;
     for (const HistorySnapshot* snapshot : candidates) {
-        int year = calendar_(snapshot->date);
-        years.insert({year - 1, year, year + 1});
+        dates.push_back(snapshot->date);
     }
-    std::set<UUID> recorded;
-    for (int year : years) {
-        for (const CleanupLedgerSession& session : loadSessions(fileURL(year))) {
-            recorded.insert(session.id);
-        }
-    }
+    const std::set<UUID> recorded = recordedIDs(dates);
     std::vector<const HistorySnapshot*> missing;
     for (const HistorySnapshot* snapshot : candidates) {
         if (!recorded.contains(snapshot->id)) {

@@ -6,6 +6,7 @@
 #include <future>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,6 +97,9 @@ class CleanupLedgerStore {
     std::optional<CleanupLedgerSession> session(const DeletionReport& report, const UUID& id,
                                                 CleanupTrigger trigger, CleanupSource source) const;
 
+    // Whether the year files around `date` hold a session with this id.
+    bool hasSession(const UUID& id, std::chrono::system_clock::time_point date);
+
     // Takes the baseline when the ledger does not exist yet, then imports every
     // ordinary history entry that has no session in the ledger. Returns at once;
     // the future is ready when the import has been written.
@@ -119,6 +123,11 @@ class CleanupLedgerStore {
     void writeBaseline(const CleanupLedgerBaseline& baseline) const;
     bool ensureDirectory() const;
     std::vector<std::string> yearFiles() const;
+    // The ids of the sessions in the year files of the years around each date:
+    // an earlier calendar or time zone may have put a session into the file
+    // next to its own.
+    std::set<UUID> recordedIDs(
+        const std::vector<std::chrono::system_clock::time_point>& dates) const;
     std::vector<CleanupLedgerSession> sessionsMissing(
         const std::vector<HistorySnapshot>& snapshots) const;
     static CleanupLedgerSession importedSession(

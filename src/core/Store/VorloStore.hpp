@@ -22,6 +22,7 @@
 #include "core/Caches/CacheItem.hpp"
 #include "core/Deletion/DeletionReport.hpp"
 #include "core/Deletion/DeletionSession.hpp"
+#include "core/Deletion/RemovalNotice.hpp"
 #include "core/Developer/DevTool.hpp"
 #include "core/Developer/ExcludedSimulatorRuntimesStore.hpp"
 #include "core/Developer/ProjectModels.hpp"
@@ -88,6 +89,7 @@ enum class OverviewPage { summary, everythingElse };
 class BackgroundWork;
 class CacheScanner;
 class CleanupHistoryStore;
+class CleanupJournal;
 class CleanupLedgerStore;
 class FileDeleter;
 class DevScanner;
@@ -1042,11 +1044,18 @@ class VorloStore {
     // under one new id; a run that removed nothing leaves no record. Runs off
     // the main actor, in the work that ran the deleter.
     // Records a removal run; returns why it could not be recorded (nothing
-    // when it was, or when nothing was removed).
+    // when it was, or when nothing was removed). A run that kept a journal is
+    // recorded under the journal's id, and the journal goes once it is.
     static std::optional<std::string> recordCleanup(CleanupHistoryStore& history,
                                                     CleanupLedgerStore& ledger,
                                                     const DeletionReport& report,
-                                                    const Recording& recording);
+                                                    const Recording& recording,
+                                                    CleanupJournal* journal = nullptr);
+    // The journal a recorded run keeps while it removes, beside the history;
+    // none when it cannot be made.
+    static std::shared_ptr<CleanupJournal> journalFor(const CleanupHistoryStore& history,
+                                                      const Recording& recording);
+    static RemovalNoticeCallback journalIntake(const std::shared_ptr<CleanupJournal>& journal);
 
     static DeletionBatch batchOf(const std::vector<DeletionCandidate>& candidates);
     // Runs the deleter off the main actor and records what it removed there;

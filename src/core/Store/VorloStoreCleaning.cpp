@@ -3,6 +3,7 @@
 #include "core/Deletion/FileDeleter.hpp"
 #include "core/Developer/ExcludedSimulatorRuntimesStore.hpp"
 #include "core/Records/CleanupHistoryStore.hpp"
+#include "core/Records/CleanupJournal.hpp"
 #include "core/Records/CleanupLedgerStore.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Safety/ProtectedLocations.hpp"
@@ -41,17 +42,21 @@ std::optional<T> take(std::optional<T>& value) {
 std::optional<std::string> VorloStore::recordCleanup(CleanupHistoryStore& history,
                                                      CleanupLedgerStore& ledger,
                                                      const DeletionReport& report,
-                                                     const Recording& recording) {
+                                                     const Recording& recording,
+                                                     CleanupJournal* journal) {
     // Items that were not removed are not cleanings: a run that removed
     // nothing leaves no history entry and no ledger session.
     if (report.deletedItems.empty()) {
+        if (journal) {
+            journal->finish();
+        }
         return std::nullopt;
     }
     std::optional<std::string> why;
     const auto failed = [&why](const std::string& failure) {
         why = why ? *why + "; " + failure : failure;
     };
-    const UUID id = UUID::random();
+    const UUID id = journal ? journal->clean().id : UUID::random();
     if (recording.addToHistory) {
         if (auto failure = history.append(id, recording.trigger, report)) {
             cleaningLog().error("the cleanup history could not be written: " + *failure);
@@ -62,7 +67,23 @@ std::optional<std::string> VorloStore::recordCleanup(CleanupHistoryStore& histor
         cleaningLog().error("the cleanup ledger could not be written: " + *failure);
         failed(*failure);
     }
+    // Not recorded whole: the journal stays, and the next start records what
+    // is missing.
+    if (journal && !why) {
+        journal->finish();
+    }
     return why;
+}
+
+std::shared_ptr<CleanupJournal> VorloStore::journalFor(const CleanupHistoryStore& history,
+                                                       const Recording& recording) {
+    return CleanupJournal::begin(CleanupJournal::folderBeside(history.filePath()),
+                                 {UUID::random(), std::chrono::system_clock::now(),
+                                  recording.trigger, recording.source, recording.addToHistory});
+}
+
+RemovalNoticeCallback VorloStore::journalIntake(const std::shared_ptr<CleanupJournal>& journal) {
+    return journal ? CleanupJournal::intake(journal) : RemovalNoticeCallback();
 }
 
 std::string VorloStore::unrecordedCleanNote(const std::string& why) {
@@ -89,17 +110,22 @@ MainTask<std::optional<DeletionReport>> VorloStore::deleteAndRecord(
     auto job = [deleter = fileDeleter_, history = history_, ledger = ledger_,
                 batch = std::move(batch), recording, onProgress = std::move(onProgress)](
                    std::stop_token stop) -> std::optional<DeletionReport> {
+        // What moves is in the journal as it goes; if the run never ends,
+        // the next start records it from there.
+        const std::shared_ptr<CleanupJournal> journal =
+            recording ? journalFor(*history, *recording) : nullptr;
         std::optional<DeletionReport> report;
         try {
-            report = deleter->deleteItems(batch.urls, batch.pathToDisplayName,
-                                          batch.pathToExpectedSizeBytes,
-                                          batch.simulatorRuntimeIDsByPath, onProgress, stop);
+            report = deleter->deleteItems(
+                batch.urls, batch.pathToDisplayName, batch.pathToExpectedSizeBytes,
+                batch.simulatorRuntimeIDsByPath, onProgress, stop, journalIntake(journal));
         } catch (const std::exception& error) {
             cleaningLog().error(std::string("the deleter gave up: ") + error.what());
             return std::nullopt;
         }
         if (recording) {
-            report->recordingFailure = recordCleanup(*history, *ledger, *report, *recording);
+            report->recordingFailure =
+                recordCleanup(*history, *ledger, *report, *recording, journal.get());
         }
         return report;
     };

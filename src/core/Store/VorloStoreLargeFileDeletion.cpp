@@ -4,6 +4,7 @@
 
 #include "core/Deletion/FileDeleter.hpp"
 #include "core/Records/CleanupHistoryStore.hpp"
+#include "core/Records/CleanupJournal.hpp"
 #include "core/Records/CleanupLedgerStore.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Store/VorloStore.hpp"
@@ -118,17 +119,19 @@ MainTask<void> VorloStore::runUserSelectedDeletion(UserSelectedDeletion deletion
                 skipped = std::move(deletion.skippedBeforeRun), source = deletion.source,
                 progress = DeletionProgressBuffer::intake(buffer)](
                    std::stop_token) -> std::optional<DeletionReport> {
+        const Recording recording{CleanupTrigger::manual, source, true};
+        const std::shared_ptr<CleanupJournal> journal = journalFor(*history, recording);
         std::optional<DeletionReport> report;
         try {
             report = deleter->deleteUserSelectedFiles(urls, names, sizes, models, privileged, {},
-                                                      progress);
+                                                      progress, journalIntake(journal));
         } catch (const std::exception& error) {
             largeFileLog().error(std::string("the deleter gave up: ") + error.what());
             return std::nullopt;
         }
         report->skippedItems.insert(report->skippedItems.end(), skipped.begin(), skipped.end());
-        report->recordingFailure = recordCleanup(*history, *ledger, *report,
-                                                 Recording{CleanupTrigger::manual, source, true});
+        report->recordingFailure =
+            recordCleanup(*history, *ledger, *report, recording, journal.get());
         return report;
     };
     auto future = background_->value<std::optional<DeletionReport>>(std::move(job));

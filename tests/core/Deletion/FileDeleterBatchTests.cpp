@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <stop_token>
+#include <tuple>
 
 #include "DeletionTestSupport.hpp"
 #include "core/Composition/Composition.hpp"
@@ -219,6 +220,50 @@ TEST_F(FileDeleterBatchTest, ABatchEndsEveryItemAsDeletedFailedOrSkipped) {
     EXPECT_EQ(fullDiskAccessQuestions, 1);
 }
 
+// What a record kept while the clean runs hears: each hand-over before its
+// item moves (still on disk then), and each item that went after it is gone;
+// a refused or vanished item gets no "moved", and a folder's entries name it.
+TEST_F(FileDeleterBatchTest, EveryHandOverIsNoticedBeforeItsMoveAndWhatWentAfter) {
+    const std::string allowed = dir.writeFile("Users/ann/Library/Caches/com.a/Cache.db", 40);
+    const std::string denied = dir.writeFile("Users/ann/Library/Caches/com.locked/x", 10);
+    const std::string gone = home + "/Library/Caches/com.gone";
+    const std::string emptied = dir.makeDir("Users/ann/Library/Caches/com.browser");
+    const std::string child = dir.writeFile("Users/ann/Library/Caches/com.browser/one", 50);
+    const std::string busyChild = dir.writeFile("Users/ann/Library/Caches/com.browser/busy", 7);
+    contentsOnly = {emptied};
+    failWithPermission = {denied};
+    failWithBusy = {busyChild};
+    struct Heard {
+        RemovalNotice::Kind kind;
+        std::vector<std::string> paths;
+        std::optional<std::string> folder;
+        bool onDisk;
+    };
+    std::vector<Heard> heard;
+    const RemovalNoticeCallback listen = [&](const RemovalNotice& notice) {
+        ASSERT_EQ(notice.items.size(), 1u);
+        const RemovedPath& item = notice.items[0];
+        heard.push_back({notice.kind, {item.path}, item.folder, fs::exists(item.path)});
+    };
+    FileDeleter deleter(effects());
+    deleter.deleteItems({allowed, denied, gone, emptied}, {{allowed, "Cache A"}},
+                        {{allowed, 40}, {gone, 5}}, {}, {}, {}, listen);
+
+    using Kind = RemovalNotice::Kind;
+    ASSERT_EQ(heard.size(), 7u);
+    const std::vector<std::tuple<Kind, std::string, bool>> expected = {
+        {Kind::moving, allowed, true},   {Kind::moved, allowed, false},
+        {Kind::moving, denied, true},    {Kind::moving, gone, false},
+        {Kind::moving, busyChild, true}, {Kind::moving, child, true},
+        {Kind::moved, child, false}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(heard[i].kind, std::get<0>(expected[i]));
+        EXPECT_EQ(heard[i].paths, std::vector<std::string>{std::get<1>(expected[i])});
+        EXPECT_EQ(heard[i].onDisk, std::get<2>(expected[i]));
+        EXPECT_EQ(heard[i].folder, i >= 4 ? std::optional<std::string>(emptied) : std::nullopt);
+    }
+}
 TEST_F(FileDeleterBatchTest, PermissionFailuresAskForAccessOnceAndReadAsUnknownWhenGranted) {
     fullDiskAccess = true;
     std::vector<std::string> items;

@@ -39,6 +39,12 @@ class CleaningFixture : public StoreFixture {
             if (throwOnMove.load()) {
                 throw std::runtime_error("the move broke down");
             }
+            // The app dies at the move after `movesBeforeDeath` more: before
+            // it, or right after it when `diesAfterMove`.
+            const bool dies = movesBeforeDeath.fetch_sub(1) == 0;
+            if (dies && !diesAfterMove.load()) {
+                throw std::runtime_error("the app died");
+            }
             if (denied.count(path) != 0) {
                 return PlatformError::posix(EACCES);
             }
@@ -46,6 +52,9 @@ class CleaningFixture : public StoreFixture {
                 return PlatformError::posix(EBUSY);
             }
             TrashOutcome outcome = Trash::live().moveToTrash(path);
+            if (dies) {
+                throw std::runtime_error("the app died");
+            }
             return outcome ? std::nullopt : std::optional<PlatformError>(outcome.error().error);
         };
         deleter = std::make_shared<const FileDeleter>(effects);
@@ -253,6 +262,8 @@ class CleaningFixture : public StoreFixture {
     // While set, every move waits (a clean that is still running).
     std::atomic<bool> holdTrash{false};
     std::atomic<bool> throwOnMove{false};
+    std::atomic<int> movesBeforeDeath{-1};
+    std::atomic<bool> diesAfterMove{false};
 };
 
 }  // namespace vorlo::testing

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/LargeFiles/ICloudDownloadRemover.hpp"
+#include "core/Records/CleanupJournal.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Store/CleaningFixture.hpp"
 
@@ -415,6 +416,36 @@ TEST_F(LargeFileDuplicateTest, AFailedDeleterLeavesRowsAndRecordsAlone) {
     EXPECT_EQ(store->manualDeletionSession(), nullptr);
     EXPECT_TRUE(history->archive().entries.empty());
     EXPECT_EQ(store->largeFiles().size(), 5u);
+}
+
+// The app dies at the second of two picked files (of one size): the next
+// start records the first, the one that went to the Trash, as a Large Files
+// clean.
+TEST_F(LargeFileDuplicateTest, ADeletionTheAppDidNotLiveToRecordIsRecordedByTheNextStart) {
+    movesBeforeDeath = 1;
+    store->setLargeFileSelected(other.id, true);
+    store->setLargeFileSelected(filmB.id, true);
+    store->presentLargeFileDeletionSheet();
+    run(store->confirmLargeFileDeletion());
+    const std::set<std::string> moved = trashedPaths();
+    ASSERT_EQ(moved.size(), 1u);
+    ASSERT_TRUE(ledgerSessions().empty());
+
+    CleanupHistoryStore nextHistory(history->filePath());
+    CleanupLedgerStore nextLedger(root / "data/ledger", home,
+                                  CleanupLedgerStore::fixedOffsetCalendar({}));
+    EXPECT_TRUE(CleanupJournal::recover(CleanupJournal::folderBeside(history->filePath()),
+                                        nextHistory, nextLedger)
+                    .empty());
+    const auto entries = historyOnDisk();
+    ASSERT_EQ(entries.size(), 1u);
+    ASSERT_EQ(entries[0].deletedItems.size(), 1u);
+    EXPECT_EQ(entries[0].deletedItems[0].path, *moved.begin());
+    EXPECT_EQ(entries[0].bytesMovedToTrash, 300'000);
+    const auto sessions = ledgerSessions();
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].source, CleanupSource::largeFiles);
+    EXPECT_EQ(sessions[0].items.size(), 1u);
 }
 
 TEST_F(LargeFileDuplicateTest, ACleanupWhileAnotherCleanRunsIsRefused) {

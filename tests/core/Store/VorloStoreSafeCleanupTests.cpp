@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/Composition/CoreServices.hpp"
+#include "core/Records/CleanupJournal.hpp"
 #include "core/Safety/DeletionGate.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Store/CleaningFixture.hpp"
@@ -89,6 +90,39 @@ class StoreSafeCleanupTest : public CleaningFixture {
             }
         }
         return nullptr;
+    }
+
+    // The app dies at the third move (`afterMove`: right after it); then the
+    // next start's fresh records recover the clean's journal.
+    void dieMidwayThenStartAgain(bool afterMove, std::size_t movedCount) {
+        movesBeforeDeath = 2;
+        diesAfterMove = afterMove;
+        runRescanning(store->performScheduledClean(scheduling(true)));
+        const std::set<std::string> moved = trashedPaths();
+        ASSERT_EQ(moved.size(), movedCount);
+        ASSERT_TRUE(historyOnDisk().empty());
+        ASSERT_TRUE(ledgerSessions().empty());
+
+        CleanupHistoryStore nextHistory(history->filePath());
+        CleanupLedgerStore nextLedger(root / "data/ledger", home,
+                                      CleanupLedgerStore::fixedOffsetCalendar({}));
+        EXPECT_TRUE(CleanupJournal::recover(CleanupJournal::folderBeside(history->filePath()),
+                                            nextHistory, nextLedger)
+                        .empty());
+
+        const auto entries = historyOnDisk();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].trigger, CleanupTrigger::scheduled);
+        std::set<std::string> named;
+        for (const auto& item : entries[0].deletedItems) {
+            named.insert(item.path);
+        }
+        EXPECT_EQ(named, moved);
+        const auto sessions = ledgerSessions();
+        ASSERT_EQ(sessions.size(), 1u);
+        EXPECT_EQ(sessions[0].id, entries[0].id);
+        EXPECT_EQ(sessions[0].items.size(), moved.size());
+        EXPECT_EQ(sessions[0].bytesMovedToTrash, entries[0].bytesMovedToTrash);
     }
 
     Rows rows;
@@ -222,6 +256,27 @@ TEST_F(StoreSafeCleanupTest, AScheduledRunThatCouldNotBeRecordedSaysSo) {
     EXPECT_EQ(notices[0], std::make_tuple(Notice::finishedNotRecorded, summary.bytesMovedToTrash,
                                           std::int64_t{5}));
     EXPECT_TRUE(ledgerSessions().empty());
+}
+
+// The app dies in the middle of a safe clean, before the third move or right
+// after it (before the deleter could say so). The dying run records nothing;
+// the next start records, from the clean's journal, exactly what reached the
+// Trash, in the history and in the ledger under one id.
+TEST_F(StoreSafeCleanupTest, ACleanCutShortByTheAppsDeathIsRecordedByTheNextStart) {
+    dieMidwayThenStartAgain(false, 2);
+}
+
+TEST_F(StoreSafeCleanupTest, AnItemMovedJustBeforeTheAppDiedIsRecordedByTheNextStart) {
+    dieMidwayThenStartAgain(true, 3);
+}
+
+// A clean that ends records itself and leaves no journal behind.
+TEST_F(StoreSafeCleanupTest, ACleanThatEndsLeavesNoJournal) {
+    runRescanning(store->performScheduledClean(scheduling(true)));
+    EXPECT_EQ(historyOnDisk().size(), 1u);
+    std::error_code ec;
+    EXPECT_TRUE(fs::is_empty(CleanupJournal::folderBeside(history->filePath()), ec));
+    EXPECT_FALSE(ec) << ec.message();
 }
 
 TEST_F(StoreSafeCleanupTest, ARunWithNothingEligibleSaysSoWithoutStartingAClean) {

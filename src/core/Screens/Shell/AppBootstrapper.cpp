@@ -1,6 +1,9 @@
 #include "core/Screens/Shell/AppBootstrapper.hpp"
 
+#include <cstdio>
+
 #include "core/Records/CleanupHistoryStore.hpp"
+#include "core/Records/CleanupJournal.hpp"
 #include "core/Scheduling/ScheduledCleaningRegistrar.hpp"
 #include "core/Scheduling/ScheduledNotificationPresentationDelegate.hpp"
 #include "core/Store/VorloStore.hpp"
@@ -55,6 +58,14 @@ bool AppBootstrapper::bootstrapOnce(Context& context) {
     context.store.startWatchingAppFolderDrives();
     WindowCloseQuitter::start(context.windowQuitter);
 
+    // A clean the app did not live to record is recorded from its journal
+    // first, so the import below finds it in both records.
+    for (const std::string& failure :
+         CleanupJournal::recover(CleanupJournal::folderBeside(context.history.filePath()),
+                                 context.history, context.ledger)) {
+        std::fprintf(stderr, "AppBootstrapper: a journal of a clean was not recorded: %s\n",
+                     failure.c_str());
+    }
     // The import runs on the ledger's own queue; nothing waits for it.
     context.ledger.reconcile(legacyRecord(context.history.archive().entries,
                                           context.store.totalMovedToTrashBytes(), context.defaults,

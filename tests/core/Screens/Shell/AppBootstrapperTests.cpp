@@ -4,6 +4,7 @@
 #include <set>
 #include <thread>
 
+#include "core/Records/CleanupJournal.hpp"
 #include "core/Scheduling/AppActivationCenter.hpp"
 #include "core/Scheduling/ScheduledCleaningPreferenceStore.hpp"
 #include "core/Scheduling/ScheduledCleaningRegistrar.hpp"
@@ -105,6 +106,36 @@ TEST_F(AppBootstrapperTest, TheFirstCallWiresEverythingOnceAndReconcilesTheLedge
     EXPECT_FALSE(AppBootstrapper::bootstrapOnce(second));
     actor.runUntilIdle();
     EXPECT_EQ(armings, 2);
+}
+
+// A clean the app did not live to record is recorded by the next start, once
+// in each record: the history's import into the ledger does not add it again.
+TEST_F(AppBootstrapperTest, TheStartRecordsACleanLeftInAJournal) {
+    const RemovedPath moved{home + "/Library/Caches/com.example.gone", 64, std::nullopt, true,
+                            std::nullopt};
+    const CleanupJournal::Clean clean{UUID::random(), wallClock, CleanupTrigger::manual,
+                                      CleanupSource::clean, true};
+    {
+        const auto journal =
+            CleanupJournal::begin(CleanupJournal::folderBeside(history->filePath()), clean);
+        ASSERT_NE(journal, nullptr);
+        journal->note({RemovalNotice::Kind::moving, {moved}});
+        journal->note({RemovalNotice::Kind::moved, {moved}});
+    }
+    auto start = context();
+    ASSERT_TRUE(AppBootstrapper::bootstrapOnce(start));
+    actor.runUntilIdle();
+    ledger->waitForPendingWrites();
+
+    const auto entries = history->archive().entries;
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].id, clean.id);
+    EXPECT_EQ(entries[0].bytesMovedToTrash, 64);
+    const auto sessions = CleanupLedgerStore::loadSessions(
+        ledger->fileURL(CleanupLedgerStore::fixedOffsetCalendar({})(wallClock)));
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].id, clean.id);
+    EXPECT_FALSE(sessions[0].importedFromHistory);
 }
 
 TEST_F(AppBootstrapperTest, AHostedRunSetsTheFlagAndDoesNothingElse) {
