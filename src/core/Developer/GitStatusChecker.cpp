@@ -207,9 +207,15 @@ GitWorktreeStatus GitStatusChecker::readWithGit(const std::string& repository) {
     if (!filters || *filters) {
         return GitWorktreeStatus::unknown;
     }
-    const auto output = ProcessRunner::run(
-        gitPath(), gitArguments(repository, {"status", "--porcelain", "--ignore-submodules=all"}),
-        kStatusTimeout, gitEnvironment());
+    const auto output =
+        ProcessRunner::run(gitPath(),
+                           // Putting the access times back moves the files' change times, and a
+                           // status that cannot refresh the index (no optional locks) would
+                           // then read every such file again at every scan: git leaves change
+                           // times out of what tells it a file may have changed.
+                           gitArguments(repository, {"-c", "core.trustctime=false", "status",
+                                                     "--porcelain", "--ignore-submodules=all"}),
+                           kStatusTimeout, gitEnvironment());
     if (!output || !output->succeeded()) {
         return GitWorktreeStatus::unknown;
     }

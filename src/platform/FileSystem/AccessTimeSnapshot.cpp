@@ -1,14 +1,36 @@
 #include "platform/FileSystem/AccessTimeSnapshot.hpp"
 
 #include <fcntl.h>
+#include <unistd.h>
 
-#include <deque>
+#include <algorithm>
+#include <utility>
 
 #include "platform/FileSystem/DirectoryStream.hpp"
 
 namespace vorlo {
 
 namespace {
+
+// A descriptor closed when it goes.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&&) = delete;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int fd() const { return fd_; }
+
+  private:
+    int fd_;
+};
 
 bool sameInstant(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -20,54 +42,146 @@ bool unchanged(const struct stat& before, const struct stat& now) {
            now.st_size == before.st_size && sameInstant(now.st_mtim, before.st_mtim);
 }
 
+// Puts back one file's access time through its own descriptor, opened from
+// its folder's without following a link, once it proves to be the file
+// recorded. A file whose time did not move is left alone: setting a time
+// moves the file's change time, which tells git to read the file again.
+bool putBack(int folderFD, const std::string& name, const struct stat& recorded) {
+    struct stat now {};
+    if (::fstatat(folderFD, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !unchanged(recorded, now) || sameInstant(now.st_atim, recorded.st_atim)) {
+        return false;
+    }
+    // Opening never waits on what may have been swapped in (a FIFO, a device)
+    // and reads nothing, so it moves no time of its own.
+    const Descriptor file(::openat(folderFD, name.c_str(),
+                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.fd() < 0 || ::fstat(file.fd(), &now) != 0 || !unchanged(recorded, now)) {
+        return false;
+    }
+    const struct timespec times[2] = {recorded.st_atim, {0, UTIME_OMIT}};
+    return ::futimens(file.fd(), times) == 0;
+}
+
 }  // namespace
+
+// The open folders from a tree's own folder down to the one opened last.
+// Folders are asked for parents first, so the next one mostly shares all
+// but its own folder with the last, and only as many descriptors as the
+// tree is deep are held.
+class AccessTimeSnapshot::OpenFolders {
+  public:
+    explicit OpenFolders(const std::vector<Folder>& folders) : folders_(folders) {}
+
+    // The descriptor of the folder at `index`, opened from its parent's
+    // without following a link; -1 when it, or a folder above it, is not
+    // the one recorded any more.
+    int open(std::size_t index) {
+        line_.clear();
+        for (std::size_t at = index; at != Folder::noParent; at = folders_[at].parent) {
+            line_.push_back(at);
+        }
+        std::reverse(line_.begin(), line_.end());
+        std::size_t shared = 0;
+        while (shared < open_.size() && shared < line_.size() &&
+               open_[shared].index == line_[shared]) {
+            ++shared;
+        }
+        while (open_.size() > shared) {
+            open_.pop_back();
+        }
+        for (std::size_t depth = shared; depth < line_.size(); ++depth) {
+            if (!openBelow(line_[depth])) {
+                return -1;
+            }
+        }
+        return open_.back().descriptor.fd();
+    }
+
+  private:
+    struct Opened {
+        std::size_t index;
+        Descriptor descriptor;
+    };
+
+    bool openBelow(std::size_t index) {
+        const Folder& folder = folders_[index];
+        constexpr int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+        // A tree's own folder is found by its path as the caller gave it; it
+        // must still be the folder recorded.
+        Descriptor opened(open_.empty() ? ::open(folder.name.c_str(), flags)
+                                        : ::openat(open_.back().descriptor.fd(),
+                                                   folder.name.c_str(), flags | O_NOFOLLOW));
+        struct stat status {};
+        if (opened.fd() < 0 || ::fstat(opened.fd(), &status) != 0 ||
+            status.st_dev != folder.device || status.st_ino != folder.inode) {
+            return false;
+        }
+        open_.push_back({index, std::move(opened)});
+        return true;
+    }
+
+    const std::vector<Folder>& folders_;
+    std::vector<Opened> open_;
+    std::vector<std::size_t> line_;
+};
 
 AccessTimeSnapshot::AccessTimeSnapshot(const std::vector<std::string>& folders,
                                        std::size_t maxFiles) {
-    std::deque<std::string> pending(folders.begin(), folders.end());
-    while (!pending.empty() && files_.size() < maxFiles) {
-        const std::string folder = std::move(pending.front());
-        pending.pop_front();
-        for (std::string& inner : record(folder, maxFiles)) {
-            pending.push_back(std::move(inner));
+    for (const std::string& path : folders) {
+        struct stat status {};
+        if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+            folders_.push_back({Folder::noParent, path, status.st_dev, status.st_ino, {}});
         }
+    }
+    OpenFolders open(folders_);
+    for (std::size_t index = 0; index < folders_.size() && recordedFiles_ < maxFiles; ++index) {
+        record(index, open, maxFiles);
     }
 }
 
-std::vector<std::string> AccessTimeSnapshot::record(const std::string& folder,
-                                                    std::size_t maxFiles) {
-    std::vector<std::string> folders;
-    DirectoryStream stream(folder);
+void AccessTimeSnapshot::record(std::size_t folder, OpenFolders& open, std::size_t maxFiles) {
+    const int fd = open.open(folder);
+    if (fd < 0) {
+        return;
+    }
+    DirectoryStream stream(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    std::vector<File> files;
     while (const auto entry = stream.next()) {
-        if (files_.size() >= maxFiles) {
+        if (recordedFiles_ + files.size() >= maxFiles) {
             break;
         }
-        const std::string name(entry->name);
+        std::string name(entry->name);
         struct stat status {};
         if (::fstatat(stream.fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
             continue;
         }
-        const std::string path = folder + "/" + name;
         if (S_ISDIR(status.st_mode)) {
-            folders.push_back(path);
+            folders_.push_back({folder, std::move(name), status.st_dev, status.st_ino, {}});
         } else if (S_ISREG(status.st_mode)) {
-            files_.push_back({path, status});
+            files.push_back({std::move(name), status});
         }
     }
-    return folders;
+    recordedFiles_ += files.size();
+    folders_[folder].files = std::move(files);
 }
 
 std::size_t AccessTimeSnapshot::restore() const {
+    OpenFolders open(folders_);
     std::size_t restored = 0;
-    for (const File& file : files_) {
-        struct stat now {};
-        if (::lstat(file.path.c_str(), &now) != 0 || !unchanged(file.status, now) ||
-            sameInstant(now.st_atim, file.status.st_atim)) {
+    for (std::size_t index = 0; index < folders_.size(); ++index) {
+        const Folder& folder = folders_[index];
+        if (folder.files.empty()) {
             continue;
         }
-        const struct timespec times[2] = {file.status.st_atim, {0, UTIME_OMIT}};
-        if (::utimensat(AT_FDCWD, file.path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0) {
-            ++restored;
+        const int fd = open.open(index);
+        if (fd < 0) {
+            continue;
+        }
+        for (const File& file : folder.files) {
+            if (putBack(fd, file.name, file.status)) {
+                ++restored;
+            }
         }
     }
     return restored;

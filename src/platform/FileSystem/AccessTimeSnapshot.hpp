@@ -20,6 +20,15 @@ namespace vorlo {
 // own times, which listing them moves, are left as they are. A file changed
 // meanwhile (its contents, its size, or another file under its name) keeps
 // its new times, and a file this user may not change keeps them too.
+//
+// The trees may belong to someone else than the user the app runs as, who
+// can swap their folders for links while the other program runs. Both walks
+// go through descriptors: each folder is opened from its parent's descriptor
+// without following a link and must be the very folder recorded (device and
+// inode), and a time is put back through the file's own descriptor once it
+// proves to be the file recorded. Whatever is swapped, no file outside the
+// trees is touched: a folder that is no longer the one recorded is left out
+// with everything under it.
 class AccessTimeSnapshot {
   public:
     explicit AccessTimeSnapshot(const std::vector<std::string>& folders,
@@ -28,20 +37,33 @@ class AccessTimeSnapshot {
     // Puts back every recorded access time that moved; how many were put back.
     std::size_t restore() const;
 
-    std::size_t recordedFiles() const { return files_.size(); }
+    std::size_t recordedFiles() const { return recordedFiles_; }
 
     static constexpr std::size_t defaultMaxFiles = 20000;
 
   private:
     struct File {
-        std::string path;
+        std::string name;
         struct stat status;
     };
+    struct Folder {
+        static constexpr std::size_t noParent = static_cast<std::size_t>(-1);
+        // Its index in folders_, or noParent for a tree's own folder.
+        std::size_t parent;
+        // The path of a tree's own folder, else the name in its parent.
+        std::string name;
+        dev_t device;
+        ino_t inode;
+        std::vector<File> files;
+    };
+    class OpenFolders;
 
-    // Records the regular files of one folder and gives its sub-folders.
-    std::vector<std::string> record(const std::string& folder, std::size_t maxFiles);
+    // Records the regular files of one folder and adds its sub-folders.
+    void record(std::size_t folder, OpenFolders& open, std::size_t maxFiles);
 
-    std::vector<File> files_;
+    // Parents before their sub-folders, nearest first.
+    std::vector<Folder> folders_;
+    std::size_t recordedFiles_ = 0;
 };
 
 }  // namespace vorlo

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -143,6 +145,55 @@ TEST_F(GitStatus, AReadLeavesTheAccessTimesOfTheProjectsFilesAsTheyWere) {
         }
     }
     EXPECT_EQ(moved, std::vector<std::string>{});
+}
+
+// A file only read since it was committed (`touch -a`) is one git's index
+// still vouches for: after one scan has put back what it moved, the next
+// scans read none of the project's files and so put back none (putting a
+// time back moves the file's change time, which would show in both).
+TEST_F(GitStatus, AfterAFileWasOnlyReadTheNextScansReadNoneOfTheProjectsFiles) {
+    const std::string repo = repository("home/Projects/app");
+    std::vector<std::string> files = {repo + "/README"};
+    for (int i = 0; i < 20; ++i) {
+        files.push_back(root.writeFile("home/Projects/app/src/file" + std::to_string(i) + ".js",
+                                       std::to_string(i) + "\n"));
+    }
+    // Last changed long before the commit, so git's index trusts them.
+    for (const std::string& file : files) {
+        ASSERT_TRUE(vorlo::testing::makeLongUnused(file));
+    }
+    ASSERT_EQ(vorlo::testing::runGit(repo, {"add", "."}), 0);
+    ASSERT_EQ(vorlo::testing::runGit(repo, {"commit", "-q", "-m", "second"}), 0);
+    const struct timespec readLongAgo[2] = {vorlo::testing::longAgoRead, {0, UTIME_OMIT}};
+    for (const std::string& file : files) {
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), readLongAgo, 0), 0);
+    }
+    if (!vorlo::testing::plainReadsRecordAccess(root.path())) {
+        std::cout << "this file system records no reads: every scan puts back nothing\n";
+    }
+
+    EXPECT_EQ(readWithTools(repo), GitWorktreeStatus::clean);
+    std::vector<struct stat> afterFirst;
+    for (const std::string& file : files) {
+        afterFirst.push_back(vorlo::testing::statusOf(file));
+    }
+    for (int scan = 2; scan <= 3; ++scan) {
+        SCOPED_TRACE("scan " + std::to_string(scan));
+        EXPECT_EQ(readWithTools(repo), GitWorktreeStatus::clean);
+        std::vector<std::string> putBack;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const struct stat now = vorlo::testing::statusOf(files[i]);
+            EXPECT_TRUE(vorlo::testing::isLongUnused(files[i])) << files[i];
+            if (now.st_ctim.tv_sec != afterFirst[i].st_ctim.tv_sec ||
+                now.st_ctim.tv_nsec != afterFirst[i].st_ctim.tv_nsec) {
+                putBack.push_back(files[i].substr(repo.size() + 1));
+            }
+        }
+        EXPECT_EQ(putBack, std::vector<std::string>{});
+    }
+    // What changes is still seen.
+    root.writeFile("home/Projects/app/src/file3.js", "changed\n");
+    EXPECT_EQ(readWithTools(repo), GitWorktreeStatus::dirty);
 }
 
 TEST_F(GitStatus, RepositoriesThatCouldRunTheirOwnCodeAreNotRead) {

@@ -1,8 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <thread>
+#include <vector>
 
 #include "platform/FileSystem/AccessTimeSnapshot.hpp"
 #include "support/AccessTimes.hpp"
@@ -42,5 +48,109 @@ TEST(AccessTimeSnapshot, PutsBackWhatAnotherProgramReadUnlessItChangedOrLayPastT
     EXPECT_NE(edited.st_atim.tv_sec, vorlo::testing::longAgoRead.tv_sec);
     if (vorlo::testing::plainReadsRecordAccess(dir.path())) {
         EXPECT_FALSE(isLongUnused(deep));
+    }
+}
+
+namespace {
+
+bool sameTimes(const struct stat& a, const struct stat& b) {
+    return a.st_atim.tv_sec == b.st_atim.tv_sec && a.st_atim.tv_nsec == b.st_atim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// Moves the access times of the files `names` in the open folder `folderFD`,
+// as a program reading them would.
+void moveAccessTimes(int folderFD, const std::vector<std::string>& names, time_t when) {
+    const struct timespec times[2] = {{when, 0}, {0, UTIME_OMIT}};
+    for (const std::string& name : names) {
+        ASSERT_EQ(::utimensat(folderFD, name.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    }
+}
+
+}  // namespace
+
+// The user who owns a tree swaps one of its folders for a link to another
+// folder, back and forth, while the times are put back: no file in the
+// folder the link points to is given a time (nor has its change time moved),
+// whether the folder swapped lies inside a tree or is a tree's own folder (a
+// git folder kept outside its repository).
+TEST(AccessTimeSnapshot, PutsNothingBackOutsideItsTreesWhileTheirFoldersAreSwappedForLinks) {
+    struct Swap {
+        const char* what;
+        const char* folder;
+        bool ownTree;
+    };
+    constexpr int kFiles = 1000;
+    constexpr int kRounds = 4;
+    for (const Swap& swap : {Swap{"a folder inside the tree", "project/src", false},
+                             Swap{"a tree's own folder", "git-data", true}}) {
+        SCOPED_TRACE(swap.what);
+        TempDir dir;
+        const std::string tree = dir.makeDir("project");
+        const std::string swapped = dir.makeDir(swap.folder);
+        dir.makeDir("outside");
+        std::vector<std::string> names;
+        std::vector<std::string> outside;
+        for (int i = 0; i < kFiles; ++i) {
+            names.push_back("file" + std::to_string(i));
+            ASSERT_TRUE(
+                makeLongUnused(dir.writeFile(std::string(swap.folder) + "/" + names.back(), "in")));
+            outside.push_back(dir.writeFile("outside/" + names.back(), "out"));
+            ASSERT_TRUE(makeLongUnused(outside.back()));
+        }
+        const std::string link = dir / "link";
+        ASSERT_EQ(::symlink((dir / "outside").c_str(), link.c_str()), 0);
+        std::vector<std::string> trees = {tree};
+        if (swap.ownTree) {
+            trees.push_back(swapped);
+        }
+        const AccessTimeSnapshot snapshot(trees);
+        ASSERT_EQ(snapshot.recordedFiles(), static_cast<std::size_t>(kFiles));
+        std::vector<struct stat> before;
+        for (const std::string& file : outside) {
+            before.push_back(vorlo::testing::statusOf(file));
+        }
+        // The folder itself, wherever its name goes.
+        const int folderFD = ::open(swapped.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(folderFD, 0);
+
+        std::atomic<bool> stop{false};
+        std::atomic<int> swaps{0};
+        std::thread swapper([&] {
+            while (!stop) {
+                if (::renameat2(AT_FDCWD, swapped.c_str(), AT_FDCWD, link.c_str(),
+                                RENAME_EXCHANGE) == 0) {
+                    ++swaps;
+                }
+            }
+        });
+        for (int round = 0; round < kRounds; ++round) {
+            moveAccessTimes(folderFD, names, 1700000000 + round);
+            // Each round starts while the swapping goes on.
+            const int seen = swaps;
+            while (swaps < seen + 2) {
+                std::this_thread::yield();
+            }
+            snapshot.restore();
+        }
+        stop = true;
+        swapper.join();
+        if (swaps % 2 != 0) {
+            ASSERT_EQ(
+                ::renameat2(AT_FDCWD, swapped.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE), 0);
+        }
+
+        std::vector<std::string> touched;
+        for (int i = 0; i < kFiles; ++i) {
+            if (!sameTimes(before[i], vorlo::testing::statusOf(outside[i]))) {
+                touched.push_back(outside[i]);
+            }
+        }
+        EXPECT_EQ(touched, std::vector<std::string>{});
+        // With the folder back in place, every time inside is put back.
+        moveAccessTimes(folderFD, names, 1700000100);
+        EXPECT_EQ(snapshot.restore(), static_cast<std::size_t>(kFiles));
+        EXPECT_TRUE(isLongUnused(swapped + "/" + names.front()));
+        ::close(folderFD);
     }
 }
