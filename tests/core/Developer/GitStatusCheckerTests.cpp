@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <future>
 #include <iostream>
+#include <thread>
 
 #include "core/Developer/GitStatusChecker.hpp"
 #include "platform/Locations/Locations.hpp"
@@ -164,6 +165,16 @@ TEST_F(GitStatus, AfterAFileWasOnlyReadTheNextScansReadNoneOfTheProjectsFiles) {
     }
     ASSERT_EQ(vorlo::testing::runGit(repo, {"add", "."}), 0);
     ASSERT_EQ(vorlo::testing::runGit(repo, {"commit", "-q", "-m", "second"}), 0);
+    // Git compares whole seconds: the read comes in a later second than the
+    // commit, as the file system stamps it.
+    const time_t committed = vorlo::testing::statusOf(files.front()).st_ctim.tv_sec;
+    const auto stampedSecond = [this] {
+        fs::remove(root / "clock-probe");
+        return vorlo::testing::statusOf(root.writeFile("clock-probe", "")).st_ctim.tv_sec;
+    };
+    while (stampedSecond() <= committed) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     const struct timespec readLongAgo[2] = {vorlo::testing::longAgoRead, {0, UTIME_OMIT}};
     for (const std::string& file : files) {
         ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), readLongAgo, 0), 0);
