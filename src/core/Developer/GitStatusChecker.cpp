@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <string_view>
 #include <system_error>
 
 #include "core/Developer/GitRepositoryFinder.hpp"
@@ -49,6 +50,26 @@ std::vector<std::string> foldersGitReads(const std::string& repository) {
         const std::string standardized = PathContainment::standardized(*gitFolder);
         if (!PathContainment::isSameOrInside(standardized, repository)) {
             folders.push_back(standardized);
+        }
+    }
+    return folders;
+}
+
+// Git's loose objects (`objects/` and two hex digits), where a status reads
+// only the commit checked out and its top tree: git's own records, written
+// and read by git alone and named by their contents, not files anyone uses.
+// Walking their hundreds of folders would cost more than git's whole read.
+std::set<std::string> looseObjectFolders(const std::string& repository) {
+    std::set<std::string> folders;
+    const auto gitFolder = GitRepositoryFinder::gitDirectory(repository);
+    if (!gitFolder) {
+        return folders;
+    }
+    const std::string objects = PathContainment::standardized(*gitFolder) + "/objects/";
+    constexpr std::string_view kHex = "0123456789abcdef";
+    for (const char high : kHex) {
+        for (const char low : kHex) {
+            folders.insert(objects + high + low);
         }
     }
     return folders;
@@ -196,7 +217,9 @@ GitWorktreeStatus GitStatusChecker::invokeGit(
     // Git reads the project's files (its own records, and the contents of
     // files whose status it cannot trust): their access times go back to
     // what they were once it is done.
-    const AccessTimeSnapshot accessTimes(foldersGitReads(repository));
+    const AccessTimeSnapshot accessTimes(foldersGitReads(repository),
+                                         AccessTimeSnapshot::defaultMaxFiles,
+                                         looseObjectFolders(repository));
     const auto status = readWithGit(repository);
     accessTimes.restore();
     return status;

@@ -1,9 +1,11 @@
 #include "platform/FileSystem/AccessTimeSnapshot.hpp"
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <utility>
 
 #include "platform/FileSystem/DirectoryStream.hpp"
@@ -40,6 +42,44 @@ bool sameInstant(const struct timespec& a, const struct timespec& b) {
 bool unchanged(const struct stat& before, const struct stat& now) {
     return S_ISREG(now.st_mode) && now.st_dev == before.st_dev && now.st_ino == before.st_ino &&
            now.st_size == before.st_size && sameInstant(now.st_mtim, before.st_mtim);
+}
+
+bool isLater(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
+}
+
+// How the file system an open folder lies on records reads.
+enum class ReadsRecorded { never, relatime, always };
+
+ReadsRecorded readsRecordedIn(int folderFD) {
+    struct statvfs system {};
+    if (::fstatvfs(folderFD, &system) != 0) {
+        return ReadsRecorded::always;
+    }
+    if ((system.f_flag & ST_NOATIME) != 0) {
+        return ReadsRecorded::never;
+    }
+    return (system.f_flag & ST_RELATIME) != 0 ? ReadsRecorded::relatime : ReadsRecorded::always;
+}
+
+// Whether reading the file can move its access time. Under "relatime" (the
+// usual mount) a read moves it only while it is no later than the file's
+// change and modification times, or a day old; a file read since it last
+// changed, within the day (less an hour for the other program's run), keeps
+// it whatever is read: it needs no snapshot, and the put-back no look at it.
+bool readCanMove(const struct stat& status, ReadsRecorded reads, time_t now) {
+    constexpr time_t kDay = 24 * 60 * 60;
+    constexpr time_t kRunMargin = 60 * 60;
+    switch (reads) {
+        case ReadsRecorded::never:
+            return false;
+        case ReadsRecorded::always:
+            return true;
+        case ReadsRecorded::relatime:
+            break;
+    }
+    return !isLater(status.st_atim, status.st_mtim) || !isLater(status.st_atim, status.st_ctim) ||
+           now - status.st_atim.tv_sec >= kDay - kRunMargin;
 }
 
 // Puts back one file's access time through its own descriptor, opened from
@@ -109,9 +149,9 @@ class AccessTimeSnapshot::OpenFolders {
         constexpr int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
         // A tree's own folder is found by its path as the caller gave it; it
         // must still be the folder recorded.
-        Descriptor opened(open_.empty() ? ::open(folder.name.c_str(), flags)
+        Descriptor opened(open_.empty() ? ::open(folder.path.c_str(), flags)
                                         : ::openat(open_.back().descriptor.fd(),
-                                                   folder.name.c_str(), flags | O_NOFOLLOW));
+                                                   nameOf(folder).c_str(), flags | O_NOFOLLOW));
         struct stat status {};
         if (opened.fd() < 0 || ::fstat(opened.fd(), &status) != 0 ||
             status.st_dev != folder.device || status.st_ino != folder.inode) {
@@ -121,13 +161,18 @@ class AccessTimeSnapshot::OpenFolders {
         return true;
     }
 
+    // A folder's name in its parent.
+    std::string nameOf(const Folder& folder) const {
+        return folder.path.substr(folders_[folder.parent].path.size() + 1);
+    }
+
     const std::vector<Folder>& folders_;
     std::vector<Opened> open_;
     std::vector<std::size_t> line_;
 };
 
 AccessTimeSnapshot::AccessTimeSnapshot(const std::vector<std::string>& folders,
-                                       std::size_t maxFiles) {
+                                       std::size_t maxFiles, const std::set<std::string>& leftOut) {
     for (const std::string& path : folders) {
         struct stat status {};
         if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
@@ -135,20 +180,23 @@ AccessTimeSnapshot::AccessTimeSnapshot(const std::vector<std::string>& folders,
         }
     }
     OpenFolders open(folders_);
-    for (std::size_t index = 0; index < folders_.size() && recordedFiles_ < maxFiles; ++index) {
-        record(index, open, maxFiles);
+    for (std::size_t index = 0; index < folders_.size() && seenFiles_ < maxFiles; ++index) {
+        record(index, open, maxFiles, leftOut);
     }
 }
 
-void AccessTimeSnapshot::record(std::size_t folder, OpenFolders& open, std::size_t maxFiles) {
+void AccessTimeSnapshot::record(std::size_t folder, OpenFolders& open, std::size_t maxFiles,
+                                const std::set<std::string>& leftOut) {
     const int fd = open.open(folder);
     if (fd < 0) {
         return;
     }
+    const ReadsRecorded reads = readsRecordedIn(fd);
+    const time_t now = std::time(nullptr);
     DirectoryStream stream(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
     std::vector<File> files;
     while (const auto entry = stream.next()) {
-        if (recordedFiles_ + files.size() >= maxFiles) {
+        if (seenFiles_ >= maxFiles) {
             break;
         }
         std::string name(entry->name);
@@ -157,9 +205,15 @@ void AccessTimeSnapshot::record(std::size_t folder, OpenFolders& open, std::size
             continue;
         }
         if (S_ISDIR(status.st_mode)) {
-            folders_.push_back({folder, std::move(name), status.st_dev, status.st_ino, {}});
+            std::string path = folders_[folder].path + "/" + name;
+            if (leftOut.count(path) == 0) {
+                folders_.push_back({folder, std::move(path), status.st_dev, status.st_ino, {}});
+            }
         } else if (S_ISREG(status.st_mode)) {
-            files.push_back({std::move(name), status});
+            ++seenFiles_;
+            if (readCanMove(status, reads, now)) {
+                files.push_back({std::move(name), status});
+            }
         }
     }
     recordedFiles_ += files.size();
