@@ -118,7 +118,9 @@ TEST_F(GitStatus, TheSystemsGitReadsRepositoriesWithoutAnyOtherDeveloperTools) {
 
 // Git reads the project's records and the contents of every file whose
 // times no longer match its index (here all of them, timed years ago after
-// the commit): the read leaves every file's access time as it was.
+// the commit): the read leaves every file's access time as it was, but for
+// git's loose objects (its own records, named by their contents), which are
+// left to git.
 TEST_F(GitStatus, AReadLeavesTheAccessTimesOfTheProjectsFilesAsTheyWere) {
     const std::string repo = repository("home/Projects/app");
     root.writeFile("home/Projects/app/package.json", "{\"name\": \"app\"}\n");
@@ -141,8 +143,11 @@ TEST_F(GitStatus, AReadLeavesTheAccessTimesOfTheProjectsFilesAsTheyWere) {
     EXPECT_EQ(readWithTools(repo), GitWorktreeStatus::clean);
     std::vector<std::string> moved;
     for (const std::string& file : files) {
-        if (!vorlo::testing::isLongUnused(file)) {
-            moved.push_back(file.substr(repo.size() + 1));
+        const std::string relative = file.substr(repo.size() + 1);
+        const bool looseObject =
+            relative.starts_with(".git/objects/") && relative.find('/', 13) == 15;
+        if (!vorlo::testing::isLongUnused(file) && !looseObject) {
+            moved.push_back(relative);
         }
     }
     EXPECT_EQ(moved, std::vector<std::string>{});
