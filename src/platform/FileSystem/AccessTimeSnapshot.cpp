@@ -48,9 +48,9 @@ bool isLater(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
 }
 
-// How the file system an open folder lies on records reads.
-enum class ReadsRecorded { never, relatime, always };
+using ReadsRecorded = AccessTimeSnapshot::ReadsRecorded;
 
+// How the file system an open folder lies on records reads.
 ReadsRecorded readsRecordedIn(int folderFD) {
     struct statvfs system {};
     if (::fstatvfs(folderFD, &system) != 0) {
@@ -191,7 +191,14 @@ void AccessTimeSnapshot::record(std::size_t folder, OpenFolders& open, std::size
     if (fd < 0) {
         return;
     }
-    const ReadsRecorded reads = readsRecordedIn(fd);
+    // Asked again only where a folder lies on another file system than its
+    // parent.
+    const std::size_t parent = folders_[folder].parent;
+    const ReadsRecorded reads =
+        parent != Folder::noParent && folders_[parent].device == folders_[folder].device
+            ? folders_[parent].reads
+            : readsRecordedIn(fd);
+    folders_[folder].reads = reads;
     const time_t now = std::time(nullptr);
     DirectoryStream stream(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
     std::vector<File> files;

@@ -49,6 +49,10 @@ class AccessTimeSnapshot {
 
     static constexpr std::size_t defaultMaxFiles = 20000;
 
+    // How a file system records reads: not at all ("noatime"), only a first
+    // read after a change or one a day ("relatime"), or every read.
+    enum class ReadsRecorded : unsigned char { never, relatime, always };
+
   private:
     struct File {
         std::string name;
@@ -63,6 +67,7 @@ class AccessTimeSnapshot {
         dev_t device;
         ino_t inode;
         std::vector<File> files;
+        ReadsRecorded reads = ReadsRecorded::always;
     };
     class OpenFolders;
 
