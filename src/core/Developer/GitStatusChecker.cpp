@@ -55,17 +55,21 @@ std::vector<std::string> foldersGitReads(const std::string& repository) {
     return folders;
 }
 
-// Git's loose objects (`objects/` and two hex digits), where a status reads
-// only the commit checked out and its top tree: git's own records, written
-// and read by git alone and named by their contents, not files anyone uses.
-// Walking their hundreds of folders would cost more than git's whole read.
-std::set<std::string> looseObjectFolders(const std::string& repository) {
+// The folders of git's own that the snapshot leaves out: its loose objects
+// (`objects/` and two hex digits), where a status reads only the commit
+// checked out and its top tree (git's own records, written and read by git
+// alone and named by their contents, not files anyone uses; walking their
+// hundreds of folders would cost more than git's whole read), and its hooks,
+// which never run here.
+std::set<std::string> foldersLeftToGit(const std::string& repository) {
     std::set<std::string> folders;
     const auto gitFolder = GitRepositoryFinder::gitDirectory(repository);
     if (!gitFolder) {
         return folders;
     }
-    const std::string objects = PathContainment::standardized(*gitFolder) + "/objects/";
+    const std::string standardized = PathContainment::standardized(*gitFolder);
+    folders.insert(standardized + "/hooks");
+    const std::string objects = standardized + "/objects/";
     constexpr std::string_view kHex = "0123456789abcdef";
     for (const char high : kHex) {
         for (const char low : kHex) {
@@ -219,7 +223,7 @@ GitWorktreeStatus GitStatusChecker::invokeGit(
     // what they were once it is done.
     const AccessTimeSnapshot accessTimes(foldersGitReads(repository),
                                          AccessTimeSnapshot::defaultMaxFiles,
-                                         looseObjectFolders(repository));
+                                         foldersLeftToGit(repository));
     const auto status = readWithGit(repository);
     accessTimes.restore();
     return status;

@@ -207,13 +207,17 @@ void AccessTimeSnapshot::record(std::size_t folder, OpenFolders& open, std::size
             break;
         }
         std::string name(entry->name);
+        // A folder left out is passed by its type alone, without a look.
+        const bool mayBeFolder = entry->type == DirectoryStream::Type::directory ||
+                                 entry->type == DirectoryStream::Type::unknown;
+        std::string path = mayBeFolder ? folders_[folder].path + "/" + name : std::string();
         struct stat status {};
-        if (::fstatat(stream.fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if ((mayBeFolder && leftOut.count(path) != 0) ||
+            ::fstatat(stream.fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
             continue;
         }
         if (S_ISDIR(status.st_mode)) {
-            std::string path = folders_[folder].path + "/" + name;
-            if (leftOut.count(path) == 0) {
+            if (mayBeFolder) {
                 folders_.push_back({folder, std::move(path), status.st_dev, status.st_ino, {}});
             }
         } else if (S_ISREG(status.st_mode)) {
