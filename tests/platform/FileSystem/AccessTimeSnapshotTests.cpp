@@ -1,8 +1,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -153,4 +155,37 @@ TEST(AccessTimeSnapshot, PutsNothingBackOutsideItsTreesWhileTheirFoldersAreSwapp
         EXPECT_TRUE(isLongUnused(swapped + "/" + names.front()));
         ::close(folderFD);
     }
+}
+
+// Under "relatime" a file read since it last changed keeps its access time
+// whatever is read for a day: it is not recorded, nor looked at again; a
+// file not read since is. A folder left out is not walked.
+TEST(AccessTimeSnapshot, RecordsOnlyTheTimesAReadCanMoveAndNoneInFoldersLeftOut) {
+    TempDir dir;
+    struct statvfs system {};
+    ASSERT_EQ(::statvfs(dir.path().c_str(), &system), 0);
+    if ((system.f_flag & ST_RELATIME) == 0 || (system.f_flag & ST_NOATIME) != 0) {
+        GTEST_SKIP() << "the temporary folder's file system is not mounted relatime";
+    }
+    const std::string tree = dir.makeDir("project");
+    const std::string unread = dir.writeFile("project/unread.txt", "u");
+    const std::string read = dir.writeFile("project/read.txt", "r");
+    dir.writeFile("project/objects/ab/object", "o");
+    ASSERT_TRUE(makeLongUnused(unread));
+    ASSERT_TRUE(makeLongUnused(read));
+    // The read is stamped later than the change the times above made.
+    const time_t changed = vorlo::testing::statusOf(read).st_ctim.tv_sec;
+    while (vorlo::testing::statusOf(dir.writeFile("clock-probe", "")).st_ctim.tv_sec <= changed) {
+        std::remove((dir / "clock-probe").c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::ifstream(read).get();
+    ASSERT_FALSE(isLongUnused(read));
+
+    const AccessTimeSnapshot snapshot({tree}, AccessTimeSnapshot::defaultMaxFiles,
+                                      {tree + "/objects/ab"});
+    EXPECT_EQ(snapshot.recordedFiles(), 1u);
+    std::ifstream(unread).get();
+    EXPECT_EQ(snapshot.restore(), 1u);
+    EXPECT_TRUE(isLongUnused(unread));
 }
