@@ -234,12 +234,12 @@ GitWorktreeStatus GitStatusChecker::readWithGit(const std::string& repository) {
     if (!filters || *filters) {
         return GitWorktreeStatus::unknown;
     }
+    // Putting the access times back moves the files' change times, and a
+    // status that cannot refresh the index (no optional locks) would then
+    // read every such file again at every scan: git leaves change times out
+    // of what tells it a file may have changed.
     const auto output =
         ProcessRunner::run(gitPath(),
-                           // Putting the access times back moves the files' change times, and a
-                           // status that cannot refresh the index (no optional locks) would
-                           // then read every such file again at every scan: git leaves change
-                           // times out of what tells it a file may have changed.
                            gitArguments(repository, {"-c", "core.trustctime=false", "status",
                                                      "--porcelain", "--ignore-submodules=all"}),
                            kStatusTimeout, gitEnvironment());

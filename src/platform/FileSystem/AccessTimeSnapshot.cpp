@@ -85,7 +85,8 @@ bool readCanMove(const struct stat& status, ReadsRecorded reads, time_t now) {
 // Puts back one file's access time through its own descriptor, opened from
 // its folder's without following a link, once it proves to be the file
 // recorded. A file whose time did not move is left alone: setting a time
-// moves the file's change time, which tells git to read the file again.
+// moves the file's change time, which a program comparing change times
+// takes for a change.
 bool putBack(int folderFD, const std::string& name, const struct stat& recorded) {
     struct stat now {};
     if (::fstatat(folderFD, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||

@@ -25,7 +25,7 @@ namespace vorlo {
 // file system records no reads, and under "relatime" none already read since
 // they last changed, within the day.
 //
-// The trees may belong to someone else than the user the app runs as, who
+// The trees may belong to another user than the one the app runs as, who
 // can swap their folders for links while the other program runs. Both walks
 // go through descriptors: each folder is opened from its parent's descriptor
 // without following a link and must be the very folder recorded (device and
