@@ -102,6 +102,14 @@ TEST(AccessTimeSnapshot, PutsNothingBackOutsideItsTreesWhileTheirFoldersAreSwapp
         }
         const std::string link = dir / "link";
         ASSERT_EQ(::symlink((dir / "outside").c_str(), link.c_str()), 0);
+        const auto exchange = [&] {
+            return ::renameat2(AT_FDCWD, swapped.c_str(), AT_FDCWD, link.c_str(),
+                               RENAME_EXCHANGE) == 0;
+        };
+        if (!exchange()) {
+            GTEST_SKIP() << "this file system cannot swap a folder and a link in one step";
+        }
+        ASSERT_TRUE(exchange());
         std::vector<std::string> trees = {tree};
         if (swap.ownTree) {
             trees.push_back(swapped);
@@ -120,8 +128,7 @@ TEST(AccessTimeSnapshot, PutsNothingBackOutsideItsTreesWhileTheirFoldersAreSwapp
         std::atomic<int> swaps{0};
         std::thread swapper([&] {
             while (!stop) {
-                if (::renameat2(AT_FDCWD, swapped.c_str(), AT_FDCWD, link.c_str(),
-                                RENAME_EXCHANGE) == 0) {
+                if (exchange()) {
                     ++swaps;
                 }
             }
@@ -138,8 +145,7 @@ TEST(AccessTimeSnapshot, PutsNothingBackOutsideItsTreesWhileTheirFoldersAreSwapp
         stop = true;
         swapper.join();
         if (swaps % 2 != 0) {
-            ASSERT_EQ(
-                ::renameat2(AT_FDCWD, swapped.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE), 0);
+            ASSERT_TRUE(exchange());
         }
 
         std::vector<std::string> touched;
