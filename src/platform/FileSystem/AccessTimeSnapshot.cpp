@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
 #include <utility>
 
 #include "platform/FileSystem/DirectoryStream.hpp"
@@ -114,10 +115,11 @@ class AccessTimeSnapshot::OpenFolders {
   public:
     explicit OpenFolders(const std::vector<Folder>& folders) : folders_(folders) {}
 
-    // The descriptor of the folder at `index`, opened from its parent's
-    // without following a link; -1 when it, or a folder above it, is not
-    // the one recorded any more.
-    int open(std::size_t index) {
+    // The folder at `index`, opened from its parent's descriptor without
+    // following a link; nothing when it, or a folder above it, is not the one
+    // recorded any more. Its entries are as yet unread where it was not open
+    // before (as a folder above the one asked for last).
+    DirectoryStream* open(std::size_t index) {
         line_.clear();
         for (std::size_t at = index; at != Folder::noParent; at = folders_[at].parent) {
             line_.push_back(at);
@@ -133,16 +135,16 @@ class AccessTimeSnapshot::OpenFolders {
         }
         for (std::size_t depth = shared; depth < line_.size(); ++depth) {
             if (!openBelow(line_[depth])) {
-                return -1;
+                return nullptr;
             }
         }
-        return open_.back().descriptor.fd();
+        return open_.back().stream.get();
     }
 
   private:
     struct Opened {
         std::size_t index;
-        Descriptor descriptor;
+        std::unique_ptr<DirectoryStream> stream;
     };
 
     bool openBelow(std::size_t index) {
@@ -150,11 +152,12 @@ class AccessTimeSnapshot::OpenFolders {
         constexpr int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
         // A tree's own folder is found by its path as the caller gave it; it
         // must still be the folder recorded.
-        Descriptor opened(open_.empty() ? ::open(folder.path.c_str(), flags)
-                                        : ::openat(open_.back().descriptor.fd(),
-                                                   nameOf(folder).c_str(), flags | O_NOFOLLOW));
+        auto opened = std::make_unique<DirectoryStream>(
+            open_.empty()
+                ? ::open(folder.path.c_str(), flags)
+                : ::openat(open_.back().stream->fd(), nameOf(folder).c_str(), flags | O_NOFOLLOW));
         struct stat status {};
-        if (opened.fd() < 0 || ::fstat(opened.fd(), &status) != 0 ||
+        if (!opened->isOpen() || ::fstat(opened->fd(), &status) != 0 ||
             status.st_dev != folder.device || status.st_ino != folder.inode) {
             return false;
         }
@@ -188,8 +191,8 @@ AccessTimeSnapshot::AccessTimeSnapshot(const std::vector<std::string>& folders,
 
 void AccessTimeSnapshot::record(std::size_t folder, OpenFolders& open, std::size_t maxFiles,
                                 const std::set<std::string>& leftOut) {
-    const int fd = open.open(folder);
-    if (fd < 0) {
+    DirectoryStream* const stream = open.open(folder);
+    if (stream == nullptr) {
         return;
     }
     // Asked again only where a folder lies on another file system than its
@@ -198,12 +201,11 @@ void AccessTimeSnapshot::record(std::size_t folder, OpenFolders& open, std::size
     const ReadsRecorded reads =
         parent != Folder::noParent && folders_[parent].device == folders_[folder].device
             ? folders_[parent].reads
-            : readsRecordedIn(fd);
+            : readsRecordedIn(stream->fd());
     folders_[folder].reads = reads;
     const time_t now = std::time(nullptr);
-    DirectoryStream stream(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
     std::vector<File> files;
-    while (const auto entry = stream.next()) {
+    while (const auto entry = stream->next()) {
         if (seenFiles_ >= maxFiles) {
             break;
         }
@@ -214,7 +216,7 @@ void AccessTimeSnapshot::record(std::size_t folder, OpenFolders& open, std::size
         std::string path = mayBeFolder ? folders_[folder].path + "/" + name : std::string();
         struct stat status {};
         if ((mayBeFolder && leftOut.count(path) != 0) ||
-            ::fstatat(stream.fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            ::fstatat(stream->fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
             continue;
         }
         if (S_ISDIR(status.st_mode)) {
@@ -240,12 +242,12 @@ std::size_t AccessTimeSnapshot::restore() const {
         if (folder.files.empty()) {
             continue;
         }
-        const int fd = open.open(index);
-        if (fd < 0) {
+        const DirectoryStream* const opened = open.open(index);
+        if (opened == nullptr) {
             continue;
         }
         for (const File& file : folder.files) {
-            if (putBack(fd, file.name, file.status)) {
+            if (putBack(opened->fd(), file.name, file.status)) {
                 ++restored;
             }
         }
