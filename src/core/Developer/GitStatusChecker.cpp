@@ -41,16 +41,13 @@ std::vector<std::string> gitArguments(const std::string& repository,
     return arguments;
 }
 
-// The repository, and its git folder where that lies elsewhere (a linked
-// worktree's).
-std::vector<std::string> foldersGitReads(const std::string& repository) {
+// The repository, and its git folder (standardized) where that lies
+// elsewhere (a linked worktree's).
+std::vector<std::string> foldersGitReads(const std::string& repository,
+                                         const std::optional<std::string>& gitFolder) {
     std::vector<std::string> folders = {repository};
-    const auto gitFolder = GitRepositoryFinder::gitDirectory(repository);
-    if (gitFolder) {
-        const std::string standardized = PathContainment::standardized(*gitFolder);
-        if (!PathContainment::isSameOrInside(standardized, repository)) {
-            folders.push_back(standardized);
-        }
+    if (gitFolder && !PathContainment::isSameOrInside(*gitFolder, repository)) {
+        folders.push_back(*gitFolder);
     }
     return folders;
 }
@@ -61,15 +58,13 @@ std::vector<std::string> foldersGitReads(const std::string& repository) {
 // alone and named by their contents, not files anyone uses; walking their
 // hundreds of folders would cost more than git's whole read), and its hooks,
 // which never run here.
-std::set<std::string> foldersLeftToGit(const std::string& repository) {
+std::set<std::string> foldersLeftToGit(const std::optional<std::string>& gitFolder) {
     std::set<std::string> folders;
-    const auto gitFolder = GitRepositoryFinder::gitDirectory(repository);
     if (!gitFolder) {
         return folders;
     }
-    const std::string standardized = PathContainment::standardized(*gitFolder);
-    folders.insert(standardized + "/hooks");
-    const std::string objects = standardized + "/objects/";
+    folders.insert(*gitFolder + "/hooks");
+    const std::string objects = *gitFolder + "/objects/";
     constexpr std::string_view kHex = "0123456789abcdef";
     for (const char high : kHex) {
         for (const char low : kHex) {
@@ -221,9 +216,13 @@ GitWorktreeStatus GitStatusChecker::invokeGit(
     // Git reads the project's files (its own records, and the contents of
     // files whose status it cannot trust): their access times go back to
     // what they were once it is done.
-    const AccessTimeSnapshot accessTimes(foldersGitReads(repository),
+    auto gitFolder = GitRepositoryFinder::gitDirectory(repository);
+    if (gitFolder) {
+        gitFolder = PathContainment::standardized(*gitFolder);
+    }
+    const AccessTimeSnapshot accessTimes(foldersGitReads(repository, gitFolder),
                                          AccessTimeSnapshot::defaultMaxFiles,
-                                         foldersLeftToGit(repository));
+                                         foldersLeftToGit(gitFolder));
     const auto status = readWithGit(repository);
     accessTimes.restore();
     return status;
