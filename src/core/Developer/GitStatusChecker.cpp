@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <string_view>
 #include <system_error>
 
 #include "core/Developer/GitRepositoryFinder.hpp"
@@ -40,15 +41,34 @@ std::vector<std::string> gitArguments(const std::string& repository,
     return arguments;
 }
 
-// The repository, and its git folder where that lies elsewhere (a linked
-// worktree's).
-std::vector<std::string> foldersGitReads(const std::string& repository) {
+// The repository, and its git folder (standardized) where that lies
+// elsewhere (a linked worktree's).
+std::vector<std::string> foldersGitReads(const std::string& repository,
+                                         const std::optional<std::string>& gitFolder) {
     std::vector<std::string> folders = {repository};
-    const auto gitFolder = GitRepositoryFinder::gitDirectory(repository);
-    if (gitFolder) {
-        const std::string standardized = PathContainment::standardized(*gitFolder);
-        if (!PathContainment::isSameOrInside(standardized, repository)) {
-            folders.push_back(standardized);
+    if (gitFolder && !PathContainment::isSameOrInside(*gitFolder, repository)) {
+        folders.push_back(*gitFolder);
+    }
+    return folders;
+}
+
+// The folders of git's own that the snapshot leaves out: its loose objects
+// (`objects/` and two hex digits), where a status reads only the commit
+// checked out and its top tree (git's own records, written and read by git
+// alone and named by their contents, not files anyone uses; walking their
+// hundreds of folders would cost more than git's whole read), and its hooks,
+// which never run here.
+std::set<std::string> foldersLeftToGit(const std::optional<std::string>& gitFolder) {
+    std::set<std::string> folders;
+    if (!gitFolder) {
+        return folders;
+    }
+    folders.insert(*gitFolder + "/hooks");
+    const std::string objects = *gitFolder + "/objects/";
+    constexpr std::string_view kHex = "0123456789abcdef";
+    for (const char high : kHex) {
+        for (const char low : kHex) {
+            folders.insert(objects + high + low);
         }
     }
     return folders;
@@ -196,7 +216,13 @@ GitWorktreeStatus GitStatusChecker::invokeGit(
     // Git reads the project's files (its own records, and the contents of
     // files whose status it cannot trust): their access times go back to
     // what they were once it is done.
-    const AccessTimeSnapshot accessTimes(foldersGitReads(repository));
+    auto gitFolder = GitRepositoryFinder::gitDirectory(repository);
+    if (gitFolder) {
+        gitFolder = PathContainment::standardized(*gitFolder);
+    }
+    const AccessTimeSnapshot accessTimes(foldersGitReads(repository, gitFolder),
+                                         AccessTimeSnapshot::defaultMaxFiles,
+                                         foldersLeftToGit(gitFolder));
     const auto status = readWithGit(repository);
     accessTimes.restore();
     return status;
@@ -207,9 +233,15 @@ GitWorktreeStatus GitStatusChecker::readWithGit(const std::string& repository) {
     if (!filters || *filters) {
         return GitWorktreeStatus::unknown;
     }
-    const auto output = ProcessRunner::run(
-        gitPath(), gitArguments(repository, {"status", "--porcelain", "--ignore-submodules=all"}),
-        kStatusTimeout, gitEnvironment());
+    // Putting the access times back moves the files' change times, and a
+    // status that cannot refresh the index (no optional locks) would then
+    // read every such file again at every scan: git leaves change times out
+    // of what tells it a file may have changed.
+    const auto output =
+        ProcessRunner::run(gitPath(),
+                           gitArguments(repository, {"-c", "core.trustctime=false", "status",
+                                                     "--porcelain", "--ignore-submodules=all"}),
+                           kStatusTimeout, gitEnvironment());
     if (!output || !output->succeeded()) {
         return GitWorktreeStatus::unknown;
     }

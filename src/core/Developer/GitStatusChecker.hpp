@@ -62,10 +62,11 @@ class GitStatusChecker {
     // The environment git runs with: this process's, without GIT_* variables.
     static std::map<std::string, std::string> gitEnvironment();
 
-  private:
-    // The repository's filters checked, then its status, by git.
+    // The repository's filters checked, then its status, by git; the access
+    // times git's reads move are left as they are.
     static GitWorktreeStatus readWithGit(const std::string& repository);
 
+  private:
     void fetchMissingRepoStatuses(const std::vector<std::string>& repositories);
 
     ReadStatus readStatus_;

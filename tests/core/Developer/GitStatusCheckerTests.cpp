@@ -1,10 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <future>
 #include <iostream>
+#include <thread>
 
 #include "core/Developer/GitStatusChecker.hpp"
 #include "platform/Locations/Locations.hpp"
@@ -115,7 +118,9 @@ TEST_F(GitStatus, TheSystemsGitReadsRepositoriesWithoutAnyOtherDeveloperTools) {
 
 // Git reads the project's records and the contents of every file whose
 // times no longer match its index (here all of them, timed years ago after
-// the commit): the read leaves every file's access time as it was.
+// the commit): the read leaves every file's access time as it was, but for
+// git's loose objects (its own records, named by their contents), which are
+// left to git.
 TEST_F(GitStatus, AReadLeavesTheAccessTimesOfTheProjectsFilesAsTheyWere) {
     const std::string repo = repository("home/Projects/app");
     root.writeFile("home/Projects/app/package.json", "{\"name\": \"app\"}\n");
@@ -138,11 +143,73 @@ TEST_F(GitStatus, AReadLeavesTheAccessTimesOfTheProjectsFilesAsTheyWere) {
     EXPECT_EQ(readWithTools(repo), GitWorktreeStatus::clean);
     std::vector<std::string> moved;
     for (const std::string& file : files) {
-        if (!vorlo::testing::isLongUnused(file)) {
-            moved.push_back(file.substr(repo.size() + 1));
+        const std::string relative = file.substr(repo.size() + 1);
+        const bool looseObject =
+            relative.starts_with(".git/objects/") && relative.find('/', 13) == 15;
+        if (!vorlo::testing::isLongUnused(file) && !looseObject) {
+            moved.push_back(relative);
         }
     }
     EXPECT_EQ(moved, std::vector<std::string>{});
+}
+
+// A file only read since it was committed (`touch -a`) is one git's index
+// still vouches for: after one scan has put back what it moved, the next
+// scans read none of the project's files and so put back none (putting a
+// time back moves the file's change time, which would show in both).
+TEST_F(GitStatus, AfterAFileWasOnlyReadTheNextScansReadNoneOfTheProjectsFiles) {
+    const std::string repo = repository("home/Projects/app");
+    std::vector<std::string> files = {repo + "/README"};
+    for (int i = 0; i < 20; ++i) {
+        files.push_back(root.writeFile("home/Projects/app/src/file" + std::to_string(i) + ".js",
+                                       std::to_string(i) + "\n"));
+    }
+    // Last changed long before the commit, so git's index trusts them.
+    for (const std::string& file : files) {
+        ASSERT_TRUE(vorlo::testing::makeLongUnused(file));
+    }
+    ASSERT_EQ(vorlo::testing::runGit(repo, {"add", "."}), 0);
+    ASSERT_EQ(vorlo::testing::runGit(repo, {"commit", "-q", "-m", "second"}), 0);
+    // Git compares whole seconds: the read comes in a later second than the
+    // commit, as the file system stamps it.
+    const time_t committed = vorlo::testing::statusOf(files.front()).st_ctim.tv_sec;
+    const auto stampedSecond = [this] {
+        fs::remove(root / "clock-probe");
+        return vorlo::testing::statusOf(root.writeFile("clock-probe", "")).st_ctim.tv_sec;
+    };
+    while (stampedSecond() <= committed) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const struct timespec readLongAgo[2] = {vorlo::testing::longAgoRead, {0, UTIME_OMIT}};
+    for (const std::string& file : files) {
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), readLongAgo, 0), 0);
+    }
+    if (!vorlo::testing::plainReadsRecordAccess(root.path())) {
+        std::cout << "this file system records no reads: every scan puts back nothing\n";
+    }
+
+    EXPECT_EQ(readWithTools(repo), GitWorktreeStatus::clean);
+    std::vector<struct stat> afterFirst;
+    for (const std::string& file : files) {
+        afterFirst.push_back(vorlo::testing::statusOf(file));
+    }
+    for (int scan = 2; scan <= 3; ++scan) {
+        SCOPED_TRACE("scan " + std::to_string(scan));
+        EXPECT_EQ(readWithTools(repo), GitWorktreeStatus::clean);
+        std::vector<std::string> putBack;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const struct stat now = vorlo::testing::statusOf(files[i]);
+            EXPECT_TRUE(vorlo::testing::isLongUnused(files[i])) << files[i];
+            if (now.st_ctim.tv_sec != afterFirst[i].st_ctim.tv_sec ||
+                now.st_ctim.tv_nsec != afterFirst[i].st_ctim.tv_nsec) {
+                putBack.push_back(files[i].substr(repo.size() + 1));
+            }
+        }
+        EXPECT_EQ(putBack, std::vector<std::string>{});
+    }
+    // What changes is still seen.
+    root.writeFile("home/Projects/app/src/file3.js", "changed\n");
+    EXPECT_EQ(readWithTools(repo), GitWorktreeStatus::dirty);
 }
 
 TEST_F(GitStatus, RepositoriesThatCouldRunTheirOwnCodeAreNotRead) {
