@@ -145,14 +145,16 @@ bool HelperChannel::writeLine(const std::string& line,
                               std::chrono::steady_clock::time_point deadline,
                               const std::function<void()>& sent) {
     // The line and its newline go out as they are: a long line is not copied
-    // to add one byte.
+    // to add one byte. Each send takes only what the socket has room for at
+    // once (a blocking send of a long line would return only when the peer
+    // had taken all of it), so `sent` hears of every part the peer takes.
     const std::string_view parts[] = {line, "\n"};
     for (std::string_view data : parts) {
         while (!data.empty()) {
             if (!waitFor(fd_, POLLOUT, deadline)) {
                 return false;
             }
-            const ssize_t n = ::send(fd_, data.data(), data.size(), MSG_NOSIGNAL);
+            const ssize_t n = ::send(fd_, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n < 0) {
                 if (errno == EINTR || errno == EAGAIN) {
                     continue;
