@@ -14,9 +14,11 @@ using namespace vorlo;
 namespace {
 
 // A line far larger than the socket's buffer, read by a slow peer: the writer
-// hears of every part the peer takes while the peer is still reading, not
-// only once the whole line is gone, and the peer gets the whole line.
-TEST(HelperChannel, ALongLineReportsEachPartThePeerTakesAsItGoes) {
+// hears of the parts the peer takes while the peer is still reading, not only
+// once the whole line is gone; first while the peer reads a trickle that
+// never frees room for more, then while it reads steadily. The peer gets the
+// whole line.
+TEST(HelperChannel, ALongLineReportsThePartsThePeerTakesAsItGoes) {
     int fds[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
     HelperChannel writer(fds[0]);
@@ -24,23 +26,37 @@ TEST(HelperChannel, ALongLineReportsEachPartThePeerTakesAsItGoes) {
     const std::string line(4 * 1024 * 1024, 'x');
     std::atomic<int> reported{0};
     std::thread sending([&] {
-        EXPECT_TRUE(writer.writeLine(
-            line, std::chrono::steady_clock::now() + std::chrono::minutes(2), [&] { ++reported; }));
+        const bool written = writer.writeLine(
+            line, std::chrono::steady_clock::now() + std::chrono::minutes(2), [&] { ++reported; });
+        EXPECT_TRUE(written);
+        if (!written) {
+            ::shutdown(writer.fd(), SHUT_RDWR);  // the reader stops waiting
+        }
     });
-    // Half the line taken in small reads, slower than the writer writes:
-    // the writer cannot have finished.
     std::size_t taken = 0;
     char buffer[16 * 1024];
-    while (taken < line.size() / 2) {
-        const ssize_t n = ::recv(reader.fd(), buffer, sizeof buffer, 0);
+    const auto take = [&](std::size_t bytes) {
+        const ssize_t n = ::recv(reader.fd(), buffer, bytes, 0);
         ASSERT_GT(n, 0);
         taken += static_cast<std::size_t>(n);
+    };
+    take(8 * 1024);
+    const int beforeTrickle = reported;
+    for (int i = 0; i < 12; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        take(8 * 1024);
+    }
+    const int afterTrickle = reported;
+    // Half the line in small reads, slower than the writer writes.
+    while (taken < line.size() / 2) {
+        take(sizeof buffer);
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    const int reportedAtHalf = reported;
+    const int atHalf = reported;
     const auto rest = reader.readLine(line.size());
     sending.join();
-    EXPECT_GE(reportedAtHalf, 2);
+    EXPECT_GE(afterTrickle - beforeTrickle, 2);
+    EXPECT_GE(atHalf - afterTrickle, 2);
     ASSERT_TRUE(rest);
     EXPECT_EQ(taken + rest->size(), line.size());
 }
